@@ -476,11 +476,11 @@ QStringList kharid_request_store::requesters() {
     return out;
 }
 
-std::vector<kharid_request_store::action> kharid_request_store::history(qint64 serial) {
+std::vector<kharid_request_store::action> kharid_request_store::history(qint64 serial, bool approval) {
     db::row_set r = ctx_.conn->query(QStringLiteral("SELECT \"carbar\", \"amal\", \"datetime\" FROM \"kharid_sanad_save\" "
                                                     "WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? "
                                                     "ORDER BY \"datetime\""),
-                                     {ctx_.company, action_log_request, serial});
+                                     {ctx_.company, approval ? action_log_approval : action_log_request, serial});
     std::vector<action> out;
     for (r.move_first(); !r.eof(); r.move_next())
         out.push_back({r.text(n("carbar")), r.text(n("amal")), r.text(n("datetime"))});

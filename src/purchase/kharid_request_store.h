@@ -151,11 +151,12 @@ public:
 
     // The requester names of the company (`kharid_request_person`), ordered by name.
     QStringList requesters();
-    // The request's action-log rows (kind 17) by time: user, action, date and time.
+    // The request's action-log rows by time (`approval`: the approval's, kind 18; otherwise the
+    // entry screen's, kind 17): user, action, date and time.
     struct action {
         QString carbar, amal, datetime;
     };
-    std::vector<action> history(qint64 serial);
+    std::vector<action> history(qint64 serial, bool approval = false);
 
 private:
     kharid_request_context ctx_;

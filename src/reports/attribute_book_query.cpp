@@ -1,5 +1,10 @@
 #include "reports/attribute_book_query.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "reports/comparison_query.h"
+
 #include <tuple>
 
 #include "platform/core/exact_total.h"
@@ -157,6 +162,30 @@ report_filter attribute_book_condition(const attribute_book_kind& k, const attri
     return r;
 }
 
+namespace {
+
+// The totals of the lines: absolute quantity, amount and currency amount, and the average price.
+attribute_book_totals totals_of(const db::row_set& lines) {
+    core::exact_total quantity, amount, dollar;
+    const int qn = lines.column_index(u"raw_quantity"_s), a = lines.column_index(u"raw_amount"_s),
+              dl = lines.column_index(u"raw_dollar"_s);
+    for (int i = 0; i < lines.record_count(); ++i) {
+        const QVector<QVariant>& row = lines.row_at(i);
+        quantity.add(row[qn]);
+        amount.add(row[a]);
+        dollar.add(row[dl]);
+    }
+    attribute_book_totals t;
+    t.quantity = absolute_text(quantity.decimal_text());
+    t.amount = absolute_text(amount.decimal_text());
+    t.dollar = absolute_text(dollar.decimal_text());
+    const QString fee = whole_ratio(t.amount, t.quantity, core::rounding::half_away);
+    t.fee = fee.isEmpty() ? u"0"_s : fee;
+    return t;
+}
+
+}  // namespace
+
 attribute_book_result run_attribute_book(db::connection& c, int company, const attribute_book_kind& k,
                                      const attribute_book_filters& f) {
     const report_filter where = attribute_book_condition(k, f, company);
@@ -211,20 +240,41 @@ attribute_book_result run_attribute_book(db::connection& c, int company, const a
             .arg(serials);
     attribute_book_result out;
     out.lines = c.query(sql, where.values());
-    core::exact_total quantity, amount, dollar;
-    const int qn = out.lines.column_index(u"raw_quantity"_s), a = out.lines.column_index(u"raw_amount"_s),
-              dl = out.lines.column_index(u"raw_dollar"_s);
-    for (int i = 0; i < out.lines.record_count(); ++i) {
-        const QVector<QVariant>& row = out.lines.row_at(i);
-        quantity.add(row[qn]);
-        amount.add(row[a]);
-        dollar.add(row[dl]);
+    out.totals = totals_of(out.lines);
+    return out;
+}
+
+attribute_book_result run_attribute_book_years(db::connection& own, int own_year, const db::connection_params& server,
+                                               const QStringList& years, int company, const attribute_book_kind& k,
+                                               const attribute_book_filters& f, QStringList* failed) {
+    QStringList columns;
+    std::vector<std::pair<qint64, QVector<QVariant>>> rows;
+    for (const QString& text : distinct_years(years)) {
+        const int year = text.toInt();
+        attribute_book_result one;
+        try {
+            if (year == own_year) {
+                one = run_attribute_book(own, company, k, f);
+            } else {
+                std::unique_ptr<db::connection> other = open_year_read_only(server, year);
+                one = run_attribute_book(*other, company, k, f);
+            }
+        } catch (const db::db_error&) {
+            if (failed) *failed << text;
+            continue;
+        }
+        if (columns.isEmpty()) columns = one.lines.columns();
+        const int serial = one.lines.column_index(u"serial"_s);
+        for (int i = 0; i < one.lines.record_count(); ++i)
+            rows.push_back({one.lines.value_at(i, serial).toLongLong(), one.lines.row_at(i)});
     }
-    out.totals.quantity = absolute_text(quantity.decimal_text());
-    out.totals.amount = absolute_text(amount.decimal_text());
-    out.totals.dollar = absolute_text(dollar.decimal_text());
-    const QString fee = whole_ratio(out.totals.amount, out.totals.quantity, core::rounding::half_away);
-    out.totals.fee = fee.isEmpty() ? u"0"_s : fee;
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<QVector<QVariant>> lines;
+    lines.reserve(rows.size());
+    for (auto& r : rows) lines.push_back(std::move(r.second));
+    attribute_book_result out;
+    out.lines = db::row_set(columns, std::move(lines));
+    out.totals = totals_of(out.lines);
     return out;
 }
 

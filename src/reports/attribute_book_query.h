@@ -70,4 +70,12 @@ struct attribute_book_result {
 attribute_book_result run_attribute_book(db::connection& c, int company, const attribute_book_kind& k,
                                      const attribute_book_filters& f);
 
+// The book over several fiscal years: `own_year` read on `own`, every other year of `years`
+// (each once) on its own database of `server`, opened read-only for the run. The lines of all
+// years are ordered by document serial (a serial of two years lists the earlier year first);
+// the totals add up every year. The years that could not be read are named in `failed`.
+attribute_book_result run_attribute_book_years(db::connection& own, int own_year, const db::connection_params& server,
+                                               const QStringList& years, int company, const attribute_book_kind& k,
+                                               const attribute_book_filters& f, QStringList* failed);
+
 }  // namespace reports

@@ -15,12 +15,15 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "platform/db/connection.h"
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "reports/book_input.h"
+#include "reports/comparison_query.h"
 #include "reports/report_lists.h"
+#include "schema/admin/fiscal_year_databases.h"
 
 using namespace Qt::StringLiterals;
 
@@ -133,7 +136,7 @@ widgets::lookup_combo* attribute_book_screen::picker(const QString& name, const 
     auto* p = new widgets::lookup_combo(filter_page());
     p->setObjectName(name);
     pickers_.insert(name, p);
-    if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); });
+    if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
     require_in_list(p, this, {}, invalid_number_text());
     place(caption, p);
     return p;
@@ -221,6 +224,26 @@ void attribute_book_screen::build_filters() {
     }
     checks->addStretch();
     filter_grid()->addLayout(checks, row_++, 0, 1, 4);
+    if (sale && kind_.facet == book_facet::serial) {
+        // The current fiscal year alone, or every year of the list; exactly one is ticked.
+        auto* years = new QHBoxLayout;
+        for (const auto& [name, caption] :
+             {std::pair{u"only_year"_s, u"فقط سال جاري"_s}, std::pair{u"last_year"_s, u"با سالهاي گذشته"_s}}) {
+            auto* b = new QCheckBox(caption, filter_page());
+            b->setObjectName(name);
+            boxes_.insert(name, b);
+            years->addWidget(b);
+        }
+        years->addStretch();
+        filter_grid()->addLayout(years, row_++, 0, 1, 4);
+        QCheckBox* only = boxes_.value(u"only_year"_s);
+        QCheckBox* last = boxes_.value(u"last_year"_s);
+        connect(only, &QCheckBox::toggled, this, [last](bool on) { last->setChecked(!on); });
+        connect(last, &QCheckBox::toggled, this, [only](bool on) { only->setChecked(!on); });
+        widgets::data_grid* list = add_grid(2, QString(), {col(u"year"_s, QString(), 80)});
+        list->setMaximumWidth(140);
+        list->setMinimumHeight(120);
+    }
     auto* comment = new QLineEdit(filter_page());
     comment->setObjectName(u"comment"_s);
     comment->setVisible(false);
@@ -320,6 +343,20 @@ void attribute_book_screen::load() {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     };
+    if (widgets::data_grid* list = grid(2)) {
+        // The fiscal-year databases of the session's server, in name order, read at opening.
+        QStringList years;
+        try {
+            for (const QString& name : schema::admin::list_fiscal_year_databases(s.conn->params())) years << name.right(4);
+        } catch (const db::db_error&) {
+            years << QString::number(s.fiscal_year);
+        }
+        years.sort();
+        std::vector<QVector<QVariant>> rows;
+        for (const QString& y : years) rows.push_back({y});
+        list->bind(db::row_set({u"year"_s}, std::move(rows)));
+        boxes_.value(u"only_year"_s)->setChecked(true);
+    }
     fill(u"mtabag"_s, coded_list(*s.conn, s.company, 15));
     fill(u"mgroup"_s, coded_list(*s.conn, s.company, 16));
     fill(u"mNO_DOLLAR"_s, coded_list(*s.conn, s.company, 20));
@@ -424,6 +461,23 @@ report_frame::calc_job attribute_book_screen::prepare_calc() {
     const int company = session().company;
     attribute_book_condition(kind_, f, company);  // refuses bad input before anything runs
     auto out = std::make_shared<attribute_book_result>();
+    QCheckBox* last = boxes_.value(u"last_year"_s);
+    if (last && last->isChecked()) {
+        // Every listed fiscal year, each read on its own database.
+        QStringList years;
+        const db::row_set& rows = grid(2)->source();
+        for (int i = 0; i < rows.record_count(); ++i) years << rows.value_at(i, 0).toString();
+        const int own_year = session().fiscal_year;
+        const db::connection_params server = session().conn->params();
+        auto failed = std::make_shared<QStringList>();
+        return {[k = kind_, f, company, out, years, own_year, server, failed](db::connection& c) {
+                    *out = run_attribute_book_years(c, own_year, server, years, company, k, f, failed.get());
+                },
+                [this, out, failed] {
+                    show_result(out);
+                    if (!failed->isEmpty()) active_prompts().message(this, years_not_read_text(*failed));
+                }};
+    }
     return {[k = kind_, f, company, out](db::connection& c) { *out = run_attribute_book(c, company, k, f); },
             [this, out] { show_result(out); }};
 }
@@ -460,7 +514,9 @@ void attribute_book_screen::clear_filters() {
         it.value()->setCurrentIndex(-1);
         it.value()->setEditText(QString());
     }
-    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it) it.value()->setChecked(false);
+    // The fiscal-year choice stays as it is.
+    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
+        if (it.key() != u"only_year"_s && it.key() != u"last_year"_s) it.value()->setChecked(false);
     grid(1)->bind(db::row_set());
     for (const QString& l : {u"sum_quantity"_s, u"sum_amount"_s, u"sum_fee"_s, u"sum_dollar"_s})
         if (QLabel* label = total_label(l)) label->setText(u"0"_s);

@@ -93,7 +93,7 @@ void cardex_part_screen::build_filters() {
         auto* p = new widgets::lookup_combo(page);
         p->setObjectName(name);
         pickers_.insert(name, p);
-        guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); });
+        guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
         p->setCurrentIndex(-1);
         require_in_list(p, this, {}, invalid_text);
         return p;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "platform/core/exact_total.h"
 #include "reports/book_input.h"
@@ -67,16 +68,26 @@ month_totals scale_month_final(db::connection& c, int company, report_side side,
 }
 
 db::row_set scale_month_by_item(db::connection& c, int company, const month_filters& f) {
+    return scale_month_rows(c, company, f, month_key::part);
+}
+
+db::row_set scale_month_rows(db::connection& c, int company, const month_filters& f, month_key key) {
     using op = report_filter::op;
     const db::dialect& d = c.sql();
     const bool sale = f.side == report_side::sale;
+    auto text = [](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
     const QString month = u"SUBSTR(sr.%1, 6, 2)"_s.arg(d.quote(u"date"_s));
     const QString amount = f.with_takhfif ? u"(sr.amount - COALESCE(sr.sum_takhfif_row, 0))"_s : u"sr.amount"_s;
-    report_filter where({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
+    report_filter where({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s, u"sr.center"_s, u"sr.projeh"_s});
     where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0"_s,
                     {company, sale ? 1 : 2, sale ? 7 : 8});
-    if (!f.tabag.trimmed().isEmpty()) where.add(u"p.tabag"_s, op::eq, f.tabag.trimmed());
-    if (!f.group.trimmed().isEmpty()) where.add(u"p.band"_s, op::eq, f.group.trimmed());
+    // Per item, the lines are summed per item and month first and each item is looked up once,
+    // with the item's own filters; per centre or buyer each line's item is looked up.
+    const bool item_level = key == month_key::part;
+    report_filter item_filter({u"p.tabag"_s, u"p.band"_s});
+    report_filter& on_item = item_level ? item_filter : where;
+    if (!f.tabag.trimmed().isEmpty()) on_item.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
+    if (!f.group.trimmed().isEmpty()) on_item.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);
     const QString pattern = f.part_pattern.trimmed();
     if (!pattern.isEmpty() && pattern != u"%"_s) where.add(u"sr.part"_s, op::like, pattern);
     if (!f.mix.trimmed().isEmpty())
@@ -86,14 +97,55 @@ db::row_set scale_month_by_item(db::connection& c, int company, const month_filt
         where.add_fixed(u"sr.quantity < 0"_s);
     else if (!f.with_returns)
         where.add_fixed(u"sr.quantity > 0"_s);
-    // One sum per item and month; the twelve months are laid side by side here.
+    if (!f.center.trimmed().isEmpty()) where.add(u"sr.center"_s, op::eq, f.center.trimmed());
+    if (!f.projeh.trimmed().isEmpty()) where.add(u"sr.projeh"_s, op::eq, f.projeh.trimmed());
+    if (!f.center_group.trimmed().isEmpty())
+        where.add_fixed(u"sr.center IN (SELECT g.center FROM center_collection g WHERE g.serial = ? AND g.company = ?)"_s,
+                        {f.center_group.trimmed().toLongLong(), company});
+    if (!f.projeh_group.trimmed().isEmpty())
+        where.add_fixed(u"sr.projeh IN (SELECT g.projeh FROM projeh_collection g WHERE g.serial = ? AND g.company = ?)"_s,
+                        {f.projeh_group.trimmed().toLongLong(), company});
+    // One sum per key and month; the twelve months are laid side by side here.
     const QString name = d.quote(u"name"_s);
-    const db::row_set raw = c.query(
-        u"SELECT sr.part AS part, p.%1 AS name, %2 AS m, SUM(sr.quantity) AS quantity, SUM(%3) AS amount "
-        "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND "
-        "p.number = sr.part WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %4 "
-        "GROUP BY sr.part, p.%1, %2"_s.arg(name, month, amount, where.where(d)),
-        where.values());
+    QString key_sql, name_sql, join;
+    switch (key) {
+    case month_key::part:
+        key_sql = u"sr.part"_s;
+        name_sql = u"p."_s + name;
+        break;
+    case month_key::center:
+        key_sql = text(u"s.center"_s);
+        name_sql = text(u"cn.center_name"_s);
+        join = u" JOIN center cn ON cn.company = s.company AND cn.center_code = s.center"_s;
+        break;
+    case month_key::person:
+        key_sql = text(u"s.person"_s);
+        name_sql = u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(text(u"f.family"_s), text(u"f."_s + name),
+                                                              text(u"f.laghab"_s));
+        join = u" JOIN file_person f ON f.company = s.company AND f.serial = s.person"_s;
+        break;
+    }
+    db::row_set raw;
+    if (item_level) {
+        db::binds values = where.values();
+        values.push_back(company);
+        values.insert(values.end(), item_filter.values().begin(), item_filter.values().end());
+        raw = c.query(
+            u"SELECT x.k AS k, %1 AS name, x.m AS m, x.quantity AS quantity, x.amount AS amount FROM ("
+            "SELECT sr.part AS k, %2 AS m, SUM(sr.quantity) AS quantity, SUM(%3) AS amount "
+            "FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad "
+            "AND sr.company = s.company AND %4 GROUP BY sr.part, %2) x "
+            "JOIN stock_part p ON p.company = ? AND p.number = x.k WHERE %5"_s.arg(name_sql, month, amount,
+                                                                              where.where(d), item_filter.where(d)),
+            values);
+    } else {
+        raw = c.query(
+            u"SELECT %1 AS k, %2 AS name, %3 AS m, SUM(sr.quantity) AS quantity, SUM(%4) AS amount "
+            "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND "
+            "p.number = sr.part%5 WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
+            "AND %6 GROUP BY %1, %2, %3"_s.arg(key_sql, name_sql, month, amount, join, where.where(d)),
+            where.values());
+    }
     struct item {
         QString name;
         core::exact_total quantity[13], amount[13];  // [0]: the year; lines of no month count there only
@@ -111,26 +163,135 @@ db::row_set scale_month_by_item(db::connection& c, int company, const month_filt
         }
     }
     QStringList columns;
-    for (int m = 1; m <= 12; ++m) columns << u"month%1"_s.arg(m);
-    columns << u"sum_end"_s;
-    for (int m = 1; m <= 12; ++m) columns << u"month%1_1"_s.arg(m);
-    columns << u"sum_end_1"_s << u"part"_s << u"name"_s;
-    std::vector<std::pair<QString, QVector<QVariant>>> rows;  // sorted by name, then code
+    if (key == month_key::person) {
+        // The buyers' amounts alone.
+        for (int m = 1; m <= 12; ++m) columns << u"month%1"_s.arg(m);
+        columns << u"sum_end"_s << u"person"_s << u"person_name"_s;
+    } else {
+        for (int m = 1; m <= 12; ++m) columns << u"month%1"_s.arg(m);
+        columns << u"sum_end"_s;
+        for (int m = 1; m <= 12; ++m) columns << u"month%1_1"_s.arg(m);
+        columns << u"sum_end_1"_s;
+        columns << (key == month_key::part ? QStringList{u"part"_s, u"name"_s} : QStringList{u"center"_s, u"center_name"_s});
+    }
+    // Items by name, then code; centres and buyers by code (the map's order).
+    std::vector<std::pair<QString, QVector<QVariant>>> rows;
     rows.reserve(items.size());
-    for (const auto& [part, it] : items) {
+    for (const auto& [code, it] : items) {
         QVector<QVariant> row;
         row.reserve(columns.size());
-        for (int m = 1; m <= 12; ++m) row << absolute_text(it.quantity[m].decimal_text());
-        row << absolute_text(it.quantity[0].decimal_text());
+        if (key != month_key::person) {
+            for (int m = 1; m <= 12; ++m) row << absolute_text(it.quantity[m].decimal_text());
+            row << absolute_text(it.quantity[0].decimal_text());
+        }
         for (int m = 1; m <= 12; ++m) row << absolute_text(it.amount[m].decimal_text());
-        row << absolute_text(it.amount[0].decimal_text()) << part << it.name;
-        rows.push_back({it.name + QChar(0) + part, std::move(row)});
+        row << absolute_text(it.amount[0].decimal_text()) << code << it.name;
+        rows.push_back({key == month_key::part ? it.name + QChar(0) + code : QString(), std::move(row)});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<QVector<QVariant>> out;
     out.reserve(rows.size());
     for (auto& r : rows) out.push_back(std::move(r.second));
     return db::row_set(columns, std::move(out));
+}
+
+const std::vector<buyer_attribute>& buyer_attributes() {
+    static const std::vector<buyer_attribute> list = {
+        {u"استان"_s, u"ostan"_s},    {u"شهر"_s, u"city"_s},       {u"ناحيه"_s, u"nahiyeh"_s},
+        {u"منطقه"_s, u"mantageh"_s}, {u"طبقه بندي"_s, u"tabag"_s}, {u"نوع فعاليت"_s, u"faliat"_s},
+        {u"بخش"_s, u"bakhsh"_s},     {u"ارتباط"_s, u"artabat"_s}, {u"شغل"_s, u"shoghol"_s}};
+    return list;
+}
+
+namespace {
+
+// The buyer column of an attribute entry; a text outside the list is refused.
+QString attribute_column(const QString& caption) {
+    for (const buyer_attribute& a : buyer_attributes())
+        if (a.caption == caption.trimmed()) return a.column;
+    throw std::invalid_argument("unknown buyer attribute");
+}
+
+// The counted documents of a period.
+const QString period_documents =
+    u"s.company = ? AND s.no_sanad IN (1, 7) AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND s.%1 >= ? AND "
+    "s.%1 <= ?"_s;
+
+db::row_set exact_columns(const db::row_set& raw, const QStringList& figures) {
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(raw.record_count()));
+    for (int i = 0; i < raw.record_count(); ++i) {
+        QVector<QVariant> row = raw.row_at(i);
+        for (int j = 0; j < row.size(); ++j) {
+            if (figures.contains(raw.columns()[j])) {
+                core::exact_total t;
+                t.add(row[j]);
+                row[j] = t.decimal_text();
+            } else {
+                row[j] = row[j].toString().trimmed();
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return db::row_set(raw.columns(), std::move(rows));
+}
+
+}  // namespace
+
+db::row_set scale_by_attribute(db::connection& c, int company, const QString& from, const QString& to,
+                               const QString& caption, bool with_returns) {
+    const db::dialect& d = c.sql();
+    const QString column = u"TRIM(COALESCE(f.%1, ''))"_s.arg(d.quote(attribute_column(caption)));
+    const QString where = period_documents.arg(d.quote(u"date"_s)) + (with_returns ? QString() : u" AND s.sum_amount > 0"_s);
+    const db::row_set raw = c.query(
+        u"SELECT SUM(s.sum_amount) AS sum_amount, SUM(s.sum_amount_f) AS sum_amount_f, %1 AS city "
+        "FROM sale_book s JOIN file_person f ON f.company = s.company AND f.serial = s.person "
+        "WHERE %2 AND %1 <> '' GROUP BY %1 ORDER BY %1"_s.arg(column, where),
+        {company, from, to});
+    return exact_columns(raw, {u"sum_amount"_s, u"sum_amount_f"_s});
+}
+
+db::row_set scale_attribute_items(db::connection& c, int company, const QString& from, const QString& to,
+                                  const QString& caption, const QString& value, bool with_returns) {
+    const db::dialect& d = c.sql();
+    const QString column = u"TRIM(COALESCE(f.%1, ''))"_s.arg(d.quote(attribute_column(caption)));
+    const QString where = period_documents.arg(d.quote(u"date"_s)) + u" AND %1 = ?"_s.arg(column) +
+                          (with_returns ? QString() : u" AND sr.quantity > 0"_s);
+    const QString name = d.quote(u"name"_s);
+    const db::row_set raw = c.query(
+        u"SELECT SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount, SUM(COALESCE(sr.sum_takhfif_row, 0)) AS "
+        "takhfif, sr.part AS part, p.%1 AS part_name, p.unit AS unit "
+        "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND "
+        "p.number = sr.part JOIN file_person f ON f.company = s.company AND f.serial = s.person "
+        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2 "
+        "GROUP BY sr.part, p.%1, p.unit ORDER BY sr.part"_s.arg(name, where),
+        {company, from, to, value.trimmed()});
+    const db::row_set exact = exact_columns(raw, {u"quantity"_s, u"amount"_s, u"takhfif"_s});
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < exact.record_count(); ++i) {
+        const QString quantity = exact.value_at(i, u"quantity"_s).toString();
+        if (quantity == u"0"_s) continue;
+        const QString amount = exact.value_at(i, u"amount"_s).toString();
+        const QString fee = decimal_ratio(amount, quantity, 2);
+        rows.push_back({quantity, amount, fee.isEmpty() ? u"0"_s : fee,
+                        absolute_text(exact.value_at(i, u"takhfif"_s).toString()), exact.value_at(i, u"part"_s),
+                        exact.value_at(i, u"part_name"_s), exact.value_at(i, u"unit"_s)});
+    }
+    return db::row_set({u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s, u"part"_s, u"part_name"_s, u"unit"_s},
+                       std::move(rows));
+}
+
+db::row_set scale_by_center(db::connection& c, int company, const QString& from, const QString& to,
+                            bool with_returns) {
+    const db::dialect& d = c.sql();
+    const QString where = period_documents.arg(d.quote(u"date"_s)) + (with_returns ? QString() : u" AND s.sum_amount > 0"_s);
+    const db::row_set raw = c.query(
+        u"SELECT SUM(s.sum_amount) AS sum_amount, SUM(s.sum_amount_f) AS sum_amount_f, TRIM(s.center) AS center, "
+        "TRIM(COALESCE(cn.center_name, '')) AS center_name FROM sale_book s JOIN center cn ON cn.company = s.company "
+        "AND cn.center_code = s.center WHERE %1 GROUP BY TRIM(s.center), TRIM(COALESCE(cn.center_name, '')) "
+        "ORDER BY TRIM(s.center)"_s.arg(where),
+        {company, from, to});
+    return exact_columns(raw, {u"sum_amount"_s, u"sum_amount_f"_s});
 }
 
 QStringList distinct_years(const QStringList& years) {
@@ -144,6 +305,10 @@ QStringList distinct_years(const QStringList& years) {
     QStringList out;
     for (int y : seen) out << QString::number(y).rightJustified(4, u'0');
     return out;
+}
+
+QString years_not_read_text(const QStringList& failed) {
+    return u"اطلاعات سال مالي %1 خوانده نشد؛ گزارش بدون آن تهيه شد"_s.arg(failed.join(u"، "_s));
 }
 
 std::unique_ptr<db::connection> open_year_read_only(const db::connection_params& server, int year) {
@@ -184,7 +349,7 @@ year_comparison compare_years(db::connection& own, int own_year, const db::conne
     for (auto& [key, row] : rows) ordered.push_back(std::move(row));
     out.rows = db::row_set({u"f_amount"_s, u"amount"_s, u"month"_s, u"month_name"_s, u"year"_s}, std::move(ordered));
     if (!out.failed.isEmpty())
-        out.message = u"اطلاعات سال مالي %1 خوانده نشد؛ مقايسه بدون آن انجام شد"_s.arg(out.failed.join(u"، "_s));
+        out.message = years_not_read_text(out.failed);
     return out;
 }
 

@@ -92,7 +92,7 @@ widgets::lookup_combo* kharid_book_screen::picker(QWidget* page, const QString& 
     auto* p = new widgets::lookup_combo(page);
     p->setObjectName(name);
     pickers_.insert(name, p);
-    if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); });
+    if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
     require_in_list(p, this, {}, invalid_number_text());
     return p;
 }

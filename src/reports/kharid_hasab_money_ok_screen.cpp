@@ -24,8 +24,8 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "reports/next_year_database.h"
 #include "reports/profit_printing.h"
-#include "schema/admin/fiscal_year_databases.h"
 
 using namespace Qt::StringLiterals;
 
@@ -173,24 +173,17 @@ settlement_filters kharid_hasab_money_ok_screen::filters() const {
 
 std::unique_ptr<db::connection> kharid_hasab_money_ok_screen::next_year() const {
     if (!with_next_year_) return nullptr;
-    const db::connection_params here = session().conn->params();
-    const QString wanted = u"account"_s + QString::number(session().fiscal_year + 1);
-    for (const QString& name : schema::admin::list_fiscal_year_databases(here))
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return db::connection::open(schema::admin::database_params(here, name));
-    return nullptr;
+    const auto params = next_year_database(session());
+    return params ? db::connection::open(*params) : nullptr;
 }
 
 report_frame::calc_job kharid_hasab_money_ok_screen::prepare_calc() {
     session_state& s = session();
     std::optional<db::connection_params> next;
     if (new_year_->isChecked()) {
-        const db::connection_params here = s.conn->params();
-        const QString wanted = u"account"_s + QString::number(s.fiscal_year + 1);
-        for (const QString& name : schema::admin::list_fiscal_year_databases(here))
-            if (name.compare(wanted, Qt::CaseInsensitive) == 0) next = schema::admin::database_params(here, name);
+        next = next_year_database(s);
         if (!next) {
-            active_prompts().message(this, u" سال مالي "_s + QString::number(s.fiscal_year + 1) + u" وجود ندارد "_s);
+            active_prompts().message(this, missing_year_text(s));
             return {};
         }
     }

@@ -20,9 +20,9 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "purchase/kharid_invoice_queries.h"
+#include "reports/next_year_database.h"
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
-#include "schema/admin/fiscal_year_databases.h"
 #include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
 
@@ -184,24 +184,17 @@ supplier_options kharid_hasab_person_screen::options() const {
 
 std::unique_ptr<db::connection> kharid_hasab_person_screen::next_year() const {
     if (!with_next_year_) return nullptr;
-    const db::connection_params here = session().conn->params();
-    const QString wanted = u"account"_s + QString::number(session().fiscal_year + 1);
-    for (const QString& name : schema::admin::list_fiscal_year_databases(here))
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return db::connection::open(schema::admin::database_params(here, name));
-    return nullptr;
+    const auto params = next_year_database(session());
+    return params ? db::connection::open(*params) : nullptr;
 }
 
 report_frame::calc_job kharid_hasab_person_screen::prepare_calc() {
     session_state& s = session();
     std::optional<db::connection_params> next;
     if (new_year_->isChecked()) {
-        const db::connection_params here = s.conn->params();
-        const QString wanted = u"account"_s + QString::number(s.fiscal_year + 1);
-        for (const QString& name : schema::admin::list_fiscal_year_databases(here))
-            if (name.compare(wanted, Qt::CaseInsensitive) == 0) next = schema::admin::database_params(here, name);
+        next = next_year_database(s);
         if (!next) {
-            active_prompts().message(this, u" سال مالي "_s + QString::number(s.fiscal_year + 1) + u" وجود ندارد "_s);
+            active_prompts().message(this, missing_year_text(s));
             return {};
         }
     }

@@ -172,21 +172,25 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     }
     // Items: each invoice line against the lines of the same item on the invoice's issue; an
     // item missing on either side counts on neither. (An item on several lines of one document
-    // counts once per pair of lines, as the books have always shown it.)
-    report_filter items({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
+    // counts once per pair of lines, as the books have always shown it.) The lines are summed
+    // per item first and the items looked up once each.
+    report_filter lines({u"sr.part"_s});
+    const QString pattern = f.part_pattern.trimmed();
+    if (!pattern.isEmpty() && pattern != u"%"_s) lines.add(u"sr.part"_s, op::like, pattern);
+    report_filter items({u"p.tabag"_s, u"p.band"_s});
     if (!f.tabag.trimmed().isEmpty()) items.add(u"p.tabag"_s, op::eq, f.tabag.trimmed());
     if (!f.group.trimmed().isEmpty()) items.add(u"p.band"_s, op::eq, f.group.trimmed());
-    const QString pattern = f.part_pattern.trimmed();
-    if (!pattern.isEmpty() && pattern != u"%"_s) items.add(u"sr.part"_s, op::like, pattern);
     const QString name = d.quote(u"name"_s);
     const QString sql =
-        u"SELECT TRIM(p.%1) AS name, TRIM(p.number) AS number, SUM(sr.amount) AS sum_factor, SUM(br.o_amount) AS "
-        "sum_amount FROM %2 JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND "
-        "sr.no_sanad = s.no_sanad JOIN stock_book_radif br ON br.company = b.company AND br.serial = b.serial AND "
-        "br.no_sanad = b.no_sanad AND br.part = sr.part JOIN stock_part p ON p.company = s.company AND p.number = "
-        "sr.part WHERE %3 AND %4 GROUP BY p.%1, p.number ORDER BY p.number"_s.arg(name, invoices_and_issues,
-                                                                                 where.where(d), items.where(d));
+        u"SELECT TRIM(p.%1) AS name, TRIM(p.number) AS number, x.sales AS sum_factor, x.cost AS sum_amount FROM "
+        "(SELECT sr.part AS part, SUM(sr.amount) AS sales, SUM(br.o_amount) AS cost FROM %2 JOIN sale_book_radif sr "
+        "ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_book_radif br ON "
+        "br.company = b.company AND br.serial = b.serial AND br.no_sanad = b.no_sanad AND br.part = sr.part WHERE %3 "
+        "AND %4 GROUP BY sr.part) x JOIN stock_part p ON p.company = ? AND p.number = x.part WHERE %5 "
+        "ORDER BY p.number"_s.arg(name, invoices_and_issues, where.where(d), lines.where(d), items.where(d));
     db::binds values = where.values();
+    values.insert(values.end(), lines.values().begin(), lines.values().end());
+    values.push_back(company);
     values.insert(values.end(), items.values().begin(), items.values().end());
     return finish(c.query(sql, values), false);
 }

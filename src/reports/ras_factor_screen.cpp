@@ -24,10 +24,10 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "reports/next_year_database.h"
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
-#include "schema/admin/fiscal_year_databases.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,12 +51,6 @@ bool is_zero(const QVariant& v) {
     bool ok = false;
     const double d = v.toString().toDouble(&ok);
     return ok && d == 0;
-}
-
-QStringList index_letters() {
-    return {u"همه"_s, u"آ"_s, u"ا"_s, u"ب"_s, u"پ"_s, u"ت"_s, u"ث"_s, u"ج"_s, u"چ"_s, u"ح"_s, u"خ"_s, u"د"_s,
-            u"ذ"_s,   u"ر"_s, u"ز"_s, u"ژ"_s, u"س"_s, u"ش"_s, u"ص"_s, u"ض"_s, u"ط"_s, u"ظ"_s, u"ع"_s, u"غ"_s,
-            u"ف"_s,   u"ق"_s, u"ك"_s, u"گ"_s, u"ل"_s, u"م"_s, u"ن"_s, u"و"_s, u"ه"_s, u"ي"_s};
 }
 
 }  // namespace
@@ -227,26 +221,17 @@ ras_filters ras_factor_screen::filters() const {
     return f;
 }
 
-QString ras_factor_screen::next_year_database() const {
-    return u"account"_s + QString::number(session().fiscal_year + 1);
-}
-
 report_frame::calc_job ras_factor_screen::prepare_calc() {
     const ras_filters f = filters();
     session_state& s = session();
     const int company = s.company, year = s.fiscal_year;
     std::optional<db::connection_params> next;
     if (new_year_->isChecked()) {
-        const QString wanted = next_year_database();
-        const db::connection_params here = s.conn->params();
-        QString found;
-        for (const QString& name : schema::admin::list_fiscal_year_databases(here))
-            if (name.compare(wanted, Qt::CaseInsensitive) == 0) found = name;
-        if (found.isEmpty()) {
-            active_prompts().message(this, u" سال مالي "_s + QString::number(year + 1) + u" وجود ندارد "_s);
+        next = next_year_database(s);
+        if (!next) {
+            active_prompts().message(this, missing_year_text(s));
             return {};
         }
-        next = schema::admin::database_params(here, found);
     }
     auto out = std::make_shared<ras_result>();
     const bool with_next = next.has_value();
@@ -293,12 +278,8 @@ bool ras_factor_screen::show_details() {
                                    : g->source().value_at(row, u"serial"_s).toString();
     session_state& s = session();
     std::unique_ptr<db::connection> other;
-    if (with_next_year_) {
-        const db::connection_params here = s.conn->params();
-        for (const QString& name : schema::admin::list_fiscal_year_databases(here))
-            if (name.compare(next_year_database(), Qt::CaseInsensitive) == 0)
-                other = db::connection::open(schema::admin::database_params(here, name));
-    }
+    if (with_next_year_)
+        if (const auto params = next_year_database(s)) other = db::connection::open(*params);
     const db::row_set details = run_ras_details(*s.conn, s.company, side_, invoice, s.fiscal_year, other.get());
     grid(2)->bind(details);
     core::exact_total pay, res;

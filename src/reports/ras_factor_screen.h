@@ -41,7 +41,6 @@ private:
     void build();
     void show_result(std::shared_ptr<ras_result> r);
     bool sale() const { return side_ == report_side::sale; }
-    QString next_year_database() const;
 
     report_side side_;
     lookup_lists lists_;

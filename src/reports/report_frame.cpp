@@ -1,5 +1,7 @@
 #include "reports/report_frame.h"
 
+#include "library/lookup_binding.h"
+
 #include "purchase/kharid_invoice_queries.h"
 
 #include <algorithm>
@@ -357,6 +359,11 @@ QString report_frame::open_document(int number) {
 
 void report_frame::clear() {
     guarded(this, u"m_undo"_s, [this] { clear_filters(); });
+}
+
+void report_frame::names_on_f9(widgets::lookup_combo* picker, const QString& kind) {
+    if (kind == QStringLiteral("list_part") || kind == QStringLiteral("list_file_person"))
+        filter_by_words_on_f9(picker, QStringLiteral("name"));
 }
 
 }  // namespace reports

@@ -25,6 +25,7 @@ class connection;
 namespace widgets {
 class data_grid;
 class jalali_date_edit;
+class lookup_combo;
 }  // namespace widgets
 
 namespace reports {
@@ -125,6 +126,9 @@ protected:
     // Loads each grid's saved layout, or writes the built-in one when there is none yet. Runs
     // when the screen is first shown, unless the screen ran it itself during its opening.
     void load_layouts();
+    // The item and person pickers (`list_part`, `list_file_person`): F9 narrows the list to the
+    // names holding the words typed. Other lists are left as they are.
+    static void names_on_f9(widgets::lookup_combo* picker, const QString& kind);
     // Places the totals labels of a grid under their columns again.
     void place_totals(widgets::data_grid* grid);
 

@@ -41,6 +41,15 @@ db::row_set part_mixes(db::connection& c, int company) {
                    {company});
 }
 
+db::row_set collections(db::connection& c, int company, bool projects) {
+    const QString table = projects ? u"projeh_collection"_s : u"center_collection"_s;
+    if (!c.table_exists(table)) return {};
+    const db::dialect& d = c.sql();
+    return c.query(u"SELECT DISTINCT %1, TRIM(COALESCE(%2, '')) AS %2 FROM %3 WHERE %4 = ? ORDER BY 2"_s.arg(
+                       d.quote(u"serial"_s), d.quote(u"name"_s), d.quote(table), d.quote(u"company"_s)),
+                   {company});
+}
+
 QStringList issue_natures(db::connection& c, int company, const QString& prefix, int code) {
     if (!c.table_exists(u"stock_in_out"_s)) return {};
     const db::dialect& d = c.sql();
@@ -137,6 +146,30 @@ std::optional<std::pair<QString, QString>> shipping_captions(db::connection& c, 
                 {company});
     if (r.record_count() == 0) return std::nullopt;
     return std::pair{r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed()};
+}
+
+QStringList index_letters() {
+    return {QStringLiteral("همه"), QStringLiteral("آ"), QStringLiteral("ا"), QStringLiteral("ب"), QStringLiteral("پ"),
+            QStringLiteral("ت"),   QStringLiteral("ث"), QStringLiteral("ج"), QStringLiteral("چ"), QStringLiteral("ح"),
+            QStringLiteral("خ"),   QStringLiteral("د"), QStringLiteral("ذ"), QStringLiteral("ر"), QStringLiteral("ز"),
+            QStringLiteral("ژ"),   QStringLiteral("س"), QStringLiteral("ش"), QStringLiteral("ص"), QStringLiteral("ض"),
+            QStringLiteral("ط"),   QStringLiteral("ظ"), QStringLiteral("ع"), QStringLiteral("غ"), QStringLiteral("ف"),
+            QStringLiteral("ق"),   QStringLiteral("ك"), QStringLiteral("گ"), QStringLiteral("ل"), QStringLiteral("م"),
+            QStringLiteral("ن"),   QStringLiteral("و"), QStringLiteral("ه"), QStringLiteral("ي")};
+}
+
+db::row_set rows_with_letter(const db::row_set& rows, const QString& letter, bool both_kafs) {
+    if (letter.isEmpty() || letter == QStringLiteral("همه")) return rows;
+    QStringList keep{letter};
+    if (both_kafs && letter == QStringLiteral("ك")) keep << QStringLiteral("ک");
+    std::vector<QVector<QVariant>> kept;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        if (!keep.contains(rows.value_at(i, QStringLiteral("char_name")).toString().trimmed())) continue;
+        QVector<QVariant> r;
+        for (int c = 0; c < rows.columns().size(); ++c) r.push_back(rows.value_at(i, c));
+        kept.push_back(r);
+    }
+    return db::row_set(rows.columns(), kept);
 }
 
 }  // namespace reports

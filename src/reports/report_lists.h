@@ -28,6 +28,10 @@ QStringList coded_list(db::connection& c, int company, int kind);
 // The company's item mixes, one row per mix: `serial` (the mix number), `name`.
 db::row_set part_mixes(db::connection& c, int company);
 
+// The company's centre groups (`center_collection`) or project groups (`projeh_collection`), one
+// row per group: `serial`, `name`, ordered by name.
+db::row_set collections(db::connection& c, int company, bool projects);
+
 // The warehouse natures of the company (`code` 2 issues, 1 receipts) whose trimmed name begins
 // with `prefix`.
 QStringList issue_natures(db::connection& c, int company, const QString& prefix, int code = 2);
@@ -52,5 +56,12 @@ std::pair<QString, QString> attribute_captions(db::connection& c, int company);
 // The company's captions of the bill of lading and the driver (`takmil1`, `takmil3` of
 // `sale_setup`); nothing without a settings row.
 std::optional<std::pair<QString, QString>> shipping_captions(db::connection& c, int company);
+
+// "همه" and the 33 index letters of the person lists, kaf and yeh in their Arabic forms.
+QStringList index_letters();
+
+// The rows of `rows` whose `char_name` is `letter`; with `both_kafs` the Arabic kaf also keeps
+// the rows of the Persian one. "همه" or an empty letter keeps every row.
+db::row_set rows_with_letter(const db::row_set& rows, const QString& letter, bool both_kafs);
 
 }  // namespace reports

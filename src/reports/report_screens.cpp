@@ -5,12 +5,14 @@
 #include "reports/book_printing.h"
 #include "reports/cardex_part_screen.h"
 #include "reports/kharid_book_screen.h"
+#include "reports/layout_printing.h"
 #include "reports/part_unit_screen.h"
 #include "reports/report_launcher.h"
 #include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_pish_screen.h"
 #include "reports/sale_book_request_screen.h"
 #include "reports/sale_book_screen.h"
+#include "reports/kharid_hasab_credit_screen.h"
 #include "reports/kharid_hasab_money_ok_screen.h"
 #include "reports/kharid_hasab_person_screen.h"
 #include "reports/ras_factor_screen.h"
@@ -18,9 +20,11 @@
 #include "reports/sale_sood_screen.h"
 #include "reports/sale_summary_screen.h"
 #include "reports/scale_final_screen.h"
+#include "reports/scale_group_screen.h"
 #include "reports/scale_month_screen.h"
 #include "reports/turn_group_screen.h"
 #include "reports/turn_part_screen.h"
+#include "reports/turn_place_screen.h"
 #include "reports/attribute_book_screen.h"
 
 using namespace Qt::StringLiterals;
@@ -30,11 +34,13 @@ namespace reports {
 void register_report_screens() {
     declare_book_layouts();
     declare_request_book_layouts();
+    declare_report_grid_layouts();
     register_profit_screens();
     register_ras_screens();
     register_best_screens();
     register_supplier_screens();
     register_settlement_screens();
+    register_credit_screens();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_report"),
@@ -61,7 +67,16 @@ void register_report_screens() {
     register_screen(QStringLiteral("sale_book_takhfif"), [](QWidget* p) {
         return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::discount, p);
     });
-    register_screen(u"sale_scale_month"_s, [](QWidget* p) { return new scale_month_screen(current_session(), p); });
+    register_screen(u"sale_scale_city"_s, [](QWidget* p) { return new scale_group_screen(current_session(), false, p); });
+    register_screen(u"sale_scale_center"_s, [](QWidget* p) { return new scale_group_screen(current_session(), true, p); });
+    register_screen(u"sale_turn_center"_s, [](QWidget* p) {
+        return new turn_place_screen(current_session(), report_side::sale, turn_key::center, p);
+    });
+    for (const auto& [name, kind] : {std::pair{u"sale_scale_month"_s, scale_month_kind::sale_item},
+                                     {u"kharid_scale_month"_s, scale_month_kind::kharid_item},
+                                     {u"sale_scale_month_center"_s, scale_month_kind::center},
+                                     {u"sale_scale_month_person"_s, scale_month_kind::person}})
+        register_screen(name, [kind](QWidget* p) { return new scale_month_screen(current_session(), kind, p); });
     for (report_side side : {report_side::sale, report_side::kharid}) {
         const bool sale = side == report_side::sale;
         register_screen(sale ? u"sale_turn_part"_s : u"kharid_turn_part"_s,
@@ -80,6 +95,12 @@ void register_report_screens() {
         });
         register_screen(sale ? u"sale_turn_group"_s : u"kharid_turn_group"_s, [side](QWidget* p) {
             return new turn_group_screen(current_session(), side, turn_key::band, p);
+        });
+        register_screen(sale ? u"sale_turn_stock"_s : u"kharid_turn_stock"_s, [side](QWidget* p) {
+            return new turn_place_screen(current_session(), side, turn_key::stock, p);
+        });
+        register_screen(sale ? u"sale_turn_person"_s : u"kharid_turn_person"_s, [side](QWidget* p) {
+            return new turn_place_screen(current_session(), side, turn_key::person, p);
         });
         register_screen(sale ? u"sale_part_unit"_s : u"kharid_part_unit"_s,
                         [side](QWidget* p) { return new part_unit_screen(current_session(), side, p); });

@@ -82,7 +82,7 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
         auto* p = new widgets::lookup_combo(page);
         p->setObjectName(name);
         pickers_.insert(name, p);
-        if (!list.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), list); });
+        if (!list.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), list); names_on_f9(p, list); });
         require_in_list(p, this, {}, invalid_text);
         g->addWidget(new QLabel(caption, page), row, 2);
         g->addWidget(p, row, 3);

@@ -115,7 +115,7 @@ widgets::lookup_combo* sale_book_screen::picker(QWidget* page, const QString& na
     auto* p = new widgets::lookup_combo(page);
     p->setObjectName(name);
     pickers_.insert(name, p);
-    guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); });
+    guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
     require_in_list(p, this, {}, invalid_text);
     return p;
 }

@@ -74,7 +74,7 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
         auto* p = new widgets::lookup_combo(page);
         p->setObjectName(name);
         pickers_.insert(name, p);
-        if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); });
+        if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
         require_in_list(p, this, {}, invalid_text);
         g->addWidget(new QLabel(caption, page), row, 0);
         g->addWidget(p, row, 1);

@@ -39,8 +39,27 @@ widgets::grid_column col(const QString& name, const QString& caption, int width,
 
 }  // namespace
 
-scale_month_screen::scale_month_screen(session_state& s, QWidget* parent)
-    : report_frame(s, u"sale_scale_month"_s, u"مقايسه فروش ماهيانه & فروش "_s, parent) {
+namespace {
+
+struct kind_names {
+    QString name, caption;
+};
+
+kind_names names_of(scale_month_kind k) {
+    switch (k) {
+    case scale_month_kind::kharid_item: return {u"kharid_scale_month"_s, u"مقايسه خريد ماهيانه & خريد "_s};
+    case scale_month_kind::center: return {u"sale_scale_month_center"_s, u"مقايسه فروش ماهيانه مراكز & فروش "_s};
+    case scale_month_kind::person: return {u"sale_scale_month_person"_s, u"مقايسه فروش ماهيانه اشخاص & فروش "_s};
+    case scale_month_kind::sale_item: break;
+    }
+    return {u"sale_scale_month"_s, u"مقايسه فروش ماهيانه & فروش "_s};
+}
+
+}  // namespace
+
+scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, QWidget* parent)
+    : report_frame(s, names_of(kind).name, names_of(kind).caption, parent), kind_(kind) {
+    const bool sale = kind_ != scale_month_kind::kharid_item;
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
     int row = 0;
@@ -70,12 +89,45 @@ scale_month_screen::scale_month_screen(session_state& s, QWidget* parent)
     mix_->setMinimumWidth(220);
     require_in_list(mix_, this, {}, invalid_text);
     field(u"مجموع كالا"_s, mix_);
+    if (!sale) {
+        // The purchase lines' cost centre and project, and their groups.
+        struct picker_def {
+            QString name, caption, kind, code, code_caption, shown, shown_caption;
+        };
+        for (const picker_def& d :
+             {picker_def{u"center_list"_s, u"مركز"_s, u"list_center"_s, u"center_code"_s, u"مركز"_s,
+                         u"center_name"_s, u"نام"_s},
+              {u"projeh_list"_s, u"پروژه"_s, u"list_projeh"_s, u"projeh_code"_s, u"پروژه"_s, u"projeh_name"_s, u"نام"_s},
+              {u"collection_list_center"_s, u"مجموع مراكز"_s, {}, u"serial"_s, u"كد"_s, u"name"_s,
+               u"نام مجموع مراكز"_s},
+              {u"collection_list_projeh"_s, u"مجموع پروژه ها"_s, {}, u"serial"_s, u"كد"_s, u"name"_s,
+               u"نام مجموع پروژه ها"_s}}) {
+            auto* p = new widgets::lookup_combo(page);
+            p->setObjectName(d.name);
+            if (!d.kind.isEmpty()) {
+                guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), d.kind); });
+            } else {
+                p->set_columns({col(d.code, d.code_caption, 60), col(d.shown, d.shown_caption, 200)});
+                p->set_display_column(d.shown);
+                p->set_value_column(d.code);
+            }
+            p->setMinimumWidth(220);
+            p->setCurrentIndex(-1);
+            require_in_list(p, this, {}, invalid_text);
+            pickers_.insert(d.name, p);
+            field(d.caption, p);
+        }
+    }
     int k = 0;
     auto* checks = new QGridLayout;
-    for (const auto& [name, caption] :
-         {std::pair{u"mby_pass"_s, u" با مرجوعي"_s}, {u"mby_pass_only"_s, u"فقط مرجوعي"_s},
-          {u"with_takhfif"_s, u"با مبلغ تخفيف"_s}, {u"month_first"_s, u"شش ماهه اول"_s},
-          {u"month_second"_s, u"شش ماهه دوم"_s}}) {
+    std::vector<std::pair<QString, QString>> boxes = {{u"mby_pass"_s, u" با مرجوعي"_s},
+                                                      {u"mby_pass_only"_s, u"فقط مرجوعي"_s}};
+    if (sale) boxes.push_back({u"with_takhfif"_s, u"با مبلغ تخفيف"_s});
+    if (halves()) {
+        boxes.push_back({u"month_first"_s, u"شش ماهه اول"_s});
+        boxes.push_back({u"month_second"_s, u"شش ماهه دوم"_s});
+    }
+    for (const auto& [name, caption] : boxes) {
         auto* b = new QCheckBox(caption, page);
         b->setObjectName(name);
         boxes_.insert(name, b);
@@ -83,29 +135,53 @@ scale_month_screen::scale_month_screen(session_state& s, QWidget* parent)
         ++k;
     }
     g->addLayout(checks, row++, 0, 1, 2);
-    // Exactly one half-year is ticked; switching shows the other half without a query.
-    connect(boxes_.value(u"month_first"_s), &QCheckBox::toggled, this, [this](bool on) {
-        boxes_.value(u"month_second"_s)->setChecked(!on);
-        show_half(on);
-    });
-    connect(boxes_.value(u"month_second"_s), &QCheckBox::toggled, this,
-            [this](bool on) { boxes_.value(u"month_first"_s)->setChecked(!on); });
+    if (halves()) {
+        // Exactly one half-year is ticked; switching shows the other half without a query.
+        connect(boxes_.value(u"month_first"_s), &QCheckBox::toggled, this, [this](bool on) {
+            boxes_.value(u"month_second"_s)->setChecked(!on);
+            show_half(on);
+        });
+        connect(boxes_.value(u"month_second"_s), &QCheckBox::toggled, this,
+                [this](bool on) { boxes_.value(u"month_first"_s)->setChecked(!on); });
+    }
 
     std::vector<widgets::grid_column> columns;
-    for (int m = 6; m >= 1; --m) columns.push_back(col(u"month%1"_s.arg(m), first_names[m - 1], 80, u"###,###.##"_s));
-    columns.push_back(col(u"name"_s, u"نام كالا"_s, 180));
-    for (int m = 6; m >= 1; --m) columns.push_back(col(u"month%1_1"_s.arg(m), u"مبلغ"_s, 100, u"###,###"_s));
-    columns.push_back(col(u"part"_s, u"كد كالا"_s, 90));
+    QString name_column;
+    if (kind_ == scale_month_kind::person) {
+        // The buyers' amounts, all twelve months at once.
+        name_column = u"person_name"_s;
+        for (int m = 6; m >= 1; --m) columns.push_back(col(u"month%1"_s.arg(m), first_names[m - 1], 90, u"###,###"_s));
+        columns.push_back(col(u"person_name"_s, u"نام شخص"_s, 200));
+        for (int m = 12; m >= 7; --m)
+            columns.push_back(col(u"month%1"_s.arg(m), second_names[m - 7], 90, u"###,###"_s));
+        columns.push_back(col(u"person"_s, u"كد شخص"_s, 80));
+    } else {
+        const bool centre = kind_ == scale_month_kind::center;
+        name_column = centre ? u"center_name"_s : u"name"_s;
+        for (int m = 6; m >= 1; --m)
+            columns.push_back(col(u"month%1"_s.arg(m), first_names[m - 1], 80, u"###,###.##"_s));
+        columns.push_back(col(name_column, centre ? u"نام مركز"_s : u"نام كالا"_s, 180));
+        for (int m = 6; m >= 1; --m) columns.push_back(col(u"month%1_1"_s.arg(m), u"مبلغ"_s, 100, u"###,###"_s));
+        columns.push_back(col(centre ? u"center"_s : u"part"_s, centre ? u"كد مركز"_s : u"كد كالا"_s, 90));
+    }
     widgets::data_grid* grid = add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
-    for (const auto& [caption, name] : {std::pair{u"جمع تعداد"_s, u"sum_quantity"_s}, {u"جمع مبلغ"_s, u"sum_amount"_s}}) {
+    std::vector<std::pair<QString, QString>> labels;
+    if (kind_ == scale_month_kind::person)
+        labels = {{u"جمع مبلغ فروش"_s, u"sum_amount"_s}};
+    else if (!sale)
+        labels = {{u"جمع تعداد و مبلغ خريد"_s, u"sum_quantity"_s}, {QString(), u"sum_amount"_s}};
+    else
+        labels = {{u"جمع تعداد"_s, u"sum_quantity"_s}, {u"جمع مبلغ"_s, u"sum_amount"_s}};
+    for (const auto& [caption, name] : labels) {
         auto* l = new QLabel(caption, page);
         auto* v = new QLabel(u"0"_s, page);
         v->setObjectName(name);
         g->addWidget(l, row, 0);
         g->addWidget(v, row++, 1);
     }
-    grid->set_row_look([grid](int r, const QString& column, widgets::cell_look& look) {
+    grid->set_row_look([grid, name_column](int r, const QString& column, widgets::cell_look& look) {
         if (!grid->bound() || r < 0 || r >= grid->source().record_count()) return;
+        if (column == name_column) look.text = grid->source().value_at(r, column).toString().trimmed();
         if (column.startsWith(u"month"_s) && grid->source().value_at(r, column).toString().toDouble() == 0)
             look.text.clear();
     });
@@ -115,31 +191,47 @@ scale_month_screen::scale_month_screen(session_state& s, QWidget* parent)
         load_layouts();
         session_state& st = session();
         pattern_->setText(u"%"_s);
-        for (auto [box, kind] : {std::pair{tabag_, 15}, {group_, 16}}) {
+        for (auto [box, list] : {std::pair{tabag_, 15}, {group_, 16}}) {
             box->clear();
-            box->addItems(coded_list(*st.conn, st.company, kind));
+            box->addItems(coded_list(*st.conn, st.company, list));
             box->setCurrentIndex(-1);
             box->setEditText(QString());
         }
         mix_->set_rows(part_mixes(*st.conn, st.company));
         mix_->setCurrentIndex(-1);
-        boxes_.value(u"month_first"_s)->setChecked(true);
+        if (widgets::lookup_combo* p = pickers_.value(u"collection_list_center"_s)) {
+            p->set_rows(collections(*st.conn, st.company, false));
+            p->setCurrentIndex(-1);
+        }
+        if (widgets::lookup_combo* p = pickers_.value(u"collection_list_projeh"_s)) {
+            p->set_rows(collections(*st.conn, st.company, true));
+            p->setCurrentIndex(-1);
+        }
+        if (halves()) boxes_.value(u"month_first"_s)->setChecked(true);
         calculate();
     });
 }
 
+QString scale_month_screen::code_of(widgets::lookup_combo* p, const QString& name) const {
+    if (!p || p->currentText().trimmed().isEmpty()) return {};
+    if (p->position() < 0) throw refusal(invalid_text, name);
+    return p->value().toString().trimmed();
+}
+
 month_filters scale_month_screen::filters() const {
     month_filters f;
+    if (kind_ == scale_month_kind::kharid_item) f.side = report_side::kharid;
     f.tabag = tabag_->currentText();
     f.group = group_->currentText();
     f.part_pattern = pattern_->text();
-    if (!mix_->currentText().trimmed().isEmpty()) {
-        if (mix_->position() < 0) throw refusal(invalid_text, u"part_mix_list"_s);
-        f.mix = mix_->value().toString();
-    }
+    f.mix = code_of(mix_, u"part_mix_list"_s);
     f.with_returns = boxes_.value(u"mby_pass"_s)->isChecked();
     f.only_returns = boxes_.value(u"mby_pass_only"_s)->isChecked();
-    f.with_takhfif = boxes_.value(u"with_takhfif"_s)->isChecked();
+    f.with_takhfif = boxes_.contains(u"with_takhfif"_s) && boxes_.value(u"with_takhfif"_s)->isChecked();
+    f.center = code_of(pickers_.value(u"center_list"_s), u"center_list"_s);
+    f.projeh = code_of(pickers_.value(u"projeh_list"_s), u"projeh_list"_s);
+    f.center_group = code_of(pickers_.value(u"collection_list_center"_s), u"collection_list_center"_s);
+    f.projeh_group = code_of(pickers_.value(u"collection_list_projeh"_s), u"collection_list_projeh"_s);
     return f;
 }
 
@@ -147,7 +239,10 @@ report_frame::calc_job scale_month_screen::prepare_calc() {
     const month_filters f = filters();
     const int company = session().company;
     auto out = std::make_shared<db::row_set>();
-    return {[f, company, out](db::connection& c) { *out = scale_month_by_item(c, company, f); },
+    const month_key key = kind_ == scale_month_kind::center   ? month_key::center
+                          : kind_ == scale_month_kind::person ? month_key::person
+                                                              : month_key::part;
+    return {[f, company, key, out](db::connection& c) { *out = scale_month_rows(c, company, f, key); },
             [this, out] {
                 rows_ = *out;
                 show_half(first_half_);
@@ -157,6 +252,11 @@ report_frame::calc_job scale_month_screen::prepare_calc() {
 void scale_month_screen::show_half(bool first) {
     first_half_ = first;
     widgets::data_grid* g = grid(1);
+    if (!halves()) {
+        g->bind(rows_);
+        show_current_totals();
+        return;
+    }
     // The grid's month columns keep their names; the half's fields are copied into them.
     db::row_set shown = rows_;
     if (!first) {
@@ -182,6 +282,10 @@ void scale_month_screen::show_current_totals() {
     auto* q = findChild<QLabel*>(u"sum_quantity"_s);
     auto* a = findChild<QLabel*>(u"sum_amount"_s);
     if (!g->bound() || g->current_row() < 0 || g->current_row() >= g->source().record_count()) return;
+    if (!halves()) {
+        a->setText(report::format_value(g->source().value_at(g->current_row(), u"sum_end"_s), u"###,##0.0#"_s));
+        return;
+    }
     q->setText(report::format_value(g->source().value_at(g->current_row(), u"sum_end"_s), u"###,##0.0#"_s));
     a->setText(report::format_value(g->source().value_at(g->current_row(), u"sum_end_1"_s), u"###,###"_s));
 }

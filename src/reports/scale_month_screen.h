@@ -3,6 +3,7 @@
 #include <QHash>
 #include <memory>
 
+#include "library/lookup_catalogue.h"
 #include "reports/comparison_query.h"
 #include "reports/report_frame.h"
 
@@ -16,12 +17,18 @@ class lookup_combo;
 
 namespace reports {
 
-// `sale_scale_month`: the sales of each item month by month over the session's fiscal year, one
-// half-year shown at a time, with the current row's year totals.
+// The monthly comparisons over the session's fiscal year: the sales of each item
+// (`sale_scale_month`), of each sales centre (`sale_scale_month_center`) and the purchases of each
+// item (`kharid_scale_month`), month by month, one half-year shown at a time, with the current
+// row's year totals; and the sales amounts of each buyer over all twelve months
+// (`sale_scale_month_person`).
+enum class scale_month_kind { sale_item, kharid_item, center, person };
+
 class scale_month_screen : public report_frame {
     Q_OBJECT
 public:
-    explicit scale_month_screen(session_state& s, QWidget* parent = nullptr);
+    explicit scale_month_screen(session_state& s, scale_month_kind kind = scale_month_kind::sale_item,
+                                QWidget* parent = nullptr);
 
     month_filters filters() const;
     // Shows months 1 to 6 (true) or 7 to 12 in the grid's twelve month columns; no query runs.
@@ -33,8 +40,13 @@ protected:
 
 private:
     void show_current_totals();
+    bool halves() const { return kind_ != scale_month_kind::person; }
+    QString code_of(widgets::lookup_combo* p, const QString& name) const;
 
+    scale_month_kind kind_;
     QHash<QString, QCheckBox*> boxes_;
+    lookup_lists lists_;
+    QHash<QString, widgets::lookup_combo*> pickers_;  // the purchase screen's centre and project filters
     QComboBox *tabag_ = nullptr, *group_ = nullptr;
     QLineEdit* pattern_ = nullptr;
     widgets::lookup_combo* mix_ = nullptr;

@@ -125,7 +125,7 @@ void turn_part_screen::build_filters() {
         auto* p = new widgets::lookup_combo(page);
         p->setObjectName(name);
         pickers_.insert(name, p);
-        if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); });
+        if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
         p->setCurrentIndex(-1);
         require_in_list(p, this, {}, invalid_text);
         return p;

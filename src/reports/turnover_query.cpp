@@ -1,5 +1,8 @@
 #include "reports/turnover_query.h"
 
+#include <QHash>
+#include <stdexcept>
+
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "reports/book_input.h"
@@ -98,6 +101,15 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     QStringList select = item_level ? QStringList{u"sr.part AS part"_s} : k.select;
     if (!line_value.isEmpty()) select << u"TRIM(COALESCE(sr.%1, '')) AS %1"_s.arg(line_value);
     if (attributes) select << u"TRIM(COALESCE(sr.dish, '')) AS dish"_s << u"TRIM(COALESCE(sr.dish_serial, '')) AS dish_serial"_s;
+    if (item_level) {
+        // Each line falls in one bucket: 1 sold before the period, 2 sold within it, 3 returned,
+        // 4 neither (no quantity), 0 after the period. The lines are summed per item and bucket,
+        // and the buckets are spread into the eight figures per key afterwards.
+        select << u"CASE WHEN %1 IS NULL OR %1 > ? THEN 0 WHEN sr.quantity > 0 THEN (CASE WHEN %1 < ? THEN 1 "
+                  "ELSE 2 END) WHEN sr.quantity < 0 THEN 3 ELSE 4 END AS turn_bucket"_s.arg(line_date)
+               << u"SUM(sr.quantity) AS q"_s << u"SUM(%1) AS a"_s.arg(amount) << u"SUM(sr.amount) AS g"_s;
+        values.insert(values.end(), {d2, d1});
+    } else
     select << sum(u"sr.quantity > 0 AND %1 < ?"_s.arg(line_date), u"sr.quantity"_s, u"f_quantity"_s, {d1})
            << sum(u"sr.quantity > 0 AND %1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"o_quantity"_s,
                   {d1, d2})
@@ -155,10 +167,17 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     QString sql;
     if (item_level) {
         QStringList outer = k.select;
-        for (const QString& n : figure_columns) outer << u"SUM(x.%1) AS %1"_s.arg(n);
+        auto spread = [](const QString& buckets, const QString& what, const QString& name) {
+            return u"SUM(CASE WHEN x.turn_bucket IN (%1) THEN %2 ELSE 0 END) AS %3"_s.arg(buckets, what, name);
+        };
+        outer << spread(u"1"_s, u"x.q"_s, u"f_quantity"_s) << spread(u"2"_s, u"x.q"_s, u"o_quantity"_s)
+              << spread(u"3"_s, u"-x.q"_s, u"I_quantity"_s) << spread(u"1, 2, 3"_s, u"x.q"_s, u"quantity"_s)
+              << spread(u"1"_s, u"x.a"_s, u"f_amount"_s) << spread(u"2"_s, u"x.a"_s, u"o_amount"_s)
+              << spread(u"3"_s, u"-x.g"_s, u"I_amount"_s) << spread(u"1, 2, 3, 4"_s, u"x.a"_s, u"amount"_s);
         QString inner_group = u"sr.part"_s;
         if (!line_value.isEmpty()) inner_group += u", TRIM(COALESCE(sr.%1, ''))"_s.arg(line_value);
         if (attributes) inner_group += u", TRIM(COALESCE(sr.dish, '')), TRIM(COALESCE(sr.dish_serial, ''))"_s;
+        inner_group += u", turn_bucket"_s;
         values.push_back(company);
         values.insert(values.end(), items.values().begin(), items.values().end());
         sql = u"SELECT %1 FROM (SELECT %2 %3 GROUP BY %4) x JOIN stock_part p ON p.company = ? AND p.number = x.part "
@@ -251,6 +270,182 @@ db::row_set run_part_units(db::connection& c, int company, const turn_filters& f
     return db::row_set({u"part"_s, u"part_name"_s, u"unit"_s, u"inv_unit"_s, u"unit1"_s, u"inv_unit1"_s, u"unit2"_s,
                         u"inv_unit2"_s},
                        std::move(rows));
+}
+
+namespace {
+
+// An exact decimal text with its sign turned.
+QString negated(const QString& t) {
+    if (t == u"0"_s) return t;
+    return t.startsWith(u'-') ? t.mid(1) : u"-"_s + t;
+}
+
+QString exact_text(const QVariant& v) {
+    core::exact_total t;
+    t.add(v);
+    return t.decimal_text();
+}
+
+}  // namespace
+
+place_result run_place_turnover(db::connection& c, int company, const turn_filters& f, turn_key key) {
+    using op = report_filter::op;
+    const db::dialect& d = c.sql();
+    const bool sale = f.side == report_side::sale;
+    auto q = [&](const QString& n) { return d.quote(n); };
+    auto text = [&](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
+    const QString line_date = u"sr."_s + q(u"date"_s);
+    const QString d1 = f.date_from, d2 = f.date_to;
+
+    // The key: its columns, the tables it reads and its order.
+    QStringList keys, group;
+    QString joins, order, key_column;
+    const QString person_name = u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(
+        text(u"f."_s + q(u"family"_s)), text(u"f."_s + q(u"name"_s)), text(u"f."_s + q(u"laghab"_s)));
+    const QString stock_join = u" JOIN stock_stock kk ON kk.company = s.company AND kk.serial = s.stock"_s;
+    switch (key) {
+    case turn_key::stock:
+        keys = {text(u"kk."_s + q(u"name"_s)) + u" AS stock_name"_s, text(u"s.stock"_s) + u" AS stock"_s};
+        group = {text(u"kk."_s + q(u"name"_s)), text(u"s.stock"_s)};
+        joins = stock_join;
+        order = text(u"s.stock"_s);
+        key_column = u"stock"_s;
+        break;
+    case turn_key::center:
+        keys = {text(u"cn.center_name"_s) + u" AS center_name"_s, text(u"s.center"_s) + u" AS center"_s};
+        group = {text(u"cn.center_name"_s), text(u"s.center"_s)};
+        joins = u" JOIN center cn ON cn.company = s.company AND cn.center_code = s.center"_s;
+        order = text(u"s.center"_s);
+        key_column = u"center"_s;
+        break;
+    case turn_key::person:
+        keys = {person_name + u" AS person_name"_s, text(u"f.char_name"_s) + u" AS char_name"_s,
+                text(u"s.person"_s) + u" AS person"_s, u"f.no_person AS no_person"_s};
+        group = {person_name, text(u"f.char_name"_s), text(u"s.person"_s), u"f.no_person"_s,
+                 text(u"f."_s + q(u"family"_s)), text(u"f."_s + q(u"name"_s)), text(u"f."_s + q(u"laghab"_s))};
+        joins = (sale ? stock_join : QString()) +
+                u" JOIN file_person f ON f.company = s.company AND f.serial = s.person"_s;
+        order = u"%1, %2, %3"_s.arg(text(u"f."_s + q(u"family"_s)), text(u"f."_s + q(u"name"_s)),
+                                    text(u"f."_s + q(u"laghab"_s)));
+        key_column = u"person"_s;
+        break;
+    default:
+        throw std::invalid_argument("run_place_turnover: the key is a warehouse, a person or a centre");
+    }
+
+    db::binds values;
+    auto sum = [&](const QString& when, const QString& what, const QString& name, const db::binds& v) {
+        values.insert(values.end(), v.begin(), v.end());
+        return u"SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3"_s.arg(when, what, name);
+    };
+    QStringList select = keys;
+    select << sum(u"%1 < ?"_s.arg(line_date), u"sr.quantity"_s, u"f_quantity"_s, {d1})
+           << sum(u"%1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"o_quantity"_s, {d1, d2})
+           << u"SUM(sr.quantity) AS quantity"_s
+           << sum(u"%1 < ?"_s.arg(line_date), u"sr.amount"_s, u"f_amount"_s, {d1})
+           << sum(u"%1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.amount"_s, u"o_amount"_s, {d1, d2})
+           << u"SUM(sr.amount) AS line_amount"_s
+           << u"SUM(COALESCE(s.sum_takhfif, 0)) + SUM(COALESCE(s.sum_takhfif_s, 0)) AS discounts"_s;
+
+    report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
+    where.add_fixed(u"s.company = ? AND s.no_sanad = ? AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
+                    "COALESCE(s.by_pass, 0) = 0"_s,
+                    {company, sale ? 1 : 2});
+    // Sales select the lines by their own date, purchases by the document's.
+    where.add_fixed(u"%1 <= ?"_s.arg(sale ? line_date : u"s."_s + q(u"date"_s)), {d2});
+    if (!f.tabag.trimmed().isEmpty()) where.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
+    if (!f.group.trimmed().isEmpty()) where.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);
+    const QString pattern = f.part_pattern.trimmed();
+    if (!pattern.isEmpty() && pattern != u"%"_s) where.add(u"sr.part"_s, op::like, pattern);
+    if (!f.mix.trimmed().isEmpty())
+        where.add_fixed(u"sr.part IN (SELECT m.part FROM stock_part_mix m WHERE m.serial = ? AND m.company = ?)"_s,
+                        {f.mix.trimmed().toLongLong(), company});
+    if (!f.stock.trimmed().isEmpty()) where.add(u"s.stock"_s, op::eq, f.stock.trimmed());
+    if (sale && f.only_agent)
+        where.add_fixed(u"s.person IN (SELECT a.person FROM sale_agent a WHERE a.no_sanad = 1 AND a.company = ?)"_s,
+                        {company});
+    values.insert(values.end(), where.values().begin(), where.values().end());
+    const db::row_set raw = c.query(
+        u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr "
+        "JOIN stock_part p ON p.company = sr.company AND p.number = sr.part%2 "
+        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %3 "
+        "GROUP BY %4 ORDER BY %5"_s.arg(select.join(u", "_s), joins, where.where(d), group.join(u", "_s), order),
+        values);
+
+    // Sales: the additions and deductions of every final, not cancelled, not by-passed invoice of
+    // each key value, of any date.
+    QHash<QString, std::pair<QString, QString>> added;
+    if (sale) {
+        const QString sb_key = text(u"sb."_s + key_column);
+        const db::row_set a = c.query(
+            u"SELECT %1 AS k, SUM(CASE WHEN sam.amount > 0 THEN sam.amount ELSE 0 END) AS add_amount, "
+            "SUM(CASE WHEN sam.amount < 0 THEN sam.amount ELSE 0 END) AS menus_amount "
+            "FROM sale_sanad_add_menus sam JOIN sale_book sb ON sb.company = sam.company AND sb.serial = sam.factor "
+            "WHERE sam.company = ? AND sam.no_sanad = 1 AND sb.no_sanad = 1 AND sb.final = 1 AND "
+            "COALESCE(sb.batel, 0) = 0 AND COALESCE(sb.by_pass, 0) = 0 GROUP BY %1"_s.arg(sb_key),
+            {company});
+        for (int i = 0; i < a.record_count(); ++i)
+            added.insert(a.value_at(i, u"k"_s).toString(),
+                         {exact_text(a.value_at(i, u"add_amount"_s)), exact_text(a.value_at(i, u"menus_amount"_s))});
+    }
+
+    QStringList columns = {u"f_quantity"_s, u"o_quantity"_s, u"quantity"_s, u"f_amount"_s, u"o_amount"_s};
+    if (sale) columns << u"add_amount"_s << u"menus_amount"_s;
+    columns << u"amount"_s;
+    const int first_key = int(columns.size());
+    for (const QString& k : keys) columns << k.section(u" AS "_s, -1);
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(raw.record_count()));
+    for (int i = 0; i < raw.record_count(); ++i) {
+        QVector<QVariant> row;
+        for (const char* n : {"f_quantity", "o_quantity", "quantity", "f_amount", "o_amount"})
+            row << exact_text(raw.value_at(i, QString::fromLatin1(n)));
+        core::exact_total amount;
+        amount.add(raw.value_at(i, u"line_amount"_s));
+        if (sale) {
+            const auto [plus, minus] = added.value(raw.value_at(i, key_column).toString().trimmed(),
+                                                    {u"0"_s, u"0"_s});
+            core::exact_total menus;
+            menus.add_text(minus);
+            menus.add_text(negated(exact_text(raw.value_at(i, u"discounts"_s))));
+            amount.add_text(plus);
+            amount += menus;
+            row << plus << menus.decimal_text();
+        }
+        row << amount.decimal_text();
+        for (int k = first_key; k < columns.size(); ++k) {
+            const QVariant v = raw.value_at(i, columns[k]);
+            row << (columns[k] == u"no_person"_s ? QVariant(v.toInt()) : QVariant(v.toString().trimmed()));
+        }
+        rows.push_back(std::move(row));
+    }
+    place_result out;
+    out.rows = db::row_set(columns, std::move(rows));
+    out.totals = place_turnover_totals(out.rows);
+    return out;
+}
+
+place_totals place_turnover_totals(const db::row_set& rows) {
+    const bool sale = rows.column_index(u"add_amount"_s) >= 0;
+    core::exact_total fq, oq, fa, oa, add, menus;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        fq.add(rows.value_at(i, u"f_quantity"_s));
+        oq.add(rows.value_at(i, u"o_quantity"_s));
+        fa.add(rows.value_at(i, u"f_amount"_s));
+        oa.add(rows.value_at(i, u"o_amount"_s));
+        if (!sale) continue;
+        add.add(rows.value_at(i, u"add_amount"_s));
+        menus.add(rows.value_at(i, u"menus_amount"_s));
+    }
+    core::exact_total quantity = fq, amount = fa;
+    quantity += oq;
+    amount += oa;
+    amount += add;
+    amount += menus;
+    return {fq.decimal_text(),  oq.decimal_text(),
+            absolute_text(quantity.decimal_text()), fa.decimal_text(),
+            oa.decimal_text(),  sale ? add.decimal_text() : u"0"_s,
+            sale ? negated(menus.decimal_text()) : u"0"_s, absolute_text(amount.decimal_text())};
 }
 
 turn_totals turnover_totals(const db::row_set& rows) {

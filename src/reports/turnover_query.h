@@ -36,6 +36,7 @@ struct turn_filters {
     QString expire_from, expire_to;              // the lines' expiry dates (empty date: none)
     QString tolid_from, tolid_to;                // the lines' production dates
     QString dish, dish_serial;                   // the lines' attribute values
+    bool only_agent = false;                     // buyers listed as sales agents only
 };
 
 // The eight totals under the grid, as exact decimal texts.
@@ -55,6 +56,30 @@ struct turn_result {
 turn_result run_turnover(db::connection& c, int company, const turn_filters& f, turn_key key = turn_key::part);
 
 turn_totals turnover_totals(const db::row_set& rows);
+
+// The turnover by warehouse, person or sales centre (`key` stock, person or center) of the
+// invoices alone: final, not cancelled, not by-passed sales (purchase) invoices up to D2, summed
+// by the line's date before the period and within it. On the sales side each row also carries
+// the additions (`add_amount`) and the deductions (`menus_amount`, negative) recorded on every
+// such invoice of the key, of any date and whatever the item filters, less the header discounts
+// of the selected lines (a header's discount counts once per selected line), and `amount` nets
+// them in. Sales filters: `tabag`, `group`, `part_pattern` (warehouse and centre), `stock` and
+// `only_agent` (person). Purchase filters: `tabag`, `group`, `mix` (warehouse), `stock` (person).
+// Rows: f_quantity, o_quantity, quantity, f_amount, o_amount, [add_amount, menus_amount,] amount
+// and the key's columns (stock_name, stock; center_name, center; person_name, char_name, person,
+// no_person), ordered by the warehouse or centre code, or by the person's family name, name and
+// title.
+struct place_totals {
+    // menus_amount is shown with its sign turned (deductions as a positive figure); quantity
+    // and amount are the absolute values of the sums of their parts.
+    QString f_quantity, o_quantity, quantity, f_amount, o_amount, add_amount, menus_amount, amount;
+};
+struct place_result {
+    db::row_set rows;
+    place_totals totals;
+};
+place_result run_place_turnover(db::connection& c, int company, const turn_filters& f, turn_key key);
+place_totals place_turnover_totals(const db::row_set& rows);
 
 // Sales (purchases) up to a date in the items' units, for every item with a first secondary
 // unit: part, part_name, unit, inv_unit (the net quantity in the main unit), unit1, inv_unit1,

@@ -16,6 +16,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "reports/report_lists.h"
 #include "salesmgmt/announcement_store.h"
 
 namespace salesmgmt {
@@ -170,15 +171,7 @@ void copy_cell_to_column(QWidget* screen, widgets::data_grid* grid, const QStrin
     grid->set_current(0, focus);
 }
 
-QStringList index_letters() {
-    return {QStringLiteral("همه"), QStringLiteral("آ"), QStringLiteral("ا"), QStringLiteral("ب"), QStringLiteral("پ"),
-            QStringLiteral("ت"),   QStringLiteral("ث"), QStringLiteral("ج"), QStringLiteral("چ"), QStringLiteral("ح"),
-            QStringLiteral("خ"),   QStringLiteral("د"), QStringLiteral("ذ"), QStringLiteral("ر"), QStringLiteral("ز"),
-            QStringLiteral("ژ"),   QStringLiteral("س"), QStringLiteral("ش"), QStringLiteral("ص"), QStringLiteral("ض"),
-            QStringLiteral("ط"),   QStringLiteral("ظ"), QStringLiteral("ع"), QStringLiteral("غ"), QStringLiteral("ف"),
-            QStringLiteral("ق"),   QStringLiteral("ك"), QStringLiteral("گ"), QStringLiteral("ل"), QStringLiteral("م"),
-            QStringLiteral("ن"),   QStringLiteral("و"), QStringLiteral("ه"), QStringLiteral("ي")};
-}
+QStringList index_letters() { return reports::index_letters(); }
 
 void fill_letter_grid(widgets::data_grid* letters, int max_width, std::function<void(const QString&)> picked) {
     std::vector<QVector<QVariant>> rows;
@@ -192,17 +185,7 @@ void fill_letter_grid(widgets::data_grid* letters, int max_width, std::function<
 }
 
 db::row_set rows_with_letter(const db::row_set& rows, const QString& letter, bool both_kafs) {
-    if (letter.isEmpty() || letter == QStringLiteral("همه")) return rows;
-    QStringList keep{letter};
-    if (both_kafs && letter == QStringLiteral("ك")) keep << QStringLiteral("ک");
-    std::vector<QVector<QVariant>> kept;
-    for (int i = 0; i < rows.record_count(); ++i) {
-        if (!keep.contains(rows.value_at(i, QStringLiteral("char_name")).toString().trimmed())) continue;
-        QVector<QVariant> r;
-        for (int c = 0; c < rows.columns().size(); ++c) r.push_back(rows.value_at(i, c));
-        kept.push_back(r);
-    }
-    return db::row_set(rows.columns(), kept);
+    return reports::rows_with_letter(rows, letter, both_kafs);
 }
 
 }  // namespace salesmgmt

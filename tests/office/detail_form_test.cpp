@@ -24,6 +24,7 @@
 #include "office/details/detail_form.h"
 #include "office/details/note_dialogs.h"
 #include "office/office_screens.h"
+#include "office/payam.h"
 #include "office_fixture.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
@@ -230,12 +231,41 @@ TEST_P(detail_form_test, an_item_from_the_sent_items_is_only_shown_and_a_payslip
 }
 
 TEST_P(detail_form_test, the_record_button_says_when_there_is_no_microphone) {
-    if (office::has_sound_input()) GTEST_SKIP() << "this computer has a sound input";
     letter_with_pages();
     auto f = open("dabir_auto_sanad_nameh_int_arja", 3, 125, 500, 1);
-    f->findChild<QPushButton*>(QStringLiteral("record"))->click();
+    auto* record = f->findChild<QPushButton*>(QStringLiteral("record"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->isEnabled());
+    // With a microphone the recorder would open; the notice is what a computer without one shows.
+    if (office::has_sound_input()) return;
+    record->click();
     ASSERT_EQ(said.notices.size(), 1);
     EXPECT_TRUE(said.notices[0].contains(u("ميکروفون")));
+}
+
+TEST_P(detail_form_test, the_cartable_opens_an_email_in_its_form_and_the_answer_marks_the_row) {
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_email (serial, company, mozoh) VALUES (40, 1, 'پيشنهاد')"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, radif, \"no\", mahal, inbox) VALUES "
+                               "(40, 1, 0, 10, ?, 600)"),
+                {receiver});
+    office_test::add_inbox(conn(), 600, QStringLiteral("1403/05/20"), receiver, sender, QStringLiteral("10"), {}, 40);
+    office::payam cartable;
+    ASSERT_EQ(cartable.received()->row_count(), 1);
+    QString opened;
+    // The form runs modally: answer it as a person would once it shows.
+    QTimer::singleShot(0, [&opened] {
+        auto* f = qobject_cast<office::detail_form*>(QApplication::activeModalWidget());
+        if (!f) return;
+        opened = f->objectName();
+        f->findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->setPlainText(u("ارسال شد"));
+        f->save();
+    });
+    cartable.open_row(false, 0);
+    EXPECT_EQ(opened, QStringLiteral("dabir_auto_sanad_email"));
+    EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(cartable.received()->text(0, QStringLiteral("pasokh")), u("ارسال شد"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pasokh FROM dabir_auto_arja WHERE daftar_num = 40 AND inbox = 600")).toString(),
+              u("ارسال شد"));
 }
 
 ZAVLIN_BOTH_BACKENDS(detail_form_test);

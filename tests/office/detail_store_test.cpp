@@ -117,8 +117,6 @@ TEST_P(detail_store_test, opening_a_letter_logs_the_viewing_and_reads_its_fields
 }
 
 TEST_P(detail_store_test, the_history_right_of_the_profile_decides_and_no_profile_leaves_it_open) {
-    if (!conn().column_exists(QStringLiteral("dabir_adari"), QStringLiteral("arja_nameh_int")))
-        GTEST_SKIP() << "profile without history rights";
     conn().exec(QStringLiteral("UPDATE dabir_adari SET arja_nameh_int = 0 WHERE name = ?"), {receiver});
     EXPECT_EQ(store("dabir_auto_sanad_nameh_int_arja", 125, 500, 3).history_right(), std::optional<bool>(false));
     conn().exec(QStringLiteral("UPDATE dabir_adari SET arja_nameh_int = 1 WHERE name = ?"), {receiver});

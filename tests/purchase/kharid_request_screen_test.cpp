@@ -4,6 +4,7 @@
 // from its rows after the question.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
@@ -17,6 +18,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "purchase/kharid_request.h"
+#include "purchase/kharid_request_ok.h"
 #include "purchase/stock_level_screen.h"
 #include "test_db.h"
 
@@ -163,6 +165,44 @@ TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_
     // The maximum-stock screen raises no request.
     purchase::stock_level_screen max(session, purchase::stock_level_kind::maximum);
     EXPECT_EQ(max.findChild<QPushButton*>(QStringLiteral("m_request")), nullptr);
+}
+
+TEST_P(kharid_request_screen_test, the_approver_copies_the_quantities_and_approves) {
+    purchase::kharid_request r;
+    r.date = QStringLiteral("1403/05/01");
+    r.vahead = QStringLiteral("توليد");
+    r.name_person = QStringLiteral("رضايي");
+    purchase::kharid_request_line l;
+    l.radif = 1;
+    l.part = QStringLiteral("P1");
+    l.quantity = *core::quantity::parse(u"7");
+    r.lines = {l};
+    purchase::kharid_request_store store(purchase::kharid_request_context::from(session));
+    ASSERT_TRUE(store.save({r, true, {}}, nullptr).done());
+
+    purchase::kharid_request_ok screen(session, 0);
+    EXPECT_EQ(screen.shown_serial(), 1);
+    // Without the right to change purchase documents the save button stays off.
+    const QSet<QString> rights = session.rights;
+    session.rights.clear();
+    purchase::kharid_request_ok locked(session, 1);
+    EXPECT_FALSE(locked.findChild<QPushButton*>(QStringLiteral("m_update"))->isEnabled());
+    EXPECT_FALSE(locked.save());
+    EXPECT_EQ(said.messages.back(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    said.messages.clear();
+    session.rights = rights;
+
+    screen.findChild<QPushButton*>(QStringLiteral("m_update"))->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages[0], QStringLiteral(" درخواست بايد تاييد گردد \r\r ثبت امكان پذير نيست "));
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity_ok"))->text(), QStringLiteral("7.0"));
+    screen.findChild<QCheckBox*>(QStringLiteral("mtayid"))->setChecked(true);
+    ASSERT_TRUE(screen.save());
+    EXPECT_EQ(count("kharid_request", QStringLiteral("serial = 1 AND tayid = 1 AND name_person_ok = 'خريدار'")), 1);
+    EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND quantity_ok = 7")), 1);
+    EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("history"))->row_count(), 1);
+    EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mtayid_date"))->text(), QStringLiteral("1403/05/02"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
+#include "reports/attribute_book_query.h"
 #include "reports/comparison_query.h"
 #include "test_db.h"
 
@@ -136,6 +137,136 @@ TEST_P(comparison_test, month_by_item_sums_each_month_and_nets_returns_when_aske
     r = reports::scale_month_by_item(*own_, 1, f);
     EXPECT_EQ(r.value_at(0, u"month2_1"_s).toString(), u"1100"_s);  // without sign
     EXPECT_EQ(r.value_at(0, u"sum_end_1"_s).toString(), u"1100"_s);
+}
+
+// Per centre and per buyer: invoice 1 and the return belong to centre 01 and buyer 1001, invoice
+// 2 to centre 02 (which has no centre row) and buyer 1002. A purchase invoice in month 3 has a
+// line of 400 (centre C1, project J1) and one of 600 (centre C2, in centre group 5).
+TEST_P(comparison_test, month_by_centre_buyer_and_purchase_line_filters) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s, u"center"_s, u"file_person"_s, u"center_collection"_s,
+                                       u"projeh_collection"_s});
+    masterdata_test::add_item(c, u"P1"_s, u"پيچ"_s, 1);
+    c.exec(u"UPDATE sale_book SET center = '01', person = '1001' WHERE serial = 1"_s);
+    c.exec(u"UPDATE sale_book SET center = '02', person = '1002' WHERE serial = 2 AND no_sanad = 1"_s);
+    c.exec(u"INSERT INTO center (center_code, center_name, company) VALUES ('01', 'مرکز يک', 1)"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('1001', 'احمدي', 'علي', '', 1)"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('1002', 'رضايي', 'مينا', 'خانم', 1)"_s);
+    using reports::month_key;
+    reports::month_filters f;
+    db::row_set r = reports::scale_month_rows(c, 1, f, month_key::center);
+    ASSERT_EQ(r.record_count(), 1);
+    EXPECT_EQ(r.value_at(0, u"center"_s).toString(), u"01"_s);
+    EXPECT_EQ(r.value_at(0, u"center_name"_s).toString(), u"مرکز يک"_s);
+    EXPECT_EQ(r.value_at(0, u"month1"_s).toString(), u"2"_s);
+    EXPECT_EQ(r.value_at(0, u"month1_1"_s).toString(), u"7000"_s);
+    EXPECT_EQ(r.value_at(0, u"sum_end_1"_s).toString(), u"7000"_s);
+    r = reports::scale_month_rows(c, 1, f, month_key::person);
+    ASSERT_EQ(r.record_count(), 2);
+    EXPECT_EQ(r.columns().indexOf(u"month1_1"_s), -1);  // amounts alone
+    EXPECT_EQ(r.value_at(0, u"person"_s).toString(), u"1001"_s);
+    EXPECT_EQ(r.value_at(0, u"month1"_s).toString(), u"7000"_s);
+    EXPECT_EQ(r.value_at(1, u"person_name"_s).toString(), u"رضايي مينا خانم"_s);
+    EXPECT_EQ(r.value_at(1, u"month2"_s).toString(), u"3300"_s);
+    f.with_returns = true;
+    r = reports::scale_month_rows(c, 1, f, month_key::person);
+    EXPECT_EQ(r.value_at(0, u"month2"_s).toString(), u"1100"_s);
+    EXPECT_EQ(r.value_at(0, u"sum_end"_s).toString(), u"5900"_s);
+
+    header(c, 9, 2, u"03/01"_s, 1000);
+    line(c, 9, 2, 1, 400);
+    line(c, 9, 2, 2, 600);
+    c.exec(u"UPDATE sale_book_radif SET center = 'C1', projeh = 'J1' WHERE no_sanad = 2 AND radif = 1"_s);
+    c.exec(u"UPDATE sale_book_radif SET center = 'C2' WHERE no_sanad = 2 AND radif = 2"_s);
+    c.exec(u"INSERT INTO center_collection (serial, name, center, company) VALUES (5, 'شعب', 'C2', 1)"_s);
+    struct purchase_case {
+        const char* name;
+        std::function<void(reports::month_filters&)> set;
+        const char* month3;  // the item's month-3 amount, or "" without a row
+    };
+    const purchase_case cases[] = {
+        {"no filter", [](reports::month_filters&) {}, "1000"},
+        {"centre", [](reports::month_filters& m) { m.center = u"C1"_s; }, "400"},
+        {"project", [](reports::month_filters& m) { m.projeh = u"J1"_s; }, "400"},
+        {"centre group", [](reports::month_filters& m) { m.center_group = u"5"_s; }, "600"},
+        {"centre and its group", [](reports::month_filters& m) { m.center = u"C1"_s; m.center_group = u"5"_s; }, ""},
+        {"quote in a centre", [](reports::month_filters& m) { m.center = u"C1' OR '1'='1"_s; }, ""},
+    };
+    for (const purchase_case& pc : cases) {
+        SCOPED_TRACE(pc.name);
+        reports::month_filters m;
+        m.side = reports::report_side::kharid;
+        pc.set(m);
+        r = reports::scale_month_rows(c, 1, m, month_key::part);
+        EXPECT_EQ(r.record_count() ? r.value_at(0, u"month3_1"_s).toString() : QString(), QString::fromUtf8(pc.month3));
+    }
+}
+
+// By buyer attribute and by centre over 1403: invoice 1 (goods 7000, final 7700) and the return
+// (-1100) belong to buyer 1001 of province "تهران" and centre 01; invoice 2 (3300) to buyer 1002
+// of "فارس" and centre 02, which has no centre row.
+TEST_P(comparison_test, sales_by_buyer_attribute_and_centre_with_the_items_of_a_value) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s, u"center"_s, u"file_person"_s});
+    masterdata_test::add_item(c, u"P1"_s, u"پيچ"_s, 1);
+    c.exec(u"UPDATE sale_book SET center = '01', person = '1001', sum_amount = 7000 WHERE serial = 1 AND no_sanad = 1"_s);
+    c.exec(u"UPDATE sale_book SET center = '01', person = '1001', sum_amount = -1100 WHERE no_sanad = 7"_s);
+    c.exec(u"UPDATE sale_book SET center = '02', person = '1002', sum_amount = 3300 WHERE serial = 2"_s);
+    c.exec(u"INSERT INTO center (center_code, center_name, company) VALUES ('01', 'مرکز يک', 1)"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, ostan, company) VALUES ('1001', 'احمدي', 'تهران', 1)"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, ostan, company) VALUES ('1002', 'رضايي', 'فارس', 1)"_s);
+    const QString from = u"1403/01/01"_s, to = u"1403/12/29"_s;
+    auto joined = [](const db::row_set& r, const QStringList& columns) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i)
+            for (const QString& n : columns) out << r.value_at(i, n).toString();
+        return out.join(u' ');
+    };
+    const QStringList group_columns = {u"city"_s, u"sum_amount"_s, u"sum_amount_f"_s};
+    EXPECT_EQ(joined(reports::scale_by_attribute(c, 1, from, to, u"استان"_s, false), group_columns),
+              u"تهران 7000 7700 فارس 3300 3300"_s);
+    EXPECT_EQ(joined(reports::scale_by_attribute(c, 1, from, to, u"استان"_s, true), group_columns),
+              u"تهران 5900 6600 فارس 3300 3300"_s);
+    // Nobody has a city: no row; a period before the sales: no row.
+    EXPECT_TRUE(reports::scale_by_attribute(c, 1, from, to, u"شهر"_s, true).empty());
+    EXPECT_TRUE(reports::scale_by_attribute(c, 1, from, u"1403/01/05"_s, u"استان"_s, true).empty());
+    EXPECT_THROW(reports::scale_by_attribute(c, 1, from, to, u"family"_s, true), std::invalid_argument);
+    const QStringList item_columns = {u"part"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"part_name"_s};
+    EXPECT_EQ(joined(reports::scale_attribute_items(c, 1, from, to, u"استان"_s, u"تهران"_s, false), item_columns),
+              u"P1 2 7000 3500 پيچ"_s);
+    EXPECT_EQ(joined(reports::scale_attribute_items(c, 1, from, to, u"استان"_s, u"تهران"_s, true), item_columns),
+              u"P1 1 5900 5900 پيچ"_s);
+    EXPECT_EQ(joined(reports::scale_by_center(c, 1, from, to, false), {u"center"_s, u"center_name"_s, u"sum_amount"_s}),
+              u"01 مرکز يک 7000"_s);
+}
+
+// The serial book over both years: year A's invoice 1 (two lines of P1) with unit serial A1 on
+// its item, year B's invoice 1 with unit serial B1; a year without a database is named.
+TEST_P(comparison_test, serial_book_over_the_listed_years_reads_each_year_once_in_serial_order) {
+    db::connection_params pb = server_.for_year(year_b_);
+    std::unique_ptr<db::connection> year_b = db::connection::open(pb);
+    for (db::connection* c : {own_.get(), year_b.get()}) {
+        masterdata_test::create_tables(*c, {u"stock_part"_s, u"file_person"_s, u"stock_stock"_s, u"center"_s,
+                                            u"sale_book_serial"_s});
+        masterdata_test::add_item(*c, u"P1"_s, u"پيچ"_s, 1);
+    }
+    own_->exec(u"INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, company) VALUES (1, 1, 'P1', 'A1', 1)"_s);
+    year_b->exec(u"INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, company) VALUES (1, 1, 'P1', 'B1', 1)"_s);
+    const reports::attribute_book_kind* kind = reports::find_attribute_book(u"sale_book_serial"_s);
+    ASSERT_NE(kind, nullptr);
+    reports::attribute_book_filters f;
+    f.date_from = u"1403/01/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    QStringList failed;
+    const reports::attribute_book_result r = reports::run_attribute_book_years(
+        *own_, year_a_, server_, {b(), a(), b(), u"9998"_s}, 1, *kind, f, &failed);
+    // Year A: invoice 1's two lines, each with the unit A1; year B: one line with B1.
+    QStringList units;
+    for (int i = 0; i < r.lines.record_count(); ++i) units << r.lines.value_at(i, u"serial_in"_s).toString().trimmed();
+    EXPECT_EQ(units, (QStringList{u"A1"_s, u"A1"_s, u"B1"_s}));
+    EXPECT_EQ(r.totals.amount, u"8000"_s);
+    EXPECT_EQ(failed, QStringList{u"9998"_s});
+    EXPECT_FALSE(reports::years_not_read_text(failed).isEmpty());
 }
 
 TEST(comparison_years, duplicates_and_bad_texts_are_dropped) {

@@ -26,6 +26,7 @@
 #include "profit_fixture.h"
 #include "reports/profit_printing.h"
 #include "reports/report_screens.h"
+#include "reports/kharid_hasab_credit_screen.h"
 #include "reports/kharid_hasab_money_ok_screen.h"
 #include "reports/kharid_hasab_person_screen.h"
 #include "reports/ras_factor_screen.h"
@@ -318,6 +319,23 @@ TEST_P(supplier_screens_test, settlement_marks_are_saved_and_printed) {
         texts(reports::print_profit(u"kharid_hasab_money_ok_REP"_s, screen->work_rows(), t, s).document);
     EXPECT_EQ(drawn.count(u"بله"_s), 1);
     EXPECT_TRUE(drawn.contains(u"12,600"_s));  // remaining amounts 6600 + 4000 + 2000
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_P(supplier_screens_test, the_creditors_letter_bar_hides_zero_balances) {
+    // Supplier 2002's invoice of 1000 is paid by its cheque of 1000: a zero balance.
+    conn().exec(u"UPDATE sale_book SET sum_amount_f = 1000 WHERE serial = 12 AND no_sanad = 2"_s);
+    auto* screen = new reports::kharid_hasab_credit_screen(s);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 2);  // listed after the calculation
+    EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"5,900"_s);
+    screen->filter_letter(u"همه"_s);
+    EXPECT_EQ(screen->grid(1)->row_count(), 1);
+    screen->filter_letter(u"ك"_s);  // 2002 is indexed under the Persian kaf, with a zero balance
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);
+    EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"5,900"_s);
+    EXPECT_TRUE(print_layouts::has(u"kharid_HASAB_CREDIT_REP"_s));
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "../masterdata/masterdata_fixture.h"
 #include "book_fixture.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
@@ -23,6 +24,11 @@
 #include "reports/report_screens.h"
 #include "reports/scale_final_screen.h"
 #include "reports/turn_part_screen.h"
+#include "reports/turn_place_screen.h"
+#include "reports/layout_printing.h"
+#include "reports/scale_group_screen.h"
+#include "library/print_layouts.h"
+#include "platform/report/layout_store.h"
 #include "test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -159,6 +165,69 @@ TEST_P(turnover_screens_test, month_comparison_runs_at_opening_and_reads_a_twice
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     EXPECT_EQ(screen->grid(1)->row_count(), 12);
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+QStringList texts_of(const report::report_document& d, const QString& control) {
+    QStringList out;
+    for (const report::report_page& p : d.pages)
+        for (const report::page_item& i : p.items)
+            if (i.name == control && i.kind == report::item_kind::text) out << i.text;
+    return out;
+}
+
+// Sales by buyer over the year: 1001 (invoice 1: 3 / 7000) and 1002 (invoice 2: 3.5 / 4800);
+// the letter list shows the buyers filed under a letter, the totals stay those of the run, and
+// the printout prints the rows shown.
+TEST_P(turnover_screens_test, buyer_turnover_filters_by_letter_and_prints_the_rows_shown) {
+    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+    conn().exec(u"UPDATE file_person SET char_name = 'ا', no_person = 1 WHERE serial = '1001'"_s);
+    conn().exec(u"UPDATE file_person SET char_name = 'ر', no_person = 1 WHERE serial = '1002'"_s);
+    auto* screen = new reports::turn_place_screen(s, report_side::sale, reports::turn_key::person);
+    screen->show();
+    set_year(screen);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"11,800"_s);
+    EXPECT_EQ(screen->total_label(u"sum_quantity"_s)->text(), u"6.5"_s);
+    screen->filter_letter(u"ر"_s);
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_EQ(screen->grid(1)->source().value_at(0, u"person"_s).toString(), u"1002"_s);
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"11,800"_s);
+
+    const reports::grid_layout* layout = nullptr;
+    for (const reports::grid_layout& l : reports::report_grid_layouts()) {
+        // Every layout is declared to the print command and has its design.
+        EXPECT_TRUE(print_layouts::has(l.layout)) << l.layout.toStdString();
+        EXPECT_TRUE(report::has_builtin_layout(l.layout)) << l.layout.toStdString();
+        if (l.layout == u"SALE_turn_person_REP"_s) layout = &l;
+    }
+    ASSERT_NE(layout, nullptr);
+    const report::report_document doc = reports::render_grid_layout(screen, *layout);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(texts_of(doc, u"name_text"_s), QStringList{u"رضايي مينا"_s});
+    EXPECT_EQ(texts_of(doc, u"GrandSum3"_s), QStringList{u"3.5"_s});  // the quantity within the period
+    EXPECT_EQ(texts_of(doc, u"GrandSum4"_s), QStringList{u"4,800"_s});
+    EXPECT_EQ(texts_of(doc, u"MDATE1"_s), QStringList{u"1403/01/01"_s});
+    EXPECT_EQ(texts_of(doc, u"MSTOCK"_s), QStringList{u"كليه انبارها"_s});
+    screen->close();
+}
+
+// The sales by buyer attribute open computed; the items of the current province follow it.
+TEST_P(turnover_screens_test, sales_by_province_show_the_items_of_the_current_value) {
+    conn().exec(u"UPDATE file_person SET ostan = 'تهران'"_s);
+    conn().exec(u"UPDATE sale_book SET sum_amount = 100 WHERE company = 1"_s);
+    auto* screen = new reports::scale_group_screen(s, false);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    set_year(screen);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_EQ(screen->grid(1)->source().value_at(0, u"city"_s).toString(), u"تهران"_s);
+    ASSERT_EQ(screen->grid(2)->row_count(), 3);  // P1, P2 and P3 of invoices 1 and 2
+    EXPECT_EQ(screen->grid(2)->source().value_at(0, u"quantity"_s).toString(), u"5"_s);
+    EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
 ZAVLIN_BOTH_BACKENDS(turnover_screens_test);

@@ -320,6 +320,125 @@ TEST_P(turnover_test, secondary_units_divide_the_main_quantity_by_each_factor_ex
     EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"0.5"_s);  // 2 / 4
 }
 
+// The turnover by warehouse, buyer and centre counts the invoices alone, with each key's additions
+// and deductions of every invoice of any date, and the header discounts once per selected line.
+// Added here: invoice 1's header discounts 50 + 10; additions 500 and deductions 200 on
+// invoice 1, deductions 100 on invoice 2, an addition of 999 on the cancelled invoice 5; a
+// by-passed invoice 6 (1403/04/01, buyer 1001, warehouse 2) P1 1 x 1000 with an addition of 700.
+// From 1403/02/01 (before / within / net quantity | before / within / additions / deductions /
+// net amount):
+//   warehouse 1: 3 1.5 4.5 | 7000 1800 500 -320 8980  (deductions 200 and 2 lines x 60)
+//   warehouse 2: 0 3.5 3.5 | 0 4800 0 -100 4700
+//   buyer 1001:  3 0 3 | 7000 0 500 -320 7180;  buyer 1002: 0 5 5 | 0 6600 0 -100 6500
+//   centre 01:   3 5 8 | 7000 6600 500 -420 13680
+TEST_P(turnover_test, turnover_by_warehouse_buyer_and_centre_adds_each_keys_additions_and_deductions) {
+    db::connection& c = conn();
+    c.exec(u"UPDATE sale_book SET sum_takhfif = 50, sum_takhfif_s = 10 WHERE no_sanad = 1 AND serial = 1 AND "
+           "company = 1"_s);
+    header(c, 6, 1, u"1403/04/01"_s, u"1001"_s, u"2"_s);
+    line(c, 6, 1, u"P1"_s, 1, 1000, 1000);
+    c.exec(u"UPDATE sale_book SET by_pass = 1 WHERE no_sanad = 1 AND serial = 6"_s);
+    for (const auto& [factor, amount] : {std::pair{1, 500}, {1, -200}, {2, -100}, {5, 999}, {6, 700}})
+        c.exec(u"INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, company) VALUES (?, '1', 1, ?, 1)"_s,
+               {factor, amount});
+    c.exec(u"UPDATE file_person SET char_name = 'ا', no_person = 1 WHERE serial = '1001'"_s);
+    c.exec(u"UPDATE file_person SET char_name = 'ر', no_person = 2 WHERE serial = '1002'"_s);
+    auto row_of = [](const db::row_set& rows, const QString& column, const QString& key) {
+        for (int i = 0; i < rows.record_count(); ++i) {
+            if (rows.value_at(i, column).toString() != key) continue;
+            QStringList out;
+            for (const char* n : {"f_quantity", "o_quantity", "quantity"})
+                out << rows.value_at(i, QString::fromLatin1(n)).toString();
+            out << u"|"_s;
+            for (const char* n : {"f_amount", "o_amount", "add_amount", "menus_amount", "amount"})
+                out << rows.value_at(i, QString::fromLatin1(n)).toString();
+            return out.join(u' ');
+        }
+        return u"(no row)"_s;
+    };
+    struct place_case {
+        const char* name;
+        turn_key key;
+        std::function<void(turn_filters&)> set;
+        int rows;
+        const char* column;
+        const char* value;
+        const char* figures;
+    };
+    const place_case cases[] = {
+        {"warehouse 1", turn_key::stock, {}, 2, "stock", "1", "3 1.5 4.5 | 7000 1800 500 -320 8980"},
+        {"warehouse 2", turn_key::stock, {}, 2, "stock", "2", "0 3.5 3.5 | 0 4800 0 -100 4700"},
+        // The item filters leave the additions whole; one selected line of invoice 1 carries its
+        // header discounts once.
+        {"warehouse, item code", turn_key::stock, [](turn_filters& f) { f.part_pattern = u"P2%"_s; }, 1, "stock", "1",
+         "1 0 1 | 5000 0 500 -260 5240"},
+        {"warehouse, class", turn_key::stock, [](turn_filters& f) { f.tabag = u"ب"_s; }, 1, "stock", "2", "(no row)"},
+        {"buyer 1001", turn_key::person, {}, 2, "person", "1001", "3 0 3 | 7000 0 500 -320 7180"},
+        {"buyer 1002", turn_key::person, {}, 2, "person", "1002", "0 5 5 | 0 6600 0 -100 6500"},
+        // The warehouse filter picks lines; the buyer's additions and deductions stay whole.
+        {"buyer, warehouse", turn_key::person, [](turn_filters& f) { f.stock = u"2"_s; }, 1, "person", "1002",
+         "0 3.5 3.5 | 0 4800 0 -100 4700"},
+        {"centre", turn_key::center, {}, 1, "center", "01", "3 5 8 | 7000 6600 500 -420 13680"},
+        {"end date", turn_key::center, [](turn_filters& f) { f.date_to = u"1403/02/28"_s; }, 1, "center", "01",
+         "3 3.5 6.5 | 7000 4800 500 -420 11880"},
+        {"quote in a code", turn_key::center, [](turn_filters& f) { f.part_pattern = u"P1' OR '1'='1"_s; }, 0,
+         "center", "01", "(no row)"},
+    };
+    for (const place_case& pc : cases) {
+        SCOPED_TRACE(pc.name);
+        turn_filters f = period();
+        if (pc.set) pc.set(f);
+        const reports::place_result r = reports::run_place_turnover(c, 1, f, pc.key);
+        EXPECT_EQ(r.rows.record_count(), pc.rows);
+        EXPECT_EQ(row_of(r.rows, QString::fromLatin1(pc.column), QString::fromUtf8(pc.value)),
+                  QString::fromUtf8(pc.figures));
+    }
+    const reports::place_result stocks = reports::run_place_turnover(c, 1, period(), turn_key::stock);
+    EXPECT_EQ(stocks.rows.value_at(1, u"stock_name"_s).toString(), u"انبار دو"_s);
+    const reports::place_totals& t = stocks.totals;
+    // The deductions total shows as a positive figure; the nets are the sums of their parts.
+    EXPECT_EQ(QStringList({t.f_quantity, t.o_quantity, t.quantity, t.f_amount, t.o_amount, t.add_amount,
+                           t.menus_amount, t.amount})
+                  .join(u' '),
+              u"3 5 8 7000 6600 500 420 13680"_s);
+    const reports::place_result persons = reports::run_place_turnover(c, 1, period(), turn_key::person);
+    ASSERT_EQ(persons.rows.record_count(), 2);
+    EXPECT_EQ(persons.rows.value_at(0, u"person_name"_s).toString(), u"احمدي علي"_s);
+    EXPECT_EQ(persons.rows.value_at(1, u"char_name"_s).toString(), u"ر"_s);
+    EXPECT_EQ(persons.rows.value_at(1, u"no_person"_s).toInt(), 2);
+    // Sales agents only: buyer 1002 is one.
+    c.exec(u"INSERT INTO sale_agent (person, company, no_sanad) VALUES ('1002', 1, 1)"_s);
+    c.exec(u"INSERT INTO sale_agent (person, company, no_sanad) VALUES ('1001', 1, 2)"_s);
+    turn_filters agents = period();
+    agents.only_agent = true;
+    const reports::place_result a = reports::run_place_turnover(c, 1, agents, turn_key::person);
+    ASSERT_EQ(a.rows.record_count(), 1);
+    EXPECT_EQ(a.rows.value_at(0, u"person"_s).toString(), u"1002"_s);
+}
+
+// Purchases by warehouse and supplier: invoice 201 (1403/01/12, supplier 1002, warehouse 1)
+// alone; no additions columns.
+TEST_P(turnover_test, purchase_turnover_by_warehouse_and_supplier_counts_purchase_invoices) {
+    turn_filters f = period();
+    f.side = reports::report_side::kharid;
+    const reports::place_result stocks = reports::run_place_turnover(conn(), 1, f, turn_key::stock);
+    ASSERT_EQ(stocks.rows.record_count(), 1);
+    EXPECT_EQ(stocks.rows.column_index(u"add_amount"_s), -1);
+    EXPECT_EQ(stocks.rows.value_at(0, u"stock"_s).toString(), u"1"_s);
+    EXPECT_EQ(stocks.totals.f_quantity, u"5"_s);
+    EXPECT_EQ(stocks.totals.amount, u"6100"_s);
+    f.mix = u"7"_s;
+    EXPECT_EQ(reports::run_place_turnover(conn(), 1, f, turn_key::stock).totals.f_amount, u"2500"_s);
+    f.mix.clear();
+    f.stock = u"2"_s;
+    EXPECT_TRUE(reports::run_place_turnover(conn(), 1, f, turn_key::person).rows.empty());
+    f.stock = u"1"_s;
+    const reports::place_result persons = reports::run_place_turnover(conn(), 1, f, turn_key::person);
+    ASSERT_EQ(persons.rows.record_count(), 1);
+    EXPECT_EQ(persons.rows.value_at(0, u"person_name"_s).toString(), u"رضايي مينا"_s);
+    EXPECT_EQ(persons.totals.quantity, u"5"_s);
+}
+
 ZAVLIN_BOTH_BACKENDS(turnover_test);
 
 }  // namespace

@@ -261,6 +261,12 @@ private:
                                              QStringLiteral("sale_scale_month"), QStringLiteral("sale_turn_tabag"),
                                              QStringLiteral("kharid_turn_tabag"), QStringLiteral("sale_turn_group"),
                                              QStringLiteral("kharid_turn_group"), QStringLiteral("sale_dish_turn_part"),
+                                             QStringLiteral("sale_turn_stock"), QStringLiteral("kharid_turn_stock"),
+                                             QStringLiteral("sale_turn_person"), QStringLiteral("kharid_turn_person"),
+                                             QStringLiteral("sale_turn_center"), QStringLiteral("kharid_scale_month"),
+                                             QStringLiteral("sale_scale_month_center"),
+                                             QStringLiteral("sale_scale_month_person"),
+                                             QStringLiteral("sale_scale_city"), QStringLiteral("sale_scale_center"),
                                              QStringLiteral("kharid_dish_turn_part"),
                                              QStringLiteral("sale_pas_request"), QStringLiteral("sale_pas_barg"),
                                              QStringLiteral("sale_pas_doreh"), QStringLiteral("sale_pas_person"),
@@ -296,7 +302,7 @@ private:
                                              QStringLiteral("sale_best_Part"), QStringLiteral("sale_best_person"),
                                              QStringLiteral("sale_inv_stock_price"),
                                              QStringLiteral("sale_inv_stock_last_price"), QStringLiteral("kharid_hasab_person"),
-                                             QStringLiteral("kharid_hasab_money_ok")};
+                                             QStringLiteral("kharid_hasab_money_ok"), QStringLiteral("kharid_hasab_credit")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);

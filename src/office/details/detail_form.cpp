@@ -797,7 +797,10 @@ void register_detail_forms() {
             if (const auto handed = cartable_link::take(kind->inbox_kind))
                 item = detail_item{handed->document, handed->inbox,       handed->radif,      handed->subject.trimmed(),
                                    handed->sender.trimmed(), handed->answerable, handed->substitute};
-            return new detail_form(*kind, item, parent);
+            auto* form = new detail_form(*kind, item, parent);
+            // Each opening builds the form afresh; closing it removes it with its note files.
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            return form;
         });
     }
 }

@@ -1,0 +1,197 @@
+#include "reports/kharid_hasab_credit_screen.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "library/jalali_calendar.h"
+#include "library/print_layouts.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/open_person_code.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "reports/next_year_database.h"
+#include "reports/profit_printing.h"
+#include "reports/report_launcher.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.locked = true;
+    return c;
+}
+
+bool is_zero(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toString().toDouble(&ok);
+    return ok && d == 0;
+}
+
+QStringList index_letters() {
+    return {u"همه"_s, u"آ"_s, u"ا"_s, u"ب"_s, u"پ"_s, u"ت"_s, u"ث"_s, u"ج"_s, u"چ"_s, u"ح"_s, u"خ"_s, u"د"_s,
+            u"ذ"_s,   u"ر"_s, u"ز"_s, u"ژ"_s, u"س"_s, u"ش"_s, u"ص"_s, u"ض"_s, u"ط"_s, u"ظ"_s, u"ع"_s, u"غ"_s,
+            u"ف"_s,   u"ق"_s, u"ك"_s, u"گ"_s, u"ل"_s, u"م"_s, u"ن"_s, u"و"_s, u"ه"_s, u"ي"_s};
+}
+
+}  // namespace
+
+kharid_hasab_credit_screen::kharid_hasab_credit_screen(session_state& s, QWidget* parent)
+    : report_frame(s, u"kharid_hasab_credit"_s, u"گزارش ليست بستانکاران & خريد"_s, parent) {
+    clear_button()->hide();
+    QWidget* page = filter_page();
+    date_ = new widgets::jalali_date_edit(page);
+    date_->setObjectName(u"mdate1"_s);
+    date_->set_leave_check([this] {
+        const QString message = jalali_date_error(date_->date_text());
+        if (message.isEmpty()) return true;
+        active_prompts().message(this, message);
+        return false;
+    });
+    with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
+    with_sanad_->setObjectName(u"with_sanad"_s);
+    new_year_ = new QCheckBox(u"با اسناد سال آينده"_s, page);
+    new_year_->setObjectName(u"mnew_year"_s);
+    sms_ = new QCheckBox(u"ارسال SMS ويژه"_s, page);
+    sms_->setObjectName(u"sms_vijeh"_s);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(u"تا تاريخ"_s, page));
+    top->addWidget(date_);
+    top->addSpacing(20);
+    for (QCheckBox* b : {with_sanad_, new_year_, sms_}) top->addWidget(b);
+    top->addStretch();
+    filter_grid()->addLayout(top, 0, 0, 1, 2);
+    for (QCheckBox* b : {with_sanad_, new_year_}) connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
+    const QString a = u"###,###"_s;
+    widgets::data_grid* g = add_grid(
+        1, QString(),
+        {col(u"sum_mandeh"_s, u"مانده"_s, 110, a), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
+         col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a), col(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
+         col(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, a), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a),
+         col(u"person_name"_s, u"نام فروشنده"_s, 220), col(u"person"_s, u"کد فروشنده"_s, 90)});
+    for (const auto& [column, label] : {std::pair{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
+                                        {u"sum_pay"_s, u"sum_pay"_s}, {u"sum_menus"_s, u"sum_menus"_s},
+                                        {u"sum_return"_s, u"sum_return"_s}, {u"sum_amount_f"_s, u"sum_factor"_s}})
+        add_total(g, column, label);
+    g->set_row_look([g](int row, const QString& column, widgets::cell_look& look) {
+        if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
+        if (g->source().value_at(row, u"sum_mandeh"_s).toString().startsWith(u'-')) look.fore = QColor(255, 0, 0);
+        static const QStringList empty_zero = {u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s,
+                                               u"sum_return"_s};
+        if (empty_zero.contains(column) && is_zero(g->source().value_at(row, column))) look.text.clear();
+    });
+    if (auto* v = qobject_cast<QVBoxLayout*>(g->parentWidget()->layout())) {
+        auto* letters = new widgets::data_grid(g->parentWidget());
+        letters->setObjectName(u"SSDBGrid3"_s);
+        letters->set_read_only(true);
+        letters->set_columns({col(u"letter"_s, QString(), 60)});
+        std::vector<QVector<QVariant>> rows;
+        for (const QString& l : index_letters()) rows.push_back({l});
+        letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
+        letters->setFixedWidth(90);
+        v->removeWidget(g);
+        auto* h = new QHBoxLayout;
+        h->addWidget(g, 1);
+        h->addWidget(letters);
+        v->insertLayout(0, h, 1);
+        connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
+            const int row = letters->current_row();
+            if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
+        });
+    }
+    auto* person = add_open_button(u"اشخاص"_s);
+    person->setObjectName(u"m_person"_s);
+    disconnect(person, &QPushButton::clicked, nullptr, nullptr);
+    connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        new_year_->setText(u"با اسناد سال مالي "_s + QString::number(session().fiscal_year + 1));
+        date_->set_date_text(session().today);
+    });
+    calculate();
+}
+
+report_frame::calc_job kharid_hasab_credit_screen::prepare_calc() {
+    session_state& s = session();
+    std::optional<db::connection_params> next;
+    if (new_year_->isChecked()) {
+        next = next_year_database(s);
+        if (!next) {
+            active_prompts().message(this, missing_year_text(s));
+            return {};
+        }
+    }
+    supplier_options o;
+    o.date_to = date_->date_text();
+    o.with_notes = with_sanad_->isChecked();
+    const int company = s.company;
+    auto out = std::make_shared<supplier_summary>();
+    return {[o, company, next, out](db::connection& c) {
+                std::unique_ptr<db::connection> other;
+                if (next) other = db::connection::open(*next);
+                *out = run_supplier_summary(c, company, o, other.get());
+            },
+            [this, out] {
+                summary_ = out;
+                grid(1)->bind(out->rows);
+                const supplier_totals& t = out->totals;
+                for (const auto& [label, value] :
+                     {std::pair{u"sum_mandeh"_s, t.mandeh}, {u"sum_res"_s, t.res}, {u"sum_pay"_s, t.pay},
+                      {u"sum_menus"_s, t.menus}, {u"sum_return"_s, t.returned}, {u"sum_factor"_s, t.factor}})
+                    set_total(label, value, u"###,###"_s);
+                if (grid(1)->row_count() > 0) grid(1)->set_current(0, u"person_name"_s);
+            }};
+}
+
+void kharid_hasab_credit_screen::filter_letter(const QString& letter) {
+    if (!summary_ || summary_->rows.record_count() == 0) return;
+    const db::row_set& all = summary_->rows;
+    // Every choice of the bar, "همه" included, hides the suppliers whose balance is zero.
+    QStringList keep{letter};
+    if (letter == u"ك"_s) keep << u"ک"_s;
+    const bool any = letter.isEmpty() || letter == u"همه"_s;
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < all.record_count(); ++i) {
+        if (is_zero(all.value_at(i, u"sum_mandeh"_s))) continue;
+        if (any || keep.contains(all.value_at(i, u"char_name"_s).toString())) rows.push_back(all.row_at(i));
+    }
+    grid(1)->bind(db::row_set(all.columns(), std::move(rows)));
+}
+
+QString kharid_hasab_credit_screen::open_person() {
+    widgets::data_grid* g = grid(1);
+    if (g->row_count() == 0) return {};
+    const int row = std::max(g->current_row(), 0);
+    const int kind = g->source().value_at(row, u"no_person"_s).toInt();
+    if (kind != 1 && kind != 2) return {};
+    const bool natural = kind == 1;
+    if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
+    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
+    return open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen : QString();
+}
+
+void register_credit_screens() {
+    register_screen(u"kharid_hasab_credit"_s, [](QWidget* p) { return new kharid_hasab_credit_screen(current_session(), p); });
+    print_layouts::add({u"kharid_HASAB_CREDIT_REP"_s,
+                        [](QWidget* w) { show_report_layout(w, u"kharid_HASAB_CREDIT_REP"_s, u"kharid_hasab_credit"_s); },
+                        u"kharid_hasab_credit"_s, u"SSDBGrid1"_s});
+}
+
+}  // namespace reports

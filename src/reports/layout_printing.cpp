@@ -1,0 +1,188 @@
+#include "reports/layout_printing.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <cmath>
+
+#include "library/print_fill.h"
+#include "library/print_layouts.h"
+#include "library/report_setup_rules.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/db/connection.h"
+#include "platform/report/layout_store.h"
+#include "platform/report/report_preview.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "reports/report_frame.h"
+#include "reports/report_lists.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QStringList turnover_quantities = {u"quantity"_s, u"i_QUANTITY"_s, u"o_QUANTITY"_s, u"F_QUANTITY"_s};
+const QStringList first_months = {u"month1"_s, u"month2"_s, u"month3"_s, u"month4"_s, u"month5"_s, u"month6"_s};
+const QStringList second_months = {u"month7"_s, u"month8"_s, u"month9"_s, u"month10"_s, u"month11"_s, u"month12"_s};
+
+// The text of a filter control of the screen, trimmed; `fallback` when it is empty.
+QString control_text(QWidget* screen, const QString& name, const QString& fallback = {}) {
+    QString t;
+    if (auto* c = screen->findChild<QComboBox*>(name))
+        t = c->currentText().trimmed();
+    else if (auto* e = screen->findChild<QLineEdit*>(name))
+        t = e->text().trimmed();
+    return t.isEmpty() ? fallback : t;
+}
+
+QString date_text(QWidget* screen, const QString& name) {
+    auto* d = screen->findChild<widgets::jalali_date_edit*>(name);
+    return d ? d->date_text() : QString();
+}
+
+bool whole(const QVariant& v) {
+    const double d = v.toString().toDouble();
+    return d == std::floor(d);
+}
+
+}  // namespace
+
+const std::vector<grid_layout>& report_grid_layouts() {
+    static const std::vector<grid_layout> list = [] {
+        std::vector<grid_layout> l;
+        auto add = [&](grid_layout g) { l.push_back(std::move(g)); };
+        // Item turnovers.
+        add({u"SALE_turn_PART_REP"_s, u"SALE_TURN_PART"_s, 1, u"sale_turn_part"_s, {}, turnover_quantities, u"name"_s});
+        add({u"kharid_turn_PART_REP"_s, u"KHARID_TURN_PART"_s, 1, u"kharid_turn_part"_s, {}, turnover_quantities, u"name"_s});
+        add({u"SALE_dish_turn_PART_REP"_s, u"SALE_DISH_TURN_PART"_s, 1, u"sale_dish_turn_part"_s, {},
+             turnover_quantities, u"name"_s});
+        add({u"kharid_dish_turn_PART_REP"_s, u"KHARID_DISH_TURN_PART"_s, 1, u"kharid_dish_turn_part"_s, {},
+             turnover_quantities, u"name"_s});
+        // By expiry date, production date and lot: one layout per tab.
+        const std::pair<QString, QString> tails[] = {{u"EXPIRE"_s, u" بر اساس تاريخ اعتبار "_s},
+                                                     {u"tolid"_s, u" بر اساس تاريخ توليد "_s},
+                                                     {u"lot_number"_s, u" بر اساس سري ساخت "_s}};
+        for (int k = 0; k < 3; ++k) {
+            add({u"SALE_turn_PART_%1_REP"_s.arg(tails[k].first), {}, k + 1, u"SALE_turn_PART"_s, tails[k].second,
+                 turnover_quantities, u"name"_s});
+            add({u"kharid_turn_part_%1_REP"_s.arg(tails[k].first.toLower()), {}, k + 1, u"kharid_turn_PART"_s,
+                 tails[k].second.trimmed().prepend(u' '), turnover_quantities, u"name"_s});
+        }
+        // Sales and purchases in the items' units.
+        const QStringList units = {u"inv_unit"_s, u"inv_unit1"_s, u"inv_unit2"_s};
+        add({u"SALE_PART_unit_REP"_s, u"SALE_PART_UNIT"_s, 1, u"SALE_PART_unit"_s, {}, units, u"part_name"_s});
+        add({u"KHARID_PART_unit_REP"_s, u"KHARID_PART_UNIT"_s, 1, u"kharid_PART_unit"_s, {}, units, u"part_name"_s});
+        // Grouped turnovers.
+        const QStringList grouped = {u"quantity"_s, u"i_quantity"_s, u"o_quantity"_s, u"f_quantity"_s};
+        add({u"SALE_TURN_TABAG_REP"_s, u"SALE_TURN_TABAG"_s, 1, u"sale_turn_tabag"_s, {}, grouped, u"tabag"_s});
+        add({u"kharid_TURN_TABAG_REP"_s, u"KHARID_TURN_TABAG"_s, 1, u"kharid_turn_tabag"_s, {}, grouped, u"tabag"_s});
+        add({u"SALE_TURN_GROUP_REP"_s, u"SALE_TURN_GROUP"_s, 1, u"sale_turn_group"_s, {}, grouped, u"band"_s});
+        add({u"kharid_TURN_GROUP_REP"_s, u"KHARID_TURN_GROUP"_s, 1, u"kharid_turn_group"_s, {}, grouped, u"band"_s});
+        add({u"SALE_TURN_stock_REP"_s, u"SALE_TURN_STOCK"_s, 1, u"sale_turn_stock"_s, {}, grouped, u"stock_name"_s});
+        add({u"kharid_TURN_stock_REP"_s, u"KHARID_TURN_STOCK"_s, 2, u"kharid_turn_stock"_s, {}, grouped,
+             u"stock_name"_s});
+        add({u"SALE_turn_person_REP"_s, u"SALE_TURN_PERSON"_s, 1, u"sale_turn_person"_s, {}, grouped,
+             u"person_name"_s});
+        add({u"kharid_turn_person_REP"_s, u"KHARID_TURN_PERSON"_s, 1, u"kharid_turn_person"_s, {}, grouped,
+             u"person_name"_s});
+        add({u"SALE_TURN_CENTER_REP"_s, u"SALE_TURN_CENTER"_s, 1, u"sale_turn_center"_s, {}, grouped,
+             u"center_name"_s});
+        // Monthly comparisons: each half-year layout is picked by the screen's half-year box.
+        add({u"SALE_scale_month_REP"_s, {}, 1, u"sale_scale_month"_s, {}, first_months, u"name"_s});
+        add({u"SALE_scale_month1_REP"_s, {}, 1, u"sale_scale_month"_s, {}, second_months, u"name"_s});
+        add({u"SALE_scale_month_CENTER_REP"_s, {}, 1, u"sale_scale_month_center"_s, {}, first_months,
+             u"center_name"_s});
+        add({u"SALE_scale_MONTH_CENTER1_REP"_s, {}, 1, u"sale_scale_month_center"_s, {}, second_months,
+             u"center_name"_s});
+        add({u"kharid_scale_month_REP"_s, {}, 1, u"kharid_scale_month"_s, {}, first_months, u"name"_s});
+        add({u"kharid_scale_month1_REP"_s, {}, 1, u"kharid_scale_month"_s, {}, second_months, u"name"_s});
+        add({u"SALE_scale_month_person_REP"_s, u"SALE_SCALE_MONTH_PERSON"_s, 1, u"sale_scale_month_person"_s, {}, {},
+             u"person_name"_s});
+        // Sales by buyer attribute and by centre; the attribute's items by the grid in focus.
+        add({u"SALE_SCALE_CITY_REP"_s, {}, 1, u"sale_scale_city"_s, {}, {}, u"city"_s});
+        add({u"sale_scale_city1_REP"_s, {}, 2, u"sale_scale_city"_s, {}, {u"QUANTITY"_s, u"FEE"_s}, u"part_name"_s});
+        add({u"SALE_SCALE_CENTER_REP"_s, u"SALE_SCALE_CENTER"_s, 1, u"sale_scale_center"_s, {}, {}, u"center_name"_s});
+        return l;
+    }();
+    return list;
+}
+
+report::report_document render_grid_layout(QWidget* screen, const grid_layout& l, QString* message) {
+    session_state& s = current_session();
+    report::loaded_layout loaded = report::load_layout(l.layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    if (message) *message = loaded.message;
+    report::report_run run(std::move(loaded.design));
+    run.layout_folder = s.layout_print_folder;
+    auto* g = screen->findChild<widgets::data_grid*>(u"SSDBGrid%1"_s.arg(l.grid));
+    db::row_set copy = g && g->bound() ? g->source().clone() : db::row_set();
+    copy.move_first();
+    run.set_data(copy);
+    const QString title = s.conn ? get_report_title(*s.conn, s.company, l.title_key) : QString();
+    std::pair<QString, QString> attributes;
+    if (s.conn && run.has_control(u"dish1"_s)) attributes = attribute_captions(*s.conn, s.company);
+    // The attribute value the item list belongs to.
+    QString group_value;
+    if (auto* groups = screen->findChild<widgets::data_grid*>(u"SSDBGrid1"_s);
+        l.grid == 2 && groups && groups->bound() && groups->current_row() >= 0 &&
+        groups->current_row() < groups->source().record_count() && groups->source().has_column(u"city"_s))
+        group_value = groups->source().value_at(groups->current_row(), u"city"_s).toString().trimmed();
+    run.hooks.start = [&](report::report_run& r) {
+        fill_company_header(r, s);
+        r.ctl(u"Label11"_s).text = u" گزارش "_s + title + l.title_tail;
+        auto set = [&](const QString& cell, const QString& text) {
+            if (r.has_control(cell)) r.ctl(cell).text = text;
+        };
+        set(u"MDATE1"_s, date_text(screen, u"mdate1"_s));
+        set(u"MDATE2"_s, date_text(screen, u"mdate2"_s));
+        set(u"mnum_part"_s, control_text(screen, u"mnum_part"_s));
+        set(u"MSTOCK"_s, control_text(screen, u"stock_list"_s, u"كليه انبارها"_s));
+        set(u"MTABAG"_s, control_text(screen, u"mtabag"_s, u"بدون طبقه بندي"_s));
+        set(u"MGROUP"_s, control_text(screen, u"mgroup"_s, u"بدون گروه بندي"_s));
+        set(u"mpart_mix"_s, control_text(screen, u"part_mix_list"_s, u"بدون مجموع كالا"_s));
+        set(u"mperson_list"_s, control_text(screen, u"person_list"_s, u"كليه اشخاص"_s));
+        set(u"dish1"_s, attributes.first);
+        set(u"dish2"_s, attributes.second);
+        if (l.grid == 2) set(u"mtabag_value"_s, group_value);
+    };
+    run.hooks.fetch = [&l](report::report_run& r) {
+        r.ctl(u"radif"_s).text = QString::number(r.record_number());
+        const db::row_set* row = r.record();
+        if (!row) return;
+        if (!l.name_column.isEmpty() && r.has_control(u"name_text"_s) && row->has_column(l.name_column))
+            r.ctl(u"name_text"_s).text = row->text(l.name_column).trimmed();
+        for (const QString& f : l.whole_or_fraction)
+            if (r.has_control(f) && row->has_column(f))
+                r.ctl(f).format = whole(row->value(f)) ? u"###,###"_s : u"###,###.##"_s;
+    };
+    run.hooks.format = fill_page_number;
+    return run.render();
+}
+
+void declare_report_grid_layouts() {
+    for (const grid_layout& l : report_grid_layouts()) {
+        auto show = [l](QWidget* screen) {
+            if (!screen) return;
+            auto* g = screen->findChild<widgets::data_grid*>(u"SSDBGrid%1"_s.arg(l.grid));
+            if (!g || !g->bound() || g->row_count() == 0) return;
+            guarded(screen, l.layout, [&] {
+                QString message;
+                report::report_document doc = render_grid_layout(screen, l, &message);
+                if (!message.isEmpty()) active_prompts().notice(screen, message);
+                auto* preview = new report::report_preview(std::move(doc));
+                preview->setAttribute(Qt::WA_DeleteOnClose);
+                preview->setObjectName(l.layout);
+                show_form(preview);
+            });
+        };
+        if (l.screen.isEmpty())
+            print_layouts::add(l.layout, show);
+        else
+            print_layouts::add({l.layout, show, l.screen, u"SSDBGrid%1"_s.arg(l.grid)});
+    }
+}
+
+}  // namespace reports

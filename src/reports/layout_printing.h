@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "platform/report/report_run.h"
+
+class QWidget;
+struct session_state;
+
+// The printed layouts of the turnover, cardex and comparison screens. Each prints exactly the
+// rows its screen's grid shows (a clone, in the grid's order and under its filter) with the
+// company heading, the report's title, the screen's filters, page totals and running report
+// totals; what differs between them is data: the layout file and the table below.
+namespace reports {
+
+struct grid_layout {
+    QString layout;     // the layout's name (its file is the name followed by ".rpx")
+    QString screen;     // the screen that prints it alone (upper case); empty when a print rule picks it
+    int grid = 1;       // the screen's grid whose rows it prints
+    QString title_key;  // the report title's key; the title reads " گزارش " + title + tail
+    QString title_tail;
+    // Columns whose cells print "###,###" for a whole value and "###,###.##" otherwise.
+    QStringList whole_or_fraction;
+    // The row's name column, written trimmed into the cell `name_text`.
+    QString name_column;
+};
+
+// The layouts of these screens, as declared to the print machinery.
+const std::vector<grid_layout>& report_grid_layouts();
+void declare_report_grid_layouts();
+
+// Fills and renders `l` from the open screen; `message` receives the notice of an unreadable
+// user copy of the layout. Without a row in the grid the document is empty.
+report::report_document render_grid_layout(QWidget* screen, const grid_layout& l, QString* message = nullptr);
+
+}  // namespace reports
