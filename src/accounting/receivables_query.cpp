@@ -12,14 +12,16 @@ namespace {
 
 QString n(const char* s) { return QString::fromLatin1(s); }
 
-// The receipt and payment kinds of a treasury line `n` and its settlement link `l`; the
-// uncashed cheques join when the bound flag (`?`) is 1.
-const char* receipt_kinds =
-    "(n.no_sanad = 1 OR (n.no_sanad = 3 AND n.situation = 3) OR (n.no_sanad = 3 AND n.situation = 7 AND l.vagozar = 0) "
-    "OR (? = 1 AND n.no_sanad = 3 AND n.situation IN (1, 2)))";
-const char* payment_kinds =
-    "(n.no_sanad = 2 OR (n.no_sanad = 4 AND n.situation = 3) OR (n.no_sanad = 3 AND n.situation = 7 AND l.vagozar = 1) "
-    "OR (? = 1 AND n.no_sanad = 4 AND n.situation = 0))";
+// The kinds of a treasury document's lines, per document and cheque: receipts (cash, cashed
+// received cheques, and received cheques in states 1 and 2 when the bound flag is 1), payments
+// (cash, cashed issued cheques, and issued cheques in state 0 when the flag is 1) and endorsed
+// received cheques, which count as received or paid by their settlement link.
+const char* line_kinds =
+    "MAX(CASE WHEN n.no_sanad = 1 OR (n.no_sanad = 3 AND n.situation = 3) "
+    "OR (? = 1 AND n.no_sanad = 3 AND n.situation IN (1, 2)) THEN 1 ELSE 0 END) AS r, "
+    "MAX(CASE WHEN n.no_sanad = 2 OR (n.no_sanad = 4 AND n.situation = 3) "
+    "OR (? = 1 AND n.no_sanad = 4 AND n.situation = 0) THEN 1 ELSE 0 END) AS p, "
+    "MAX(CASE WHEN n.no_sanad = 3 AND n.situation = 7 THEN 1 ELSE 0 END) AS e";
 
 }  // namespace
 
@@ -27,30 +29,30 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
     const QString date = c.sql().quote(n("date"));
     const QString fin = c.sql().quote(n("final"));
     const QString year = c.sql().quote(n("year"));
-    // A settlement link counts when at least one final, not cancelled line of its treasury
-    // document (the cheque's own line for a cheque) of the kind is dated up to the date.
-    const QString line_of =
-        QStringLiteral("SELECT 1 FROM nagad_sanad n WHERE n.serial = l.serial AND n.no_sanad = l.no_sanad "
-                       "AND n.check_hasab = l.number_check AND COALESCE(n.batel, 0) = 0 AND n.%1 = '1' "
-                       "AND n.company = ? AND n.%2 <= ? AND ")
-            .arg(fin, date);
     const QString sql =
         QStringLiteral(
             "WITH opened AS ("
             " SELECT person, SUM(sum_amount_f) AS amount,"
             " SUM(COALESCE(car, 0) + COALESCE(bimeh, 0) + COALESCE(maliat, 0) + COALESCE(pish, 0) + COALESCE(menus, 0)) AS menus"
-            " FROM sale_book WHERE company = ? AND no_sanad = 1 AND COALESCE(money_ok, 0) = 0 AND COALESCE(batel, 0) = 0"
+            " FROM sale_book WHERE company = ? AND no_sanad = 1 AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL)"
             " AND %3 = 1 AND %1 <= ? GROUP BY person),"
             " inv AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 1"
-            " AND COALESCE(money_ok, 0) = 0 AND COALESCE(batel, 0) = 0 AND %1 <= ?),"
+            " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?),"
             " ret AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 7"
-            " AND COALESCE(money_ok, 0) = 0 AND COALESCE(batel, 0) = 0 AND %1 <= ?),"
+            " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?),"
             " returned AS (SELECT person, SUM(sum_amount_f) AS amount FROM sale_book WHERE company = ? AND no_sanad = 7"
-            " AND %3 = 1 AND COALESCE(batel, 0) = 0 AND %1 <= ? GROUP BY person),"
-            " links AS (SELECT l.zavlin, l.no_kharid_zavlin, l.amount,"
-            " CASE WHEN EXISTS (%4 %5) THEN l.amount ELSE 0 END AS res,"
-            " CASE WHEN EXISTS (%4 %6) THEN l.amount ELSE 0 END AS pay"
-            " FROM nagad_sanad_factor l WHERE l.company = ? AND l.%2 = 0),"
+            " AND %3 = 1 AND (batel = 0 OR batel IS NULL) AND %1 <= ? GROUP BY person),"
+            // A settlement link counts once when a final, not cancelled line of its treasury
+            // document (the cheque's own line for a cheque) of the kind is dated up to the date,
+            // however many such lines the document has.
+            " lines AS (SELECT n.serial, n.no_sanad, n.check_hasab, %4 FROM nagad_sanad n"
+            " WHERE n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%3 = '1' AND n.%1 <= ?"
+            " GROUP BY n.serial, n.no_sanad, n.check_hasab),"
+            " links AS (SELECT l.zavlin, l.no_kharid_zavlin,"
+            " CASE WHEN t.r = 1 OR (t.e = 1 AND l.vagozar = 0) THEN l.amount ELSE 0 END AS res,"
+            " CASE WHEN t.p = 1 OR (t.e = 1 AND l.vagozar = 1) THEN l.amount ELSE 0 END AS pay"
+            " FROM nagad_sanad_factor l JOIN lines t ON t.serial = l.serial AND t.no_sanad = l.no_sanad"
+            " AND t.check_hasab = l.number_check WHERE l.company = ? AND l.%2 = 0),"
             " settled AS (SELECT i.person, k.res, k.pay FROM links k JOIN inv i ON i.factor = k.zavlin"
             " WHERE k.no_kharid_zavlin = 0"
             " UNION ALL SELECT r.person, k.res, k.pay FROM links k JOIN ret r ON r.factor = k.zavlin"
@@ -65,11 +67,11 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
             " FROM opened o JOIN file_person fp ON fp.serial = o.person AND fp.company = ?"
             " LEFT JOIN returned r ON r.person = o.person LEFT JOIN per_person p ON p.person = o.person"
             " ORDER BY fp.family, fp.name, fp.laghab, fp.serial")
-            .arg(date, year, fin, line_of, QString::fromLatin1(receipt_kinds), QString::fromLatin1(payment_kinds));
+            .arg(date, year, fin, QString::fromLatin1(line_kinds));
     const int with = f.with_sanad ? 1 : 0;
     return c.query(sql, {company, f.date, company, f.date, company, f.date, company, f.date,
-                         // the receipt test, the payment test, the links' company
-                         company, f.date, with, company, f.date, with, company, company});
+                         // the treasury lines, the links, the persons
+                         with, with, company, f.date, company, company});
 }
 
 db::row_set ledger_debtors(db::connection& c, int company, const QString& date) {
@@ -85,7 +87,7 @@ db::row_set ledger_debtors(db::connection& c, int company, const QString& date) 
     const QString sql =
         QStringLiteral(
             "WITH open_inv AS (SELECT serial, person, factor, %1, sum_amount_f FROM sale_book WHERE company = ?"
-            " AND no_sanad = 1 AND COALESCE(money_ok, 0) = 0 AND COALESCE(batel, 0) = 0 AND %2 = 1 AND %1 <= ?),"
+            " AND no_sanad = 1 AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %2 = 1 AND %1 <= ?),"
             " last_inv AS (SELECT o.* FROM open_inv o WHERE o.serial = (SELECT MAX(x.serial) FROM open_inv x"
             " WHERE x.person = o.person)),"
             " lines AS (SELECT sr.number5, SUM(sr.debit) AS debit, SUM(sr.credit) AS credit FROM hasab_sanad_radif sr"

@@ -23,6 +23,7 @@
 #include "reports/next_year_database.h"
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
+#include "reports/report_lists.h"
 #include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
 
@@ -48,11 +49,6 @@ bool is_zero(const QVariant& v) {
     return ok && d == 0;
 }
 
-QStringList index_letters() {
-    return {u"همه"_s, u"آ"_s, u"ا"_s, u"ب"_s, u"پ"_s, u"ت"_s, u"ث"_s, u"ج"_s, u"چ"_s, u"ح"_s, u"خ"_s, u"د"_s,
-            u"ذ"_s,   u"ر"_s, u"ز"_s, u"ژ"_s, u"س"_s, u"ش"_s, u"ص"_s, u"ض"_s, u"ط"_s, u"ظ"_s, u"ع"_s, u"غ"_s,
-            u"ف"_s,   u"ق"_s, u"ك"_s, u"گ"_s, u"ل"_s, u"م"_s, u"ن"_s, u"و"_s, u"ه"_s, u"ي"_s};
-}
 
 // A loss (negative balance) row in red and the named zero cells empty.
 void account_look(widgets::data_grid* g, const QString& balance, const QStringList& empty_zero) {
@@ -236,17 +232,7 @@ void kharid_hasab_person_screen::show_summary(std::shared_ptr<supplier_summary> 
 
 void kharid_hasab_person_screen::filter_letter(const QString& letter) {
     if (!summary_ || summary_->rows.record_count() == 0) return;
-    const db::row_set& all = summary_->rows;
-    if (letter.isEmpty() || letter == u"همه"_s) {
-        grid(1)->bind(all);
-        return;
-    }
-    QStringList keep{letter};
-    if (letter == u"ك"_s) keep << u"ک"_s;
-    std::vector<QVector<QVariant>> rows;
-    for (int i = 0; i < all.record_count(); ++i)
-        if (keep.contains(all.value_at(i, u"char_name"_s).toString())) rows.push_back(all.row_at(i));
-    grid(1)->bind(db::row_set(all.columns(), std::move(rows)));
+    grid(1)->bind(rows_with_letter(summary_->rows, letter, true));
 }
 
 void kharid_hasab_person_screen::show_invoices() {

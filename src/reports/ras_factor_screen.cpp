@@ -257,16 +257,7 @@ void ras_factor_screen::show_result(std::shared_ptr<ras_result> r) {
 
 void ras_factor_screen::filter_letter(const QString& letter) {
     if (!result_ || result_->rows.record_count() == 0) return;
-    if (letter.isEmpty() || letter == u"همه"_s) {
-        grid(1)->bind(result_->rows);
-        return;
-    }
-    QStringList keep{letter};
-    if (letter == u"ك"_s) keep << u"ک"_s;
-    std::vector<QVector<QVariant>> rows;
-    for (int i = 0; i < result_->rows.record_count(); ++i)
-        if (keep.contains(result_->rows.value_at(i, u"char_name"_s).toString())) rows.push_back(result_->rows.row_at(i));
-    grid(1)->bind(db::row_set(result_->rows.columns(), std::move(rows)));
+    grid(1)->bind(rows_with_letter(result_->rows, letter, true));
 }
 
 bool ras_factor_screen::show_details() {

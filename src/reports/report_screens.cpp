@@ -13,6 +13,7 @@
 #include "reports/sale_book_request_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/kharid_hasab_credit_screen.h"
+#include "reports/kharid_hasab_factor_screen.h"
 #include "reports/kharid_hasab_money_ok_screen.h"
 #include "reports/kharid_hasab_person_screen.h"
 #include "reports/ras_factor_screen.h"
@@ -41,6 +42,7 @@ void register_report_screens() {
     register_supplier_screens();
     register_settlement_screens();
     register_credit_screens();
+    register_unsettled_screens();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_report"),

@@ -282,19 +282,7 @@ void sale_sood_screen::add_letters() {
 void sale_sood_screen::filter_letter(const QString& letter) {
     if (!result_) return;
     letter_ = letter;
-    if (letter.isEmpty() || letter == u"همه"_s) {
-        grid(1)->bind(result_->rows);
-        return;
-    }
-    // The two kafs and the two yehs stand for each other in the person lists.
-    QStringList keep{letter};
-    if (letter == u"ك"_s) keep << u"ک"_s;
-    if (letter == u"ي"_s) keep << u"ی"_s;
-    std::vector<QVector<QVariant>> rows;
-    const db::row_set& all = result_->rows;
-    for (int i = 0; i < all.record_count(); ++i)
-        if (keep.contains(all.value_at(i, u"char_name"_s).toString().trimmed())) rows.push_back(all.row_at(i));
-    grid(1)->bind(db::row_set(all.columns(), std::move(rows)));
+    grid(1)->bind(rows_with_letter(result_->rows, letter, true));
 }
 
 profit_filters sale_sood_screen::filters() const {

@@ -7,7 +7,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
+#include "library/excel_chart.h"
 #include "library/lookup_binding.h"
+#include "library/user_prompts.h"
+#include "platform/io/xlsx_writer.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -186,6 +193,10 @@ scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, 
             look.text.clear();
     });
     connect(grid, &widgets::data_grid::row_column_changed, this, [this] { show_current_totals(); });
+    auto* chart = new QPushButton(u"رسم نمودار"_s, page);
+    chart->setObjectName(u"SSCommand3"_s);
+    g->addWidget(chart, row++, 0);
+    connect(chart, &QPushButton::clicked, this, [this] { guarded(this, u"SSCommand3"_s, [this] { draw_chart(); }); });
     clear_button()->hide();
     guarded(this, u"load"_s, [this] {
         load_layouts();
@@ -288,6 +299,60 @@ void scale_month_screen::show_current_totals() {
     }
     q->setText(report::format_value(g->source().value_at(g->current_row(), u"sum_end"_s), u"###,##0.0#"_s));
     a->setText(report::format_value(g->source().value_at(g->current_row(), u"sum_end_1"_s), u"###,###"_s));
+}
+
+bool write_month_chart(const QString& path, const QString& title, const QString& name, const QStringList& amounts,
+                       QString* error) {
+    io::xlsx_writer book(path);
+    book.write_text(1, 0, name);
+    for (int m = 1; m <= 12; ++m) {
+        book.write_text(0, m, m <= 6 ? first_names[m - 1] : second_names[m - 7]);
+        book.write_number(1, m, amounts.value(m - 1).toDouble());
+    }
+    excel_add_chart(book, title, 0, 1, 1, 12);
+    if (book.save()) return true;
+    if (error) *error = book.error();
+    return false;
+}
+
+QString scale_month_screen::draw_chart() {
+    const QString path = chart_workbook();
+    if (!path.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return path;
+}
+
+QString scale_month_screen::chart_workbook() {
+    widgets::data_grid* g = grid(1);
+    if (!g->bound() || g->row_count() == 0) return {};
+    const int r = std::max(0, g->current_row());
+    if (r >= g->source().record_count()) return {};
+    // The full year of the row, whichever half the grid shows.
+    const bool person = kind_ == scale_month_kind::person;
+    const QString key = person ? u"person"_s : kind_ == scale_month_kind::center ? u"center"_s : u"part"_s;
+    const QString code = g->source().value_at(r, key).toString();
+    int full = -1;
+    for (int i = 0; i < rows_.record_count() && full < 0; ++i)
+        if (rows_.value_at(i, key).toString() == code) full = i;
+    if (full < 0) return {};
+    QStringList amounts;
+    for (int m = 1; m <= 12; ++m)
+        amounts << rows_.value_at(full, person ? u"month%1"_s.arg(m) : u"month%1_1"_s.arg(m)).toString();
+    const QString name = rows_.value_at(full, person ? u"person_name"_s : kind_ == scale_month_kind::center
+                                                                             ? u"center_name"_s
+                                                                             : u"name"_s)
+                             .toString()
+                             .trimmed();
+    const QString title = kind_ == scale_month_kind::kharid_item ? u"مقايسه خريد ماهيانه"_s
+                          : kind_ == scale_month_kind::center    ? u"مقايسه فروش ماهيانه مراكز"_s
+                          : person                                ? u"مقايسه فروش ماهيانه اشخاص"_s
+                                                                  : u"مقايسه فروش ماهيانه"_s;
+    const QString path = QDir::temp().filePath(objectName() + u"_chart.xlsx"_s);
+    QString error;
+    if (!write_month_chart(path, title, name, amounts, &error)) {
+        active_prompts().message(this, u"مشكلي وجود دارد  "_s);
+        return {};
+    }
+    return path;
 }
 
 }  // namespace reports

@@ -24,6 +24,12 @@ namespace reports {
 // (`sale_scale_month_person`).
 enum class scale_month_kind { sale_item, kharid_item, center, person };
 
+// The chart workbook of one row: the twelve month names in the first row, the row's name and
+// its twelve monthly amounts in the second, and a column chart titled
+// `title` over them. False with `error` set when the file cannot be written.
+bool write_month_chart(const QString& path, const QString& title, const QString& name, const QStringList& amounts,
+                       QString* error);
+
 class scale_month_screen : public report_frame {
     Q_OBJECT
 public:
@@ -33,6 +39,11 @@ public:
     month_filters filters() const;
     // Shows months 1 to 6 (true) or 7 to 12 in the grid's twelve month columns; no query runs.
     void show_half(bool first);
+    // SSCommand3: the monthly amounts of the current row as a chart in a spreadsheet; returns the
+    // workbook written (empty without a row).
+    QString draw_chart();
+    // The workbook of draw_chart, written into the temporary folder and not opened.
+    QString chart_workbook();
 
 protected:
     calc_job prepare_calc() override;

@@ -184,6 +184,10 @@ db::row_set invoice_rows(db::connection& c, int company, const settlement_filter
         where += u" AND s.person = ?"_s;
         values.push_back(f.person.trimmed());
     }
+    if (!f.agent.trimmed().isEmpty()) {
+        where += u" AND s.person_sale = ?"_s;
+        values.push_back(f.agent.trimmed());
+    }
     if (f.money_ok == 0 || f.money_ok == 1) {
         where += u" AND COALESCE(s.money_ok, 0) = ?"_s;
         values.push_back(f.money_ok);
@@ -263,6 +267,30 @@ db::row_set run_settlement(db::connection& c, int company, const settlement_filt
         return a[column].toString() < b[column].toString();
     });
     return db::row_set(rows.columns(), std::move(sorted));
+}
+
+unsettled_result run_unsettled(db::connection& c, int company, const settlement_filters& f, bool only_ok,
+                               db::connection* next) {
+    const db::row_set all = invoice_rows(c, company, f, next);
+    std::vector<QVector<QVariant>> rows;
+    __int128 t_factor = 0, t_menus = 0, t_return = 0, t_res = 0, t_pay = 0;
+    for (int i = 0; i < all.record_count(); ++i) {
+        const bool zero = units_of(all.value_at(i, u"sum_mandeh"_s)) == 0;
+        const bool marked = all.value_at(i, u"money_ok"_s).toInt() == 1;
+        const bool settled = zero || marked;
+        if (settled != only_ok) continue;
+        t_factor += units_of(all.value_at(i, u"sum_amount_f"_s));
+        t_menus += units_of(all.value_at(i, u"sum_menus"_s));
+        t_return += units_of(all.value_at(i, u"sum_return"_s));
+        t_res += units_of(all.value_at(i, u"sum_res"_s));
+        t_pay += units_of(all.value_at(i, u"sum_pay"_s));
+        rows.push_back(all.row_at(i));
+    }
+    unsettled_result out;
+    out.rows = db::row_set(all.columns(), std::move(rows));
+    out.totals = {text_of(mandeh(t_factor, t_res, t_pay, t_return, t_menus)), text_of(t_res), text_of(t_pay),
+                  text_of(t_menus), text_of(t_return), text_of(t_factor)};
+    return out;
 }
 
 std::vector<qint64> save_settlement(db::connection& c, int company, const settlement_filters& f,

@@ -66,6 +66,7 @@ db::row_set run_supplier_treasury(db::connection& c, int company, qint64 invoice
 struct settlement_filters {
     supplier_options options;
     QString person;            // supplier's code; empty: all
+    QString agent;             // purchase agent's code (`person_sale`); empty: all
     int money_ok = -1;         // 1 settled only, 0 unsettled only, -1 both
     qint64 serial_from = 0;    // 0: no bound
     qint64 serial_to = 0;
@@ -91,5 +92,15 @@ struct settlement_mark {
 };
 std::vector<qint64> save_settlement(db::connection& c, int company, const settlement_filters& f,
                                     const std::vector<settlement_mark>& marks, db::connection* next = nullptr);
+
+// The unsettled purchase invoices up to the date (or, with `only_ok`, the settled ones: a zero
+// remaining amount or the settlement mark), in serial order, with the columns of the settlement
+// list and the totals of the listed rows.
+struct unsettled_result {
+    db::row_set rows;
+    supplier_totals totals;
+};
+unsettled_result run_unsettled(db::connection& c, int company, const settlement_filters& f, bool only_ok,
+                               db::connection* next = nullptr);
 
 }  // namespace reports

@@ -12,6 +12,8 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/db/row_set.h"
 #include "sales/sale_invoice_queries.h"
 
 namespace sales {
@@ -144,6 +146,33 @@ sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lo
         return false;
     });
     return l;
+}
+
+widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_grid* lines, session_state& s) {
+    auto* box = new widgets::lookup_combo(screen);
+    box->setObjectName(QStringLiteral("part_list_similar"));
+    box->setMinimumWidth(200);
+    box->set_columns({document_column(QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), QStringLiteral("###,###.##"), 90),
+                      document_column(QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), QStringLiteral("###,###.##"), 90),
+                      document_column(QStringLiteral("name"), QStringLiteral("نام كالا"), {}, 200),
+                      document_column(QStringLiteral("number"), QStringLiteral("كد كالا"), {}, 90)});
+    box->set_display_column(QStringLiteral("name"));
+    box->set_rows(db::row_set({QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("quantity"),
+                               QStringLiteral("f_quantity")},
+                              {}));
+    QObject::connect(box, &widgets::lookup_combo::opened, box, [box, lines, &s] {
+        const int row = lines->current_row();
+        const QString part = row >= 0 ? lines->text(row, QStringLiteral("part")).trimmed() : QString();
+        try {
+            box->set_rows(part.isEmpty() ? db::row_set({QStringLiteral("number"), QStringLiteral("name"),
+                                                        QStringLiteral("quantity"), QStringLiteral("f_quantity")},
+                                                       {})
+                                         : similar_items(*s.conn, s.company, part));
+        } catch (const std::exception&) {
+            // The list stays as it was when it cannot be read.
+        }
+    });
+    return box;
 }
 
 }  // namespace sales

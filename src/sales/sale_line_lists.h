@@ -11,6 +11,7 @@ struct session_state;
 namespace widgets {
 class data_grid;
 class grid_drop_down;
+class lookup_combo;
 }  // namespace widgets
 
 namespace sales {
@@ -33,5 +34,10 @@ sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* line
 // kind of the catalogue holding `number` and `name`; the columns `hidden` names are not shown.
 sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
                                   session_state& s, const QString& item_kind, const QStringList& hidden);
+
+// The list "ليست كالاهاي مشابه" beside a lines grid (`part_list_similar`): each time it opens it
+// holds the items recorded as similar to the current line's item, with their stock; choosing a
+// row changes nothing on the document. The caller places the returned box.
+widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_grid* lines, session_state& s);
 
 }  // namespace sales

@@ -26,6 +26,11 @@ inline const QString final_no_delete =
     QStringLiteral("سند قطعي شده ميباشد ..... حذف امكان پذير نيست");
 inline const QString controlled_no_delete =
     QStringLiteral("سند تاييد كنترل شده است .... حذف امكان پذير نيست");
+// The change check of the pictures.
+inline const QString picture_final =
+    QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست ");
+inline const QString picture_controlled =
+    QStringLiteral(" سند تاييد كنترل شده است .... ثبت امكان پذير نيست ");
 inline const QString deleted_by_others =
     QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه");
 inline const QString delete_warning =

@@ -3,7 +3,10 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <set>
@@ -31,6 +34,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/grid_layout_file.h"
 #include "salesmgmt/sale_announcement_queries.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -136,6 +140,8 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     auto* remove = push(entry_page_, "del_row", u"حذف رديف"_s);
     for (QPushButton* b : {fees, discounts, insert, remove}) line_buttons->addWidget(b);
     line_buttons->addStretch(1);
+    line_buttons->addWidget(new QLabel(u"ليست كالاهاي مشابه"_s, entry_page_));
+    line_buttons->addWidget(make_similar_items_list(this, lines_, session));
     v->addLayout(line_buttons);
     connect(fees, &QPushButton::clicked, this, [this] { guarded(n("sale_price1"), [this] { propose_fees(); }); });
     connect(discounts, &QPushButton::clicked, this,
@@ -188,6 +194,7 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) watch(c);
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_request(); });
+    guarded(objectName(), [this] { use_grid_layouts(); });
     guarded(objectName(), [this] {
         const sale_settings s = load_sale_settings(*this->session().conn, this->session().company);
         check("mcontrol_red")->setText(s.sale.title_red);
@@ -218,6 +225,29 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
             first = last_serial();
     });
     show_serial(first);
+}
+
+void sale_request_screen::use_grid_layouts() {
+    // A saved layout of the lines from before the production-date column, or one that cannot be
+    // read, is dropped, so that the built-in layout is saved in its place.
+    const QString folder = session().layout_report_folder;
+    if (!folder.isEmpty()) {
+        const QString path = widgets::grid_layout_file::find(folder, n("sale_request.grd"));
+        if (QFileInfo::exists(path)) {
+            widgets::grid_layout saved;
+            bool has_tolid = false;
+            if (widgets::grid_layout_file::read(path, saved))
+                for (const auto& c : saved.columns) has_tolid = has_tolid || c.name == u"tolid_date"_s;
+            if (!has_tolid) QFile::remove(path);
+        }
+    }
+    use_saved_layout(lines_, n("sale_request.grd"));
+    use_saved_layout(results_, n("sale_request4.grd"));
+    // Taller rows for the two history lists at the larger zoom factors (250 and 300 twips).
+    const int twips = session().zoom == 25 ? 250 : session().zoom == 50 || session().zoom == 75 ? 300 : 0;
+    if (twips > 0)
+        for (widgets::data_grid* g : {history_, referrals_})
+            g->verticalHeader()->setDefaultSectionSize(twips * g->logicalDpiY() / 1440);
 }
 
 QWidget* sale_request_screen::build_header(QWidget* page) {
@@ -395,71 +425,6 @@ QWidget* sale_request_screen::build_inner_tabs(QWidget* page) {
                                  document_column(n("not_ok"), u"عدم تاييد"_s, {}, 50)});
     inner->addTab(referrals_, u"اتوماسيون"_s);
     return inner;
-}
-
-QWidget* sale_request_screen::build_search_tab() {
-    auto* page = new QWidget(this);
-    auto* g = new QGridLayout(page);
-    int row = 0;
-    auto pair_row = [&](const QString& caption, QWidget* a, QWidget* b) {
-        g->addWidget(new QLabel(caption, page), row, 0);
-        g->addWidget(a, row, 1);
-        g->addWidget(new QLabel(u"تا"_s, page), row, 2);
-        g->addWidget(b, row++, 3);
-    };
-    auto* s1 = text_box(page, "mserial1", 10);
-    auto* s2 = text_box(page, "mserial2", 10);
-    filter_number_keys(s1);
-    filter_number_keys(s2);
-    pair_row(u"از سريال"_s, s1, s2);
-    pair_row(u"از تاريخ"_s, date_edit(page, "mdate1"), date_edit(page, "mdate2"));
-    auto* q1 = text_box(page, "mquantity1", 11);
-    auto* q2 = text_box(page, "mquantity2", 11);
-    filter_number_keys(q1);
-    filter_number_keys(q2);
-    pair_row(u"از تعداد"_s, q1, q2);
-    g->addWidget(new QLabel(u"ملاحظات"_s, page), row, 0);
-    g->addWidget(text_box(page, "mattach1", 100), row++, 1, 1, 3);
-    auto* checks = new QGridLayout;
-    const std::pair<const char*, const char*> pairs[][2] = {
-        {{"mfinal1", "قطعي شده"}, {"mfinal2", "قطعي نشده"}},
-        {{"mbatel1", "باطل شده"}, {"mbatel2", "باطل نشده"}},
-        {{"mfactor1", "پيش فاکتور صادر شده"}, {"mfactor2", "پيش فاکتور صادر نشده"}}};
-    int k = 0;
-    for (const auto& p : pairs) {
-        QCheckBox* a = check_box(page, p[0].first, QString::fromUtf8(p[0].second));
-        QCheckBox* b = check_box(page, p[1].first, QString::fromUtf8(p[1].second));
-        connect(a, &QCheckBox::clicked, b, [b](bool on) {
-            if (on) b->setChecked(false);
-        });
-        connect(b, &QCheckBox::clicked, a, [a](bool on) {
-            if (on) a->setChecked(false);
-        });
-        checks->addWidget(a, k, 0);
-        checks->addWidget(b, k++, 1);
-    }
-    g->addLayout(checks, row++, 0, 1, 4);
-    auto* buttons = new QHBoxLayout;
-    auto* calc = push(page, "m_calc", u"محاسبه"_s);
-    connect(calc, &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
-    auto* undo = push(page, "m_undo", u"پاك كن"_s);
-    connect(undo, &QPushButton::clicked, this, [this, page] {
-        for (QLineEdit* b : page->findChildren<QLineEdit*>()) {
-            if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
-                d->clear_date();
-            else
-                b->clear();
-        }
-        for (QCheckBox* c : page->findChildren<QCheckBox*>()) c->setChecked(false);
-    });
-    auto* issue = push(page, "SSCommand1", u"صدور پيش فاكتور فروش"_s);
-    connect(issue, &QPushButton::clicked, this, [this] { guarded(n("SSCommand1"), [this] { issue_proformas(); }); });
-    for (QWidget* w : {static_cast<QWidget*>(calc), static_cast<QWidget*>(undo), static_cast<QWidget*>(issue)})
-        buttons->addWidget(w);
-    buttons->addStretch(1);
-    g->addLayout(buttons, row++, 0, 1, 4);
-    g->setRowStretch(row, 1);
-    return page;
 }
 
 QWidget* sale_request_screen::build_list_tab() {
@@ -856,33 +821,6 @@ void sale_request_screen::delete_request() {
         if (results_->row_count() > 0) run_search();
         active_prompts().notice(this, texts::deleted);
     });
-}
-
-request_search_filters sale_request_screen::read_filters() {
-    request_search_filters f;
-    f.serial_from = box("mserial1")->text();
-    f.serial_to = box("mserial2")->text();
-    f.date_from = findChild<widgets::jalali_date_edit*>(n("mdate1"))->date_text();
-    f.date_to = findChild<widgets::jalali_date_edit*>(n("mdate2"))->date_text();
-    f.quantity_from = box("mquantity1")->text();
-    f.quantity_to = box("mquantity2")->text();
-    f.attach = box("mattach1")->text();
-    f.final = check("mfinal1")->isChecked();
-    f.unfinal = check("mfinal2")->isChecked();
-    f.batel = check("mbatel1")->isChecked();
-    f.unbatel = check("mbatel2")->isChecked();
-    f.factor_issued = check("mfactor1")->isChecked();
-    f.factor_not_issued = check("mfactor2")->isChecked();
-    f.scope = restrictions();
-    return f;
-}
-
-void sale_request_screen::run_search() {
-    const request_search_filters f = read_filters();
-    results_->fill(search_request_lines(*session().conn, session().company, f));
-    const db::row_set requests = search_requests(*session().conn, session().company, f);
-    found_.clear();
-    for (int i = 0; i < requests.record_count(); ++i) found_.push_back(requests.value_at(i, 0).toLongLong());
 }
 
 void sale_request_screen::issue_proformas() {

@@ -72,6 +72,8 @@ private:
     QWidget* build_search_tab();
     QWidget* build_list_tab();
     QWidget* build_picture_tab();
+    // The user's saved layouts of the lines and the list, and the history lists' row heights.
+    void use_grid_layouts();
     void on_cell_changed(int row, const QString& column);
     // The company discounts the announcements give the lines, then the totals.
     void refresh_request_totals();
@@ -85,7 +87,9 @@ private:
     void delete_request();
     void side_button(const QString& name);
     void find_typed_serial();
+    // sale_request_search.cpp
     void run_search();
+    void clear_filters(QWidget* page);
     void issue_proformas();
     request_search_filters read_filters();
     sale_request_store store();

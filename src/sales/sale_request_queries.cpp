@@ -4,6 +4,7 @@
 #include "library/refusal.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_set.h"
 #include "reports/report_filter.h"
 #include "sales/sale_request_store.h"
 
@@ -185,6 +186,17 @@ QHash<QString, QString> request_item_units(db::connection& c, int company, const
         if (!r.empty()) units.insert(code, r.value_at(0, 0).toString().trimmed());
     }
     return units;
+}
+
+QStringList request_automation_users(db::connection& c, int company) {
+    const db::dialect& d = c.sql();
+    const db::row_set r = c.query(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 0 ORDER BY %1"_s.arg(
+                                      d.quote(u"name"_s), d.quote(u"dabir_adari"_s), d.quote(u"company"_s),
+                                      d.quote(u"active"_s)),
+                                  {company});
+    QStringList out;
+    for (int i = 0; i < r.record_count(); ++i) out << r.value_at(i, 0).toString().trimmed();
+    return out;
 }
 
 }  // namespace sales

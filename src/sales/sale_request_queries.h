@@ -59,6 +59,10 @@ db::row_set search_request_lines(db::connection& c, int company, const request_s
 // One row per request that matches, in serial order: `serial`, `batel`, `final`.
 db::row_set search_requests(db::connection& c, int company, const request_search_filters& f);
 
+// The names of the company's active members of the office automation (`dabir_adari` rows with
+// `active` 0), in name order: the list of the referral-user filter.
+QStringList request_automation_users(db::connection& c, int company);
+
 // The unit (`stock_part.unit`) of each of the items, by item code; items not found are left out.
 QHash<QString, QString> request_item_units(db::connection& c, int company, const QStringList& parts);
 

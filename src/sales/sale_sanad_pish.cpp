@@ -21,9 +21,12 @@
 #include "sales/sale_pish_exchange_screens.h"
 #include "sales/sale_pish_final.h"
 #include "sales/sale_sanad.h"
+#include "sales/sale_sanad_pish_view.h"
 #include "sales/sale_visitor_set.h"
 #include "sales/sale_proforma_batch.h"
 #include "sales/sale_proforma_checks.h"
+#include "sales/sale_proforma_grids.h"
+#include "platform/widgets/lookup_combo.h"
 #include "sales/sale_request.h"
 #include "sales/sale_request_store.h"
 #include "sales/sale_settings.h"
@@ -38,10 +41,6 @@ QString n(const char* s) {
     return QString::fromLatin1(s);
 }
 
-// Whole rials as the totals show them: grouped, zero shown empty.
-QString shown_money(core::money m) {
-    return m.rials() == 0 ? QString() : m.format(true);
-}
 
 }  // namespace
 
@@ -58,65 +57,9 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(n("SSTab1"));
-    auto* entry = new QWidget;
+    auto* entry = new QWidget(this);  // a child at once, so the builders find its boxes
     entry_page_ = entry;
     auto* v = new QVBoxLayout(entry);
-    auto* head = new QGridLayout;
-    auto add_box = [&](const char* name, const QString& caption, int row, int col, bool read_only = false) {
-        auto* b = new QLineEdit(entry);
-        b->setObjectName(n(name));
-        b->setReadOnly(read_only);
-        head->addWidget(new QLabel(caption, entry), row, col * 2);
-        head->addWidget(b, row, col * 2 + 1);
-        if (!read_only) watch(b);
-        return b;
-    };
-    add_box("mserial", QStringLiteral("شماره سريال"), 0, 0, true);
-    date_ = new widgets::jalali_date_edit(entry);
-    date_->setObjectName(n("MDATE"));
-    head->addWidget(new QLabel(QStringLiteral("تاريخ"), entry), 0, 2);
-    head->addWidget(date_, 0, 3);
-    watch(date_);
-    QLineEdit* buyer_code = add_box("mperson_code", QStringLiteral("كد خريدار"), 1, 0);
-    add_box("Mperson", QStringLiteral("نام خريدار"), 1, 1, true);
-    add_box("mstock_code", QStringLiteral("كد انبار"), 2, 0);
-    add_box("mcenter_code", QStringLiteral("كد مركز"), 2, 1);
-    add_box("Mattach", QStringLiteral("شرح"), 3, 0);
-    add_box("mfactor", QStringLiteral("فاكتور فروش"), 3, 1, true);
-    add_box("mno_pish", QStringLiteral("نحوه پرداخت"), 4, 0);
-    add_box("mplace_pish", QStringLiteral("محل تحويل"), 4, 1);
-    add_box("matabar_pish", QStringLiteral("مدت اعتبار"), 5, 0);
-    add_box("mmoney_pish", QStringLiteral("پيش پرداخت"), 5, 1);
-    // The approval marks, captioned by the sales settings; a click on a stored pro-forma records
-    // the mark at once, a new one stores its marks with its first save.
-    for (const auto& [name, mark] : {std::pair{"mcontrol_red", proforma_mark::red},
-                                     std::pair{"mcontrol_green", proforma_mark::green}}) {
-        auto* c = new QCheckBox(entry);
-        c->setObjectName(n(name));
-        head->addWidget(c, 6, mark == proforma_mark::red ? 0 : 2, 1, 2);
-        connect(c, &QCheckBox::clicked, this, [this, name = n(name), mark](bool on) {
-            guarded(name, [&] {
-                if (mode() != screen_mode::shown || shown_serial() == 0) return;
-                sale_proforma_batch(sale_invoice_context::from(this->session())).set_mark(shown_serial(), mark, on);
-                (mark == proforma_mark::red ? loaded_.proforma.document.control_red
-                                            : loaded_.proforma.document.control_green) = on;
-            });
-        });
-    }
-    v->addLayout(head);
-    connect(buyer_code, &QLineEdit::editingFinished, this,
-            [this] { guarded(n("mperson_code"), [this] { show_buyer(); }); });
-
-    lines_ = make_grid(entry, n("SSDBGrid1"),
-                       {documents::document_column(n("part"), QStringLiteral("كد كالا")),
-                        documents::document_column(n("quantity"), QStringLiteral("تعداد")),
-                        documents::document_column(n("fee"), QStringLiteral("في")),
-                        documents::document_column(n("amount"), QStringLiteral("مبلغ"), QString(), 120)});
-    connect(lines_, &widgets::data_grid::after_column_update, this,
-            [this](int row, const QString& column) { on_cell_changed(row, column); });
-    v->addWidget(lines_, 1);
-    v->addWidget(make_totals_panel(entry, {{n("sum_amount"), QStringLiteral("جمع مبلغ")},
-                                           {n("sum_final"), QStringLiteral("جمع نهايي")}}));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
     auto* final_button = new QPushButton(QStringLiteral("قطعي نمودن"), entry);
@@ -124,25 +67,6 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     connect(final_button, &QPushButton::clicked, this, [this] { guarded(n("final"), [this] { open_finalising(); }); });
     buttons->addWidget(final_button);
     add_referral_button(this, buttons, this->session(), QStringLiteral("MENU_SALE_SEND2AUTO"), 27);
-    // The invoice issued from the pro-forma, in the invoice review.
-    auto* invoice_button = new QPushButton(QStringLiteral("فاكتور فروش"), entry);
-    invoice_button->setObjectName(n("SSCommand20"));
-    connect(invoice_button, &QPushButton::clicked, this, [this] {
-        guarded(n("SSCommand20"), [this] {
-            const QString number = box("mfactor")->text().trimmed();
-            if (number.isEmpty()) return;
-            if (!this->session().has_right(n("MENU_AMKAN_ROYAT")))
-                throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
-                              QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
-            const QVariant serial = this->session().conn->scalar(
-                QStringLiteral("SELECT MIN(serial) FROM sale_book WHERE company = ? AND no_sanad = 1 AND serial = ?"),
-                {this->session().company, number.toLongLong()});
-            if (serial.isNull()) return;
-            open_sale_serial() = serial.toLongLong();
-            open_named_screen(this, n("sale_sanad_view"), QStringLiteral("فاكتور فروش"));
-        });
-    });
-    buttons->addWidget(invoice_button);
     // Copying the lines of another pro-forma: the button shows the serial box, leaving it copies.
     auto* copy_button = new QPushButton(QStringLiteral("كپي سند"), entry);
     copy_button->setObjectName(n("m_copy_sanad"));
@@ -162,20 +86,30 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     });
     buttons->addWidget(copy_button);
     buttons->addWidget(copy_box);
-    // The customer request the pro-forma was issued from, on its review screen.
-    auto* request_button = new QPushButton(QStringLiteral("درخواست خريد مشتري"), entry);
-    request_button->setObjectName(n("SSCommand19"));
-    connect(request_button, &QPushButton::clicked, this,
-            [this] { guarded(n("SSCommand19"), [this] { open_request(); }); });
-    buttons->addWidget(request_button);
     buttons->addStretch(1);
     v->addLayout(buttons);
+    v->addWidget(build_header(entry));
+    QWidget* line_bar = build_lines(entry);
+    v->addWidget(lines_, 3);
+    v->addWidget(line_bar);
+    build_discount_frame(entry);
+    v->addWidget(make_totals_panel(entry, {{n("sum_quantity"), QStringLiteral("جمع تعداد")},
+                                           {n("sum_amount"), QStringLiteral("جمع مبلغ")},
+                                           {n("sum_takhfif_s"), QStringLiteral("تخفيف شرکتي")},
+                                           {n("sum_takhfif"), QStringLiteral("تخفيف")},
+                                           {n("sum_sayer"), QStringLiteral("جمع عوارض")},
+                                           {n("sum_final"), QStringLiteral("جمع نهايي")}}));
+    v->addWidget(build_inner_tabs(entry), 2);
     tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
     tabs->addTab(build_search_tab(), QStringLiteral("  جستجو  "));
     tabs->addTab(build_list_tab(), QStringLiteral("ليست اطلاعات"));
+    tabs->addTab(build_picture_tab(false), QStringLiteral("تصوير پيش فاکتور"));
+    tabs->addTab(build_picture_tab(true), QStringLiteral("تصوير درخواست "));
     use_document_tabs(tabs, entry);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
+    for (QLineEdit* b : entry->findChildren<QLineEdit*>())
+        if (b != copy_box && !b->isReadOnly()) watch(b);
 
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_proforma(); });
@@ -183,14 +117,16 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     auto* form_factor = new QLineEdit(QStringLiteral("1"), entry);
     form_factor->setObjectName(n("form_factor"));
     form_factor->hide();
-    guarded(objectName(), [this, form_factor] {
-        const sale_settings s = load_sale_settings(*this->session().conn, this->session().company);
-        findChild<QCheckBox*>(n("mcontrol_red"))->setText(s.sale.title_red);
-        findChild<QCheckBox*>(n("mcontrol_green"))->setText(s.sale.title_green);
-        form_factor->setText(QString::number(s.sale.form_pish));
-    });
-    fit_to_work_area(QSize(900, 600));
-    show_serial(open_serial != 0 ? std::optional<qint64>(open_serial) : last_serial());
+    // Each part set up on its own, so that one list that cannot be read leaves the others working.
+    guarded(objectName(), [this] { bind_line_lists(); });
+    guarded(objectName(), [this] { bind_addition_list(); });
+    guarded(objectName(), [this] { bind_header_lists(); });
+    guarded(objectName(), [this] { bind_agent_lists(); });
+    guarded(objectName(), [this] { apply_settings(); });
+    fit_to_work_area(QSize(1280, 800));
+    std::optional<qint64> first;
+    guarded(objectName(), [&] { first = open_serial != 0 ? std::optional<qint64>(open_serial) : last_serial(); });
+    show_serial(first);
 }
 
 void sale_sanad_pish::apply_rights() {
@@ -212,13 +148,15 @@ void sale_sanad_pish::copy_lines_of(QLineEdit* copy_box) {
         return;
     }
     // Appended after the lines already typed; they are saved with the pro-forma on screen.
-    for (const sale_invoice_line& line : source->proforma.document.lines)
-        lines_->add_row({line.part.trimmed(), line.quantity.format(-1, false), line.fee.format(-1, false),
-                         line.amount.format(false)});
-    show_totals();
+    show_proforma_lines(lines_, source->proforma.document);
+    compute_totals();
 }
 
 void sale_sanad_pish::tab_shown(int index) {
+    if (index == 3 || index == 4) {
+        show_picture_tab(index);
+        return;
+    }
     // Back on the document tab: the pro-forma chosen in the result list is shown.
     if (index != 0 || !results_ || results_->row_count() == 0 || results_->current_row() < 0) return;
     const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
@@ -239,6 +177,12 @@ void sale_sanad_pish::open_finalising() {
 
 QLineEdit* sale_sanad_pish::box(const char* name) const {
     return findChild<QLineEdit*>(n(name));
+}
+QCheckBox* sale_sanad_pish::check(const char* name) const {
+    return findChild<QCheckBox*>(n(name));
+}
+widgets::lookup_combo* sale_sanad_pish::pick(const char* name) const {
+    return findChild<widgets::lookup_combo*>(n(name));
 }
 
 sale_proforma_store sale_sanad_pish::store() {
@@ -261,13 +205,35 @@ std::optional<qint64> sale_sanad_pish::serial_after(qint64 serial) {
 void sale_sanad_pish::empty_file() {
     quietly([this] {
         lines_->clear_rows();
-        for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>()) b->clear();
+        additions_->clear_rows();
+        additions_->add_row(QStringList(additions_->column_count(), QString()));
+        history_->clear_rows();
+        referrals_->clear_rows();
+        for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>())
+            if (b->objectName() != n("form_factor")) b->clear();
         for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) c->setChecked(false);
+        for (widgets::lookup_combo* c : entry_page_->findChildren<widgets::lookup_combo*>()) {
+            c->setCurrentIndex(-1);
+            c->setEditText(QString());
+        }
         date_->clear_date();
-        set_total(n("sum_amount"), {});
-        set_total(n("sum_final"), {});
+        findChild<widgets::jalali_date_edit*>(n("mhaml_pish"))->clear_date();
+        for (const char* t : {"sum_quantity", "sum_amount", "sum_takhfif_s", "sum_takhfif", "sum_sayer", "sum_final"})
+            set_total(n(t), {});
     });
     loaded_ = {};
+    totals_ = {};
+}
+
+void sale_sanad_pish::show_person(const char* list, const char* name_box, const char* code_box, const QString& code,
+                                  const QString& name) {
+    const QString shown = name.trimmed();
+    box(name_box)->setText(shown);
+    box(code_box)->setText(shown.isEmpty() ? QString() : code.trimmed());
+    if (widgets::lookup_combo* c = pick(list)) {
+        c->setCurrentIndex(-1);
+        c->setEditText(shown);
+    }
 }
 
 bool sale_sanad_pish::load_serial(qint64 serial) {
@@ -277,26 +243,50 @@ bool sale_sanad_pish::load_serial(qint64 serial) {
     loaded_ = *l;
     const sale_invoice& d = loaded_.proforma.document;
     const sale_proforma_terms& t = loaded_.proforma.terms;
+    auto name_of = [this](const QString& code) {
+        return code.trimmed().isEmpty() ? QString() : proforma_person_name(*session().conn, session().company, code);
+    };
     quietly([&] {
         box("mserial")->setText(QString::number(d.serial));
         date_->set_date_text(d.date);
-        box("mperson_code")->setText(d.person);
-        box("Mperson")->setText(d.person_name);
-        box("mstock_code")->setText(d.stock);
-        box("mcenter_code")->setText(d.center);
+        show_person("person_list", "Mperson", "mperson_code", d.person, d.person_name);
+        box("mno_person")->setText(QString::number(d.no_person));
+        show_person("person_sale_list", "mperson_sale", "mperson_code_sale", d.person_sale, d.person_sale_name);
+        box("mno_person_sale")->setText(QString::number(d.no_person_sale));
+        show_person("person_sale_list2", "mperson_sale2", "mperson_code_sale2", d.person_sale2, name_of(d.person_sale2));
+        show_person("person_sale_list3", "mperson_sale3", "mperson_code_sale3", d.person_sale3, name_of(d.person_sale3));
+        show_person("person_sale_list4", "mperson_sale4", "mperson_code_sale4", d.person_sale4, name_of(d.person_sale4));
+        show_person("stock_list", "mstock", "mstock_code", d.stock, d.stock_name.trimmed().isEmpty() ? d.stock : d.stock_name);
+        show_person("center_list", "mcenter", "mcenter_code", d.center,
+                    d.center_name.trimmed().isEmpty() ? d.center : d.center_name);
+        box("person_list_atabar")->setText(name_of(d.person_atabar));
+        box("mperson_code_atabar")->setText(d.person_atabar.trimmed());
+        box("person_sale_list_atabar")->setText(name_of(d.person_sale_atabar));
+        box("mperson_sale_atabar")->setText(d.person_sale_atabar.trimmed());
         box("Mattach")->setText(d.attach);
         box("mfactor")->setText(d.factor);
+        box("mrequest")->setText(loaded_.proforma.request == 0 ? QString() : QString::number(loaded_.proforma.request));
+        box("mrequest_stock")->setText(loaded_.proforma.request_stock == 0 ? QString()
+                                                                            : QString::number(loaded_.proforma.request_stock));
         box("mno_pish")->setText(t.no_pish);
+        box("mdate_pish")->setText(t.date_pish);
         box("mplace_pish")->setText(t.place_pish);
         box("matabar_pish")->setText(t.atabar_pish);
+        findChild<widgets::jalali_date_edit*>(n("mhaml_pish"))->set_date_text(t.hamel_pish);
         box("mmoney_pish")->setText(t.money_pish == 0 ? QString() : QString::number(t.money_pish));
-        findChild<QCheckBox*>(n("mcontrol_red"))->setChecked(d.control_red);
-        findChild<QCheckBox*>(n("mcontrol_green"))->setChecked(d.control_green);
-        for (const sale_invoice_line& line : d.lines)
-            lines_->add_row({line.part, line.quantity.format(-1, false), line.fee.format(-1, false),
-                             line.amount.format(false)});
+        check("mcontrol_red")->setChecked(d.control_red);
+        check("mcontrol_green")->setChecked(d.control_green);
+        check("mbatel")->setChecked(d.batel);
+        check("mtayid")->setChecked(d.tayid != 0);
+        show_proforma_lines(lines_, d);
+        additions_->clear_rows();
+        show_proforma_additions(additions_, d, true);
+        for (const invoice_history_row& h : loaded_.history) history_->add_row({h.carbar, h.amal, h.zaman});
+        for (const invoice_referral& r : loaded_.referrals)
+            referrals_->add_row({r.faras, r.date, r.arja, r.pasokh, r.return_date, r.sound,
+                                 r.ok ? QStringLiteral("*") : QString(), r.not_ok ? QStringLiteral("*") : QString()});
+        compute_totals();
     });
-    show_totals();
     return true;
 }
 
@@ -315,22 +305,31 @@ void sale_sanad_pish::show_buyer() {
 }
 
 void sale_sanad_pish::on_cell_changed(int row, const QString& column) {
-    if (column == n("quantity") || column == n("fee")) {
-        const auto q = core::quantity::parse(lines_->text(row, n("quantity")));
-        const auto f = core::money::parse(lines_->text(row, n("fee")));
-        std::optional<core::money> amount;
-        if (q && f) amount = f->times(*q, core::rounding::half_away);
-        quietly([&] { lines_->set_text(row, n("amount"), amount ? amount->format(false) : QString()); });
-    }
-    show_totals();
+    quietly([&] {
+        recalc_proforma_line(lines_, row, column, proforma_line_context(session(), [this] {
+            return proforma_header_keys{box("mperson_code_sale")->text(), box("mperson_code")->text(),
+                                        date_->date_text()};
+        }, fee_locked_));
+    });
 }
 
-void sale_sanad_pish::show_totals() {
-    core::money sum;
-    for (int r = 0; r < lines_->row_count(); ++r)
-        if (const auto a = core::money::parse(lines_->text(r, n("amount")))) sum += *a;
-    set_total(n("sum_amount"), shown_money(sum));
-    set_total(n("sum_final"), shown_money(sum));
+sale_invoice sale_sanad_pish::header_keys() {
+    sale_invoice h;
+    h.person = box("mperson_code")->text().trimmed();
+    h.person_sale = box("mperson_code_sale")->text().trimmed();
+    h.date = date_->date_text();
+    return h;
+}
+
+void sale_sanad_pish::compute_totals() {
+    if (computing_) return;
+    computing_ = true;
+    struct reset {
+        bool& flag;
+        ~reset() { flag = false; }
+    } r{computing_};
+    quietly([&] { totals_ = rework_proforma_totals(session(), header_keys(), lines_, additions_, rounding_); });
+    show_proforma_totals(this, totals_, {});
 }
 
 sale_proforma sale_sanad_pish::read_proforma() {
@@ -338,35 +337,46 @@ sale_proforma sale_sanad_pish::read_proforma() {
     sale_invoice& d = p.document;
     d.company = session().company;
     d.date = date_->date_text();
+    // A code counts only while its name is shown.
+    auto coded = [this](const char* name, const char* code) {
+        return box(name)->text().trimmed().isEmpty() ? QString() : box(code)->text().trimmed();
+    };
     d.person = box("mperson_code")->text().trimmed();
     d.person_name = proforma_person_name(*session().conn, session().company, d.person);
+    d.no_person = box("mno_person")->text().trimmed().toLongLong();
+    d.person_sale = coded("mperson_sale", "mperson_code_sale");
+    d.person_sale_name = d.person_sale.isEmpty() ? QString() : box("mperson_sale")->text().trimmed();
+    d.no_person_sale = box("mno_person_sale")->text().trimmed().toLongLong();
+    d.person_sale2 = d.person_sale2_name = coded("mperson_sale2", "mperson_code_sale2");
+    d.person_sale3 = d.person_sale3_name = coded("mperson_sale3", "mperson_code_sale3");
+    d.person_sale4 = d.person_sale4_name = coded("mperson_sale4", "mperson_code_sale4");
     d.stock = d.stock_name = box("mstock_code")->text().trimmed();
     d.center = d.center_name = box("mcenter_code")->text().trimmed();
+    d.person_atabar = box("mperson_code_atabar")->text().trimmed();
+    d.person_sale_atabar = box("mperson_sale_atabar")->text().trimmed();
     d.attach = box("Mattach")->text();
-    d.control_red = findChild<QCheckBox*>(n("mcontrol_red"))->isChecked();
-    d.control_green = findChild<QCheckBox*>(n("mcontrol_green"))->isChecked();
+    d.batel = check("mbatel")->isChecked();
+    d.control_red = check("mcontrol_red")->isChecked();
+    d.control_green = check("mcontrol_green")->isChecked();
+    p.request = box("mrequest")->text().trimmed().toLongLong();
+    p.request_stock = box("mrequest_stock")->text().trimmed().toLongLong();
     p.terms.no_pish = box("mno_pish")->text();
+    p.terms.date_pish = box("mdate_pish")->text();
     p.terms.place_pish = box("mplace_pish")->text();
     p.terms.atabar_pish = box("matabar_pish")->text();
-    p.terms.money_pish = box("mmoney_pish")->text().trimmed().toLongLong();
-    d.lines.clear();
-    core::money sum;
-    for (int r = 0; r < lines_->row_count(); ++r) {
-        sale_invoice_line l;
-        l.radif = r + 1;
-        l.part = lines_->text(r, n("part")).trimmed();
-        l.quantity = core::quantity::parse(lines_->text(r, n("quantity"))).value_or(core::quantity{});
-        l.fee = core::quantity::parse(lines_->text(r, n("fee"))).value_or(core::quantity{});
-        l.amount = core::money::parse(lines_->text(r, n("amount"))).value_or(core::money{});
-        sum += l.amount;
-        d.lines.push_back(l);
-    }
-    d.sum_amount = sum;
-    d.sum_amount_f = sum;
+    p.terms.hamel_pish = findChild<widgets::jalali_date_edit*>(n("mhaml_pish"))->date_text();
+    p.terms.money_pish = box("mmoney_pish")->text().remove(QLatin1Char(',')).trimmed().toLongLong();
+    read_proforma_lines(lines_, d);
+    read_proforma_additions(additions_, d);
+    // The totals as the screen shows them.
+    d.sum_amount = totals_.sum_amount;
+    d.sum_amount_f = totals_.sum_final;
+    d.sum_sayer = totals_.sum_sayer;
     return p;
 }
 
 std::optional<QString> sale_sanad_pish::save_record() {
+    compute_totals();
     proforma_save_request r;
     r.proforma = read_proforma();
     r.new_proforma = adding();
@@ -406,6 +416,7 @@ void register_proforma_screens() {
     screen_registry::add(n("sale_pish_export"), [](QWidget* p) { return new sale_pish_export(current_session(), p); });
     screen_registry::add(n("sale_pish_import"), [](QWidget* p) { return new sale_pish_import(current_session(), p); });
     screen_registry::add(n("sale_visitor_set"), [](QWidget* p) { return new sale_visitor_set(current_session(), p); });
+    register_proforma_review_screen();
 }
 
 void sale_sanad_pish::open_request() {

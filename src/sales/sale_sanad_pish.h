@@ -3,14 +3,19 @@
 #include <QString>
 
 #include "documents/document_screen.h"
+#include "library/lookup_catalogue.h"
+#include "sales/sale_invoice_rules.h"
 #include "sales/sale_proforma_store.h"
 
+class QCheckBox;
 class QLineEdit;
 class QTabWidget;
 
 namespace widgets {
 class data_grid;
+class grid_drop_down;
 class jalali_date_edit;
+class lookup_combo;
 }  // namespace widgets
 
 namespace sales {
@@ -19,9 +24,11 @@ namespace sales {
 qint64& open_pish_serial();
 
 // The sales pro-forma screen "پيش فاكتور فروش": one pro-forma of the active company at a time;
-// its header (date, buyer, warehouse, centre, remark), its terms, its lines grid `SSDBGrid1` and
-// totals. Load, save, delete and conversion come from the pro-forma store, the checks from
-// check_proforma.
+// its header (date, buyer, four sales agents, warehouse, centre, links, marks), its terms and
+// credit holders, its lines grid `SSDBGrid1` with the item lists and the price and discount
+// look-ups, the additions grid `SSDBGrid3` and the totals worked out by the invoice's rules, the
+// search and list tabs, and the two picture tabs. Load, save, delete and conversion come from the
+// pro-forma store, the checks from check_proforma.
 class sale_sanad_pish : public documents::document_screen {
     Q_OBJECT
 public:
@@ -36,6 +43,9 @@ public:
     sale_proforma read_proforma();
     // The pro-forma as last loaded or saved.
     const loaded_proforma& loaded() const { return loaded_; }
+    // Recomputes company discounts, tax, additions and the totals from the grids and shows them.
+    void compute_totals();
+    const invoice_totals& totals() const { return totals_; }
 
 protected:
     std::optional<qint64> first_serial() override;
@@ -67,13 +77,47 @@ private:
     void copy_lines_of(QLineEdit* copy_box);
     void open_finalising();
     void on_cell_changed(int row, const QString& column);
-    void show_totals();
     void show_buyer();
     QLineEdit* box(const char* name) const;
+    QCheckBox* check(const char* name) const;
+    widgets::lookup_combo* pick(const char* name) const;
+    // sale_sanad_pish_fields.cpp
+    QWidget* build_header(QWidget* page);
+    QWidget* build_inner_tabs(QWidget* page);
+    QWidget* build_lines(QWidget* page);  // the grid, and the bar of its buttons returned
+    void bind_header_lists();
+    void bind_agent_lists();
+    void bind_line_lists();
+    void bind_addition_list();
+    void apply_settings();
+    void show_person(const char* list, const char* name_box, const char* code_box, const QString& code,
+                     const QString& name);
+    void propose_fees();
+    void propose_discounts();
+    void build_discount_frame(QWidget* page);
+    void apply_lump_discount();
+    sale_invoice header_keys();
+    // sale_sanad_pish_pictures.cpp
+    QWidget* build_picture_tab(bool request);
+    void show_picture_tab(int index);
+    void picture_button(const QString& name);
+    void show_request_picture(bool next);
 
     loaded_proforma loaded_;
+    invoice_totals totals_;
+    lookup_lists lookups_;
     widgets::data_grid* lines_ = nullptr;
+    widgets::data_grid* additions_ = nullptr;
+    widgets::grid_drop_down* additions_list_ = nullptr;
+    widgets::data_grid* history_ = nullptr;
+    widgets::data_grid* referrals_ = nullptr;
     QWidget* entry_page_ = nullptr;
+    qint64 rounding_ = 1;
+    bool fee_locked_ = false;
+    bool computing_ = false;
+    qint64 picture_serial_ = 0;          // the pro-forma whose own picture its tab shows
+    qint64 request_picture_serial_ = 0;  // the pro-forma whose request picture its tab shows
+    qint64 request_radif_ = 0;           // the request picture shown
     widgets::data_grid* results_ = nullptr;
     widgets::data_grid* result_lines_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;

@@ -31,6 +31,8 @@ const field<sf> sale_fields[] = {
     num("takhfif_edit_sale", &sf::takhfif_edit_sale),
     num("fee_edit_request", &sf::fee_edit_request),
     num("takhfif_edit_request", &sf::takhfif_edit_request),
+    num("fee_edit_pish", &sf::fee_edit_pish),
+    num("takhfif_edit_pish", &sf::takhfif_edit_pish),
     num("dish", &sf::dish),
     num("dish_serial", &sf::dish_serial),
     num("expire_date", &sf::expire_date),

@@ -19,6 +19,8 @@ struct sale_setup {
     qint64 takhfif_edit_sale = 0;  // 1: the company discount may not be edited
     qint64 fee_edit_request = 0;      // the same two locks on the customer requests' lines
     qint64 takhfif_edit_request = 0;
+    qint64 fee_edit_pish = 0;  // the same two locks on the pro-formas' lines
+    qint64 takhfif_edit_pish = 0;
     qint64 dish = 0;
     qint64 dish_serial = 0;
     qint64 expire_date = 0;

@@ -14,6 +14,12 @@ void prepare_company(db::connection& c, int company) {
         c, {QStringLiteral("sale_pish_add"), QStringLiteral("sale_request"), QStringLiteral("stock_request"),
             QStringLiteral("stock_request_radif"), QStringLiteral("stock_control_request"),
             QStringLiteral("stock_sanad_save"), QStringLiteral("sale_takhfif"), QStringLiteral("sale_price")});
+    // The tables the pro-forma screen's lists read.
+    QStringList lists;
+    for (const char* t : {"stock_part_shakhes", "projeh", "sale_visitor", "list_group", "gharar_sanad", "list_desc",
+                          "sale_control_center", "sale_control_bazar", "file_person_part", "stock_part_similar"})
+        if (!c.table_exists(QString::fromLatin1(t))) lists << QString::fromLatin1(t);
+    if (!lists.isEmpty()) masterdata_test::create_tables(c, lists);
 }
 
 sales::sale_proforma sample(int seed, int company) {

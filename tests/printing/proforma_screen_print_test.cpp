@@ -31,6 +31,7 @@ protected:
         test_db::backend_test::SetUp();
         if (IsSkipped()) return;
         proforma_test::prepare_company(conn());
+        conn().exec(QStringLiteral("UPDATE sale_add_menus SET no_add = 1"));  // the tax adds to the total
         masterdata_test::create_tables(conn(), {QStringLiteral("company"), QStringLiteral("file_person_tel"),
                                                 QStringLiteral("hasab_tayid"), QStringLiteral("printer_driver")});
         conn().exec(QStringLiteral("INSERT INTO company (serial, name, description1) VALUES (1, 'ش', 'شركت فروشنده')"));

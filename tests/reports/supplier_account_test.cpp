@@ -147,6 +147,28 @@ TEST_P(supplier_account_test, saving_the_marks_writes_them_unless_an_invoice_cha
     EXPECT_EQ(figures(r.rows, u"person"_s, u"2001"_s), u"(no row)"_s);
 }
 
+TEST_P(supplier_account_test, unsettled_invoices_leave_out_settled_and_paid_ones) {
+    reports::settlement_filters f;
+    f.options = until_autumn();
+    auto serials = [&](const reports::unsettled_result& r) {
+        QStringList out;
+        for (int i = 0; i < r.rows.record_count(); ++i) out << r.rows.value_at(i, u"serial"_s).toString();
+        return out.join(u',');
+    };
+    reports::unsettled_result r = reports::run_unsettled(conn(), 1, f, false);
+    EXPECT_EQ(serials(r), u"10,12"_s);
+    EXPECT_EQ(r.totals.mandeh, u"8600"_s);
+    EXPECT_EQ(r.totals.factor, u"13000"_s);
+    r = reports::run_unsettled(conn(), 1, f, true);
+    EXPECT_EQ(serials(r), u"11"_s);
+    // An invoice paid in full counts as settled although it is not marked.
+    conn().exec(u"UPDATE sale_book SET sum_amount_f = 1000 WHERE serial = 12 AND no_sanad = 2"_s);
+    EXPECT_EQ(serials(reports::run_unsettled(conn(), 1, f, true)), u"11,12"_s);
+    conn().exec(u"UPDATE sale_book SET person_sale = 'A1' WHERE serial = 10 AND no_sanad = 2"_s);
+    f.agent = u"A1"_s;
+    EXPECT_EQ(serials(reports::run_unsettled(conn(), 1, f, false)), u"10"_s);
+}
+
 ZAVLIN_BOTH_BACKENDS(supplier_account_test);
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include "reports/turn_place_screen.h"
 #include "reports/layout_printing.h"
 #include "reports/scale_group_screen.h"
+#include "reports/scale_month_screen.h"
 #include "library/print_layouts.h"
 #include "platform/report/layout_store.h"
 #include "test_db.h"
@@ -227,6 +230,23 @@ TEST_P(turnover_screens_test, sales_by_province_show_the_items_of_the_current_va
     EXPECT_EQ(screen->grid(1)->source().value_at(0, u"city"_s).toString(), u"تهران"_s);
     ASSERT_EQ(screen->grid(2)->row_count(), 3);  // P1, P2 and P3 of invoices 1 and 2
     EXPECT_EQ(screen->grid(2)->source().value_at(0, u"quantity"_s).toString(), u"5"_s);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// The monthly comparison per centre opens computed; the chart of the current row holds the
+// centre's twelve monthly amounts whichever half the grid shows.
+TEST_P(turnover_screens_test, centre_month_comparison_charts_the_current_row) {
+    auto* screen = new reports::scale_month_screen(s, reports::scale_month_kind::center);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);  // centre 01: invoice 1 (month 1) and invoice 2 (month 2)
+    EXPECT_EQ(screen->grid(1)->source().value_at(0, u"month2_1"_s).toString(), u"4800"_s);
+    screen->show_half(false);
+    EXPECT_EQ(screen->grid(1)->source().value_at(0, u"month2_1"_s).toString(), u"0"_s);  // August
+    const QString path = screen->chart_workbook();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFileInfo(path).size() > 0);
+    QFile::remove(path);
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 

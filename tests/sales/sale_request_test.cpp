@@ -213,6 +213,60 @@ TEST_P(sale_request_test, line_buttons_propose_fees_insert_and_delete) {
     EXPECT_EQ(said.questions.last(), QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "));
 }
 
+TEST_P(sale_request_test, the_search_tab_combines_its_filters) {
+    // Request 1 for the sample customer; request 2 for another, controlled, with a line without amount.
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, company) VALUES ('1002', 'ديگر', "
+                               "'خريدار', 1)"));
+    ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);
+    sales::sale_request other = request_test::sample(2);
+    other.person = QStringLiteral("1002");
+    other.person_name = QStringLiteral("ديگر خريدار");
+    other.lines[1].fee = {};
+    other.lines[1].amount = {};
+    ASSERT_EQ(request_test::save_new(conn(), other), 2);
+    conn().exec(QStringLiteral("UPDATE sale_request SET control_red = 1, factor = 7 WHERE serial = 2"));
+
+    sales::sale_request_screen screen(session);
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    auto* calc = screen.findChild<QPushButton*>(QStringLiteral("m_calc"));
+    auto serials = [&] {
+        QStringList out;
+        for (int r = 0; r < results->row_count(); ++r) out << results->text(r, QStringLiteral("serial")).trimmed();
+        return out.join(u',');
+    };
+    calc->click();
+    EXPECT_EQ(serials(), QStringLiteral("1,1,2,2"));
+
+    choose(screen, "person_list1", QStringLiteral("ديگر خريدار"));
+    calc->click();
+    EXPECT_EQ(serials(), QStringLiteral("2,2")) << "the customer filter";
+    screen.findChild<QCheckBox*>(QStringLiteral("without_money"))->click();
+    calc->click();
+    EXPECT_EQ(serials(), QStringLiteral("2")) << "and the lines without amount";
+
+    // Cleared, then the control mark, the pro-forma range and the payment term.
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    EXPECT_EQ(results->row_count(), 0);
+    EXPECT_TRUE(screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list1"))->currentText().isEmpty());
+    auto* red = screen.findChild<QCheckBox*>(QStringLiteral("check_control_red"));
+    auto* unred = screen.findChild<QCheckBox*>(QStringLiteral("check_uncontrol_red"));
+    red->click();
+    unred->click();
+    EXPECT_FALSE(red->isChecked()) << "the pair's boxes exclude one another";
+    calc->click();
+    EXPECT_EQ(serials(), QStringLiteral("1,1"));
+    unred->click();
+    box(screen, "mfactor3")->setText(QStringLiteral("5"));
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand3"))->click();
+    EXPECT_EQ(box(screen, "mfactor4")->text(), QStringLiteral("5"));
+    box(screen, "mfactor4")->setText(QStringLiteral("9"));
+    calc->click();
+    EXPECT_EQ(serials(), QStringLiteral("2,2"));
+    box(screen, "mtasvihe21")->setText(QStringLiteral("1 روز"));
+    calc->click();
+    EXPECT_EQ(results->row_count(), 0) << "request 2 has another delivery time";
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_request_test);
 
 }  // namespace

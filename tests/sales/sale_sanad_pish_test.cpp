@@ -12,6 +12,9 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "sales/sale_pish_final.h"
 #include "sales/sale_sanad_pish.h"
+#include "sales/sale_sanad_pish_view.h"
+#include "platform/widgets/lookup_combo.h"
+#include <QLabel>
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -27,6 +30,7 @@ protected:
         test_db::backend_test::SetUp();
         if (IsSkipped()) return;
         proforma_test::prepare_company(conn());
+        conn().exec(QStringLiteral("UPDATE sale_add_menus SET no_add = 1"));  // the tax is an addition
         session.conn = &conn();
         session.company = 1;
         session.user_serial = 1;
@@ -39,6 +43,14 @@ protected:
         while (g->row_count() <= row) g->add_row(QStringList(g->column_count(), QString()));
         const QModelIndex at = g->model()->index(row, g->column_index(QString::fromLatin1(column)));
         g->model()->setData(at, text, Qt::EditRole);
+    }
+    void choose(QWidget& w, const char* list, const QString& text) {
+        auto* p = w.findChild<widgets::lookup_combo*>(QString::fromLatin1(list));
+        ASSERT_NE(p, nullptr);
+        const int at = p->search(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        p->set_position(at);
+        emit p->chosen(at);
     }
     session_state session;
     scripted_prompts said;
@@ -162,6 +174,61 @@ TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
     screen.button("m_delete")->click();
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_pish_add")), 0);
+}
+
+TEST_P(sale_sanad_pish_test, the_tax_row_and_a_lump_discount_reach_the_totals_the_review_shows) {
+    sales::sale_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    choose(screen, "person_list", QStringLiteral("نمونه خريدار"));
+    EXPECT_EQ(box(screen, "mperson_code")->text(), QStringLiteral("1001"));
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    type(lines, 0, "part", QStringLiteral("P"));
+    type(lines, 0, "quantity", QStringLiteral("2"));
+    type(lines, 0, "fee", QStringLiteral("1000"));
+    type(lines, 1, "part", QStringLiteral("P"));
+    type(lines, 1, "quantity", QStringLiteral("1"));
+    type(lines, 1, "fee", QStringLiteral("3000"));
+    // The value-added tax chosen in the additions grid is worked out on the taxed lines.
+    auto* additions = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    ASSERT_NE(additions, nullptr);
+    type(additions, 0, "name", QStringLiteral("ارزش افزوده"));
+    EXPECT_EQ(additions->text(0, QStringLiteral("arzesh")), QStringLiteral("1"))
+        << said.errors.join(' ').toStdString();
+    screen.compute_totals();
+    EXPECT_EQ(screen.totals().sum_amount.rials(), 5000);
+    EXPECT_EQ(screen.totals().sum_sayer.rials(), 450);
+    EXPECT_EQ(screen.totals().sum_final.rials(), 5450);
+
+    // A lump discount of 10% spread over the lines by their amounts.
+    box(screen, "takhfif_percent")->setText(QStringLiteral("10"));
+    box(screen, "takhfif_money")->clear();
+    said.answers = {true};
+    emit lines->header_clicked(QStringLiteral("takhfif"));
+    emit box(screen, "takhfif_money")->editingFinished();
+    EXPECT_EQ(lines->text(0, QStringLiteral("takhfif")), QStringLiteral("200"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("takhfif")), QStringLiteral("300"));
+    EXPECT_EQ(screen.totals().sum_takhfif.rials(), 500);
+
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    const qint64 final_total = screen.totals().sum_final.rials();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT sum_amount_f FROM sale_book WHERE no_sanad = 3 AND serial = 1")).toLongLong(),
+              final_total);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("no_sanad = 3 AND factor = 1")), 1);
+
+    // Shown again, and on the review, with the same totals.
+    screen.show_serial(1);
+    EXPECT_EQ(screen.totals().sum_final.rials(), final_total);
+    EXPECT_EQ(box(screen, "Mperson")->text(), QStringLiteral("نمونه خريدار"));
+    sales::sale_sanad_pish_view view(session, 1);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(view.totals().sum_final.rials(), final_total);
+    for (const char* total : {"sum_amount", "sum_takhfif", "sum_sayer", "sum_final"}) {
+        SCOPED_TRACE(total);
+        EXPECT_EQ(view.findChild<QLabel*>(QString::fromLatin1(total))->text(),
+                  screen.findChild<QLabel*>(QString::fromLatin1(total))->text());
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_sanad_pish_test);

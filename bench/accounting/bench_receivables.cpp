@@ -1,0 +1,85 @@
+// Receivables on SQLite and PostgreSQL: 100,000 final invoices of 10 lines for 1,000 buyers and
+// 30,000 cash and cheque receipts settling them; the debtors list up to the year's end
+// (`debtors_ms`, the best of three runs). Optional argument: the number of invoices.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+#include "accounting/receivables_query.h"
+#include "bench_support.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "schema/schema_sequence.h"
+#include "trade_data.h"
+
+namespace {
+
+constexpr int company = 1;
+
+void run(db::backend kind, const QString& folder, const char* prefix, int count) {
+    const db::connection_params p = bench::fresh_database(kind, folder);
+    {
+        auto conn = db::connection::open(p);
+        db::connection& c = *conn;
+        schema::run_sequence(c, schema::caller::rebuild);
+        bench::trade_options o;
+        o.persons = 1000;
+        o.items = 2000;
+        const bench::trade_catalogue cat = bench::fill_trade_data(c, o);
+        std::vector<bench::trade_invoice> invoices;
+        invoices.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) invoices.push_back(bench::make_invoice(cat, i, 10, bench::spread_date(i, count)));
+        bench::insert_invoices(c, cat, invoices);
+        c.exec(QStringLiteral("UPDATE sale_book SET sum_amount_f = sum_amount - sum_takhfif WHERE company = ?"), {company});
+        // Three invoices in ten are settled in part by a treasury document of their own: cash
+        // receipts and cashed cheques in turn, each with its settlement link.
+        const QString date = c.sql().quote(QStringLiteral("date"));
+        const QString fin = c.sql().quote(QStringLiteral("final"));
+        const QString no = c.sql().quote(QStringLiteral("no"));
+        c.exec(QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, %3, person, money_res, check_hasab, "
+                              "situation, %2, batel, %1) SELECT company, serial, CASE WHEN serial % 2 = 0 THEN 1 ELSE 3 END, "
+                              "CASE WHEN serial % 2 = 0 THEN ? ELSE ? END, person, CAST(sum_amount_f / 2 AS bigint), "
+                              "CASE WHEN serial % 2 = 0 THEN '' ELSE factor END, CASE WHEN serial % 2 = 0 THEN 0 ELSE 3 END, "
+                              "'1', 0, %1 FROM sale_book WHERE company = ? AND no_sanad = 1 AND serial % 10 < 3")
+                   .arg(date, fin, no),
+               {QStringLiteral("نقد"), QStringLiteral("چک"), company});
+        c.exec(QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, number_check, zavlin, amount) "
+                              "SELECT company, serial, no_sanad, check_hasab, CAST(serial AS varchar(20)), money_res "
+                              "FROM nagad_sanad WHERE company = ?"),
+               {company});
+        if (kind == db::backend::postgres) c.exec(QStringLiteral("ANALYZE"));
+        const qint64 documents = c.scalar(QStringLiteral("SELECT COUNT(*) FROM nagad_sanad")).toLongLong();
+        std::printf("%sinvoices: %d\n%streasury_documents: %lld\n", prefix, count, prefix, documents);
+    }
+    auto conn = db::connection::open(p);
+    accounting::debtors_filter f;
+    f.date = QStringLiteral("1403/12/29");
+    qint64 best = -1;
+    int rows = 0;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const db::row_set r = accounting::debtors_list(*conn, company, f);
+        const qint64 ms = t.elapsed();
+        rows = r.record_count();
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    std::printf("%sdebtors_rows: %d\n%sdebtors_ms: %lld ms\n", prefix, rows, prefix, best);
+    std::fflush(stdout);
+    conn.reset();
+    bench::drop_database(p);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    QTemporaryDir dir;
+    run(db::backend::sqlite, dir.path(), "", count);
+    if (bench::postgres_available()) run(db::backend::postgres, dir.path(), "pg_", count);
+    return 0;
+}

@@ -1,0 +1,232 @@
+#include "reports/kharid_hasab_factor_screen.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/print_layouts.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/open_person_code.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "reports/next_year_database.h"
+#include "reports/profit_printing.h"
+#include "reports/report_launcher.h"
+#include "reports/report_lists.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+
+widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {},
+                         bool visible = true) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.locked = true;
+    c.visible = visible;
+    return c;
+}
+
+bool is_zero(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toString().toDouble(&ok);
+    return ok && d == 0;
+}
+
+
+}  // namespace
+
+kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, QWidget* parent)
+    : report_frame(s, u"kharid_hasab_factor"_s, u"گزارش فاكتورهاي تسويه نشده & خريد "_s, parent) {
+    clear_button()->hide();
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    date_ = new widgets::jalali_date_edit(page);
+    date_->setObjectName(u"mdate1"_s);
+    date_->set_leave_check([this] {
+        const QString message = jalali_date_error(date_->date_text());
+        if (message.isEmpty()) return true;
+        active_prompts().message(this, message);
+        return false;
+    });
+    g->addWidget(new QLabel(u"تا تاريخ"_s, page), 0, 0);
+    g->addWidget(date_, 0, 1, Qt::AlignLeading);
+    person_ = new widgets::lookup_combo(page);
+    person_->setObjectName(u"person_list"_s);
+    person_->setMinimumWidth(260);
+    person_code_ = new QLineEdit(page);
+    person_code_->setObjectName(u"mperson_code"_s);
+    person_code_->setReadOnly(true);
+    person_code_->setMaximumWidth(110);
+    person_name_ = new QLineEdit(page);
+    person_name_->setObjectName(u"mperson_name"_s);
+    person_name_->setVisible(false);
+    connect(person_, &widgets::lookup_combo::chosen, this, [this](int) {
+        person_code_->setText(person_->value(u"serial"_s).toString().trimmed());
+        person_name_->setText(person_->currentText().trimmed());
+    });
+    require_in_list(person_, this, {}, invalid_text);
+    auto* person_row = new QHBoxLayout;
+    person_row->addWidget(person_, 1);
+    person_row->addWidget(person_code_);
+    g->addWidget(new QLabel(u"فروشنده"_s, page), 1, 0);
+    g->addLayout(person_row, 1, 1);
+    agent_ = new widgets::lookup_combo(page);
+    agent_->setObjectName(u"person_sale_list"_s);
+    agent_->set_columns({col(u"serial"_s, u"سريال"_s, 80), col(u"name"_s, u"نام شخص"_s, 220)});
+    agent_->set_display_column(u"name"_s);
+    agent_->set_value_column(u"serial"_s);
+    agent_->setMinimumWidth(260);
+    require_in_list(agent_, this, {}, invalid_text);
+    g->addWidget(new QLabel(u"نماينده خريد"_s, page), 2, 0);
+    g->addWidget(agent_, 2, 1);
+    only_ok_ = new QCheckBox(u"فقط تسويه شده"_s, page);
+    only_ok_->setObjectName(u"only_ok"_s);
+    with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
+    with_sanad_->setObjectName(u"with_sanad"_s);
+    new_year_ = new QCheckBox(u"با اسناد سال آينده"_s, page);
+    new_year_->setObjectName(u"mnew_year"_s);
+    auto* boxes = new QHBoxLayout;
+    for (QCheckBox* b : {only_ok_, with_sanad_, new_year_}) {
+        boxes->addWidget(b);
+        connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
+    }
+    boxes->addStretch();
+    g->addLayout(boxes, 3, 1);
+
+    const QString a = u"###,###"_s;
+    widgets::data_grid* grid1 = add_grid(
+        1, u"ليست فاكتورها"_s,
+        {col(u"sum_mandeh"_s, u"مانده"_s, 110, a), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
+         col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a), col(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
+         col(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, a), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a),
+         col(u"person_name"_s, u"نام فروشنده"_s, 200), col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 75),
+         col(u"money_ok"_s, u"money_ok"_s, 40, {}, false), col(u"serial"_s, u"سريال"_s, 70),
+         col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)});
+    for (const auto& [column, label] : {std::pair{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
+                                        {u"sum_pay"_s, u"sum_pay"_s}, {u"sum_menus"_s, u"sum_menus"_s},
+                                        {u"sum_return"_s, u"sum_return"_s}, {u"sum_amount_f"_s, u"sum_factor"_s}})
+        add_total(grid1, column, label);
+    grid1->set_row_look([grid1](int row, const QString& column, widgets::cell_look& look) {
+        if (!grid1->bound() || row < 0 || row >= grid1->source().record_count()) return;
+        if (grid1->source().value_at(row, u"sum_mandeh"_s).toString().startsWith(u'-')) look.fore = QColor(255, 0, 0);
+        static const QStringList first_five = {u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s,
+                                               u"sum_return"_s};
+        if (first_five.contains(column) && is_zero(grid1->source().value_at(row, column))) look.text.clear();
+    });
+    if (auto* v = qobject_cast<QVBoxLayout*>(grid1->parentWidget()->layout())) {
+        auto* letters = new widgets::data_grid(grid1->parentWidget());
+        letters->setObjectName(u"SSDBGrid3"_s);
+        letters->set_read_only(true);
+        letters->set_columns({col(u"letter"_s, QString(), 60)});
+        std::vector<QVector<QVariant>> rows;
+        for (const QString& l : index_letters()) rows.push_back({l});
+        letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
+        letters->setFixedWidth(90);
+        v->removeWidget(grid1);
+        auto* h = new QHBoxLayout;
+        h->addWidget(grid1, 1);
+        h->addWidget(letters);
+        v->insertLayout(0, h, 1);
+        connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
+            const int row = letters->current_row();
+            if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
+        });
+    }
+    add_open_button(u"فاكتور خريد"_s);  // m_sanad: the invoice of the current row
+    auto* person = add_open_button(u"اشخاص"_s);
+    person->setObjectName(u"m_person"_s);
+    disconnect(person, &QPushButton::clicked, nullptr, nullptr);
+    connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        session_state& st = session();
+        new_year_->setText(u"با اسناد سال مالي "_s + QString::number(st.fiscal_year + 1));
+        date_->set_date_text(st.today);
+        bind_lookup(person_, lists_, st, u"list_file_person"_s);
+        person_->setCurrentIndex(-1);
+        agent_->set_rows(agents(*st.conn, st.company, report_side::kharid));
+        agent_->setCurrentIndex(-1);
+    });
+    calculate();
+}
+
+report_frame::calc_job kharid_hasab_factor_screen::prepare_calc() {
+    session_state& s = session();
+    std::optional<db::connection_params> next;
+    if (new_year_->isChecked()) {
+        next = next_year_database(s);
+        if (!next) {
+            active_prompts().message(this, missing_year_text(s));
+            return {};
+        }
+    }
+    settlement_filters f;
+    f.options.date_to = date_->date_text();
+    f.options.with_notes = with_sanad_->isChecked();
+    if (!person_->currentText().trimmed().isEmpty()) f.person = person_code_->text().trimmed();
+    if (!agent_->currentText().trimmed().isEmpty() && agent_->position() >= 0) f.agent = agent_->value().toString().trimmed();
+    const bool only_ok = only_ok_->isChecked();
+    const int company = s.company;
+    auto out = std::make_shared<unsettled_result>();
+    return {[f, only_ok, company, next, out](db::connection& c) {
+                std::unique_ptr<db::connection> other;
+                if (next) other = db::connection::open(*next);
+                *out = run_unsettled(c, company, f, only_ok, other.get());
+            },
+            [this, out] {
+                result_ = out;
+                grid(1)->bind(out->rows);
+                const supplier_totals& t = out->totals;
+                for (const auto& [label, value] :
+                     {std::pair{u"sum_mandeh"_s, t.mandeh}, {u"sum_res"_s, t.res}, {u"sum_pay"_s, t.pay},
+                      {u"sum_menus"_s, t.menus}, {u"sum_return"_s, t.returned}, {u"sum_factor"_s, t.factor}})
+                    set_total(label, value, u"###,###"_s);
+            }};
+}
+
+void kharid_hasab_factor_screen::filter_letter(const QString& letter) {
+    if (!result_ || result_->rows.record_count() == 0) return;
+    grid(1)->bind(rows_with_letter(result_->rows, letter, true));
+}
+
+QString kharid_hasab_factor_screen::open_person() {
+    widgets::data_grid* g = grid(1);
+    if (g->row_count() == 0) return {};
+    const int row = std::max(g->current_row(), 0);
+    const int kind = g->source().value_at(row, u"no_person"_s).toInt();
+    if (kind != 1 && kind != 2) return {};
+    const bool natural = kind == 1;
+    if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
+    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
+    return open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen : QString();
+}
+
+void register_unsettled_screens() {
+    register_screen(u"kharid_hasab_factor"_s, [](QWidget* p) { return new kharid_hasab_factor_screen(current_session(), p); });
+    print_layouts::add({u"kharid_HASAB_FACTOR_REP"_s,
+                        [](QWidget* w) { show_report_layout(w, u"kharid_HASAB_FACTOR_REP"_s, u"kharid_hasab_factor"_s); },
+                        u"kharid_hasab_factor"_s, u"SSDBGrid1"_s});
+}
+
+}  // namespace reports

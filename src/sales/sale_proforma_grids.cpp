@@ -1,0 +1,305 @@
+#include "sales/sale_proforma_grids.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include "documents/document_screen.h"
+#include "library/sale_price_queries.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/text_format.h"
+#include "sales/sale_invoice_queries.h"
+#include "sales/sale_invoice_rule_queries.h"
+#include "sales/sale_settings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+using documents::document_column;
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+QString plain(core::quantity q) {
+    return q.units() == 0 ? QString() : q.format(-1, false);
+}
+QString blank_zero(const QString& v) {
+    const QString t = v.trimmed();
+    return t == u"0"_s ? QString() : t;
+}
+QString whole_money(core::money m) {
+    return m.rials() == 0 ? QString() : QString::number(m.rials());
+}
+QString date_or_empty(const QString& d) {
+    return d.trimmed().isEmpty() || d.trimmed() == u"0000/00/00"_s ? empty_date() : d;
+}
+bool has(const widgets::data_grid* g, const char* column) {
+    return g->column_index(n(column)) >= 0;
+}
+QString cell(const widgets::data_grid* g, int row, const char* column) {
+    return has(g, column) ? g->text(row, n(column)) : QString();
+}
+void put(widgets::data_grid* g, int row, const char* column, const QString& v) {
+    if (has(g, column) && g->text(row, n(column)) != v) g->set_text(row, n(column), v);
+}
+
+}  // namespace
+
+std::vector<widgets::grid_column> proforma_line_columns(const QString& dish_name, const QString& dish_name2) {
+    return {document_column(n("part"), u"كد كالا"_s, {}, 90),
+            document_column(n("part_name"), u"نام كالا"_s, {}, 220),
+            document_column(n("quantity"), u"تعداد"_s, u"###,###.##"_s, 80),
+            document_column(n("carton"), u"كارتن"_s, u"####.#"_s, 50),
+            document_column(n("fee"), u"في"_s, u"###,###"_s, 90),
+            document_column(n("amount"), u"مبلغ"_s, u"###,###"_s, 110),
+            document_column(n("takhfif_s"), u"تخفيف شرکتي"_s, u"###,###"_s, 90),
+            document_column(n("takhfif"), u"تخفيف"_s, u"###,###"_s, 90),
+            document_column(n("center"), u"مركز"_s, {}, 60),
+            document_column(n("projeh"), u"پروژه"_s, {}, 60),
+            document_column(n("expire_date"), u"تاريخ اعتبار"_s, {}, 80),
+            document_column(n("dollar"), u"ارز خارجي"_s, u"###,###"_s, 80),
+            document_column(n("no_dollar"), u"نوع ارز"_s, {}, 80),
+            document_column(n("dollar_convert"), u"نرخ تبديل"_s, u"###,###,###"_s, 80),
+            document_column(n("gharar"), u"قرارداد"_s, {}, 100),
+            document_column(n("dish"), dish_name, {}, 80),
+            document_column(n("dish_serial"), dish_name2, {}, 80),
+            document_column(n("description"), u"توضيحات"_s, {}, 220),
+            document_column(n("sample1"), {}, {}, 60, false),
+            document_column(n("sample2"), {}, {}, 60, false),
+            document_column(n("sum_arzesh_row"), {}, {}, 60, false),
+            document_column(n("sum_arzesh_row1"), {}, {}, 60, false),
+            document_column(n("sum_arzesh_row2"), {}, {}, 60, false),
+            document_column(n("tolid_date"), u"تاريخ توليد"_s, {}, 80),
+            document_column(n("lot_number"), u"سريال ساخت"_s, {}, 80)};
+}
+
+std::vector<widgets::grid_column> proforma_review_line_columns() {
+    std::vector<widgets::grid_column> all = proforma_line_columns({}, {});
+    std::vector<widgets::grid_column> kept;
+    for (const char* name : {"part", "part_name", "quantity", "carton", "fee", "amount", "takhfif_s", "takhfif", "center",
+                             "projeh", "expire_date", "dollar", "no_dollar", "dollar_convert", "gharar", "description",
+                             "sample1"})
+        for (const widgets::grid_column& c : all)
+            if (c.name == n(name)) kept.push_back(c);
+    return kept;
+}
+
+std::vector<widgets::grid_column> proforma_addition_columns() {
+    return {document_column(n("amount"), u"مبلغ"_s, u"###,###,###"_s, 120),
+            document_column(n("name"), u"نام "_s, {}, 220),
+            document_column(n("serial"), u"سريال"_s, {}, 60),
+            document_column(n("percent_add"), {}, {}, 60, false),
+            document_column(n("num_add"), {}, {}, 60, false),
+            document_column(n("no_add"), {}, {}, 60, false),
+            document_column(n("arzesh"), {}, {}, 60, false),
+            document_column(n("mabna"), {}, {}, 60, false),
+            document_column(n("mabna_takhfif"), {}, {}, 60, false),
+            document_column(n("takhfif"), {}, {}, 60, false)};
+}
+
+void apply_proforma_line_settings(widgets::data_grid* g, const sale_settings& s, bool entry) {
+    auto show = [g](const char* column, bool on) {
+        if (has(g, column)) g->set_column_visible(n(column), on);
+    };
+    const sale_setup& x = s.sale;
+    show("takhfif_s", x.takhfif_s != 0);
+    show("center", x.center != 0);
+    show("projeh", x.projeh != 0);
+    for (const char* c : {"expire_date", "tolid_date", "lot_number"}) show(c, x.expire_date != 0);
+    for (const char* c : {"dollar", "no_dollar", "dollar_convert"}) show(c, x.dollar != 0);
+    show("gharar", x.gharar != 0);
+    show("dish", x.dish != 0);
+    show("dish_serial", x.dish != 0);
+    if (x.fee_edit_pish == 1) {
+        g->set_column_locked(n("fee"), true);
+        if (entry) g->set_column_locked(n("amount"), true);
+    }
+    if (x.takhfif_edit_pish == 1) g->set_column_locked(n("takhfif_s"), true);
+}
+
+void show_proforma_lines(widgets::data_grid* g, const sale_invoice& inv) {
+    for (const sale_invoice_line& l : inv.lines) {
+        g->add_row(QStringList(g->column_count(), QString()));
+        const int row = g->row_count() - 1;
+        put(g, row, "part", l.part.trimmed());
+        put(g, row, "part_name", l.part_name.trimmed());
+        put(g, row, "quantity", plain(l.quantity));
+        put(g, row, "carton", plain(l.carton));
+        put(g, row, "fee", plain(l.fee));
+        put(g, row, "amount", whole_money(l.amount));
+        put(g, row, "takhfif_s", whole_money(l.takhfif_s));
+        put(g, row, "takhfif", whole_money(l.takhfif));
+        put(g, row, "center", blank_zero(l.center));
+        put(g, row, "projeh", blank_zero(l.projeh));
+        put(g, row, "expire_date", l.expire_date);
+        put(g, row, "dollar", plain(l.dollar));
+        put(g, row, "no_dollar", l.no_dollar.trimmed());
+        put(g, row, "dollar_convert", l.dollar_convert == 0 ? QString() : QString::number(l.dollar_convert));
+        put(g, row, "gharar", l.gharar.trimmed());
+        put(g, row, "dish", l.dish.trimmed());
+        put(g, row, "dish_serial", l.dish_serial.trimmed());
+        put(g, row, "description", l.description.trimmed());
+        put(g, row, "sum_arzesh_row", whole_money(l.sum_arzesh));
+        put(g, row, "sum_arzesh_row1", whole_money(l.sum_arzesh1));
+        put(g, row, "sum_arzesh_row2", whole_money(l.sum_arzesh2));
+        put(g, row, "tolid_date", l.tolid_date);
+        put(g, row, "lot_number", l.lot_number.trimmed());
+    }
+}
+
+void read_proforma_lines(const widgets::data_grid* g, sale_invoice& inv) {
+    inv.lines.clear();
+    auto q = [](const QString& t) { return core::quantity::from_units(cell_micros(t)); };
+    auto m = [](const QString& t) { return core::money::from_rials(cell_micros(t) / 1000000); };
+    for (int row = 0; row < g->row_count(); ++row) {
+        auto c = [&](const char* column) { return cell(g, row, column); };
+        if (c("part").trimmed().isEmpty()) continue;
+        sale_invoice_line l;
+        l.radif = row + 1;
+        l.part = c("part").trimmed();
+        l.part_name = c("part_name").trimmed();
+        l.quantity = q(c("quantity"));
+        l.carton = q(c("carton"));
+        l.fee = q(c("fee"));
+        l.amount = m(c("amount"));
+        l.takhfif_s = m(c("takhfif_s"));
+        l.takhfif = m(c("takhfif"));
+        l.center = c("center").trimmed();
+        l.projeh = c("projeh").trimmed();
+        l.expire_date = date_or_empty(c("expire_date"));
+        l.tolid_date = date_or_empty(c("tolid_date"));
+        l.lot_number = c("lot_number").trimmed();
+        l.dollar = q(c("dollar"));
+        l.no_dollar = l.dollar.units() == 0 ? QString() : c("no_dollar").trimmed();
+        l.dollar_convert = l.dollar.units() == 0 ? 0 : cell_micros(c("dollar_convert")) / 1000000;
+        l.gharar = c("gharar").trimmed();
+        l.dish = c("dish").trimmed();
+        l.dish_serial = c("dish_serial").trimmed();
+        l.description = c("description").trimmed();
+        l.sample1 = m(c("sample1"));
+        l.sample2 = core::rate::from_units(cell_micros(c("sample2")) / 100);
+        l.sum_arzesh = m(c("sum_arzesh_row"));
+        l.sum_arzesh1 = m(c("sum_arzesh_row1"));
+        l.sum_arzesh2 = m(c("sum_arzesh_row2"));
+        inv.lines.push_back(l);
+    }
+}
+
+void put_proforma_addition(widgets::data_grid* g, int row, const sale_invoice_addition& a) {
+    put(g, row, "amount", QString::number(a.amount.rials()));
+    put(g, row, "name", a.name.trimmed());
+    put(g, row, "serial", a.serial.trimmed());
+    put(g, row, "percent_add", a.percent_add.format(-1, false));
+    put(g, row, "num_add", QString::number(a.num_add.rials()));
+    put(g, row, "no_add", QString::number(a.no_add));
+    put(g, row, "arzesh", QString::number(a.arzesh));
+    put(g, row, "mabna", QString::number(a.mabna));
+    put(g, row, "mabna_takhfif", QString::number(a.mabna_takhfif));
+    put(g, row, "takhfif", QString::number(a.takhfif));
+}
+
+void show_proforma_additions(widgets::data_grid* g, const sale_invoice& inv, bool blank_row) {
+    for (const sale_invoice_addition& a : inv.additions) {
+        g->add_row(QStringList(g->column_count(), QString()));
+        put_proforma_addition(g, g->row_count() - 1, a);
+    }
+    if (blank_row) g->add_row(QStringList(g->column_count(), QString()));
+}
+
+void read_proforma_additions(const widgets::data_grid* g, sale_invoice& inv) {
+    inv.additions.clear();
+    for (int row = 0; row < g->row_count(); ++row) {
+        auto c = [&](const char* column) { return cell(g, row, column); };
+        if (c("name").trimmed().isEmpty()) continue;
+        sale_invoice_addition a;
+        a.serial = c("serial").trimmed();
+        a.name = c("name").trimmed();
+        a.amount = core::money::from_rials(cell_micros(c("amount")) / 1000000);
+        a.percent_add = core::rate::from_units(cell_micros(c("percent_add")) / 100);
+        a.num_add = core::money::from_rials(cell_micros(c("num_add")) / 1000000);
+        a.no_add = cell_micros(c("no_add")) / 1000000;
+        a.arzesh = cell_micros(c("arzesh")) / 1000000;
+        a.mabna = cell_micros(c("mabna")) / 1000000;
+        a.mabna_takhfif = cell_micros(c("mabna_takhfif")) / 1000000;
+        a.takhfif = cell_micros(c("takhfif")) / 1000000;
+        inv.additions.push_back(a);
+    }
+}
+
+line_context proforma_line_context(session_state& s, std::function<proforma_header_keys()> header, bool fee_locked) {
+    line_context ctx;
+    ctx.fee_locked = fee_locked;
+    ctx.sale_price = [&s, header](const line_cells& line) {
+        const proforma_header_keys h = header();
+        sale_line_query q;
+        q.agent = h.agent.trimmed();
+        q.customer = h.customer.trimmed();
+        q.item = line.part.trimmed();
+        q.quantity = core::quantity::from_units(cell_micros(line.quantity));
+        q.line_amount = core::money::from_rials(cell_micros(line.amount) / 1000000);
+        q.date = h.date;
+        return lookup_sale_price(*s.conn, s.company, q).rials();
+    };
+    ctx.zarib1 = [&s](const QString& part) { return item_zarib1(*s.conn, s.company, part); };
+    return ctx;
+}
+
+void recalc_proforma_line(widgets::data_grid* g, int row, const QString& column, const line_context& ctx) {
+    line_cells l;
+    l.part = cell(g, row, "part");
+    l.quantity = cell(g, row, "quantity");
+    l.carton = cell(g, row, "carton");
+    l.fee = cell(g, row, "fee");
+    l.amount = cell(g, row, "amount");
+    l.takhfif = cell(g, row, "takhfif");
+    l.takhfif_s = cell(g, row, "takhfif_s");
+    after_line_change(l, column, ctx);
+    put(g, row, "quantity", l.quantity);
+    put(g, row, "carton", l.carton);
+    put(g, row, "fee", l.fee);
+    put(g, row, "amount", l.amount);
+    put(g, row, "takhfif", l.takhfif);
+    put(g, row, "takhfif_s", l.takhfif_s);
+}
+
+invoice_totals rework_proforma_totals(session_state& s, sale_invoice header, widgets::data_grid* lines,
+                                      widgets::data_grid* additions, qint64 rounding) {
+    read_proforma_lines(lines, header);
+    if (additions) read_proforma_additions(additions, header);
+    const invoice_totals t = compute_totals(header, database_lookups(*s.conn, s.company), rounding);
+    for (const sale_invoice_line& l : header.lines) {
+        const int row = int(l.radif) - 1;
+        if (row < 0 || row >= lines->row_count()) continue;
+        put(lines, row, "sample1", whole_money(l.sample1));
+        put(lines, row, "sample2", l.sample2.format(-1, false));
+        put(lines, row, "takhfif_s", whole_money(l.takhfif_s));
+    }
+    if (additions) {
+        size_t k = 0;
+        for (int row = 0; row < additions->row_count() && k < header.additions.size(); ++row) {
+            if (cell(additions, row, "name").trimmed().isEmpty()) continue;
+            put_proforma_addition(additions, row, header.additions[k++]);
+        }
+    }
+    return t;
+}
+
+void show_proforma_totals(QWidget* screen, const invoice_totals& t, const sale_invoice& worked) {
+    Q_UNUSED(worked);
+    auto label = [screen](const char* name, const QString& text, std::optional<bool> positive = std::nullopt) {
+        auto* l = screen->findChild<QLabel*>(n(name));
+        if (!l) return;
+        l->setText(text);
+        if (positive) l->setStyleSheet(*positive ? u"color: rgb(0, 0, 255);"_s : u"color: rgb(255, 0, 0);"_s);
+    };
+    label("sum_quantity", widgets::format_number(t.sum_quantity.format(2, false), u"###,##0.0#"_s));
+    label("sum_amount", t.sum_amount.rials() == 0 ? QString() : t.sum_amount.format(true));
+    label("sum_takhfif", t.sum_takhfif.rials() == 0 ? QString() : t.sum_takhfif.format(true));
+    label("sum_sayer", t.sum_sayer.rials() == 0 ? QString() : t.sum_sayer.format(true), t.sum_sayer.rials() > 0);
+    label("sum_final", t.sum_final.rials() == 0 ? QString() : t.sum_final.format(true), t.sum_final.rials() > 0);
+}
+
+}  // namespace sales

@@ -1,0 +1,69 @@
+#pragma once
+
+// The pro-forma's lines grid `SSDBGrid1` and additions grid `SSDBGrid3` as the entry screen and
+// the review screen both hold them: their columns, the moves between the grids and the
+// pro-forma record, the arithmetic of a changed line and the totals worked out by the invoice's
+// rules (company discounts re-read, value-added tax, additions and deductions), written back
+// into the grids. A grid that lacks one of the columns (the review's lines grid) is read and
+// written without it.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "sales/sale_invoice_record.h"
+#include "sales/sale_invoice_rules.h"
+#include "sales/sale_sanad_line_rules.h"
+
+struct session_state;
+class QWidget;
+
+namespace widgets {
+class data_grid;
+struct grid_column;
+}  // namespace widgets
+
+namespace sales {
+
+struct sale_settings;
+
+// The entry grid's 25 columns in their fixed order (captions of `dish` and `dish_serial` from the
+// stock settings).
+std::vector<widgets::grid_column> proforma_line_columns(const QString& dish_name, const QString& dish_name2);
+// The review grid's 17 columns.
+std::vector<widgets::grid_column> proforma_review_line_columns();
+std::vector<widgets::grid_column> proforma_addition_columns();
+
+// Shows and hides the optional columns as the sales settings say (16 columns of the review
+// grid: only those it has); `entry` also locks fee and amount under `fee_edit_pish` (the review
+// locks only the fee).
+void apply_proforma_line_settings(widgets::data_grid* g, const sale_settings& s, bool entry);
+
+void show_proforma_lines(widgets::data_grid* g, const sale_invoice& inv);
+// The lines with an item, `radif` their row number counting from 1.
+void read_proforma_lines(const widgets::data_grid* g, sale_invoice& inv);
+
+void put_proforma_addition(widgets::data_grid* g, int row, const sale_invoice_addition& a);
+void show_proforma_additions(widgets::data_grid* g, const sale_invoice& inv, bool blank_row);
+void read_proforma_additions(const widgets::data_grid* g, sale_invoice& inv);
+
+// What the price look-up of a line reads from the header.
+struct proforma_header_keys {
+    QString agent, customer, date;
+};
+line_context proforma_line_context(session_state& s, std::function<proforma_header_keys()> header, bool fee_locked);
+
+// After the user changed `column` of `row`: the line's dependent cells (entry grid arithmetic).
+void recalc_proforma_line(widgets::data_grid* g, int row, const QString& column, const line_context& ctx);
+
+// The totals of the pro-forma in the grids with `header` (buyer, agent, date): every line's
+// company discount re-read from the announcements, the tax marks, the additions' amounts and the
+// lines' share of discount-type deductions, written back into the grids.
+invoice_totals rework_proforma_totals(session_state& s, sale_invoice header, widgets::data_grid* lines,
+                                      widgets::data_grid* additions, qint64 rounding);
+
+// Writes the totals into the labels `sum_quantity`, `sum_amount`, `sum_takhfif_s`,
+// `sum_takhfif`, `sum_sayer` and `sum_final` found under `screen`.
+void show_proforma_totals(QWidget* screen, const invoice_totals& t, const sale_invoice& worked);
+
+}  // namespace sales

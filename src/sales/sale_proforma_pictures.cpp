@@ -1,0 +1,159 @@
+#include "sales/sale_proforma_pictures.h"
+
+#include "documents/document_pictures.h"
+#include "library/refusal.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "sales/sale_proforma_store.h"
+#include "sales/sale_proforma_texts.h"
+#include "sales/sale_settings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+namespace texts = proforma_texts;
+
+QString q(const db::connection& c, const char* name) {
+    return c.sql().quote(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+sale_proforma_pictures::sale_proforma_pictures(sale_invoice_context ctx) : ctx_(std::move(ctx)) {}
+
+void sale_proforma_pictures::check_change(const proforma_picture_owner& owner) {
+    db::connection& c = *ctx_.conn;
+    if (owner.stored) {
+        const QVariant final = c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
+                                            q(c, "final"), q(c, "sale_book"), q(c, "company"), q(c, "no_sanad"),
+                                            q(c, "serial")),
+                                        {ctx_.company, sale_proforma_kind, owner.serial});
+        if (final.toLongLong() == 1) throw refusal(texts::picture_final);
+    }
+    if ((owner.control_red || owner.control_green) && load_sale_settings(c, ctx_.company).sale.control_green == 1)
+        throw refusal(texts::picture_controlled);
+}
+
+std::optional<QByteArray> sale_proforma_pictures::picture(qint64 serial) {
+    return documents::read_document_picture(*ctx_.conn, ctx_.company, proforma_picture_kind, serial);
+}
+
+void sale_proforma_pictures::insert_row(int kind, qint64 serial, qint64 radif, const QByteArray& image) {
+    db::connection& c = *ctx_.conn;
+    c.exec(u"INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)"_s.arg(
+               q(c, "pictures"), q(c, "no_sanad"), q(c, "sanad"), q(c, "radif"), q(c, "company"), q(c, "picture")),
+           {kind, serial, radif, ctx_.company, image});
+}
+
+void sale_proforma_pictures::save_picture(const proforma_picture_owner& owner, const QByteArray& image) {
+    if (owner.serial == 0) return;
+    db::connection& c = *ctx_.conn;
+    db::transaction t(c);
+    check_change(owner);
+    documents::replace_document_picture(c, ctx_.company, proforma_picture_kind, owner.serial, image);
+    t.commit();
+}
+
+void sale_proforma_pictures::delete_picture(const proforma_picture_owner& owner) {
+    save_picture(owner, QByteArray());
+}
+
+std::optional<numbered_picture> sale_proforma_pictures::request_row(qint64 serial, qint64 radif) {
+    db::connection& c = *ctx_.conn;
+    const db::row_set r =
+        c.query(c.sql().limit(u"SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ? AND %2 = ?"_s.arg(
+                                  q(c, "picture"), q(c, "radif"), q(c, "pictures"), q(c, "no_sanad"),
+                                  q(c, "sanad"), q(c, "company")),
+                              1),
+                {proforma_request_picture_kind, serial, ctx_.company, radif});
+    if (r.empty()) return std::nullopt;
+    return numbered_picture{r.value_at(0, 1).toLongLong(), r.value_at(0, 0).toByteArray()};
+}
+
+std::optional<numbered_picture> sale_proforma_pictures::next_request_picture(qint64 serial, qint64 current) {
+    std::optional<numbered_picture> p = request_row(serial, current + 1);
+    if (!p) {
+        db::connection& c = *ctx_.conn;
+        const QVariant last = c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
+                                           q(c, "radif"), q(c, "pictures"), q(c, "no_sanad"), q(c, "sanad"),
+                                           q(c, "company")),
+                                       {proforma_request_picture_kind, serial, ctx_.company});
+        if (last.isNull()) return std::nullopt;
+        p = request_row(serial, last.toLongLong());
+    }
+    if (!p || p->bytes.isEmpty()) return std::nullopt;
+    return p;
+}
+
+std::optional<numbered_picture> sale_proforma_pictures::previous_request_picture(qint64 serial, qint64 current) {
+    if (current <= 1) return std::nullopt;
+    std::optional<numbered_picture> p = request_row(serial, current - 1);
+    if (!p || p->bytes.isEmpty()) return std::nullopt;
+    return p;
+}
+
+qint64 sale_proforma_pictures::request_picture_count(qint64 serial) {
+    db::connection& c = *ctx_.conn;
+    return c
+        .scalar(u"SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?"_s.arg(q(c, "pictures"), q(c, "no_sanad"),
+                                                                                    q(c, "sanad"), q(c, "company")),
+                {proforma_request_picture_kind, serial, ctx_.company})
+        .toLongLong();
+}
+
+qint64 sale_proforma_pictures::add_request_picture(const proforma_picture_owner& owner, const QByteArray& image) {
+    if (owner.serial == 0 || image.isEmpty()) return 0;
+    db::connection& c = *ctx_.conn;
+    db::transaction t(c);
+    check_change(owner);
+    const qint64 radif = c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
+                                      q(c, "radif"), q(c, "pictures"), q(c, "no_sanad"), q(c, "sanad"),
+                                      q(c, "company")),
+                                  {proforma_request_picture_kind, owner.serial, ctx_.company})
+                             .toLongLong() +
+                         1;
+    insert_row(proforma_request_picture_kind, owner.serial, radif, image);
+    t.commit();
+    return radif;
+}
+
+void sale_proforma_pictures::remove_request_row(qint64 serial, qint64 radif) {
+    db::connection& c = *ctx_.conn;
+    c.exec(u"DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
+               q(c, "pictures"), q(c, "no_sanad"), q(c, "sanad"), q(c, "company"), q(c, "radif")),
+           {proforma_request_picture_kind, serial, ctx_.company, radif});
+}
+
+void sale_proforma_pictures::replace_request_picture(const proforma_picture_owner& owner, qint64 radif,
+                                                     const QByteArray& image) {
+    if (owner.serial == 0) return;
+    if (image.isEmpty()) {
+        delete_request_picture(owner, radif);
+        return;
+    }
+    db::transaction t(*ctx_.conn);
+    check_change(owner);
+    remove_request_row(owner.serial, radif);
+    insert_row(proforma_request_picture_kind, owner.serial, radif, image);
+    t.commit();
+}
+
+qint64 sale_proforma_pictures::delete_request_picture(const proforma_picture_owner& owner, qint64 radif) {
+    if (owner.serial == 0) return 0;
+    db::connection& c = *ctx_.conn;
+    db::transaction t(c);
+    check_change(owner);
+    remove_request_row(owner.serial, radif);
+    c.exec(u"UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %2 > ?"_s.arg(
+               q(c, "pictures"), q(c, "radif"), q(c, "no_sanad"), q(c, "sanad"), q(c, "company")),
+           {proforma_request_picture_kind, owner.serial, ctx_.company, radif});
+    const qint64 left = request_picture_count(owner.serial);
+    t.commit();
+    return left;
+}
+
+}  // namespace sales

@@ -1,0 +1,448 @@
+// The pro-forma screen's header, inner tabs and grids: the buyer, agents, warehouse and centre
+// chosen from their lists, the links and marks, the terms and credit holders, the lines grid
+// with its lists and price and discount buttons, the additions grid, and the settings that shape
+// them.
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/field_binding.h"
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "salesmgmt/sale_announcement_queries.h"
+#include "sales/sale_invoice_queries.h"
+#include "sales/sale_invoice_rule_queries.h"
+#include "sales/sale_line_lists.h"
+#include "sales/sale_proforma_batch.h"
+#include "sales/sale_proforma_grids.h"
+#include "sales/sale_sanad.h"
+#include "sales/sale_sanad_pish.h"
+#include "sales/sale_sanad_widgets.h"
+#include "sales/sale_settings.h"
+#include "stock/stock_request_view.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
+
+namespace {
+
+using documents::document_column;
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+const QString no_right = u"براي انجام اين عمل دسترسي لازم را نداريد"_s;
+
+}  // namespace
+
+QWidget* sale_sanad_pish::build_header(QWidget* page) {
+    auto* panel = new QWidget(page);
+    auto* g = new QGridLayout(panel);
+    auto place = [&](int row, int col, QLabel* label, QWidget* w) {
+        g->addWidget(label, row, col * 2);
+        g->addWidget(w, row, col * 2 + 1);
+    };
+    auto* serial = text_box(panel, "mserial", 10);
+    serial->setReadOnly(true);
+    place(0, 0, new QLabel(u"سريال"_s, panel), serial);
+    date_ = date_edit(panel, "MDATE");
+    watch(date_);
+    place(0, 1, new QLabel(u"تاريخ"_s, panel), date_);
+    place(1, 0, new QLabel(u"نام خريدار"_s, panel), lookup(panel, "person_list"));
+    place(1, 1, caption_label(panel, "mtakmil7", u"نماينده فروش"_s), lookup(panel, "person_sale_list"));
+    place(2, 0, new QLabel(u"انبار كالا"_s, panel), lookup(panel, "stock_list"));
+    place(2, 1, new QLabel(u"مركز فروش"_s, panel), lookup(panel, "center_list"));
+    for (const char* hidden :
+         {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale", "mno_person_sale",
+          "mperson_sale2", "mperson_code_sale2", "mperson_sale3", "mperson_code_sale3", "mperson_sale4",
+          "mperson_code_sale4", "mstock", "mstock_code", "mcenter", "mcenter_code", "mperson_code_atabar",
+          "mno_person_atabar", "mperson_sale_atabar", "mno_person_sale_atabar"})
+        g->addWidget(text_box(panel, hidden, 0, true), 0, 9);
+    // A buyer code typed into its box is checked when the box is left.
+    connect(box("mperson_code"), &QLineEdit::editingFinished, this,
+            [this] { guarded(n("mperson_code"), [this] { show_buyer(); }); });
+
+    // The linked documents: the invoice, the customer request and the goods request.
+    auto* links = new QHBoxLayout;
+    const std::tuple<const char*, const char*, QString> linked[] = {{"mfactor", "SSCommand20", u"فاكتور فروش"_s},
+                                                                     {"mrequest", "SSCommand19", u"درخواست خريد"_s},
+                                                                     {"mrequest_stock", "SSCommand21", u"درخواست کالا"_s}};
+    for (const auto& [box_name, button_name, caption] : linked) {
+        QLineEdit* b = text_box(panel, box_name, 10);
+        b->setMaximumWidth(110);
+        filter_number_keys(b);
+        links->addWidget(push(panel, button_name, caption));
+        links->addWidget(b);
+    }
+    box("mfactor")->setReadOnly(true);
+    box("mrequest_stock")->setReadOnly(true);
+    links->addStretch(1);
+    g->addLayout(links, 3, 0, 1, 4);
+    connect(findChild<QPushButton*>(n("SSCommand19")), &QPushButton::clicked, this,
+            [this] { guarded(n("SSCommand19"), [this] { open_request(); }); });
+    connect(findChild<QPushButton*>(n("SSCommand20")), &QPushButton::clicked, this, [this] {
+        guarded(n("SSCommand20"), [this] {
+            if (!session().has_right(n("MENU_AMKAN_ROYAT")))
+                throw refusal(u" رويت سند امكان پذير نيست "_s + u"\r\r"_s + no_right);
+            const QString number = box("mfactor")->text().trimmed();
+            if (number.isEmpty()) return;
+            const QVariant serial = session().conn->scalar(
+                u"SELECT MIN(serial) FROM sale_book WHERE company = ? AND no_sanad = 1 AND serial = ?"_s,
+                {session().company, number.toLongLong()});
+            if (serial.isNull()) return;
+            open_sale_serial() = serial.toLongLong();
+            open_named_screen(this, n("sale_sanad_view"), u"فاكتور فروش"_s);
+        });
+    });
+    connect(findChild<QPushButton*>(n("SSCommand21")), &QPushButton::clicked, this, [this] {
+        guarded(n("SSCommand21"), [this] {
+            const qint64 number = box("mrequest_stock")->text().trimmed().toLongLong();
+            if (number != 0 && session()
+                                   .conn
+                                   ->scalar(u"SELECT MIN(serial) FROM stock_request WHERE company = ? AND serial = ?"_s,
+                                            {session().company, number})
+                                   .isNull())
+                throw refusal(u" اين شماره سند وجود ندارد "_s);
+            if (!session().has_right(n("MENU_AMKAN_ROYAT")))
+                throw refusal(u" رويت سند امكان پذير نيست "_s + u"\r\r"_s + no_right);
+            if (number == 0) return;
+            stock::open_stock_request_serial() = number;
+            open_named_screen(this, n("stock_request_view"), u"درخواست کالا"_s);
+        });
+    });
+
+    auto* marks = new QHBoxLayout;
+    marks->addWidget(check_box(panel, "mbatel", u"باطل شده"_s));
+    auto* tayid = check_box(panel, "mtayid", u"تاييد اعتبار شده"_s);
+    tayid->setEnabled(false);
+    marks->addWidget(tayid);
+    // The approval marks, captioned by the sales settings; a click on a stored pro-forma records
+    // the mark at once, a new one stores its marks with its first save.
+    for (const auto& [name, mark] : {std::pair{"mcontrol_red", proforma_mark::red},
+                                     std::pair{"mcontrol_green", proforma_mark::green}}) {
+        QCheckBox* c = check_box(panel, name, u"كنترل شد"_s);
+        marks->addWidget(c);
+        connect(c, &QCheckBox::clicked, this, [this, c, mark](bool on) {
+            guarded(c->objectName(), [&] {
+                if (mode() != screen_mode::shown || shown_serial() == 0) return;
+                sale_proforma_batch(sale_invoice_context::from(session())).set_mark(shown_serial(), mark, on);
+                (mark == proforma_mark::red ? loaded_.proforma.document.control_red
+                                            : loaded_.proforma.document.control_green) = on;
+            });
+        });
+    }
+    marks->addWidget(caption_label(panel, "msale_control_center", u"كنترل فروشنده فعال شده است"_s));
+    marks->addWidget(caption_label(panel, "msale_control_person", u"كنترل بازارياب فعال شده است"_s));
+    marks->addStretch(1);
+    g->addLayout(marks, 4, 0, 1, 4);
+    watch(check("mbatel"));
+    return panel;
+}
+
+QWidget* sale_sanad_pish::build_inner_tabs(QWidget* page) {
+    auto* inner = new QTabWidget(page);
+    inner->setObjectName(n("SSTab2"));
+    auto* remark = new QWidget;
+    auto* rv = new QVBoxLayout(remark);
+    rv->addWidget(text_box(remark, "Mattach", 1000));
+    rv->addStretch(1);
+    inner->addTab(remark, u"ملاحظات"_s);
+
+    additions_ = make_grid(nullptr, n("SSDBGrid3"), proforma_addition_columns());
+    additions_->set_enter_as_tab(true);
+    inner->addTab(additions_, u"عوارض"_s);
+
+    auto boxes = [&](const QString& caption) {
+        auto* w = new QWidget;
+        auto* grid = new QGridLayout(w);
+        inner->addTab(w, caption);
+        return std::pair{w, grid};
+    };
+    auto [terms1, g1] = boxes(u"تكميلي 1"_s);
+    int r = 0;
+    for (const auto& [label, name, caption] :
+         {std::tuple{"mtakmil1", "mno_pish", u"نحوه پرداخت"_s}, std::tuple{"mtakmil2", "mdate_pish", u"زمان تحويل"_s},
+          std::tuple{"mtakmil3", "mplace_pish", u"محل تحويل"_s}}) {
+        g1->addWidget(caption_label(terms1, label, caption), r, 0);
+        g1->addWidget(text_box(terms1, name, 100), r++, 1);
+    }
+    g1->setRowStretch(r, 1);
+    auto [terms2, g2] = boxes(u"تكميلي 2"_s);
+    g2->addWidget(caption_label(terms2, "mtakmil4", u"تاريخ اعتبار"_s), 0, 0);
+    g2->addWidget(text_box(terms2, "matabar_pish", 100), 0, 1);
+    g2->addWidget(caption_label(terms2, "mtakmil5", u"تاريخ حمل"_s), 1, 0);
+    auto* haml = date_edit(terms2, "mhaml_pish");
+    watch(haml);
+    g2->addWidget(haml, 1, 1);
+    g2->addWidget(caption_label(terms2, "mtakmil6", u"قيمت پايه"_s), 2, 0);
+    auto* money = text_box(terms2, "mmoney_pish", 15);
+    filter_number_keys(money);
+    g2->addWidget(money, 2, 1);
+    int k = 0;
+    for (const auto& [label, list, caption] :
+         {std::tuple{"mtakmil8", "person_sale_list2", u"نماينده فروش 2"_s},
+          std::tuple{"mtakmil9", "person_sale_list3", u"نماينده فروش 3"_s},
+          std::tuple{"mtakmil10", "person_sale_list4", u"نماينده فروش 4"_s}}) {
+        g2->addWidget(caption_label(terms2, label, caption), k, 2);
+        g2->addWidget(lookup(terms2, list), k++, 3);
+    }
+    g2->setRowStretch(3, 1);
+
+    history_ = make_list_grid(nullptr, n("history"),
+                              {document_column(n("carbar"), u"نام کاربر"_s, {}, 160),
+                               document_column(n("amal"), u"نوع عمل"_s, {}, 200),
+                               document_column(n("zaman"), u"تاريخ / زمان"_s, {}, 160)});
+    inner->addTab(history_, u"ثبت "_s);
+    auto [credit, g3] = boxes(u" اعتبار"_s);
+    g3->addWidget(new QLabel(u"محل اعتبار خريدار"_s, credit), 0, 0);
+    g3->addWidget(text_box(credit, "person_list_atabar"), 0, 1);
+    g3->addWidget(new QLabel(u" محل اعتبار نماينده"_s, credit), 1, 0);
+    g3->addWidget(text_box(credit, "person_sale_list_atabar"), 1, 1);
+    for (const char* name : {"person_list_atabar", "person_sale_list_atabar"}) box(name)->setReadOnly(true);
+    g3->setRowStretch(2, 1);
+    referrals_ = make_list_grid(nullptr, n("SSDBGrid_auto"),
+                                {document_column(n("faras"), u"فرستنده"_s, {}, 120),
+                                 document_column(n("date"), u"تاريخ ارسال"_s, {}, 120),
+                                 document_column(n("arja"), u"گيرنده"_s, {}, 120),
+                                 document_column(n("pasokh"), u"پاسخ گيرنده"_s, {}, 200),
+                                 document_column(n("return_date"), u"تاريخ پاسخ"_s, {}, 120),
+                                 document_column(n("sound"), u"نام پاسخ دهنده"_s, {}, 120),
+                                 document_column(n("ok"), u"تاييد"_s, {}, 50),
+                                 document_column(n("not_ok"), u"عدم تاييد"_s, {}, 60)});
+    inner->addTab(referrals_, u"اتوماسيون"_s);
+    return inner;
+}
+
+QWidget* sale_sanad_pish::build_lines(QWidget* page) {
+    QString dish, dish2;
+    guarded(n("SSDBGrid1"), [&] {
+        const sale_settings s = load_sale_settings(*session().conn, session().company);
+        dish = s.stock.dish_name;
+        dish2 = s.stock.dish_name2;
+    });
+    lines_ = make_grid(page, n("SSDBGrid1"), proforma_line_columns(dish, dish2));
+    lines_->set_enter_as_tab(true);
+    for (const char* c : {"quantity", "fee", "amount", "carton", "dollar", "dollar_convert"})
+        lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u','; });
+    for (const char* c : {"takhfif_s", "takhfif"})
+        lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u',' || ch == u'%'; });
+    connect(lines_, &widgets::data_grid::after_column_update, this,
+            [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
+    connect(lines_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid1"), [this] { compute_totals(); }); });
+
+    // The line buttons: fees for the lines without one and the company discounts of every line.
+    auto* bar = new QWidget(page);
+    auto* line_buttons = new QHBoxLayout(bar);
+    line_buttons->setContentsMargins(0, 0, 0, 0);
+    auto* fees = push(bar, "sale_price1", u"اعلاميه فروش"_s);
+    auto* discounts = push(bar, "calc_takhfif", u"محاسبه و ثبت في و تخفيف شرکتي"_s);
+    line_buttons->addWidget(fees);
+    line_buttons->addWidget(discounts);
+    line_buttons->addStretch(1);
+    line_buttons->addWidget(new QLabel(u"ليست كالاهاي مشابه"_s, bar));
+    line_buttons->addWidget(make_similar_items_list(this, lines_, session()));
+    connect(fees, &QPushButton::clicked, this, [this] { guarded(n("sale_price1"), [this] { propose_fees(); }); });
+    connect(discounts, &QPushButton::clicked, this,
+            [this] { guarded(n("calc_takhfif"), [this] { propose_discounts(); }); });
+
+    // The announced fees of the line's item, offered in the fee cell.
+    auto* fee_list = new widgets::grid_drop_down(this);
+    fee_list->setObjectName(n("fee_list"));
+    fee_list->set_columns({document_column(n("onvan"), u"عنوان"_s, {}, 160),
+                           document_column(n("fee"), u"في"_s, u"###,###"_s, 100)});
+    fee_list->set_value_column(n("fee"));
+    connect(fee_list, &widgets::grid_drop_down::opened, this, [this, fee_list] {
+        guarded(n("fee_list"), [this, fee_list] {
+            const int row = lines_->current_row();
+            if (row < 0) return;
+            std::vector<QVector<QVariant>> rows;
+            for (const auto& f : salesmgmt::fee_list(*session().conn, session().company, lines_->text(row, n("part")),
+                                                     box("mperson_code")->text(), box("mperson_code_sale")->text()))
+                rows.push_back({f.onvan, f.fee.format(2, false)});
+            if (rows.empty()) rows.push_back({QString(), QString()});
+            fee_list->set_rows(db::row_set({n("onvan"), n("fee")}, rows));
+        });
+    });
+    return bar;
+}
+
+void sale_sanad_pish::bind_header_lists() {
+    const std::tuple<const char*, const char*, const char*, const char*> picks[] = {
+        {"person_list", "list_file_person", "Mperson", "mperson_code"},
+        {"stock_list", "list_stock", "mstock", "mstock_code"},
+        {"center_list", "list_center", "mcenter", "mcenter_code"}};
+    for (const auto& [name, kind, name_box, code_box] : picks) {
+        widgets::lookup_combo* p = pick(name);
+        bind_lookup(p, lookups_, session(), n(kind));
+        require_in_list(p, this);
+        connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
+            box(name_box)->setText(p->currentText().trimmed());
+            box(code_box)->setText(p->value().toString().trimmed());
+            if (p->objectName() == u"person_list"_s) box("mno_person")->setText(p->value(u"no_person"_s).toString().trimmed());
+        });
+        p->setCurrentIndex(-1);
+    }
+}
+
+void sale_sanad_pish::bind_agent_lists() {
+    set_restrictions(read_sale_restrictions(*session().conn, session().company, session().user_name),
+                     findChild<QLabel*>(n("msale_control_center")), findChild<QLabel*>(n("msale_control_person")));
+    const db::row_set agents = sale_agent_list(*session().conn, session().company, restrictions().marketer);
+    const std::tuple<const char*, const char*, const char*, const char*> agent_picks[] = {
+        {"person_sale_list", "mperson_sale", "mperson_code_sale", "mno_person_sale"},
+        {"person_sale_list2", "mperson_sale2", "mperson_code_sale2", nullptr},
+        {"person_sale_list3", "mperson_sale3", "mperson_code_sale3", nullptr},
+        {"person_sale_list4", "mperson_sale4", "mperson_code_sale4", nullptr}};
+    for (const auto& [name, name_box, code_box, kind_box] : agent_picks) {
+        widgets::lookup_combo* agent = pick(name);
+        agent->set_rows(agents);
+        agent->set_value_column(n("serial"));
+        require_in_list(agent, this);
+        connect(agent, &widgets::lookup_combo::chosen, this, [this, agent, name_box, code_box, kind_box](int) {
+            box(name_box)->setText(agent->currentText().trimmed());
+            box(code_box)->setText(agent->value().toString().trimmed());
+            if (kind_box) box(kind_box)->setText(agent->value(u"no_person"_s).toString().trimmed());
+        });
+        agent->setCurrentIndex(-1);
+    }
+}
+
+void sale_sanad_pish::bind_line_lists() {
+    // The lists of the lines grid.
+    const qint64 info = load_sale_settings(*session().conn, session().company).sale.sale_information;
+    attach_sale_line_lists(this, lines_, lookups_, session(), info);
+}
+
+// The company's additions and deductions, chosen by name in the additions grid.
+void sale_sanad_pish::bind_addition_list() {
+    additions_list_ = new widgets::grid_drop_down(this);
+    additions_list_->setObjectName(n("SSDBDropDown3"));
+    std::vector<QVector<QVariant>> kinds;
+    for (const salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(*session().conn, session().company))
+        kinds.push_back({k.name.trimmed(), k.serial});
+    additions_list_->set_rows(db::row_set({n("name"), n("serial")}, kinds));
+    additions_list_->set_columns({document_column(n("name"), u"نام "_s, {}, 200),
+                                  document_column(n("serial"), u"سريال"_s, {}, 60)});
+    additions_list_->set_value_column(n("name"));
+    additions_->attach_drop_down(n("name"), additions_list_);
+    additions_->set_key_filter(n("amount"), [](QChar ch) { return ch.isDigit() || ch == u',' || ch == u'-'; });
+    connect(additions_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
+        guarded(n("SSDBGrid3"), [this, row, column] {
+            if (column != u"name"_s) return;
+            const QString name = additions_->text(row, n("name")).trimmed();
+            const QString serial =
+                additions_list_->find_equal(n("name"), name) ? additions_list_->value(n("serial")).toString() : QString();
+            const auto kind = salesmgmt::find_add_menu_kind(*session().conn, session().company, serial);
+            if (!kind) return;
+            sale_invoice_addition a = addition_from_kind(*kind);
+            apply_chosen_kind(a, totals_.sum_amount, totals_.sum_takhfif);
+            quietly([&] { put_proforma_addition(additions_, row, a); });
+            compute_totals();
+        });
+    });
+    connect(additions_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid3"), [this] { compute_totals(); }); });
+}
+
+void sale_sanad_pish::apply_settings() {
+    const sale_settings s = load_sale_settings(*session().conn, session().company);
+    rounding_ = s.sale.rounding;
+    fee_locked_ = s.sale.fee_edit_pish == 1;
+    apply_proforma_line_settings(lines_, s, true);
+    if (!fee_locked_) lines_->attach_drop_down(n("fee"), findChild<widgets::grid_drop_down*>(n("fee_list")));
+    findChild<QPushButton*>(n("calc_takhfif"))->setEnabled(s.sale.takhfif_s != 0);
+    check("mcontrol_red")->setText(s.sale.title_red);
+    check("mcontrol_green")->setText(s.sale.title_green);
+    box("form_factor")->setText(QString::number(s.sale.form_pish));
+}
+
+void sale_sanad_pish::propose_fees() {
+    sale_invoice inv = header_keys();
+    read_proforma_lines(lines_, inv);
+    reprice_lines(inv, database_lookups(*session().conn, session().company), fee_locked_);
+    for (const sale_invoice_line& l : inv.lines) {
+        const int row = int(l.radif) - 1;
+        lines_->set_text(row, n("fee"), l.fee.units() == 0 ? QString() : l.fee.format(-1, false));
+        lines_->set_text(row, n("amount"), l.amount.rials() == 0 ? QString() : QString::number(l.amount.rials()));
+    }
+    compute_totals();
+}
+
+void sale_sanad_pish::propose_discounts() {
+    sale_invoice inv = header_keys();
+    read_proforma_lines(lines_, inv);
+    rediscount_lines(inv, database_lookups(*session().conn, session().company));
+    for (const sale_invoice_line& l : inv.lines)
+        lines_->set_text(int(l.radif) - 1, n("takhfif_s"),
+                         l.takhfif_s.rials() == 0 ? QString() : QString::number(l.takhfif_s.rials()));
+    compute_totals();
+}
+
+void sale_sanad_pish::build_discount_frame(QWidget* page) {
+    // A discount of the whole pro-forma, typed as rials or as a percentage: shown by a click on
+    // the header of the discount column, hidden again when its amount box is left.
+    auto* frame = new QFrame(page);
+    frame->setObjectName(n("takhfif_Frame"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setAutoFillBackground(true);
+    auto* g = new QGridLayout(frame);
+    g->addWidget(new QLabel(u"لطفا مبلغ و يا درصد تخفيف را وارد نماييد"_s, frame), 0, 0, 1, 2);
+    auto* percent = text_box(frame, "takhfif_percent", 6);
+    auto* money = text_box(frame, "takhfif_money", 15);
+    filter_number_keys(percent);
+    filter_number_keys(money);
+    g->addWidget(new QLabel(u"%"_s, frame), 1, 1);
+    g->addWidget(percent, 1, 0);
+    g->addWidget(money, 2, 0, 1, 2);
+    frame->adjustSize();
+    frame->hide();
+    connect(lines_, &widgets::data_grid::header_clicked, this, [this, frame, percent](const QString& column) {
+        if (column != u"takhfif"_s || mode() == screen_mode::empty) return;
+        frame->move(lines_->geometry().topLeft() + QPoint(8, 8));
+        frame->raise();
+        frame->show();
+        percent->setFocus();
+    });
+    connect(money, &QLineEdit::editingFinished, this, [this, frame] {
+        if (frame->isHidden()) return;
+        frame->hide();
+        guarded(n("takhfif_money"), [this] { apply_lump_discount(); });
+    });
+}
+
+void sale_sanad_pish::apply_lump_discount() {
+    const core::money m = core::money::from_rials(fields::take_units(box("takhfif_money"), 0));
+    const core::rate p = core::rate::from_units(fields::take_units(box("takhfif_percent"), core::rate::scale));
+    compute_totals();
+    if (!invoice_discount_applies(m, p, totals_.sum_amount)) return;
+    if (!active_prompts().yes_no(this, u" آيا شما مايليد مبلغ تخفيف در رديفهاي فاکتور به نسبت مبلغ رديفها تقسيم گردد "_s +
+                                           u"\n\n"_s + u" ..... ادامه "_s))
+        return;
+    sale_invoice inv;
+    read_proforma_lines(lines_, inv);
+    spread_invoice_discount(inv, m, p, totals_.sum_amount);
+    for (const sale_invoice_line& l : inv.lines) {
+        const int row = int(l.radif) - 1;
+        const QString d = l.takhfif.rials() == 0 ? QString() : QString::number(l.takhfif.rials());
+        if (lines_->text(row, n("takhfif")) != d) lines_->set_text(row, n("takhfif"), d);
+    }
+    compute_totals();
+}
+
+}  // namespace sales

@@ -1,0 +1,203 @@
+// The pro-forma review and the pro-forma's pictures on both back-ends: the review shows a stored
+// pro-forma with the totals it was saved with, recalculates typed lines without storing them,
+// answers the cartable's referral; the pictures of the pro-forma and of its request are stored,
+// refused on a final or controlled pro-forma, browsed and renumbered without gaps.
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "../documents/sale_invoice_fixture.h"
+#include "../documents/sale_proforma_fixture.h"
+#include "../documents/sale_request_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "library/cartable_link.h"
+#include "library/refusal.h"
+#include "library/scripted_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/picture_panel.h"
+#include "sales/sale_proforma_pictures.h"
+#include "sales/sale_sanad_pish_view.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+QByteArray png(QColor colour) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class sale_proforma_view_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        request_test::prepare_company(conn());
+        conn().exec(QStringLiteral("UPDATE sale_add_menus SET no_add = 1"));  // the tax is an addition
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 7;
+        session.user_name = QStringLiteral("گيرنده");
+        session.today = QStringLiteral("1403/05/21");
+        session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_AMKAN_ROYAT")};
+        serial_ = proforma_test::save_new(conn(), proforma_test::sample(1));
+    }
+    QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    QString label(QWidget& w, const char* name) { return w.findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    qint64 value(const QString& sql) { return conn().scalar(sql).toLongLong(); }
+    sales::sale_proforma_pictures pictures() { return sales::sale_proforma_pictures(sale_test::context(conn(), nullptr)); }
+
+    session_state session;
+    scripted_prompts said;
+    qint64 serial_ = 0;
+};
+
+TEST_P(sale_proforma_view_test, shows_the_stored_proforma_and_stores_nothing_typed) {
+    ASSERT_EQ(serial_, 1);
+    sales::sale_sanad_pish_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(box(view, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_EQ(box(view, "person_list")->text(), QStringLiteral("نمونه خريدار"));
+    EXPECT_EQ(box(view, "mplace_pish")->text(), QStringLiteral("انبار 1"));
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* additions = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    ASSERT_EQ(lines->row_count(), 2);
+    ASSERT_EQ(additions->row_count(), 1);
+    // The totals worked out again from the stored lines and additions are the saved ones.
+    const qint64 stored = value(QStringLiteral("SELECT sum_amount_f FROM sale_book WHERE no_sanad = 3 AND serial = 1"));
+    EXPECT_EQ(view.totals().sum_amount.rials(), 3000);
+    EXPECT_EQ(view.totals().sum_final.rials(), stored);
+    EXPECT_FALSE(label(view, "sum_final").isEmpty());
+    EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled()) << "not opened from the cartable";
+
+    // A quantity typed is worked out as on the entry screen; leaving the grid totals it; nothing is stored.
+    lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("5"));
+    emit lines->after_column_update(0, QStringLiteral("quantity"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("5000"));
+    emit lines->left();
+    EXPECT_EQ(view.totals().sum_amount.rials(), 7000);
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(amount) FROM sale_book_radif WHERE no_sanad = 3 AND serial = 1")), 3000);
+
+    // The linked request that does not exist is named; a missing invoice opens nothing.
+    box(view, "mrequest")->setText(QStringLiteral("8"));
+    view.findChild<QPushButton*>(QStringLiteral("SSCommand19"))->click();
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" اين شماره سند وجود ندارد "));
+    said.messages.clear();
+    box(view, "MFACTOR")->setText(QStringLiteral("4"));
+    view.findChild<QPushButton*>(QStringLiteral("SSCommand20"))->click();
+    EXPECT_TRUE(said.messages.empty());
+
+    sales::sale_sanad_pish_view missing(session, 9);
+    EXPECT_FALSE(missing.shown());
+    EXPECT_EQ(box(missing, "mserial")->text(), QStringLiteral("0"));
+    EXPECT_FALSE(box(missing, "mno_pish")->isEnabled());
+}
+
+TEST_P(sale_proforma_view_test, the_referral_reply_reaches_the_sender) {
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (27, 1, 40, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company) VALUES (40, 1, '27', 1)"));
+    cartable_link::item item{40, 1, 0, 27, QStringLiteral("پيش فاکتور"), QStringLiteral("موضوع"),
+                             QStringLiteral("فرستنده"), true};
+    qint64 marked = 0;
+    cartable_link::set_answer_listener([&](qint64 inbox, const QString&) { marked = inbox; });
+    {
+        sales::sale_sanad_pish_view referred(session, 1, item);
+        auto* send = referred.findChild<QPushButton*>(QStringLiteral("m_save"));
+        ASSERT_TRUE(send->isEnabled());
+        referred.findChild<QCheckBox*>(QStringLiteral("not_ok"))->click();
+        send->click();
+    }
+    cartable_link::set_answer_listener({});
+    EXPECT_EQ(marked, 40);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("inbox = 40 AND ok = 0 AND pasokh = 'عدم تاييد سند'")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("girandeh = 'فرستنده' AND pasokh2 = 'عدم تاييد سند'")), 1);
+
+    // A row about another pro-forma leaves the reply closed.
+    cartable_link::item other = item;
+    other.document = 2;
+    sales::sale_sanad_pish_view not_this(session, 1, other);
+    EXPECT_FALSE(not_this.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
+}
+
+TEST_P(sale_proforma_view_test, the_proformas_own_picture_is_replaced_and_refused_when_final_or_controlled) {
+    auto pics = pictures();
+    const sales::proforma_picture_owner owner{serial_, true, false, false};
+    pics.save_picture(owner, png(Qt::red));
+    pics.save_picture(owner, png(Qt::blue));
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 18 AND sanad = 1 AND radif = 1")), 1);
+    ASSERT_TRUE(pics.picture(serial_));
+    EXPECT_EQ(*pics.picture(serial_), png(Qt::blue));
+    pics.save_picture(owner, QByteArray());
+    EXPECT_FALSE(pics.picture(serial_)) << "saving an empty editor removes the picture";
+
+    // Controlled marks refuse only under the setting; a final pro-forma always refuses, a new one
+    // does not look at the stored flag.
+    const sales::proforma_picture_owner marked{serial_, true, false, true};
+    pics.save_picture(marked, png(Qt::red));
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_green = 1"));
+    EXPECT_THROW(pics.save_picture(marked, png(Qt::blue)), refusal);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 3"));
+    EXPECT_THROW(pics.delete_picture(owner), refusal);
+    EXPECT_EQ(*pics.picture(serial_), png(Qt::red)) << "a refusal writes nothing";
+    pics.save_picture({serial_, false, false, false}, png(Qt::green));
+    EXPECT_EQ(*pics.picture(serial_), png(Qt::green));
+}
+
+TEST_P(sale_proforma_view_test, request_pictures_are_numbered_without_gaps_and_browsed) {
+    auto pics = pictures();
+    const sales::proforma_picture_owner owner{serial_, true, false, false};
+    EXPECT_FALSE(pics.next_request_picture(serial_, 0)) << "none yet";
+    const QByteArray one = png(Qt::red), two = png(Qt::green), three = png(Qt::blue);
+    EXPECT_EQ(pics.add_request_picture(owner, one), 1);
+    EXPECT_EQ(pics.add_request_picture(owner, two), 2);
+    EXPECT_EQ(pics.add_request_picture(owner, three), 3);
+
+    // Next past the last shows the last again; previous from 1 finds nothing.
+    EXPECT_EQ(pics.next_request_picture(serial_, 3)->radif, 3);
+    EXPECT_FALSE(pics.previous_request_picture(serial_, 1));
+    EXPECT_EQ(pics.previous_request_picture(serial_, 3)->bytes, two);
+
+    // Deleting picture 2 of 3 leaves 1 and 2, the former 3 now 2.
+    EXPECT_EQ(pics.delete_request_picture(owner, 2), 2);
+    EXPECT_EQ(pics.next_request_picture(serial_, 1)->bytes, three);
+    EXPECT_EQ(pics.next_request_picture(serial_, 1)->radif, 2);
+    // Replaced in place; an empty replacement removes it and closes the gap.
+    pics.replace_request_picture(owner, 1, two);
+    EXPECT_EQ(pics.next_request_picture(serial_, 0)->bytes, two);
+    pics.replace_request_picture(owner, 1, QByteArray());
+    EXPECT_EQ(pics.request_picture_count(serial_), 1);
+    EXPECT_EQ(pics.next_request_picture(serial_, 0)->bytes, three);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 3"));
+    EXPECT_THROW(pics.delete_request_picture(owner, 1), refusal);
+    EXPECT_EQ(pics.request_picture_count(serial_), 1);
+
+    // The review shows the first request picture on its tab and browses with its buttons.
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 3"));
+    pics.add_request_picture(owner, one);
+    sales::sale_sanad_pish_view view(session, serial_);
+    view.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
+    EXPECT_TRUE(view.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit2"))->is_displayed());
+    view.findChild<QPushButton*>(QStringLiteral("picture_next"))->click();
+    EXPECT_EQ(view.request_picture(), 1);
+    view.findChild<QPushButton*>(QStringLiteral("picture_next"))->click();
+    view.findChild<QPushButton*>(QStringLiteral("picture_next"))->click();
+    EXPECT_EQ(view.request_picture(), 2);
+    view.findChild<QPushButton*>(QStringLiteral("picture_pre"))->click();
+    EXPECT_EQ(view.request_picture(), 1);
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_proforma_view_test);
+
+}  // namespace
