@@ -82,7 +82,15 @@ TEST_P(sale_request_test, a_request_typed_saved_issued_reviewed_and_deleted) {
     type(lines, 3, "quantity", QStringLiteral("2"));
     EXPECT_EQ(lines->text(3, QStringLiteral("fee")), QStringLiteral("700"));
     EXPECT_EQ(lines->text(3, QStringLiteral("amount")), QStringLiteral("1400"));
-    for (const char* c : {"part", "quantity", "fee", "amount"})
+    // Cartons of an item with a factor give the quantity, the amount following; without one nothing changes.
+    conn().exec(QStringLiteral("UPDATE stock_part SET zarib1 = 12 WHERE number = 'P'"));
+    type(lines, 3, "carton", QStringLiteral("2"));
+    EXPECT_EQ(lines->text(3, QStringLiteral("quantity")), QStringLiteral("24"));
+    EXPECT_EQ(lines->text(3, QStringLiteral("amount")), QStringLiteral("16800"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET zarib1 = 0 WHERE number = 'P'"));
+    type(lines, 3, "carton", QStringLiteral("3"));
+    EXPECT_EQ(lines->text(3, QStringLiteral("quantity")), QStringLiteral("24"));
+    for (const char* c : {"part", "quantity", "carton", "fee", "amount"})
         lines->set_text(3, QString::fromLatin1(c), QString());  // the line emptied again
     EXPECT_EQ(screen.calc_totals().sum_final.rials(), 2938 - 294 + 1000);
 
