@@ -1,6 +1,7 @@
 #include "purchase/kharid_request.h"
 
 #include "purchase/kharid_request_ok.h"
+#include "purchase/kharid_request_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -381,6 +382,7 @@ void kharid_request_screen::delete_request() {
 void register_kharid_request_screens() {
     screen_registry::add(n("kharid_request"), [](QWidget* p) { return new kharid_request_screen(current_session(), 0, p); });
     register_kharid_request_ok_screen();
+    register_kharid_request_view();
 }
 
 }  // namespace purchase

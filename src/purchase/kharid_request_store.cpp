@@ -138,6 +138,12 @@ documents::document_kind kharid_request_document_kind(int company) {
     return d;
 }
 
+stock::referred_kind kharid_request_referral() {
+    const QString words = QStringLiteral("درخواست خريد به شماره سريال ");
+    return {kharid_request_automation_kind, QStringLiteral("درخواست خريد"), words, words,
+            QStringLiteral(" پاسخ داده شد ")};
+}
+
 core::quantity kharid_request_quantity(core::quantity typed) {
     return core::quantity::parse(typed.format(2, false)).value_or(typed);
 }
@@ -485,6 +491,62 @@ std::vector<kharid_request_store::action> kharid_request_store::history(qint64 s
     for (r.move_first(); !r.eof(); r.move_next())
         out.push_back({r.text(n("carbar")), r.text(n("amal")), r.text(n("datetime"))});
     return out;
+}
+
+std::vector<stock::warehouse_referral> kharid_request_store::referrals(qint64 serial) {
+    return stock::document_referrals(*ctx_.conn, ctx_.company, kharid_request_automation_kind, serial);
+}
+
+std::optional<QByteArray> kharid_request_store::picture(qint64 serial) {
+    db::row_set r = ctx_.conn->query(
+        ctx_.conn->sql().limit(QStringLiteral("SELECT \"picture\" FROM \"pictures\" WHERE \"company\" = ? AND "
+                                              "\"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"radif\""),
+                               1),
+        {ctx_.company, picture_request, serial});
+    if (r.empty()) return std::nullopt;
+    r.move_first();
+    const QByteArray bytes = r.value(n("picture")).toByteArray();
+    if (bytes.isEmpty()) return std::nullopt;
+    return bytes;
+}
+
+void kharid_request_store::answer_referral(qint64 serial, const stock::cartable_context& context,
+                                           const stock::referral_answer& answer,
+                                           const std::vector<kharid_request_line>& lines) {
+    db::connection& c = *ctx_.conn;
+    const int company = ctx_.company;
+    const stock::referred_kind kind = kharid_request_referral();
+    db::transaction tx(c);
+    stock::send_referral_answer(c, {company, ctx_.user_serial, ctx_.user_name, ctx_.today}, kind, serial, context,
+                                answer);
+    if (answer.ok && !answer.not_ok) {
+        // The attributes of the stored lines are kept: the review shows and changes only the
+        // approved quantities.
+        std::vector<kharid_request_line> stored;
+        if (auto loaded = load(serial)) stored = loaded->request.lines;
+        c.exec(QStringLiteral("UPDATE \"kharid_request\" SET \"attach_ok\" = ?, \"tayid\" = 1, \"tayid_date\" = ?, "
+                              "\"person_ok\" = '', \"name_person_ok\" = ? WHERE \"company\" = ? AND \"serial\" = ?"),
+               {text(answer.text), ctx_.today, text(ctx_.user_name), company, serial});
+        c.exec(QStringLiteral("DELETE FROM \"kharid_request_radif\" WHERE \"company\" = ? AND \"serial\" = ?"),
+               {company, serial});
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            kharid_request_line l = lines[i];
+            if (l.part.trimmed().isEmpty()) continue;
+            l.radif = qint64(i + 1);
+            l.dish.clear();
+            l.dish_serial.clear();
+            if (i < stored.size() && stored[i].part == l.part.trimmed()) {
+                l.dish = stored[i].dish;
+                l.dish_serial = stored[i].dish_serial;
+            }
+            insert_line(c, company, serial, l, true);
+        }
+    }
+    const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
+    documents::write_document_audit(c, kind_, who, QStringLiteral("پاسخ"),
+                                    QLatin1Char(' ') + kind.words + documents::audit_number(context.sanad) +
+                                        QStringLiteral(" ارسال شده از ") + context.faras.trimmed() + kind.audit_tail);
+    tx.commit();
 }
 
 }  // namespace purchase

@@ -24,6 +24,8 @@
 #include "documents/document_kind.h"
 #include "library/refusal.h"
 #include "platform/core/money.h"
+#include "stock/warehouse_document_queries.h"
+#include "stock/warehouse_referral_reply.h"
 
 namespace db {
 class connection;
@@ -95,6 +97,9 @@ documents::document_kind kharid_request_document_kind(int company);
 // The automation kind of a purchase request (`dabir_auto_arja`.`no`, `dabir_inbox`.`no`).
 inline constexpr int kharid_request_automation_kind = 23;
 
+// How the office automation and the answers name a purchase request (kind 23, "درخواست خريد").
+stock::referred_kind kharid_request_referral();
+
 // A typed quantity as stored: two decimals, rounded half away from zero.
 core::quantity kharid_request_quantity(core::quantity typed);
 
@@ -157,6 +162,20 @@ public:
         QString carbar, amal, datetime;
     };
     std::vector<action> history(qint64 serial, bool approval = false);
+
+    // The referrals of request `serial` in the office automation, in the order they were made.
+    std::vector<stock::warehouse_referral> referrals(qint64 serial);
+    // The request's first picture; nullopt when there is none or it is empty.
+    std::optional<QByteArray> picture(qint64 serial);
+
+    // The answer to the referral of request `serial` that the cartable item `context` is about,
+    // with the lines as the review shows them (`radif` = grid position from 1; a line without an
+    // item is skipped). In one transaction: the referral, the cartable item, the answer item to
+    // the sender, and when approving (only `ok` ticked) the request's approval and its lines
+    // rewritten with their approved quantities (their attributes kept); then the usage-log row.
+    // Refusals (no mark, no text) throw `refusal` with nothing written.
+    void answer_referral(qint64 serial, const stock::cartable_context& context, const stock::referral_answer& answer,
+                         const std::vector<kharid_request_line>& lines);
 
 private:
     kharid_request_context ctx_;

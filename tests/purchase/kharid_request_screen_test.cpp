@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -19,6 +21,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "purchase/kharid_request.h"
 #include "purchase/kharid_request_ok.h"
+#include "purchase/kharid_request_view.h"
 #include "purchase/stock_level_screen.h"
 #include "test_db.h"
 
@@ -38,7 +41,8 @@ protected:
                 QStringLiteral("sale_book_radif"), QStringLiteral("dabir_auto_arja"), QStringLiteral("dabir_inbox"),
                 QStringLiteral("kharid_control_request"), QStringLiteral("kharid_request_person"),
                 QStringLiteral("list_group"), QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"),
-                QStringLiteral("stock_stock"), QStringLiteral("tables_status"), QStringLiteral("carbar")});
+                QStringLiteral("stock_stock"), QStringLiteral("tables_status"), QStringLiteral("carbar"),
+                QStringLiteral("dabir_carbar_control")});
         masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
         masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
         c.exec(QStringLiteral("INSERT INTO kharid_request_person (person, person_name, company) VALUES "
@@ -203,6 +207,54 @@ TEST_P(kharid_request_screen_test, the_approver_copies_the_quantities_and_approv
     EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND quantity_ok = 7")), 1);
     EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("history"))->row_count(), 1);
     EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mtayid_date"))->text(), QStringLiteral("1403/05/02"));
+}
+
+TEST_P(kharid_request_screen_test, a_referred_request_is_approved_from_the_cartable_with_its_quantities) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO kharid_request (serial, \"date\", person, name_person, vahead, tayid, tayid_date, "
+                          "batel, attach, company) VALUES (5, '1403/04/10', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, "
+                          "'لازم', 1)"));
+    c.exec(QStringLiteral("INSERT INTO kharid_request_radif (serial, radif, part, quantity, quantity_ok, center, projeh, "
+                          "gharar, description, dish, dish_serial, company) VALUES (5, 1, 'P1', 5, 0, '', '', '', '', "
+                          "'بشکه', 'B-7', 1), (5, 2, 'P2', 2, 0, '', '', '', '', '', '', 1)"));
+    c.exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, no, company, inbox, faras, mahal, pasokh) VALUES "
+                          "(5, 23, 1, 40, 'مدير', 'خريدار', '')"));
+    c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, girandeh, faras) VALUES "
+                          "(40, 5, '23', 1, 'خريدار', 'مدير')"));
+    cartable_link::item item;
+    item.inbox = 40;
+    item.document = 5;
+    item.kind = 23;
+    item.kind_text = QStringLiteral("درخواست خريد");
+    item.subject = QStringLiteral("بررسي");
+    item.sender = QStringLiteral("مدير");
+    item.answerable = true;
+    // Without the cartable item the review cannot answer.
+    purchase::kharid_request_view plain(session, 5);
+    EXPECT_FALSE(plain.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
+
+    auto* view = new purchase::kharid_request_view(session, 5, item);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->show();
+    auto* lines = view->findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    ASSERT_EQ(lines->row_count(), 2);
+    lines->set_text(0, QStringLiteral("quantity_ok"), QStringLiteral("4"));
+    lines->set_text(1, QStringLiteral("quantity_ok"), QStringLiteral("2"));
+    view->findChild<QCheckBox*>(QStringLiteral("ok"))->click();
+    EXPECT_EQ(view->findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->toPlainText(), QStringLiteral("سند تاييد شد"));
+    QPointer<QWidget> guard(view);
+    view->findChild<QPushButton*>(QStringLiteral("m_save"))->click();
+    EXPECT_TRUE(!guard || !guard->isVisible());
+    EXPECT_EQ(count("kharid_request", QStringLiteral("serial = 5 AND tayid = 1 AND tayid_date = '1403/05/02' AND "
+                                                     "name_person_ok = 'خريدار' AND attach_ok = 'سند تاييد شد'")),
+              1);
+    // The approved quantities are stored and the first line keeps its attributes.
+    EXPECT_EQ(count("kharid_request_radif",
+                    QStringLiteral("serial = 5 AND radif = 1 AND quantity_ok = 4 AND dish = 'بشکه' AND dish_serial = 'B-7'")),
+              1);
+    EXPECT_EQ(count("dabir_auto_arja", QStringLiteral("no = 23 AND daftar_num = 5 AND ok = 1")), 1);
+    EXPECT_EQ(count("dabir_inbox", QStringLiteral("sanad = 5 AND girandeh = 'مدير' AND no = '0'")), 1);
+    EXPECT_EQ(count("kharid_carbar_control", QStringLiteral("amal = 'پاسخ'")), 1);
 }
 
 }  // namespace
