@@ -36,10 +36,6 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
             " SUM(COALESCE(car, 0) + COALESCE(bimeh, 0) + COALESCE(maliat, 0) + COALESCE(pish, 0) + COALESCE(menus, 0)) AS menus"
             " FROM sale_book WHERE company = ? AND no_sanad = 1 AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL)"
             " AND %3 = 1 AND %1 <= ? GROUP BY person),"
-            " inv AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 1"
-            " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?),"
-            " ret AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 7"
-            " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?),"
             " returned AS (SELECT person, SUM(sum_amount_f) AS amount FROM sale_book WHERE company = ? AND no_sanad = 7"
             " AND %3 = 1 AND (batel = 0 OR batel IS NULL) AND %1 <= ? GROUP BY person),"
             // A settlement link counts once when a final, not cancelled line of its treasury
@@ -53,6 +49,13 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
             " CASE WHEN t.p = 1 OR (t.e = 1 AND l.vagozar = 1) THEN l.amount ELSE 0 END AS pay"
             " FROM nagad_sanad_factor l JOIN lines t ON t.serial = l.serial AND t.no_sanad = l.no_sanad"
             " AND t.check_hasab = l.number_check WHERE l.company = ? AND l.%2 = 0),"
+            // The unsettled invoices and returns that links name (not the whole year's).
+            " inv AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 1"
+            " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
+            " AND factor IN (SELECT zavlin FROM links WHERE no_kharid_zavlin = 0)),"
+            " ret AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 7"
+            " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
+            " AND factor IN (SELECT zavlin FROM links WHERE no_kharid_zavlin = -1)),"
             " settled AS (SELECT i.person, k.res, k.pay FROM links k JOIN inv i ON i.factor = k.zavlin"
             " WHERE k.no_kharid_zavlin = 0"
             " UNION ALL SELECT r.person, k.res, k.pay FROM links k JOIN ret r ON r.factor = k.zavlin"
@@ -69,9 +72,9 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
             " ORDER BY fp.family, fp.name, fp.laghab, fp.serial")
             .arg(date, year, fin, QString::fromLatin1(line_kinds));
     const int with = f.with_sanad ? 1 : 0;
-    return c.query(sql, {company, f.date, company, f.date, company, f.date, company, f.date,
-                         // the treasury lines, the links, the persons
-                         with, with, company, f.date, company, company});
+    return c.query(sql, {company, f.date, company, f.date,
+                         // the treasury lines, the links, the invoices and returns linked, the persons
+                         with, with, company, f.date, company, company, f.date, company, f.date, company});
 }
 
 db::row_set ledger_debtors(db::connection& c, int company, const QString& date) {
@@ -172,6 +175,36 @@ bool letter_accepts(const QString& letter, const QString& char_name, bool zero_b
     if (l == QStringLiteral("همه")) return !zero_balance;
     if (l == QStringLiteral("ك")) return char_name == QStringLiteral("ك") || char_name == QStringLiteral("ک");
     return char_name == l && !zero_balance;
+}
+
+db::row_set posting_control_list(db::connection& c, int company, const posting_control_filter& f) {
+    const QString date = c.sql().quote(n("date"));
+    const QString base = QStringLiteral("s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.%2 = 1 AND s.no_sanad = 1"
+                                        " AND s.%1 >= ? AND s.%1 <= ?")
+                             .arg(date, c.sql().quote(n("final")));
+    QString where = base;
+    db::binds b{company, company, company, f.date1, f.date2};
+    QString order = QStringLiteral("s.serial");
+    if (f.repeated) {
+        // The printed numbers that more than one invoice of the range carries.
+        where += QStringLiteral(" AND s.factor IN (SELECT s.factor FROM sale_book s WHERE %1 GROUP BY s.factor"
+                                " HAVING COUNT(*) > 1)")
+                     .arg(base);
+        b.insert(b.end(), {company, f.date1, f.date2});
+        order = QStringLiteral("s.factor, s.serial");
+    } else {
+        if (f.posted) where += *f.posted ? QStringLiteral(" AND s.hasab <> 0") : QStringLiteral(" AND s.hasab = 0");
+        if (f.issued)
+            where += *f.issued ? QStringLiteral(" AND s.sanad_stock <> 0") : QStringLiteral(" AND s.sanad_stock = 0");
+    }
+    return c.query(QStringLiteral("SELECT CAST(s.sum_amount_f AS bigint) AS sum_amount_f, s.serial, s.%1, s.factor, s.hasab,"
+                                  " s.sanad_stock, COALESCE(fp.family || ' ' || fp.name || ' ' || fp.laghab, '') AS person_name,"
+                                  " fp.no_person, COALESCE(st.name, '') AS stock_name FROM sale_book s"
+                                  " JOIN file_person fp ON fp.serial = s.person AND fp.company = ?"
+                                  " JOIN stock_stock st ON st.serial = s.stock AND st.company = ?"
+                                  " WHERE %2 ORDER BY %3")
+                       .arg(date, where, order),
+                   b);
 }
 
 }  // namespace accounting

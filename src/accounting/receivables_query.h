@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "platform/db/row_set.h"
 
@@ -48,5 +49,17 @@ db::row_set rebalance_ledger(const db::row_set& rows);
 // The letter filter of the debtors tabs: "همه" keeps the rows whose balance is not 0, "ك" the rows
 // filed under either form of kaf, any other letter the rows of that letter whose balance is not 0.
 bool letter_accepts(const QString& letter, const QString& char_name, bool zero_balance);
+
+// `sale_sanad_hasab`: the final, not cancelled sales invoices dated in the range with their
+// voucher's tracking number `hasab` and issue slip `sanad_stock`, buyer and warehouse. With
+// `repeated`, only the invoices whose printed number occurs more than once in the range, by
+// number; otherwise by serial, restricted by the voucher and slip choices (unset: no condition).
+struct posting_control_filter {
+    QString date1, date2;
+    bool repeated = false;
+    std::optional<bool> posted;  // true: `hasab` <> 0, false: `hasab` = 0
+    std::optional<bool> issued;  // true: `sanad_stock` <> 0, false: `sanad_stock` = 0
+};
+db::row_set posting_control_list(db::connection& c, int company, const posting_control_filter& f);
 
 }  // namespace accounting

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "accounting/receivables_query.h"
+#include "accounting/sale_sanad_hasab.h"
 #include "library/jalali_calendar.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -348,6 +349,7 @@ void sale_hasab_debit::apply_letter(int letter_grid) {
 
 void register_receivables_screens() {
     screen_registry::add(u"sale_hasab_debit"_s, [](QWidget* p) { return new sale_hasab_debit(current_session(), p); });
+    screen_registry::add(u"sale_sanad_hasab"_s, [](QWidget* p) { return new sale_sanad_hasab(current_session(), p); });
 }
 
 }  // namespace accounting

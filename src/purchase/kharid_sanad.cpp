@@ -37,6 +37,7 @@
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
+#include "sales/sale_line_lists.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_sanad_serial.h"
 #include "sales/sale_sanad_widgets.h"
@@ -388,16 +389,50 @@ void kharid_sanad::build_grids(QWidget* page) {
     connect(lines_, &widgets::data_grid::after_column_update, this,
             [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
     connect(lines_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid1"), [this] { calc_totals(); }); });
-    // The item by its code; the name follows.
-    items_ = new widgets::grid_drop_down(this);
-    items_->setObjectName(n("SSDBDropDown1"));
-    bind_lookup(items_, lookups_, session(), n("list_part"));
-    items_->set_value_column(n("number"));
-    lines_->attach_drop_down(n("part"), items_);
-    require_in_list(items_, n("number"), this, [this](int) {
-        const int row = lines_->current_row();
-        if (row >= 0) lines_->set_text(row, n("part_name"), items_->value(n("name")).toString().trimmed());
+    // The items by code and by name (F9 in the name cell narrows the names), centres, projects
+    // and final contracts: the lines' lists the sales documents use, over the purchase items.
+    lookup_catalogue::shared().add({n("kharid_part_list"),
+                                    n("stock_part"),
+                                    n("stock_part"),
+                                    [](db::connection& c, int company) { return kharid_item_list(c, company); },
+                                    {{n("number"), QStringLiteral("كد كالا"), 100},
+                                     {n("name"), QStringLiteral("نام كالا"), 220},
+                                     {n("unit"), QStringLiteral("واحد کالا"), 60},
+                                     {n("quantity"), QStringLiteral("موجودي رزرو"), 80},
+                                     {n("f_quantity"), QStringLiteral("موجودي قطعي"), 80},
+                                     {n("last_kharid"), QStringLiteral("آخرين خريد"), 90},
+                                     {n("max_kharid"), QStringLiteral("بالاترين خريد"), 90},
+                                     {n("last_sale"), QStringLiteral("آخرين فروش"), 90},
+                                     {n("max_sale"), QStringLiteral("بالاترين فروش"), 90}},
+                                    n("number"),
+                                    n("number")});
+    QStringList hidden;
+    guarded(n("SSDBDropDown1"), [&] {
+        if (store().settings().kharid_information == 0)
+            hidden = {n("last_kharid"), n("max_kharid"), n("last_sale"), n("max_sale")};
     });
+    const sales::sale_line_lists lists =
+        sales::attach_line_lists(this, lines_, lookups_, session(), n("kharid_part_list"), hidden);
+    items_ = lists.items_by_code;
+    // The letter kinds and the currency kinds as value lists.
+    auto* letters = new widgets::grid_drop_down(this);
+    letters->setObjectName(n("no_dabir_list"));
+    letters->set_rows(db::row_set({n("no_dabir")}, {{QStringLiteral("وارده")}, {QStringLiteral("صادره")},
+                                                    {QStringLiteral("داخلي")}}));
+    letters->set_columns({document_column(n("no_dabir"), QStringLiteral("نوع نامه"), {}, 100)});
+    letters->set_value_column(n("no_dabir"));
+    lines_->attach_drop_down(n("no_dabir"), letters);
+    auto* currencies = new widgets::grid_drop_down(this);
+    currencies->setObjectName(n("no_dollar_list"));
+    guarded(n("no_dollar"), [&] {
+        std::vector<QVector<QVariant>> kinds;
+        for (const QString& t : masterdata::lists::coded_list_texts(*session().conn, 20, session().company))
+            kinds.push_back({t.trimmed()});
+        currencies->set_rows(db::row_set({n("explain")}, kinds));
+    });
+    currencies->set_columns({document_column(n("explain"), QStringLiteral("نوع ارز"), {}, 120)});
+    currencies->set_value_column(n("explain"));
+    lines_->attach_drop_down(n("no_dollar"), currencies);
 
     additions_ = make_grid(page, n("SSDBGrid3"),
                            {document_column(n("tik"), QStringLiteral("اعمال شده"), {}, 60),

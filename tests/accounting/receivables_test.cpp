@@ -162,6 +162,38 @@ TEST_P(receivables_test, debtors_from_the_ledger_and_one_buyers_ledger) {
     EXPECT_EQ(again.value_at(2, q("radif1")).toInt(), 3);
 }
 
+TEST_P(receivables_test, posting_control_list_by_voucher_slip_and_repeated_number) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {q("stock_stock")});
+    insert(c, q("stock_stock"), {{q("company"), 1}, {q("serial"), q("W1")}, {q("name"), q("انبار")}});
+    c.exec(q("UPDATE sale_book SET stock = 'W1'"));
+    c.exec(q("UPDATE sale_book SET hasab = 9 WHERE serial = 1"));
+    c.exec(q("UPDATE sale_book SET sanad_stock = 4, factor = 'F1' WHERE serial = 5"));
+    auto serials = [&](const accounting::posting_control_filter& f) {
+        const db::row_set r = accounting::posting_control_list(c, 1, f);
+        QList<qint64> out;
+        for (int i = 0; i < r.record_count(); ++i) out << r.value_at(i, q("serial")).toLongLong();
+        return out;
+    };
+    accounting::posting_control_filter f;
+    f.date1 = q("1402/05/01");
+    f.date2 = q("1402/05/05");
+    // Final invoices of the range with a buyer record: 2 is not final, 4 too late, 6 has no buyer.
+    EXPECT_EQ(serials(f), (QList<qint64>{1, 3, 5}));
+    f.posted = false;
+    EXPECT_EQ(serials(f), (QList<qint64>{3, 5}));
+    f.issued = true;
+    EXPECT_EQ(serials(f), (QList<qint64>{5}));
+    f.posted = true;
+    f.issued.reset();
+    EXPECT_EQ(serials(f), (QList<qint64>{1}));
+    // Repeated numbers ignore the voucher and slip choices.
+    f.repeated = true;
+    EXPECT_EQ(serials(f), (QList<qint64>{1, 5}));
+    f.date2 = q("1402/05/04");
+    EXPECT_TRUE(serials(f).isEmpty());
+}
+
 TEST(receivables_letters, letter_filter) {
     EXPECT_TRUE(accounting::letter_accepts(q("همه"), q("ب"), false));
     EXPECT_FALSE(accounting::letter_accepts(q("همه"), q("ب"), true));

@@ -13,6 +13,7 @@
 
 #include "accounting/sale_hasab_debit.h"
 #include "accounting/sale_hasab_menus.h"
+#include "accounting/sale_sanad_hasab.h"
 #include "accounting/sale_sanad_generate.h"
 #include "library/show_form.h"
 #include "library/scripted_prompts.h"
@@ -281,6 +282,29 @@ TEST_P(sale_sanad_generate_test, debtors_screen_calculates_filters_by_letter_and
     EXPECT_EQ(w->grid(5)->source().value_at(0, QStringLiteral("status")).toString(), QStringLiteral("بد"));
     EXPECT_TRUE(p.errors.isEmpty());
     EXPECT_TRUE(p.messages.isEmpty());
+    w->close();
+}
+
+TEST_P(sale_sanad_generate_test, posting_control_list_opens_on_the_invoice_period_and_lists_unposted_invoices) {
+    scripted_prompts p;
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_stock")});
+    insert(conn(), QStringLiteral("stock_stock"), {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QString()},
+                                                   {QStringLiteral("name"), QStringLiteral("انبار")}});
+    conn().exec(QStringLiteral("UPDATE sale_book SET hasab = 3 WHERE serial = 2"));
+    auto* w = new accounting::sale_sanad_hasab(s);
+    w->resize(1600, 1000);
+    w->show();
+    EXPECT_EQ(w->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1402/05/10"));
+    auto* unposted = w->findChild<QCheckBox*>(QStringLiteral("sanad_ok"));
+    auto* posted = w->findChild<QCheckBox*>(QStringLiteral("sanad_not_ok"));
+    posted->click();
+    unposted->click();
+    EXPECT_FALSE(posted->isChecked());
+    ASSERT_TRUE(w->calculate());
+    while (w->running()) QApplication::processEvents();
+    ASSERT_EQ(w->grid(1)->row_count(), 1);
+    EXPECT_EQ(w->grid(1)->source().value_at(0, QStringLiteral("serial")).toLongLong(), 1);
+    EXPECT_TRUE(p.errors.isEmpty());
     w->close();
 }
 

@@ -1,0 +1,114 @@
+#include "accounting/sale_sanad_hasab.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <memory>
+
+#include "accounting/receivables_query.h"
+#include "library/jalali_calendar.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "reports/report_period.h"
+
+using namespace Qt::StringLiterals;
+
+namespace accounting {
+
+namespace {
+
+widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.locked = true;
+    return c;
+}
+
+}  // namespace
+
+sale_sanad_hasab::sale_sanad_hasab(session_state& s, QWidget* parent)
+    : report_frame(s, u"sale_sanad_hasab"_s, u"ليست اسناد & فروش"_s, parent) {
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    if (QPushButton* copy = findChild<QPushButton*>(u"mdate1_to"_s)) copy->setObjectName(u"SSCommand1"_s);
+    auto box = [&](const QString& name, const QString& caption, int row, int column) {
+        auto* b = new QCheckBox(caption, page);
+        b->setObjectName(name);
+        g->addWidget(b, row, column);
+        return b;
+    };
+    sanad_ok_ = box(u"sanad_ok"_s, u"سند صادر نشده"_s, 1, 1);
+    sanad_not_ok_ = box(u"sanad_not_ok"_s, u"سند صادر شده"_s, 1, 2);
+    haval_ok_ = box(u"haval_ok"_s, u"حواله صادر نشده"_s, 2, 1);
+    haval_not_ok_ = box(u"haval_not_ok"_s, u"حواله صادر شده"_s, 2, 2);
+    repeated_ = box(u"factor_repead"_s, u"فقط فاكتورهاي تكراري"_s, 3, 1);
+    g->setColumnStretch(3, 1);
+    // Each pair is a choice of one or none.
+    auto exclusive = [this](QCheckBox* a, QCheckBox* b) {
+        connect(a, &QCheckBox::clicked, this, [b](bool on) {
+            if (on) b->setChecked(false);
+        });
+        connect(b, &QCheckBox::clicked, this, [a](bool on) {
+            if (on) a->setChecked(false);
+        });
+    };
+    exclusive(sanad_ok_, sanad_not_ok_);
+    exclusive(haval_ok_, haval_not_ok_);
+    for (auto* d : {date1_, date2_})
+        d->set_leave_check([this, d] {
+            const QString message = jalali_date_error(d->date_text());
+            if (message.isEmpty()) return true;
+            active_prompts().message(this, message);
+            return false;
+        });
+
+    const QString amount = u"###,###"_s;
+    widgets::data_grid* grid = add_grid(
+        1, u"ليست اسناد"_s,
+        {col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 110, amount), col(u"hasab"_s, u"سند حسابداري"_s, 90),
+         col(u"sanad_stock"_s, u"حواله انبار"_s, 90), col(u"person_name"_s, u"خريدار"_s, 240),
+         col(u"stock_name"_s, u"انبار"_s, 140), col(u"date"_s, u"تاريخ"_s, 90), col(u"factor"_s, u"فاكتور"_s, 90),
+         col(u"serial"_s, u"سريال"_s, 80)});
+    // A voucher or slip number of 0 shows empty.
+    grid->set_row_look([grid](int r, const QString& column, widgets::cell_look& look) {
+        if ((column == u"hasab"_s || column == u"sanad_stock"_s) && grid->bound() && r >= 0 &&
+            r < grid->source().record_count() && grid->source().value_at(r, column).toLongLong() == 0)
+            look.text = QString();
+    });
+    add_open_button(u"فاكتور فروش"_s);
+    clear_button()->hide();
+    guarded(this, u"load"_s, [this, &s] {
+        load_layouts();
+        const reports::report_period p = reports::default_period(
+            reports::first_and_last_dates(*s.conn, s.company, reports::report_side::sale),
+            reports::read_date_report(*s.conn, s.company, reports::report_side::sale));
+        date1_->set_date_text(p.from.isEmpty() ? u"    /  /  "_s : p.from);
+        date2_->set_date_text(p.to.isEmpty() ? u"    /  /  "_s : p.to);
+    });
+}
+
+reports::report_frame::calc_job sale_sanad_hasab::prepare_calc() {
+    posting_control_filter f;
+    f.date1 = date1_->date_text();
+    f.date2 = date2_->date_text();
+    f.repeated = repeated_->isChecked();
+    if (sanad_ok_->isChecked()) f.posted = false;
+    if (sanad_not_ok_->isChecked()) f.posted = true;
+    if (haval_ok_->isChecked()) f.issued = false;
+    if (haval_not_ok_->isChecked()) f.issued = true;
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[f, company, out](db::connection& c) { *out = posting_control_list(c, company, f); },
+            [this, out] { grid(1)->bind(*out); }};
+}
+
+}  // namespace accounting

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "reports/report_frame.h"
+
+class QCheckBox;
+
+namespace accounting {
+
+// `sale_sanad_hasab`: the final sales invoices of a period with their voucher and issue slip, to
+// find those not yet posted or issued, or whose printed number repeats.
+class sale_sanad_hasab : public reports::report_frame {
+    Q_OBJECT
+public:
+    explicit sale_sanad_hasab(session_state& s, QWidget* parent = nullptr);
+
+protected:
+    calc_job prepare_calc() override;
+    void clear_filters() override {}
+
+private:
+    widgets::jalali_date_edit* date1_ = nullptr;
+    widgets::jalali_date_edit* date2_ = nullptr;
+    QCheckBox *sanad_ok_ = nullptr, *sanad_not_ok_ = nullptr, *haval_ok_ = nullptr, *haval_not_ok_ = nullptr,
+              *repeated_ = nullptr;
+};
+
+}  // namespace accounting
