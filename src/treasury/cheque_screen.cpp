@@ -20,6 +20,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "treasury/cash/cash_balance_screen.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/cheque_checks.h"
@@ -200,13 +201,32 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     g->addWidget(barg_, 0, 3);
     g->addWidget(label(QStringLiteral("تاريخ")), 0, 4);
     g->addWidget(date_, 0, 5);
+    auto* person_master = new QPushButton(QStringLiteral("..."), header);
+    person_master->setObjectName(QStringLiteral("SSCommand1"));
+    person_master->setToolTip(QStringLiteral("پرونده شخص"));
     g->addWidget(label(QStringLiteral("شخص")), 1, 0);
     g->addWidget(person_list_, 1, 1);
+    g->addWidget(person_master, 1, 6);
+    connect(person_master, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand1"),
+                [this] { open_person_master(this, session(), mno_person_->text(), person_->text()); });
+    });
     g->addWidget(label(QStringLiteral("بابت")), 1, 2);
     g->addWidget(babat_, 1, 3, 1, 2);
     g->addWidget(babat_list, 1, 5);
     g->addWidget(label(receipt() ? QStringLiteral("محل تحويل") : QStringLiteral("محل پرداخت")), 2, 0);
     g->addWidget(account_list_, 2, 1, 1, 2);
+    if (!receipt()) {
+        // The quick balance of the paying account.
+        auto* balance = new QPushButton(QStringLiteral("موجودي"), header);
+        balance->setObjectName(QStringLiteral("SSCommand7"));
+        balance->setToolTip(QStringLiteral("موجودي نهايي حساب"));
+        g->addWidget(balance, 2, 6);
+        connect(balance, &QPushButton::clicked, this, [this] {
+            guarded(QStringLiteral("SSCommand7"),
+                    [this] { open_cash_balance(account_list_->currentData().toLongLong()); });
+        });
+    }
     g->addWidget(label(QStringLiteral("تشخيص حساب")), 2, 3);
     g->addWidget(moein_list_, 2, 4, 1, 2);
     for (QLineEdit* e : {mperson_, person_, mno_person_}) e->hide();
