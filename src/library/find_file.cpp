@@ -17,6 +17,10 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 
+QString picture_file_filter() {
+    return QStringLiteral("تصاوير (*.bmp *.png *.jpg *.jpeg *.jpe *.tif *.tiff *.gif)");
+}
+
 namespace {
 
 const QString parent_entry = QStringLiteral("..");

@@ -7,6 +7,9 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 
+// The file-type filter of the system file dialogs that choose a picture.
+QString picture_file_filter();
+
 // The program's own file-choice dialogs: a drive list, a folder list, a file list and a pattern
 // box. The caller may set the session's `find_file_pattern`, shows the dialog through show_form
 // and reads `chosen_file_path` (empty when no file was chosen). Every closing remembers the drive,

@@ -1,5 +1,3 @@
-#include "masterdata/stock_part.h"
-
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,15 +17,18 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/find_file.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_stamp_queries.h"
+#include "library/refusal.h"
 #include "library/show_form.h"
+#include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
-#include "library/refusal.h"
 #include "masterdata/number_fields.h"
 #include "masterdata/record_pictures_store.h"
-#include "library/user_prompts.h"
+#include "masterdata/stock_part.h"
+#include "masterdata/stock_part_controls.h"
 #include "masterdata/stock_part_list_report.h"
 #include "masterdata/stock_part_rules.h"
 #include "platform/report/report_preview.h"
@@ -37,7 +38,6 @@
 #include "platform/widgets/picture_panel.h"
 #include "platform/widgets/text_format.h"
 #include "shell/screen_registry.h"
-#include "masterdata/stock_part_controls.h"
 
 // The item screen's picture tab.
 namespace masterdata {
@@ -150,8 +150,7 @@ void stock_part::picture_delete() {
 }
 
 void stock_part::picture_choose() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QString(), QString(), QStringLiteral("تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), picture_file_filter());
     if (path.isEmpty()) return;
     view_->load_file(path);
 }

@@ -55,8 +55,11 @@ bool is_zero(const QVariant& v) {
 
 }  // namespace
 
-kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, QWidget* parent)
-    : report_frame(s, u"kharid_hasab_factor"_s, u"گزارش فاكتورهاي تسويه نشده & خريد "_s, parent) {
+kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, bool returns, QWidget* parent)
+    : report_frame(s, returns ? u"kharid_hasab_return"_s : u"kharid_hasab_factor"_s,
+                   returns ? u"گزارش فاكتورهاي مرجوعي تسويه نشده & خريد "_s : u"گزارش فاكتورهاي تسويه نشده & خريد "_s,
+                   parent),
+      returns_(returns) {
     clear_button()->hide();
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
@@ -105,8 +108,12 @@ kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, QWidget
     with_sanad_->setObjectName(u"with_sanad"_s);
     new_year_ = new QCheckBox(u"با اسناد سال آينده"_s, page);
     new_year_->setObjectName(u"mnew_year"_s);
+    old_year_ = new QCheckBox(u"فقط سال گذشته"_s, page);
+    old_year_->setObjectName(u"only_old_year"_s);
+    // The returns have no next year's box; the invoices no earlier years' one.
+    (returns_ ? new_year_ : old_year_)->setVisible(false);
     auto* boxes = new QHBoxLayout;
-    for (QCheckBox* b : {only_ok_, with_sanad_, new_year_}) {
+    for (QCheckBox* b : {only_ok_, with_sanad_, returns_ ? old_year_ : new_year_}) {
         boxes->addWidget(b);
         connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
     }
@@ -114,24 +121,37 @@ kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, QWidget
     g->addLayout(boxes, 3, 1);
 
     const QString a = u"###,###"_s;
-    widgets::data_grid* grid1 = add_grid(
-        1, u"ليست فاكتورها"_s,
-        {col(u"sum_mandeh"_s, u"مانده"_s, 110, a), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
-         col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a), col(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
-         col(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, a), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a),
-         col(u"person_name"_s, u"نام فروشنده"_s, 200), col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 75),
-         col(u"money_ok"_s, u"money_ok"_s, 40, {}, false), col(u"serial"_s, u"سريال"_s, 70),
-         col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)});
-    for (const auto& [column, label] : {std::pair{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
-                                        {u"sum_pay"_s, u"sum_pay"_s}, {u"sum_menus"_s, u"sum_menus"_s},
-                                        {u"sum_return"_s, u"sum_return"_s}, {u"sum_amount_f"_s, u"sum_factor"_s}})
-        add_total(grid1, column, label);
+    std::vector<widgets::grid_column> columns;
+    if (returns_)
+        columns = {col(u"sum_mandeh"_s, u"مانده"_s, 110, a), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
+                   col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a), col(u"sum_amount_f"_s, u"جمع فاکتور مرجوعي"_s, 120, a),
+                   col(u"person_name"_s, u"نام فروشنده"_s, 200), col(u"old_year"_s, u"سال گذشته"_s, 70),
+                   col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 75),
+                   col(u"money_ok"_s, u"money_ok"_s, 40, {}, false), col(u"serial"_s, u"سريال"_s, 70),
+                   col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)};
+    else
+        columns = {col(u"sum_mandeh"_s, u"مانده"_s, 110, a), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
+                   col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a), col(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
+                   col(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, a), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a),
+                   col(u"person_name"_s, u"نام فروشنده"_s, 200), col(u"date"_s, u"تاريخ"_s, 85),
+                   col(u"factor"_s, u"فاكتور"_s, 75), col(u"money_ok"_s, u"money_ok"_s, 40, {}, false),
+                   col(u"serial"_s, u"سريال"_s, 70), col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)};
+    widgets::data_grid* grid1 = add_grid(1, u"ليست فاكتورها"_s, std::move(columns));
+    std::vector<std::pair<QString, QString>> totals = {{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
+                                                       {u"sum_pay"_s, u"sum_pay"_s}};
+    if (!returns_) totals.insert(totals.end(), {{u"sum_menus"_s, u"sum_menus"_s}, {u"sum_return"_s, u"sum_return"_s}});
+    totals.push_back({u"sum_amount_f"_s, u"sum_factor"_s});
+    for (const auto& [column, label] : totals) add_total(grid1, column, label);
     grid1->set_row_look([grid1](int row, const QString& column, widgets::cell_look& look) {
         if (!grid1->bound() || row < 0 || row >= grid1->source().record_count()) return;
         if (grid1->source().value_at(row, u"sum_mandeh"_s).toString().startsWith(u'-')) look.fore = QColor(255, 0, 0);
         static const QStringList first_five = {u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s,
                                                u"sum_return"_s};
         if (first_five.contains(column) && is_zero(grid1->source().value_at(row, column))) look.text.clear();
+        // A return of no amount says what it is.
+        if (column == u"sum_amount_f"_s && grid1->column_index(u"old_year"_s) >= 0 &&
+            is_zero(grid1->source().value_at(row, column)))
+            look.text = u"مرجوعي"_s;
     });
     if (auto* v = qobject_cast<QVBoxLayout*>(grid1->parentWidget()->layout())) {
         auto* letters = new widgets::data_grid(grid1->parentWidget());
@@ -152,7 +172,7 @@ kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, QWidget
             if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
         });
     }
-    add_open_button(u"فاكتور خريد"_s);  // m_sanad: the invoice of the current row
+    add_open_button(returns_ ? u"مرجوعي خريد"_s : u"فاكتور خريد"_s);  // m_sanad: the document of the current row
     auto* person = add_open_button(u"اشخاص"_s);
     person->setObjectName(u"m_person"_s);
     disconnect(person, &QPushButton::clicked, nullptr, nullptr);
@@ -173,7 +193,7 @@ kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, QWidget
 report_frame::calc_job kharid_hasab_factor_screen::prepare_calc() {
     session_state& s = session();
     std::optional<db::connection_params> next;
-    if (new_year_->isChecked()) {
+    if (!returns_ && new_year_->isChecked()) {
         next = next_year_database(s);
         if (!next) {
             active_prompts().message(this, missing_year_text(s));
@@ -185,10 +205,14 @@ report_frame::calc_job kharid_hasab_factor_screen::prepare_calc() {
     f.options.with_notes = with_sanad_->isChecked();
     if (!person_->currentText().trimmed().isEmpty()) f.person = person_code_->text().trimmed();
     if (!agent_->currentText().trimmed().isEmpty() && agent_->position() >= 0) f.agent = agent_->value().toString().trimmed();
-    const bool only_ok = only_ok_->isChecked();
+    const bool only_ok = only_ok_->isChecked(), returns = returns_, old_year = old_year_->isChecked();
     const int company = s.company;
     auto out = std::make_shared<unsettled_result>();
-    return {[f, only_ok, company, next, out](db::connection& c) {
+    return {[f, only_ok, returns, old_year, company, next, out](db::connection& c) {
+                if (returns) {
+                    *out = run_unsettled_returns(c, company, f, only_ok, old_year);
+                    return;
+                }
                 std::unique_ptr<db::connection> other;
                 if (next) other = db::connection::open(*next);
                 *out = run_unsettled(c, company, f, only_ok, other.get());
@@ -200,7 +224,7 @@ report_frame::calc_job kharid_hasab_factor_screen::prepare_calc() {
                 for (const auto& [label, value] :
                      {std::pair{u"sum_mandeh"_s, t.mandeh}, {u"sum_res"_s, t.res}, {u"sum_pay"_s, t.pay},
                       {u"sum_menus"_s, t.menus}, {u"sum_return"_s, t.returned}, {u"sum_factor"_s, t.factor}})
-                    set_total(label, value, u"###,###"_s);
+                    if (total_label(label)) set_total(label, value, u"###,###"_s);
             }};
 }
 
@@ -223,7 +247,13 @@ QString kharid_hasab_factor_screen::open_person() {
 }
 
 void register_unsettled_screens() {
-    register_screen(u"kharid_hasab_factor"_s, [](QWidget* p) { return new kharid_hasab_factor_screen(current_session(), p); });
+    register_screen(u"kharid_hasab_factor"_s,
+                    [](QWidget* p) { return new kharid_hasab_factor_screen(current_session(), false, p); });
+    register_screen(u"kharid_hasab_return"_s,
+                    [](QWidget* p) { return new kharid_hasab_factor_screen(current_session(), true, p); });
+    print_layouts::add({u"kharid_hasab_return_REP"_s,
+                        [](QWidget* w) { show_report_layout(w, u"kharid_hasab_return_REP"_s, u"kharid_hasab_return"_s); },
+                        u"kharid_hasab_return"_s, u"SSDBGrid1"_s});
     print_layouts::add({u"kharid_HASAB_FACTOR_REP"_s,
                         [](QWidget* w) { show_report_layout(w, u"kharid_HASAB_FACTOR_REP"_s, u"kharid_hasab_factor"_s); },
                         u"kharid_hasab_factor"_s, u"SSDBGrid1"_s});

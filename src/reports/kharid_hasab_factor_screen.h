@@ -19,10 +19,14 @@ namespace reports {
 // that still have a remaining amount and are not marked settled (or, ticked, the settled ones),
 // with their totals, deductions, returns, receipts, payments and the remaining amount, for one
 // supplier or agent or all, filtered by the supplier's first letter.
+//
+// Its twin `kharid_hasab_return` lists the purchase returns the same way: the returned amount,
+// what was received and paid against each return and what remains, optionally only the returns
+// of earlier years' purchases.
 class kharid_hasab_factor_screen : public report_frame {
     Q_OBJECT
 public:
-    explicit kharid_hasab_factor_screen(session_state& s, QWidget* parent = nullptr);
+    explicit kharid_hasab_factor_screen(session_state& s, bool returns = false, QWidget* parent = nullptr);
 
     const unsettled_result* result() const { return result_.get(); }
     void filter_letter(const QString& letter);
@@ -37,7 +41,8 @@ private:
     widgets::jalali_date_edit* date_ = nullptr;
     widgets::lookup_combo *person_ = nullptr, *agent_ = nullptr;
     QLineEdit *person_code_ = nullptr, *person_name_ = nullptr;
-    QCheckBox *only_ok_ = nullptr, *with_sanad_ = nullptr, *new_year_ = nullptr;
+    bool returns_ = false;
+    QCheckBox *only_ok_ = nullptr, *with_sanad_ = nullptr, *new_year_ = nullptr, *old_year_ = nullptr;
     std::shared_ptr<unsettled_result> result_;
 };
 

@@ -215,6 +215,8 @@ void kharid_hasab_money_ok_screen::show_rows(std::shared_ptr<db::row_set> rows) 
                     rows->value_at(i, u"serial"_s).toString()});
     g->set_redraw(true);
     if (g->row_count() > 0) g->set_current(0, u"money"_s);
+    baseline_.clear();
+    for (int i = 0; i < g->row_count(); ++i) baseline_.push_back(mark(i));
     std::vector<QVector<QVariant>> work;
     for (int i = 0; i < rows->record_count(); ++i) {
         const int ok = rows->value_at(i, u"money_ok"_s).toInt();
@@ -266,8 +268,22 @@ bool kharid_hasab_money_ok_screen::save() {
         return false;
     }
     g->set_current(0, u"money"_s);
+    baseline_.clear();
+    for (int i = 0; i < g->row_count(); ++i) baseline_.push_back(mark(i));
     active_prompts().notice(this, u" ذخيره شد "_s);
     return true;
+}
+
+bool kharid_hasab_money_ok_screen::has_unsaved_edits() const {
+    const widgets::data_grid* g = grid(1);
+    for (int i = 0; i < g->row_count() && i < int(baseline_.size()); ++i)
+        if (mark(i) != baseline_[size_t(i)]) return true;
+    return false;
+}
+
+bool kharid_hasab_money_ok_screen::may_close_at_exit() {
+    return !has_unsaved_edits() ||
+           active_prompts().yes_no(this, u" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود "_s);
 }
 
 void register_settlement_screens() {

@@ -32,6 +32,9 @@ public:
     void copy_mark();
     void set_mark(int row, bool settled);
     bool mark(int row) const;
+    // Marks changed since the calculation or the last save: closing the screen asks first.
+    bool has_unsaved_edits() const override;
+    bool may_close_at_exit() override;
     // The rows the printed list shows, as the last calculation read them: serial, factor, date,
     // stock, person (the supplier's name), person_sale, center, amount, check_number (the
     // remaining amount), ok (the mark read), mok ("بله" for a settled one).
@@ -53,6 +56,7 @@ private:
     QCheckBox *with_sanad_ = nullptr, *new_year_ = nullptr;
     std::shared_ptr<db::row_set> rows_;  // the last calculation, as read
     db::row_set work_;
+    std::vector<bool> baseline_;  // the marks as calculated or last saved
     settlement_filters calculated_;      // the filters of the last calculation
     bool with_next_year_ = false;
 };

@@ -82,14 +82,16 @@ const std::vector<grid_layout>& report_grid_layouts() {
         add({u"kharid_TURN_TABAG_REP"_s, u"KHARID_TURN_TABAG"_s, 1, u"kharid_turn_tabag"_s, {}, grouped, u"tabag"_s});
         add({u"SALE_TURN_GROUP_REP"_s, u"SALE_TURN_GROUP"_s, 1, u"sale_turn_group"_s, {}, grouped, u"band"_s});
         add({u"kharid_TURN_GROUP_REP"_s, u"KHARID_TURN_GROUP"_s, 1, u"kharid_turn_group"_s, {}, grouped, u"band"_s});
-        add({u"SALE_TURN_stock_REP"_s, u"SALE_TURN_STOCK"_s, 1, u"sale_turn_stock"_s, {}, grouped, u"stock_name"_s});
-        add({u"kharid_TURN_stock_REP"_s, u"KHARID_TURN_STOCK"_s, 2, u"kharid_turn_stock"_s, {}, grouped,
+        // By warehouse, person and centre: invoices alone, no returned quantity.
+        const QStringList placed = {u"quantity"_s, u"o_quantity"_s, u"f_quantity"_s};
+        add({u"SALE_TURN_stock_REP"_s, u"SALE_TURN_STOCK"_s, 1, u"sale_turn_stock"_s, {}, placed, u"stock_name"_s});
+        add({u"kharid_TURN_stock_REP"_s, u"KHARID_TURN_STOCK"_s, 2, u"kharid_turn_stock"_s, {}, placed,
              u"stock_name"_s});
-        add({u"SALE_turn_person_REP"_s, u"SALE_TURN_PERSON"_s, 1, u"sale_turn_person"_s, {}, grouped,
+        add({u"SALE_turn_person_REP"_s, u"SALE_TURN_PERSON"_s, 1, u"sale_turn_person"_s, {}, placed,
              u"person_name"_s});
-        add({u"kharid_turn_person_REP"_s, u"KHARID_TURN_PERSON"_s, 1, u"kharid_turn_person"_s, {}, grouped,
+        add({u"kharid_turn_person_REP"_s, u"KHARID_TURN_PERSON"_s, 1, u"kharid_turn_person"_s, {}, placed,
              u"person_name"_s});
-        add({u"SALE_TURN_CENTER_REP"_s, u"SALE_TURN_CENTER"_s, 1, u"sale_turn_center"_s, {}, grouped,
+        add({u"SALE_TURN_CENTER_REP"_s, u"SALE_TURN_CENTER"_s, 1, u"sale_turn_center"_s, {}, placed,
              u"center_name"_s});
         // Monthly comparisons: each half-year layout is picked by the screen's half-year box.
         add({u"SALE_scale_month_REP"_s, {}, 1, u"sale_scale_month"_s, {}, first_months, u"name"_s});

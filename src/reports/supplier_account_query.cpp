@@ -293,6 +293,81 @@ unsettled_result run_unsettled(db::connection& c, int company, const settlement_
     return out;
 }
 
+unsettled_result run_unsettled_returns(db::connection& c, int company, const settlement_filters& f, bool only_ok,
+                                       bool only_old_year) {
+    const db::dialect& d = c.sql();
+    const supplier_options& o = f.options;
+    const QString date = d.quote(u"date"_s);
+    QString where = u"s.company = ? AND s.no_sanad IN (6, 8) AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND "
+                    "s.%1 <= ?"_s.arg(date);
+    db::binds values = {company, o.date_to};
+    if (!f.person.trimmed().isEmpty()) {
+        where += u" AND s.person = ?"_s;
+        values.push_back(f.person.trimmed());
+    }
+    if (!f.agent.trimmed().isEmpty()) {
+        where += u" AND s.person_sale = ?"_s;
+        values.push_back(f.agent.trimmed());
+    }
+    if (only_old_year) where += u" AND s.no_sanad = 6"_s;
+    const db::row_set returns = c.query(
+        u"SELECT s.serial AS serial, s.no_sanad AS no_sanad, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS "
+        "return_date, %2 AS person_name, TRIM(f.serial) AS person, f.no_person AS no_person, "
+        "TRIM(COALESCE(f.char_name, '')) AS char_name, COALESCE(s.money_ok, 0) AS money_ok, "
+        "TRIM(COALESCE(s.date_pool, '')) AS date_pool, s.sum_amount_f AS sum_amount_f FROM sale_book s JOIN "
+        "file_person f ON f.company = s.company AND f.serial = s.person WHERE %3 ORDER BY s.serial"_s.arg(
+            date, person_name(d, u"f"_s), where),
+        values);
+    // Received and paid per return and link year.
+    const db::row_set links = c.query(
+        u"SELECT TRIM(COALESCE(k.kharid, '')) AS kharid, k.%1 AS link_year, n.no_sanad AS no_sanad, "
+        "COALESCE(n.situation, 0) AS situation, COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount FROM "
+        "nagad_sanad_factor k JOIN nagad_sanad n ON n.company = k.company AND n.serial = k.serial AND n.no_sanad = "
+        "k.no_sanad AND n.check_hasab = k.number_check WHERE k.company = ? AND k.no_kharid_zavlin = -1 AND k.%1 IN "
+        "(0, -1) AND COALESCE(n.batel, 0) = 0 AND n.final = '1' AND n.%2 <= ?"_s.arg(d.quote(u"year"_s), date),
+        {company, o.date_to});
+    QHash<QString, received_paid> sums;  // "serial\tyear"
+    for (int i = 0; i < links.record_count(); ++i) {
+        const supplier_line_side side = supplier_side(links.value_at(i, u"no_sanad"_s).toInt(),
+                                                      links.value_at(i, u"situation"_s).toInt(),
+                                                      links.value_at(i, u"vagozar"_s).toInt(), o.with_notes);
+        if (!side.received && !side.paid) continue;
+        received_paid& r = sums[links.value_at(i, u"kharid"_s).toString() + u'\t' +
+                                QString::number(links.value_at(i, u"link_year"_s).toInt())];
+        (side.received ? r.res : r.pay) += units_of(links.value_at(i, u"amount"_s));
+    }
+    unsettled_result out;
+    std::vector<QVector<QVariant>> rows;
+    __int128 t_amount = 0, t_res = 0, t_pay = 0;
+    for (int i = 0; i < returns.record_count(); ++i) {
+        const qint64 serial = returns.value_at(i, u"serial"_s).toLongLong();
+        const int kind = returns.value_at(i, u"no_sanad"_s).toInt();
+        const int old_year = kind == 6 ? -1 : 0;
+        const __int128 amount = absolute(units_of(returns.value_at(i, u"sum_amount_f"_s)));
+        const received_paid r = sums.value(QString::number(serial) + u'\t' + QString::number(old_year));
+        const __int128 remaining = amount - r.res + r.pay;
+        const bool settled = remaining == 0 || returns.value_at(i, u"money_ok"_s).toInt() == 1;
+        if (settled != only_ok) continue;
+        t_amount += amount;
+        t_res += r.res;
+        t_pay += r.pay;
+        rows.push_back({serial, returns.value_at(i, u"factor"_s), returns.value_at(i, u"return_date"_s).toString().trimmed(),
+                        returns.value_at(i, u"person_name"_s), returns.value_at(i, u"person"_s),
+                        returns.value_at(i, u"no_person"_s).toInt(), returns.value_at(i, u"char_name"_s),
+                        returns.value_at(i, u"money_ok"_s).toInt(), returns.value_at(i, u"date_pool"_s), text_of(amount),
+                        old_year, text_of(r.res), text_of(r.pay), text_of(remaining), kind});
+    }
+    out.rows = db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"person_name"_s, u"person"_s, u"no_person"_s,
+                            u"char_name"_s, u"money_ok"_s, u"date_pool"_s, u"sum_amount_f"_s, u"old_year"_s, u"sum_res"_s,
+                            u"sum_pay"_s, u"sum_mandeh"_s, u"no_sanad"_s},
+                           std::move(rows));
+    out.totals.factor = text_of(t_amount);
+    out.totals.res = text_of(t_res);
+    out.totals.pay = text_of(t_pay);
+    out.totals.mandeh = text_of(t_amount - t_res + t_pay);
+    return out;
+}
+
 std::vector<qint64> save_settlement(db::connection& c, int company, const settlement_filters& f,
                                     const std::vector<settlement_mark>& marks, db::connection* next) {
     db::transaction tr(c);

@@ -103,4 +103,14 @@ struct unsettled_result {
 unsettled_result run_unsettled(db::connection& c, int company, const settlement_filters& f, bool only_ok,
                                db::connection* next = nullptr);
 
+// The purchase returns up to the date (kind 8, and kind 6 of earlier years' purchases; with
+// `only_old_year` kind 6 only), by serial: serial, factor, date, person_name, person, no_person,
+// char_name, money_ok, date_pool, sum_amount_f (absolute), old_year (0 or −1), sum_res, sum_pay,
+// sum_mandeh (sum_amount_f − sum_res + sum_pay), no_sanad. Treasury links count when they settle
+// a return (`no_kharid_zavlin` −1) of the year the return's kind names (0 for kind 8, −1 for kind
+// 6). Unsettled ones by default, the settled ones with `only_ok`; the totals are those of the
+// listed rows (returned, res, pay, mandeh).
+unsettled_result run_unsettled_returns(db::connection& c, int company, const settlement_filters& f, bool only_ok,
+                                       bool only_old_year);
+
 }  // namespace reports

@@ -46,28 +46,33 @@ void add_sale_item_kind() {
 
 sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
                                        session_state& s, qint64 sale_information) {
+    add_sale_item_kind();
+    // Which price columns the item lists show is a sales setting.
+    QStringList hidden;
+    if (sale_information == 0)
+        hidden = {QStringLiteral("last_kharid"), QStringLiteral("price"), QStringLiteral("last_sale"),
+                  QStringLiteral("max_sale")};
+    if (sale_information == 2) hidden = {QStringLiteral("last_kharid")};
+    return attach_line_lists(screen, lines, lookups, s, QStringLiteral("sale_part_list"), hidden);
+}
+
+sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
+                                  session_state& s, const QString& item_kind, const QStringList& hidden) {
     db::connection& c = *s.conn;
     const int company = s.company;
-    add_sale_item_kind();
     sale_line_lists l;
 
     l.items_by_code = new widgets::grid_drop_down(screen);
     l.items_by_code->setObjectName(QStringLiteral("SSDBDropDown1"));
-    bind_lookup(l.items_by_code, lookups, s, QStringLiteral("sale_part_list"));
+    bind_lookup(l.items_by_code, lookups, s, item_kind);
     l.items_by_name = new widgets::grid_drop_down(screen);
     l.items_by_name->setObjectName(QStringLiteral("SSDBDropDown2"));
-    bind_lookup(l.items_by_name, lookups, s, QStringLiteral("sale_part_list"));
+    bind_lookup(l.items_by_name, lookups, s, item_kind);
     l.items_by_name->set_value_column(QStringLiteral("name"));
-    // Which price columns the item lists show is a sales setting.
-    const qint64 info = sale_information;
     for (widgets::grid_drop_down* list : {l.items_by_code, l.items_by_name}) {
         std::vector<widgets::grid_column> cols;
-        for (const lookup_column& lc : lookups.catalogue().find(QStringLiteral("sale_part_list"))->columns) {
-            bool visible = true;
-            if (info == 0 && (lc.name == u"last_kharid" || lc.name == u"price" || lc.name == u"last_sale" ||
-                              lc.name == u"max_sale"))
-                visible = false;
-            if (info == 2 && lc.name == u"last_kharid") visible = false;
+        for (const lookup_column& lc : lookups.catalogue().find(item_kind)->columns) {
+            const bool visible = !hidden.contains(lc.name);
             QString caption = lc.caption;
             if (list == l.items_by_name && lc.name == u"name") caption = QStringLiteral("( f9 key for Filtering ) نام کالا");
             cols.push_back(document_column(lc.name, caption, {}, lc.width, visible));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class QWidget;
@@ -27,6 +29,11 @@ struct sale_line_lists {
 };
 sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
                                        session_state& s, qint64 sale_information);
+
+// The same lists over another item list (a purchase document's): `item_kind` names a look-up
+// kind of the catalogue holding `number` and `name`; the columns `hidden` names are not shown.
+sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
+                                  session_state& s, const QString& item_kind, const QStringList& hidden);
 
 // The list "ليست كالاهاي مشابه" beside a lines grid (`part_list_similar`): each time it opens it
 // holds the items recorded as similar to the current line's item, with their stock; choosing a

@@ -127,6 +127,11 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
             [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
     connect(lines_, &widgets::data_grid::left, this,
             [this] { guarded(n("SSDBGrid1"), [this] { refresh_request_totals(); }); });
+    // Numbers only in the quantity, fee and amount cells; a percentage allowed in the discounts.
+    for (const char* c : {"quantity", "carton", "fee", "amount"})
+        lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u','; });
+    for (const char* c : {"takhfif_s", "takhfif"})
+        lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u',' || ch == u'%'; });
     // The item, centre, project and contract lists of the lines, as on the invoice.
     guarded(n("SSDBGrid1"), [&] {
         const qint64 info = load_sale_settings(*session.conn, session.company).sale.sale_information;
@@ -761,6 +766,14 @@ void sale_request_screen::on_cell_changed(int row, const QString& column) {
         const core::money fee = lookup_sale_price(*session().conn, session().company, line_query(row));
         quietly([&] { lines_->set_text(row, n("fee"), plain_money(fee)); });
     }
+    // Cartons of an item with a secondary-unit factor give the quantity; nothing else changes it.
+    if (column == u"carton" && !cell_quantity(t("carton")).is_zero() && !t("part").trimmed().isEmpty()) {
+        const auto factor = item_zarib1(*session().conn, session().company, t("part").trimmed());
+        const auto f = factor && *factor != 0 ? core::quantity::parse(QString::number(*factor, 'f', 6)) : std::nullopt;
+        if (!f) return;
+        const __int128 units = __int128(cell_quantity(t("carton")).units()) * f->units() / core::quantity::one;
+        quietly([&] { lines_->set_text(row, n("quantity"), plain(core::quantity::from_units(qint64(units)))); });
+    }
     quietly([&] {
         if (column == u"takhfif_s" || column == u"takhfif") {
             const auto d = request_discount(t(column.toLatin1().constData()), cell_money(t("amount")));
@@ -769,7 +782,7 @@ void sale_request_screen::on_cell_changed(int row, const QString& column) {
         }
         const core::quantity quantity = round_places(cell_quantity(t("quantity")), 2);
         lines_->set_text(row, n("quantity"), plain(quantity));
-        if (column == u"quantity" || column == u"fee") {
+        if (column == u"quantity" || column == u"fee" || column == u"carton") {
             const auto amount = request_line_amount(quantity, cell_quantity(t("fee")), true);
             lines_->set_text(row, n("amount"), amount ? plain_money(*amount) : QString());
         } else if (column == u"amount" && !quantity.is_zero()) {

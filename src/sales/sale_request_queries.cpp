@@ -150,7 +150,52 @@ std::optional<qint64> request_serial_near(db::connection& c, int company, const 
     return v.toLongLong();
 }
 
+namespace {
+
+// The build-serial range: a line's `lot_number` is read as the number at the start of its text
+// (none: 0), so it is compared here rather than in SQL, where a text that is not a number would
+// fail the cast on one back-end.
+struct lot_range {
+    std::optional<core::quantity> from, to;
+    bool set() const { return from || to; }
+    bool holds(const QString& lot) const {
+        QString digits;
+        for (const QChar ch : lot.trimmed()) {
+            if (!ch.isDigit() && ch != u'.') break;
+            digits += ch;
+        }
+        const core::quantity v = core::quantity::parse(digits).value_or(core::quantity{});
+        return (!from || !(v < *from)) && (!to || !(*to < v));
+    }
+};
+
+lot_range lot_range_of(const request_search_filters& f) {
+    lot_range r;
+    for (const auto& [text, bound, box] : {std::tuple{f.lot_from, &r.from, u"mlot1"_s}, std::tuple{f.lot_to, &r.to, u"mlot2"_s}}) {
+        if (text.trimmed().isEmpty()) continue;
+        const auto q = core::quantity::parse(QString(text).remove(u',').trimmed());
+        if (!q) throw refusal(invalid_text, box);
+        *bound = *q;
+    }
+    return r;
+}
+
+db::row_set lines_in_lot_range(const db::row_set& lines, const lot_range& lots) {
+    std::vector<QVector<QVariant>> kept;
+    const int lot = lines.column_index(u"lot_number"_s);
+    for (int i = 0; i < lines.record_count(); ++i) {
+        if (!lots.holds(lines.value_at(i, lot).toString())) continue;
+        QVector<QVariant> row;
+        for (int k = 0; k < lines.columns().size(); ++k) row << lines.value_at(i, k);
+        kept.push_back(row);
+    }
+    return db::row_set(lines.columns(), std::move(kept));
+}
+
+}  // namespace
+
 db::row_set search_request_lines(db::connection& c, int company, const request_search_filters& f) {
+    const lot_range lots = lot_range_of(f);
     const db::dialect& d = c.sql();
     const reports::report_filter where = request_where(f, company);
     const QString sql =
@@ -159,10 +204,27 @@ db::row_set search_request_lines(db::connection& c, int company, const request_s
         "FROM sale_request s JOIN sale_request_radif sr ON sr.company = s.company AND sr.serial = s.serial "
         "WHERE s.company = ? AND %3 ORDER BY s.serial, sr.radif"_s.arg(person_name_sql(d), part_name_sql(d),
                                                                       where.where(d));
-    return c.query(quoted(d, sql), with({company}, where.values()));
+    const db::row_set lines = c.query(quoted(d, sql), with({company}, where.values()));
+    return lots.set() ? lines_in_lot_range(lines, lots) : lines;
 }
 
 db::row_set search_requests(db::connection& c, int company, const request_search_filters& f) {
+    if (lot_range_of(f).set()) {
+        // The requests of the lines within the range, each once, in serial order.
+        const db::row_set lines = search_request_lines(c, company, f);
+        QList<qint64> serials;
+        for (int i = 0; i < lines.record_count(); ++i) {
+            const qint64 s = lines.value_at(i, 0).toLongLong();
+            if (!serials.contains(s)) serials << s;
+        }
+        std::vector<QVector<QVariant>> rows;
+        for (qint64 s : serials) {
+            const db::row_set one = c.query(
+                u"SELECT serial, batel, final FROM sale_request WHERE company = ? AND serial = ?"_s, {company, s});
+            if (!one.empty()) rows.push_back({one.value_at(0, 0), one.value_at(0, 1), one.value_at(0, 2)});
+        }
+        return db::row_set({u"serial"_s, u"batel"_s, u"final"_s}, std::move(rows));
+    }
     const db::dialect& d = c.sql();
     const reports::report_filter where = request_where(f, company);
     const QString sql =

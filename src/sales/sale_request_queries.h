@@ -39,6 +39,7 @@ struct request_search_filters {
     QString part;                        // the picked item's code
     QString quantity_from, quantity_to;  // `mquantity1`, `mquantity2`
     QString factor_from, factor_to;      // `mfactor3`, `mfactor4`
+    QString lot_from, lot_to;            // `mlot1`, `mlot2`: the lines' build serial read as a number
     QString attach, tasvihe1, tasvihe2, tasvihe3;  // contained in the column
     bool final = false, unfinal = false;
     bool batel = false, unbatel = false;

@@ -74,6 +74,7 @@ QWidget* sale_request_screen::build_search_tab() {
     range(u"از تاريخ"_s, date_edit(page, "mdate1"), date_edit(page, "mdate2"), "SSCommand10");
     range(u"از تعداد"_s, numbers("mquantity1", 11), numbers("mquantity2", 11), "SSCommand12");
     range(u"پيش فاکتور"_s, numbers("mfactor3", 10), numbers("mfactor4", 10), "SSCommand3");
+    range(u"سريال ساخت"_s, numbers("mlot1", 15), numbers("mlot2", 15), "SSCommand6");
 
     // The customer, agent, item, warehouse and centre filters (their codes in hidden boxes).
     const std::tuple<const char*, QString, const char*> picks[] = {
@@ -175,9 +176,9 @@ QWidget* sale_request_screen::build_search_tab() {
 }
 
 void sale_request_screen::clear_filters(QWidget* page) {
-    // The upper pro-forma number keeps its value.
+    // The upper pro-forma number and the build-serial range keep their values.
     for (QLineEdit* b : page->findChildren<QLineEdit*>()) {
-        if (b->objectName() == u"mfactor4"_s) continue;
+        if (b->objectName() == u"mfactor4"_s || b->objectName() == u"mlot1"_s || b->objectName() == u"mlot2"_s) continue;
         if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
             d->clear_date();
         else if (!qobject_cast<QComboBox*>(b->parentWidget()))
@@ -203,6 +204,8 @@ request_search_filters sale_request_screen::read_filters() {
     f.quantity_to = box("mquantity2")->text();
     f.factor_from = box("mfactor3")->text();
     f.factor_to = box("mfactor4")->text();
+    f.lot_from = box("mlot1")->text();
+    f.lot_to = box("mlot2")->text();
     // A combo counts only while it shows a text.
     auto chosen = [this](const char* list, const QString& code) {
         return pick(list)->currentText().trimmed().isEmpty() ? QString() : code.trimmed();

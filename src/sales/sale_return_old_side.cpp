@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "library/cartable_link.h"
+#include "library/find_file.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
@@ -158,8 +159,7 @@ QWidget* sale_return_old::build_picture_tab() {
     });
     connect(named_button(page, u"mclear"_s), &QPushButton::clicked, view, [view] { view->clear(); });
     connect(named_button(page, u"mfind"_s), &QPushButton::clicked, this, [this, view] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          u"تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"_s);
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), picture_file_filter());
         if (path.isEmpty()) return;
         if (view->load_file(path)) view->set_fit(true);
     });

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "library/find_file.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_invoice_picture_store.h"
@@ -19,8 +20,7 @@ namespace sales {
 void sale_sanad::connect_picture_buttons() {
     auto* view = findChild<widgets::picture_panel*>(u"ImgEdit1"_s);
     connect(button("mfind"), &QPushButton::clicked, this, [this, view] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          u"تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"_s);
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), picture_file_filter());
         if (path.isEmpty()) return;
         if (view->load_file(path)) view->set_fit(true);
     });

@@ -92,6 +92,7 @@ private:
     void apply_settings();
     void show_person(const char* list, const char* name_box, const char* code_box, const QString& code,
                      const QString& name);
+    void open_person(const QString& button);
     void propose_fees();
     void propose_discounts();
     void build_discount_frame(QWidget* page);

@@ -22,6 +22,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "masterdata/persons/open_person_code.h"
 #include "salesmgmt/sale_announcement_queries.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
@@ -147,6 +148,17 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
                                             : loaded_.proforma.document.control_green) = on;
             });
         });
+    }
+    // The person records of the buyer, the first agent and the two credit holders.
+    const std::pair<const char*, QString> people[] = {{"SSCommand5", u"پرونده خريدار"_s},
+                                                      {"SSCommand7", u"پرونده نماينده فروش"_s},
+                                                      {"SSCommand17", u"پرونده محل اعتبار خريدار"_s},
+                                                      {"SSCommand6", u"پرونده محل اعتبار نماينده"_s}};
+    for (const auto& [name, caption] : people) {
+        QPushButton* b = push(panel, name, caption);
+        links->insertWidget(links->count() - 1, b);
+        const QString button = n(name);
+        connect(b, &QPushButton::clicked, this, [this, button] { guarded(button, [&] { open_person(button); }); });
     }
     marks->addWidget(caption_label(panel, "msale_control_center", u"كنترل فروشنده فعال شده است"_s));
     marks->addWidget(caption_label(panel, "msale_control_person", u"كنترل بازارياب فعال شده است"_s));
@@ -443,6 +455,29 @@ void sale_sanad_pish::apply_lump_discount() {
         if (lines_->text(row, n("takhfif")) != d) lines_->set_text(row, n("takhfif"), d);
     }
     compute_totals();
+}
+
+void sale_sanad_pish::open_person(const QString& button) {
+    QString code, kind;
+    if (button == u"SSCommand5"_s || button == u"SSCommand7"_s) {
+        const bool buyer = button == u"SSCommand5"_s;
+        code = box(buyer ? "mperson_code" : "mperson_code_sale")->text().trimmed();
+        kind = box(buyer ? "mno_person" : "mno_person_sale")->text().trimmed();
+    } else {
+        // The credit holders' kinds are those of their person records.
+        code = box(button == u"SSCommand17"_s ? "mperson_code_atabar" : "mperson_sale_atabar")->text().trimmed();
+        if (!code.isEmpty())
+            kind = session()
+                       .conn
+                       ->scalar(u"SELECT MAX(no_person) FROM file_person WHERE company = ? AND serial = ?"_s,
+                                {session().company, code})
+                       .toString()
+                       .trimmed();
+    }
+    const bool natural = kind == u"1"_s;
+    if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
+    masterdata::persons::open_person_code() = code;
+    open_named_screen(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s);
 }
 
 }  // namespace sales

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
@@ -296,9 +297,8 @@ void stock_request_ok::build() {
     connect(pic("mscanner"), &QPushButton::clicked, this,
             [this] { active_prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
     connect(pic("mfind"), &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("لطفا فايل مورد نظرتان را انتخاب نماييد"),
-                                                          QString(),
-                                                          QStringLiteral("Image (*.bmp *.gif *.jpg *.jpeg *.jpe *.png *.tif *.tiff)"));
+        const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("لطفا فايل مورد نظرتان را انتخاب نماييد"), QString(), picture_file_filter());
         if (!path.isEmpty() && picture_->load_file(path)) picture_->set_fit(false);
     });
     connect(pic("picture_save"), &QPushButton::clicked, this, [this] {

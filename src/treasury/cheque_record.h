@@ -64,6 +64,8 @@ struct cheque_document {
     QString center, projeh, gharar;
     QString sorat, hasab_finding;
     QString no_dollar;
+    core::quantity dollar;         // currency amount, two decimals at most
+    core::quantity dollar_change;  // conversion rate, whole
     qint64 pos = 0;   // kind 3: receiving place
     qint64 barg = 0;  // leaf number, given by the save
     int final = 0;
@@ -84,6 +86,7 @@ struct history_row {
     qint64 bank = 0;
     QString sorat_bank, person_trans, babat_trans;
     qint64 hasab = 0;
+    QString person_name;  // the endorsee's full name ('' when none or unknown)
 };
 
 }  // namespace treasury

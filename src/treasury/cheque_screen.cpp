@@ -2,29 +2,29 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "library/document_referral.h"
-#include "library/input_checks.h"
+#include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
-#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
-#include "shell/shell_state.h"
+#include "platform/widgets/lookup_combo.h"
+#include "treasury/cash/cash_store.h"
+#include "treasury/cash/description_list_dialog.h"
 #include "treasury/cheque_checks.h"
-#include "treasury/cheque_leaf.h"
 #include "treasury/cheque_states.h"
-#include "treasury/review/review_screen.h"
-#include "treasury/treasury_final_dialog.h"
+#include "treasury/treasury_search_panel.h"
 
 namespace treasury {
 
@@ -33,42 +33,10 @@ namespace {
 const QString update_right = QStringLiteral("MENU_NAGAD_UPDATEABLE");
 const QString delete_right = QStringLiteral("MENU_NAGAD_DELETEABLE");
 
-QLineEdit* text_box(QWidget* parent, const char* name, int max_length = 0) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (max_length > 0) e->setMaxLength(max_length);
-    return e;
-}
-
-widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name) {
-    auto* d = new widgets::jalali_date_edit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    // A date box takes a valid Solar Hijri date or the empty date; the check shows its message.
-    QObject::connect(d, &QLineEdit::editingFinished, d, [d] {
-        if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
-    });
-    return d;
-}
-
-QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-// Amounts show with separators; typed text may carry them.
-core::money amount_of(const QString& text) {
-    const auto m = core::money::parse(QString(text).remove(QLatin1Char(',')).trimmed());
-    return m ? *m : core::money();
-}
-
-QString amount_text(core::money m) {
-    return m.rials() == 0 ? QString() : m.format(true);
-}
-
-QString state_name(int code) {
-    const auto st = received_state(code);
-    return st ? st->name : QString();
+// The cash kind whose lists (counter accounts, cash-flow categories) a cheque kind shares:
+// receipts take those of money coming in, payments those of money going out.
+int cash_side(int kind) {
+    return kind == cheque_receipt_kind ? cash_receipt_kind : cash_payment_kind;
 }
 
 }  // namespace
@@ -97,7 +65,7 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, QWi
         if (mode() != screen_mode::shown && open_serial != 0) show_serial(last_serial());
     });
     document_tabs()->setCurrentIndex(0);
-    fit_to_work_area(QSize(1100, 720));
+    fit_to_work_area(QSize(1200, 780));
 }
 
 cheque_store cheque_screen::store() {
@@ -105,10 +73,9 @@ cheque_store cheque_screen::store() {
 }
 
 void cheque_screen::build() {
-    const bool receipt = kind_ == cheque_receipt_kind;
-    setObjectName(receipt ? QStringLiteral("nagad_sanad_res_check") : QStringLiteral("nagad_sanad_pay_check"));
-    setWindowTitle(receipt ? QStringLiteral("اسناد دريافت چک & نقدينگي ")
-                           : QStringLiteral("اسناد پرداخت چک & نقدينگي "));
+    setObjectName(receipt() ? QStringLiteral("nagad_sanad_res_check") : QStringLiteral("nagad_sanad_pay_check"));
+    setWindowTitle(receipt() ? QStringLiteral("اسناد دريافت چک & نقدينگي ")
+                             : QStringLiteral("اسناد پرداخت چک & نقدينگي "));
     auto* outer = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -116,7 +83,88 @@ void cheque_screen::build() {
 
     auto* entry = new QWidget;
     auto* v = new QVBoxLayout(entry);
-    auto* header = new QWidget(entry);
+    v->addWidget(build_header(entry));
+    auto* inner = new QTabWidget(entry);
+    inner->setObjectName(QStringLiteral("SSTab2"));
+    inner->addTab(receipt() ? build_receipt_fields(entry) : build_payment_fields(entry), QStringLiteral("اطلاعات چك"));
+    inner->addTab(build_references(entry), QStringLiteral("فاکتورهاي خريد و فروش"));
+    if (receipt()) inner->addTab(build_history_tab(), QStringLiteral("سابقه ثبتي چك"));
+    inner->addTab(automation_.build(*this), QStringLiteral("اتوماسيون و اطلاعات ثبت"));
+    inner->addTab(build_settlements(entry, true), QStringLiteral("صورت وضعيت و تنخواه"));
+    v->addWidget(inner, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(record_buttons());
+    final_ = add_document_buttons(
+        *this, session(), buttons, kind_, [this] { return identity_.serial; },
+        receipt() ? QStringLiteral("قطعي نمو دن") : QStringLiteral("قطعي نمودن"));
+    v->addLayout(buttons);
+
+    tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
+    auto* list_page = new QWidget;
+    auto* lv = new QVBoxLayout(list_page);
+    std::vector<widgets::grid_column> columns;
+    const QString money = QStringLiteral("###,###");
+    if (receipt()) {
+        columns = {col("money_res", "مبلغ دريافت", 110, money),
+                   col("hasab_finding_vaghozar", "تشخيص حساب واگذاري", 100),
+                   col("babat_trans", "بابت واگذاري", 150),
+                   col("person_trans", "شخص واگذار شده", 90),
+                   col("number_hasab", "شماره حساب", 90),
+                   col("check_hasab", "شماره چك", 90),
+                   col("shoab_hasab", "شعبه", 80),
+                   col("bank_hasab", "بانك", 80)};
+    } else {
+        columns = {col("money_pay", "مبلغ پرداخت", 110, money)};
+        columns.push_back(
+            documents::document_column(QStringLiteral("check_hasab"), QStringLiteral("شماره چك"), {}, 90, false));
+    }
+    for (auto c :
+         {col("hasab_finding", "تشخيص حساب", 90), col("sorat", "صورت گردش وجوه نقد", 110), col("daftar", "دفتر", 60)})
+        columns.push_back(c);
+    if (!receipt()) columns.push_back(col("vosol_hasab", "سند مالي", 70));
+    for (auto c : {col("gharar", "قرارداد", 80), col("hasab", "سند مالي", 70)}) columns.push_back(c);
+    columns.push_back(receipt() ? col("out_of_city", "شهرستان", 60) : col("hamel", "حامل", 60));
+    for (auto c :
+         {col("projeh", "پروژه", 60), col("center", "مركز", 60),
+          documents::document_column(QStringLiteral("bank_name"),
+                                     receipt() ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت"), {}, 150),
+          col("situation_name", "وضعيت چك", 100), col("babat", "بابت", 200), col("person_name", "شخص", 150)})
+        columns.push_back(c);
+    columns.push_back(receipt() ? col("situation_date", "واگذاري", 90) : col("vosol_date", "وصول", 90));
+    for (auto c : {col("resead_date", "سررسيد", 90), col("date", "تاريخ", 90), col("no", "نوع", 50),
+                   col("serial", "سند", 60), col("barg", "برگه", 60)})
+        columns.push_back(c);
+    results_ = make_list_grid(list_page, QStringLiteral("SSDBGrid3"), std::move(columns));
+    sum_sum_res_ = new QLabel(QStringLiteral("0"), list_page);
+    sum_sum_res_->setObjectName(QStringLiteral("sum_sum_res"));
+    lv->addWidget(results_, 1);
+    lv->addWidget(sum_sum_res_);
+    tabs->addTab(list_page, QStringLiteral("ليست اطلاعات"));
+    pictures_ = new treasury_pictures(
+        *this, {[this] { return mode() == screen_mode::shown ? identity_.serial : qint64(0); },
+                [this](qint64 serial) { return int(store().pictures(kind_, serial).size()); },
+                [this](qint64 serial, int radif) {
+                    const std::vector<QByteArray> all = store().pictures(kind_, serial);
+                    return radif >= 1 && radif <= int(all.size()) ? all[size_t(radif - 1)] : QByteArray();
+                },
+                [this](int replace, const QByteArray& bytes) {
+                    return store().keep_picture(kind_, identity_, replace, bytes,
+                                                session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL")));
+                },
+                [this](int radif) {
+                    store().remove_picture(kind_, identity_, radif,
+                                           session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL")));
+                }});
+    tabs->addTab(pictures_->page(), QStringLiteral("تصوير"));
+    use_document_tabs(tabs, entry);
+    use_search_results(results_, QStringLiteral("serial"));
+    button("m_exit")->show();
+    bind_lookups();
+}
+
+QWidget* cheque_screen::build_header(QWidget* page) {
+    auto* header = new QWidget(page);
     header->setObjectName(QStringLiteral("SSFrame4"));
     auto* g = new QGridLayout(header);
     serial_ = text_box(header, "mserial");
@@ -124,211 +172,213 @@ void cheque_screen::build() {
     barg_ = text_box(header, "mbarg");
     barg_->setReadOnly(true);
     date_ = date_edit(header, "mdate");
-    person_ = text_box(header, "mperson", 10);
-    babat_ = text_box(header, "mbabat", 100);
+    auto lookup = [&](const char* name) {
+        auto* box = new widgets::lookup_combo(header);
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    };
+    person_list_ = lookup("person_list");
+    mperson_ = text_box(header, receipt() ? "mperson" : "MPERSON");
+    person_ = text_box(header, "mperson_code", 10);
+    mno_person_ = text_box(header, "mno_person");
+    babat_ = new QComboBox(header);
+    babat_->setObjectName(QStringLiteral("mbabat"));
+    babat_->setEditable(true);
+    auto* babat_list = new QPushButton(QStringLiteral("..."), header);
+    babat_list->setObjectName(QStringLiteral("SSCommand_babat"));
+    babat_list->setToolTip(QStringLiteral("ليست بابت استاندارد"));
     account_list_ = new QComboBox(header);
-    account_list_->setObjectName(receipt ? QStringLiteral("pos_list") : QStringLiteral("bank_list"));
+    account_list_->setObjectName(receipt() ? QStringLiteral("pos_list") : QStringLiteral("bank_list"));
     account_list_->addItem(QString());
     for (const auto& a : accounts_)
-        if (receipt || a.nature == 1) account_list_->addItem(a.text, a.serial);
-    g->addWidget(new QLabel(QStringLiteral("شماره"), header), 0, 0);
+        if (receipt() || a.nature == 1) account_list_->addItem(a.text, a.serial);
+    moein_list_ = lookup("moein_list");
+    auto label = [&](const QString& text) { return new QLabel(text, header); };
+    g->addWidget(label(QStringLiteral("شماره")), 0, 0);
     g->addWidget(serial_, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("برگه"), header), 0, 2);
+    g->addWidget(label(QStringLiteral("برگه")), 0, 2);
     g->addWidget(barg_, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("تاريخ"), header), 0, 4);
+    g->addWidget(label(QStringLiteral("تاريخ")), 0, 4);
     g->addWidget(date_, 0, 5);
-    g->addWidget(new QLabel(QStringLiteral("شخص"), header), 1, 0);
-    g->addWidget(person_, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("بابت"), header), 1, 2);
-    g->addWidget(babat_, 1, 3, 1, 3);
-    g->addWidget(new QLabel(receipt ? QStringLiteral("محل تحويل") : QStringLiteral("محل پرداخت"), header), 2, 0);
-    g->addWidget(account_list_, 2, 1, 1, 3);
-    v->addWidget(header);
-    v->addWidget(receipt ? build_receipt_fields(entry) : build_payment_fields(entry), 1);
-    v->addWidget(build_settlements(entry), 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{date_, person_, babat_, account_list_}) watch(w);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(record_buttons());
-    final_ = new QPushButton(receipt ? QStringLiteral("قطعي نمو دن") : QStringLiteral("قطعي نمودن"), entry);
-    final_->setObjectName(QStringLiteral("final"));
-    buttons->addWidget(final_);
-    auto* review = new QPushButton(QStringLiteral("بررسي سند"), entry);
-    review->setObjectName(QStringLiteral("m_review"));
-    buttons->addWidget(review);
-    add_referral_button(this, buttons, session(), QStringLiteral("MENU_NAGAD_SEND2AUTO"), 13 + kind_);
-    buttons->addStretch(1);
-    connect(review, &QPushButton::clicked, this,
-            [this] { guarded(QStringLiteral("m_review"), [this] { open_review(kind_, identity_.serial); }); });
-    connect(final_, &QPushButton::clicked, this, [this] {
-        treasury_final_dialog dialog(session(), kind_, this);
-        dialog.exec();
-        // The document on the screen may have become final.
-        if (mode() == screen_mode::shown) guarded(QStringLiteral("final"), [this] { show_serial(identity_.serial); });
-    });
-    v->addLayout(buttons);
-
-    tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
-    tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
-    auto* list_page = new QWidget;
-    auto* lv = new QVBoxLayout(list_page);
-    results_ = make_list_grid(
-        list_page, QStringLiteral("SSDBGrid3"),
-        {documents::document_column(QStringLiteral("serial"), QStringLiteral("شماره"), {}, 60),
-         documents::document_column(QStringLiteral("date"), QStringLiteral("تاريخ"), {}, 90),
-         documents::document_column(QStringLiteral("check_hasab"), QStringLiteral("شماره چک"), {}, 100),
-         documents::document_column(QStringLiteral("bank_hasab"), QStringLiteral("بانک"), {}, 100),
-         documents::document_column(QStringLiteral("resead_date"), QStringLiteral("سررسيد"), {}, 90),
-         documents::document_column(QStringLiteral("money"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 110),
-         documents::document_column(QStringLiteral("situation"), QStringLiteral("وضعيت"), {}, 60),
-         documents::document_column(QStringLiteral("person"), QStringLiteral("شخص"), {}, 80)});
-    lv->addWidget(results_);
-    tabs->addTab(list_page, QStringLiteral("ليست اطلاعات"));
-    use_document_tabs(tabs, entry);
-    use_search_results(results_, QStringLiteral("serial"));
-    button("m_exit")->show();
-}
-
-QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
-    auto* box = new QWidget(page);
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    cheques_ = make_grid(
-        box, QStringLiteral("SSDBGrid1"),
-        {documents::document_column(QStringLiteral("check_number"), QStringLiteral("شماره چک"), {}, 100),
-         documents::document_column(QStringLiteral("bank"), QStringLiteral("بانک"), {}, 90),
-         documents::document_column(QStringLiteral("rasead_date"), QStringLiteral("سررسيد"), {}, 90),
-         documents::document_column(QStringLiteral("money"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 110),
-         documents::document_column(QStringLiteral("situation"), QStringLiteral("وضعيت"), {}, 120),
-         documents::document_column(QStringLiteral("date"), QStringLiteral("تاريخ"), {}, 90),
-         documents::document_column(QStringLiteral("hasab"), QStringLiteral("حساب"), {}, 170),
-         documents::document_column(QStringLiteral("person_code_trans"), QStringLiteral("واگذار به"), {}, 80)});
-    v->addWidget(cheques_, 3);
-    v->addWidget(new QLabel(QStringLiteral("سابقه ثبتي چك"), box));
-    history_ =
-        make_list_grid(box, QStringLiteral("SSDBGrid2"),
-                       {documents::document_column(QStringLiteral("radif"), QStringLiteral("رديف"), {}, 50),
-                        documents::document_column(QStringLiteral("situation"), QStringLiteral("وضعيت "), {}, 120),
-                        documents::document_column(QStringLiteral("date"), QStringLiteral("تاريخ"), {}, 90),
-                        documents::document_column(QStringLiteral("sanad"), QStringLiteral("سند"), {}, 80)});
-    v->addWidget(history_, 1);
-    connect(cheques_, &widgets::data_grid::row_column_changed, this, [this](int, const QString&) { show_history(); });
-    return box;
-}
-
-QWidget* cheque_screen::build_payment_fields(QWidget* page) {
-    auto* box = new QWidget(page);
-    auto* f = new QFormLayout(box);
-    money_ = text_box(box, "mmoney_pay", 20);
-    number_ = text_box(box, "mnumber_check", 20);
-    due_ = date_edit(box, "mresead_date");
-    hamel_ = check_box(box, "mhamel", QStringLiteral("حامل"));
-    other_ = check_box(box, "mother", QStringLiteral("حذف حامل"));
-    attach_ = text_box(box, "mattach", 1000);
-    tahvil_ = check_box(box, "mtahvil", QStringLiteral("تحويل شده"));
-    vosol_ = check_box(box, "mvosol", QStringLiteral("وصول شده"));
-    return_ = check_box(box, "mreturn", QStringLiteral("برگشتي"));
-    vosol_date_ = date_edit(box, "mvosol_date");
-    sorat_bank_ = text_box(box, "msorat_bank", 10);
-    f->addRow(QStringLiteral("مبلغ"), money_);
-    f->addRow(QStringLiteral("ش چك "), number_);
-    f->addRow(QStringLiteral("سررسيد"), due_);
-    f->addRow(hamel_);
-    f->addRow(other_);
-    f->addRow(tahvil_);
-    f->addRow(QStringLiteral("توضيحات"), attach_);
-    auto* print = new QPushButton(QStringLiteral("چاپ چک"), box);
-    print->setObjectName(QStringLiteral("SSCommand15"));
-    print->setToolTip(QStringLiteral("چاپ چک"));
-    f->addRow(print);
-    connect(print, &QPushButton::clicked, this, [this] { print_leaf(); });
-    auto* marks = new QHBoxLayout;
-    marks->addWidget(vosol_);
-    marks->addWidget(return_);
-    f->addRow(marks);
-    f->addRow(QStringLiteral("تاريخ"), vosol_date_);
-    f->addRow(QStringLiteral("صورتحساب بانك"), sorat_bank_);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{money_, number_, due_, hamel_, vosol_, return_, vosol_date_, sorat_bank_})
+    g->addWidget(label(QStringLiteral("شخص")), 1, 0);
+    g->addWidget(person_list_, 1, 1);
+    g->addWidget(label(QStringLiteral("بابت")), 1, 2);
+    g->addWidget(babat_, 1, 3, 1, 2);
+    g->addWidget(babat_list, 1, 5);
+    g->addWidget(label(receipt() ? QStringLiteral("محل تحويل") : QStringLiteral("محل پرداخت")), 2, 0);
+    g->addWidget(account_list_, 2, 1, 1, 2);
+    g->addWidget(label(QStringLiteral("تشخيص حساب")), 2, 3);
+    g->addWidget(moein_list_, 2, 4, 1, 2);
+    for (QLineEdit* e : {mperson_, person_, mno_person_}) e->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{date_, person_list_, babat_, account_list_, moein_list_})
         watch(w);
-    // Collection and return exclude each other; unticking one leaves the other.
-    connect(vosol_, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) return_->setChecked(false);
-    });
-    connect(return_, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) vosol_->setChecked(false);
-    });
-    // The delivery mark of a stored cheque is written at once.
-    connect(tahvil_, &QCheckBox::clicked, this, [this](bool on) {
-        if (adding() || mode() != screen_mode::shown) return;
-        guarded(QStringLiteral("mtahvil"), [this, on] {
-            store().set_delivered(identity_, on);
-            identity_ = store().identity(kind_, identity_.serial);
+    connect(babat_list, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand_babat"), [this] {
+            description_list_dialog dialog(session(), this);
+            dialog.exec();
+            refill_descriptions();
         });
     });
-    // Amounts show plain digits while edited and separators after.
-    connect(money_, &QLineEdit::editingFinished, this,
-            [this] { money_->setText(amount_text(amount_of(money_->text()))); });
+    refill_descriptions();
+    return header;
+}
+
+QWidget* cheque_screen::build_references(QWidget* page) {
+    auto* box = new QWidget(page);
+    auto* v = new QVBoxLayout(box);
+    auto* frame = new QWidget(box);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
+    auto* g = new QGridLayout(frame);
+    auto lookup = [&](const char* name) {
+        auto* l = new widgets::lookup_combo(frame);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    center_list_ = lookup("center_list");
+    projeh_list_ = lookup("projeh_list");
+    sorat_list_ = lookup("sorat_list");
+    mcenter_ = text_box(frame, receipt() ? "mcenter" : "MCENTER");
+    center_ = text_box(frame, "mcenter_code", 5);
+    mprojeh_ = text_box(frame, receipt() ? "mprojeh" : "MPROJEH");
+    projeh_ = text_box(frame, "mprojeh_code", 5);
+    sorat_ = text_box(frame, "msorat", 50);
+    gharar_ = text_box(frame, "mgharar", 20);
+    hasab_ = text_box(frame, "list_hasab_sanad");
+    hasab_->setReadOnly(true);
+    no_dollar_ = new QComboBox(frame);
+    no_dollar_->setObjectName(QStringLiteral("mno_dollar"));
+    no_dollar_->setEditable(false);  // a currency is picked, never typed
+    dollar_ = text_box(frame, receipt() ? "mdollar_res" : "mdollar_pay", 15);
+    dollar_change_ = text_box(frame, "mdollar_change", 11);
+    auto* voucher = new QPushButton(QStringLiteral("..."), frame);
+    voucher->setObjectName(QStringLiteral("SSCommand3"));
+    voucher->setToolTip(QStringLiteral("سند حسابداري"));
+    auto label = [&](const char* text) { return new QLabel(QString::fromUtf8(text), frame); };
+    g->addWidget(label("مركز"), 0, 0);
+    g->addWidget(center_list_, 0, 1);
+    g->addWidget(label("پروژه"), 0, 2);
+    g->addWidget(projeh_list_, 0, 3);
+    g->addWidget(label("ش قرارداد"), 0, 4);
+    g->addWidget(gharar_, 0, 5);
+    g->addWidget(label("سند مالي"), 0, 6);
+    g->addWidget(hasab_, 0, 7);
+    g->addWidget(voucher, 0, 8);
+    g->addWidget(label("صورت گردش"), 1, 0);
+    g->addWidget(sorat_list_, 1, 1);
+    g->addWidget(label("نوع ارز"), 1, 2);
+    g->addWidget(no_dollar_, 1, 3);
+    g->addWidget(label("ارز"), 1, 4);
+    g->addWidget(dollar_, 1, 5);
+    g->addWidget(label("نرخ تبديل"), 1, 6);
+    g->addWidget(dollar_change_, 1, 7);
+    for (QLineEdit* e : {mcenter_, center_, mprojeh_, projeh_, sorat_}) e->hide();
+    v->addWidget(frame);
+    v->addWidget(build_settlements(box, false), 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{center_list_, projeh_list_, sorat_list_, gharar_, no_dollar_,
+                                                      dollar_, dollar_change_})
+        watch(w);
+    for (QLineEdit* e : {dollar_, dollar_change_}) {
+        e->installEventFilter(this);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+    }
+    connect(voucher, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand3"), [this] {
+            open_voucher_of(*this, session(), hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong());
+        });
+    });
     return box;
 }
 
-void cheque_screen::print_leaf() {
-    // A failure of the print is reported and leaves the screen as it was.
-    guarded(QStringLiteral("SSCommand15"), [this] {
-        leaf_input in;
-        in.account = account_list_->currentData().toLongLong();
-        in.due_date = due_->date_text();
-        in.amount = amount_of(money_->text());
-        in.amount_text = money_->text().trimmed();
-        in.no_payee = other_->isChecked();
-        in.bearer = hamel_->isChecked();
-        in.person = person_->text().trimmed();
-        in.babat = babat_->text();
-        in.attach = attach_->text();
-        auto leaf = print_cheque_leaf(*session().conn, session().company, in, shell_session().month_names,
-                                      session().layout_print_folder);
-        if (!leaf) return;
-        if (!leaf->message.isEmpty()) active_prompts().notice(this, leaf->message);
-        auto* preview = new report::report_preview(std::move(leaf->document));
-        preview->setAttribute(Qt::WA_DeleteOnClose);
-        preview->show();
+void cheque_screen::bind_lookups() {
+    bind_coded_box(*this, session(), lookups_, {person_list_, mperson_, person_, mno_person_},
+                   QStringLiteral("list_file_person"));
+    filter_by_words_on_f9(person_list_, QStringLiteral("name"));
+    bind_coded_box(*this, session(), lookups_, {center_list_, mcenter_, center_}, QStringLiteral("list_center"));
+    bind_coded_box(*this, session(), lookups_, {projeh_list_, mprojeh_, projeh_}, QStringLiteral("list_projeh"));
+    guarded(QStringLiteral("moein_list"), [this] {
+        cash_store s(treasury_context::from(session()));
+        // The accounts the company allows for the kind, else every ledger account.
+        const db::row_set accounts = s.counter_accounts(cash_side(kind_));
+        if (accounts.empty()) {
+            bind_lookup(moein_list_, lookups_, session(), QStringLiteral("list_hasab_moein"));
+        } else {
+            moein_list_->set_columns(
+                {col("number", "معين", 90), col("name", "نام حساب", 200), col("taf_ok", "تفصيلي پذير", 80)});
+            moein_list_->set_display_column(QStringLiteral("number"));
+            moein_list_->set_rows(accounts);
+        }
+        moein_list_->setEditText(QString());
+        sorat_list_->set_columns({col("name", "نام", 200), col("amal", "فعاليت", 100)});
+        sorat_list_->set_display_column(QStringLiteral("name"));
+        sorat_list_->set_rows(s.categories(cash_side(kind_)));
+        sorat_list_->setEditText(QString());
+        for (const QString& currency : s.currencies()) no_dollar_->addItem(currency);
     });
+    // The category is set only by choosing a row; a typed text that was not chosen is refused.
+    connect(sorat_list_, &widgets::lookup_combo::chosen, this,
+            [this](int) { sorat_->setText(sorat_list_->currentText().trimmed()); });
+    sorat_list_->set_leave_check([this] {
+        const QString typed = sorat_list_->currentText().trimmed();
+        if (typed.isEmpty()) {
+            sorat_->clear();
+            return true;
+        }
+        if (typed != sorat_->text().trimmed()) {
+            active_prompts().message(this, not_in_list_text());
+            return false;
+        }
+        return true;
+    });
+    if (receipt()) bind_cheque_drop_downs();
+    bind_marks();
+}
+
+void cheque_screen::refill_descriptions() {
+    guarded(QStringLiteral("mbabat"), [this] {
+        const auto texts = cash_store(treasury_context::from(session())).descriptions();
+        if (texts.empty()) return;
+        const QString typed = babat_->currentText();
+        quietly([&] {
+            babat_->clear();
+            for (const QString& t : texts) babat_->addItem(t);
+            babat_->setEditText(typed);
+        });
+    });
+}
+
+bool cheque_screen::eventFilter(QObject* watched, QEvent* e) {
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
+        (watched == money_ || watched == dollar_ || watched == dollar_change_)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        quietly([&] {
+            reformat_amount_box(box,
+                                box == dollar_  ? amount_kind::currency
+                                : box == money_ ? amount_kind::money
+                                                : amount_kind::rate,
+                                e->type() == QEvent::FocusIn);
+        });
+    }
+    return documents::document_screen::eventFilter(watched, e);
 }
 
 QWidget* cheque_screen::build_search_tab() {
-    auto* page = new QWidget;
-    auto* panel = new QWidget(page);
-    panel->setObjectName(QStringLiteral("SSPanel5"));
-    auto* f = new QFormLayout(panel);
-    due_from_ = date_edit(panel, "mresead_date1");
-    due_to_ = date_edit(panel, "mresead_date2");
-    state_filter_ = new QComboBox(panel);
-    state_filter_->setObjectName(QStringLiteral("situation_list"));
-    state_filter_->addItem(QString(), 0);
-    if (kind_ == cheque_receipt_kind) {
-        for (const auto& st : received_cheque_states()) state_filter_->addItem(st.name, st.code);
-    } else {
-        state_filter_->addItem(QStringLiteral("وصول شده"), 3);
-        state_filter_->addItem(QStringLiteral("برگشتي"), 4);
-    }
-    f->addRow(QStringLiteral("از سررسيد"), due_from_);
-    f->addRow(QStringLiteral("تا سررسيد"), due_to_);
-    f->addRow(QStringLiteral("وضعيت"), state_filter_);
-    auto* calc = new QPushButton(QStringLiteral("محاسبه"), panel);
-    calc->setObjectName(QStringLiteral("m_calc"));
-    f->addRow(calc);
-    connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { run_search(); }); });
-    auto* v = new QVBoxLayout(page);
-    v->addWidget(panel);
-    v->addStretch(1);
-    return page;
+    std::vector<QString> users;
+    cash_store cash(treasury_context::from(session()));
+    guarded(QStringLiteral("list_carbar_auto"), [&] { users = cash.automation_users(); });
+    search_ = new treasury_search_panel(*this, kind_, accounts_, users);
+    search_->on_search = [this] { run_search(); };
+    search_->on_clear = [this] {
+        // With the list emptied the navigation runs over every document of the kind again.
+        results_->clear_rows();
+        sum_sum_res_->setText(QStringLiteral("0"));
+    };
+    return search_->page();
 }
 
 void cheque_screen::run_search() {
-    cheque_search f;
-    f.due_from = due_from_->date_text();
-    f.due_to = due_to_->date_text();
-    f.state = state_filter_->currentData().toInt();
-    results_->fill(store().search(kind_, f));
+    const cash_search_result found = cash_store(treasury_context::from(session())).search(kind_, search_->read());
+    results_->fill(found.rows);
+    sum_sum_res_->setText(found.total.format(true));
     document_tabs()->setCurrentIndex(2);
 }
 
@@ -374,20 +424,49 @@ void cheque_screen::show_document(const cheque_document& d) {
         serial_->setText(QString::number(d.serial));
         barg_->setText(QString::number(d.barg));
         date_->set_date_text(d.date);
-        person_->setText(d.person);
-        babat_->setText(d.babat);
-        const qint64 account = kind_ == cheque_receipt_kind ? d.pos : (d.cheques.empty() ? 0 : d.cheques.front().bank);
+        person_->setText(d.person.trimmed());
+        center_->setText(d.center.trimmed());
+        projeh_->setText(d.projeh.trimmed());
+        show_coded_boxes({{person_list_, mperson_, person_, mno_person_},
+                          {center_list_, mcenter_, center_},
+                          {projeh_list_, mprojeh_, projeh_}});
+        babat_->setEditText(d.babat);
+        moein_list_->setEditText(d.hasab_finding.trimmed());
+        sorat_->setText(d.sorat.trimmed());
+        sorat_list_->setEditText(d.sorat.trimmed());
+        gharar_->setText(d.gharar.trimmed());
+        const int currency = no_dollar_->findText(d.no_dollar);
+        if (currency < 0 && !d.no_dollar.trimmed().isEmpty()) no_dollar_->addItem(d.no_dollar);
+        no_dollar_->setCurrentIndex(std::max(0, no_dollar_->findText(d.no_dollar)));
+        dollar_->setText(d.dollar.is_zero() ? QString() : currency_text(d.dollar, true));
+        dollar_change_->setText(figure_text(d.dollar_change, 0));
+        const qint64 account = receipt() ? d.pos : (d.cheques.empty() ? 0 : d.cheques.front().bank);
         account_list_->setCurrentIndex(std::max(0, account_list_->findData(account)));
         show_links(d.links);
+        const qint64 paygir = d.cheques.empty() ? 0 : d.cheques.front().hasab;
+        hasab_->setText(paygir == 0 ? QString() : QString::number(paygir));
+        if (final_)
+            final_->setText(d.final == 1 ? QStringLiteral("قطعي شده")
+                                         : (receipt() ? QStringLiteral("قطعي نمو دن") : QStringLiteral("قطعي نمودن")));
         if (cheques_) {
             cheques_->clear_rows();
-            for (const cheque_row& r : d.cheques)
-                cheques_->add_row({r.check_hasab, r.bank_hasab, r.resead_date, QString::number(r.amount.rials()),
-                                   state_name(r.situation), r.situation_date, account_text(r.bank), r.person_trans});
+            for (const cheque_row& r : d.cheques) {
+                const auto st = received_state(r.situation);
+                cheques_->add_row({r.check_hasab, r.resead_date, QString::number(r.amount.rials()),
+                                   st ? st->name : QString(), r.situation_date, account_text(r.bank), r.bank_hasab,
+                                   r.shoab_hasab, r.number_hasab,
+                                   r.out_of_city ? QStringLiteral("-1") : QStringLiteral("0"), r.sorat_bank, r.attach,
+                                   r.hasab == 0 ? QString() : QString::number(r.hasab), QString(), r.babat_trans,
+                                   r.hasab_finding_vaghozar, r.person_trans,
+                                   r.daftar == 0 ? QString() : QString::number(r.daftar), r.check_hasab});
+            }
+            history_->clear_rows();
+            if (cheques_->row_count() > 0) cheques_->set_current(0, QStringLiteral("CHECK_NUMBER"));
             show_history();
+            show_cheque_total();
         } else {
             const cheque_row r = d.cheques.empty() ? cheque_row{} : d.cheques.front();
-            money_->setText(amount_text(r.amount));
+            money_->setText(money_text(r.amount));
             number_->setText(r.check_hasab);
             due_->set_date_text(r.resead_date);
             hamel_->setChecked(d.hamel);
@@ -399,108 +478,11 @@ void cheque_screen::show_document(const cheque_document& d) {
             vosol_date_->set_date_text(r.vosol_date);
             sorat_bank_->setText(r.sorat_bank);
         }
-    });
-}
-
-QWidget* cheque_screen::build_settlements(QWidget* page) {
-    const bool receipt = kind_ == cheque_receipt_kind;
-    auto* tabs = new QTabWidget(page);
-    tabs->setObjectName(QStringLiteral("SSTab2"));
-    auto column = [](const char* name, const char* caption, int width, const QString& format = {}) {
-        return documents::document_column(QString::fromLatin1(name), QString::fromUtf8(caption), format, width);
-    };
-    const QString money_format = QStringLiteral("###,###");
-    auto add = [&](const char* name, const char* caption, bool statement_kind, bool sales_side, int vagozar) {
-        std::vector<widgets::grid_column> columns;
-        if (receipt) columns.push_back(column("check", "شماره چک", 100));
-        if (statement_kind) {
-            columns.push_back(column("serial", "سريال", 100));
-            columns.push_back(column(receipt ? "money" : "MONEY", "مبلغ", 120, money_format));
-            columns.push_back(column("year", "سال قبل", 60));
-        } else {
-            columns.push_back(column("NAME", sales_side ? "شماره فاکتور" : "سريال خريد", 100));
-            columns.push_back(column("money", "مبلغ", 120, money_format));
-            columns.push_back(column("year", "سال قبل", 60));
-            columns.push_back(column("no_kharid_zavlin", "مرجوعي", 60));
-        }
-        auto* w = new QWidget;
-        auto* l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        settlement_grid g;
-        g.grid = make_grid(w, QString::fromLatin1(name), std::move(columns));
-        g.statement_kind = statement_kind;
-        g.sales_side = sales_side;
-        g.vagozar = vagozar;
-        l->addWidget(g.grid);
-        tabs->addTab(w, QString::fromUtf8(caption));
-        settlements_.push_back(g);
-    };
-    add("SSDBGrid4", "ليست فاكتورهاي فروش", false, true, 0);
-    add("SSDBGrid5", "ليست فاکتورهاي خريد", false, false, 0);
-    if (receipt) {
-        add("SSDBGrid7", "فاكتورهاي فروش - واگذار شده", false, true, 1);
-        add("SSDBGrid8", "فاکتورهاي خريد - واگذار شده", false, false, 1);
-    }
-    add("SSDBGrid9", "ليست صورت وضعيت", true, true, 0);
-    add("SSDBGrid10", "ليست تنخواه", true, false, 0);
-    return tabs;
-}
-
-void cheque_screen::show_links(const std::vector<settlement_link>& links) {
-    for (const settlement_grid& g : settlements_) g.grid->clear_rows();
-    const bool receipt = kind_ == cheque_receipt_kind;
-    for (const settlement_link& l : links) {
-        const bool sales_side = !l.zavlin.trimmed().isEmpty();
-        for (const settlement_grid& g : settlements_) {
-            if (g.statement_kind != l.statement_kind || g.sales_side != sales_side ||
-                g.vagozar != (l.vagozar == 1 ? 1 : 0))
-                continue;
-            QStringList row;
-            if (receipt) row << l.number_check;
-            row << (sales_side ? l.zavlin : l.kharid) << QString::number(l.amount.rials()) << QString::number(l.year);
-            if (!g.statement_kind) row << QString::number(l.no_kharid_zavlin);
-            g.grid->add_row(row);
-            break;
-        }
-    }
-}
-
-std::vector<settlement_link> cheque_screen::read_links(const QString& cheque) const {
-    std::vector<settlement_link> out;
-    const bool receipt = kind_ == cheque_receipt_kind;
-    for (const settlement_grid& g : settlements_) {
-        for (int i = 0; i < g.grid->row_count(); ++i) {
-            settlement_link l;
-            l.statement_kind = g.statement_kind;
-            const QString number =
-                g.grid->text(i, g.statement_kind ? QStringLiteral("serial") : QStringLiteral("NAME")).trimmed();
-            (g.sales_side ? l.zavlin : l.kharid) = number;
-            const QString money_column =
-                g.grid->column_index(QStringLiteral("MONEY")) >= 0 ? QStringLiteral("MONEY") : QStringLiteral("money");
-            l.amount = amount_of(g.grid->text(i, money_column));
-            l.year = g.grid->text(i, QStringLiteral("year")).trimmed().toInt();
-            if (!g.statement_kind)
-                l.no_kharid_zavlin = g.grid->text(i, QStringLiteral("no_kharid_zavlin")).trimmed().toInt();
-            l.vagozar = g.vagozar;
-            // A received cheque's row names its cheque; an issued document is one cheque.
-            l.number_check = receipt ? g.grid->text(i, QStringLiteral("check")).trimmed() : cheque;
-            if (number.isEmpty() && l.amount.rials() == 0) continue;  // a blank row is no row
-            out.push_back(l);
-        }
-    }
-    return out;
-}
-
-void cheque_screen::show_history() {
-    if (!history_) return;
-    history_->clear_rows();
-    const int row = cheques_->current_row();
-    if (row < 0 || identity_.serial == 0 || adding()) return;
-    const QString cheque = cheques_->text(row, QStringLiteral("check_number")).trimmed();
-    if (cheque.isEmpty()) return;
-    guarded(QStringLiteral("SSDBGrid2"), [&] {
-        for (const history_row& h : store().history(identity_.serial, cheque))
-            history_->add_row({QString::number(h.radif), h.name, h.date, QString::number(h.hasab)});
+        batel_->setChecked(d.batel != 0);
+        control_red_->setChecked(d.control_red == 1);
+        control_green_->setChecked(d.control_green == 1);
+        cheque_store s = store();
+        automation_.show(s.referrals(kind_, d.serial), s.actions(kind_, d.serial));
     });
 }
 
@@ -510,21 +492,43 @@ cheque_document cheque_screen::read_document() const {
     d.serial = identity_.serial;
     d.date = date_->date_text();
     d.person = person_->text().trimmed();
-    d.babat = babat_->text().trimmed();
+    d.babat = babat_->currentText().trimmed();
+    d.center = center_->text().trimmed();
+    d.projeh = projeh_->text().trimmed();
+    d.gharar = gharar_->text().trimmed();
+    d.sorat = sorat_->text().trimmed();
+    d.hasab_finding = moein_list_->currentText().trimmed();
+    d.no_dollar = no_dollar_->currentText().trimmed();
+    d.dollar = figure_of(dollar_->text());
+    d.dollar_change = figure_of(dollar_change_->text());
+    d.batel = batel_->isChecked() ? 1 : 0;
+    d.control_red = control_red_->isChecked() ? 1 : 0;
+    d.control_green = control_green_->isChecked() ? 1 : 0;
     const qint64 account = account_list_->currentData().toLongLong();
-    if (kind_ == cheque_receipt_kind) {
+    if (receipt()) {
         d.pos = account;
         for (int i = 0; i < cheques_->row_count(); ++i) {
+            auto cell = [&](const char* c) { return cheques_->text(i, QString::fromLatin1(c)); };
             cheque_row r;
-            r.check_hasab = cheques_->text(i, QStringLiteral("check_number")).trimmed();
-            r.bank_hasab = cheques_->text(i, QStringLiteral("bank")).trimmed();
-            r.resead_date = cheques_->text(i, QStringLiteral("rasead_date"));
-            r.amount = amount_of(cheques_->text(i, QStringLiteral("money")));
-            const auto st = received_state(cheques_->text(i, QStringLiteral("situation")));
+            r.check_hasab = cell("CHECK_NUMBER").trimmed();
+            r.resead_date = cell("RASEAD_DATE");
+            r.amount = money_of(cell("MONEY"));
+            const auto st = received_state(cell("situation"));
             r.situation = st ? st->code : 0;
-            r.situation_date = cheques_->text(i, QStringLiteral("date"));
-            r.bank = std::max<qint64>(0, account_serial(cheques_->text(i, QStringLiteral("hasab"))));
-            r.person_trans = cheques_->text(i, QStringLiteral("person_code_trans")).trimmed();
+            r.situation_date = cell("date");
+            r.bank = std::max<qint64>(0, account_serial(cell("hasab")));
+            r.bank_hasab = cell("bank").trimmed();
+            r.shoab_hasab = cell("shoab").trimmed();
+            r.number_hasab = cell("number_hasab").trimmed();
+            r.out_of_city =
+                cell("city").trimmed() == QLatin1String("-1") || cell("city").trimmed() == QLatin1String("1");
+            r.sorat_bank = cell("sorat").trimmed();
+            r.attach = cell("desc").trimmed();
+            r.hasab = cell("sanad").remove(QLatin1Char(',')).trimmed().toLongLong();
+            r.person_trans = cell("person_code_trans").trimmed();
+            r.babat_trans = cell("babat_trans").trimmed();
+            r.hasab_finding_vaghozar = cell("moein_trans").trimmed();
+            r.daftar = cell("daftar").trimmed().toLongLong();
             // A row left wholly blank is no cheque.
             if (r.check_hasab.isEmpty() && r.amount.rials() == 0 && r.resead_date.trimmed().isEmpty()) continue;
             d.cheques.push_back(r);
@@ -532,7 +536,7 @@ cheque_document cheque_screen::read_document() const {
     } else {
         cheque_row r;
         r.check_hasab = number_->text().trimmed();
-        r.amount = amount_of(money_->text());
+        r.amount = money_of(money_->text());
         r.resead_date = due_->date_text();
         r.bank = account;
         r.bank_hasab = account_list_->currentText().section(QLatin1Char(','), 2);
@@ -556,16 +560,25 @@ bool cheque_screen::chk_sanad() {
 void cheque_screen::empty_file() {
     identity_ = {};
     quietly([&] {
-        serial_->clear();
-        barg_->clear();
+        for (QLineEdit* e :
+             {serial_, barg_, person_, center_, projeh_, sorat_, gharar_, hasab_, dollar_, dollar_change_})
+            e->clear();
         date_->clear_date();
-        person_->clear();
-        babat_->clear();
+        show_coded_boxes({{person_list_, mperson_, person_, mno_person_},
+                          {center_list_, mcenter_, center_},
+                          {projeh_list_, mprojeh_, projeh_}});
+        babat_->setEditText(QString());
+        moein_list_->setEditText(QString());
+        sorat_list_->setEditText(QString());
+        no_dollar_->setCurrentIndex(std::max(0, no_dollar_->findText(QString(20, QLatin1Char(' ')))));
         account_list_->setCurrentIndex(0);
         for (const settlement_grid& g : settlements_) g.grid->clear_rows();
+        for (QCheckBox* c : {batel_, control_red_, control_green_}) c->setChecked(false);
+        automation_.clear();
         if (cheques_) {
             cheques_->clear_rows();
             history_->clear_rows();
+            sum_money_->clear();
         } else {
             money_->clear();
             number_->clear();
@@ -580,8 +593,10 @@ void cheque_screen::empty_file() {
 
 void cheque_screen::begin_new() {
     empty_file();
-    if (cheques_) cheques_->add_row({});
-    for (const settlement_grid& g : settlements_) g.grid->add_row({});
+    quietly([&] {
+        if (cheques_) cheques_->add_row({});
+        for (const settlement_grid& g : settlements_) g.grid->add_row({});
+    });
     date_->setFocus();
 }
 
@@ -592,14 +607,15 @@ std::optional<QString> cheque_screen::save_record() {
 }
 
 QString cheque_screen::delete_question_text() const {
-    return QStringLiteral(
-               " توجه داشته باشيد به هنگام حذف سند شماره سريال يك شماره كم  ميگردد .. بايد قبل از عمل حذف "
-               "كليه كاربران از صفحه سند خارج شده باشند ") +
-           QStringLiteral("\n\n") + QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+    return treasury_delete_question();
 }
 
 void cheque_screen::delete_record() {
     store().remove(kind_, identity_);
+}
+
+void cheque_screen::tab_shown(int index) {
+    if (index == 3) guarded(QStringLiteral("SSTab1"), [this] { pictures_->load(); });
 }
 
 void cheque_screen::mode_changed() {
@@ -607,8 +623,11 @@ void cheque_screen::mode_changed() {
     set_fields_enabled(mode() != screen_mode::empty);
     serial_->setReadOnly(true);
     barg_->setReadOnly(true);
+    hasab_->setReadOnly(true);
     if (tahvil_) tahvil_->setEnabled(mode() != screen_mode::empty);
     if (final_) final_->setEnabled(mode() == screen_mode::shown);
+    for (QCheckBox* mark : {control_red_, control_green_})
+        mark->setEnabled(mode() != screen_mode::empty && may_set_mark(mark));
 }
 
 }  // namespace treasury

@@ -4,28 +4,38 @@
 // the cheque grid, with the state history of the current cheque) and cheque payments
 // (`nagad_sanad_pay_check`, one issued cheque in plain fields, with its delivery, collection and
 // return marks). Both on the document-screen frame: navigation by serial, new, save, delete with
-// renumbering, and the search tab with its list. No menu item opens them; other screens open
-// them by name on a chosen document (open_cheque_serial).
+// renumbering, the search tab with its list, the look-up boxes of the document (person, centre,
+// project, counter account, cash-flow category, currency, description), the settlement grids,
+// the automation tab, the pictures tab, the batch finalisation, the review and the referral.
+// The received-cheque screen adds the row tools of the cheque grid, the serial cheque series and
+// the history tools (voucher numbers written, a history row removed, the voucher opened).
 
 #include <QtGlobal>
 #include <optional>
 
 #include "documents/document_identity.h"
 #include "documents/document_screen.h"
+#include "library/lookup_catalogue.h"
 #include "treasury/cheque_record.h"
 #include "treasury/cheque_store.h"
+#include "treasury/treasury_screen_parts.h"
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace widgets {
 class data_grid;
+class grid_drop_down;
 class jalali_date_edit;
+class lookup_combo;
 }  // namespace widgets
 
 namespace treasury {
+
+class treasury_search_panel;
 
 // The serial the next opening of a cheque screen shows (set by the screen that opens it).
 qint64& open_cheque_serial(int kind);
@@ -38,8 +48,12 @@ public:
     cheque_screen(session_state& session, int kind, qint64 open_serial = 0, QWidget* parent = nullptr);
 
     int kind() const { return kind_; }
-    // The document as the controls hold it.
+    // The document as the controls hold it; throws a refusal for an amount that is no number.
     cheque_document read_document() const;
+
+    // The history tools of the received-cheque screen (`m_update1`, `m_delete1`).
+    void save_history_vouchers();
+    void delete_history_row();
 
 protected:
     std::optional<qint64> first_serial() override;
@@ -58,18 +72,33 @@ protected:
     QString cannot_delete_text() const override { return {}; }
     QString delete_question_text() const override;
     void mode_changed() override;
+    void tab_shown(int index) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     cheque_store store();
+    bool receipt() const { return kind_ == cheque_receipt_kind; }
     void build();
+    QWidget* build_header(QWidget* page);
     QWidget* build_receipt_fields(QWidget* page);
     QWidget* build_payment_fields(QWidget* page);
+    QWidget* build_references(QWidget* page);
+    QWidget* build_history_tab();
     QWidget* build_search_tab();
-    QWidget* build_settlements(QWidget* page);
+    QWidget* build_settlements(QWidget* page, bool statements);
+    void bind_lookups();
+    void bind_cheque_drop_downs();
+    void bind_marks();
+    bool may_set_mark(const QCheckBox* box);
+    void refill_descriptions();
     void show_links(const std::vector<settlement_link>& links);
     std::vector<settlement_link> read_links(const QString& cheque) const;
     void show_document(const cheque_document& d);
     void show_history();
+    void show_cheque_total();
+    void insert_cheque_row();
+    void delete_cheque_rows();
+    void open_series();
     void run_search();
     void print_leaf();
     QString account_text(qint64 serial) const;
@@ -78,6 +107,7 @@ private:
     int kind_;
     std::vector<account_choice> accounts_;
     documents::document_identity identity_;
+    lookup_lists lookups_;
     // The settlement grids: what the document's cheques pay for.
     struct settlement_grid {
         widgets::data_grid* grid = nullptr;
@@ -89,12 +119,36 @@ private:
     QLineEdit* serial_ = nullptr;
     QLineEdit* barg_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
-    QLineEdit* person_ = nullptr;
-    QLineEdit* babat_ = nullptr;
+    // The look-up boxes and their hidden name and code fields.
+    widgets::lookup_combo* person_list_ = nullptr;
+    QLineEdit* mperson_ = nullptr;
+    QLineEdit* person_ = nullptr;  // `mperson_code`
+    QLineEdit* mno_person_ = nullptr;
+    widgets::lookup_combo* center_list_ = nullptr;
+    QLineEdit* mcenter_ = nullptr;
+    QLineEdit* center_ = nullptr;
+    widgets::lookup_combo* projeh_list_ = nullptr;
+    QLineEdit* mprojeh_ = nullptr;
+    QLineEdit* projeh_ = nullptr;
+    widgets::lookup_combo* moein_list_ = nullptr;
+    widgets::lookup_combo* sorat_list_ = nullptr;
+    QLineEdit* sorat_ = nullptr;
+    QComboBox* babat_ = nullptr;
+    QLineEdit* gharar_ = nullptr;
+    QLineEdit* hasab_ = nullptr;  // `list_hasab_sanad`
+    QComboBox* no_dollar_ = nullptr;
+    QLineEdit* dollar_ = nullptr;
+    QLineEdit* dollar_change_ = nullptr;
     QComboBox* account_list_ = nullptr;  // receiving place (receipts) or paying account (payments)
-    widgets::data_grid* cheques_ = nullptr;
-    widgets::data_grid* history_ = nullptr;
+    QCheckBox* batel_ = nullptr;
+    QCheckBox* control_red_ = nullptr;
+    QCheckBox* control_green_ = nullptr;
     QPushButton* final_ = nullptr;
+    // Receipts.
+    widgets::data_grid* cheques_ = nullptr;
+    QLineEdit* sum_money_ = nullptr;
+    widgets::data_grid* history_ = nullptr;
+    widgets::grid_drop_down* person_dropdown_ = nullptr;
     // Payments.
     QLineEdit* money_ = nullptr;
     QLineEdit* number_ = nullptr;
@@ -107,11 +161,12 @@ private:
     QCheckBox* return_ = nullptr;
     widgets::jalali_date_edit* vosol_date_ = nullptr;
     QLineEdit* sorat_bank_ = nullptr;
+    automation_grids automation_;
+    treasury_pictures* pictures_ = nullptr;
     // Search.
-    widgets::jalali_date_edit* due_from_ = nullptr;
-    widgets::jalali_date_edit* due_to_ = nullptr;
-    QComboBox* state_filter_ = nullptr;
+    treasury_search_panel* search_ = nullptr;
     widgets::data_grid* results_ = nullptr;
+    QLabel* sum_sum_res_ = nullptr;
 };
 
 }  // namespace treasury

@@ -70,6 +70,11 @@ QString document_words(int kind, qint64 serial) {
            QString::number(serial);
 }
 
+// A currency amount as the `money` columns take it: exact decimal text.
+QString currency_value(const core::quantity& q) {
+    return q.is_zero() ? QStringLiteral("0") : q.format(2, false);
+}
+
 QString trimmed_or_empty_date(const QString& d) {
     return d.trimmed().isEmpty() ? empty_date : d;
 }
@@ -149,7 +154,8 @@ const char* row_columns =
     "bank, attach, center, projeh, gharar, zavlin, kharid, hasab, vosol_hasab, resead_date, out_of_city, "
     "check_hasab, number_check, bank_hasab, shoab_hasab, number_hasab, situation, situation_date, vosol, "
     "vosol_date, sorat_bank, hamel, tahvil, sorat, hasab_finding, hasab_finding_vaghozar, \"final\", final_final, "
-    "batel, barg, pos, control_red, control_green, radif, daftar, dabir, no_dabir, company";
+    "batel, barg, pos, control_red, control_green, radif, daftar, dabir, no_dabir, company, dollar_res, dollar_pay, "
+    "dollar_change";
 
 struct settings_row {
     bool skip_account_rule = false;
@@ -208,7 +214,7 @@ void cheque_store::write_rows(const cheque_document& doc, qint64 serial, qint64 
         return QString();
     }();
     const QString insert = QStringLiteral("INSERT INTO nagad_sanad (%1) VALUES (%2)")
-                               .arg(n(row_columns), QStringList(49, QStringLiteral("?")).join(QLatin1Char(',')));
+                               .arg(n(row_columns), QStringList(52, QStringLiteral("?")).join(QLatin1Char(',')));
     const bool receipt = doc.kind == cheque_receipt_kind;
     int radif = 0;
     for (const cheque_row& row : doc.cheques) {
@@ -267,7 +273,10 @@ void cheque_store::write_rows(const cheque_document& doc, qint64 serial, qint64 
                row.daftar,
                0,
                QString(),
-               ctx_.company});
+               ctx_.company,
+               receipt ? currency_value(doc.dollar) : QStringLiteral("0"),
+               receipt ? QStringLiteral("0") : currency_value(doc.dollar),
+               doc.dollar_change.is_zero() ? 0 : doc.dollar_change.format(0, false).toLongLong()});
         ++radif;
     }
     // Settlement links: only lines with a reference and an amount.
@@ -539,6 +548,9 @@ std::optional<loaded_cheque_document> cheque_store::load(int kind_code, qint64 s
     d.sorat = t(0, "sorat");
     d.hasab_finding = t(0, "hasab_finding");
     d.no_dollar = t(0, "no_dollar");
+    d.dollar = core::quantity::from_db(v(0, kind_code == cheque_receipt_kind ? "dollar_res" : "dollar_pay"))
+                   .value_or(core::quantity());
+    d.dollar_change = core::quantity::from_whole(i(0, "dollar_change")).value_or(core::quantity());
     d.pos = i(0, "pos");
     d.barg = i(0, "barg");
     d.final = t(0, "final").trimmed().toInt();
@@ -600,8 +612,81 @@ std::vector<history_row> cheque_store::history(qint64 serial, const QString& che
         h.person_trans = r.value_at(k, 6).toString();
         h.babat_trans = r.value_at(k, 7).toString();
         h.hasab = r.value_at(k, 8).toLongLong();
+        if (!h.person_trans.trimmed().isEmpty()) {
+            const db::row_set p = ctx_.conn->query(
+                n("SELECT family, name, laghab FROM file_person WHERE company = ? AND serial = ?"),
+                {ctx_.company, h.person_trans.trimmed()});
+            if (!p.empty()) {
+                QStringList parts;
+                for (int c = 0; c < 3; ++c) parts << p.value_at(0, c).toString().trimmed();
+                h.person_name = parts.join(QLatin1Char(' ')).simplified();
+            }
+        }
         out.push_back(h);
     }
+    return out;
+}
+
+void cheque_store::set_history_vouchers(const documents::document_identity& loaded, const QString& check_hasab,
+                                        const std::vector<std::pair<qint64, qint64>>& vouchers) {
+    if (vouchers.empty()) return;
+    db::connection& c = *ctx_.conn;
+    const documents::document_kind& kind = cheque_document_kind(cheque_receipt_kind);
+    db::transaction t(c);
+    if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others);
+    for (const auto& [radif, hasab] : vouchers)
+        write(c,
+              n("UPDATE nagad_sanad_situation SET hasab = ? WHERE company = ? AND serial = ? AND check_hasab = ? AND "
+                "radif = ?"),
+              {hasab, ctx_.company, loaded.serial, check_hasab.trimmed(), radif});
+    const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
+    documents::write_document_audit(c, kind, who, documents::amal::update,
+                                    n(" شماره سند هاي مالي چک شماره ") + check_hasab.trimmed() +
+                                        n(" از سند شماره ") + QString::number(loaded.serial) + n(" بروز آوري شد "));
+    t.commit();
+}
+
+void cheque_store::remove_history_row(const documents::document_identity& loaded, const QString& check_hasab,
+                                      qint64 radif) {
+    db::connection& c = *ctx_.conn;
+    const documents::document_kind& kind = cheque_document_kind(cheque_receipt_kind);
+    const QString cheque = check_hasab.trimmed();
+    if (cheque.isEmpty()) return;
+    db::transaction t(c);
+    if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others);
+    const db::row_set r = c.query(n("SELECT MAX(radif), MAX(CASE WHEN radif = ? THEN situation_name END) FROM "
+                                    "nagad_sanad_situation WHERE company = ? AND serial = ? AND check_hasab = ?"),
+                                  {radif, ctx_.company, loaded.serial, cheque});
+    const qint64 newest = r.empty() ? 0 : r.value_at(0, 0).toLongLong();
+    if (radif >= newest) throw refusal(n(" حذف آخرين وضعيت امکان پذير نيست "));
+    const QString name = r.value_at(0, 1).toString().trimmed();
+    write(c,
+          n("DELETE FROM nagad_sanad_situation WHERE company = ? AND serial = ? AND check_hasab = ? AND radif = ?"),
+          {ctx_.company, loaded.serial, cheque, radif});
+    write(c,
+          n("UPDATE nagad_sanad_situation SET radif = radif - 1 WHERE company = ? AND serial = ? AND check_hasab = ? "
+            "AND radif > ?"),
+          {ctx_.company, loaded.serial, cheque, radif});
+    const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
+    documents::write_document_audit(c, kind, who, documents::amal::remove,
+                                    n(" حذف سابقه ") + name + n(" از سند شماره ") + QString::number(loaded.serial) +
+                                        n(" شماره چک ") + cheque);
+    t.commit();
+}
+
+std::vector<cash_referral> cheque_store::referrals(int kind, qint64 serial) {
+    return read_referrals(*ctx_.conn, ctx_.company, codes(kind).automation, serial);
+}
+
+std::vector<cash_action> cheque_store::actions(int kind, qint64 serial) {
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT carbar, amal, \"datetime\" FROM nagad_sanad_save WHERE company = ? AND no_sanad = ? AND sanad = ? "
+          "ORDER BY \"datetime\""),
+        {ctx_.company, codes(kind).action_log, serial});
+    std::vector<cash_action> out;
+    for (int i = 0; i < r.record_count(); ++i)
+        out.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed(),
+                       r.value_at(i, 2).toString()});
     return out;
 }
 
@@ -806,28 +891,6 @@ std::optional<qint64> cheque_store::serial_after(int kind, qint64 serial) {
                           {ctx_.company, kind, serial});
     if (!v.isValid() || v.isNull()) return std::nullopt;
     return v.toLongLong();
-}
-
-db::row_set cheque_store::search(int kind, const cheque_search& f) {
-    QString sql =
-        n("SELECT serial, \"date\", check_hasab, bank_hasab, resead_date, money_res + money_pay AS money, "
-          "situation, person FROM nagad_sanad WHERE company = ? AND no_sanad = ?");
-    db::binds values{ctx_.company, kind};
-    if (!f.due_from.trimmed().isEmpty() && !f.due_to.trimmed().isEmpty() && f.due_from != empty_date &&
-        f.due_to != empty_date) {
-        sql += n(" AND resead_date >= ? AND resead_date <= ?");
-        values.push_back(f.due_from);
-        values.push_back(f.due_to);
-    }
-    if (f.state != 0) {
-        sql += n(" AND situation = ?");
-        values.push_back(f.state);
-    }
-    if (!f.person.trimmed().isEmpty()) {
-        sql += n(" AND person = ?");
-        values.push_back(f.person.trimmed());
-    }
-    return ctx_.conn->query(sql + n(" ORDER BY serial, radif"), values);
 }
 
 }  // namespace treasury

@@ -83,18 +83,25 @@ struct due_cheque {
     int situation = 0;
 };
 
+// One referral of a treasury document as its screen lists it.
+struct cash_referral {
+    QString faras, zaman_arja, mahal, pasokh, zaman_pasokh, person_pasokh;
+    bool ok = false, not_ok = false;  // both false while the referral is unanswered
+};
+
+// The referrals of a treasury document (`dabir_auto_arja` rows of `referral_kind`), by their time.
+std::vector<cash_referral> read_referrals(db::connection& c, int company, int referral_kind, qint64 serial);
+
+// One row of a treasury document's action log.
+struct cash_action {
+    QString carbar, amal, datetime;
+};
+
 // A cash box or bank account as the screens show and choose it.
 struct account_choice {
     qint64 serial = 0;
     QString text;    // account number, branch and name, each trimmed, joined by ","
     int nature = 0;  // 1 bank account, 2 cash box
-};
-
-// The filters of the search tab; an empty filter adds nothing, a range needs both ends.
-struct cheque_search {
-    QString due_from, due_to;
-    int state = 0;  // 0: any
-    QString person;
 };
 
 class cheque_store {
@@ -120,6 +127,16 @@ public:
     void set_delivered(const documents::document_identity& loaded, bool delivered);
 
     std::vector<history_row> history(qint64 serial, const QString& check_hasab);
+    // Writes the voucher tracking numbers of a cheque's history rows ((radif, hasab) pairs) with
+    // one usage-log row, in one transaction on the document as it was loaded.
+    void set_history_vouchers(const documents::document_identity& loaded, const QString& check_hasab,
+                              const std::vector<std::pair<qint64, qint64>>& vouchers);
+    // Removes history row `radif` of a cheque, the later rows closing the gap, with one usage-log
+    // row, in one transaction. The newest row (the cheque's present state) is refused.
+    void remove_history_row(const documents::document_identity& loaded, const QString& check_hasab, qint64 radif);
+    // The document's referrals in the office automation and its action log.
+    std::vector<cash_referral> referrals(int kind, qint64 serial);
+    std::vector<cash_action> actions(int kind, qint64 serial);
     std::vector<settlement_link> links(int kind, qint64 serial);
 
     // Received cheques due between the two dates (inclusive), by due date.
@@ -152,10 +169,6 @@ public:
     std::optional<qint64> first_serial(int kind);
     std::optional<qint64> serial_before(int kind, qint64 serial);
     std::optional<qint64> serial_after(int kind, qint64 serial);
-
-    // The cheques of the kind that the filters find, one row per cheque (columns `serial`,
-    // `date`, `check_hasab`, `bank_hasab`, `resead_date`, `money`, `situation`, `person`).
-    db::row_set search(int kind, const cheque_search& filter);
 
 private:
     void check_states(const cheque_document& doc);

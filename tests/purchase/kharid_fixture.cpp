@@ -38,7 +38,8 @@ void prepare_company(db::connection& c, int company) {
                                        QStringLiteral("stock_book_serial"),
                                        QStringLiteral("stock_sanad_save"),
                                        QStringLiteral("stock_carbar_control"),
-                                       QStringLiteral("tables_status")});
+                                       QStringLiteral("tables_status"),
+                                       QStringLiteral("list_group")});
     c.exec(QStringLiteral("INSERT INTO file_person (serial, family, name, hasab, company) VALUES ('2001', 'نمونه', "
                           "'فروشنده', '6001', ?)"),
            {company});

@@ -18,6 +18,7 @@
 #include "documents/document_writers.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
 #include "purchase/kharid_invoice_rules.h"
 #include "purchase/kharid_sanad_print.h"
@@ -245,6 +246,47 @@ TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vend
     EXPECT_EQ(drawn(third.document, QStringLiteral("hasab_desc")).value(0),
               QStringLiteral("جمع مبلغ بستانکار شما با احتساب اين فاکتور مبلغ 7,840 ريال ميباشد"));
     EXPECT_EQ(drawn(third.document, QStringLiteral("ADD_AMOUNT_name1")).value(0), QStringLiteral("ارزش افزوده"));
+}
+
+
+// The lines' item lists offer the items open to purchase, by code and by name; the price columns
+// follow the purchase setting.
+TEST_P(kharid_sanad_test, the_item_lists_hold_the_items_open_to_purchase) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active_kharid = 0 WHERE number = 'B'"));
+    conn().exec(QStringLiteral("UPDATE kharid_setup SET kharid_information = 0 WHERE company = 1"));
+    purchase::kharid_sanad screen(session);
+    auto* by_name = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown2"));
+    ASSERT_NE(by_name, nullptr);
+    QStringList names;
+    for (int i = 0; i < by_name->rows().record_count(); ++i)
+        names << by_name->rows().value_at(i, QStringLiteral("number")).toString().trimmed();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("A"), QStringLiteral("S")}));
+    for (const auto& c : by_name->list().columns())
+        if (c.name == u"last_kharid" || c.name == u"max_sale") EXPECT_FALSE(c.visible) << c.name.toStdString();
+    EXPECT_NE(screen.findChild<widgets::grid_drop_down*>(QStringLiteral("gharar_DropDown")), nullptr);
+    EXPECT_NE(screen.findChild<widgets::grid_drop_down*>(QStringLiteral("no_dabir_list")), nullptr);
+}
+
+
+// The taxpayer-system number is saved alone on the stored invoice and finds it again.
+TEST_P(kharid_sanad_test, the_tax_number_is_saved_alone_and_found) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(2));
+    purchase::kharid_sanad screen(session);
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+    box(screen, "mtaxid")->setText(QStringLiteral(" A1B2 "));
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand9"))->click();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT taxid FROM sale_book WHERE no_sanad = 2 AND serial = 2")).toString(),
+              QStringLiteral("A1B2"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2 AND taxid = 'A1B2'")), 1);
+    screen.button("m_first")->click();
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    auto* find = box(screen, "mfind_taxid");
+    find->show();
+    find->setText(QStringLiteral("A1B2"));
+    emit find->editingFinished();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_sanad_test);

@@ -304,7 +304,9 @@ TEST_P(supplier_screens_test, settlement_marks_are_saved_and_printed) {
     screen->copy_mark();
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(screen->mark(i)) << i;
     screen->set_mark(2, false);
+    EXPECT_TRUE(screen->has_unsaved_edits());  // closing would ask before dropping the marks
     ASSERT_TRUE(screen->save());
+    EXPECT_FALSE(screen->has_unsaved_edits());
     EXPECT_EQ(prompts.notices.last(), u" ذخيره شد "_s);
     const db::row_set r = conn().query(u"SELECT serial, money_ok, money_check FROM sale_book WHERE no_sanad = 2 AND "
                                        "serial IN (10, 12) ORDER BY serial"_s);

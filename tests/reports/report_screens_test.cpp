@@ -107,7 +107,7 @@ TEST_P(report_screens_test, launcher_opens_a_report_only_under_its_right_and_kee
     EXPECT_TRUE(again.favourite_captions().isEmpty());
     EXPECT_EQ(prompts.notices.last(), QStringLiteral("حذف شد "));
     reports::report_launcher purchase(s, report_side::kharid);
-    EXPECT_EQ(purchase.report_list()->count(), 49);
+    EXPECT_EQ(purchase.report_list()->count(), 50);
 }
 
 TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and_shows_its_totals) {

@@ -169,6 +169,26 @@ TEST_P(supplier_account_test, unsettled_invoices_leave_out_settled_and_paid_ones
     EXPECT_EQ(serials(reports::run_unsettled(conn(), 1, f, false)), u"10"_s);
 }
 
+// Returns 20 (F11, 1000) and 21 (F10, 500); a cash receipt of 500 against return 21 settles it.
+TEST_P(supplier_account_test, purchase_returns_remain_until_the_supplier_pays_them_back) {
+    db::connection& c = conn();
+    c.exec(u"INSERT INTO nagad_sanad (serial, no_sanad, check_hasab, batel, final, situation, %1, bank, company) "
+           "VALUES (40, 1, '40', 0, '1', 0, '1402/04/01', 5, 1)"_s.arg(c.sql().quote(u"date"_s)));
+    c.exec(u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, kharid, amount, %1, no_kharid_zavlin, "
+           "vagozar, company) VALUES (40, 1, '40', '21', 500, 0, -1, 0, 1)"_s.arg(c.sql().quote(u"year"_s)));
+    reports::settlement_filters f;
+    f.options = until_autumn();
+    reports::unsettled_result r = reports::run_unsettled_returns(c, 1, f, false, false);
+    ASSERT_EQ(r.rows.record_count(), 1);
+    EXPECT_EQ(r.rows.value_at(0, u"serial"_s).toLongLong(), 20);
+    EXPECT_EQ(r.rows.value_at(0, u"sum_amount_f"_s).toString(), u"1000"_s);
+    EXPECT_EQ(r.totals.mandeh, u"1000"_s);
+    r = reports::run_unsettled_returns(c, 1, f, true, false);
+    ASSERT_EQ(r.rows.record_count(), 1);
+    EXPECT_EQ(r.rows.value_at(0, u"sum_res"_s).toString(), u"500"_s);
+    EXPECT_EQ(reports::run_unsettled_returns(c, 1, f, false, true).rows.record_count(), 0);
+}
+
 ZAVLIN_BOTH_BACKENDS(supplier_account_test);
 
 }  // namespace

@@ -203,6 +203,13 @@ TEST_P(turnover_screens_test, buyer_turnover_filters_by_letter_and_prints_the_ro
         // Every layout is declared to the print command and has its design.
         EXPECT_TRUE(print_layouts::has(l.layout)) << l.layout.toStdString();
         EXPECT_TRUE(report::has_builtin_layout(l.layout)) << l.layout.toStdString();
+        // The design reads, and its fill finds the title, the row number and the footer sums.
+        const report::loaded_layout loaded = report::load_layout(l.layout, QString(), false);
+        EXPECT_TRUE(loaded.design.find_control(u"Label11"_s) && loaded.design.find_control(u"radif"_s) &&
+                    loaded.design.find_control(u"PageNum1"_s))
+            << l.layout.toStdString();
+        for (const QString& f : l.whole_or_fraction)
+            EXPECT_NE(loaded.design.find_control(f), nullptr) << l.layout.toStdString() << " " << f.toStdString();
         if (l.layout == u"SALE_turn_person_REP"_s) layout = &l;
     }
     ASSERT_NE(layout, nullptr);

@@ -82,7 +82,15 @@ TEST_P(sale_request_test, a_request_typed_saved_issued_reviewed_and_deleted) {
     type(lines, 3, "quantity", QStringLiteral("2"));
     EXPECT_EQ(lines->text(3, QStringLiteral("fee")), QStringLiteral("700"));
     EXPECT_EQ(lines->text(3, QStringLiteral("amount")), QStringLiteral("1400"));
-    for (const char* c : {"part", "quantity", "fee", "amount"})
+    // Cartons of an item with a factor give the quantity, the amount following; without one nothing changes.
+    conn().exec(QStringLiteral("UPDATE stock_part SET zarib1 = 12 WHERE number = 'P'"));
+    type(lines, 3, "carton", QStringLiteral("2"));
+    EXPECT_EQ(lines->text(3, QStringLiteral("quantity")), QStringLiteral("24"));
+    EXPECT_EQ(lines->text(3, QStringLiteral("amount")), QStringLiteral("16800"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET zarib1 = 0 WHERE number = 'P'"));
+    type(lines, 3, "carton", QStringLiteral("3"));
+    EXPECT_EQ(lines->text(3, QStringLiteral("quantity")), QStringLiteral("24"));
+    for (const char* c : {"part", "quantity", "carton", "fee", "amount"})
         lines->set_text(3, QString::fromLatin1(c), QString());  // the line emptied again
     EXPECT_EQ(screen.calc_totals().sum_final.rials(), 2938 - 294 + 1000);
 
@@ -265,6 +273,23 @@ TEST_P(sale_request_test, the_search_tab_combines_its_filters) {
     box(screen, "mtasvihe21")->setText(QStringLiteral("1 روز"));
     calc->click();
     EXPECT_EQ(results->row_count(), 0) << "request 2 has another delivery time";
+
+    // The build-serial range reads each line's lot as a number; text that is no number is refused.
+    conn().exec(QStringLiteral("UPDATE sale_request_radif SET lot_number = '150-A' WHERE serial = 2 AND radif = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_request_radif SET lot_number = 'X9' WHERE serial = 1"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    box(screen, "mfactor4")->clear();
+    box(screen, "mlot1")->setText(QStringLiteral("100"));
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand6"))->click();
+    EXPECT_EQ(box(screen, "mlot2")->text(), QStringLiteral("100"));
+    box(screen, "mlot2")->setText(QStringLiteral("200"));
+    calc->click();
+    EXPECT_EQ(serials(), QStringLiteral("2"));
+    said.messages.clear();
+    box(screen, "mlot2")->setText(QStringLiteral("2x"));
+    calc->click();
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_request_test);

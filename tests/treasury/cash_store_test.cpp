@@ -231,12 +231,23 @@ TEST_P(cash_store_test, a_new_document_posts_its_voucher_when_the_settings_ask_a
     EXPECT_EQ(lines.value_at(1, 5).toLongLong(), 1);
     EXPECT_EQ(lines.value_at(0, 6).toString(), QStringLiteral("تسويه 1 سريال  1 برگه  1 مورخ 1403/05/02"));
     // A payment debits the person and credits the bank account.
+    // In a foreign currency both lines carry its exact amount, its kind and its rate.
     cash_document pay = treasury_test::sample_cash(cash_payment_kind);
     pay.bank = treasury_test::bank_account;
+    pay.dollar = *core::quantity::parse(QStringLiteral("2500.75"));
+    pay.no_dollar = QStringLiteral("يورو");
+    pay.dollar_change = *core::quantity::parse(QStringLiteral("400"));
     save(pay);
     const db::row_set paid = conn().query(
-        QStringLiteral("SELECT \"number\", debit, credit FROM hasab_sanad_radif WHERE no_nagad = 2 ORDER BY radif"));
+        QStringLiteral("SELECT \"number\", debit, credit, dollar, no_dollar, dollar_change FROM hasab_sanad_radif "
+                       "WHERE no_nagad = 2 ORDER BY radif"));
     ASSERT_EQ(paid.record_count(), 2);
+    for (int line = 0; line < 2; ++line) {
+        EXPECT_EQ(core::quantity::from_db(paid.value_at(line, 3)).value_or(core::quantity()).format(2, false),
+                  QStringLiteral("2500.75"));
+        EXPECT_EQ(paid.value_at(line, 4).toString().trimmed(), QStringLiteral("يورو"));
+        EXPECT_EQ(paid.value_at(line, 5).toLongLong(), 400);
+    }
     EXPECT_EQ(paid.value_at(0, 1).toLongLong(), 1000000);
     EXPECT_EQ(paid.value_at(1, 0).toString(), QStringLiteral("102/0007"));
     EXPECT_EQ(paid.value_at(1, 2).toLongLong(), 1000000);

@@ -3,6 +3,7 @@
 // history shown), and deleted; an issued cheque typed, saved with its marks and delivered.
 
 #include "treasury/cheque_screen.h"
+#include "treasury/cheque_series_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,7 @@ protected:
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         treasury_test::prepare_company(conn());
+        treasury_test::prepare_cash(conn());  // the persons, lists and descriptions the documents name
         session.conn = &conn();
         session.company = 1;
         session.user_serial = 1;
@@ -59,13 +61,13 @@ TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_de
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
     click(screen, "m_append");
     field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
-    field(screen, "mperson")->setText(QStringLiteral("1001"));
+    field(screen, "mperson_code")->setText(QStringLiteral("1001"));
     choose(screen, "pos_list", cash_box_text);
     auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
     ASSERT_EQ(grid->row_count(), 1);
-    grid->set_text(0, QStringLiteral("check_number"), QStringLiteral("123456"));
+    grid->set_text(0, QStringLiteral("CHECK_NUMBER"), QStringLiteral("123456"));
     grid->set_text(0, QStringLiteral("bank"), QStringLiteral("ملت"));
-    grid->set_text(0, QStringLiteral("rasead_date"), QStringLiteral("1403/06/10"));
+    grid->set_text(0, QStringLiteral("RASEAD_DATE"), QStringLiteral("1403/06/10"));
     grid->set_text(0, QStringLiteral("situation"), QStringLiteral("چک نزد صندوق"));
     grid->set_text(0, QStringLiteral("date"), QStringLiteral("1403/05/20"));
     grid->set_text(0, QStringLiteral("hasab"), cash_box_text);
@@ -79,7 +81,7 @@ TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_de
 
     // A cheque "in the cash box" on a bank account breaks the state's rule.
     said.messages.clear();
-    grid->set_text(0, QStringLiteral("money"), QStringLiteral("1,500,000"));
+    grid->set_text(0, QStringLiteral("MONEY"), QStringLiteral("1,500,000"));
     grid->set_text(0, QStringLiteral("hasab"), bank_text);
     click(screen, "m_update");
     EXPECT_EQ(said.messages.value(0), QStringLiteral(" اسناد ") + QStringLiteral("چک نزد صندوق") +
@@ -119,7 +121,7 @@ TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_de
     click(screen, "m_update");
     EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(said.notices.value(0), QStringLiteral(" ذخيره شد "));
-    grid->set_current(0, QStringLiteral("check_number"));
+    grid->set_current(0, QStringLiteral("CHECK_NUMBER"));
     auto* history = field<widgets::data_grid>(screen, "SSDBGrid2");
     ASSERT_EQ(history->row_count(), 2);
     EXPECT_EQ(history->text(1, QStringLiteral("situation")), QStringLiteral("در جريان وصول"));
@@ -149,7 +151,7 @@ TEST_P(cheque_screen_test, an_issued_cheque_is_saved_with_its_marks_and_delivere
     treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
     click(screen, "m_append");
     field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
-    field(screen, "mperson")->setText(QStringLiteral("2002"));
+    field(screen, "mperson_code")->setText(QStringLiteral("2002"));
     choose(screen, "bank_list", QStringLiteral("200,بازار,ملي"));
     field(screen, "mmoney_pay")->setText(QStringLiteral("750000"));
     field(screen, "mnumber_check")->setText(QStringLiteral("P-1"));
@@ -188,6 +190,93 @@ TEST_P(cheque_screen_test, an_issued_cheque_is_saved_with_its_marks_and_delivere
     click(screen, "SSCommand15");
     EXPECT_EQ(said.messages.value(0), QStringLiteral(" فرمي انتخاب نشده است "));
     EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// The serial cheque series fills the cheque grid (the blank row of a new document first); the
+// grid's total follows; the history tools refuse the newest state and write voucher numbers.
+TEST_P(cheque_screen_test, a_series_of_cheques_is_handed_over_and_the_history_tools_work) {
+    session.rights << QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE");
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    click(screen, "m_append");
+    field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
+    field(screen, "mperson_code")->setText(QStringLiteral("1001"));
+    choose(screen, "pos_list", cash_box_text);
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
+    {
+        treasury::cheque_series_dialog dialog(treasury::cheque_store(treasury_test::context(conn())).accounts(), grid);
+        field(dialog, "mserial_in1")->setText(QStringLiteral("501"));
+        field<QPushButton>(dialog, "SSCommand5")->click();
+        EXPECT_EQ(field(dialog, "mserial_in2")->text(), QStringLiteral("501"));
+        field(dialog, "mserial_in2")->setText(QStringLiteral("503"));
+        field(dialog, "mmoney")->setText(QStringLiteral("100000"));
+        field<widgets::jalali_date_edit>(dialog, "mrasead_date")->set_date_text(QStringLiteral("1403/06/10"));
+        field<widgets::jalali_date_edit>(dialog, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
+        auto* boxes = field<QComboBox>(dialog, "bank_list");
+        boxes->setCurrentIndex(boxes->findText(cash_box_text));
+        field<QPushButton>(dialog, "SSCommand3")->click();
+        auto* run = field<widgets::data_grid>(dialog, "SSDBGrid1");
+        ASSERT_EQ(run->row_count(), 3);
+        run->set_text(1, QStringLiteral("MONEY"), QStringLiteral("250000"));  // one cheque corrected
+        said.answers = {false};
+        dialog.hand_over();
+        EXPECT_EQ(grid->row_count(), 1);  // refused: nothing handed over
+        said.answers = {true};
+        dialog.hand_over();
+        EXPECT_EQ(said.notices.value(said.notices.size() - 1), QStringLiteral(" اطلاعات چک منتقل شد "));
+    }
+    ASSERT_EQ(grid->row_count(), 3);
+    EXPECT_EQ(grid->text(0, QStringLiteral("CHECK_NUMBER")), QStringLiteral("501"));
+    EXPECT_EQ(grid->text(1, QStringLiteral("MONEY")), QStringLiteral("250000"));
+    EXPECT_EQ(grid->text(2, QStringLiteral("situation")), QStringLiteral("چک نزد صندوق"));
+    EXPECT_EQ(grid->text(2, QStringLiteral("hasab")), cash_box_text);
+    said.messages.clear();
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 3")), 3);
+    EXPECT_EQ(field(screen, "sum_money")->text(), QStringLiteral("450,000"));
+
+    // Sent for collection: two history rows; the newest cannot be removed.
+    grid->set_text(0, QStringLiteral("situation"), QStringLiteral("در جريان وصول"));
+    grid->set_text(0, QStringLiteral("hasab"), bank_text);
+    click(screen, "m_update");
+    grid->set_current(0, QStringLiteral("CHECK_NUMBER"));
+    auto* history = field<widgets::data_grid>(screen, "SSDBGrid2");
+    ASSERT_EQ(history->row_count(), 2);
+    history->set_current(1, QStringLiteral("sanad"));
+    said.messages.clear();
+    said.answers = {true, true};
+    screen.delete_history_row();
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" حذف آخرين وضعيت امکان پذير نيست "));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_situation"), QStringLiteral("check_hasab = '501'")), 2);
+    history->set_text(0, QStringLiteral("sanad"), QStringLiteral("71"));
+    said.answers = {true};
+    screen.save_history_vouchers();
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_situation"),
+                    QStringLiteral("check_hasab = '501' AND radif = 1 AND hasab = 71")),
+              1);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// The approval marks are written at once on a shown document, and only with their right.
+TEST_P(cheque_screen_test, an_approval_mark_is_written_at_once_with_its_right) {
+    const qint64 serial =
+        treasury::cheque_store(treasury_test::context(conn())).save(treasury_test::sample_payment(1)).serial;
+    {
+        treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
+        EXPECT_FALSE(field<QCheckBox>(screen, "mcontrol_red")->isEnabled());
+    }
+    session.rights << QStringLiteral("MENU_NAGAD_CONTROL_RED");
+    treasury::cheque_screen screen(session, treasury::cheque_payment_kind, serial);
+    auto* red = field<QCheckBox>(screen, "mcontrol_red");
+    ASSERT_TRUE(red->isEnabled());
+    EXPECT_FALSE(field<QCheckBox>(screen, "mcontrol_green")->isEnabled());
+    red->click();
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("control_red = 1")), 1);
+    EXPECT_FALSE(screen.has_unsaved_edits());
+    // The document is still the one the screen holds: a save goes through.
+    said.messages.clear();
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
 }
 
 ZAVLIN_BOTH_BACKENDS(cheque_screen_test);

@@ -41,6 +41,7 @@ protected:
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         treasury_test::prepare_company(conn());
+        treasury_test::prepare_cash(conn());  // the persons, lists and descriptions the documents name
     }
     cheque_store store() { return cheque_store(treasury_test::context(conn(), &vouchers)); }
     qint64 save(const cheque_document& d) { return store().save(d).serial; }
@@ -354,6 +355,151 @@ TEST_P(cheque_store_test, due_list_gives_the_received_cheques_of_a_period_by_due
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].check_hasab, QStringLiteral("A1"));
     EXPECT_EQ(list[0].amount.rials(), 1000);
+}
+
+// A cheque with three history rows: the voucher numbers are written with one usage-log row; the
+// middle row is removed and the later one closes the gap; the newest row is refused; and a
+// removal whose usage-log row fails leaves every history row as it was.
+TEST_P(cheque_store_test, history_rows_take_voucher_numbers_and_lose_a_middle_row_in_one_unit) {
+    cheque_document d = treasury_test::sample_receipt(1);
+    d.cheques.resize(1);
+    d.links.clear();
+    const qint64 serial = save(d);
+    auto loaded = store().load(cheque_receipt_kind, serial);
+    ASSERT_TRUE(loaded);
+    d.cheques[0].situation = 2;
+    d.cheques[0].bank = treasury_test::bank_account;
+    loaded = store().load(cheque_receipt_kind, store().save(d, loaded->identity).serial);
+    d.cheques[0].situation = 3;
+    d.cheques[0].situation_date = QStringLiteral("1403/06/10");
+    loaded = store().load(cheque_receipt_kind, store().save(d, loaded->identity).serial);
+    ASSERT_EQ(history_codes(serial, QStringLiteral("A1")), (std::vector<int>{1, 2, 3}));
+
+    const int audits = count(conn(), QStringLiteral("nagad_carbar_control"));
+    store().set_history_vouchers(loaded->identity, QStringLiteral("A1"), {{1, 11}, {2, 0}, {3, 33}});
+    const auto rows = store().history(serial, QStringLiteral("A1"));
+    EXPECT_EQ(rows[0].hasab, 11);
+    EXPECT_EQ(rows[1].hasab, 0);
+    EXPECT_EQ(rows[2].hasab, 33);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_carbar_control")), audits + 1);
+
+    EXPECT_EQ(refusal_of([&] { store().remove_history_row(loaded->identity, QStringLiteral("A1"), 3); }),
+              QStringLiteral(" حذف آخرين وضعيت امکان پذير نيست "));
+    EXPECT_EQ(history_codes(serial, QStringLiteral("A1")), (std::vector<int>{1, 2, 3}));
+
+    {
+        treasury_test::refuse_usage_log(conn());
+        EXPECT_ANY_THROW(store().remove_history_row(loaded->identity, QStringLiteral("A1"), 2));
+        EXPECT_EQ(history_codes(serial, QStringLiteral("A1")), (std::vector<int>{1, 2, 3}));
+        conn().exec(QStringLiteral("DROP TABLE nagad_carbar_control"));
+        conn().exec(
+            QStringLiteral("CREATE TABLE nagad_carbar_control (datetime varchar(30), serial int, name varchar(50), "
+                           "amal varchar(20), attach varchar(500), company int)"));
+    }
+    store().remove_history_row(loaded->identity, QStringLiteral("A1"), 2);
+    const auto after = store().history(serial, QStringLiteral("A1"));
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].code, 1);
+    EXPECT_EQ(after[1].code, 3);
+    EXPECT_EQ(after[1].radif, 2);
+    EXPECT_EQ(after[1].hasab, 33);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("amal = 'حذف'")), 1);
+
+    // A document deleted and renumbered by another user is not touched by a stale screen.
+    documents::document_identity stale = loaded->identity;
+    stale.serial = serial + 1;
+    EXPECT_EQ(refusal_of([&] { store().set_history_vouchers(stale, QStringLiteral("A1"), {{1, 5}}); }), moved);
+}
+
+// The currency amount, kind and rate of a cheque document are kept exactly.
+TEST_P(cheque_store_test, a_cheque_document_keeps_its_currency_amount_and_rate_exactly) {
+    for (const int kind : {cheque_receipt_kind, cheque_payment_kind}) {
+        cheque_document d =
+            kind == cheque_receipt_kind ? treasury_test::sample_receipt(2) : treasury_test::sample_payment(2);
+        d.no_dollar = QStringLiteral("يورو");
+        d.dollar = *core::quantity::parse(QStringLiteral("1234.25"));
+        d.dollar_change = *core::quantity::parse(QStringLiteral("415000"));
+        const qint64 serial = save(d);
+        const auto l = store().load(kind, serial);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->document.dollar.format(2, false), QStringLiteral("1234.25")) << kind;
+        EXPECT_EQ(l->document.dollar_change.format(0, false), QStringLiteral("415000")) << kind;
+        EXPECT_EQ(l->document.no_dollar.trimmed(), QStringLiteral("يورو")) << kind;
+    }
+}
+
+// The treasury list finds cheque documents (one row per cheque) by the cheque filters, with the
+// state's name and the amount total.
+TEST_P(cheque_store_test, the_search_list_finds_cheques_by_their_own_filters) {
+    save(treasury_test::sample_receipt(1));  // A1 in the cash box, B1 sent for collection
+    cheque_document endorsed = treasury_test::sample_receipt(2);
+    endorsed.cheques[1].situation = 7;
+    endorsed.cheques[1].person_trans = QStringLiteral("1001");
+    endorsed.cheques[1].bank = treasury_test::cash_box;
+    endorsed.cheques[1].bank_hasab = QStringLiteral("سپه");
+    endorsed.cheques[1].out_of_city = true;
+    save(endorsed);
+    save(treasury_test::sample_payment(1));
+    cheque_document delivered = treasury_test::sample_payment(2);
+    delivered.tahvil = true;
+    delivered.hamel = true;
+    save(delivered);
+    cash_store lists(treasury_test::context(conn()));
+    struct search_case {
+        const char* what;
+        int kind;
+        std::function<void(cash_search&)> set;
+        QStringList cheques;
+    };
+    const search_case cases[] = {
+        {"every received cheque", cheque_receipt_kind, [](cash_search&) {}, {"A1", "B1", "A2", "B2"}},
+        {"by state", cheque_receipt_kind, [](cash_search& f) { f.situation = 2; }, {"B1"}},
+        {"by part of the number",
+         cheque_receipt_kind,
+         [](cash_search& f) { f.check_hasab = QStringLiteral("2"); },
+         {"A2", "B2"}},
+        {"by drawee bank", cheque_receipt_kind, [](cash_search& f) { f.bank_hasab = QStringLiteral("سپه"); }, {"B2"}},
+        {"out of city", cheque_receipt_kind, [](cash_search& f) { f.out_of_city = true; }, {"B2"}},
+        {"by endorsee", cheque_receipt_kind, [](cash_search& f) { f.person_trans = QStringLiteral("1001"); }, {"B2"}},
+        {"by due range",
+         cheque_receipt_kind,
+         [](cash_search& f) {
+             f.due_from = QStringLiteral("1403/06/10");
+             f.due_to = QStringLiteral("1403/06/10");
+         },
+         {"A1", "B1", "A2", "B2"}},
+        {"a number typed as a pattern matches literally",
+         cheque_receipt_kind,
+         [](cash_search& f) { f.check_hasab = QStringLiteral("%"); },
+         {}},
+        {"issued by number range",
+         cheque_payment_kind,
+         [](cash_search& f) {
+             f.check_from = QStringLiteral("P2");
+             f.check_to = QStringLiteral("P9");
+         },
+         {"P2"}},
+        {"delivered", cheque_payment_kind, [](cash_search& f) { f.tahvil = cash_search::state::yes; }, {"P2"}},
+        {"not delivered", cheque_payment_kind, [](cash_search& f) { f.tahvil = cash_search::state::no; }, {"P1"}},
+        {"bearer only", cheque_payment_kind, [](cash_search& f) { f.hamel = true; }, {"P2"}},
+    };
+    for (const search_case& c : cases) {
+        cash_search f;
+        c.set(f);
+        const cash_search_result found = lists.search(c.kind, f);
+        QStringList cheques;
+        core::money sum;
+        for (int i = 0; i < found.rows.record_count(); ++i) {
+            cheques << found.rows.value_at(i, QStringLiteral("check_hasab")).toString().trimmed();
+            sum += core::money::from_rials(found.rows.value_at(i, QStringLiteral("money")).toLongLong());
+        }
+        EXPECT_EQ(cheques, c.cheques) << c.what;
+        EXPECT_EQ(found.total, sum) << c.what;
+    }
+    const cash_search_result states = lists.search(cheque_receipt_kind, {});
+    EXPECT_EQ(states.rows.value_at(1, QStringLiteral("situation_name")).toString(), QStringLiteral("در جريان وصول"));
+    EXPECT_EQ(states.rows.value_at(3, QStringLiteral("situation_name")).toString(), QStringLiteral("واگذارشده"));
+    EXPECT_EQ(states.rows.value_at(0, QStringLiteral("bank_name")).toString(), QStringLiteral("1,,صندوق"));
 }
 
 ZAVLIN_BOTH_BACKENDS(cheque_store_test);

@@ -9,11 +9,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/find_file.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -168,8 +169,7 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     connect(pre, &QPushButton::clicked, this, [this] { previous_picture(); });
     connect(next, &QPushButton::clicked, this, [this] { next_picture(); });
     connect(choose, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(
-            this, QString(), QString(), QStringLiteral("تصاوير (*.bmp *.jpg *.jpeg *.png *.tif *.tiff)"));
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), picture_file_filter());
         if (path.isEmpty()) return;
         QImageReader reader(path);
         const QImage image = reader.read();

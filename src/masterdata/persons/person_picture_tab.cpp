@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "library/find_file.h"
 #include "masterdata/persons/person_screen.h"
 #include "masterdata/persons/person_screen_layout.h"
 #include "masterdata/screen_prompts.h"
@@ -54,9 +55,8 @@ void show_image(QLabel* area, const QByteArray& bytes, bool fit) {
 
 QWidget* person_screen::build_signatures() {
     const auto read_image = [this]() -> QByteArray {
-        const QString path =
-            QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"), session().last_file_folder,
-                                         QStringLiteral("تصاوير (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.gif)"));
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"),
+                                                          session().last_file_folder, picture_file_filter());
         if (path.isEmpty()) return {};
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -114,9 +114,8 @@ QWidget* person_screen::build_picture_tab() {
     v->addLayout(row);
     connect(scan, &QPushButton::clicked, this, [this] { prompts().notice(this, no_scanner); });
     connect(find, &QPushButton::clicked, this, [this] {
-        const QString path =
-            QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"), session().last_file_folder,
-                                         QStringLiteral("تصاوير (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.gif)"));
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"),
+                                                          session().last_file_folder, picture_file_filter());
         if (path.isEmpty()) return;
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return;

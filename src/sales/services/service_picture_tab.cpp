@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/find_file.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -51,8 +52,7 @@ picture_tab make_picture_tab(QWidget* screen, session_state& s, const QString& v
 
     widgets::picture_panel* view = t.view;
     QObject::connect(find, &QPushButton::clicked, screen, [screen, view] {
-        const QString path = QFileDialog::getOpenFileName(
-            screen, QString(), QString(), QStringLiteral("تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));
+        const QString path = QFileDialog::getOpenFileName(screen, QString(), QString(), picture_file_filter());
         // A file the viewer cannot read leaves it as it was, without a message.
         if (!path.isEmpty() && view->load_file(path)) view->set_fit(false);
     });

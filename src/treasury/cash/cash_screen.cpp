@@ -28,6 +28,7 @@
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/review/review_screen.h"
 #include "treasury/treasury_final_dialog.h"
+#include "treasury/treasury_screen_parts.h"
 
 namespace treasury {
 
@@ -35,92 +36,6 @@ namespace {
 
 const QString update_right = QStringLiteral("MENU_NAGAD_UPDATEABLE");
 const QString delete_right = QStringLiteral("MENU_NAGAD_DELETEABLE");
-
-QLineEdit* text_box(QWidget* parent, const char* name, int max_length = 0) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (max_length > 0) e->setMaxLength(max_length);
-    return e;
-}
-
-widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name) {
-    auto* d = new widgets::jalali_date_edit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    // A date box takes a valid Solar Hijri date or the empty date; the check shows its message.
-    QObject::connect(d, &QLineEdit::editingFinished, d, [d] {
-        if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
-    });
-    return d;
-}
-
-QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-const QString bad_number = QStringLiteral(" عدد وارد شده معتبر نيست ");
-
-// Typed amounts: separators are dropped; text that is no whole number of rials is refused.
-core::money money_of(const QString& text) {
-    const auto m = core::money::parse(text.trimmed());
-    if (!m) throw refusal(bad_number);
-    return *m;
-}
-
-core::quantity figure_of(const QString& text) {
-    const auto q = core::quantity::parse(text.trimmed());
-    if (!q) throw refusal(bad_number);
-    return *q;
-}
-
-QString money_text(core::money m) {
-    return m.rials() == 0 ? QString() : m.format(true);
-}
-
-// A typed number rounded to whole units (half away from zero); empty when the text is no number.
-std::optional<qint64> whole_of(const QString& text) {
-    const auto q = core::quantity::parse(text.trimmed());
-    if (!q) return std::nullopt;
-    const qint64 u = q->units(), one = core::quantity::one;
-    return u >= 0 ? (u + one / 2) / one : -((-u + one / 2) / one);
-}
-
-// A whole number with ("###,###") or without ("######") separators; 0 shows nothing.
-QString whole_text(qint64 v, bool grouping) {
-    return v == 0 ? QString() : core::money::from_rials(v).format(grouping);
-}
-
-// A currency amount: two decimals at most, the second only when it is not 0, at least one
-// ("###,##0.0#" with separators, "#####0.0#" without).
-QString currency_text(core::quantity q, bool grouping) {
-    QString t = q.format(2, grouping);
-    if (!t.contains(QLatin1Char('.'))) t += QStringLiteral(".0");
-    while (t.endsWith(QLatin1Char('0')) && t.section(QLatin1Char('.'), 1).size() > 1) t.chop(1);
-    return t;
-}
-
-QString figure_text(core::quantity q, int places) {
-    return q.is_zero() ? QString() : q.format(places, true);
-}
-
-widgets::grid_column col(const char* name, const char* caption, int width, const QString& format = {}) {
-    return documents::document_column(QString::fromLatin1(name), QString::fromUtf8(caption), format, width);
-}
-
-// Opens a screen of another area by its registered name; one not built yet is said so.
-void open_named(QWidget* owner, const QString& name, const QString& caption) {
-    if (!screen_registry::has(name)) {
-        active_prompts().notice(owner, QStringLiteral("صفحه «") + caption.trimmed() +
-                                           QStringLiteral("» هنوز در دسترس نيست"));
-        return;
-    }
-    if (QWidget* open = find_open_screen(name)) {
-        show_form(open);
-        return;
-    }
-    if (QWidget* w = screen_registry::create(name, nullptr)) show_form(w);
-}
 
 }  // namespace
 
@@ -190,22 +105,8 @@ void cash_screen::build() {
     v->addWidget(build_settlements(entry), 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
-    final_ = new QPushButton(QStringLiteral("قطعي نمودن"), entry);
-    final_->setObjectName(QStringLiteral("final"));
-    buttons->addWidget(final_);
-    auto* review = new QPushButton(QStringLiteral("بررسي سند"), entry);
-    review->setObjectName(QStringLiteral("m_review"));
-    buttons->addWidget(review);
-    add_referral_button(this, buttons, session(), QStringLiteral("MENU_NAGAD_SEND2AUTO"), 13 + kind_);
-    buttons->addStretch(1);
-    connect(review, &QPushButton::clicked, this,
-            [this] { guarded(QStringLiteral("m_review"), [this] { open_review(kind_, identity_.serial); }); });
-    connect(final_, &QPushButton::clicked, this, [this] {
-        treasury_final_dialog dialog(session(), kind_, this);
-        dialog.exec();
-        // The document on the screen may have become final.
-        if (mode() == screen_mode::shown) guarded(QStringLiteral("final"), [this] { show_serial(identity_.serial); });
-    });
+    final_ = add_document_buttons(*this, session(), buttons, kind_, [this] { return identity_.serial; },
+                                  QStringLiteral("قطعي نمودن"));
     v->addLayout(buttons);
 
     tabs->addTab(entry, receipt ? QStringLiteral(" ورود اطلاعات") : QStringLiteral(" ورود اطلاعات "));
@@ -234,7 +135,15 @@ void cash_screen::build() {
     lv->addWidget(results_, 1);
     lv->addWidget(sum_sum_res_);
     tabs->addTab(list_page, receipt ? QStringLiteral(" ليست اطلاعات") : QStringLiteral(" ليست اطلاعات "));
-    tabs->addTab(build_picture_tab(), receipt ? QStringLiteral(" تصوير  ") : QStringLiteral("تصوير "));
+    pictures_ = new treasury_pictures(
+        *this, {[this] { return mode() == screen_mode::shown ? identity_.serial : qint64(0); },
+                [this](qint64 serial) { return store().picture_count(kind_, serial); },
+                [this](qint64 serial, int radif) { return store().picture(kind_, serial, radif); },
+                [this](int replace, const QByteArray& bytes) {
+                    return store().keep_picture(kind_, identity_, replace, bytes, save_options());
+                },
+                [this](int radif) { store().remove_picture(kind_, identity_, radif, save_options()); }});
+    tabs->addTab(pictures_->page(), receipt ? QStringLiteral(" تصوير  ") : QStringLiteral("تصوير "));
     use_document_tabs(tabs, entry);
     use_search_results(results_, QStringLiteral("serial"));
     button("m_exit")->show();
@@ -467,18 +376,7 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
     connect(kharid_person, &QPushButton::clicked, this, [this] { open_person_accounts(false); });
     tabs->addTab(invoices, QStringLiteral("فاکتورهاي خريد و فروش"));
 
-    auto* automation = new QWidget;
-    auto* av = new QVBoxLayout(automation);
-    referrals_ = make_list_grid(automation, QStringLiteral("SSDBGrid_auto"),
-                                {col("faras", "فرستنده", 110), col("date", "تاريخ ارسال", 110), col("arja", "گيرنده", 110),
-                                 col("pasokh", "پاسخ گيرنده", 200), col("return_date", "تاريخ پاسخ", 110),
-                                 col("sound", "نام پاسخ دهنده", 110), col("ok", "تاييد", 50),
-                                 col("not_ok", "عدم تاييد", 60)});
-    history_ = make_list_grid(automation, QStringLiteral("history"),
-                              {col("carbar", "نام کاربر", 130), col("amal", "نوع عمل", 100),
-                               col("zaman", "تاريخ / زمان", 160)});
-    av->addWidget(referrals_, 2);
-    av->addWidget(history_, 1);
+    QWidget* automation = automation_.build(*this);
     tabs->addTab(automation, QStringLiteral("اتوماسيون و اطلاعات ثبت"));
 
     auto* others = new QWidget;
@@ -535,25 +433,13 @@ void cash_screen::show_totals() {
 }
 
 void cash_screen::show_referrals(qint64 serial) {
-    referrals_->clear_rows();
-    history_->clear_rows();
-    const auto tick = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
     cash_store s = store();
-    for (const cash_referral& r : s.referrals(kind_, serial))
-        referrals_->add_row(
-            {r.faras, r.zaman_arja, r.mahal, r.pasokh, r.zaman_pasokh, r.person_pasokh, tick(r.ok), tick(r.not_ok)});
-    for (const cash_action& a : s.history(kind_, serial)) history_->add_row({a.carbar, a.amal, a.datetime});
+    automation_.show(s.referrals(kind_, serial), s.history(kind_, serial));
 }
 
 void cash_screen::open_voucher() {
     guarded(QStringLiteral("SSCommand3"), [this] {
-        const qint64 paygir = hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong();
-        if (paygir != 0 && !store().voucher_exists(paygir)) throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
-        if (!session().has_right(QStringLiteral("MENU_AMKAN_ROYAT")))
-            throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
-                          QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
-        if (paygir == 0) return;
-        open_named(this, QStringLiteral("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
+        open_voucher_of(*this, session(), hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong());
     });
 }
 
@@ -780,8 +666,7 @@ void cash_screen::empty_file() {
         final_->setText(QStringLiteral("قطعي نمودن"));
         for (auto* g : {sales_, purchases_, statements_, petty_}) g->clear_rows();
         for (QLineEdit* e : {sum_zavlin_, sum_kharid_, sum_sorat_, sum_tankhah_}) e->clear();
-        referrals_->clear_rows();
-        history_->clear_rows();
+        automation_.clear();
         show_lookups();
     });
 }
@@ -807,8 +692,7 @@ void cash_screen::begin_new() {
         }
         daftar_->setText(QStringLiteral("0"));
         show_lookups();
-        referrals_->clear_rows();
-        history_->clear_rows();
+        automation_.clear();
         for (auto* g : {sales_, purchases_, statements_, petty_}) g->add_row({});
     });
     date_->setFocus();
@@ -827,10 +711,7 @@ std::optional<QString> cash_screen::save_record() {
 }
 
 QString cash_screen::delete_question_text() const {
-    return QStringLiteral(
-               " توجه داشته باشيد به هنگام حذف سند شماره سريال يك شماره كم  ميگردد .. بايد قبل از عمل حذف "
-               "كليه كاربران از صفحه سند خارج شده باشند ") +
-           QStringLiteral("\r\r") + QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+    return treasury_delete_question();
 }
 
 void cash_screen::delete_record() {
@@ -843,20 +724,12 @@ bool cash_screen::eventFilter(QObject* watched, QEvent* e) {
     if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
         (watched == money_ || watched == dollar_ || watched == dollar_change_)) {
         auto* box = static_cast<QLineEdit*>(watched);
-        const bool editing = e->type() == QEvent::FocusIn;
-        const bool currency = box == dollar_;
-        const int length = currency ? (editing ? 12 : 15) : box == money_ ? (editing ? 15 : 19) : (editing ? 9 : 11);
-        QString text = box->text();
-        if (currency) {
-            if (const auto q = core::quantity::parse(text.trimmed()); q && !text.trimmed().isEmpty())
-                text = currency_text(*q, !editing);
-        } else if (const auto v = whole_of(text)) {
-            text = whole_text(*v, !editing);
-        }
         quietly([&] {
-            box->setMaxLength(std::max<int>(length, text.size()));
-            box->setText(text);
-            box->setAlignment(editing ? Qt::AlignLeft : Qt::AlignRight);
+            reformat_amount_box(box,
+                                box == dollar_  ? amount_kind::currency
+                                : box == money_ ? amount_kind::money
+                                                : amount_kind::rate,
+                                e->type() == QEvent::FocusIn);
         });
     }
     if (e->type() == QEvent::MouseButtonDblClick) {
@@ -868,7 +741,7 @@ bool cash_screen::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void cash_screen::tab_shown(int index) {
-    if (index == 3) guarded(QStringLiteral("SSTab1"), [this] { load_pictures(); });
+    if (index == 3) guarded(QStringLiteral("SSTab1"), [this] { pictures_->load(); });
 }
 
 void cash_screen::keyPressEvent(QKeyEvent* e) {

@@ -15,6 +15,8 @@
 #include "documents/document_screen.h"
 #include "library/lookup_catalogue.h"
 #include "treasury/cash/cash_store.h"
+#include "treasury/treasury_screen_parts.h"
+#include "treasury/treasury_search_panel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -86,18 +88,9 @@ private:
     void open_voucher();
     void open_person_accounts(bool sales);
     // The look-up boxes of the person, the centre and the project with their hidden fields.
-    void bind_coded_box(widgets::lookup_combo* box, const QString& kind, QLineEdit* chosen, QLineEdit* code,
-                        QLineEdit* person_kind);
     void bind_lookups();
     void show_lookups();
     void show_currency(const QString& currency);
-    // The pictures tab.
-    QWidget* build_picture_tab();
-    void load_pictures();
-    void show_picture_counter();
-    void step_picture(int by);
-    void save_picture();
-    void delete_picture();
 
     int kind_;
     bool auto_final_off_ = false;
@@ -149,18 +142,15 @@ private:
     QLineEdit* sum_kharid_ = nullptr;
     QLineEdit* sum_sorat_ = nullptr;
     QLineEdit* sum_tankhah_ = nullptr;
-    widgets::data_grid* referrals_ = nullptr;
-    widgets::data_grid* history_ = nullptr;
+    automation_grids automation_;
     QLabel* pos_label_ = nullptr;
-    widgets::picture_panel* picture_view_ = nullptr;
-    QLineEdit* picture_situation_ = nullptr;
-    int picture_no_ = 0, picture_count_ = 0;
-    qint64 picture_serial_ = -1;  // the serial whose pictures the tab last loaded
+    treasury_pictures* pictures_ = nullptr;
     QLabel* center_label_ = nullptr;
     QLineEdit* find_sanad_ = nullptr;
     QLineEdit* find_barg_ = nullptr;
     QLineEdit* find_fish_ = nullptr;
     // Search.
+    treasury_search_panel* search_ = nullptr;
     QWidget* search_panel_ = nullptr;
     QLabel* sum_sum_res_ = nullptr;
     widgets::data_grid* results_ = nullptr;

@@ -1,5 +1,7 @@
 #include "treasury/cash/cash_store.h"
 
+#include "treasury/cheque_states.h"
+
 #include <QSet>
 
 #include "documents/document_audit.h"
@@ -10,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "treasury/cash/cash_rules.h"
+#include "treasury/cheque_states.h"
 
 namespace treasury {
 
@@ -478,6 +481,11 @@ documents::voucher_request cash_store::voucher_for(const cash_document& doc, qin
         l->check_number = doc.fish.trimmed();
         l->nagad = serial;
         l->no_nagad = doc.kind;
+        // The currency of the document on both lines: its kind and rate here, its amount (which
+        // may carry decimals) written exactly once the lines exist.
+        l->no_dollar = doc.no_dollar.trimmed();
+        l->dollar_change =
+            core::money::from_rials(doc.dollar_change.is_zero() ? 0 : doc.dollar_change.format(0, false).toLongLong());
     }
     documents::voucher_request v;
     v.company = ctx_.company;
@@ -566,7 +574,15 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
               {ctx_.company, doc.kind, serial});
     // The voucher is numbered inside this transaction; the document keeps its tracking number.
     qint64 paygir = doc.hasab;
-    if (posts) paygir = ctx_.vouchers->write(c, voucher).paygir;
+    if (posts) {
+        const documents::voucher_number written = ctx_.vouchers->write(c, voucher);
+        paygir = written.paygir;
+        if (!doc.dollar.is_zero())
+            write(c,
+                  n("UPDATE hasab_sanad_radif SET dollar = ? WHERE company = ? AND serial = ? AND nagad = ? AND "
+                    "no_nagad = ?"),
+                  {doc.dollar.format(2, false), ctx_.company, written.serial, serial, doc.kind});
+    }
     const int final = auto_final ? 1 : (options.may_change_final ? stored_final : 0);
     const QString dollar = doc.dollar.is_zero() ? QStringLiteral("0") : doc.dollar.format(2, false);
     write(c,
@@ -779,8 +795,12 @@ QString contains_pattern(const QString& text) {
 }  // namespace
 
 cash_search_result cash_store::search(int kind, const cash_search& f) {
-    const bool receipt = kind == cash_receipt_kind;
+    const bool receipt = kind == cash_receipt_kind || kind == cheque_receipt_kind;
+    const bool cheques = kind == cheque_receipt_kind || kind == cheque_payment_kind;
     const QString amount = receipt ? n("s.money_res") : n("s.money_pay");
+    // The account of a received cheque is the place that received it.
+    const QString account = kind == cheque_receipt_kind ? n("s.pos") : n("s.bank");
+    const int referral_code = 13 + kind;
     QString where = n(" WHERE s.company = ? AND s.no_sanad = ?");
     db::binds values{ctx_.company, kind};
     auto add = [&](const char* term, const QVariant& value) {
@@ -801,7 +821,7 @@ cash_search_result cash_store::search(int kind, const cash_search& f) {
     if (!blank(f.attach)) add(" AND s.attach LIKE ? ESCAPE '\\'", contains_pattern(f.attach));
     if (!blank(f.center)) add(" AND s.center = ?", f.center.trimmed());
     if (!blank(f.projeh)) add(" AND s.projeh = ?", f.projeh.trimmed());
-    if (f.bank != 0) add(" AND s.bank = ?", f.bank);
+    if (f.bank != 0) add(qPrintable(QStringLiteral(" AND %1 = ?").arg(account)), f.bank);
     if (f.hasab != 0) add(" AND s.hasab = ?", f.hasab);
     if (!blank(f.sorat)) add(" AND s.sorat = ?", f.sorat.trimmed());
     if (!blank(f.gharar)) add(" AND s.gharar = ?", f.gharar.trimmed());
@@ -814,14 +834,41 @@ cash_search_result cash_store::search(int kind, const cash_search& f) {
     if (f.final == state::no) where += n(" AND (s.\"final\" IS NULL OR s.\"final\" <> '1')");
     if (f.green != state::any) where += f.green == state::yes ? n(" AND s.control_green = 1") : n(" AND s.control_green = 0");
     if (f.red != state::any) where += f.red == state::yes ? n(" AND s.control_red = 1") : n(" AND s.control_red = 0");
-    // Settlement rows of the document's own kind (statements and petty cash never match).
+    if (cheques) {
+        auto range = [&](const char* column, const QString& from, const QString& to) {
+            if (blank(from) || blank(to) || from == empty_date || to == empty_date) return;
+            where += QStringLiteral(" AND s.%1 >= ? AND s.%1 <= ?").arg(QString::fromLatin1(column));
+            values.push_back(from);
+            values.push_back(to);
+        };
+        range("resead_date", f.due_from, f.due_to);
+        range("situation_date", f.state_from, f.state_to);
+        range("vosol_date", f.vosol_from, f.vosol_to);
+        if (f.situation != 0) add(" AND s.situation = ?", f.situation);
+        if (f.out_of_city) where += n(" AND s.out_of_city = 1");
+        if (!blank(f.check_hasab)) add(" AND s.check_hasab LIKE ? ESCAPE '\\'", contains_pattern(f.check_hasab));
+        if (!blank(f.check_from)) add(" AND s.number_check >= ?", f.check_from.trimmed());
+        if (!blank(f.check_to)) add(" AND s.number_check <= ?", f.check_to.trimmed());
+        if (!blank(f.bank_hasab)) add(" AND s.bank_hasab = ?", f.bank_hasab.trimmed());
+        if (!blank(f.number_hasab)) add(" AND s.number_hasab = ?", f.number_hasab.trimmed());
+        if (!blank(f.shoab_hasab)) add(" AND s.shoab_hasab = ?", f.shoab_hasab.trimmed());
+        if (!blank(f.person_trans)) add(" AND s.person_trans = ?", f.person_trans.trimmed());
+        if (f.hamel) where += n(" AND s.hamel = 1");
+        if (f.vosol) where += n(" AND s.vosol = 1");
+        if (f.vosol_hasab != 0) add(" AND s.vosol_hasab = ?", f.vosol_hasab);
+        if (f.tahvil != cash_search::state::any)
+            where += f.tahvil == cash_search::state::yes ? n(" AND s.tahvil = 1") : n(" AND s.tahvil = 0");
+    }
+    // Settlement rows of the document's own kind (statements and petty cash never match), of its
+    // own person or, for received cheques asked so, of the person a cheque was passed on to.
     const QString settled =
         n(" AND s.serial IN (SELECT f.serial FROM nagad_sanad_factor f WHERE f.company = ? AND f.no_sanad = ? AND "
-          "f.vagozar = 0 AND %1)");
+          "f.vagozar = ? AND %1)");
     auto settles = [&](const QString& condition, const QVariant& value = {}) {
         where += settled.arg(condition);
         values.push_back(ctx_.company);
         values.push_back(kind);
+        values.push_back(kind == cheque_receipt_kind && f.vagozar ? 1 : 0);
         if (value.isValid()) values.push_back(value);
     };
     if (number_of(f.kharid) != 0) settles(n("f.kharid = ?"), f.kharid.trimmed());
@@ -836,7 +883,7 @@ cash_search_result cash_store::search(int kind, const cash_search& f) {
     auto referral = [&](const QString& condition, const QVariant& value = {}) {
         where += referred.arg(condition);
         values.push_back(ctx_.company);
-        values.push_back(cash_codes(kind).referral);
+        values.push_back(referral_code);
         if (value.isValid()) values.push_back(value);
     };
     using answer = cash_search::answer;
@@ -847,17 +894,29 @@ cash_search_result cash_store::search(int kind, const cash_search& f) {
 
     db::connection& c = *ctx_.conn;
     cash_search_result out;
+    // The state's name of a cheque, from the fixed list of states (no typed text).
+    QString state_name = n("''");
+    if (cheques) {
+        state_name = n("CASE s.situation");
+        for (const auto& st : received_cheque_states())
+            state_name += QStringLiteral(" WHEN %1 THEN '%2'").arg(st.code).arg(st.name);
+        state_name += n(" ELSE '' END");
+        if (kind == cheque_payment_kind)
+            state_name = n("CASE s.situation WHEN 3 THEN 'وصول شده' WHEN 4 THEN 'برگشتي' ELSE '' END");
+    }
     out.rows = c.query(
         n("SELECT s.money_pay, s.money_res, s.number_hasab, s.check_hasab, s.shoab_hasab, s.bank_hasab, "
           "s.hasab_finding, s.sorat, s.daftar, s.fish, s.gharar, s.hasab, s.projeh, s.center, "
           "TRIM(COALESCE(b.num_hasab, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' || TRIM(COALESCE(b.bank, '')) "
-          "AS bank_name, '' AS situation_name, s.babat, TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || "
-          "' ' || COALESCE(p.laghab, '')) AS person_name, s.vosol_date, s.resead_date, s.\"date\", s.\"no\", s.serial, "
-          "s.barg, s.\"final\", ") +
-            amount +
-            n(" AS money FROM nagad_sanad s LEFT JOIN nagad_bank b ON b.company = s.company AND b.serial = s.bank "
-              "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person") +
-            where + n(" ORDER BY s.serial"),
+          "AS bank_name, ") +
+            state_name +
+            n(" AS situation_name, s.babat, TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || "
+              "' ' || COALESCE(p.laghab, '')) AS person_name, s.vosol_date, s.resead_date, s.\"date\", s.\"no\", "
+              "s.serial, s.barg, s.\"final\", s.situation, s.situation_date, s.out_of_city, s.hamel, s.person_trans, "
+              "s.babat_trans, s.hasab_finding_vaghozar, s.vosol_hasab, ") +
+            amount + n(" AS money FROM nagad_sanad s LEFT JOIN nagad_bank b ON b.company = s.company AND b.serial = ") +
+            account + n(" LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person") + where +
+            n(" ORDER BY s.serial, s.radif"),
         values);
     out.total = core::money::from_rials(
         c.scalar(n("SELECT COALESCE(SUM(") + amount + n("), 0) FROM nagad_sanad s") + where, values).toLongLong());

@@ -73,20 +73,6 @@ struct cash_scope {
     bool any() const { return bank != 0 || !center.trimmed().isEmpty(); }
 };
 
-// One referral of a document as its screen lists it.
-struct cash_referral {
-    QString faras, zaman_arja, mahal, pasokh, zaman_pasokh, person_pasokh;
-    bool ok = false, not_ok = false;  // both false while the referral is unanswered
-};
-
-// The referrals of a treasury document (`dabir_auto_arja` rows of `referral_kind`), by their time.
-std::vector<cash_referral> read_referrals(db::connection& c, int company, int referral_kind, qint64 serial);
-
-// One row of a document's action log.
-struct cash_action {
-    QString carbar, amal, datetime;
-};
-
 // The search filters of the list tab. A filter left empty (or 0, or `any`) adds nothing; each
 // typed value is bound.
 struct cash_search {
@@ -110,6 +96,20 @@ struct cash_search {
     bool kharid_return = false, zavlin_return = false;  // settling a return
     answer referral = answer::any;
     QString auto_user;  // a referral answered by this automation user
+    // Cheque documents only.
+    QString due_from, due_to;      // the due date between both, only when both are given
+    int situation = 0;             // the cheque's state (0: any)
+    bool out_of_city = false;      // only cheques of another city
+    QString check_hasab;           // received cheques: part of the cheque number
+    QString check_from, check_to;  // issued cheques: the cheque number from, to (as text)
+    QString bank_hasab, number_hasab, shoab_hasab;  // the drawee bank, account and branch
+    bool vagozar = false;          // the settlement filters look at the endorsee's settlements
+    QString state_from, state_to;  // the date of the present state between both
+    QString person_trans;          // the endorsee's code
+    bool hamel = false, vosol = false;  // only bearer cheques, only collected cheques
+    QString vosol_from, vosol_to;  // the collection date between both
+    qint64 vosol_hasab = 0;        // the collection's voucher tracking number
+    state tahvil = state::any;     // delivered to the payee or not
 };
 
 // The search list and the total of its amounts.
@@ -180,8 +180,9 @@ public:
     std::optional<qint64> serial_of_barg(int kind, qint64 bank, qint64 barg);
     std::optional<qint64> serial_of_fish(int kind, const QString& fish);
 
-    // The documents of the kind the filters find within the scope, by serial, with the columns of
-    // the search list (`money_pay`, `money_res`, ..., `person_name`, `bank_name`, `serial`,
+    // The treasury rows of the kind (cash or cheque documents) the filters find within the scope,
+    // by serial (a cheque document gives one row per cheque), with the columns of the search list
+    // (`money_pay`, `money_res`, ..., `person_name`, `bank_name`, `situation_name`, `serial`,
     // `barg`, `final`, `money`) and the total of their amounts.
     cash_search_result search(int kind, const cash_search& filter);
     // The names of the company's active automation users, in name order.

@@ -1,0 +1,110 @@
+// The issued-cheque screen's own fields: the cheque, its bearer, delivery, collection and return
+// marks, and the print of its leaf.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/user_prompts.h"
+#include "platform/report/report_preview.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "shell/shell_state.h"
+#include "treasury/cheque_leaf.h"
+#include "treasury/cheque_screen.h"
+
+namespace treasury {
+
+QWidget* cheque_screen::build_payment_fields(QWidget* page) {
+    auto* box = new QWidget(page);
+    auto* f = new QFormLayout(box);
+    money_ = text_box(box, "mmoney_pay", 19);
+    number_ = text_box(box, "mnumber_check", 20);
+    due_ = date_edit(box, "mresead_date");
+    hamel_ = check_box(box, "mhamel", QStringLiteral("حامل"));
+    other_ = check_box(box, "mother", QStringLiteral("حذف حامل"));
+    attach_ = text_box(box, "mattach", 1000);
+    tahvil_ = check_box(box, "mtahvil", QStringLiteral("تحويل شده"));
+    vosol_ = check_box(box, "mvosol", QStringLiteral("وصول شده"));
+    return_ = check_box(box, "mreturn", QStringLiteral("برگشتي"));
+    vosol_date_ = date_edit(box, "mvosol_date");
+    sorat_bank_ = text_box(box, "msorat_bank", 10);
+    batel_ = check_box(box, "mbatel", QStringLiteral("باطل"));
+    control_red_ = check_box(box, "mcontrol_red", QStringLiteral("كنترل شد"));
+    control_green_ = check_box(box, "mcontrol_green", QStringLiteral("كنترل شد"));
+    f->addRow(QStringLiteral("مبلغ"), money_);
+    f->addRow(QStringLiteral("ش چك "), number_);
+    f->addRow(QStringLiteral("سررسيد"), due_);
+    f->addRow(hamel_);
+    f->addRow(other_);
+    f->addRow(tahvil_);
+    f->addRow(QStringLiteral("توضيحات"), attach_);
+    auto* print = new QPushButton(QStringLiteral("چاپ چک"), box);
+    print->setObjectName(QStringLiteral("SSCommand15"));
+    print->setToolTip(QStringLiteral("چاپ چک"));
+    f->addRow(print);
+    connect(print, &QPushButton::clicked, this, [this] { print_leaf(); });
+    auto* marks = new QHBoxLayout;
+    marks->addWidget(vosol_);
+    marks->addWidget(return_);
+    marks->addWidget(batel_);
+    marks->addWidget(control_red_);
+    marks->addWidget(control_green_);
+    marks->addStretch(1);
+    f->addRow(marks);
+    f->addRow(QStringLiteral("تاريخ"), vosol_date_);
+    f->addRow(QStringLiteral("صورتحساب بانك"), sorat_bank_);
+    for (QWidget* w : std::initializer_list<QWidget*>{money_, number_, due_, hamel_, vosol_, return_, vosol_date_,
+                                                      sorat_bank_, attach_, batel_})
+        watch(w);
+    money_->installEventFilter(this);
+    for (QLineEdit* e : {money_, number_})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+    // Collection and return exclude each other; unticking one leaves the other.
+    connect(vosol_, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) return_->setChecked(false);
+    });
+    connect(return_, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) vosol_->setChecked(false);
+    });
+    // The delivery mark of a stored cheque is written at once.
+    connect(tahvil_, &QCheckBox::clicked, this, [this](bool on) {
+        if (adding() || mode() != screen_mode::shown) return;
+        guarded(QStringLiteral("mtahvil"), [this, on] {
+            store().set_delivered(identity_, on);
+            identity_ = store().identity(kind_, identity_.serial);
+        });
+    });
+    return box;
+}
+
+void cheque_screen::print_leaf() {
+    // A failure of the print is reported and leaves the screen as it was.
+    guarded(QStringLiteral("SSCommand15"), [this] {
+        leaf_input in;
+        in.account = account_list_->currentData().toLongLong();
+        in.due_date = due_->date_text();
+        in.amount = money_of(money_->text());
+        in.amount_text = money_->text().trimmed();
+        in.no_payee = other_->isChecked();
+        in.bearer = hamel_->isChecked();
+        in.person = person_->text().trimmed();
+        in.babat = babat_->currentText();
+        in.attach = attach_->text();
+        auto leaf = print_cheque_leaf(*session().conn, session().company, in, shell_session().month_names,
+                                      session().layout_print_folder);
+        if (!leaf) return;
+        if (!leaf->message.isEmpty()) active_prompts().notice(this, leaf->message);
+        auto* preview = new report::report_preview(std::move(leaf->document));
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->show();
+    });
+}
+
+}  // namespace treasury

@@ -1,0 +1,291 @@
+// The received-cheque screen's own parts: the cheque grid with its drop-downs, row tools and
+// total, the serial cheque series, and the state history of the current cheque with its tools
+// (voucher numbers written, a history row removed, the voucher of a row opened). Also the
+// approval marks of both cheque screens, written at once on a shown document.
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "treasury/cheque_screen.h"
+#include "treasury/cheque_series_dialog.h"
+#include "treasury/cheque_states.h"
+#include "treasury/review/review_store.h"
+
+namespace treasury {
+
+namespace {
+
+const QString no_right_tail = QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+
+// A fixed list offered in a grid column: one column of texts.
+widgets::grid_drop_down* text_list(widgets::data_grid* grid, const char* name, const QString& column,
+                                   const QStringList& texts) {
+    auto* list = new widgets::grid_drop_down(grid);
+    list->setObjectName(QString::fromLatin1(name));
+    list->set_columns({documents::document_column(QStringLiteral("name"), QString(), {}, 220)});
+    list->set_value_column(QStringLiteral("name"));
+    std::vector<QVector<QVariant>> rows;
+    for (const QString& t : texts) rows.push_back({t});
+    list->set_rows(db::row_set({QStringLiteral("name")}, rows));
+    grid->attach_drop_down(column, list);
+    return list;
+}
+
+}  // namespace
+
+QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
+    auto* box = new QWidget(page);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    cheques_ = make_grid(
+        box, QStringLiteral("SSDBGrid1"),
+        {col("CHECK_NUMBER", "شماره", 110), col("RASEAD_DATE", "سررسيد", 90),
+         col("MONEY", "مبلغ", 110, QStringLiteral("###,###")), col("situation", "وضعيت چك", 120),
+         col("date", "تاريخ", 90), col("hasab", "نام حساب", 190), col("bank", "بانك", 90), col("shoab", "شعبه", 90),
+         col("number_hasab", "شماره حساب", 100), col("city", "شهرستان", 60), col("sorat", "صورتحساب", 90),
+         col("desc", "توضيحات", 120), col("sanad", "سند مالي", 70), col("person_trans", "شخص", 140),
+         col("babat_trans", "بابت", 200), col("moein_trans", "تشخيص حساب", 90),
+         documents::document_column(QStringLiteral("person_code_trans"), QString(), {}, 60, false),
+         col("daftar", "دفتر", 50),
+         documents::document_column(QStringLiteral("check_number_old"), QString(), {}, 60, false)});
+    cheques_->set_enter_as_tab(true);
+    cheques_->set_column_locked(QStringLiteral("situation"), false);
+    // Without the right over the linking fields the voucher column is closed.
+    if (!session().has_right(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE")))
+        cheques_->set_column_locked(QStringLiteral("sanad"), true);
+    for (const char* c : {"MONEY", "sanad", "daftar"})
+        cheques_->set_key_filter(QString::fromLatin1(c), [](QChar ch) {
+            return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.');
+        });
+    v->addWidget(cheques_, 1);
+    auto* tools = new QHBoxLayout;
+    auto tool = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), box);
+        b->setObjectName(QString::fromLatin1(name));
+        tools->addWidget(b);
+        return b;
+    };
+    auto* insert = tool("insert_row", "درج رديف");
+    auto* remove = tool("del_row", "حذف رديف");
+    auto* series = tool("Command1", "ورود چکهاي سريالي");
+    batel_ = check_box(box, "mbatel", QStringLiteral("باطل"));
+    control_red_ = check_box(box, "mcontrol_red", QStringLiteral("كنترل شد"));
+    control_green_ = check_box(box, "mcontrol_green", QStringLiteral("كنترل شد"));
+    tools->addWidget(batel_);
+    tools->addWidget(control_red_);
+    tools->addWidget(control_green_);
+    tools->addStretch(1);
+    tools->addWidget(new QLabel(QStringLiteral("جمع"), box));
+    sum_money_ = text_box(box, "sum_money");
+    sum_money_->setReadOnly(true);
+    tools->addWidget(sum_money_);
+    v->addLayout(tools);
+    watch(batel_);
+    connect(insert, &QPushButton::clicked, this, [this] { insert_cheque_row(); });
+    connect(remove, &QPushButton::clicked, this, [this] { delete_cheque_rows(); });
+    connect(series, &QPushButton::clicked, this, [this] { open_series(); });
+    connect(cheques_, &widgets::data_grid::row_column_changed, this, [this](int old_row, const QString&) {
+        if (cheques_->current_row() != old_row) show_history();
+    });
+    connect(cheques_, &widgets::data_grid::left, this, [this] { show_cheque_total(); });
+    return box;
+}
+
+void cheque_screen::bind_cheque_drop_downs() {
+    QStringList states;
+    for (const auto& st : received_cheque_states()) states << st.name;
+    text_list(cheques_, "situation_dropdown", QStringLiteral("situation"), states);
+    QStringList accounts;
+    for (const account_choice& a : accounts_) accounts << a.text;
+    text_list(cheques_, "hasab_dropdown", QStringLiteral("hasab"), accounts);
+    text_list(cheques_, "bank_dropdown", QStringLiteral("bank"), drawee_bank_names());
+    // The endorsee is chosen from the persons: the name shows, the code is kept hidden.
+    person_dropdown_ = new widgets::grid_drop_down(cheques_);
+    person_dropdown_->setObjectName(QStringLiteral("person_dropdown"));
+    guarded(QStringLiteral("person_dropdown"),
+            [this] { bind_lookup(person_dropdown_, lookups_, session(), QStringLiteral("list_file_person")); });
+    person_dropdown_->set_value_column(QStringLiteral("name"));
+    cheques_->attach_drop_down(QStringLiteral("person_trans"), person_dropdown_);
+    require_in_list(
+        person_dropdown_, QStringLiteral("name"), this,
+        [this](int) {
+            const int row = cheques_->current_row();
+            if (row >= 0)
+                cheques_->set_text(row, QStringLiteral("person_code_trans"),
+                                   person_dropdown_->value(QStringLiteral("serial")).toString().trimmed());
+        },
+        [this] {
+            const int row = cheques_->current_row();
+            if (row >= 0) cheques_->set_text(row, QStringLiteral("person_code_trans"), QString());
+        });
+}
+
+void cheque_screen::bind_marks() {
+    // The approval marks carry the company's captions; each needs its right and is written at once
+    // on a document that is shown (a new document saves them with it).
+    guarded(QStringLiteral("mcontrol_red"), [this] {
+        const auto titles = cash_store(treasury_context::from(session())).mark_titles();
+        if (!titles.first.trimmed().isEmpty()) control_red_->setText(titles.first);
+        if (!titles.second.trimmed().isEmpty()) control_green_->setText(titles.second);
+    });
+    const std::pair<QCheckBox*, const char*> marks[] = {{control_red_, "control_red"},
+                                                        {control_green_, "control_green"}};
+    for (const auto& [box, column] : marks) {
+        connect(box, &QCheckBox::clicked, this, [this, box, column](bool on) {
+            if (adding() || mode() != screen_mode::shown) return;
+            const bool done = guarded(box->objectName(), [&] {
+                review_store(treasury_context::from(session()))
+                    .set_mark(kind_, identity_.serial, QString::fromLatin1(column), on);
+                identity_ = store().identity(kind_, identity_.serial);
+            });
+            if (!done) quietly([&] { box->setChecked(!on); });
+        });
+    }
+}
+
+bool cheque_screen::may_set_mark(const QCheckBox* box) {
+    return session().has_right(box == control_red_ ? QStringLiteral("MENU_NAGAD_CONTROL_RED")
+                                                   : QStringLiteral("MENU_NAGAD_CONTROL_GREEN"));
+}
+
+void cheque_screen::show_cheque_total() {
+    if (!cheques_) return;
+    core::money sum;
+    for (int r = 0; r < cheques_->row_count(); ++r)
+        sum += core::money::parse(cheques_->text(r, QStringLiteral("MONEY")).trimmed()).value_or(core::money());
+    quietly([&] { sum_money_->setText(sum.rials() == 0 ? QString() : sum.format(true)); });
+}
+
+void cheque_screen::insert_cheque_row() {
+    if (mode() == screen_mode::empty) return;
+    const int at = std::max(0, cheques_->current_row());
+    cheques_->insert_row(at);
+    cheques_->set_current(at, QStringLiteral("CHECK_NUMBER"));
+}
+
+void cheque_screen::delete_cheque_rows() {
+    if (mode() == screen_mode::empty || cheques_->row_count() == 0) return;
+    if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "))) return;
+    QList<int> rows;
+    for (const QModelIndex& i : cheques_->selectionModel()->selectedIndexes())
+        if (!rows.contains(i.row())) rows << i.row();
+    if (rows.isEmpty() && cheques_->current_row() >= 0) rows << cheques_->current_row();
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int r : rows) cheques_->remove_row(r);
+    show_cheque_total();
+}
+
+void cheque_screen::open_series() {
+    // The dialog opens whatever the screen shows; its rows join the cheque grid as it stands.
+    guarded(QStringLiteral("Command1"), [this] {
+        cheque_series_dialog dialog(accounts_, cheques_, this);
+        dialog.exec();
+        show_cheque_total();
+    });
+}
+
+QWidget* cheque_screen::build_history_tab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    history_ = make_grid(
+        page, QStringLiteral("SSDBGrid2"),
+        {col("situation", "وضعيت ", 120), col("date", "تاريخ واگذاري", 90), col("hasab", "حساب", 180),
+         col("sorat_bank", "صورتحساب بانك", 100), col("sanad", "سند", 80), col("person_trans", "شخص واگذار شده", 150),
+         col("babat_trans", "بابت", 200), col("radif", "رديف", 50)},
+        false);
+    // The voucher number is the only cell open to typing.
+    for (const QString& c : history_->column_names())
+        if (c != QLatin1String("sanad")) history_->set_column_locked(c, true);
+    history_->set_key_filter(QStringLiteral("sanad"), [](QChar ch) { return ch.isDigit(); });
+    history_->set_enter_as_tab(true);
+    v->addWidget(history_, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* write = new QPushButton(QStringLiteral("ذخيره فقط شماره سند"), page);
+    write->setObjectName(QStringLiteral("m_update1"));
+    auto* remove = new QPushButton(QStringLiteral("حذف سوابق چك"), page);
+    remove->setObjectName(QStringLiteral("m_delete1"));
+    buttons->addWidget(write);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+    connect(write, &QPushButton::clicked, this, [this] { save_history_vouchers(); });
+    connect(remove, &QPushButton::clicked, this, [this] { delete_history_row(); });
+    connect(history_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        guarded(QStringLiteral("SSDBGrid2"), [&] {
+            open_voucher_of(*this, session(), history_->text(i.row(), QStringLiteral("sanad")).trimmed().toLongLong());
+        });
+    });
+    return page;
+}
+
+void cheque_screen::show_history() {
+    if (!history_ || adding() || identity_.serial == 0) return;
+    const int row = cheques_->current_row();
+    if (row < 0) return;
+    // The history is read by the number the cheque was loaded with.
+    const QString cheque = cheques_->text(row, QStringLiteral("check_number_old")).trimmed();
+    guarded(QStringLiteral("SSDBGrid2"), [&] {
+        const std::vector<history_row> rows =
+            cheque.isEmpty() ? std::vector<history_row>{} : store().history(identity_.serial, cheque);
+        quietly([&] {
+            history_->clear_rows();
+            for (const history_row& h : rows)
+                history_->add_row({h.name, h.date, account_text(h.bank), h.sorat_bank,
+                                   h.hasab == 0 ? QString() : QString::number(h.hasab), h.person_name, h.babat_trans,
+                                   QString::number(h.radif)});
+        });
+    });
+}
+
+void cheque_screen::save_history_vouchers() {
+    guarded(QStringLiteral("m_update1"), [this] {
+        if (!session().has_right(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE")))
+            throw refusal(QStringLiteral(" ذخيره امكان پذير نيست ") + no_right_tail);
+        if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد "))) return;
+        const int row = cheques_->current_row();
+        if (history_->row_count() == 0 || row < 0 || mode() != screen_mode::shown) return;
+        std::vector<std::pair<qint64, qint64>> vouchers;
+        for (int i = 0; i < history_->row_count(); ++i)
+            vouchers.emplace_back(history_->text(i, QStringLiteral("radif")).trimmed().toLongLong(),
+                                  history_->text(i, QStringLiteral("sanad")).trimmed().toLongLong());
+        cheque_store s = store();
+        s.set_history_vouchers(identity_, cheques_->text(row, QStringLiteral("CHECK_NUMBER")), vouchers);
+        history_->set_current(0, QStringLiteral("sanad"));
+        active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+    });
+}
+
+void cheque_screen::delete_history_row() {
+    guarded(QStringLiteral("m_delete1"), [this] {
+        const int cheque_row = cheques_->current_row();
+        const int at = history_->current_row();
+        if (mode() != screen_mode::shown || cheque_row < 0 || at < 0) return;
+        if (!active_prompts().yes_no(
+                this, QStringLiteral(" حذف سابقه چک بصورت قطعي و بدون بازگشت ميباشد و آخرين سابقه قابل حذف نميباشد ") +
+                          QStringLiteral("\r\r") + QStringLiteral(" اطلاعات محل جاري حذف ميگردد ") +
+                          QStringLiteral("\r\r") + QStringLiteral(" آيا شما مطمئن هستيد ")))
+            return;
+        if (!active_prompts().yes_no(this, QStringLiteral(" وضعيت ") +
+                                               history_->text(at, QStringLiteral("situation")).trimmed() +
+                                               QStringLiteral(" حذف ميگردد ") + QStringLiteral("\r\r") +
+                                               QStringLiteral(" آيا شما مطمئن هستيد ")))
+            return;
+        if (at == history_->row_count() - 1) throw refusal(QStringLiteral(" حذف آخرين وضعيت امکان پذير نيست "));
+        store().remove_history_row(identity_, cheques_->text(cheque_row, QStringLiteral("CHECK_NUMBER")),
+                                   history_->text(at, QStringLiteral("radif")).trimmed().toLongLong());
+        show_history();
+        active_prompts().notice(this, QStringLiteral(" حذف شد "));
+    });
+}
+
+}  // namespace treasury

@@ -1,0 +1,155 @@
+#include "treasury/cheque_series_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "treasury/cheque_series.h"
+#include "treasury/cheque_store.h"
+#include "treasury/treasury_screen_parts.h"
+
+namespace treasury {
+
+cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& cash_boxes, widgets::data_grid* target,
+                                           QWidget* parent)
+    : QDialog(parent), target_(target) {
+    setObjectName(QStringLiteral("nagad_sanad_check_serial"));
+    setWindowTitle(QStringLiteral("فرم ورود چکهاي سريالي & نقدينگي"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    auto* panel = new QWidget(this);
+    auto* g = new QGridLayout(panel);
+    auto number_box = [&](const char* name, int length) {
+        QLineEdit* e = text_box(panel, name, length);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+        return e;
+    };
+    first_ = number_box("mserial_in1", 15);
+    last_ = number_box("mserial_in2", 15);
+    money_ = number_box("mmoney", 12);
+    due_ = date_edit(panel, "mrasead_date");
+    situation_ = text_box(panel, "msituation");
+    situation_->setText(QStringLiteral("چک نزد صندوق"));
+    situation_->setReadOnly(true);
+    date_ = date_edit(panel, "mdate");
+    bank_list_ = new QComboBox(panel);
+    bank_list_->setObjectName(QStringLiteral("bank_list"));
+    bank_list_->addItem(QString(), 0);
+    for (const account_choice& a : cash_boxes)
+        if (a.nature == 2) bank_list_->addItem(a.text, a.serial);
+    bank_ = text_box(panel, "mbank1", 20);
+    shoab_ = text_box(panel, "mshoab", 20);
+    number_hasab_ = text_box(panel, "mnumber_hasab", 20);
+    sorat_ = text_box(panel, "msorat", 10);
+    desc_ = text_box(panel, "mdesc", 20);
+    city_ = check_box(panel, "mcity", QStringLiteral("شهرستان"));
+    auto* to = new QPushButton(QStringLiteral("تا"), panel);
+    to->setObjectName(QStringLiteral("SSCommand5"));
+    auto* build = new QPushButton(QStringLiteral("تجميع اطلاعات"), panel);
+    build->setObjectName(QStringLiteral("SSCommand3"));
+    auto label = [&](const char* text) { return new QLabel(QString::fromUtf8(text), panel); };
+    g->addWidget(label("شماره چک از"), 0, 0);
+    g->addWidget(first_, 0, 1);
+    g->addWidget(to, 0, 2);
+    g->addWidget(last_, 0, 3);
+    g->addWidget(label("مبلغ"), 0, 4);
+    g->addWidget(money_, 0, 5);
+    g->addWidget(label("سررسيد"), 0, 6);
+    g->addWidget(due_, 0, 7);
+    g->addWidget(build, 0, 8);
+    g->addWidget(label("وضعيت چک"), 1, 0);
+    g->addWidget(situation_, 1, 1);
+    g->addWidget(label("واگذاري"), 1, 2);
+    g->addWidget(date_, 1, 3);
+    g->addWidget(label("نام حساب"), 1, 4);
+    g->addWidget(bank_list_, 1, 5, 1, 3);
+    g->addWidget(label("بانک"), 2, 0);
+    g->addWidget(bank_, 2, 1);
+    g->addWidget(label("شعبه"), 2, 2);
+    g->addWidget(shoab_, 2, 3);
+    g->addWidget(label("ش حساب"), 2, 4);
+    g->addWidget(number_hasab_, 2, 5);
+    g->addWidget(label("صورتحساب"), 2, 6);
+    g->addWidget(sorat_, 2, 7);
+    g->addWidget(label("توضيحات"), 3, 0);
+    g->addWidget(desc_, 3, 1, 1, 3);
+    g->addWidget(city_, 3, 4);
+    v->addWidget(panel);
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->set_columns({col("CHECK_NUMBER", "شماره", 110), col("RASEAD_DATE", "سررسيد", 90),
+                        col("MONEY", "مبلغ", 110, QStringLiteral("###,###")), col("situation", "وضعيت چك", 110),
+                        col("date", "تاريخ", 90), col("hasab", "نام حساب", 180), col("bank", "بانك", 90),
+                        col("shoab", "شعبه", 90), col("number_hasab", "شماره حساب", 100), col("city", "شهرستان", 60),
+                        col("sorat", "صورتحساب", 90), col("desc", "توضيحات", 120)});
+    grid_->set_column_locked(QStringLiteral("situation"), true);
+    grid_->set_column_locked(QStringLiteral("hasab"), true);
+    grid_->set_allow_delete(true);
+    grid_->set_enter_as_tab(true);
+    v->addWidget(grid_, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    auto* close = new QPushButton(QStringLiteral("خروج"), this);
+    close->setObjectName(QStringLiteral("Command2"));
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(close);
+    v->addLayout(buttons);
+    connect(to, &QPushButton::clicked, this, [this] { last_->setText(first_->text()); });
+    connect(build, &QPushButton::clicked, this, [this] { build_run(); });
+    connect(ok, &QPushButton::clicked, this, [this] { hand_over(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    resize(1100, 520);
+}
+
+void cheque_series_dialog::build_run() {
+    cheque_series_input in;
+    in.first = first_->text();
+    in.last = last_->text();
+    in.due_date = due_->date_text();
+    in.amount = money_->text();
+    in.state = situation_->text();
+    in.state_date = date_->date_text();
+    in.account = bank_list_->currentText();
+    in.bank = bank_->text();
+    in.shoab = shoab_->text();
+    in.number_hasab = number_hasab_->text();
+    in.out_of_city = city_->isChecked();
+    in.sorat = sorat_->text();
+    in.desc = desc_->text();
+    guarded(this, QStringLiteral("SSCommand3"), [&] {
+        const std::vector<QStringList> rows = build_cheque_series(in);
+        grid_->clear_rows();
+        for (const QStringList& r : rows) grid_->add_row(r);
+    });
+}
+
+void cheque_series_dialog::hand_over() {
+    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+    const QStringList columns = grid_->column_names();
+    for (int r = 0; r < grid_->row_count(); ++r) {
+        // A blank last row of the target grid is filled first, as a row typed there would be.
+        int at = target_->row_count();
+        if (at > 0 && target_->text(at - 1, QStringLiteral("CHECK_NUMBER")).trimmed().isEmpty() &&
+            target_->text(at - 1, QStringLiteral("MONEY")).trimmed().isEmpty())
+            --at;
+        else
+            target_->add_row({});
+        for (const QString& c : columns) target_->set_text(at, c, grid_->text(r, c).trimmed());
+    }
+    active_prompts().notice(this, QStringLiteral(" اطلاعات چک منتقل شد "));
+    accept();
+}
+
+}  // namespace treasury

@@ -1,0 +1,416 @@
+#include "treasury/treasury_screen_parts.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "documents/document_screen.h"
+#include "library/document_referral.h"
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
+#include "treasury/review/review_screen.h"
+#include "treasury/treasury_final_dialog.h"
+
+namespace treasury {
+
+QLineEdit* text_box(QWidget* parent, const char* name, int max_length) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (max_length > 0) e->setMaxLength(max_length);
+    return e;
+}
+
+widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name) {
+    auto* d = new widgets::jalali_date_edit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    QObject::connect(d, &QLineEdit::editingFinished, d, [d] {
+        if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
+    });
+    return d;
+}
+
+QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+widgets::grid_column col(const char* name, const char* caption, int width, const QString& format) {
+    return documents::document_column(QString::fromLatin1(name), QString::fromUtf8(caption), format, width);
+}
+
+QString money_text(core::money m) {
+    return m.rials() == 0 ? QString() : m.format(true);
+}
+
+namespace {
+
+const QString bad_number = QStringLiteral(" عدد وارد شده معتبر نيست ");
+
+// A typed number rounded to whole units (half away from zero); empty when the text is no number.
+std::optional<qint64> whole_of(const QString& text) {
+    const auto q = core::quantity::parse(text.trimmed());
+    if (!q) return std::nullopt;
+    const qint64 u = q->units(), one = core::quantity::one;
+    return u >= 0 ? (u + one / 2) / one : -((-u + one / 2) / one);
+}
+
+// A whole number with ("###,###") or without ("######") separators; 0 shows nothing.
+QString whole_text(qint64 v, bool grouping) {
+    return v == 0 ? QString() : core::money::from_rials(v).format(grouping);
+}
+
+}  // namespace
+
+core::money money_of(const QString& text) {
+    const auto m = core::money::parse(text.trimmed());
+    if (!m) throw refusal(bad_number);
+    return *m;
+}
+
+core::quantity figure_of(const QString& text) {
+    const auto q = core::quantity::parse(text.trimmed());
+    if (!q) throw refusal(bad_number);
+    return *q;
+}
+
+QString currency_text(core::quantity q, bool grouping) {
+    QString t = q.format(2, grouping);
+    if (!t.contains(QLatin1Char('.'))) t += QStringLiteral(".0");
+    while (t.endsWith(QLatin1Char('0')) && t.section(QLatin1Char('.'), 1).size() > 1) t.chop(1);
+    return t;
+}
+
+QString figure_text(core::quantity q, int places) {
+    return q.is_zero() ? QString() : q.format(places, true);
+}
+
+void reformat_amount_box(QLineEdit* box, amount_kind kind, bool editing) {
+    const int length = kind == amount_kind::currency ? (editing ? 12 : 15)
+                       : kind == amount_kind::money  ? (editing ? 15 : 19)
+                                                     : (editing ? 9 : 11);
+    QString text = box->text();
+    if (kind == amount_kind::currency) {
+        if (const auto q = core::quantity::parse(text.trimmed()); q && !text.trimmed().isEmpty())
+            text = currency_text(*q, !editing);
+    } else if (const auto v = whole_of(text)) {
+        text = whole_text(*v, !editing);
+    }
+    const bool blocked = box->blockSignals(true);
+    box->setMaxLength(std::max<int>(length, int(text.size())));
+    box->setText(text);
+    box->setAlignment(editing ? Qt::AlignLeft : Qt::AlignRight);
+    box->blockSignals(blocked);
+}
+
+QStringList drawee_bank_names() {
+    return {QStringLiteral("ملي"),         QStringLiteral("ملت"),         QStringLiteral("صادرات"),
+            QStringLiteral("تجارت"),       QStringLiteral("كشاورزي"),     QStringLiteral("توسعه صادرات"),
+            QStringLiteral("مسكن"),        QStringLiteral("رفاه"),        QStringLiteral("پارسيان"),
+            QStringLiteral("سامان"),       QStringLiteral("مهر"),         QStringLiteral("بانک آينده"),
+            QStringLiteral("اقتصاد نوين"), QStringLiteral("انصار"),       QStringLiteral("ايران زمين"),
+            QStringLiteral("پاسارگاد"),    QStringLiteral("توسعه تعاون"), QStringLiteral("حکمت ايرانيان"),
+            QStringLiteral("خاورميانه"),   QStringLiteral("دي"),          QStringLiteral("سپه"),
+            QStringLiteral("سرمايه"),      QStringLiteral("سينا"),        QStringLiteral("شهر"),
+            QStringLiteral("صنعت و معدن"), QStringLiteral("رسالت"),       QStringLiteral("قوامين"),
+            QStringLiteral("گردشگري"),     QStringLiteral("مهر اقتصاد"),  QStringLiteral("کارآفرين"),
+            QStringLiteral("پست بانک")};
+}
+
+void open_named(QWidget* owner, const QString& name, const QString& caption) {
+    if (!screen_registry::has(name)) {
+        active_prompts().notice(owner,
+                                QStringLiteral("صفحه «") + caption.trimmed() + QStringLiteral("» هنوز در دسترس نيست"));
+        return;
+    }
+    if (QWidget* open = find_open_screen(name)) {
+        show_form(open);
+        return;
+    }
+    if (QWidget* w = screen_registry::create(name, nullptr)) show_form(w);
+}
+
+void open_voucher_of(documents::document_screen& screen, session_state& session, qint64 paygir) {
+    if (paygir != 0 && !cash_store(treasury_context::from(session)).voucher_exists(paygir))
+        throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
+    if (!session.has_right(QStringLiteral("MENU_AMKAN_ROYAT")))
+        throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                      QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    if (paygir == 0) return;
+    open_named(&screen, QStringLiteral("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
+}
+
+QString treasury_delete_question() {
+    return QStringLiteral(
+               " توجه داشته باشيد به هنگام حذف سند شماره سريال يك شماره كم  ميگردد .. بايد قبل از عمل حذف "
+               "كليه كاربران از صفحه سند خارج شده باشند ") +
+           QStringLiteral("\r\r") + QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+}
+
+void bind_coded_box(documents::document_screen& screen, session_state& session, lookup_lists& lists, const coded_box& b,
+                    const QString& kind, const QString& confine_center) {
+    widgets::lookup_combo* box = b.box;
+    screen.guarded(box->objectName(), [&] {
+        if (confine_center.trimmed().isEmpty()) {
+            bind_lookup(box, lists, session, kind);
+            return;
+        }
+        // A user confined to a centre is offered that centre alone: a copy that is not re-read.
+        const lookup_kind* k = lists.catalogue().find(kind);
+        const db::row_set& all = lists.rows(*session.conn, session.company, kind);
+        const QStringList columns = all.columns();
+        std::vector<QVector<QVariant>> rows;
+        for (int i = 0; i < all.record_count(); ++i) {
+            if (all.value_at(i, QStringLiteral("center_code")).toString().trimmed() != confine_center.trimmed())
+                continue;
+            QVector<QVariant> r;
+            for (int j = 0; j < columns.size(); ++j) r << all.value_at(i, j);
+            rows.push_back(r);
+        }
+        std::vector<widgets::grid_column> shown;
+        for (const lookup_column& lc : k->columns)
+            shown.push_back(documents::document_column(lc.name, lc.caption, {}, lc.width, lc.visible));
+        box->set_columns(shown);
+        box->set_display_column(k->display_column);
+        box->set_value_column(k->value());
+        box->set_rows(db::row_set(columns, rows));
+    });
+    const QString name_column = box->display_column();
+    QLineEdit *chosen = b.chosen, *code = b.code, *person_kind = b.person_kind;
+    auto take_row = [box, code, person_kind] {
+        code->setText(box->value().toString().trimmed());
+        if (person_kind) person_kind->setText(box->value(QStringLiteral("no_person")).toString().trimmed());
+    };
+    QObject::connect(box, &widgets::lookup_combo::chosen, &screen, [box, chosen, take_row](int) {
+        chosen->setText(box->currentText().trimmed());
+        take_row();
+    });
+    QWidget* owner = &screen;
+    box->set_leave_check([owner, box, chosen, code, person_kind, name_column, take_row] {
+        const QString typed = box->currentText().trimmed();
+        if (!typed.isEmpty() && typed != chosen->text().trimmed()) {
+            active_prompts().message(owner, not_in_list_text());
+            return false;
+        }
+        if (typed.isEmpty()) {
+            chosen->clear();
+            code->clear();
+            if (person_kind) person_kind->setText(QStringLiteral("0"));
+            return true;
+        }
+        if (box->position() >= 0 && box->value(name_column).toString().trimmed() == typed) take_row();
+        return true;
+    });
+}
+
+void show_coded_boxes(const std::vector<coded_box>& boxes) {
+    for (const coded_box& b : boxes) {
+        const QString value = b.code->text().trimmed();
+        if (!value.isEmpty() && b.box->select_value(value)) {
+            b.chosen->setText(b.box->currentText().trimmed());
+            if (b.person_kind) b.person_kind->setText(b.box->value(QStringLiteral("no_person")).toString().trimmed());
+        } else {
+            b.box->setCurrentIndex(-1);
+            b.box->setEditText(QString());
+            b.chosen->clear();
+        }
+    }
+}
+
+QPushButton* add_document_buttons(documents::document_screen& screen, session_state& session, QBoxLayout* bar, int kind,
+                                  const std::function<qint64()>& shown_serial, const QString& final_caption) {
+    auto* final = new QPushButton(final_caption, &screen);
+    final->setObjectName(QStringLiteral("final"));
+    bar->addWidget(final);
+    auto* review = new QPushButton(QStringLiteral("بررسي سند"), &screen);
+    review->setObjectName(QStringLiteral("m_review"));
+    bar->addWidget(review);
+    add_referral_button(&screen, bar, session, QStringLiteral("MENU_NAGAD_SEND2AUTO"), 13 + kind);
+    bar->addStretch(1);
+    documents::document_screen* s = &screen;
+    QObject::connect(review, &QPushButton::clicked, s, [s, kind, shown_serial] {
+        s->guarded(QStringLiteral("m_review"), [&] { open_review(kind, shown_serial()); });
+    });
+    QObject::connect(final, &QPushButton::clicked, s, [s, &session, kind, shown_serial] {
+        treasury_final_dialog dialog(session, kind, s);
+        dialog.exec();
+        // The document on the screen may have become final.
+        if (s->mode() == record_screen::screen_mode::shown)
+            s->guarded(QStringLiteral("final"), [&] { s->show_serial(shown_serial()); });
+    });
+    return final;
+}
+
+QWidget* automation_grids::build(documents::document_screen& screen) {
+    Q_UNUSED(screen);
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto grid = [page](const char* name, std::vector<widgets::grid_column> columns) {
+        auto* g = new widgets::data_grid(page);
+        g->setObjectName(QString::fromLatin1(name));
+        g->set_columns(std::move(columns));
+        g->set_read_only(true);
+        return g;
+    };
+    referrals = grid("SSDBGrid_auto",
+                     {col("faras", "فرستنده", 110), col("date", "تاريخ ارسال", 110), col("arja", "گيرنده", 110),
+                      col("pasokh", "پاسخ گيرنده", 200), col("return_date", "تاريخ پاسخ", 110),
+                      col("sound", "نام پاسخ دهنده", 110), col("ok", "تاييد", 50), col("not_ok", "عدم تاييد", 60)});
+    history = grid("history",
+                   {col("carbar", "نام کاربر", 130), col("amal", "نوع عمل", 100), col("zaman", "تاريخ / زمان", 160)});
+    v->addWidget(referrals, 2);
+    v->addWidget(history, 1);
+    return page;
+}
+
+void automation_grids::show(const std::vector<cash_referral>& rs, const std::vector<cash_action>& actions) {
+    clear();
+    const auto tick = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
+    for (const cash_referral& r : rs)
+        referrals->add_row(
+            {r.faras, r.zaman_arja, r.mahal, r.pasokh, r.zaman_pasokh, r.person_pasokh, tick(r.ok), tick(r.not_ok)});
+    for (const cash_action& a : actions) history->add_row({a.carbar, a.amal, a.datetime});
+}
+
+void automation_grids::clear() {
+    referrals->clear_rows();
+    history->clear_rows();
+}
+
+treasury_pictures::treasury_pictures(documents::document_screen& screen, picture_access access)
+    : QObject(&screen), screen_(screen), access_(std::move(access)) {
+    page_ = new QWidget;
+    auto* v = new QVBoxLayout(page_);
+    view_ = new widgets::picture_panel(page_);
+    view_->setObjectName(QStringLiteral("ImgEdit1"));
+    v->addWidget(view_, 1);
+    situation_ = new QLineEdit(page_);
+    situation_->setObjectName(QStringLiteral("picture_situation"));
+    situation_->setReadOnly(true);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(situation_, 0, 0);
+    const std::pair<const char*, const char*> names[] = {
+        {"mfind", "انتخاب"},           {"mclear", "پاك كن"},           {"mprint", "چاپ"},
+        {"mzoom", "بزرگ نمايي"},       {"mscanner", "اسكنر"},          {"picture_save", "ذخيره تصوير"},
+        {"picture_pre", "تصوير قبلي"}, {"picture_next", "تصوير بعدي"}, {"picture_delete", "حذف تصوير"}};
+    int column = 1;
+    for (const auto& [name, caption] : names) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), page_);
+        b->setObjectName(QString::fromLatin1(name));
+        buttons->addWidget(b, 0, column++);
+    }
+    v->addLayout(buttons);
+    auto on = [&](const char* name, auto work) {
+        auto* b = page_->findChild<QPushButton*>(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this,
+                [this, name, work] { screen_.guarded(QString::fromLatin1(name), work); });
+    };
+    on("mfind", [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            &screen_, QString(), QString(), QStringLiteral("تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));
+        if (!path.isEmpty() && view_->load_file(path)) view_->set_fit(true);
+    });
+    on("mclear", [this] { view_->clear(); });
+    on("mzoom", [this] {
+        if (view_->is_displayed()) view_->set_fit(true);
+    });
+    on("mscanner", [this] { active_prompts().notice(&screen_, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
+    on("mprint", [this] {
+        if (!view_->is_displayed()) return;
+        if (!active_prompts().yes_no(&screen_, QStringLiteral("آيا شما مطمئن هستيد ؟ "))) return;
+        QPrinter printer;
+        QPrintDialog dialog(&printer, &screen_);
+        if (dialog.exec() != QDialog::Accepted) return;
+        if (!view_->print(&printer))
+            active_prompts().notice(&screen_, QStringLiteral(" امکان پرينت تصوير وجود ندارد "));
+    });
+    on("picture_save", [this] { save(); });
+    on("picture_next", [this] { step(+1); });
+    on("picture_pre", [this] { step(-1); });
+    on("picture_delete", [this] { remove(); });
+}
+
+void treasury_pictures::show_counter() {
+    situation_->setText(count_ == 0 ? QString()
+                                    : QString::number(no_) + QStringLiteral(" از ") + QString::number(count_));
+}
+
+void treasury_pictures::load() {
+    // The tab loads the pictures of a document other than the one it last loaded.
+    const qint64 serial = access_.shown_serial();
+    if (serial == loaded_serial_) return;
+    loaded_serial_ = serial;
+    view_->clear();
+    no_ = 0;
+    count_ = serial == 0 ? 0 : access_.count(serial);
+    if (count_ > 0 && view_->set_bytes(access_.picture(serial, 1))) no_ = 1;
+    show_counter();
+}
+
+void treasury_pictures::step(int by) {
+    const qint64 serial = access_.shown_serial();
+    const int wanted = no_ + by;
+    if (wanted < 1 || wanted > count_ || serial == 0) return;
+    // A picture that cannot be read leaves the viewer as it was.
+    const QByteArray bytes = access_.picture(serial, wanted);
+    situation_->setText(QString::number(wanted) + QStringLiteral(" از ") + QString::number(count_));
+    if (bytes.isEmpty() || !view_->set_bytes(bytes)) return;
+    view_->set_fit(true);
+    no_ = wanted;
+}
+
+void treasury_pictures::save() {
+    // Pictures belong to a stored document: a new one is saved first.
+    const qint64 serial = access_.shown_serial();
+    if (!view_->is_displayed() || serial == 0) return;
+    int replace = -1;
+    if (active_prompts().yes_no(
+            &screen_, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد ")))
+        replace = 0;
+    else if (active_prompts().yes_no(&screen_, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق بر روي تصوير قبلي و "
+                                                              "حذف تصوير قبلي كليد تاييد را بزنيد ")))
+        replace = std::max(no_, 1);
+    if (replace >= 0) {
+        no_ = access_.keep(replace, view_->encoded("PNG"));
+        loaded_serial_ = serial;
+        active_prompts().notice(&screen_, QStringLiteral(" ذخيره شد "));
+    }
+    count_ = access_.count(serial);
+    show_counter();
+}
+
+void treasury_pictures::remove() {
+    const qint64 serial = access_.shown_serial();
+    if (serial == 0 || !view_->is_displayed() || no_ == 0) return;
+    if (!active_prompts().yes_no(&screen_, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
+        return;
+    access_.remove(no_);
+    count_ = access_.count(serial);
+    if (count_ == 0) {
+        no_ = 0;
+        view_->clear();
+        situation_->setText(QStringLiteral(" 0 , 0 "));
+    } else {
+        // The picture now at the deleted one's place, or the new last one.
+        no_ = std::min(no_, count_) - 1;
+        step(+1);
+    }
+    active_prompts().notice(&screen_, QStringLiteral(" حذف شد "));
+}
+
+}  // namespace treasury

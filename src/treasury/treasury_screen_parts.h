@@ -1,0 +1,138 @@
+#pragma once
+
+// What the cash and cheque screens share, written once: the small control makers, the look-up
+// boxes with their hidden name and code fields, the row of document buttons (final, review,
+// referral), the automation tab (referrals and action log), the voucher opened from a tracking
+// number, and the pictures tab.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "library/lookup_catalogue.h"
+#include "platform/core/money.h"
+#include "platform/widgets/grid_column.h"
+#include "treasury/cash/cash_store.h"
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+struct session_state;
+
+namespace documents {
+class document_screen;
+}
+
+namespace widgets {
+class data_grid;
+class jalali_date_edit;
+class lookup_combo;
+class picture_panel;
+}  // namespace widgets
+
+namespace treasury {
+
+QLineEdit* text_box(QWidget* parent, const char* name, int max_length = 0);
+// A date box that takes a valid Solar Hijri date or the empty date (the check shows its message).
+widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name);
+QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption);
+widgets::grid_column col(const char* name, const char* caption, int width, const QString& format = {});
+// An amount with separators; nothing for 0.
+QString money_text(core::money m);
+// Typed amounts: separators are dropped, an empty text is 0; a text that is no whole number of
+// rials (or no number) is refused.
+core::money money_of(const QString& text);
+core::quantity figure_of(const QString& text);
+// A currency amount: two decimals at most, the second only when it is not 0, at least one.
+QString currency_text(core::quantity q, bool grouping);
+QString figure_text(core::quantity q, int places);
+
+// The amount boxes show bare and left-aligned while edited, grouped and right-aligned after; a
+// text that is no number stays as typed (the save refuses it).
+enum class amount_kind { money, currency, rate };
+void reformat_amount_box(QLineEdit* box, amount_kind kind, bool editing);
+
+// The drawee banks a received cheque's bank is chosen from, in their order.
+QStringList drawee_bank_names();
+
+// Opens a screen of another area by its registered name; one not built yet is said so.
+void open_named(QWidget* owner, const QString& name, const QString& caption);
+
+// The voucher with tracking number `paygir`: refused when the company holds none, and opened
+// only for a user with the viewing right; 0 opens nothing.
+void open_voucher_of(documents::document_screen& screen, session_state& session, qint64 paygir);
+
+// The question asked before a treasury document is deleted.
+QString treasury_delete_question();
+
+// A look-up box with its hidden companions: the text last chosen and the code (and, for the
+// person, the person's kind) the save reads.
+struct coded_box {
+    widgets::lookup_combo* box = nullptr;
+    QLineEdit* chosen = nullptr;
+    QLineEdit* code = nullptr;
+    QLineEdit* person_kind = nullptr;
+};
+
+// Binds the box to the look-up `kind`: choosing a row fills the companions; a typed text that was
+// not chosen is refused on leaving; an emptied box empties the code. A centre box of a user
+// confined to `confine_center` offers that centre alone.
+void bind_coded_box(documents::document_screen& screen, session_state& session, lookup_lists& lists, const coded_box& b,
+                    const QString& kind, const QString& confine_center = {});
+// Each box shows the name of its code's row; a code the list does not hold shows nothing.
+void show_coded_boxes(const std::vector<coded_box>& boxes);
+
+// The final, review and referral buttons beside the record buttons. `final` opens the batch
+// finalisation and shows the document again; `review` opens the review screen of the document.
+QPushButton* add_document_buttons(documents::document_screen& screen, session_state& session, QBoxLayout* bar, int kind,
+                                  const std::function<qint64()>& shown_serial, const QString& final_caption);
+
+// The automation tab's two grids: the document's referrals and its action log.
+struct automation_grids {
+    widgets::data_grid* referrals = nullptr;
+    widgets::data_grid* history = nullptr;
+    QWidget* build(documents::document_screen& screen);
+    void show(const std::vector<cash_referral>& referrals, const std::vector<cash_action>& actions);
+    void clear();
+};
+
+// The pictures tab of a treasury document: one picture at a time with a counter, brought in
+// from a file, kept as a new picture or over the one shown, browsed, deleted with renumbering
+// and printed. The store work is the screen's, through these calls on the document shown.
+struct picture_access {
+    std::function<qint64()> shown_serial;  // 0 while no stored document is shown
+    std::function<int(qint64 serial)> count;
+    std::function<QByteArray(qint64 serial, int radif)> picture;
+    std::function<int(int replace, const QByteArray& bytes)> keep;  // answers the number kept
+    std::function<void(int radif)> remove;
+};
+
+class treasury_pictures : public QObject {
+public:
+    treasury_pictures(documents::document_screen& screen, picture_access access);
+    QWidget* page() const { return page_; }
+    // Loads the pictures of the document shown, unless the tab already holds them.
+    void load();
+
+private:
+    void show_counter();
+    void step(int by);
+    void save();
+    void remove();
+
+    documents::document_screen& screen_;
+    picture_access access_;
+    QWidget* page_ = nullptr;
+    widgets::picture_panel* view_ = nullptr;
+    QLineEdit* situation_ = nullptr;
+    int no_ = 0, count_ = 0;
+    qint64 loaded_serial_ = -1;
+};
+
+}  // namespace treasury

@@ -1,0 +1,301 @@
+#include "treasury/treasury_search_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "documents/document_screen.h"
+#include "library/input_checks.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "treasury/cheque_states.h"
+#include "treasury/treasury_screen_parts.h"
+
+namespace treasury {
+
+namespace {
+
+// The numeric value of a typed text: the number it starts with, separators dropped; 0 when none.
+qint64 numeric(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    int i = 0;
+    while (i < t.size() && t[i].isDigit()) ++i;
+    return t.left(i).toLongLong();
+}
+
+}  // namespace
+
+treasury_search_panel::treasury_search_panel(documents::document_screen& screen, int kind,
+                                             const std::vector<account_choice>& accounts,
+                                             const std::vector<QString>& users)
+    : QObject(&screen), kind_(kind) {
+    const bool cheques = kind == cheque_receipt_kind || kind == cheque_payment_kind;
+    const bool receipt = kind == cash_receipt_kind || kind == cheque_receipt_kind;
+    page_ = new QWidget;
+    auto* panel = new QWidget(page_);
+    panel_ = panel;
+    panel->setObjectName(QStringLiteral("SSPanel5"));
+    auto* g = new QGridLayout(panel);
+    int row = 0, column = 0;
+    // Each filter takes a label and a box; four pairs to a row.
+    auto place = [&](const QString& caption, QWidget* w) {
+        if (!caption.isEmpty()) g->addWidget(new QLabel(caption, panel), row, column);
+        g->addWidget(w, row, column + 1);
+        column += 2;
+        if (column >= 8) {
+            column = 0;
+            ++row;
+        }
+    };
+    auto text = [&](const char* name, const char* caption, int length) {
+        auto* e = new QLineEdit(panel);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMaxLength(length);
+        place(QString::fromUtf8(caption), e);
+        return e;
+    };
+    auto date = [&](const char* name, const char* caption) {
+        auto* d = new widgets::jalali_date_edit(panel);
+        d->setObjectName(QString::fromLatin1(name));
+        connect(d, &QLineEdit::editingFinished, d, [d] {
+            if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
+        });
+        place(QString::fromUtf8(caption), d);
+        return d;
+    };
+    auto tick = [&](const char* name, const char* caption) {
+        auto* c = new QCheckBox(QString::fromUtf8(caption), panel);
+        c->setObjectName(QString::fromLatin1(name));
+        place(QString(), c);
+        return c;
+    };
+    // A range button "تا" copies the range's start into its end.
+    auto copy_button = [&](const char* name, QLineEdit* from, QLineEdit* to) {
+        auto* b = new QPushButton(QStringLiteral("تا"), panel);
+        b->setObjectName(QString::fromLatin1(name));
+        place(QString(), b);
+        connect(b, &QPushButton::clicked, this, [from, to] { to->setText(from->text()); });
+    };
+    auto date_range = [&](const char* from_name, const char* from_caption, const char* to_name, const char* button) {
+        auto* from = date(from_name, from_caption);
+        auto* to = date(to_name, "تا");
+        copy_button(button, from, to);
+    };
+    // Names of the range buttons, as each screen's design gives them.
+    const char* date_button = kind == cheque_receipt_kind   ? "SSCommand8"
+                              : kind == cheque_payment_kind ? "SSCommand10"
+                                                            : "SSCommand2";
+    const char* money_button = kind == cheque_payment_kind ? "SSCommand11" : "SSCommand7";
+    date_range("mdate1", "از تاريخ", "mdate2", date_button);
+    if (cheques) date_range("mresead_date1", "از سررسيد", "mresead_date2", "SSCommand9");
+    text("mperson_code1", "شخص", 10);
+    auto* money1 = text("mmoney1", "از مبلغ", 19);
+    auto* money2 = text("mmoney2", "تا", 19);
+    copy_button(money_button, money1, money2);
+    text("mbabat1", "بابت", 100);
+    text("mattach1", "ملاحظات", 100);
+    text("mcenter_code1", "مركز هزينه", 5);
+    text("mprojeh_code1", "پروژه", 5);
+    auto* banks = new QComboBox(panel);
+    banks->setObjectName(QStringLiteral("bank_list1"));
+    banks->addItem(QString(), 0);
+    for (const auto& a : accounts) banks->addItem(a.text, a.serial);
+    place(receipt ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت"), banks);
+    text("mhasab1", "حسابداري", 10);
+    text("sorat_list1", "صورت گردش", 50);
+    text("mgharar1", "قرارداد", 20);
+    if (!cheques) text("mfish1", "فيش واريز", 10);
+    text("mdaftar1", "دفتر", 10);
+    text("mkharid", "سريال خريد", 10);
+    tick("mkharid_year", "سال قبل");
+    tick("mkharid_return", "مرجوعي");
+    text("mzavlin", "فاكتور فروش", 10);
+    tick("mzavlin_year", "سال قبل");
+    tick("mzavlin_return", "مرجوعي");
+    tick("mbatel1", "باطل شده");
+    std::vector<std::vector<std::pair<const char*, const char*>>> groups = {
+        {{"only_final", "اسناد قطعي"}, {"only_unfinal", "اسناد غير قطعي"}},
+        {{"check_control_red", "كنترل شده"}, {"check_uncontrol_red", "كنترل نشده"}},
+        {{"check_control_green", "كنترل شده"}, {"check_uncontrol_green", "كنترل نشده"}},
+        {{"ok_auto", "تاييد Auto"}, {"not_ok_auto", "عدم تاييد Auto"}, {"not_pasokh_auto", "عدم پاسخ Auto"}}};
+    if (kind == cheque_receipt_kind) {
+        auto* states = new QComboBox(panel);
+        states->setObjectName(QStringLiteral("msituation1"));
+        states->addItem(QString(), 0);
+        for (const auto& st : received_cheque_states()) states->addItem(st.name, st.code);
+        place(QStringLiteral("وضعيت چک"), states);
+        tick("mout_of_city1", "فقط شهرستان");
+        text("mcheck_hasab1", "شماره چک", 20);
+        auto* drawee = new QComboBox(panel);
+        drawee->setObjectName(QStringLiteral("mbank_hasab1"));
+        drawee->setEditable(true);
+        drawee->addItem(QString());
+        drawee->addItems(drawee_bank_names());
+        place(QStringLiteral("بانک"), drawee);
+        text("mnumber_hasab1", "شماره حساب", 20);
+        text("mshoab_hasab1", "شعبه", 20);
+        tick("mvagozar", "واگذار شده");
+        date_range("mvagozar_date1", "از واگذاري", "mvagozar_date2", "SSCommand4");
+        text("mperson_code2", "شخص واگذار شده", 10);
+    } else if (kind == cheque_payment_kind) {
+        tick("mhamel1", "فقط حامل");
+        tick("mvosol1", "وصول شده");
+        date_range("mvosol_date1", "از وصول", "mvosol_date2", "SSCommand12");
+        auto* check1 = text("mcheck_hasab1", "از شماره چک", 20);
+        auto* check2 = text("mcheck_hasab2", "تا", 20);
+        copy_button("SSCommand2", check1, check2);
+        text("mhasab1_1", "سند وصول", 10);
+        tick("msituation1", "برگشتي");
+        groups.push_back({{"check_TAHVIL", "تحويل شده"}, {"check_unTAHVIL", "تحويل نشده"}});
+    }
+    // The state boxes of a pair (and the three referral boxes) exclude each other.
+    for (const auto& group : groups) {
+        std::vector<QCheckBox*> boxes;
+        for (const auto& [name, caption] : group) boxes.push_back(tick(name, caption));
+        for (QCheckBox* b : boxes)
+            connect(b, &QCheckBox::clicked, this, [b, boxes](bool on) {
+                if (!on) return;
+                for (QCheckBox* other : boxes)
+                    if (other != b) other->setChecked(false);
+            });
+    }
+    auto* user_list = new QComboBox(panel);
+    user_list->setObjectName(QStringLiteral("list_carbar_auto"));
+    user_list->setEditable(true);
+    for (const QString& u : users) user_list->addItem(u);
+    user_list->setEditText(QString());
+    place(QStringLiteral("کاربر Auto"), user_list);
+    // A typed name must be one of the list's.
+    QWidget* owner = &screen;
+    connect(user_list->lineEdit(), &QLineEdit::editingFinished, this, [owner, user_list] {
+        const QString typed = user_list->currentText().trimmed();
+        if (!typed.isEmpty() && user_list->findText(typed) < 0) {
+            active_prompts().message(owner,
+                                     QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+            user_list->setFocus();
+        }
+    });
+
+    auto* calc = new QPushButton(QStringLiteral("محاسبه"), panel);
+    calc->setObjectName(QStringLiteral("m_calc"));
+    auto* undo = new QPushButton(QStringLiteral("پاك كن"), panel);
+    undo->setObjectName(QStringLiteral("m_undo"));
+    ++row;
+    g->addWidget(calc, row, 0);
+    g->addWidget(undo, row, 1);
+    documents::document_screen* s = &screen;
+    connect(calc, &QPushButton::clicked, this, [this, s] {
+        s->guarded(QStringLiteral("m_calc"), [this] {
+            if (on_search) on_search();
+        });
+    });
+    connect(undo, &QPushButton::clicked, this, [this] {
+        clear();
+        if (on_clear) on_clear();
+    });
+    auto* v = new QVBoxLayout(page_);
+    v->addWidget(panel);
+    v->addStretch(1);
+}
+
+cash_search treasury_search_panel::read() const {
+    auto box = [&](const char* name) { return panel_->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    auto text = [&](const char* name) {
+        QLineEdit* e = box(name);
+        return e ? e->text() : QString();
+    };
+    auto date = [&](const char* name) {
+        auto* d = panel_->findChild<widgets::jalali_date_edit*>(QString::fromLatin1(name));
+        return d ? d->date_text() : QString();
+    };
+    auto ticked = [&](const char* name) {
+        auto* c = panel_->findChild<QCheckBox*>(QString::fromLatin1(name));
+        return c && c->isChecked();
+    };
+    for (const char* name : {"mmoney1", "mmoney2", "mhasab1"})
+        if (box(name)->text().trimmed().isEmpty()) box(name)->setText(QStringLiteral("0"));
+    cash_search f;
+    f.date_from = date("mdate1");
+    f.date_to = date("mdate2");
+    f.person = text("mperson_code1");
+    f.money_from = core::money::from_rials(numeric(text("mmoney1")));
+    f.money_to = core::money::from_rials(numeric(text("mmoney2")));
+    f.babat = text("mbabat1");
+    f.attach = text("mattach1");
+    f.center = text("mcenter_code1");
+    f.projeh = text("mprojeh_code1");
+    f.bank = panel_->findChild<QComboBox*>(QStringLiteral("bank_list1"))->currentData().toLongLong();
+    f.hasab = numeric(text("mhasab1"));
+    f.sorat = text("sorat_list1");
+    f.gharar = text("mgharar1");
+    f.fish = text("mfish1");
+    f.daftar = numeric(text("mdaftar1"));
+    f.batel = ticked("mbatel1");
+    using state = cash_search::state;
+    auto pair = [&](const char* yes, const char* no) {
+        return ticked(yes) ? state::yes : ticked(no) ? state::no : state::any;
+    };
+    f.final = pair("only_final", "only_unfinal");
+    f.red = pair("check_control_red", "check_uncontrol_red");
+    f.green = pair("check_control_green", "check_uncontrol_green");
+    f.kharid = text("mkharid");
+    f.zavlin = text("mzavlin");
+    f.kharid_year = ticked("mkharid_year");
+    f.zavlin_year = ticked("mzavlin_year");
+    f.kharid_return = ticked("mkharid_return");
+    f.zavlin_return = ticked("mzavlin_return");
+    using answer = cash_search::answer;
+    f.referral = ticked("ok_auto")           ? answer::approved
+                 : ticked("not_ok_auto")     ? answer::refused
+                 : ticked("not_pasokh_auto") ? answer::unanswered
+                                             : answer::any;
+    f.auto_user = panel_->findChild<QComboBox*>(QStringLiteral("list_carbar_auto"))->currentText();
+    f.due_from = date("mresead_date1");
+    f.due_to = date("mresead_date2");
+    if (kind_ == cheque_receipt_kind) {
+        f.situation = panel_->findChild<QComboBox*>(QStringLiteral("msituation1"))->currentData().toInt();
+        f.out_of_city = ticked("mout_of_city1");
+        f.check_hasab = text("mcheck_hasab1");
+        f.bank_hasab = panel_->findChild<QComboBox*>(QStringLiteral("mbank_hasab1"))->currentText();
+        f.number_hasab = text("mnumber_hasab1");
+        f.shoab_hasab = text("mshoab_hasab1");
+        f.vagozar = ticked("mvagozar");
+        f.state_from = date("mvagozar_date1");
+        f.state_to = date("mvagozar_date2");
+        f.person_trans = text("mperson_code2");
+    } else if (kind_ == cheque_payment_kind) {
+        f.hamel = ticked("mhamel1");
+        f.vosol = ticked("mvosol1");
+        f.vosol_from = date("mvosol_date1");
+        f.vosol_to = date("mvosol_date2");
+        f.check_from = text("mcheck_hasab1");
+        f.check_to = text("mcheck_hasab2");
+        f.vosol_hasab = numeric(text("mhasab1_1"));
+        if (ticked("msituation1")) f.situation = 4;
+        f.tahvil = pair("check_TAHVIL", "check_unTAHVIL");
+    }
+    return f;
+}
+
+void treasury_search_panel::clear() {
+    for (QLineEdit* e : panel_->findChildren<QLineEdit*>()) {
+        if (auto* d = qobject_cast<widgets::jalali_date_edit*>(e))
+            d->clear_date();
+        else if (!qobject_cast<QComboBox*>(e->parentWidget()))
+            e->clear();
+    }
+    for (QCheckBox* c : panel_->findChildren<QCheckBox*>()) c->setChecked(false);
+    for (QComboBox* c : panel_->findChildren<QComboBox*>()) {
+        if (c->isEditable())
+            c->setEditText(QString());
+        else
+            c->setCurrentIndex(0);
+    }
+}
+
+}  // namespace treasury

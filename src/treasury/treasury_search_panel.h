@@ -1,0 +1,48 @@
+#pragma once
+
+// The search panel `SSPanel5` of the treasury document screens (cash and cheque receipts and
+// payments): the filter boxes of the kind, four to a row, the range buttons that copy a range's
+// start into its end, the exclusive state boxes, the search and clear buttons. It reads its
+// boxes into the filters of the treasury list (cash_search); the store binds every value.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "treasury/cash/cash_store.h"
+
+class QWidget;
+
+namespace documents {
+class document_screen;
+}
+
+namespace treasury {
+
+class treasury_search_panel : public QObject {
+public:
+    // `accounts`: the cash boxes and bank accounts offered in `bank_list1`; `users`: the
+    // automation users of `list_carbar_auto`.
+    treasury_search_panel(documents::document_screen& screen, int kind, const std::vector<account_choice>& accounts,
+                          const std::vector<QString>& users);
+
+    // The search tab's page: the panel and free room below it.
+    QWidget* page() const { return page_; }
+    QWidget* panel() const { return panel_; }
+
+    // The filters as the boxes hold them; an empty amount or voucher box is set to 0 first.
+    cash_search read() const;
+    // Empties every box and unticks every state box.
+    void clear();
+
+    std::function<void()> on_search;  // `m_calc`
+    std::function<void()> on_clear;   // `m_undo`, after the boxes are emptied
+
+private:
+    int kind_;
+    QWidget* page_ = nullptr;
+    QWidget* panel_ = nullptr;
+};
+
+}  // namespace treasury
