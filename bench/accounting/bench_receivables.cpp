@@ -53,6 +53,7 @@ void run(db::backend kind, const QString& folder, const char* prefix, int count)
         if (kind == db::backend::postgres) c.exec(QStringLiteral("ANALYZE"));
         const qint64 documents = c.scalar(QStringLiteral("SELECT COUNT(*) FROM nagad_sanad")).toLongLong();
         std::printf("%sinvoices: %d\n%streasury_documents: %lld\n", prefix, count, prefix, documents);
+        std::fflush(stdout);
     }
     auto conn = db::connection::open(p);
     accounting::debtors_filter f;

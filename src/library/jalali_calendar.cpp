@@ -1,6 +1,7 @@
 #include "library/jalali_calendar.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -167,6 +168,13 @@ bool is_jalali_leap_year(int year) {
 int jalali_month_length(int year, int month) {
     if (month == 12) return is_jalali_leap_year(year) ? 30 : 29;
     return plain_month_length(month);
+}
+
+qint64 jalali_day_number(int year, int month, int day) {
+    const int m = std::clamp(month, 1, 12);
+    qint64 n = years().year_start(year);
+    for (int k = 1; k < m; ++k) n += plain_month_length(k);
+    return n + day - 1;
 }
 
 QString jalali_date_text(const jalali_date& d) {

@@ -29,6 +29,9 @@ bool is_jalali_leap_year(int year);
 // Days of a month of a Solar Hijri year: 31 (months 1-6), 30 (7-11), 29 or 30 (12).
 int jalali_month_length(int year, int month);
 
+// Days since 1970-01-01 of a Solar Hijri day (month 1..12, day 1..31), by the real calendar.
+qint64 jalali_day_number(int year, int month, int day);
+
 // "YYYY/MM/DD" with leading zeros.
 QString jalali_date_text(const jalali_date& d);
 

@@ -272,6 +272,35 @@ std::optional<qint64> kharid_invoice_store::serial_of_factor(const QString& fact
     return r.value_at(0, 0).toLongLong();
 }
 
+std::optional<qint64> kharid_invoice_store::serial_of_taxid(const QString& taxid) {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const db::row_set r =
+        c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND TRIM(%5) = ? ORDER BY %1")
+                            .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
+                                 d.quote(n("no_sanad")), d.quote(n("taxid"))),
+                        1),
+                {ctx_.company, kharid_invoice_kind, taxid.trimmed()});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toLongLong();
+}
+
+documents::document_identity kharid_invoice_store::save_taxid(const documents::document_identity& loaded,
+                                                              const QString& taxid) {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    db::transaction tx(c);
+    if (!documents::identity_holds(c, kind(), ctx_.company, loaded))
+        throw refusal(texts::deleted_by_others.left(texts::deleted_by_others.indexOf(u'.') + 1));
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
+               .arg(d.quote(n("sale_book")), d.quote(n("taxid")), d.quote(n("company")), d.quote(n("no_sanad")),
+                    d.quote(n("serial"))),
+           {taxid.trimmed(), ctx_.company, kharid_invoice_kind, loaded.serial});
+    const documents::document_identity now = documents::read_document_identity(c, kind(), ctx_.company, loaded.serial);
+    tx.commit();
+    return now;
+}
+
 // ---- Loading ----
 
 std::optional<loaded_kharid> kharid_invoice_store::load(qint64 serial) {

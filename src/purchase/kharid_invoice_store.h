@@ -153,6 +153,11 @@ public:
     const masterdata::base_data::kharid_settings& settings();
     // The serial of the company's first purchase invoice with this supplier's number.
     std::optional<qint64> serial_of_factor(const QString& factor);
+    // The serial of the company's first purchase invoice with this taxpayer-system number.
+    std::optional<qint64> serial_of_taxid(const QString& taxid);
+    // Stores the taxpayer-system number (`taxid`, trimmed) of the stored invoice alone, after
+    // checking inside the transaction that it is still the invoice loaded; answers its identity.
+    documents::document_identity save_taxid(const documents::document_identity& loaded, const QString& taxid);
 
 private:
     kharid_invoice_context ctx_;

@@ -173,6 +173,38 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     inner->addTab(build_more(entry_page_), QStringLiteral("تكميلي"));
     inner->addTab(build_tools(entry_page_), QStringLiteral("ابزار"));
     inner->addTab(referrals_, QStringLiteral("اتوماسيون"));
+    if (!look_.returns && !look_.proforma) {
+        // The invoice's unique number in the taxpayer system, saved alone by `SSCommand9`.
+        auto* tax = new QWidget(entry_page_);
+        auto* th = new QHBoxLayout(tax);
+        th->addWidget(caption_label(tax, nullptr, QStringLiteral("شماره منحصر بفرد مالياتي")));
+        QLineEdit* taxid = text_box(tax, "mtaxid", 50);
+        taxid->setMinimumWidth(260);
+        taxid->installEventFilter(this);
+        th->addWidget(taxid);
+        QLineEdit* find_taxid = text_box(tax, "mfind_taxid", 50, true);
+        connect(find_taxid, &QLineEdit::editingFinished, this, [this, find_taxid] {
+            if (!find_taxid->isHidden()) find_by(find_taxid->objectName());
+        });
+        th->addWidget(find_taxid);
+        auto* save_tax = push(tax, "SSCommand9", QStringLiteral("ذخيره فقط اطلاعات سامانه موديان"));
+        connect(save_tax, &QPushButton::clicked, this, [this] {
+            guarded(n("SSCommand9"), [this] {
+                if (shown_serial() == 0 || mode() != screen_mode::shown)
+                    throw refusal(QStringLiteral(" شماره سريال فاکتور مشخص نشده است ") + QStringLiteral("\n\r\n\r") +
+                                      QStringLiteral("ذخيره امکان پذير نيست  "),
+                                  n("mtaxid"));
+                const bool was_dirty = dirty();
+                loaded_.identity = store().save_taxid(loaded_.identity, box("mtaxid")->text());
+                loaded_.invoice.header.taxid = box("mtaxid")->text().trimmed();
+                if (!was_dirty) mark_clean();
+                active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+            });
+        });
+        th->addWidget(save_tax);
+        th->addStretch(1);
+        inner->addTab(tax, QStringLiteral("سامانه"));
+    }
     v->addWidget(inner, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
@@ -611,8 +643,10 @@ void kharid_sanad::keyPressEvent(QKeyEvent* e) {
 bool kharid_sanad::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && event->type() == QEvent::MouseButtonDblClick && !adding() &&
-        (w->objectName() == u"mserial" || w->objectName() == u"mfactor")) {
-        QLineEdit* f = box(w->objectName() == u"mserial" ? "mfind_serial" : "mfind_factor");
+        (w->objectName() == u"mserial" || w->objectName() == u"mfactor" || w->objectName() == u"mtaxid")) {
+        QLineEdit* f = box(w->objectName() == u"mserial"   ? "mfind_serial"
+                           : w->objectName() == u"mfactor" ? "mfind_factor"
+                                                           : "mfind_taxid");
         f->clear();
         f->show();
         f->raise();
@@ -633,9 +667,18 @@ void kharid_sanad::find_by(const QString& name) {
     const QString typed = f->text().trimmed();
     guarded(name, [&] {
         const bool by_serial = name == u"mfind_serial";
-        if (typed.isEmpty() || typed == box(by_serial ? "mserial" : "mfactor")->text().trimmed()) return;
+        const bool by_taxid = name == u"mfind_taxid";
+        if (typed.isEmpty() ||
+            typed == box(by_serial ? "mserial" : by_taxid ? "mtaxid" : "mfactor")->text().trimmed())
+            return;
         std::optional<qint64> serial;
-        if (by_serial) {
+        if (by_taxid) {
+            serial = store().serial_of_taxid(typed);
+            if (!serial) {
+                active_prompts().notice(this, QStringLiteral(" اين شماره مالياتي وجود ندارد "));
+                return;
+            }
+        } else if (by_serial) {
             bool ok = false;
             const qint64 typed_serial = QString(typed).remove(u',').toLongLong(&ok);
             if (ok && typed_serial > 0 && read_document(typed_serial)) serial = typed_serial;
@@ -695,6 +738,7 @@ bool kharid_sanad::load_serial(qint64 serial) {
         box("msanad_stock")->setText(whole(d.sanad_stock));
         box("MHASAB")->setText(whole(d.hasab));
         if (QLineEdit* station = box("mstation")) station->setText(d.station.trimmed());
+        if (QLineEdit* taxid = box("mtaxid")) taxid->setText(d.taxid.trimmed());
         findChild<QLabel*>(n("Label36"))
             ->setText(d.by_pass == 1 ? QStringLiteral("حواله انبار") : QStringLiteral("رسيد انبار"));
         show_lines(loaded_.invoice);
@@ -981,6 +1025,7 @@ kharid_invoice kharid_sanad::read_invoice() {
     d.sanad_stock = box("msanad_stock")->text().trimmed().isEmpty() ? 0 : fields::take_units(box("msanad_stock"), 0);
     d.hasab = box("MHASAB")->text().trimmed().isEmpty() ? 0 : fields::take_units(box("MHASAB"), 0);
     if (QLineEdit* station = box("mstation")) d.station = station->text().trimmed();
+    if (QLineEdit* taxid = box("mtaxid")) d.taxid = taxid->text().trimmed();
     read_lines(inv);
     read_additions(inv);
     const kharid_totals t = compute_kharid_totals(inv, read_kharid_facts(*session().conn, session().company, inv));

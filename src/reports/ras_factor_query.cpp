@@ -15,10 +15,6 @@ namespace reports {
 
 namespace {
 
-int days_within(QString a, QString b) { return days_between_jalali(a, b); }
-
-int year_of(const QString& date) { return date.left(4).trimmed().toInt(); }
-
 __int128 units_of(const QVariant& v) {
     __int128 u = 0;
     core::detail::wide_from_db(v, core::exact_total::scale, core::rounding::half_even, u);
@@ -83,19 +79,15 @@ QHash<QString, std::vector<linked_line>> linked_lines(db::connection& c, int com
 }  // namespace
 
 int ras_days(const QString& invoice_date, const QString& settle_date) {
-    const int y1 = year_of(invoice_date), y2 = year_of(settle_date);
-    if (y1 == y2) return days_within(invoice_date, settle_date);
-    const QString first = invoice_date.left(4), second = settle_date.left(4);
-    if (invoice_date < settle_date)
-        return days_within(invoice_date, first + u"/12/29"_s) + days_within(second + u"/01/01"_s, settle_date) +
-               365 * (y2 - y1 - 1);
-    return -(days_within(first + u"/01/01"_s, invoice_date) + days_within(settle_date, second + u"/12/29"_s) +
-             365 * (y1 - y2 - 1));
-}
-
-int ras_days_next_year(const QString& invoice_date, const QString& settle_date, int fiscal_year) {
-    return days_within(invoice_date, QString::number(fiscal_year) + u"/12/29"_s) +
-           days_within(QString::number(fiscal_year + 1) + u"/01/01"_s, settle_date) - 1;
+    const auto day = [](const QString& d) -> std::optional<qint64> {
+        bool y_ok = false, m_ok = false, d_ok = false;
+        const int y = d.left(4).toInt(&y_ok), m = d.mid(5, 2).toInt(&m_ok), n = d.mid(8, 2).toInt(&d_ok);
+        if (!y_ok || !m_ok || !d_ok || y <= 0 || m < 1 || m > 12 || n < 1 || n > 31) return std::nullopt;
+        return jalali_day_number(y, m, n);
+    };
+    const auto from = day(invoice_date.trimmed()), to = day(settle_date.trimmed());
+    if (!from || !to) return 0;
+    return int(*to - *from);
 }
 
 std::optional<ras_line_kind> ras_kind(int no_sanad, int situation, int vagozar, bool next_year_details) {
@@ -183,7 +175,7 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
             for (const linked_line& l : *next_found) {
                 const bool receipt = ras_kind(l.no_sanad, l.situation, l.vagozar)->receipt;
                 const int sign = sale ? (receipt ? 1 : -1) : (receipt ? -1 : 1);
-                weight += sign * l.amount * ras_days_next_year(invoice_date, l.settle_date, fiscal_year);
+                weight += sign * l.amount * (ras_days(invoice_date, l.settle_date) - (sale ? 0 : 1));
             }
         // ras in scale-6 units, two places kept.
         const __int128 ras = net > 0 ? ratio_units(weight, net, 2) : 0;

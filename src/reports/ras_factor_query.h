@@ -14,17 +14,14 @@ class connection;
 // to each treasury line that settles it (cash by its collection date, cheques by their due
 // date), weighted by the part of the line that settles the invoice and divided by the invoice's
 // net amount (its total less the five legal deductions). The sales side weighs receipts up and
-// payments down, the purchase side the other way round. Days are counted in the Solar Hijri
-// calendar of the books: months 1-6 of 31 days, 7-11 of 30, month 12 ending at day 29 when a
-// count crosses a year end, and 365 days for every whole year between.
+// payments down, the purchase side the other way round. Days are calendar days of the Solar
+// Hijri calendar, exact across year ends; the purchase side counts each line one day less.
 namespace reports {
 
-// Days from an invoice date to a settlement date, both "YYYY/MM/DD": within one year the plain
-// count; across years the rest of the first year to its 12/29, the days from 01/01 of the second,
-// and 365 per year between; negative when the settlement comes first.
+// Days from an invoice date to a settlement date, both "YYYY/MM/DD", by the calendar (leap years
+// and year ends counted exactly); negative when the settlement comes first, 0 when either date
+// is not a date.
 int ras_days(const QString& invoice_date, const QString& settle_date);
-// Days of a line found in the next fiscal year's database: D(I, F/12/29) + D(F+1/01/01, T) - 1.
-int ras_days_next_year(const QString& invoice_date, const QString& settle_date, int fiscal_year);
 
 // How a linked treasury line counts: on which side of the average, whether it pays the invoice
 // in the settled test, and in which column of the details it stands. nullopt: not counted.

@@ -20,6 +20,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "treasury/cash/cash_balance_screen.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/cheque_checks.h"
@@ -200,15 +201,40 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     g->addWidget(barg_, 0, 3);
     g->addWidget(label(QStringLiteral("تاريخ")), 0, 4);
     g->addWidget(date_, 0, 5);
+    auto* person_master = new QPushButton(QStringLiteral("..."), header);
+    person_master->setObjectName(QStringLiteral("SSCommand1"));
+    person_master->setToolTip(QStringLiteral("پرونده شخص"));
     g->addWidget(label(QStringLiteral("شخص")), 1, 0);
-    g->addWidget(person_list_, 1, 1);
+    auto* person_row = new QHBoxLayout;
+    person_row->addWidget(person_list_, 1);
+    person_row->addWidget(person_master);
+    g->addLayout(person_row, 1, 1);
+    connect(person_master, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand1"),
+                [this] { open_person_master(this, session(), mno_person_->text(), person_->text()); });
+    });
     g->addWidget(label(QStringLiteral("بابت")), 1, 2);
-    g->addWidget(babat_, 1, 3, 1, 2);
-    g->addWidget(babat_list, 1, 5);
+    auto* babat_row = new QHBoxLayout;
+    babat_row->addWidget(babat_, 1);
+    babat_row->addWidget(babat_list);
+    g->addLayout(babat_row, 1, 3, 1, 3);
     g->addWidget(label(receipt() ? QStringLiteral("محل تحويل") : QStringLiteral("محل پرداخت")), 2, 0);
-    g->addWidget(account_list_, 2, 1, 1, 2);
-    g->addWidget(label(QStringLiteral("تشخيص حساب")), 2, 3);
-    g->addWidget(moein_list_, 2, 4, 1, 2);
+    auto* account_row = new QHBoxLayout;
+    account_row->addWidget(account_list_, 1);
+    g->addLayout(account_row, 2, 1);
+    if (!receipt()) {
+        // The quick balance of the paying account.
+        auto* balance = new QPushButton(QStringLiteral("موجودي"), header);
+        balance->setObjectName(QStringLiteral("SSCommand7"));
+        balance->setToolTip(QStringLiteral("موجودي نهايي حساب"));
+        account_row->addWidget(balance);
+        connect(balance, &QPushButton::clicked, this, [this] {
+            guarded(QStringLiteral("SSCommand7"),
+                    [this] { open_cash_balance(account_list_->currentData().toLongLong()); });
+        });
+    }
+    g->addWidget(label(QStringLiteral("تشخيص حساب")), 2, 2);
+    g->addWidget(moein_list_, 2, 3);
     for (QLineEdit* e : {mperson_, person_, mno_person_}) e->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{date_, person_list_, babat_, account_list_, moein_list_})
         watch(w);

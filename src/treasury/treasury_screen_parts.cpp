@@ -19,6 +19,7 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "masterdata/persons/open_person_code.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -143,6 +144,14 @@ void open_named(QWidget* owner, const QString& name, const QString& caption) {
         return;
     }
     if (QWidget* w = screen_registry::create(name, nullptr)) show_form(w);
+}
+
+void open_person_master(QWidget* owner, session_state& session, const QString& person_kind, const QString& code) {
+    const bool natural = person_kind.trimmed() == QLatin1String("1");
+    if (!session.has_right(natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"))) return;
+    masterdata::persons::open_person_code() = code.trimmed();
+    open_named(owner, natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"),
+               natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"));
 }
 
 void open_voucher_of(documents::document_screen& screen, session_state& session, qint64 paygir) {

@@ -64,6 +64,10 @@ QStringList drawee_bank_names();
 // Opens a screen of another area by its registered name; one not built yet is said so.
 void open_named(QWidget* owner, const QString& name, const QString& caption);
 
+// The person's master record (natural persons when `person_kind` is 1, else legal persons),
+// opened on `code`; nothing happens for a user whose menu does not offer that master.
+void open_person_master(QWidget* owner, session_state& session, const QString& person_kind, const QString& code);
+
 // The voucher with tracking number `paygir`: refused when the company holds none, and opened
 // only for a user with the viewing right; 0 opens nothing.
 void open_voucher_of(documents::document_screen& screen, session_state& session, qint64 paygir);

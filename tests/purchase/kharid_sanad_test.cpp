@@ -268,6 +268,27 @@ TEST_P(kharid_sanad_test, the_item_lists_hold_the_items_open_to_purchase) {
     EXPECT_NE(screen.findChild<widgets::grid_drop_down*>(QStringLiteral("no_dabir_list")), nullptr);
 }
 
+
+// The taxpayer-system number is saved alone on the stored invoice and finds it again.
+TEST_P(kharid_sanad_test, the_tax_number_is_saved_alone_and_found) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(2));
+    purchase::kharid_sanad screen(session);
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+    box(screen, "mtaxid")->setText(QStringLiteral(" A1B2 "));
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand9"))->click();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT taxid FROM sale_book WHERE no_sanad = 2 AND serial = 2")).toString(),
+              QStringLiteral("A1B2"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2 AND taxid = 'A1B2'")), 1);
+    screen.button("m_first")->click();
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    auto* find = box(screen, "mfind_taxid");
+    find->show();
+    find->setText(QStringLiteral("A1B2"));
+    emit find->editingFinished();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+}
+
 ZAVLIN_BOTH_BACKENDS(kharid_sanad_test);
 
 }  // namespace

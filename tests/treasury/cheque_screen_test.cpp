@@ -3,7 +3,6 @@
 // history shown), and deleted; an issued cheque typed, saved with its marks and delivered.
 
 #include "treasury/cheque_screen.h"
-#include "treasury/cheque_series_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,9 +11,11 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
+#include "masterdata/persons/open_person_code.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "test_db.h"
+#include "treasury/cheque_series_dialog.h"
 #include "treasury/treasury_final_dialog.h"
 #include "treasury_fixture.h"
 
@@ -277,6 +278,21 @@ TEST_P(cheque_screen_test, an_approval_mark_is_written_at_once_with_its_right) {
     said.messages.clear();
     click(screen, "m_update");
     EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+}
+
+// The person button opens the master of the person's kind on the person, only with its right.
+TEST_P(cheque_screen_test, the_person_button_opens_the_persons_master_only_with_its_right) {
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    click(screen, "m_append");
+    field(screen, "mperson_code")->setText(QStringLiteral("1001"));
+    field(screen, "mno_person")->setText(QStringLiteral("1"));
+    masterdata::persons::open_person_code() = QString();
+    click(screen, "SSCommand1");
+    EXPECT_TRUE(masterdata::persons::open_person_code().isEmpty());
+    session.rights << QStringLiteral("MENU_FILE_REAL");
+    click(screen, "SSCommand1");
+    EXPECT_EQ(masterdata::persons::open_person_code(), QStringLiteral("1001"));
+    EXPECT_TRUE(said.errors.isEmpty());
 }
 
 ZAVLIN_BOTH_BACKENDS(cheque_screen_test);
