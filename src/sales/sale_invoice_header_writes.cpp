@@ -2,6 +2,7 @@
 
 #include "library/refusal.h"
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 #include "sales/sale_invoice_store.h"
@@ -41,10 +42,16 @@ void write_control_mark(db::connection& c, int company, const documents::documen
     db::transaction t(c);
     if (!documents::identity_holds(c, kind, company, loaded)) throw refusal(deleted_meanwhile);
     const QString column = mark == control_mark::red ? u"control_red"_s : u"control_green"_s;
-    c.exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
-               c.sql().quote(kind.header_table), c.sql().quote(column), c.sql().quote(kind.kind_column),
-               c.sql().quote(u"company"_s), c.sql().quote(u"serial"_s)),
-           {on ? 1 : 0, kind.kind_value, company, loaded.serial});
+    // A kind may stand for several kind values (one series over two kinds of return).
+    db::binds b{on ? 1 : 0};
+    const QString of_kind = db::equals_any(c.sql(), c.sql().quote(kind.kind_column), kind.kind_value, b);
+    b.push_back(company);
+    b.push_back(loaded.serial);
+    c.exec(u"UPDATE %1 SET %2 = ? WHERE %3 AND %4 = ? AND %5 = ?"_s.arg(c.sql().quote(kind.header_table),
+                                                                      c.sql().quote(column), of_kind,
+                                                                      c.sql().quote(u"company"_s),
+                                                                      c.sql().quote(u"serial"_s)),
+           b);
     t.commit();
 }
 
