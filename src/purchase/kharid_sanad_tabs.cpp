@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/user_prompts.h"
@@ -272,8 +273,7 @@ QWidget* kharid_sanad::build_picture_tab(int slot) {
     buttons->addStretch(1);
     v->addLayout(buttons);
     connect(find, &QPushButton::clicked, this, [this, view] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          QStringLiteral("تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), picture_file_filter());
         if (path.isEmpty()) return;
         if (view->load_file(path)) view->set_fit(true);
     });

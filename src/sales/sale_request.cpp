@@ -1,46 +1,46 @@
 #include "sales/sale_request.h"
-#include "sales/sale_line_lists.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <set>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <set>
 
 #include "library/cartable_link.h"
+#include "library/find_file.h"
 #include "library/input_checks.h"
-#include "library/print_layouts.h"
 #include "library/lookup_binding.h"
+#include "library/print_layouts.h"
 #include "library/refusal.h"
 #include "library/sale_price_queries.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
+#include "library/user_prompts.h"
 #include "masterdata/persons/open_person_code.h"
 #include "masterdata/shared_fields.h"
-#include "reports/report_rights_store.h"
-#include "library/user_prompts.h"
 #include "platform/db/row_set.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
-#include "salesmgmt/sale_announcement_queries.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
+#include "reports/report_rights_store.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_queries.h"
+#include "sales/sale_line_lists.h"
 #include "sales/sale_proforma_store.h"
 #include "sales/sale_request_print.h"
 #include "sales/sale_request_texts.h"
@@ -48,6 +48,7 @@
 #include "sales/sale_sanad_pish.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/sale_settings.h"
+#include "salesmgmt/sale_announcement_queries.h"
 
 using namespace Qt::StringLiterals;
 
@@ -474,8 +475,7 @@ QWidget* sale_request_screen::build_picture_tab() {
     });
     connect(b("mclear"), &QPushButton::clicked, view, [view] { view->clear(); });
     connect(b("mfind"), &QPushButton::clicked, this, [this, view] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          u"تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"_s);
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), picture_file_filter());
         if (!path.isEmpty() && view->load_file(path)) view->set_fit(true);
     });
     connect(b("mscanner"), &QPushButton::clicked, this,

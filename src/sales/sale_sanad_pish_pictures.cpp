@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/find_file.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_proforma_pictures.h"
@@ -109,8 +110,7 @@ void sale_sanad_pish::picture_button(const QString& name) {
     auto* view = findChild<widgets::picture_panel*>(request ? n("ImgEdit2") : n("ImgEdit1"));
     const QString base = request && name.endsWith(u'1') ? name.chopped(1) : name;
     if (base == u"mfind"_s) {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          u"تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"_s);
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), picture_file_filter());
         if (!path.isEmpty() && view->load_file(path)) view->set_fit(true);
         return;
     }

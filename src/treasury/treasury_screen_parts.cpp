@@ -13,6 +13,7 @@
 
 #include "documents/document_screen.h"
 #include "library/document_referral.h"
+#include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
@@ -330,8 +331,7 @@ treasury_pictures::treasury_pictures(documents::document_screen& screen, picture
                 [this, name, work] { screen_.guarded(QString::fromLatin1(name), work); });
     };
     on("mfind", [this] {
-        const QString path = QFileDialog::getOpenFileName(
-            &screen_, QString(), QString(), QStringLiteral("تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));
+        const QString path = QFileDialog::getOpenFileName(&screen_, QString(), QString(), picture_file_filter());
         if (!path.isEmpty() && view_->load_file(path)) view_->set_fit(true);
     });
     on("mclear", [this] { view_->clear(); });
