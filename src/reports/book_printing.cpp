@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -18,8 +19,8 @@
 #include "platform/report/report_run.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
-#include "reports/report_lists.h"
 #include "reports/attribute_book_query.h"
+#include "reports/report_lists.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,12 @@ QList<int> all_variants() {
     return out;
 }
 
+// The pro-forma book: its line lists (by the buyer-code and carton boxes) and its per-item lists.
+const QStringList proforma_book_lists = {u"SALE_BOOK_pish_daf1_rep"_s, u"SALE_BOOK_pish_DAF2_REP"_s,
+                                         u"SALE_BOOK_pish_DAF3_REP"_s, u"SALE_BOOK_pish_DAF4_REP"_s};
+const QStringList proforma_book_items = {u"sale_book_pish2_REP"_s, u"sale_book_pish21_REP"_s,
+                                         u"sale_book_pish22_REP"_s};
+
 const QList<int> purchase_variants = {1, 3, 5, 6, 7, 9, 10, 11, 15, 16, 17, 23, 25, 26, 27, 31};
 
 QString date_text(QWidget* screen, const QString& name) {
@@ -58,6 +65,11 @@ QString box_text(QWidget* screen, const QString& name) {
     if (auto* c = screen->findChild<QComboBox*>(name)) return c->currentText().trimmed();
     if (auto* e = screen->findChild<QLineEdit*>(name)) return e->text();
     return {};
+}
+
+QString label_text(QWidget* screen, const QString& name) {
+    auto* l = screen->findChild<QLabel*>(name);
+    return l ? l->text().trimmed() : QString();
 }
 
 // Shows one layout for the screen it is printed from: the rows of `grid`, the title of
@@ -80,6 +92,14 @@ void show_for(QWidget* screen, const QString& layout, const QString& grid, const
                 t.barnameh = captions->first;
                 t.driver = captions->second;
             }
+        }
+        if (layout.compare(u"sale_book_pish21_REP"_s, Qt::CaseInsensitive) == 0)
+            t.stock = box_text(screen, u"stock_list"_s);
+        if (layout.compare(u"sale_book_pish22_REP"_s, Qt::CaseInsensitive) == 0) {
+            t.agent2 = box_text(screen, u"person_sale_list2"_s);
+            t.agent3 = box_text(screen, u"person_sale_list3"_s);
+            t.agent2_caption = label_text(screen, u"person_sale_name2"_s);
+            t.agent3_caption = label_text(screen, u"person_sale_name3"_s);
         }
         if (summary) {
             t.agent = box_text(screen, u"person_list_sale"_s);
@@ -114,6 +134,10 @@ printed_book print_book(const QString& layout, const db::row_set& rows, const bo
         r.ctl(u"Mperson_sale"_s).text = texts.agent;
         r.ctl(u"mperson"_s).text = texts.person;
         r.ctl(u"mstock"_s).text = texts.stock;
+        r.ctl(u"person_sale2"_s).text = texts.agent2;
+        r.ctl(u"person_sale3"_s).text = texts.agent3;
+        r.ctl(u"person_sale2_name"_s).text = texts.agent2_caption;
+        r.ctl(u"person_sale3_name"_s).text = texts.agent3_caption;
         if (texts.driver) r.ctl(u"driver"_s).text = *texts.driver;
         if (texts.barnameh) r.ctl(u"barnameh"_s).text = *texts.barnameh;
     };
@@ -133,7 +157,7 @@ QStringList book_layout_names() {
     QStringList books;
     for (const attribute_book_kind& k : attribute_books()) books << k.layout;
     return books + variant_names(u"SALE_BOOK_DAF"_s, all_variants()) +
-           variant_names(u"kharid_BOOK_DAF"_s, purchase_variants) +
+           variant_names(u"kharid_BOOK_DAF"_s, purchase_variants) + proforma_book_lists + proforma_book_items +
            QStringList{u"sale_book2_REP"_s, u"kharid_book2_REP"_s, u"SALE_BOOK_driver_REP"_s,
                        u"sale_detail_sanad_rep"_s, u"kharid_detail_sanad_rep"_s};
 }
@@ -143,6 +167,10 @@ void declare_book_layouts() {
         print_layouts::add(name, [name](QWidget* w) { show_for(w, name, u"SSDBGrid1"_s, u"sale_book"_s, false); });
     for (const QString& name : variant_names(u"kharid_BOOK_DAF"_s, purchase_variants))
         print_layouts::add(name, [name](QWidget* w) { show_for(w, name, u"SSDBGrid1"_s, u"kharid_book"_s, false); });
+    for (const QString& name : proforma_book_lists)
+        print_layouts::add(name, [name](QWidget* w) { show_for(w, name, u"SSDBGrid1"_s, u"sale_book_pish"_s, false); });
+    for (const QString& name : proforma_book_items)
+        print_layouts::add(name, [name](QWidget* w) { show_for(w, name, u"SSDBGrid2"_s, QString(), false); });
     print_layouts::add(u"SALE_BOOK_driver_REP"_s, [](QWidget* w) {
         show_for(w, u"SALE_BOOK_driver_REP"_s, u"SSDBGrid1"_s, u"sale_book"_s, false);
     });

@@ -21,6 +21,9 @@ struct book_print_texts {
     QString comment;               // TEXT1
     QString title;                 // Label11, empty: as designed
     QString agent, person, stock;  // Mperson_sale, mperson, mstock (the summaries)
+    // Sales agents 2 and 3 with their captions: person_sale2, person_sale3, person_sale2_name,
+    // person_sale3_name (the pro-forma book's per-item list).
+    QString agent2, agent3, agent2_caption, agent3_caption;
     // The company's captions of the shipping columns (the driver list): column heads `driver`
     // and `barnameh`; unset: as designed.
     std::optional<QString> driver, barnameh;

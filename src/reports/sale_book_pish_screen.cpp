@@ -3,9 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
+#include <tuple>
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
@@ -130,9 +133,10 @@ void sale_book_pish_screen::build_filters() {
     field(u"اعتبار نماينده"_s, agent_picker(u"person_list_sale1"_s), right++, 2);
     auto* checks = new QGridLayout;
     const std::pair<QString, QString> ticks[] = {
-        {u"mbatel"_s, u"باطل شده"_s},          {u"munbatel"_s, u"باطل نشده"_s},
-        {u"mtayid"_s, u"تاييد اعتبار شده"_s},  {u"muntayid"_s, u"تاييد اعتبار نشده"_s},
-        {u"amal_done"_s, u"فاکتور شده"_s},     {u"amal_undone"_s, u"فاکتور نشده"_s}};
+        {u"mbatel"_s, u"باطل شده"_s},         {u"munbatel"_s, u"باطل نشده"_s},
+        {u"mtayid"_s, u"تاييد اعتبار شده"_s}, {u"muntayid"_s, u"تاييد اعتبار نشده"_s},
+        {u"amal_done"_s, u"فاکتور شده"_s},    {u"amal_undone"_s, u"فاکتور نشده"_s},
+        {u"haval_col"_s, u"حواله کل"_s},      {u"haval_not_col"_s, u"حواله جزء"_s}};
     int k = 0;
     for (const auto& [name, caption] : ticks) {
         auto* b = new QCheckBox(caption, page);
@@ -142,8 +146,10 @@ void sale_book_pish_screen::build_filters() {
         ++k;
     }
     // At most one box of each pair.
-    for (const auto& [a, b] : {std::pair{u"mbatel"_s, u"munbatel"_s}, {u"mtayid"_s, u"muntayid"_s},
-                               {u"amal_done"_s, u"amal_undone"_s}}) {
+    for (const auto& [a, b] : {std::pair{u"mbatel"_s, u"munbatel"_s},
+                               {u"mtayid"_s, u"muntayid"_s},
+                               {u"amal_done"_s, u"amal_undone"_s},
+                               {u"haval_col"_s, u"haval_not_col"_s}}) {
         QCheckBox* x = boxes_.value(a);
         QCheckBox* y = boxes_.value(b);
         connect(x, &QCheckBox::toggled, this, [y](bool on) {
@@ -174,6 +180,33 @@ void sale_book_pish_screen::build_results() {
     add_total(lines, u"amount"_s, u"sum_amount"_s);
     add_total(lines, u"fee"_s, u"sum_fee"_s);
     add_total(lines, u"quantity"_s, u"sum_quantity"_s);
+    // The column boxes under the line list: each shows or hides its column, and together they
+    // choose the printed list.
+    auto* strip = new QWidget(lines->parentWidget());
+    auto* h = new QHBoxLayout(strip);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [name, caption, column, width] :
+         {std::tuple{u"code_person"_s, u"كد خريدار"_s, u"person"_s, 67}, {u"carton"_s, u"كارتن"_s, u"carton"_s, 37}}) {
+        auto* b = new QCheckBox(caption, strip);
+        b->setObjectName(name);
+        boxes_.insert(name, b);
+        h->addWidget(b);
+        connect(b, &QCheckBox::toggled, this, [this, c = column, w = width](bool on) {
+            widgets::data_grid* g = grid(1);
+            g->set_column_visible(c, on);
+            if (on) g->set_column_width(c, w);
+            place_totals(g);
+        });
+    }
+    // The heading comment of the printed list: set through the print's comment dialog, never
+    // stored.
+    auto* comment = new QLineEdit(strip);
+    comment->setObjectName(u"comment"_s);
+    comment->setVisible(false);
+    h->addStretch();
+    qobject_cast<QVBoxLayout*>(lines->parentWidget()->layout())->addWidget(strip);
+    lines->set_column_visible(u"person"_s, false);
+    lines->set_column_visible(u"carton"_s, false);
     add_grid(2, u"بريز كالا"_s,
              {col(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a), col(u"amount"_s, u"مبلغ"_s, 110, a),
               col(u"fee"_s, u"في"_s, 90, a), col(u"quantity"_s, u"تعداد"_s, 90, q),

@@ -1,10 +1,5 @@
 #include "shell/shell_prompts.h"
 
-#include "shell/screen_registry.h"
-
-#include "library/msg_box.h"
-#include "library/notices.h"
-
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -14,6 +9,7 @@
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +18,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include "library/msg_box.h"
+#include "library/notices.h"
+#include "shell/screen_registry.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -105,7 +105,9 @@ void dialog_prompts::run_comment(QWidget* screen, const QString& dialog) {
     QDialog d(owner_);
     d.setObjectName(dialog);
     d.setLayoutDirection(Qt::RightToLeft);
-    d.setWindowTitle(u"توضيحات"_s);
+    // The books' comment dialogs whose caption is their own.
+    static const QHash<QString, QString> captions = {{u"sale_pish_comment"_s, u"فرم توضيحات دفتر  پيش فاكتور فروش"_s}};
+    d.setWindowTitle(captions.value(dialog, u"توضيحات"_s));
     auto* lay = new QVBoxLayout(&d);
     auto* text = new QLineEdit(comment ? comment->text() : QString(), &d);
     text->setObjectName(u"Text1"_s);

@@ -1,34 +1,35 @@
 // The launcher and the sales invoice book on screen (offscreen), on both back-ends.
-#include <gtest/gtest.h>
+#include "reports/report_screens.h"
 
-#include <optional>
+#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QEventLoop>
 #include <QTimer>
 #include <QTreeWidget>
+#include <optional>
+#include <tuple>
 
 #include "book_fixture.h"
-#include "library/scripted_prompts.h"
+#include "library/print_layouts.h"
 #include "library/screen_registry.h"
+#include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
-#include "library/print_layouts.h"
+#include "reports/attribute_book_screen.h"
 #include "reports/book_printing.h"
 #include "reports/kharid_book_screen.h"
-#include "reports/attribute_book_screen.h"
 #include "reports/report_launcher.h"
 #include "reports/report_rights_store.h"
-#include "reports/report_screens.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
 #include "sales/sale_sanad.h"
@@ -291,6 +292,48 @@ QStringList texts_of(const report::report_document& d, const QString& control) {
         for (const report::page_item& i : p.items)
             if (i.name == control && i.kind == report::item_kind::text) out << i.text;
     return out;
+}
+
+TEST_P(report_screens_test, the_pro_forma_book_prints_its_line_lists_by_the_column_boxes_and_its_item_lists) {
+    using Qt::StringLiterals::operator""_s;
+    const db::row_set lines(
+        {u"serial"_s, u"factor"_s, u"date"_s, u"part"_s, u"part_name"_s, u"person"_s, u"person_name"_s, u"carton"_s,
+         u"quantity"_s, u"fee"_s, u"amount"_s},
+        {{7, u"12"_s, u"1403/02/01"_s, u"P1"_s, u"ميز"_s, u"1001"_s, u"احمدي"_s, 1, 12, 1000, 12000},
+         {8, u""_s, u"1403/02/03"_s, u"P2"_s, u"صندلي"_s, u"1002"_s, u"رضايي"_s, 3, 2.5, 300, 750}});
+    reports::book_print_texts t;
+    t.comment = u"توضيح"_s;
+    // Which optional columns each line list holds: buyer code, carton.
+    const std::tuple<QString, bool, bool> members[] = {{u"SALE_BOOK_pish_daf1_rep"_s, true, true},
+                                                       {u"SALE_BOOK_pish_DAF2_REP"_s, false, true},
+                                                       {u"SALE_BOOK_pish_DAF3_REP"_s, true, false},
+                                                       {u"SALE_BOOK_pish_DAF4_REP"_s, false, false}};
+    for (const auto& [layout, code, carton] : members) {
+        SCOPED_TRACE(layout.toStdString());
+        ASSERT_TRUE(print_layouts::has(layout));
+        const reports::printed_book p = reports::print_book(layout, lines, t, s);
+        ASSERT_EQ(p.document.pages.size(), 1u);
+        EXPECT_EQ(texts_of(p.document, u"PERSON"_s).size(), code ? 2 : 0);
+        EXPECT_EQ(texts_of(p.document, u"CARTON"_s).size(), carton ? 2 : 0);
+        EXPECT_EQ(texts_of(p.document, u"SERIAL"_s), (QStringList{u"7"_s, u"8"_s}));
+        EXPECT_EQ(texts_of(p.document, u"FACTOR"_s).first(), u"12"_s);
+        EXPECT_EQ(texts_of(p.document, u"QUANTITY"_s), (QStringList{u"12"_s, u"2.5"_s}));
+        EXPECT_EQ(texts_of(p.document, u"grand_AMOUNT"_s), QStringList{u"12,750"_s});
+        EXPECT_EQ(texts_of(p.document, u"TEXT1"_s), QStringList{u"توضيح"_s});
+    }
+    const db::row_set items({u"part"_s, u"part_name"_s, u"unit"_s, u"quantity"_s},
+                            {{u"P1"_s, u"ميز"_s, u"عدد"_s, 12}, {u"P2"_s, u"صندلي"_s, u"عدد"_s, 2.5}});
+    t.stock = u"انبار مركزي"_s;
+    t.agent2 = u"كريمي"_s;
+    t.agent2_caption = u"ويزيتور"_s;
+    const reports::printed_book whole = reports::print_book(u"sale_book_pish21_REP"_s, items, t, s);
+    EXPECT_EQ(texts_of(whole.document, u"mstock"_s), QStringList{u"انبار مركزي"_s});
+    EXPECT_EQ(texts_of(whole.document, u"grand_QUANTITY"_s), QStringList{u"14.5"_s});
+    const reports::printed_book part = reports::print_book(u"sale_book_pish22_REP"_s, items, t, s);
+    EXPECT_EQ(texts_of(part.document, u"person_sale2"_s), QStringList{u"كريمي"_s});
+    EXPECT_EQ(texts_of(part.document, u"person_sale2_name"_s), QStringList{u"ويزيتور"_s});
+    EXPECT_EQ(texts_of(part.document, u"UNIT"_s).size(), 2);
+    EXPECT_TRUE(texts_of(reports::print_book(u"sale_book_pish2_REP"_s, items, t, s).document, u"mstock"_s).isEmpty());
 }
 
 TEST_P(report_screens_test, books_and_summaries_print_their_grid_rows_in_the_grid_order_with_totals) {
