@@ -671,6 +671,12 @@ void stock_request_screen::open_proforma() {
         active_prompts().notice(this, QStringLiteral("صفحه «پيش فاکتور» هنوز در دسترس نيست"));
         return;
     }
+    // The review opens at the pro-forma an item of its kind hands it; no cartable row stands behind
+    // this one, so it neither records a viewing nor offers a reply.
+    cartable_link::item shown;
+    shown.kind = 27;
+    shown.document = number;
+    cartable_link::hand_over(shown);
     open_screen(screen, [screen] { return screen_registry::create(screen); });
 }
 
