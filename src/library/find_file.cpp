@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QStyle>
@@ -16,9 +18,20 @@
 #include "library/path_rules.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/picture_panel.h"
 
 QString picture_file_filter() {
     return QStringLiteral("تصاوير (*.bmp *.png *.jpg *.jpeg *.jpe *.tif *.tiff *.gif)");
+}
+
+void print_shown_picture(QWidget* screen, const widgets::picture_panel* view) {
+    if (!view || !view->is_displayed()) return;
+    if (!active_prompts().yes_no(screen, QStringLiteral("آيا شما مطمئن هستيد ؟ "))) return;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, screen);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!view->print(&printer)) active_prompts().notice(screen, QStringLiteral(" امکان پرينت تصوير وجود ندارد "));
 }
 
 namespace {

@@ -161,12 +161,7 @@ void stock_part::picture_scan() {
 }
 
 void stock_part::picture_print() {
-    if (!view_->is_displayed()) return;
-    if (!active_prompts().yes_no(this, QStringLiteral("آيا شما مطمئن هستيد ؟ "))) return;
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    if (!view_->print(&printer)) active_prompts().notice(this, QStringLiteral(" امکان پرينت تصوير وجود ندارد "));
+    print_shown_picture(this, view_);
 }
 
 }  // namespace masterdata

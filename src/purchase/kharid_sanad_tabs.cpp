@@ -283,14 +283,7 @@ QWidget* kharid_sanad::build_picture_tab(int slot) {
         if (view->is_displayed()) view->set_fit(false);
     });
     connect(clear, &QPushButton::clicked, view, [view] { view->clear(); });
-    connect(print, &QPushButton::clicked, this, [this, view] {
-        if (!view->is_displayed()) return;
-        if (!active_prompts().yes_no(this, QStringLiteral("آيا شما مطمئن هستيد ؟ "))) return;
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted) return;
-        if (!view->print(&printer)) active_prompts().notice(this, QStringLiteral(" امکان پرينت تصوير وجود ندارد "));
-    });
+    connect(print, &QPushButton::clicked, this, [this, view] { print_shown_picture(this, view); });
     connect(save, &QPushButton::clicked, this,
             [this, slot] { guarded(n("picture_save"), [this, slot] { picture_save(slot); }); });
     connect(remove, &QPushButton::clicked, this,

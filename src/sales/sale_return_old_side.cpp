@@ -184,14 +184,8 @@ QWidget* sale_return_old::build_picture_tab() {
             active_prompts().notice(this, u" حذف شد "_s);
         });
     });
-    connect(named_button(page, u"mprint"_s), &QPushButton::clicked, this, [this, view] {
-        if (!view->is_displayed()) return;
-        if (!active_prompts().yes_no(this, u"آيا شما مطمئن هستيد ؟ "_s)) return;
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted) return;
-        if (!view->print(&printer)) active_prompts().notice(this, u" امکان پرينت تصوير وجود ندارد "_s);
-    });
+    connect(named_button(page, u"mprint"_s), &QPushButton::clicked, this,
+            [this, view] { print_shown_picture(this, view); });
     return page;
 }
 

@@ -45,14 +45,7 @@ void sale_sanad::connect_picture_buttons() {
             active_prompts().notice(this, u" حذف شد "_s);
         });
     });
-    connect(button("mprint"), &QPushButton::clicked, this, [this, view] {
-        if (!view->is_displayed()) return;
-        if (!active_prompts().yes_no(this, u"آيا شما مطمئن هستيد ؟ "_s)) return;
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted) return;
-        if (!view->print(&printer)) active_prompts().notice(this, u" امکان پرينت تصوير وجود ندارد "_s);
-    });
+    connect(button("mprint"), &QPushButton::clicked, this, [this, view] { print_shown_picture(this, view); });
 }
 
 }  // namespace sales

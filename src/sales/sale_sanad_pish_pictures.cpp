@@ -127,12 +127,7 @@ void sale_sanad_pish::picture_button(const QString& name) {
         return;
     }
     if (base == u"mprint"_s) {
-        if (!view->is_displayed()) return;
-        if (!active_prompts().yes_no(this, u"آيا شما مطمئن هستيد ؟ "_s)) return;
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted) return;
-        if (!view->print(&printer)) active_prompts().notice(this, u" امکان پرينت تصوير وجود ندارد "_s);
+        print_shown_picture(this, view);
         return;
     }
     if (base == u"picture_pre"_s || base == u"picture_next"_s) {

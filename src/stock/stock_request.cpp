@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "library/cartable_link.h"
+#include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
@@ -142,8 +143,8 @@ stock_request_screen::stock_request_screen(session_state& session, qint64 open_s
     pv->addWidget(picture_, 1);
     auto* pb = new QHBoxLayout;
     const std::pair<const char*, const char*> picture_buttons[] = {
-        {"mfind", "انتخاب"},        {"mzoom", "بزرگ نمايي"},        {"mscanner", "اسكنر"},
-        {"mclear", "پاك كن"},       {"picture_save", "ذخيره تصوير"}, {"picture_delete", "حذف تصوير"}};
+        {"mfind", "انتخاب"}, {"mzoom", "بزرگ نمايي"},         {"mscanner", "اسكنر"},          {"mclear", "پاك كن"},
+        {"mprint", "چاپ"},   {"picture_save", "ذخيره تصوير"}, {"picture_delete", "حذف تصوير"}};
     for (const auto& [name, caption] : picture_buttons) pb->addWidget(push(picture_page_, name, QString::fromUtf8(caption)));
     pb->addStretch(1);
     pv->addLayout(pb);
@@ -152,6 +153,7 @@ stock_request_screen::stock_request_screen(session_state& session, qint64 open_s
         if (picture_->is_displayed()) picture_->set_fit(true);
     });
     connect(pic("mclear"), &QPushButton::clicked, this, [this] { picture_->clear(); });
+    connect(pic("mprint"), &QPushButton::clicked, this, [this] { print_shown_picture(this, picture_); });
     connect(pic("mscanner"), &QPushButton::clicked, this,
             [this] { active_prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
     connect(pic("mfind"), &QPushButton::clicked, this, [this] {

@@ -279,8 +279,8 @@ void stock_request_ok::build() {
     pv->addWidget(picture_, 1);
     auto* pb = new QHBoxLayout;
     const std::pair<const char*, const char*> picture_buttons[] = {
-        {"mfind", "انتخاب"},        {"mzoom", "بزرگ نمايي"},        {"mscanner", "اسكنر"},
-        {"mclear", "پاك كن"},       {"picture_save", "ذخيره تصوير"}, {"picture_delete", "حذف تصوير"}};
+        {"mfind", "انتخاب"}, {"mzoom", "بزرگ نمايي"},         {"mscanner", "اسكنر"},          {"mclear", "پاك كن"},
+        {"mprint", "چاپ"},   {"picture_save", "ذخيره تصوير"}, {"picture_delete", "حذف تصوير"}};
     for (const auto& [name, caption] : picture_buttons) {
         auto* b = new QPushButton(QString::fromUtf8(caption), picture_page_);
         b->setObjectName(n(name));
@@ -294,6 +294,7 @@ void stock_request_ok::build() {
         if (picture_->is_displayed()) picture_->set_fit(true);
     });
     connect(pic("mclear"), &QPushButton::clicked, this, [this] { picture_->clear(); });
+    connect(pic("mprint"), &QPushButton::clicked, this, [this] { print_shown_picture(this, picture_); });
     connect(pic("mscanner"), &QPushButton::clicked, this,
             [this] { active_prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
     connect(pic("mfind"), &QPushButton::clicked, this, [this] {

@@ -339,15 +339,7 @@ treasury_pictures::treasury_pictures(documents::document_screen& screen, picture
         if (view_->is_displayed()) view_->set_fit(true);
     });
     on("mscanner", [this] { active_prompts().notice(&screen_, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
-    on("mprint", [this] {
-        if (!view_->is_displayed()) return;
-        if (!active_prompts().yes_no(&screen_, QStringLiteral("آيا شما مطمئن هستيد ؟ "))) return;
-        QPrinter printer;
-        QPrintDialog dialog(&printer, &screen_);
-        if (dialog.exec() != QDialog::Accepted) return;
-        if (!view_->print(&printer))
-            active_prompts().notice(&screen_, QStringLiteral(" امکان پرينت تصوير وجود ندارد "));
-    });
+    on("mprint", [this] { print_shown_picture(&screen_, view_); });
     on("picture_save", [this] { save(); });
     on("picture_next", [this] { step(+1); });
     on("picture_pre", [this] { step(-1); });

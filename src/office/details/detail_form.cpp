@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "library/cartable_link.h"
+#include "library/find_file.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -261,14 +262,7 @@ QWidget* detail_form::build_pages(QWidget* parent) {
         }
         active_prompts().notice(this, copied + QDir::toNativeSeparators(target));
     });
-    connect(print, &QPushButton::clicked, this, [this] {
-        if (!viewer_->is_displayed()) return;
-        if (!active_prompts().yes_no(this, sure)) return;
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted) return;
-        if (!viewer_->print(&printer)) active_prompts().notice(this, u(" امکان پرينت تصوير وجود ندارد "));
-    });
+    connect(print, &QPushButton::clicked, this, [this] { print_shown_picture(this, viewer_); });
     return page;
 }
 
