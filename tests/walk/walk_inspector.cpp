@@ -234,7 +234,16 @@ private:
     task visit(QWidget* frame, QWidget* content, QString name, QString via, QRect area);
     task visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRect area);
     task start_invoice(screen_record& r, QWidget* frame, QWidget* content, QRect area);
-    // Screens that are built: their menu items must open them, not the stand-in window.
+    // Screens that are built: their menu items must open them, not the stand-in window. Screen
+    // names compare without regard to letter case, as the screen registry compares them.
+    static bool is_built(const QString& name) {
+        static const std::set<QString> lower = [] {
+            std::set<QString> out;
+            for (const QString& n : built_screens()) out.insert(n.toLower());
+            return out;
+        }();
+        return lower.count(name.toLower()) > 0;
+    }
     static const std::set<QString>& built_screens() {
         static const std::set<QString> names{QStringLiteral("sale_sanad"), QStringLiteral("kharid_sanad"),
                                              QStringLiteral("kharid_return_old"), QStringLiteral("kharid_sanad_pish"),
@@ -299,7 +308,7 @@ private:
                                              QStringLiteral("sale_sood_ostan"), QStringLiteral("sale_sood_city"),
                                              QStringLiteral("sale_sood_center"), QStringLiteral("sale_sood_month"),
                                              QStringLiteral("sale_ras_factor"), QStringLiteral("kharid_ras_factor"),
-                                             QStringLiteral("sale_best_Part"), QStringLiteral("sale_best_person"),
+                                             QStringLiteral("sale_best_part"), QStringLiteral("sale_best_person"),
                                              QStringLiteral("sale_inv_stock_price"),
                                              QStringLiteral("sale_inv_stock_last_price"), QStringLiteral("kharid_hasab_person"),
                                              QStringLiteral("kharid_hasab_money_ok"), QStringLiteral("kharid_hasab_credit"),
@@ -467,7 +476,7 @@ task walker::visit(QWidget* frame, QWidget* content, QString name, QString via, 
         r.notes << QStringLiteral("not built yet (the stand-in window opened)");
         r.shot = shoot(r);
         // Screens that are built must never fall back to the stand-in.
-        if (built_screens().count(name)) r.findings.push_back({QStringLiteral("not-built"), QStringLiteral("the stand-in window opened")});
+        if (is_built(name)) r.findings.push_back({QStringLiteral("not-built"), QStringLiteral("the stand-in window opened")});
         co_return;
     }
     r.shot = shoot(r);
