@@ -117,11 +117,8 @@ void kharid_return_old::side_button(const QString& name) {
         sales::sale_nagad list(session(), QString::number(serial), this, link);
         list.setWindowTitle(QStringLiteral("اسناد پرداختي فاكتورهاي برگشتي خريد & خريد"));
         show_form(&list, form_kind::dialog);
-    } else if (name == u"SSCommand3") {
-        if (!session().has_right(n("menu_stock_base"))) return;
-        const int row = lines_->current_row();
-        if (row >= 0 && row < lines_->row_count()) masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
-        sales::open_named_screen(this, n("stock_part"), QStringLiteral("تعريف كالا"));
+    } else {
+        open_linked(name);
     }
 }
 
