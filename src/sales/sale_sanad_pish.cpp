@@ -122,6 +122,7 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     guarded(objectName(), [this] { bind_addition_list(); });
     guarded(objectName(), [this] { bind_header_lists(); });
     guarded(objectName(), [this] { bind_agent_lists(); });
+    guarded(objectName(), [this] { bind_search_lists(); });
     guarded(objectName(), [this] { apply_settings(); });
     fit_to_work_area(QSize(1280, 800));
     std::optional<qint64> first;
