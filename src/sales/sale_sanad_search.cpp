@@ -50,46 +50,6 @@ db::row_set trimmed(const db::row_set& rows) {
     return db::row_set(rows.columns(), std::move(out));
 }
 
-// A range box of whole numbers: plain while it has the focus, grouped when it is left.
-class whole_range_box : public QObject {
-public:
-    whole_range_box(QLineEdit* box, int edit_length, int shown_length)
-        : QObject(box), box_(box), edit_(edit_length), shown_(shown_length) {
-        filter_number_keys(box);
-        box->setMaxLength(shown_length);
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) {
-            box_->setText(whole_text(box_->text()));
-            box_->setMaxLength(edit_);
-            box_->setAlignment(Qt::AlignLeft);
-        } else if (e->type() == QEvent::FocusOut) {
-            const QString plain = whole_text(box_->text());
-            box_->setMaxLength(shown_);
-            box_->setText(plain.isEmpty() ? QString() : widgets::format_number(plain, u"###,###"_s));
-            box_->setAlignment(Qt::AlignRight);
-        }
-        return false;
-    }
-
-private:
-    // The typed number rounded to a whole number, without separators ('' when none is typed).
-    static QString whole_text(const QString& text) {
-        QString t = QString(text).remove(u',').trimmed();
-        if (t.isEmpty()) return {};
-        bool ok = false;
-        const double v = t.toDouble(&ok);
-        if (!ok) return t;  // left for the search to refuse
-        return QString::number(qint64(v < 0 ? v - 0.5 : v + 0.5));
-    }
-
-    QLineEdit* box_;
-    int edit_, shown_;
-};
-
 }  // namespace
 
 QWidget* sale_sanad::build_search_tab() {

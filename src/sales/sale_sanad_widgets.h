@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "library/input_checks.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/text_format.h"
 
 namespace sales {
 
@@ -67,5 +69,45 @@ inline QLabel* caption_label(QWidget* parent, const char* name, const QString& t
     if (name) l->setObjectName(QString::fromLatin1(name));
     return l;
 }
+
+// A range box of whole numbers: plain while it has the focus, grouped when it is left.
+class whole_range_box : public QObject {
+public:
+    whole_range_box(QLineEdit* box, int edit_length, int shown_length)
+        : QObject(box), box_(box), edit_(edit_length), shown_(shown_length) {
+        filter_number_keys(box);
+        box->setMaxLength(shown_length);
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) {
+            box_->setText(whole_text(box_->text()));
+            box_->setMaxLength(edit_);
+            box_->setAlignment(Qt::AlignLeft);
+        } else if (e->type() == QEvent::FocusOut) {
+            const QString plain = whole_text(box_->text());
+            box_->setMaxLength(shown_);
+            box_->setText(plain.isEmpty() ? QString() : widgets::format_number(plain, QStringLiteral("###,###")));
+            box_->setAlignment(Qt::AlignRight);
+        }
+        return false;
+    }
+
+private:
+    // The typed number rounded to a whole number, without separators ('' when none is typed).
+    static QString whole_text(const QString& text) {
+        QString t = QString(text).remove(QLatin1Char(',')).trimmed();
+        if (t.isEmpty()) return {};
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (!ok) return t;  // left for the search to refuse
+        return QString::number(qint64(v < 0 ? v - 0.5 : v + 0.5));
+    }
+
+    QLineEdit* box_;
+    int edit_, shown_;
+};
 
 }  // namespace sales
