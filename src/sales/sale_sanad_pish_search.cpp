@@ -68,48 +68,20 @@ QWidget* sale_sanad_pish::build_search_tab() {
     panel->setObjectName(n("SSPanel1"));
     scroll->setWidget(panel);
     outer->addWidget(scroll, 1);
-    auto* g = new QGridLayout(panel);
-
-    // Pairs of a caption and a control, three pairs to a row; a range takes its "to" box and the
-    // button that copies the from-value into it.
-    int row = 0, col = 0;
-    auto place = [&](QLabel* caption, QWidget* w, int span = 1) {
-        if (col + 1 + span > 9) {
-            ++row;
-            col = 0;
-        }
-        g->addWidget(caption, row, col);
-        g->addWidget(w, row, col + 1, 1, span);
-        col += 1 + span;
-    };
-    auto placed = [&](const QString& caption, QWidget* w, int span = 1) {
-        place(caption_label(panel, nullptr, caption), w, span);
-    };
-    auto range = [&](const QString& caption, QLineEdit* from, QLineEdit* to, const char* copy) {
-        auto* box = new QWidget(panel);
-        auto* h = new QHBoxLayout(box);
-        h->setContentsMargins(0, 0, 0, 0);
-        auto* button = push(box, copy, u"تا"_s);
-        button->setMaximumWidth(40);
-        h->addWidget(from, 1);
-        h->addWidget(button);
-        h->addWidget(to, 1);
-        placed(caption, box, 2);
-        connect(button, &QPushButton::clicked, to, [from, to] { to->setText(from->text()); });
-    };
+    search_panel_grid g(panel);
     auto* serial1 = text_box(panel, "mserial1", 10);
     auto* serial2 = text_box(panel, "mserial2", 10);
     for (QLineEdit* e : {serial1, serial2}) filter_number_keys(e);
-    range(u"از سريال"_s, serial1, serial2, "SSCommand11");
+    g.range(u"از سريال"_s, serial1, serial2, "SSCommand11");
     auto* date1 = date_edit(panel, "mdate1");
     auto* date2 = date_edit(panel, "mdate2");
     for (widgets::jalali_date_edit* d : {date1, date2})
         connect(d, &QLineEdit::editingFinished, this, [d] {
             if (!validate_jalali_date(d->date_text())) d->setFocus();
         });
-    range(u"از تاريخ"_s, date1, date2, "SSCommand10");
-    placed(u"خريدار"_s, lookup(panel, "person_list1"), 2);
-    placed(u"نام كالا"_s, lookup(panel, "part_list1"), 2);
+    g.range(u"از تاريخ"_s, date1, date2, "SSCommand10");
+    g.place(u"خريدار"_s, lookup(panel, "person_list1"), 2);
+    g.place(u"نام كالا"_s, lookup(panel, "part_list1"), 2);
     // The twelve value boxes: whole numbers, plain while typed and grouped when left.
     const std::tuple<const char*, const char*, const char*, const char*, int, int> values[] = {
         {"از تعداد", "mquantity1", "mquantity2", "SSCommand12", 9, 15},
@@ -122,15 +94,15 @@ QWidget* sale_sanad_pish::build_search_tab() {
         auto* a = text_box(panel, from);
         auto* b = text_box(panel, to);
         for (QLineEdit* e : {a, b}) new whole_range_box(e, typing, shown);
-        range(QString::fromUtf8(caption), a, b, copy);
+        g.range(QString::fromUtf8(caption), a, b, copy);
     }
-    range(u"از سريال ساخت"_s, text_box(panel, "mlot1", 20), text_box(panel, "mlot2", 20), "SSCommand15");
-    placed(u"توضيحات"_s, text_box(panel, "mdescription1", 100), 2);
-    placed(u"ملاحظات"_s, text_box(panel, "mattach1", 100), 2);
-    placed(u"فاكتور فروش"_s, text_box(panel, "mfactor1", 20));
+    g.range(u"از سريال ساخت"_s, text_box(panel, "mlot1", 20), text_box(panel, "mlot2", 20), "SSCommand15");
+    g.place(u"توضيحات"_s, text_box(panel, "mdescription1", 100), 2);
+    g.place(u"ملاحظات"_s, text_box(panel, "mattach1", 100), 2);
+    g.place(u"فاكتور فروش"_s, text_box(panel, "mfactor1", 20));
     auto* request = text_box(panel, "mrequest1", 10);
     filter_number_keys(request);
-    placed(u"درخواست خريد"_s, request);
+    g.place(u"درخواست خريد"_s, request);
     // The agent captions follow the settings' agent titles (apply_settings).
     const std::tuple<const char*, const char*, const char*> agents[] = {
         {"mtakmil71", "person_sale_list1", "نماينده فروش"},
@@ -138,19 +110,18 @@ QWidget* sale_sanad_pish::build_search_tab() {
         {"mtakmil91", "person_sale_list31", "نماينده فروش 3"},
         {"mtakmil101", "person_sale_list41", "نماينده فروش 4"}};
     for (const auto& [label, list, caption] : agents)
-        place(caption_label(panel, label, QString::fromUtf8(caption)), lookup(panel, list));
+        g.place(caption_label(panel, label, QString::fromUtf8(caption)), lookup(panel, list));
     auto* users = new QComboBox(panel);
     users->setObjectName(n("list_carbar_auto"));
     users->setEditable(true);
-    placed(u"کاربر Auto"_s, users);
-    placed(u"انبار كالا"_s, lookup(panel, "stock_list1"));
-    placed(u"مرکز فروش"_s, lookup(panel, "center_list2"));
-    placed(QString(), lookup(panel, "dish_list1"));
-    placed(QString(), lookup(panel, "dish_list2"));
+    g.place(u"کاربر Auto"_s, users);
+    g.place(u"انبار كالا"_s, lookup(panel, "stock_list1"));
+    g.place(u"مرکز فروش"_s, lookup(panel, "center_list2"));
+    g.place(QString(), lookup(panel, "dish_list1"));
+    g.place(QString(), lookup(panel, "dish_list2"));
 
     // The pairs of check boxes that exclude each other; both may be clear.
-    ++row;
-    col = 0;
+    g.new_row();
     const std::tuple<const char*, const char*, const char*, const char*> pairs[] = {
         {"check_final", "اسناد قطعي", "check_unfinal", "اسناد غير قطعي"},
         {"check_batel", "باطل شده", "check_unbatel", "باطل نشده"},
@@ -160,20 +131,13 @@ QWidget* sale_sanad_pish::build_search_tab() {
         {"mrequest_stock1", "درخواست کالا صادر شده", "mrequest_stock2", "درخواست کالا  صادر نشده"},
         {"mrequest_kharid1", "درخواست خريد صادر شده", "mrequest_kharid2", "درخواست خريد صادر نشده"}};
     for (const auto& [yes_name, yes, no_name, no] : pairs) {
-        if (col + 2 > 9) {
-            ++row;
-            col = 0;
-        }
         auto* a = check_box(panel, yes_name, QString::fromUtf8(yes));
         auto* b = check_box(panel, no_name, QString::fromUtf8(no));
         pair_up(a, b);
-        g->addWidget(a, row, col);
-        g->addWidget(b, row, col + 1);
-        col += 2;
+        g.place_pair(a, b);
     }
-    g->addWidget(check_box(panel, "without_money", u"اسناد بدون مبلغ"_s), row, col);
-    g->setRowStretch(row + 1, 1);
-    for (int c : {1, 2, 4, 5, 7, 8}) g->setColumnStretch(c, 1);
+    g.place_pair(check_box(panel, "without_money", u"اسناد بدون مبلغ"_s), new QWidget(panel));
+    g.finish();
     for (const char* hidden : {"mperson_code1", "mperson_name1", "mpart_code", "mpart_name"})
         text_box(panel, hidden, 0, true);
 

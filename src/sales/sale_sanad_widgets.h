@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +110,63 @@ private:
 
     QLineEdit* box_;
     int edit_, shown_;
+};
+
+// The grid of a search panel: pairs of a caption and a control, three pairs to a row; a range
+// takes its "to" box and the button "تا" that copies the from-value into it.
+class search_panel_grid {
+public:
+    explicit search_panel_grid(QWidget* panel) : panel_(panel), grid_(new QGridLayout(panel)) {}
+
+    QGridLayout* grid() const { return grid_; }
+    int row() const { return row_; }
+    // Places `w` (spanning `span` columns) after its caption, starting a new row when full.
+    void place(QLabel* caption, QWidget* w, int span = 1) {
+        make_room(1 + span);
+        grid_->addWidget(caption, row_, col_);
+        grid_->addWidget(w, row_, col_ + 1, 1, span);
+        col_ += 1 + span;
+    }
+    void place(const QString& caption, QWidget* w, int span = 1) {
+        place(caption_label(panel_, nullptr, caption), w, span);
+    }
+    // Two widgets side by side without a caption (the boxes of a check-box pair).
+    void place_pair(QWidget* a, QWidget* b) {
+        make_room(2);
+        grid_->addWidget(a, row_, col_);
+        grid_->addWidget(b, row_, col_ + 1);
+        col_ += 2;
+    }
+    void range(const QString& caption, QLineEdit* from, QLineEdit* to, const char* copy) {
+        auto* box = new QWidget(panel_);
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* button = push(box, copy, QStringLiteral("تا"));
+        button->setMaximumWidth(40);
+        h->addWidget(from, 1);
+        h->addWidget(button);
+        h->addWidget(to, 1);
+        place(caption, box, 2);
+        QObject::connect(button, &QPushButton::clicked, to, [from, to] { to->setText(from->text()); });
+    }
+    void new_row() {
+        ++row_;
+        col_ = 0;
+    }
+    // The rows below the last take the free height; the control columns share the width.
+    void finish() {
+        grid_->setRowStretch(row_ + 1, 1);
+        for (int c : {1, 2, 4, 5, 7, 8}) grid_->setColumnStretch(c, 1);
+    }
+
+private:
+    void make_room(int columns) {
+        if (col_ + columns > 9) new_row();
+    }
+
+    QWidget* panel_;
+    QGridLayout* grid_;
+    int row_ = 0, col_ = 0;
 };
 
 }  // namespace sales
