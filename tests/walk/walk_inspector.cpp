@@ -313,7 +313,9 @@ private:
                                              QStringLiteral("sale_inv_stock_last_price"), QStringLiteral("kharid_hasab_person"),
                                              QStringLiteral("sale_hasab_debit"), QStringLiteral("sale_hasab_sorat"),
                                              QStringLiteral("kharid_hasab_money_ok"), QStringLiteral("kharid_hasab_credit"),
-                                             QStringLiteral("kharid_hasab_factor"), QStringLiteral("kharid_hasab_return")};
+                                             QStringLiteral("kharid_hasab_factor"), QStringLiteral("kharid_hasab_return"),
+                                             QStringLiteral("sale_hasab_factor"), QStringLiteral("sale_hasab_factor_dollar"),
+                                             QStringLiteral("sale_hasab_return"), QStringLiteral("sale_hasab_money_ok")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
