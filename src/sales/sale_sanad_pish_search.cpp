@@ -117,24 +117,35 @@ QWidget* sale_sanad_pish::build_search_tab() {
     g.place(u"کاربر Auto"_s, users);
     g.place(u"انبار كالا"_s, lookup(panel, "stock_list1"));
     g.place(u"مرکز فروش"_s, lookup(panel, "center_list2"));
-    g.place(QString(), lookup(panel, "dish_list1"));
-    g.place(QString(), lookup(panel, "dish_list2"));
+    // The item properties are captioned with the stock settings' names (bind_search_lists).
+    g.place(caption_label(panel, "mdish_name1", QString()), lookup(panel, "dish_list1"));
+    g.place(caption_label(panel, "mdish_name2", QString()), lookup(panel, "dish_list2"));
 
     // The pairs of check boxes that exclude each other; both may be clear.
     g.new_row();
-    const std::tuple<const char*, const char*, const char*, const char*> pairs[] = {
-        {"check_final", "اسناد قطعي", "check_unfinal", "اسناد غير قطعي"},
-        {"check_batel", "باطل شده", "check_unbatel", "باطل نشده"},
-        {"check_control_red", "كنترل شده", "check_uncontrol_red", "كنترل نشده"},
-        {"check_control_green", "كنترل شده", "check_uncontrol_green", "كنترل نشده"},
-        {"mpish_factor1", "فاکتور صادر شده", "mpish_factor2", "فاکتور صادر نشده"},
-        {"mrequest_stock1", "درخواست کالا صادر شده", "mrequest_stock2", "درخواست کالا  صادر نشده"},
-        {"mrequest_kharid1", "درخواست خريد صادر شده", "mrequest_kharid2", "درخواست خريد صادر نشده"}};
-    for (const auto& [yes_name, yes, no_name, no] : pairs) {
+    const std::tuple<const char*, const char*, const char*, const char*, const char*> pairs[] = {
+        {nullptr, "check_final", "اسناد قطعي", "check_unfinal", "اسناد غير قطعي"},
+        {nullptr, "check_batel", "باطل شده", "check_unbatel", "باطل نشده"},
+        {nullptr, "mpish_factor1", "فاکتور صادر شده", "mpish_factor2", "فاکتور صادر نشده"},
+        {nullptr, "mrequest_stock1", "درخواست کالا صادر شده", "mrequest_stock2", "درخواست کالا  صادر نشده"},
+        {nullptr, "mrequest_kharid1", "درخواست خريد صادر شده", "mrequest_kharid2", "درخواست خريد صادر نشده"},
+        // The two control marks read alike; each pair stands after the mark's title.
+        {"mtitle_red", "check_control_red", "كنترل شده", "check_uncontrol_red", "كنترل نشده"},
+        {"mtitle_green", "check_control_green", "كنترل شده", "check_uncontrol_green", "كنترل نشده"}};
+    for (const auto& [title, yes_name, yes, no_name, no] : pairs) {
         auto* a = check_box(panel, yes_name, QString::fromUtf8(yes));
         auto* b = check_box(panel, no_name, QString::fromUtf8(no));
         pair_up(a, b);
-        g.place_pair(a, b);
+        if (!title) {
+            g.place_pair(a, b);
+            continue;
+        }
+        auto* both = new QWidget(panel);
+        auto* h = new QHBoxLayout(both);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a);
+        h->addWidget(b);
+        g.place(caption_label(panel, title, QString()), both, 2);
     }
     g.place_pair(check_box(panel, "without_money", u"اسناد بدون مبلغ"_s), new QWidget(panel));
     g.finish();
@@ -225,6 +236,10 @@ void sale_sanad_pish::bind_search_lists() {
               {document_column(n("center_code"), u"مركز"_s, {}, 70),
                document_column(n("center_name"), u"نام مركز"_s, {}, 200)});
     const sale_settings settings = load_sale_settings(*session().conn, session().company);
+    findChild<QLabel*>(n("mtitle_red"))->setText(settings.sale.title_red);
+    findChild<QLabel*>(n("mtitle_green"))->setText(settings.sale.title_green);
+    findChild<QLabel*>(n("mdish_name1"))->setText(settings.stock.dish_name);
+    findChild<QLabel*>(n("mdish_name2"))->setText(settings.stock.dish_name2);
     const std::tuple<const char*, int, QString> properties[] = {{"dish_list1", 94, settings.stock.dish_name},
                                                                 {"dish_list2", 93, settings.stock.dish_name2}};
     for (const auto& [list, kind, tip] : properties) {
