@@ -27,6 +27,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_printing.h"
+#include "purchase/kharid_final_book.h"
 #include "purchase/kharid_invoice_rules.h"
 #include "reports/report_lists.h"
 #include "purchase/kharid_sanad_print.h"
@@ -432,7 +433,16 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
     auto* item = push(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
     connect(item, &QPushButton::clicked, this,
             [this] { guarded(n("SSCommand3"), [this] { open_linked(n("SSCommand3")); }); });
-    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, payments, refer, item}) h->addWidget(w);
+    // The finalising dialog the purchase settings choose (by dates or by serials).
+    auto* final = push(tools, "final", QStringLiteral("قطعي نمودن"));
+    connect(final, &QPushButton::clicked, this, [this] {
+        guarded(n("final"), [this] {
+            const auto screen = kharid_final_screen(sales::sale_invoice_context::from(session()));
+            if (screen) sales::open_named_screen(this, *screen, QStringLiteral("قطعي نمودن"));
+        });
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, payments, refer, item, final})
+        h->addWidget(w);
     h->addStretch(1);
     return tools;
 }
