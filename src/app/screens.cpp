@@ -36,6 +36,8 @@
 #include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
 #include "treasury/review/review_screen.h"
+#include "treasury/statements/statement_screen.h"
+#include "treasury/statements/unsettled_screens.h"
 #include "treasury/statements/treasury_voucher_screen.h"
 
 void register_all_screens() {
@@ -72,6 +74,8 @@ void register_all_screens() {
     treasury::register_cash_screens();
     treasury::register_review_screens();
     treasury::register_treasury_voucher_screen();
+    treasury::register_statement_screens();
+    treasury::register_unsettled_screens();
     printing::register_invoice_prints();
     printing::register_proforma_prints();
     office::register_office_screens();
