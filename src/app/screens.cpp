@@ -11,6 +11,7 @@
 #include "printing/proforma_forms.h"
 #include "purchase/kharid_sanad.h"
 #include "purchase/kharid_request.h"
+#include "purchase/kharid_final_screens.h"
 #include "purchase/kharid_sodor_resead.h"
 #include "purchase/stock_level_screen.h"
 #include "reports/report_screens.h"
@@ -66,6 +67,7 @@ void register_all_screens() {
     purchase::register_purchase_screens();
     purchase::register_stock_level_screens();
     purchase::register_kharid_batch_screens();
+    purchase::register_kharid_final_screens();
     purchase::register_kharid_request_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
