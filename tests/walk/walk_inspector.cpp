@@ -284,6 +284,8 @@ private:
                                              QStringLiteral("payam"), QStringLiteral("messager"),
                                              QStringLiteral("sale_sanad_generate"),
                                              QStringLiteral("sale_sanad_return_generate"), QStringLiteral("sale_hasab_menus"),
+                                             QStringLiteral("kharid_sanad_generate"),
+                                             QStringLiteral("kharid_sanad_return_generate"),
                                              QStringLiteral("sale_hasab_menus_Pay"),
                                              QStringLiteral("sale_list_price"), QStringLiteral("kharid_list_price"),
                                              QStringLiteral("sale_pay_add_menus"), QStringLiteral("kharid_pay_add_menus"),
