@@ -11,6 +11,7 @@
 #include "printing/proforma_forms.h"
 #include "purchase/kharid_sanad.h"
 #include "purchase/kharid_request.h"
+#include "purchase/kharid_final_screens.h"
 #include "purchase/kharid_sodor_resead.h"
 #include "purchase/stock_level_screen.h"
 #include "reports/report_screens.h"
@@ -22,6 +23,8 @@
 #include "sales/sale_sanad_view.h"
 #include "accounting/sale_hasab_debit.h"
 #include "accounting/buyer_statement_screen.h"
+#include "accounting/person_accounts_screen.h"
+#include "accounting/receivables_printing.h"
 #include "accounting/sale_hasab_factor.h"
 #include "accounting/sale_sanad_generate.h"
 #include "sales/sale_sodor_haval.h"
@@ -58,10 +61,13 @@ void register_all_screens() {
     accounting::register_receivables_screens();
     accounting::register_unsettled_screens();
     accounting::register_buyer_statement_screen();
+    accounting::register_person_accounts_screen();
+    accounting::declare_receivables_layouts();
     services::register_service_screens();
     purchase::register_purchase_screens();
     purchase::register_stock_level_screens();
     purchase::register_kharid_batch_screens();
+    purchase::register_kharid_final_screens();
     purchase::register_kharid_request_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
