@@ -291,6 +291,7 @@ private:
                                              QStringLiteral("kharid_unfinal"), QStringLiteral("kharid_unfinal_number"),
                                              QStringLiteral("kharid_sanad_move"),
                                              QStringLiteral("kharid_sanad_hasab"),
+                                             QStringLiteral("kharid_export"), QStringLiteral("kharid_import"),
                                              QStringLiteral("sale_hasab_menus_Pay"),
                                              QStringLiteral("sale_list_price"), QStringLiteral("kharid_list_price"),
                                              QStringLiteral("sale_pay_add_menus"), QStringLiteral("kharid_pay_add_menus"),
