@@ -292,6 +292,7 @@ private:
                                              QStringLiteral("kharid_sanad_move"),
                                              QStringLiteral("kharid_sanad_hasab"),
                                              QStringLiteral("kharid_export"), QStringLiteral("kharid_import"),
+                                             QStringLiteral("kharid_control_request"),
                                              QStringLiteral("sale_hasab_menus_Pay"),
                                              QStringLiteral("sale_list_price"), QStringLiteral("kharid_list_price"),
                                              QStringLiteral("sale_pay_add_menus"), QStringLiteral("kharid_pay_add_menus"),
