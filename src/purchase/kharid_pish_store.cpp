@@ -145,6 +145,16 @@ qint64 kharid_pish_store::last_serial() {
     return documents::last_document_serial(*ctx_.conn, kind(), ctx_.company);
 }
 
+QString kharid_pish_store::latest_date() {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const QVariant last = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ?")
+                                       .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("sale_book")),
+                                            d.quote(QStringLiteral("company")), d.quote(QStringLiteral("no_sanad"))),
+                                   {ctx_.company, kharid_pish_kind});
+    return last.isNull() || last.toString().trimmed().isEmpty() ? empty_date() : last.toString();
+}
+
 std::optional<loaded_kharid_pish> kharid_pish_store::load(qint64 serial) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();

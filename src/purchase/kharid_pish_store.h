@@ -69,6 +69,8 @@ public:
 
     documents::document_identity identity(qint64 serial);
     qint64 last_serial();
+    // The date a new quotation proposes: the latest quotation's date, or the empty date.
+    QString latest_date();
     const masterdata::base_data::kharid_settings& settings();
 
 private:

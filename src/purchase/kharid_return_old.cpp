@@ -164,36 +164,8 @@ bool kharid_return_old::load_serial(qint64 serial) {
 void kharid_return_old::begin_new() {
     // Without `tik_refresh` the vendor, agent, nature and warehouse of the return shown stay.
     const bool keep = return_store().settings().tik_refresh == 0;
-    struct kept {
-        const char* list;
-        QString text;
-        QString name, code;
-        const char* name_box;
-        const char* code_box;
-    };
-    std::vector<kept> held;
-    QString nature;
-    if (keep) {
-        for (const auto& [list, name_box, code_box] :
-             {std::tuple{"person_list", "Mperson", "mperson_code"},
-              std::tuple{"person_sale_list", "mperson_sale", "mperson_code_sale"},
-              std::tuple{"stock_list", "mstock", "mstock_code"}})
-            held.push_back({list, pick(list)->currentText(), box(name_box)->text(), box(code_box)->text(), name_box,
-                            code_box});
-        nature = findChild<QComboBox*>(n("MIN_OUT"))->currentText();
-    }
-    kharid_sanad::begin_new();
-    const QString date = return_store().new_return_date(session().today);
-    quietly([&] {
-        date_->set_date_text(date);
-        for (const kept& k : held) {
-            pick(k.list)->setCurrentText(k.text);
-            box(k.name_box)->setText(k.name);
-            box(k.code_box)->setText(k.code);
-        }
-        if (keep) findChild<QComboBox*>(n("MIN_OUT"))->setCurrentText(nature);
-        findChild<QLabel*>(n("Label36"))->setText(QStringLiteral("حواله انبار"));
-    });
+    begin_new_keeping(keep, keep, return_store().new_return_date(session().today));
+    quietly([this] { findChild<QLabel*>(n("Label36"))->setText(QStringLiteral("حواله انبار")); });
 }
 
 std::optional<QString> kharid_return_old::save_record() {

@@ -1130,6 +1130,36 @@ void kharid_sanad::begin_new() {
     box("mfactor")->setFocus();
 }
 
+void kharid_sanad::begin_new_keeping(bool parties, bool stock_and_nature, const QString& date) {
+    struct kept {
+        const char* list;
+        QString text, name, code, kind;
+        const char *name_box, *code_box, *kind_box;
+    };
+    std::vector<kept> held;
+    auto hold = [&](const char* list, const char* name_box, const char* code_box, const char* kind_box) {
+        held.push_back({list, pick(list)->currentText(), box(name_box)->text(), box(code_box)->text(),
+                        kind_box ? box(kind_box)->text() : QString(), name_box, code_box, kind_box});
+    };
+    if (parties) {
+        hold("person_list", "Mperson", "mperson_code", "mno_person");
+        hold("person_sale_list", "mperson_sale", "mperson_code_sale", "mno_person_sale");
+    }
+    if (stock_and_nature) hold("stock_list", "mstock", "mstock_code", nullptr);
+    const QString nature = findChild<QComboBox*>(n("MIN_OUT"))->currentText();
+    kharid_sanad::begin_new();
+    quietly([&] {
+        date_->set_date_text(date);
+        for (const kept& k : held) {
+            pick(k.list)->setCurrentText(k.text);
+            box(k.name_box)->setText(k.name);
+            box(k.code_box)->setText(k.code);
+            if (k.kind_box) box(k.kind_box)->setText(k.kind);
+        }
+        if (stock_and_nature) findChild<QComboBox*>(n("MIN_OUT"))->setCurrentText(nature);
+    });
+}
+
 kharid_invoice kharid_sanad::read_invoice() {
     kharid_invoice inv;
     sales::sale_invoice& d = inv.header;

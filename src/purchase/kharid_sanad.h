@@ -100,6 +100,9 @@ protected:
     void apply_rights() override;
     void mode_changed() override;
     void begin_new() override;
+    // Begins a new document dated `date`, keeping the vendor and the agent of the document shown
+    // (`parties`) and its warehouse and nature (`stock_and_nature`).
+    void begin_new_keeping(bool parties, bool stock_and_nature, const QString& date);
     std::optional<QString> save_record() override;
     void delete_record() override {}
     QString cannot_delete_text() const override { return {}; }

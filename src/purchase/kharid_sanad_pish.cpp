@@ -146,6 +146,12 @@ std::optional<QString> kharid_sanad_pish::save_record() {
     return QString::number(out.serial);
 }
 
+// A new quotation keeps the supplier and the agent of the one shown and takes the latest
+// quotation's date.
+void kharid_sanad_pish::begin_new() {
+    begin_new_keeping(true, false, pish_store().latest_date());
+}
+
 void kharid_sanad_pish::delete_invoice() {
     if (!can_delete() || mode() != screen_mode::shown || shown_serial() == 0) return;
     guarded(n("m_delete"), [this] {

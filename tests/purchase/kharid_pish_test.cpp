@@ -17,6 +17,7 @@
 #include "library/scripted_prompts.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "purchase/kharid_sanad_pish.h"
 #include "test_db.h"
@@ -175,6 +176,10 @@ TEST_P(kharid_pish_screen_test, a_quotation_typed_saved_and_shown_again) {
     purchase::kharid_sanad_pish screen(session);
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("پيش فاكتورهاي دريافتي & خريد "));
     screen.button("m_append")->click();
+    // The first quotation of the company proposes no date.
+    auto* date = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"));
+    EXPECT_EQ(date->date_text(), widgets::jalali_date_edit::empty_date);
+    date->set_date_text(QStringLiteral("1403/05/21"));
     box(screen, "mfactor")->setText(QStringLiteral("Q-7"));
     box(screen, "mstation")->setText(QStringLiteral("5"));
     box(screen, "mplace_pish")->setText(QStringLiteral("کارخانه"));
@@ -210,6 +215,15 @@ TEST_P(kharid_pish_screen_test, a_quotation_typed_saved_and_shown_again) {
     screen.calc_totals();
     EXPECT_EQ(final_total->text(), QStringLiteral("-3,000"));
     EXPECT_TRUE(final_total->styleSheet().contains(QStringLiteral("red")));
+    screen.button("m_cancel")->click();
+    // A new quotation keeps the supplier and takes the latest quotation's date; the rest is empty.
+    screen.button("m_append")->click();
+    EXPECT_EQ(date->date_text(), QStringLiteral("1403/05/21"));
+    EXPECT_EQ(box(screen, "mperson_code")->text(), QStringLiteral("2001"));
+    EXPECT_TRUE(persons->currentText().contains(QStringLiteral("نمونه")));
+    EXPECT_TRUE(box(screen, "mfactor")->text().isEmpty());
+    EXPECT_TRUE(box(screen, "mstation")->text().isEmpty());
+    EXPECT_TRUE(box(screen, "mplace_pish")->text().isEmpty());
     screen.button("m_cancel")->click();
 
     purchase::kharid_sanad_pish again(session);
