@@ -321,6 +321,7 @@ private:
                                              QStringLiteral("sale_inv_stock_price"),
                                              QStringLiteral("sale_inv_stock_last_price"), QStringLiteral("kharid_hasab_person"),
                                              QStringLiteral("sale_hasab_debit"), QStringLiteral("sale_hasab_sorat"), QStringLiteral("sale_hasab_person"),
+                                             QStringLiteral("sale_hasab_debit_dollar"),
                                              QStringLiteral("kharid_hasab_money_ok"), QStringLiteral("kharid_hasab_credit"),
                                              QStringLiteral("kharid_hasab_factor"), QStringLiteral("kharid_hasab_return"),
                                              QStringLiteral("sale_hasab_factor"), QStringLiteral("sale_hasab_factor_dollar"),
