@@ -22,6 +22,9 @@
 #include "sales/sale_sanad_view.h"
 #include "accounting/sale_hasab_debit.h"
 #include "accounting/buyer_statement_screen.h"
+#include "accounting/hasab_dashbord.h"
+#include "accounting/hasab_gharar.h"
+#include "accounting/hasab_sanad_view.h"
 #include "accounting/sale_sanad_generate.h"
 #include "sales/sale_sodor_haval.h"
 #include "sales/sale_sanad_pish.h"
@@ -54,6 +57,9 @@ void register_all_screens() {
     accounting::register_voucher_screens();
     accounting::register_receivables_screens();
     accounting::register_buyer_statement_screen();
+    accounting::register_voucher_view_screens();
+    accounting::register_dashboard_screens();
+    accounting::register_contract_list_screen();
     services::register_service_screens();
     purchase::register_purchase_screens();
     purchase::register_stock_level_screens();
