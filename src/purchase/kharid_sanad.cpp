@@ -27,6 +27,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_printing.h"
+#include "purchase/kharid_final_book.h"
 #include "purchase/kharid_invoice_rules.h"
 #include "reports/report_lists.h"
 #include "purchase/kharid_sanad_print.h"
@@ -411,7 +412,15 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
             sales::open_named_screen(this, n("dabir_auto_sanad"), QStringLiteral("انتقال سند به اتوماسيون"));
         });
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, payments, refer}) h->addWidget(w);
+    // The finalising dialog the purchase settings choose (by dates or by serials).
+    auto* final = push(tools, "final", QStringLiteral("قطعي نمودن"));
+    connect(final, &QPushButton::clicked, this, [this] {
+        guarded(n("final"), [this] {
+            const auto screen = kharid_final_screen(sales::sale_invoice_context::from(session()));
+            if (screen) sales::open_named_screen(this, *screen, QStringLiteral("قطعي نمودن"));
+        });
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, payments, refer, final}) h->addWidget(w);
     h->addStretch(1);
     return tools;
 }
@@ -546,6 +555,12 @@ void kharid_sanad::apply_settings() {
             nature->addItem(t);
     }
     nature->setCurrentIndex(-1);
+    // The search tab's nature list offers the same natures.
+    if (auto* nature1 = findChild<QComboBox*>(look_.returns ? n("MIN_OUT1") : n("min_out1"))) {
+        nature1->clear();
+        for (int i = 0; i < nature->count(); ++i) nature1->addItem(nature->itemText(i));
+        nature1->setCurrentIndex(-1);
+    }
 }
 
 void kharid_sanad::apply_rights() {
