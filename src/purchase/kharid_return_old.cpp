@@ -127,11 +127,8 @@ void kharid_return_old::side_button(const QString& name) {
             throw without_right(QStringLiteral(" امکان صدور سند حسابداري وجود ندارد "));
         if (!results_ || results_->row_count() == 0) throw refusal(QStringLiteral(" سندي براي انتقال وجود ندارد "));
         sales::open_named_screen(this, n("kharid_sanad_return_generate"), QStringLiteral("صدور سند حسابداري"));
-    } else if (name == u"SSCommand3") {
-        if (!session().has_right(n("menu_stock_base"))) return;
-        const int row = lines_->current_row();
-        if (row >= 0 && row < lines_->row_count()) masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
-        sales::open_named_screen(this, n("stock_part"), QStringLiteral("تعريف كالا"));
+    } else {
+        open_linked(name);
     }
 }
 
