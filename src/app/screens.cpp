@@ -24,6 +24,7 @@
 #include "accounting/sale_hasab_debit.h"
 #include "accounting/buyer_statement_screen.h"
 #include "accounting/person_accounts_screen.h"
+#include "accounting/currency_debtors_screen.h"
 #include "accounting/receivables_printing.h"
 #include "accounting/hasab_dashbord.h"
 #include "accounting/hasab_gharar.h"
@@ -65,6 +66,7 @@ void register_all_screens() {
     accounting::register_unsettled_screens();
     accounting::register_buyer_statement_screen();
     accounting::register_person_accounts_screen();
+    accounting::register_currency_debtors_screen();
     accounting::declare_receivables_layouts();
     accounting::register_voucher_view_screens();
     accounting::register_dashboard_screens();
