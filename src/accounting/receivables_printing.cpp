@@ -40,6 +40,7 @@ const std::vector<layout_spec>& specs() {
         {u"sale_hasab_sorat_rep"_s, {}, 2, u"sale_hasab_sorat"_s, true},
         {u"sale_hasab_sorat2_rep"_s, {}, 5, u"sale_hasab_sorat"_s, false},
         {u"sale_hasab_PERSON_rep"_s, u"sale_hasab_person"_s, 1, u"sale_hasab_PERSON"_s, true},
+        {u"sale_HASAB_debit_dollar_REP"_s, u"sale_hasab_debit_dollar"_s, 1, u"sale_hasab_debit_dollar"_s, true},
     };
     return list;
 }
@@ -115,6 +116,7 @@ report::report_document render_receivables_layout(QWidget* screen, const QString
         };
         if (!title.isEmpty()) set(u"Label11"_s, title);
         set(u"MDATE1"_s, date);
+        set(u"MDATE2"_s, date_text(screen, u"mdate2"_s));
         set(u"mtaf1"_s, person_name);
         set(u"mtaf2"_s, date);
         set(u"person_name"_s, person_name);

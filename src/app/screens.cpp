@@ -24,6 +24,7 @@
 #include "accounting/sale_hasab_debit.h"
 #include "accounting/buyer_statement_screen.h"
 #include "accounting/person_accounts_screen.h"
+#include "accounting/currency_debtors_screen.h"
 #include "accounting/receivables_printing.h"
 #include "accounting/sale_hasab_factor.h"
 #include "accounting/sale_sanad_generate.h"
@@ -62,6 +63,7 @@ void register_all_screens() {
     accounting::register_unsettled_screens();
     accounting::register_buyer_statement_screen();
     accounting::register_person_accounts_screen();
+    accounting::register_currency_debtors_screen();
     accounting::declare_receivables_layouts();
     services::register_service_screens();
     purchase::register_purchase_screens();

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "accounting/buyer_statement_screen.h"
+#include "accounting/currency_debtors_screen.h"
 #include "accounting/person_accounts_screen.h"
 #include "accounting/receivables_printing.h"
 #include "accounting/sale_hasab_debit.h"
@@ -20,6 +21,7 @@
 #include "masterdata/persons/open_person_code.h"
 #include "platform/report/layout_store.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "sales_voucher_fixture.h"
 #include "test_db.h"
 
@@ -222,6 +224,29 @@ TEST_P(receivables_screens_test, debtors_list_layouts_print_each_tab) {
     EXPECT_EQ(texts_of(doc, u"grand_sum_Debit"_s), QStringList{u"10,000"_s});
     EXPECT_EQ(texts_of(doc, u"Field349"_s), QStringList{u"بد"_s});
     EXPECT_EQ(texts_of(doc, u"Field350"_s), QStringList{u"بد"_s});
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    w->close();
+}
+
+TEST_P(receivables_screens_test, currency_debtors_screen_and_its_layout) {
+    conn().exec(u"UPDATE sale_book_radif SET dollar = 25.5, no_dollar = 'USD' WHERE serial = 1"_s);
+    conn().exec(u"UPDATE sale_book_radif SET dollar = 4, no_dollar = 'EUR' WHERE serial = 2"_s);
+    auto* w = new accounting::currency_debtors_screen(s);
+    w->resize(1600, 1000);
+    w->show();
+    ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+    // The period opens on the company's invoices: the first to the last.
+    EXPECT_EQ(w->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->date_text(), u"1402/05/01"_s);
+    EXPECT_EQ(w->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->date_text(), u"1402/05/02"_s);
+    ASSERT_EQ(w->grid(1)->row_count(), 2);
+    // Both currencies added together under the grid.
+    EXPECT_EQ(total(w, u"sum_factor"_s), u"29.5"_s);
+    w->findChild<widgets::data_grid*>(u"SSDBGrid3"_s)->set_current(13, u"letter"_s);  // "ر"
+    ASSERT_EQ(w->grid(1)->row_count(), 1);
+    EXPECT_EQ(w->grid(1)->source().value_at(0, u"person"_s).toString().trimmed(), u"20"_s);
+    const report::report_document doc = accounting::render_receivables_layout(w, u"sale_HASAB_debit_dollar_REP"_s);
+    EXPECT_EQ(texts_of(doc, u"grand_sum_sum_amount_f"_s), QStringList{u"4"_s});
+    EXPECT_EQ(texts_of(doc, u"MDATE2"_s), QStringList{u"1402/05/02"_s});
     EXPECT_TRUE(prompts.errors.isEmpty());
     w->close();
 }
