@@ -14,6 +14,7 @@
 #include "purchase/kharid_invoice_texts.h"
 #include "sales/sale_invoice_maps.h"
 #include "sales/sale_settings.h"
+#include "sales/sale_invoice_store_texts.h"
 
 namespace purchase {
 
@@ -103,21 +104,6 @@ std::optional<std::pair<int, qint64>> settlement_of(db::connection& c, int compa
                 {company, serial});
     if (r.empty()) return std::nullopt;
     return std::make_pair(int(r.value_at(0, 1).toLongLong()), r.value_at(0, 0).toLongLong());
-}
-
-QString kind_word(int k) {
-    switch (k) {
-        case 1:
-            return texts::kind_cash_receipt;
-        case 2:
-            return texts::kind_cash_payment;
-        case 3:
-            return texts::kind_cheque_receipt;
-        case 4:
-            return texts::kind_cheque_payment;
-        default:
-            return QStringLiteral(" ");
-    }
 }
 
 QString settled_phrase(int k) {
@@ -458,7 +444,7 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
             if (const auto s = settlement_of(c, company, request.loaded.serial))
                 throw refusal(
                     parts({texts::save_treasury_linked, texts::save_impossible,
-                           kind_word(s->first) + texts::with_serial + QString::number(s->second), texts::no_right}));
+                           sales::store_texts::settlement_kind_word(s->first) + texts::with_serial + QString::number(s->second), texts::no_right}));
         }
         const kharid_facts facts = read_kharid_facts(c, company, screen);
         const std::vector<QString> khadamat =
@@ -643,7 +629,7 @@ kharid_delete_outcome kharid_invoice_store::remove(const kharid_delete_request& 
             if (const auto s = settlement_of(c, company, serial))
                 throw refusal(parts(
                     {texts::delete_treasury_linked + QString::number(serial) + texts::issued, texts::delete_impossible,
-                     kind_word(s->first) + texts::with_serial + documents::audit_number(s->second), texts::no_right}));
+                     sales::store_texts::settlement_kind_word(s->first) + texts::with_serial + documents::audit_number(s->second), texts::no_right}));
         }
         if (!request.new_invoice) {
             const qint64 final = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")

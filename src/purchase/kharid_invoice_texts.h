@@ -58,10 +58,6 @@ inline const QString audit_and_number = QStringLiteral(" و شماره فاکت�
 inline const QString saved = QStringLiteral(" ذخيره شد ");
 
 // Treasury kinds in the messages (`no_sanad` of `nagad_sanad_factor`).
-inline const QString kind_cash_receipt = QStringLiteral(" دريافت نقدي ");
-inline const QString kind_cash_payment = QStringLiteral(" پرداخت نقدي ");
-inline const QString kind_cheque_receipt = QStringLiteral(" دريافت چک ");
-inline const QString kind_cheque_payment = QStringLiteral(" پرداخت چک ");
 
 // Automatic voucher.
 inline const QString voucher_tail = QStringLiteral(" امکان صدور سند مالي وجود ندارد ");

@@ -12,6 +12,7 @@
 #include "purchase/kharid_return_texts.h"
 #include "sales/sale_invoice_maps.h"
 #include "sales/sale_invoice_rule_queries.h"
+#include "sales/sale_invoice_store_texts.h"
 
 namespace purchase {
 
@@ -65,19 +66,6 @@ std::optional<std::pair<int, qint64>> settlement_of(db::connection& c, int compa
                 {company, old_year ? -1 : 0, serial});
     if (r.empty()) return std::nullopt;
     return std::make_pair(int(r.value_at(0, 1).toLongLong()), r.value_at(0, 0).toLongLong());
-}
-
-QString kind_word(int k) {
-    switch (k) {
-        case 1:
-            return texts::kind_cash_receipt;
-        case 2:
-            return texts::kind_cash_payment;
-        case 3:
-            return texts::kind_cheque_receipt;
-        default:
-            return texts::kind_cheque_payment;
-    }
 }
 
 QString settled_phrase(int k) {
@@ -329,7 +317,7 @@ kharid_save_outcome kharid_return_store::save(const kharid_return_save_request& 
             if (h.sanad_stock != 0) throw refusal(parts({rt::save_issue_linked, texts::no_right}));
             if (const auto s = settlement_of(c, company, request.loaded.serial, r.old_year))
                 throw refusal(parts({texts::save_treasury_linked, texts::save_impossible,
-                                     kind_word(s->first) + texts::with_serial + QString::number(s->second),
+                                     sales::store_texts::settlement_kind_word(s->first) + texts::with_serial + QString::number(s->second),
                                      texts::no_right}));
         }
         check(r, is_new, request.sum_final);
@@ -419,7 +407,7 @@ kharid_delete_outcome kharid_return_store::remove(const kharid_delete_request& r
             if (request.sanad_stock != 0) throw refusal(parts({rt::delete_issue_linked, texts::no_right}));
             if (const auto s = settlement_of(c, company, serial, old_year))
                 throw refusal(parts({texts::save_treasury_linked, texts::delete_impossible,
-                                     kind_word(s->first) + texts::with_serial + QString::number(s->second),
+                                     sales::store_texts::settlement_kind_word(s->first) + texts::with_serial + QString::number(s->second),
                                      texts::no_right}));
         }
         if (!request.new_invoice) {

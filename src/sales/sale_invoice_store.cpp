@@ -130,19 +130,6 @@ std::optional<std::pair<int, qint64>> settlement_of(db::connection& c, int compa
     return std::make_pair(int(r.value_at(0, 1).toLongLong()), r.value_at(0, 0).toLongLong());
 }
 
-QString settlement_kind_word(int k) {
-    switch (k) {
-        case 1:
-            return texts::kind_cash_receipt;
-        case 2:
-            return texts::kind_cash_payment;
-        case 3:
-            return texts::kind_cheque_receipt;
-        default:
-            return texts::kind_cheque_payment;
-    }
-}
-
 QString settled_phrase(int k) {
     switch (k) {
         case 1:
@@ -389,7 +376,7 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
             if (const auto s = settlement_of(c, company, request.loaded_factor))
                 throw refusal(parts({texts::save_treasury_linked + request.loaded_factor.trimmed() + texts::issued,
                                      texts::save_impossible,
-                                     settlement_kind_word(s->first) + texts::with_serial + QString::number(s->second),
+                                     texts::settlement_kind_word(s->first) + texts::with_serial + QString::number(s->second),
                                      texts::no_right}));
         }
         if (request.checks) request.checks(screen);
@@ -624,7 +611,7 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
             if (const auto s = settlement_of(c, company, factor))
                 throw refusal(parts({texts::delete_treasury_linked + request.loaded_factor + texts::issued,
                                      texts::delete_impossible,
-                                     settlement_kind_word(s->first) + texts::with_serial + QString::number(s->second),
+                                     texts::settlement_kind_word(s->first) + texts::with_serial + QString::number(s->second),
                                      texts::no_right}));
         }
         // For every user: final, control marks, settlements.

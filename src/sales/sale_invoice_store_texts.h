@@ -64,4 +64,19 @@ inline const QString delete_whole = QStringLiteral(" سند بطور كامل ح
 inline const QString audit_invoice = QStringLiteral(" فاكتور فروش به شماره سريال ");
 inline const QString audit_and_number = QStringLiteral(" و شماره فاکتور ");
 
+// The kind of a treasury document settled against an invoice or a return, as the refusals name
+// it: 1 cash receipt, 2 cash payment, 3 cheque receipt, anything else cheque payment.
+inline QString settlement_kind_word(int k) {
+    switch (k) {
+        case 1:
+            return kind_cash_receipt;
+        case 2:
+            return kind_cash_payment;
+        case 3:
+            return kind_cheque_receipt;
+        default:
+            return kind_cheque_payment;
+    }
+}
+
 }  // namespace sales::store_texts

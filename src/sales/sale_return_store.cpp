@@ -75,19 +75,6 @@ std::optional<std::pair<int, qint64>> settlement_of(db::connection& c, int compa
     return std::make_pair(int(r.value_at(0, 1).toLongLong()), r.value_at(0, 0).toLongLong());
 }
 
-QString kind_word(int k) {
-    switch (k) {
-        case 1:
-            return shared::kind_cash_receipt;
-        case 2:
-            return shared::kind_cash_payment;
-        case 3:
-            return shared::kind_cheque_receipt;
-        default:
-            return shared::kind_cheque_payment;
-    }
-}
-
 QString settled_word(int k) {
     switch (k) {
         case 1:
@@ -345,7 +332,7 @@ return_save_outcome sale_return_store::save(const return_save_request& request, 
             if (r.document.sanad_stock != 0) throw refusal(parts({texts::save_receipt_linked, shared::no_right}));
             if (const auto s = settlement_of(c, company, request.loaded_factor, r.old_year))
                 throw refusal(parts({texts::treasury_linked, texts::save_impossible,
-                                     kind_word(s->first) + shared::with_serial + documents::audit_number(s->second),
+                                     shared::settlement_kind_word(s->first) + shared::with_serial + documents::audit_number(s->second),
                                      shared::no_right}));
         }
         if (request.checks) request.checks(r);
@@ -432,7 +419,7 @@ delete_outcome sale_return_store::remove(const return_delete_request& request, c
             if (request.sanad_stock != 0) throw refusal(parts({texts::delete_receipt_linked, shared::no_right}));
             if (const auto s = settlement_of(c, company, request.loaded_factor, request.old_year))
                 throw refusal(parts({texts::treasury_linked, texts::delete_impossible,
-                                     kind_word(s->first) + shared::with_serial + documents::audit_number(s->second),
+                                     shared::settlement_kind_word(s->first) + shared::with_serial + documents::audit_number(s->second),
                                      shared::no_right}));
         }
         const QVariant final =
