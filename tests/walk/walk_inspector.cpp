@@ -312,7 +312,13 @@ private:
                                              QStringLiteral("sale_inv_stock_price"),
                                              QStringLiteral("sale_inv_stock_last_price"), QStringLiteral("kharid_hasab_person"),
                                              QStringLiteral("kharid_hasab_money_ok"), QStringLiteral("kharid_hasab_credit"),
-                                             QStringLiteral("kharid_hasab_factor"), QStringLiteral("kharid_hasab_return")};
+                                             QStringLiteral("kharid_hasab_factor"), QStringLiteral("kharid_hasab_return"),
+                                             QStringLiteral("sale_person_gardesh"), QStringLiteral("kharid_person_gardesh"),
+                                             QStringLiteral("sale_person_gardesh_tahlil"),
+                                             QStringLiteral("kharid_person_gardesh_tahlil"), QStringLiteral("sale_part_dollar"),
+                                             QStringLiteral("sale_center_dollar"), QStringLiteral("sale_person_dollar"),
+                                             QStringLiteral("kharid_part_dollar"), QStringLiteral("kharid_center_dollar"),
+                                             QStringLiteral("kharid_projeh_dollar"), QStringLiteral("kharid_person_dollar")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
