@@ -21,6 +21,8 @@
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_view.h"
 #include "accounting/sale_hasab_debit.h"
+#include "accounting/buyer_statement_screen.h"
+#include "accounting/sale_hasab_factor.h"
 #include "accounting/sale_sanad_generate.h"
 #include "sales/sale_sodor_haval.h"
 #include "sales/sale_sanad_pish.h"
@@ -52,6 +54,8 @@ void register_all_screens() {
     sales::register_slip_batch_screens();
     accounting::register_voucher_screens();
     accounting::register_receivables_screens();
+    accounting::register_unsettled_screens();
+    accounting::register_buyer_statement_screen();
     services::register_service_screens();
     purchase::register_purchase_screens();
     purchase::register_stock_level_screens();

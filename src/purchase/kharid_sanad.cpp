@@ -546,6 +546,12 @@ void kharid_sanad::apply_settings() {
             nature->addItem(t);
     }
     nature->setCurrentIndex(-1);
+    // The search tab's nature list offers the same natures.
+    if (auto* nature1 = findChild<QComboBox*>(look_.returns ? n("MIN_OUT1") : n("min_out1"))) {
+        nature1->clear();
+        for (int i = 0; i < nature->count(); ++i) nature1->addItem(nature->itemText(i));
+        nature1->setCurrentIndex(-1);
+    }
 }
 
 void kharid_sanad::apply_rights() {

@@ -76,6 +76,8 @@ protected:
     virtual documents::document_identity write_mark(bool red, bool on);
     // The kinds the navigation and the search walk.
     virtual kharid_kinds kinds() const { return {}; }
+    // The kind under which the office automation holds the document's referrals (0: none).
+    virtual int referral_kind() const { return kharid_automation_kind; }
     // The pictures store of the document and the picture kind of a picture tab.
     virtual kharid_picture_store picture_store();
     virtual int picture_kind(int slot) const;

@@ -175,4 +175,28 @@ widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_gr
     return box;
 }
 
+widgets::lookup_combo* make_item_sellers_list(QWidget* screen, widgets::data_grid* lines, session_state& s) {
+    auto* box = new widgets::lookup_combo(screen);
+    box->setObjectName(QStringLiteral("part_list_person"));
+    box->setMinimumWidth(200);
+    box->set_columns({document_column(QStringLiteral("person"), QStringLiteral("كد شركت"), {}, 80),
+                      document_column(QStringLiteral("person_name"), QStringLiteral("نام شركت"), {}, 180),
+                      document_column(QStringLiteral("fee"), QStringLiteral("في "), QStringLiteral("###,###"), 90),
+                      document_column(QStringLiteral("attach"), QStringLiteral("توضيحات"), {}, 160)});
+    box->set_display_column(QStringLiteral("person"));
+    const QStringList columns{QStringLiteral("person"), QStringLiteral("person_name"), QStringLiteral("fee"),
+                              QStringLiteral("attach")};
+    box->set_rows(db::row_set(columns, {}));
+    QObject::connect(box, &widgets::lookup_combo::opened, box, [box, lines, &s, columns] {
+        const int row = lines->current_row();
+        const QString part = row >= 0 ? lines->text(row, QStringLiteral("part")).trimmed() : QString();
+        try {
+            box->set_rows(part.isEmpty() ? db::row_set(columns, {}) : item_sellers(*s.conn, s.company, part));
+        } catch (const std::exception&) {
+            // The list stays as it was when it cannot be read.
+        }
+    });
+    return box;
+}
+
 }  // namespace sales

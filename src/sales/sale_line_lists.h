@@ -40,4 +40,9 @@ sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lo
 // row changes nothing on the document. The caller places the returned box.
 widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_grid* lines, session_state& s);
 
+// The list "ليست فروشنده هاي اين كالا" (`part_list_person`): each time it opens it holds the
+// persons recorded as selling the current line's item, with their price and remark; choosing a
+// row changes nothing on the document.
+widgets::lookup_combo* make_item_sellers_list(QWidget* screen, widgets::data_grid* lines, session_state& s);
+
 }  // namespace sales
