@@ -202,4 +202,82 @@ db::row_set person_analysis_items(db::connection& c, int company, const person_a
                        std::move(rows));
 }
 
+namespace {
+
+// The final, uncancelled lines of the item in the period (aliases s, sr).
+report_filter item_where(const db::dialect& d, int company, const person_item_filters& f, const QString& part) {
+    report_filter w({});
+    w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
+                "sr.%1 >= ? AND sr.%1 <= ? AND TRIM(sr.part) = ?"_s.arg(d.quote(u"date"_s)),
+                {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to, part.trimmed()});
+    w.add_fixed(f.returns ? u"sr.quantity < 0"_s : u"sr.quantity > 0"_s);
+    return w;
+}
+
+const QString lines_from = u"FROM sale_book s JOIN sale_book_radif sr ON sr.company = s.company AND "
+                           "sr.serial = s.serial AND sr.no_sanad = s.no_sanad "_s;
+
+}  // namespace
+
+db::row_set person_item_items(db::connection& c, int company, const person_item_filters& f) {
+    const db::dialect& d = c.sql();
+    report_filter w({});
+    const bool sale = f.side == report_side::sale;
+    w.add_fixed(u"s.company = ? AND COALESCE(s.batel, 0) = 0 AND s.%1 >= ? AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)),
+                {company, f.from, f.to});
+    if (sale)
+        w.add_fixed(u"s.no_sanad = 1"_s);
+    else {
+        w.add_fixed(u"s.no_sanad IN (2, 8)"_s);
+        w.add_fixed(f.returns ? u"sr.quantity < 0"_s : u"sr.quantity > 0"_s);
+    }
+    if (!f.tabag.trimmed().isEmpty()) w.add_fixed(u"TRIM(p.tabag) = ?"_s, {f.tabag.trimmed()});
+    if (!f.group.trimmed().isEmpty()) w.add_fixed(u"TRIM(p.band) = ?"_s, {f.group.trimmed()});
+    return c.query(u"SELECT DISTINCT TRIM(sr.part) AS number, TRIM(COALESCE(p.%1, '')) AS name, "
+                   "TRIM(COALESCE(p.unit, '')) AS unit %2 JOIN stock_part p ON p.company = s.company AND "
+                   "p.number = sr.part WHERE %3 ORDER BY TRIM(sr.part)"_s.arg(d.quote(u"name"_s), lines_from, w.where(d)),
+                   w.values());
+}
+
+db::row_set person_item_persons(db::connection& c, int company, const person_item_filters& f, const QString& part) {
+    const db::dialect& d = c.sql();
+    report_filter w = item_where(d, company, f, part);
+    if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
+    const db::row_set raw = c.query(
+        u"SELECT TRIM(s.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
+        "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount "
+        "%2 JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %3 "
+        "GROUP BY TRIM(s.person), %1, TRIM(COALESCE(f.char_name, '')) ORDER BY %1, TRIM(s.person)"_s.arg(
+            name_of(d), lines_from, w.where(d)),
+        w.values());
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < raw.record_count(); ++i) {
+        const QString quantity = exact(raw.value_at(i, 4)), amount = exact(raw.value_at(i, 5));
+        QString fee = decimal_ratio(amount, quantity, 2);
+        rows.push_back({raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toInt(),
+                        raw.value_at(i, 3).toString(), quantity, amount, fee.isEmpty() ? u"0"_s : fee});
+    }
+    return db::row_set({u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"quantity"_s, u"amount"_s,
+                        u"fee"_s},
+                       std::move(rows));
+}
+
+db::row_set person_item_lines(db::connection& c, int company, const person_item_filters& f, const QString& part,
+                              const QString& person) {
+    const db::dialect& d = c.sql();
+    report_filter w = item_where(d, company, f, part);
+    w.add_fixed(u"TRIM(s.person) = ?"_s, {person.trimmed()});
+    const db::row_set raw = c.query(
+        u"SELECT sr.amount, sr.fee, sr.quantity, sr.%1 AS date, s.factor, s.serial, s.no_sanad %2 WHERE %3 "
+        "ORDER BY sr.%1, s.serial, sr.radif"_s.arg(d.quote(u"date"_s), lines_from, w.where(d)),
+        w.values());
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < raw.record_count(); ++i)
+        rows.push_back({exact(raw.value_at(i, 0)), exact(raw.value_at(i, 1)), exact(raw.value_at(i, 2)),
+                        raw.value_at(i, 3).toString(), raw.value_at(i, 4).toString().trimmed(),
+                        raw.value_at(i, 5).toLongLong(), raw.value_at(i, 6).toInt()});
+    return db::row_set({u"amount"_s, u"fee"_s, u"quantity"_s, u"date"_s, u"factor"_s, u"serial"_s, u"no_sanad"_s},
+                       std::move(rows));
+}
+
 }  // namespace reports

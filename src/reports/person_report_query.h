@@ -62,4 +62,27 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
 db::row_set person_analysis_items(db::connection& c, int company, const person_analysis_filters& f,
                                   const QString& person);
 
+// The itemised person report: the items of the period's documents, the persons behind the current
+// item and their lines of it.
+struct person_item_filters {
+    report_side side = report_side::sale;
+    QString from, to;
+    QString tabag, group;     // item class and group texts; empty: all
+    bool returns = false;     // "فقط مرجوعي": return lines (quantity below 0) instead of sold ones
+    bool only_agent = false;  // sales only
+};
+
+// The distinct items of the lines of uncancelled documents of the period (sales: invoices,
+// final or not; purchases: invoices and returns, by the sign the returns box asks for), by code:
+// number, name, unit.
+db::row_set person_item_items(db::connection& c, int company, const person_item_filters& f);
+// The persons with final, uncancelled lines of the item: person, person_name, no_person,
+// char_name, quantity, amount (exact signed sums), fee (amount over quantity, two places), by
+// name and code.
+db::row_set person_item_persons(db::connection& c, int company, const person_item_filters& f, const QString& part);
+// The person's lines of the item by date and serial: amount, fee, quantity, date, factor, serial,
+// no_sanad.
+db::row_set person_item_lines(db::connection& c, int company, const person_item_filters& f, const QString& part,
+                              const QString& person);
+
 }  // namespace reports

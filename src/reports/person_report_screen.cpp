@@ -407,7 +407,178 @@ void person_analysis_screen::show_items() {
 
 QString person_analysis_screen::open_person() { return open_person_of(this, grid(1), false); }
 
+// ---------------------------------------------------------------- itemised report
+
+QString person_item_screen::screen_name(report_side side) {
+    return side == report_side::sale ? u"sale_person_gardesh_tafsili"_s : u"kharid_person_gardesh_tafsili"_s;
+}
+
+QString person_item_screen::layout_name(report_side side) {
+    return side == report_side::sale ? u"SALE_PERSON_GARDESH_tafsili_REP"_s : u"kharid_PERSON_GARDESH_tafsili_REP"_s;
+}
+
+person_item_screen::person_item_screen(session_state& s, report_side side, QWidget* parent)
+    : report_frame(s, screen_name(side),
+                   side == report_side::sale ? u"گزارش تفصيلي اشخاص & فروش "_s : u"گزارش تفصيلي اشخاص & خريد "_s, parent),
+      side_(side) {
+    const bool sale = side == report_side::sale;
+    clear_button()->hide();
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    date1_ = d1;
+    date2_ = d2;
+    checked_dates(this, {d1, d2});
+    tabag_ = new QComboBox(page);
+    tabag_->setObjectName(u"mtabag"_s);
+    group_ = new QComboBox(page);
+    group_->setObjectName(u"mgroup"_s);
+    int row = 1;
+    for (auto [caption, box] : {std::pair{u"طبقه كالا"_s, tabag_}, {u"گروه كالا"_s, group_}}) {
+        box->setEditable(true);
+        require_in_list(box, this, invalid_text);
+        g->addWidget(new QLabel(caption, page), row, 0);
+        g->addWidget(box, row++, 1);
+    }
+    auto* boxes = new QHBoxLayout;
+    by_pass_ = new QCheckBox(u"فقط مرجوعي"_s, page);
+    by_pass_->setObjectName(u"mby_pass"_s);
+    boxes->addWidget(by_pass_);
+    if (sale) {
+        only_agent_ = new QCheckBox(u"فقط نمايندگي"_s, page);
+        only_agent_->setObjectName(u"only_agent"_s);
+        boxes->addWidget(only_agent_);
+    }
+    boxes->addStretch();
+    g->addLayout(boxes, row, 0, 1, -1);
+
+    const QString a = u"###,###"_s, q = u"###,##0.0#"_s;
+    widgets::data_grid* g1 = add_grid(1, QString(),
+                                      {col(u"unit"_s, u"واحد"_s, 80), col(u"name"_s, u"نام كالا"_s, 300),
+                                       col(u"number"_s, u"كد كالا"_s, 120)});
+    widgets::data_grid* g2 =
+        sale ? add_grid(2, QString(),
+                        {col(u"amount"_s, u"مبلغ"_s, 130, a), col(u"quantity"_s, u"تعداد"_s, 100, q),
+                         col(u"person_name"_s, u"نام شخص"_s, 280), col(u"person"_s, u"كد شخص"_s, 100),
+                         col(u"char_name"_s, QString(), 40, {}, false)})
+             : add_grid(2, QString(),
+                        {col(u"amount"_s, u"مبلغ"_s, 130, a), col(u"fee"_s, u"في متوسط"_s, 100, q, false),
+                         col(u"quantity"_s, u"تعداد"_s, 100, q), col(u"person_name"_s, u"نام فروشنده"_s, 280),
+                         col(u"person"_s, u"كد فروشنده"_s, 100), col(u"char_name"_s, QString(), 40, {}, false)});
+    widgets::data_grid* letters = add_letter_list(g2, [this](const QString& l) { filter_letter(l); });
+    std::vector<widgets::grid_column> lines = {col(u"amount"_s, u"مبلغ"_s, 130, a), col(u"fee"_s, u"في"_s, 110, q),
+                                               col(u"quantity"_s, u"تعداد"_s, 100, q), col(u"date"_s, u"تاريخ"_s, 85),
+                                               col(u"factor"_s, u"فاكتور"_s, 90)};
+    if (!sale) lines.push_back(col(u"serial"_s, u"سريال"_s, 80));
+    // The purchase screen numbers its lines grid 3 and its letter list 4.
+    if (!sale) letters->setObjectName(u"SSDBGrid4"_s);
+    add_grid(sale ? 4 : 3, QString(), std::move(lines));
+    connect(g1, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_persons(); }); });
+    connect(g2, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid2"_s, [this] { show_lines(); }); });
+    own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s), u"m_sanad"_s, [this] { open_sanad(); });
+    own_button(this, add_open_button(u"اشخاص"_s), u"m_person"_s, [this] { open_person(); });
+
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        session_state& st = session();
+        default_dates(st, side_, date1_, date2_);
+        for (auto [box, kind] : {std::pair{tabag_, 15}, {group_, 16}}) {
+            box->addItems(coded_list(*st.conn, st.company, kind));
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+        }
+    });
+    calculate();
+}
+
+widgets::data_grid* person_item_screen::lines_grid() const { return grid(side_ == report_side::sale ? 4 : 3); }
+
+person_item_filters person_item_screen::filters() const {
+    person_item_filters f;
+    f.side = side_;
+    f.from = date1_->date_text();
+    f.to = date2_->date_text();
+    f.tabag = tabag_->currentText();
+    f.group = group_->currentText();
+    f.returns = by_pass_->isChecked();
+    f.only_agent = only_agent_ && only_agent_->isChecked();
+    return f;
+}
+
+report_frame::calc_job person_item_screen::prepare_calc() {
+    const person_item_filters f = filters();
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[f, company, out](db::connection& c) { *out = person_item_items(c, company, f); },
+            [this, out] {
+                grid(1)->bind(*out);
+                if (out->record_count() == 0) return;
+                grid(1)->set_current(0, u"name"_s);
+                show_persons();
+            }};
+}
+
+void person_item_screen::filter_letter(const QString& letter) {
+    if (persons_.record_count() == 0) return;
+    grid(2)->bind(rows_with_letter(persons_, letter, true));
+}
+
+void person_item_screen::show_persons() {
+    widgets::data_grid* g = grid(1);
+    if (g->row_count() == 0) return;
+    const int row = std::max(g->current_row(), 0);
+    session_state& s = session();
+    persons_ = person_item_persons(*s.conn, s.company, filters(), g->source().value_at(row, u"number"_s).toString());
+    grid(2)->bind(persons_);
+    if (persons_.record_count() == 0) return;  // the lines stay as they were
+    grid(2)->set_current(0, u"person_name"_s);
+    show_lines();
+}
+
+void person_item_screen::show_lines() {
+    widgets::data_grid *items = grid(1), *persons = grid(2);
+    if (items->row_count() == 0 || persons->row_count() == 0) return;
+    session_state& s = session();
+    lines_grid()->bind(person_item_lines(*s.conn, s.company, filters(),
+                                         items->source().value_at(std::max(items->current_row(), 0), u"number"_s).toString(),
+                                         persons->source().value_at(std::max(persons->current_row(), 0), u"person"_s).toString()));
+}
+
+QString person_item_screen::open_person() { return open_person_of(this, grid(2), side_ == report_side::kharid); }
+
+QString person_item_screen::open_sanad() {
+    // A return line opens its return screen, as on the operations detail.
+    return open_document(side_ == report_side::sale ? 4 : 3);
+}
+
 namespace {
+
+// The persons of the current item through the side's layout, with the item and its filters in
+// the page header.
+void print_person_items(QWidget* w, const QString& layout, report_side side) {
+    auto* screen = qobject_cast<person_item_screen*>(w);
+    if (!screen) return;
+    widgets::data_grid* items = screen->grid(1);
+    if (!items || items->row_count() == 0) return;
+    guarded(screen, layout, [&] {
+        session_state& s = current_session();
+        profit_print_texts t;
+        t.from = screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->date_text();
+        t.to = screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->date_text();
+        const int row = std::max(items->current_row(), 0);
+        auto item = [&](const QString& c) { return items->source().value_at(row, c).toString().trimmed(); };
+        if (side == report_side::sale) {
+            const QString tabag = screen->findChild<QComboBox*>(u"mtabag"_s)->currentText().trimmed();
+            const QString group = screen->findChild<QComboBox*>(u"mgroup"_s)->currentText().trimmed();
+            t.labels = {{u"NUMBER"_s, item(u"number"_s)}, {u"name1"_s, item(u"name"_s)}, {u"UNIT"_s, item(u"unit"_s)},
+                        {u"MTABAG"_s, tabag.isEmpty() ? u"بدون طبقه بندي"_s : tabag},
+                        {u"MGROUP"_s, group.isEmpty() ? u"بدون گروه بندي"_s : group}};
+        } else {
+            t.labels = {{u"Mpart"_s, item(u"number"_s)}, {u"mpart_name"_s, item(u"name"_s)}};
+        }
+        preview_printed(screen, layout, print_profit(layout, screen->grid(2)->source(), t, s));
+    });
+}
 
 // The item breakdown of the current person through the side's layout, with the period, the
 // person and the item and warehouse filters in the page header.
@@ -443,6 +614,11 @@ void register_person_report_screens() {
     for (report_side side : {report_side::sale, report_side::kharid}) {
         register_screen(person_detail_screen::screen_name(side),
                         [side](QWidget* p) { return new person_detail_screen(current_session(), side, p); });
+        register_screen(person_item_screen::screen_name(side),
+                        [side](QWidget* p) { return new person_item_screen(current_session(), side, p); });
+        const QString items_layout = person_item_screen::layout_name(side);
+        print_layouts::add({items_layout, [items_layout, side](QWidget* w) { print_person_items(w, items_layout, side); },
+                            person_item_screen::screen_name(side), u"SSDBGrid1"_s});
         register_screen(person_analysis_screen::screen_name(side),
                         [side](QWidget* p) { return new person_analysis_screen(current_session(), side, p); });
         const QString layout = person_analysis_screen::layout_name(side);

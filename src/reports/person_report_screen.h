@@ -72,6 +72,37 @@ private:
     db::row_set persons_;
 };
 
+// The itemised person report, `sale_person_gardesh_tafsili` and `kharid_person_gardesh_tafsili`:
+// the items of the period, the persons behind the current item with their quantity and amount,
+// and the current person's lines of the item, from which the document opens.
+class person_item_screen : public report_frame {
+    Q_OBJECT
+public:
+    person_item_screen(session_state& s, report_side side, QWidget* parent = nullptr);
+
+    static QString screen_name(report_side side);
+    static QString layout_name(report_side side);
+    person_item_filters filters() const;
+    void filter_letter(const QString& letter);
+    widgets::data_grid* lines_grid() const;
+    // The item step and the person step.
+    void show_persons();
+    void show_lines();
+    QString open_person();
+    QString open_sanad();
+
+protected:
+    calc_job prepare_calc() override;
+    void clear_filters() override {}
+
+private:
+    report_side side_;
+    widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
+    QComboBox *tabag_ = nullptr, *group_ = nullptr;
+    QCheckBox *by_pass_ = nullptr, *only_agent_ = nullptr;
+    db::row_set persons_;
+};
+
 void register_person_report_screens();
 
 }  // namespace reports

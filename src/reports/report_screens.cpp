@@ -29,6 +29,7 @@
 #include "reports/attribute_book_screen.h"
 #include "reports/person_report_screen.h"
 #include "reports/currency_screen.h"
+#include "reports/kharid_bojeh_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,7 @@ void register_report_screens() {
     register_unsettled_screens();
     register_person_report_screens();
     register_currency_screens();
+    register_forecast_screens();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_report"),

@@ -22,8 +22,10 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/currency_screen.h"
+#include "reports/kharid_bojeh_screen.h"
 #include "reports/person_report_screen.h"
 #include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include "reports/report_screens.h"
 #include "test_db.h"
@@ -181,6 +183,36 @@ TEST_P(person_report_screens_test, the_analysis_breaks_the_person_down_and_print
     }
 }
 
+TEST_P(person_report_screens_test, the_itemised_lists_follow_the_item_and_person_and_print_the_persons) {
+    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+    auto* screen = open<reports::person_item_screen>(report_side::sale);
+    widgets::data_grid *items = screen->grid(1), *persons = screen->grid(2), *lines = screen->lines_grid();
+    EXPECT_EQ(column(items, u"number"_s), u"P1,P2,P3"_s);
+    EXPECT_EQ(column(persons, u"person"_s), u"1001"_s);
+    EXPECT_EQ(column(lines, u"serial"_s), u"1,2"_s);
+    items->set_current(2, u"name"_s);
+    EXPECT_EQ(column(persons, u"quantity"_s), u"7"_s);
+    EXPECT_EQ(column(lines, u"factor"_s), u"103"_s);
+    const QString layout = reports::person_item_screen::layout_name(report_side::sale);
+    ASSERT_TRUE(print_layouts::show(layout, screen));
+    report::report_preview* preview = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
+    ASSERT_NE(preview, nullptr);
+    QStringList drawn;
+    for (const report::report_page& p : preview->document().pages)
+        for (const report::page_item& i : p.items) drawn << i.text;
+    EXPECT_TRUE(drawn.contains(u"P3"_s));
+    EXPECT_TRUE(drawn.contains(u"بدون طبقه بندي"_s));
+    EXPECT_EQ(drawn.count(u"700"_s), 3);  // the row, the page sum and the running sum
+    preview->close();
+    // The purchase screen: lines grid 3, letter list 4.
+    auto* kharid = open<reports::person_item_screen>(report_side::kharid);
+    EXPECT_EQ(kharid->lines_grid()->objectName(), u"SSDBGrid3"_s);
+    EXPECT_NE(kharid->findChild<widgets::data_grid*>(u"SSDBGrid4"_s), nullptr);
+    EXPECT_EQ(column(kharid->lines_grid(), u"serial"_s), u"10"_s);
+}
+
 ZAVLIN_BOTH_BACKENDS(person_report_screens_test);
 
 class currency_screens_test : public person_report_screens_test {
@@ -231,5 +263,78 @@ TEST_P(currency_screens_test, a_breakdown_opens_empty_runs_with_its_totals_and_p
 }
 
 ZAVLIN_BOTH_BACKENDS(currency_screens_test);
+
+class forecast_screen_test : public person_report_screens_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        masterdata_test::create_tables(conn(), {u"bojeh_stock"_s, u"bojeh_carbar_control"_s, u"stock_part"_s, u"center"_s,
+                                                u"projeh"_s, u"gharar_sanad"_s, u"file_person"_s, u"tittle_report"_s});
+        for (const char* p : {"P1", "P2"}) masterdata_test::add_item(conn(), QString::fromLatin1(p), u"كالا "_s + p);
+        conn().exec(u"UPDATE stock_part SET active = 1, active_kharid = 1"_s);
+        s.conn = &conn();
+        s.company = 1;
+        s.user_serial = 7;
+        s.user_name = u"مدير"_s;
+        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        reports::register_report_screens();
+    }
+};
+
+TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_saved_and_printed) {
+    s.rights.insert(u"MENU_KHARID_UPDATEABLE"_s);
+    auto* screen = new reports::kharid_bojeh_screen(s);
+    screen->show();
+    widgets::data_grid* g = screen->lines();
+    EXPECT_EQ(g->row_count(), 0);
+    g->add_row({QString(), QString(), u"P1"_s, u"كالا P1"_s, QString(), QString(), QString()});
+    g->add_row({QString(), QString(), u"P2"_s, u"كالا P2"_s, QString(), QString(), QString()});
+    auto type = [&](int row, const QString& column, const QString& text) {
+        g->set_text(row, column, text);
+        emit g->after_column_update(row, column);
+    };
+    type(0, u"quantity"_s, u"3"_s);
+    type(0, u"fee"_s, u"1250.5"_s);
+    EXPECT_EQ(g->text(0, u"amount"_s), u"3752"_s);
+    type(1, u"quantity"_s, u"3"_s);
+    type(1, u"amount"_s, u"1000"_s);
+    EXPECT_EQ(g->text(1, u"fee"_s), u"333.33"_s);
+    EXPECT_TRUE(screen->has_unsaved_edits());
+    const bool saved = screen->save();
+    std::string why;
+    if (prompts.last_error) try { std::rethrow_exception(prompts.last_error); } catch (const std::exception& e) { why = e.what(); }
+    ASSERT_TRUE(saved) << why;
+    EXPECT_FALSE(screen->has_unsaved_edits());
+    EXPECT_EQ(screen->stored().record_count(), 2);
+    screen->update_totals();
+    EXPECT_EQ(screen->findChild<QLabel*>(u"sum_quantity"_s)->text(), u"6.0"_s);
+    EXPECT_EQ(screen->findChild<QLabel*>(u"sum_amount"_s)->text(), u"4,752.0"_s);
+    // The printed list holds the saved lines and their sums.
+    ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_rep"_s, screen));
+    report::report_preview* preview = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_bojeh_rep"_s) preview = p;
+    ASSERT_NE(preview, nullptr);
+    QStringList drawn;
+    for (const report::report_page& p : preview->document().pages)
+        for (const report::page_item& i : p.items) drawn << i.text;
+    EXPECT_EQ(drawn.count(u"4,752"_s), 2);
+    EXPECT_EQ(drawn.count(u"6"_s), 2);
+    preview->close();
+    screen->close();
+    // Opened again, the screen shows the stored lines; without the edit right it cannot save.
+    s.rights.clear();
+    auto* again = new reports::kharid_bojeh_screen(s);
+    EXPECT_EQ(again->lines()->row_count(), 2);
+    EXPECT_FALSE(again->findChild<QPushButton*>(u"ok"_s)->isEnabled());
+    // Typed work is not dropped silently: closing asks.
+    again->lines()->set_text(0, u"quantity"_s, u"9"_s);
+    emit again->lines()->after_column_update(0, u"quantity"_s);
+    prompts.answers.push_back(false);
+    EXPECT_FALSE(again->may_close_at_exit());
+    EXPECT_EQ(prompts.questions.size(), 1);
+}
+
+ZAVLIN_BOTH_BACKENDS(forecast_screen_test);
 
 }  // namespace

@@ -162,6 +162,39 @@ TEST_P(person_report_test, the_item_breakdown_gives_the_average_price_and_positi
     EXPECT_EQ(table(reports::person_analysis_items(conn(), 1, f, u"1001"_s), {u"part"_s}), u"P2"_s);
 }
 
+TEST_P(person_report_test, the_itemised_report_lists_items_then_persons_then_their_lines) {
+    reports::person_item_filters f;
+    f.from = u"1403/01/01"_s;
+    f.to = u"1403/03/31"_s;
+    // The items list looks at neither the final mark nor the agency box.
+    EXPECT_EQ(table(reports::person_item_items(conn(), 1, f), {u"number"_s, u"name"_s, u"unit"_s}),
+              u"P1 كالا P1 عدد; P2 كالا P2 عدد; P3 كالا P3 عدد"_s);
+    f.tabag = u" الف "_s;
+    EXPECT_EQ(table(reports::person_item_items(conn(), 1, f), {u"number"_s}), u"P3"_s);
+    f.tabag.clear();
+    const QStringList persons = {u"person"_s, u"quantity"_s, u"amount"_s, u"fee"_s};
+    // Invoice 5 is not final: it does not count.
+    EXPECT_EQ(table(reports::person_item_persons(conn(), 1, f, u"P1"_s), persons), u"1001 3 1100 366.67"_s);
+    EXPECT_EQ(table(reports::person_item_lines(conn(), 1, f, u"P1"_s, u"1001"_s),
+                    {u"amount"_s, u"fee"_s, u"quantity"_s, u"date"_s, u"factor"_s, u"serial"_s, u"no_sanad"_s}),
+              u"600 300 2 1403/01/10 101 1 1; 500 500 1 1403/02/01 102 2 1"_s);
+    f.only_agent = true;
+    EXPECT_EQ(table(reports::person_item_persons(conn(), 1, f, u"P3"_s), persons), u""_s);
+    f.only_agent = false;
+    f.returns = true;
+    EXPECT_EQ(table(reports::person_item_persons(conn(), 1, f, u"P1"_s), persons), u"1001 -1 -300 300"_s);
+    EXPECT_EQ(table(reports::person_item_lines(conn(), 1, f, u"P1"_s, u"1001"_s), {u"serial"_s, u"no_sanad"_s}), u"1 7"_s);
+    // Purchases: the returns box restricts the items as well.
+    reports::person_item_filters k = f;
+    k.side = report_side::kharid;
+    k.returns = false;
+    EXPECT_EQ(table(reports::person_item_persons(conn(), 1, k, u"P1"_s), persons), u"2001 10 5000 500"_s);
+    EXPECT_EQ(table(reports::person_item_items(conn(), 1, k), {u"number"_s}), u"P1"_s);
+    conn().exec(u"UPDATE sale_book_radif SET part = 'P2' WHERE serial = 11 AND no_sanad = 8"_s);
+    k.returns = true;
+    EXPECT_EQ(table(reports::person_item_items(conn(), 1, k), {u"number"_s}), u"P2"_s);
+}
+
 ZAVLIN_BOTH_BACKENDS(person_report_test);
 
 class currency_test : public test_db::backend_test {
