@@ -177,9 +177,9 @@ bool letter_accepts(const QString& letter, const QString& char_name, bool zero_b
 
 db::row_set posting_control_list(db::connection& c, int company, const posting_control_filter& f) {
     const QString date = c.sql().quote(n("date"));
-    const QString base = QStringLiteral("s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.%2 = 1 AND s.no_sanad = 1"
+    const QString base = QStringLiteral("s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.%2 = 1 AND s.no_sanad = %3"
                                         " AND s.%1 >= ? AND s.%1 <= ?")
-                             .arg(date, c.sql().quote(n("final")));
+                             .arg(date, c.sql().quote(n("final")), f.purchase ? n("2") : n("1"));
     QString where = base;
     db::binds b{company, company, company, f.date1, f.date2};
     QString order = QStringLiteral("s.serial");
@@ -195,13 +195,14 @@ db::row_set posting_control_list(db::connection& c, int company, const posting_c
         if (f.issued)
             where += *f.issued ? QStringLiteral(" AND s.sanad_stock <> 0") : QStringLiteral(" AND s.sanad_stock = 0");
     }
-    return c.query(QStringLiteral("SELECT CAST(s.sum_amount_f AS bigint) AS sum_amount_f, s.serial, s.%1, s.factor, s.hasab,"
+    const QString total = f.purchase ? n("sum_amount") : n("sum_amount_f");
+    return c.query(QStringLiteral("SELECT CAST(s.%4 AS bigint) AS %4, s.serial, s.%1, s.factor, s.hasab,"
                                   " s.sanad_stock, COALESCE(fp.family || ' ' || fp.name || ' ' || fp.laghab, '') AS person_name,"
-                                  " fp.no_person, COALESCE(st.name, '') AS stock_name FROM sale_book s"
+                                  " fp.no_person, COALESCE(st.name, '') AS stock_name, s.no_sanad FROM sale_book s"
                                   " JOIN file_person fp ON fp.serial = s.person AND fp.company = ?"
                                   " JOIN stock_stock st ON st.serial = s.stock AND st.company = ?"
                                   " WHERE %2 ORDER BY %3")
-                       .arg(date, where, order),
+                       .arg(date, where, order, total),
                    b);
 }
 

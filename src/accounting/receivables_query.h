@@ -54,7 +54,10 @@ bool letter_accepts(const QString& letter, const QString& char_name, bool zero_b
 // voucher's tracking number `hasab` and issue slip `sanad_stock`, buyer and warehouse. With
 // `repeated`, only the invoices whose printed number occurs more than once in the range, by
 // number; otherwise by serial, restricted by the voucher and slip choices (unset: no condition).
+// `purchase`: the same list over the final purchase invoices (kind 2), their total `sum_amount`
+// (the sales list shows `sum_amount_f`) and their warehouse receipt.
 struct posting_control_filter {
+    bool purchase = false;
     QString date1, date2;
     bool repeated = false;
     std::optional<bool> posted;  // true: `hasab` <> 0, false: `hasab` = 0

@@ -193,6 +193,8 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
     year_list_->set_value_column(u"name"_s);
     years_->attach_drop_down(u"name"_s, year_list_);
     years_->set_key_filter(u"name"_s, [](QChar ch) { return ch.isDigit(); });
+    // One empty row to pick the first year into; more rows come by moving down past the last.
+    years_->add_row({QString()});
     g->addWidget(years_, 0, 2, 5, 1, Qt::AlignTop);
     g->setColumnStretch(3, 1);
 
@@ -263,6 +265,7 @@ QStringList sale_hasab_factor::years() const {
 void sale_hasab_factor::set_years(const QStringList& years) {
     years_->clear_rows();
     for (const QString& y : years) years_->add_row({y});
+    if (years.isEmpty()) years_->add_row({QString()});
 }
 
 reports::report_frame::calc_job sale_hasab_factor::prepare_calc() {
@@ -446,6 +449,7 @@ QString sale_hasab_factor_dollar::open_person() { return open_row_person(this, s
 }  // namespace accounting
 
 #include "accounting/sale_hasab_settlement.h"
+#include "accounting/unsettled_printing.h"
 
 namespace accounting {
 
@@ -456,6 +460,7 @@ void register_unsettled_screens() {
     screen_registry::add(u"sale_hasab_return"_s, [](QWidget* p) { return new sale_hasab_return(current_session(), p); });
     screen_registry::add(u"sale_hasab_money_ok"_s,
                          [](QWidget* p) { return new sale_hasab_money_ok(current_session(), p); });
+    declare_unsettled_layouts();
 }
 
 }  // namespace accounting

@@ -11,6 +11,7 @@
 #include "printing/proforma_forms.h"
 #include "purchase/kharid_sanad.h"
 #include "purchase/kharid_request.h"
+#include "purchase/kharid_final_screens.h"
 #include "purchase/kharid_sodor_resead.h"
 #include "purchase/stock_level_screen.h"
 #include "reports/report_screens.h"
@@ -34,6 +35,8 @@
 #include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
 #include "treasury/review/review_screen.h"
+#include "treasury/statements/statement_screen.h"
+#include "treasury/statements/unsettled_screens.h"
 #include "treasury/statements/treasury_voucher_screen.h"
 
 void register_all_screens() {
@@ -60,6 +63,7 @@ void register_all_screens() {
     purchase::register_purchase_screens();
     purchase::register_stock_level_screens();
     purchase::register_kharid_batch_screens();
+    purchase::register_kharid_final_screens();
     purchase::register_kharid_request_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
@@ -68,6 +72,8 @@ void register_all_screens() {
     treasury::register_cash_screens();
     treasury::register_review_screens();
     treasury::register_treasury_voucher_screen();
+    treasury::register_statement_screens();
+    treasury::register_unsettled_screens();
     printing::register_invoice_prints();
     printing::register_proforma_prints();
     office::register_office_screens();

@@ -194,7 +194,7 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
     const QString lines_of = u"SELECT 1 FROM %1 sr WHERE sr.%2 = s.%2 AND sr.%3 = s.%3 AND sr.%4 = s.%4 AND "_s.arg(
         q("sale_book_radif"), q("company"), q("no_sanad"), q("serial"));
     const QString sql =
-        u"SELECT s.%1, s.%2, s.%3, s.%4, %5 AS person_name, %6 AS stock_name, %7 AS sum_amount_f FROM %8 s "
+        u"SELECT s.%1, s.%2, s.%3, s.%4, %5 AS person_name, %6 AS stock_name, %7 AS sum_amount_f, s.%10 FROM %8 s "
         "WHERE s.%9 = ? AND s.%10 IN (%11) "_s.arg(q("serial"), q("date"), q("factor"), q("final"), person_name,
                                                   stock_name, total, q("sale_book"), q("company"))
             .arg(q("no_sanad"), kinds) +

@@ -83,7 +83,7 @@ struct kharid_search_filters {
 };
 
 // One row per invoice that has a matching line, ordered by serial: `serial`, `date`, `factor`,
-// `final`, `person_name`, `stock_name`, `sum_amount_f`. A number or date that cannot be read is
+// `final`, `person_name`, `stock_name`, `sum_amount_f`, `no_sanad`. A number or date that cannot be read is
 // refused (the refusal names its box).
 db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_search_filters& f);
 

@@ -27,6 +27,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_printing.h"
+#include "purchase/kharid_final_book.h"
 #include "purchase/kharid_invoice_rules.h"
 #include "reports/report_lists.h"
 #include "purchase/kharid_sanad_print.h"
@@ -34,6 +35,10 @@
 #include "purchase/kharid_sanad_view.h"
 #include "purchase/kharid_sanad_pish.h"
 #include "masterdata/lists/list_queries.h"
+#include "masterdata/persons/open_person_code.h"
+#include "masterdata/shared_fields.h"
+#include "sales/sale_return_side.h"
+#include "stock/warehouse_document_view.h"
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
@@ -289,8 +294,22 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     factor->installEventFilter(this);
     date_ = date_edit(panel, "MDATE");
     place(0, 2, QStringLiteral("تاريخ"), date_);
-    place(1, 0, QStringLiteral("نام فروشنده"), lookup(panel, "person_list"));
-    place(1, 1, QStringLiteral("نماينده خريد"), lookup(panel, "person_sale_list"));
+    // A box with its small button beside it (the linked screens of the document).
+    auto with_button = [&](QWidget* w, const char* button) {
+        auto* holder = new QWidget(panel);
+        auto* h = new QHBoxLayout(holder);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(w, 1);
+        auto* b = push(holder, button, QStringLiteral("..."));
+        b->setMaximumWidth(28);
+        const QString key = n(button);
+        connect(b, &QPushButton::clicked, this, [this, key] { guarded(key, [this, key] { open_linked(key); }); });
+        h->addWidget(b);
+        holder->setObjectName(w->objectName() + QStringLiteral("_holder"));
+        return holder;
+    };
+    place(1, 0, QStringLiteral("نام فروشنده"), with_button(lookup(panel, "person_list"), "SSCommand5"));
+    place(1, 1, QStringLiteral("نماينده خريد"), with_button(lookup(panel, "person_sale_list"), "SSCommand7"));
     place(1, 2, QStringLiteral("انبار كالا"), lookup(panel, "stock_list"));
     place(3, 2, QStringLiteral("تشخيص حساب"), lookup(panel, "moein_list"));
     for (const char* hidden : {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale",
@@ -302,8 +321,8 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         b->setReadOnly(true);
         b->setMaximumWidth(110);
     }
-    place(2, 0, QStringLiteral("رسيد انبار"), receipt, "Label36");
-    place(2, 1, QStringLiteral("سند حسابداري"), voucher);
+    place(2, 0, QStringLiteral("رسيد انبار"), with_button(receipt, "SSCommand2"), "Label36");
+    place(2, 1, QStringLiteral("سند حسابداري"), with_button(voucher, "SSCommand4"));
     auto* nature = new QComboBox(panel);
     nature->setObjectName(n("MIN_OUT"));
     place(2, 2, QStringLiteral("ماهيت"), nature);
@@ -411,7 +430,19 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
             sales::open_named_screen(this, n("dabir_auto_sanad"), QStringLiteral("انتقال سند به اتوماسيون"));
         });
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, payments, refer}) h->addWidget(w);
+    auto* item = push(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
+    connect(item, &QPushButton::clicked, this,
+            [this] { guarded(n("SSCommand3"), [this] { open_linked(n("SSCommand3")); }); });
+    // The finalising dialog the purchase settings choose (by dates or by serials).
+    auto* final = push(tools, "final", QStringLiteral("قطعي نمودن"));
+    connect(final, &QPushButton::clicked, this, [this] {
+        guarded(n("final"), [this] {
+            const auto screen = kharid_final_screen(sales::sale_invoice_context::from(session()));
+            if (screen) sales::open_named_screen(this, *screen, QStringLiteral("قطعي نمودن"));
+        });
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, payments, refer, item, final})
+        h->addWidget(w);
     h->addStretch(1);
     return tools;
 }
@@ -662,6 +693,48 @@ bool kharid_sanad::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return documents::document_screen::eventFilter(watched, event);
+}
+
+// The screens a document's small buttons open: the linked warehouse document (`SSCommand2`) or
+// voucher (`SSCommand4`), the person file of the vendor (`SSCommand5`) or of the agent
+// (`SSCommand7`), and the item file on the current line's item (`SSCommand3`).
+void kharid_sanad::open_linked(const QString& button) {
+    if (button == u"SSCommand2" || button == u"SSCommand4") {
+        const bool voucher = button == u"SSCommand4";
+        const qint64 number =
+            box(voucher ? "MHASAB" : "msanad_stock")->text().remove(u',').trimmed().toLongLong();
+        db::connection& c = *session().conn;
+        // An invoice's warehouse document is a receipt, a return's an issue.
+        const bool exists = number != 0 && (look_.returns ? sales::linked_document_exists(c, session().company, voucher, number)
+                                          : sales::return_linked_document_exists(c, session().company, voucher, number));
+        // No linked document: nothing to show, whatever the rights.
+        if (number == 0) return;
+        if (!exists) throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
+        if (!session().has_right(n("MENU_AMKAN_ROYAT")))
+            throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                          QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+        if (voucher) {
+            sales::open_named_screen(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
+        } else if (look_.returns) {
+            stock::open_stock_haval_serial() = number;
+            sales::open_named_screen(this, n("stock_haval_view"), QStringLiteral("حواله انبار"));
+        } else {
+            stock::open_stock_resid_serial() = number;
+            sales::open_named_screen(this, n("stock_resid_view"), QStringLiteral("رسيد انبار"));
+        }
+    } else if (button == u"SSCommand5" || button == u"SSCommand7") {
+        const bool vendor = button == u"SSCommand5";
+        const bool natural = box(vendor ? "mno_person" : "mno_person_sale")->text().trimmed() == u"1";
+        if (!session().has_right(natural ? n("MENU_FILE_REAL") : n("MENU_FILE_UNREAL"))) return;
+        masterdata::persons::open_person_code() = box(vendor ? "mperson_code" : "mperson_code_sale")->text().trimmed();
+        sales::open_named_screen(this, natural ? n("FILE_real") : n("FILE_unreal"),
+                                 natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"));
+    } else if (button == u"SSCommand3") {
+        if (!session().has_right(n("menu_stock_base"))) return;
+        const int row = lines_->current_row();
+        if (row >= 0 && row < lines_->row_count()) masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
+        sales::open_named_screen(this, n("stock_part"), QStringLiteral("تعريف كالا"));
+    }
 }
 
 // The document a find box names: by serial, or by the supplier's number; a number that names

@@ -141,6 +141,16 @@ QStringList drawee_bank_names() {
             QStringLiteral("پست بانک")};
 }
 
+qint64& open_sorat_hasab_row() {
+    static qint64 serial = 0;
+    return serial;
+}
+
+qint64& open_tankhah_hasab_row() {
+    static qint64 serial = 0;
+    return serial;
+}
+
 void open_named(QWidget* owner, const QString& name, const QString& caption) {
     if (!screen_registry::has(name)) {
         active_prompts().notice(owner,

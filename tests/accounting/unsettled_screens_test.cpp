@@ -14,6 +14,8 @@
 
 #include "accounting/sale_hasab_factor.h"
 #include "accounting/sale_hasab_settlement.h"
+#include "accounting/unsettled_printing.h"
+#include "platform/report/report_page.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -81,6 +83,13 @@ protected:
         return ok;
     }
 
+    static QStringList texts(const report::report_document& d) {
+        QStringList out;
+        for (const report::report_page& p : d.pages)
+            for (const report::page_item& i : p.items) out << i.text;
+        return out;
+    }
+
     session_state s;
     scripted_prompts prompts;
 };
@@ -111,6 +120,25 @@ TEST_P(unsettled_screens_test, unsettled_invoices_over_listed_years_views_and_le
     EXPECT_EQ(screen->grid(1)->row_count(), 2);
     screen->filter_letter(u"همه"_s);
     EXPECT_EQ(screen->grid(1)->row_count(), 3);
+    // Printed: a settled invoice reads "تسويه شده" and adds no received, paid or remaining amount;
+    // an unsettled one of total 0 reads "مرجوعي".
+    conn().exec(u"UPDATE sale_book SET money_ok = 1 WHERE serial = 5 AND no_sanad = 1"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    db::row_set shown = screen->grid(1)->source().clone();
+    const db::row_set printed = accounting::printed_invoice_rows(shown);
+    QStringList situation;
+    for (int i = 0; i < printed.record_count(); ++i)
+        situation << printed.value_at(i, u"factor"_s).toString() + u':' + printed.value_at(i, u"situation"_s).toString() +
+                         u':' + printed.value_at(i, u"sum_mandeh"_s).toString();
+    EXPECT_EQ(situation, (QStringList{u"F1::6800"_s, u"F5:تسويه شده:0"_s, u"F6::0"_s}));
+    accounting::unsettled_print_texts t;
+    t.date = u"1402/06/30"_s;
+    const QStringList drawn = texts(accounting::print_unsettled(u"sale_HASAB_FACTOR_REP"_s, printed, t, s).document);
+    EXPECT_TRUE(drawn.contains(u"تسويه شده"_s));
+    EXPECT_TRUE(drawn.contains(u"كليه خريداران"_s));
+    EXPECT_TRUE(drawn.contains(u"6,800"_s));
+    EXPECT_FALSE(drawn.contains(u"8,800"_s));  // the balance total leaves F5's 2,000 out
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
@@ -121,6 +149,9 @@ TEST_P(unsettled_screens_test, returns_and_currency_lists_calculate_at_opening) 
     ASSERT_EQ(returns->grid(1)->row_count(), 1);
     EXPECT_EQ(returns->total_label(u"sum_mandeh"_s)->text(), u"700"_s);
     EXPECT_EQ(returns->total_label(u"sum_pay"_s)->text(), u"300"_s);
+    const QStringList drawn = texts(accounting::print_unsettled(
+        u"sale_hasab_return_REP"_s, accounting::printed_return_rows(returns->grid(1)->source()), {}, s).document);
+    EXPECT_TRUE(drawn.contains(u"700"_s));
     auto* currency = new accounting::sale_hasab_factor_dollar(s);
     currency->show();
     ASSERT_EQ(wait_run(currency), std::optional<bool>(true));
@@ -153,6 +184,10 @@ TEST_P(unsettled_screens_test, settlement_marks_saved_unless_another_user_change
     EXPECT_EQ(r.value_at(0, 0).toInt(), 1);
     EXPECT_EQ(r.value_at(0, 1).toString().trimmed(), u"6800"_s);
     EXPECT_EQ(screen->work_rows().record_count(), 3);
+    const QStringList drawn =
+        texts(accounting::print_unsettled(u"sale_hasab_money_ok_REP"_s, screen->work_rows(), {}, s).document);
+    EXPECT_EQ(drawn.count(u"بله"_s), 1);  // F5, marked by the other user before the second calculation
+    EXPECT_TRUE(drawn.contains(u"8,800"_s));  // remaining amounts 6,800 + 2,000 + 0
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 

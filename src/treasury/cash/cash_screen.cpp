@@ -395,6 +395,25 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
                   {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
                    col("year", "سال قبل", 60)},
                   "sum_tankhah", sum_tankhah_);
+    // The unsettled statements and petty-cash lists, opened on the current row's serial.
+    auto* reports_row = new QHBoxLayout;
+    auto report_button = [&](const char* name, const char* caption, widgets::data_grid* grid, const char* screen,
+                             qint64& (*start)()) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), others);
+        b->setObjectName(QString::fromLatin1(name));
+        reports_row->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, b, grid, screen, start] {
+            guarded(b->objectName(), [&] {
+                const int row = grid->current_row();
+                start() = row >= 0 ? grid->text(row, QStringLiteral("serial")).trimmed().toLongLong() : 0;
+                open_named(this, QString::fromLatin1(screen), b->text());
+            });
+        });
+    };
+    report_button("sorat_hasab", "صورت وضعيتهاي تسويه نشده", statements_, "nagad_sorat_hasab", &open_sorat_hasab_row);
+    report_button("tankhah_hasab", "تنخواه هاي تسويه نشده", petty_, "nagad_tankhah_hasab", &open_tankhah_hasab_row);
+    reports_row->addStretch(1);
+    ov->addLayout(reports_row);
     tabs->addTab(others, QStringLiteral("صورت وضعيت و تنخواه"));
     // The serial cells of the statement and petty-cash lists offer the company's statements and
     // advances.

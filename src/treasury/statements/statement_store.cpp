@@ -241,19 +241,25 @@ void statement_store::remove(const documents::document_identity& loaded) {
     if (loaded.serial == 0) return;
     db::transaction t(c);
     if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others + delete_tail);
-    if (stored_final(loaded.serial) == 1) throw refusal(n(" سند قطعي شده ميباشد ") + delete_tail);
-    const db::row_set used = c.query(
-        c.sql().limit(n("SELECT no_sanad, serial FROM nagad_sanad_factor WHERE company = ? AND no_sanad IN (5, 6, 7, 8) "
-                        "AND TRIM(zavlin) = ? ORDER BY no_sanad, serial"),
-                      1),
-        {ctx_.company, QString::number(loaded.serial)});
-    if (!used.empty())
-        throw refusal(statement_in_use_text(used.value_at(0, 0).toInt(), used.value_at(0, 1).toLongLong()));
+    const QString refused = delete_refusal(loaded.serial);
+    if (!refused.isEmpty()) throw refusal(refused);
     documents::delete_with_renumbering(c, kind, ctx_.company, loaded.serial);
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
     documents::write_document_audit(c, kind, who, documents::amal::remove,
                                     n(" صورت وضعيت به شماره سند ") + QString::number(loaded.serial));
     t.commit();
+}
+
+QString statement_store::delete_refusal(qint64 serial) {
+    db::connection& c = *ctx_.conn;
+    if (stored_final(serial) == 1) return n(" سند قطعي شده ميباشد ") + delete_tail;
+    const db::row_set used = c.query(
+        c.sql().limit(n("SELECT no_sanad, serial FROM nagad_sanad_factor WHERE company = ? AND no_sanad IN (5, 6, 7, 8) "
+                        "AND TRIM(zavlin) = ? ORDER BY no_sanad, serial"),
+                      1),
+        {ctx_.company, QString::number(serial)});
+    if (used.empty()) return {};
+    return statement_in_use_text(used.value_at(0, 0).toInt(), used.value_at(0, 1).toLongLong());
 }
 
 std::pair<qint64, QString> statement_store::last_final() {

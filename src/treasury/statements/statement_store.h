@@ -101,6 +101,9 @@ public:
     // action-log rows and the treasury settlement rows pointing at it, down by one. A final
     // statement, or one a treasury document settles, is refused.
     void remove(const documents::document_identity& loaded);
+    // Why statement `serial` may not be deleted ('' when it may): final, or settled by a treasury
+    // document (the first one found is named).
+    QString delete_refusal(qint64 serial);
 
     // Finalisation: the last final statement (serial, date; 0 and the empty date when none), the
     // range the screen offers, and the run: every statement dated in the range becomes final, an
