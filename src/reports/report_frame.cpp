@@ -144,39 +144,6 @@ widgets::data_grid* report_frame::add_grid(int number, const QString& tab_captio
     return g;
 }
 
-widgets::data_grid* report_frame::add_letter_list(widgets::data_grid* grid,
-                                                  std::function<void(const QString&)> chosen) {
-    QWidget* holder = grid->parentWidget();
-    auto* v = qobject_cast<QVBoxLayout*>(holder->layout());
-    auto* letters = new widgets::data_grid(holder);
-    letters->setObjectName(u"SSDBGrid3"_s);
-    letters->set_read_only(true);
-    widgets::grid_column c;
-    c.name = u"letter"_s;
-    c.width = 60;
-    c.locked = true;
-    letters->set_columns({c});
-    std::vector<QVector<QVariant>> rows;
-    for (const QString& l : index_letters()) rows.push_back({l});
-    letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
-    letters->setFixedWidth(90);
-    if (v) {
-        v->removeWidget(grid);
-        auto* h = new QHBoxLayout;
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(grid, 1);
-        h->addWidget(letters);
-        v->insertLayout(0, h, 1);
-    }
-    connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters, chosen] {
-        const int row = letters->current_row();
-        if (row < 0) return;
-        const QString letter = letters->source().value_at(row, u"letter"_s).toString();
-        guarded(this, u"SSDBGrid3"_s, [&] { chosen(letter); });
-    });
-    return letters;
-}
-
 QLabel* report_frame::add_total(widgets::data_grid* grid, const QString& column, const QString& label) {
     QWidget* strip = strips_.value(grid);
     auto* l = new QLabel(u"0"_s, strip);

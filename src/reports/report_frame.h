@@ -129,9 +129,6 @@ protected:
     // The item and person pickers (`list_part`, `list_file_person`): F9 narrows the list to the
     // names holding the words typed. Other lists are left as they are.
     static void names_on_f9(widgets::lookup_combo* picker, const QString& kind);
-    // The letter list SSDBGrid3 ("همه" and the index letters) beside `grid`; choosing a letter
-    // calls `chosen` with it.
-    widgets::data_grid* add_letter_list(widgets::data_grid* grid, std::function<void(const QString&)> chosen);
     // Places the totals labels of a grid under their columns again.
     void place_totals(widgets::data_grid* grid);
 
