@@ -82,23 +82,22 @@ db::row_set run_sale_summary(db::connection& c, int company, const summary_filte
 
     // Read in the table's order and put in serial order here: the database would sort whole
     // rows of some thirty columns, the program sorts their serials.
-    std::vector<QVector<QVariant>> rows =
+    const db::row_set read =
         c.query(u"SELECT %1 FROM %2 s WHERE %3"_s.arg(select.join(u", "_s), q(u"sale_book"_s), where.where(d)),
-                where.values())
-            .take_rows();
+                where.values());
+    std::vector<QVector<QVariant>> rows;
     {
-        std::vector<std::pair<qint64, size_t>> order;
-        order.reserve(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i) order.emplace_back(rows[i][0].toLongLong(), i);
+        std::vector<std::pair<qint64, int>> order;
+        order.reserve(size_t(read.record_count()));
+        for (int i = 0; i < read.record_count(); ++i) order.emplace_back(read.row_at(i)[0].toLongLong(), i);
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<QVector<QVariant>> sorted;
-        sorted.reserve(rows.size());
+        rows.reserve(order.size());
         for (const auto& [serial, i] : order) {
-            sorted.push_back(std::move(rows[i]));
-            sorted.back().reserve(columns.size());
+            QVector<QVariant> r = read.row_at(i);
+            r.reserve(columns.size());
+            rows.push_back(std::move(r));
         }
-        rows = std::move(sorted);
     }
     // The persons named as buyer or agent, while they are few enough to be read by their codes;
     // past that the company's whole list is read, and the codes are no longer gathered.

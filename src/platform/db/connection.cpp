@@ -24,7 +24,7 @@ struct kept_statements {
     static constexpr int limit = 256;  // past this many texts the kept statements start afresh
     QHash<QString, QSqlQuery> writes;
     QHash<QString, QSqlQuery> reads;
-    // SQLite: the reads of query(), prepared on the library's handle (see query_sqlite()).
+    // SQLite: the reads of query(), prepared on the library's handle (see query()).
     QHash<QString, sqlite3_stmt*> sqlite_reads;
 
     kept_statements() = default;
@@ -366,8 +366,76 @@ QVariant connection::scalar(const QString& sql, const binds& values) {
     return v;
 }
 
+// On SQLite the same rows as the driver's path below, read straight from the library: a report that
+// lists a year of documents reads hundreds of thousands of values, and the driver's copies of
+// each row (its row cache, then the query's value, then the row set's) cost more than the
+// statement itself. Values are bound and read exactly as the driver binds and reads them
+// (sqlite_values.h); a statement run with values is kept prepared by its text, as the driver's
+// reads are.
 row_set connection::query(const QString& sql, const binds& values) {
-    if (kind() == backend::sqlite) return query_sqlite(sql, values);
+    if (kind() == backend::sqlite) {
+        auto* db = static_cast<sqlite3*>(sqlite_handle());
+        if (!db) fail({}, QStringLiteral("no database handle"), sql);
+        if (!kept_) kept_ = std::make_unique<kept_statements>();
+        sqlite3_stmt* s = values.empty() ? nullptr : kept_->sqlite_reads.value(sql, nullptr);
+        const bool kept = s != nullptr;
+        arm_timeout();
+        if (!s) {
+            if (values.empty() && changes_schema(sql)) forget_kept();
+            const QByteArray text = sql.toUtf8();
+            const char* tail = nullptr;
+            const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()),
+                                              values.empty() ? 0 : SQLITE_PREPARE_PERSISTENT, &s, &tail);
+            if (rc != SQLITE_OK) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+            if (!s) fail({}, QStringLiteral("empty statement"), sql);
+            if (tail && QByteArray(tail).trimmed().size() > 0) {
+                sqlite3_finalize(s);
+                fail({}, QStringLiteral("Unable to execute multiple statements at a time"), sql);
+            }
+        }
+        // Released on every way out: a kept statement is reset and its values cleared (a text is
+        // bound without a copy), any other finalised.
+        struct release {
+            sqlite3_stmt* s;
+            bool kept;
+            ~release() {
+                if (kept) {
+                    sqlite3_reset(s);
+                    sqlite3_clear_bindings(s);
+                } else {
+                    sqlite3_finalize(s);
+                }
+            }
+        } guard{s, kept};
+        if (sqlite3_bind_parameter_count(s) != int(values.size()))
+            fail({}, QStringLiteral("Parameter count mismatch"), sql);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const int rc = bind_sqlite_value(s, int(i) + 1, values[i]);
+            if (rc != SQLITE_OK) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+        }
+        const int count = sqlite3_column_count(s);
+        QStringList cols;
+        cols.reserve(count);
+        for (int i = 0; i < count; ++i) cols << sqlite_column_name(s, i);
+        std::vector<QVector<QVariant>> rows;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            QVector<QVariant> r;
+            r.reserve(count);
+            for (int i = 0; i < count; ++i) r.append(sqlite_column_value(s, i));
+            rows.push_back(std::move(r));
+        }
+        if (rc != SQLITE_DONE) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+        disarm_timeout();
+        if (!values.empty() && !kept) {
+            if (kept_->size() >= kept_statements::limit) forget_kept();
+            kept_->sqlite_reads.insert(sql, s);
+            guard.kept = true;
+        }
+        row_set out(cols, std::move(rows));
+        out.remember_source(this, sql, values);
+        return out;
+    }
     QSqlQuery q = values.empty() ? exec(sql, values) : kept_query(true, sql, values);
     const QSqlRecord rec = q.record();
     QStringList cols;
@@ -388,76 +456,6 @@ row_set connection::query(const QString& sql, const binds& values) {
     row_set rs(cols, std::move(rows));
     rs.remember_source(this, sql, values);
     return rs;
-}
-
-// The same rows as the driver's path above, read straight from the library: a report that
-// lists a year of documents reads hundreds of thousands of values, and the driver's copies of
-// each row (its row cache, then the query's value, then the row set's) cost more than the
-// statement itself. Values are bound and read exactly as the driver binds and reads them
-// (sqlite_values.h); a statement run with values is kept prepared by its text, as the driver's
-// reads are.
-row_set connection::query_sqlite(const QString& sql, const binds& values) {
-    auto* db = static_cast<sqlite3*>(sqlite_handle());
-    if (!db) fail({}, QStringLiteral("no database handle"), sql);
-    if (!kept_) kept_ = std::make_unique<kept_statements>();
-    sqlite3_stmt* s = values.empty() ? nullptr : kept_->sqlite_reads.value(sql, nullptr);
-    const bool kept = s != nullptr;
-    arm_timeout();
-    if (!s) {
-        if (values.empty() && changes_schema(sql)) forget_kept();
-        const QByteArray text = sql.toUtf8();
-        const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()),
-                                          values.empty() ? 0 : SQLITE_PREPARE_PERSISTENT, &s, &tail);
-        if (rc != SQLITE_OK) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
-        if (!s) fail({}, QStringLiteral("empty statement"), sql);
-        if (tail && QByteArray(tail).trimmed().size() > 0) {
-            sqlite3_finalize(s);
-            fail({}, QStringLiteral("Unable to execute multiple statements at a time"), sql);
-        }
-    }
-    // Released on every way out: a kept statement is reset and its values cleared (a text is
-    // bound without a copy), any other finalised.
-    struct release {
-        sqlite3_stmt* s;
-        bool kept;
-        ~release() {
-            if (kept) {
-                sqlite3_reset(s);
-                sqlite3_clear_bindings(s);
-            } else {
-                sqlite3_finalize(s);
-            }
-        }
-    } guard{s, kept};
-    if (sqlite3_bind_parameter_count(s) != int(values.size()))
-        fail({}, QStringLiteral("Parameter count mismatch"), sql);
-    for (size_t i = 0; i < values.size(); ++i) {
-        const int rc = bind_sqlite_value(s, int(i) + 1, values[i]);
-        if (rc != SQLITE_OK) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
-    }
-    const int count = sqlite3_column_count(s);
-    QStringList cols;
-    cols.reserve(count);
-    for (int i = 0; i < count; ++i) cols << sqlite_column_name(s, i);
-    std::vector<QVector<QVariant>> rows;
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        QVector<QVariant> r;
-        r.reserve(count);
-        for (int i = 0; i < count; ++i) r.append(sqlite_column_value(s, i));
-        rows.push_back(std::move(r));
-    }
-    if (rc != SQLITE_DONE) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
-    disarm_timeout();
-    if (!values.empty() && !kept) {
-        if (kept_->size() >= kept_statements::limit) forget_kept();
-        kept_->sqlite_reads.insert(sql, s);
-        guard.kept = true;
-    }
-    row_set out(cols, std::move(rows));
-    out.remember_source(this, sql, values);
-    return out;
 }
 
 void connection::exec_script(const QString& script) {

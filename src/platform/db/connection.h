@@ -126,8 +126,6 @@ private:
     // results are read (or dropped) before they return, so no caller ever holds one. Both are
     // emptied by a statement that changes the schema, and before the connection closes.
     QSqlQuery kept_query(bool read, const QString& sql, const binds& values);
-    // query() on SQLite, through the library's own interface (see connection.cpp).
-    row_set query_sqlite(const QString& sql, const binds& values);
     // The kept prepared write of this text (prepared now when there is none yet), for a
     // db::statement: a save that makes its statements again finds them prepared.
     QSqlQuery kept_write(const QString& sql);

@@ -16,23 +16,6 @@ row_set::row_set(QStringList columns, std::vector<QVector<QVariant>> rows)
     reset_view();
 }
 
-std::vector<QVector<QVariant>> row_set::take_rows() {
-    std::vector<QVector<QVariant>> out;
-    bool whole = view_.size() == rows_.size();
-    for (size_t i = 0; whole && i < view_.size(); ++i) whole = view_[i] == int(i);
-    if (whole) {
-        out = std::move(rows_);
-    } else {
-        out.reserve(view_.size());
-        for (const int r : view_) out.push_back(std::move(rows_[size_t(r)]));
-    }
-    rows_.clear();
-    deleted_.clear();
-    view_.clear();
-    pos_ = -1;
-    return out;
-}
-
 void row_set::reset_view() {
     view_.clear();
     view_.reserve(rows_.size());

@@ -102,9 +102,6 @@ public:
 
     // Every row of the view, for exports and grids.
     const QVector<QVariant>& row_at(int position) const { return rows_[view_[position]]; }
-    // The rows of the view handed over whole, leaving the set empty: for a query function that
-    // extends the rows it read before making a row set of its own.
-    std::vector<QVector<QVariant>> take_rows();
 
     static bool matches(const QVariant& v, const condition& c);
 
