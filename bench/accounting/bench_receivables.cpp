@@ -1,6 +1,7 @@
 // Receivables on SQLite and PostgreSQL: 100,000 final invoices of 10 lines for 1,000 buyers and
 // 30,000 cash and cheque receipts settling them; the debtors list up to the year's end
-// (`debtors_ms`, the best of three runs). Optional argument: the number of invoices.
+// (`debtors_ms`) and the unsettled invoices of one buyer (`unsettled_ms`), each the best of three
+// runs. Optional argument: the number of invoices.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 #include "accounting/receivables_query.h"
+#include "accounting/unsettled_query.h"
 #include "bench_support.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
@@ -69,6 +71,24 @@ void run(db::backend kind, const QString& folder, const char* prefix, int count)
         best = best < 0 ? ms : std::min(best, ms);
     }
     std::printf("%sdebtors_rows: %d\n%sdebtors_ms: %lld ms\n", prefix, rows, prefix, best);
+    std::fflush(stdout);
+    // The unsettled invoices of the buyer of the first invoice.
+    accounting::unsettled_filter u;
+    u.date = f.date;
+    u.person = conn->scalar(QStringLiteral("SELECT person FROM sale_book WHERE company = ? AND no_sanad = 1 AND serial = 1"),
+                            {company})
+                   .toString()
+                   .trimmed();
+    best = -1;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const db::row_set r = accounting::invoice_balances(*conn, company, u);
+        const qint64 ms = t.elapsed();
+        rows = r.record_count();
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    std::printf("%sunsettled_rows: %d\n%sunsettled_ms: %lld ms\n", prefix, rows, prefix, best);
     std::fflush(stdout);
     conn.reset();
     bench::drop_database(p);

@@ -29,6 +29,16 @@ void cut_levels(draft_row& row, int col_width) {
     }
 }
 
+core::money levy_share(core::money amount, core::rate part, core::rate whole) {
+    if (whole.is_zero()) return {};
+    const core::money whole_amount = amount < core::money() ? -amount : amount;
+    qint64 out = 0;
+    if (!core::detail::divide_rounded(static_cast<__int128>(whole_amount.rials()) * part.units(), whole.units(),
+                                      core::rounding::half_even, out))
+        throw core::amount_overflow();
+    return core::money::from_rials(out);
+}
+
 draft_totals totals(const std::vector<draft_row>& rows) {
     draft_totals t;
     for (const draft_row& r : rows) {

@@ -50,6 +50,10 @@ int layout_number(const QString& text);
 // ledger part (3 characters when `col_width` is 3, else 4) and what follows it after one separator.
 void cut_levels(draft_row& row, int col_width);
 
+// The levy share of a value-added amount: |amount| × part / whole rounded to whole rials, halves
+// to the even neighbour; 0 for a zero whole.
+core::money levy_share(core::money amount, core::rate part, core::rate whole);
+
 struct draft_totals {
     core::money debit;
     core::money credit;

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "accounting/draft_voucher_checks.h"
+#include "accounting/kharid_voucher_build.h"
 #include "accounting/sale_hasab_menus.h"
 #include "accounting/sale_voucher_build.h"
 #include "library/refusal.h"
@@ -30,6 +31,8 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/text_format.h"
+#include "purchase/kharid_invoice_queries.h"
+#include "reports/kharid_book_query.h"
 #include "reports/sale_book_query.h"
 
 namespace accounting {
@@ -53,7 +56,8 @@ widgets::grid_column col(const char* name, const QString& caption, int width, bo
 
 std::vector<widgets::grid_column> draft_columns() {
     const QString amount = QStringLiteral("###,###");
-    return {col("num_hasab", QStringLiteral("كد حساب"), 90),   col("number5", QStringLiteral("كد تفصيلي"), 80),
+    return {col("num_hasab", QStringLiteral("كد حساب"), 90),   col("hasab_name", QStringLiteral("نام حساب"), 160),
+            col("number5", QStringLiteral("كد تفصيلي"), 80),   col("taf_name", QStringLiteral("نام تفصيلي"), 140),
             col("center", QStringLiteral("مركز"), 50),         col("projeh", QStringLiteral("پروژه"), 50),
             col("desc", QStringLiteral("شرح"), 300),           col("debit", QStringLiteral("بدهكار"), 100, true, amount),
             col("credit", QStringLiteral("بستانكار"), 100, true, amount),
@@ -71,10 +75,12 @@ std::vector<widgets::grid_column> draft_columns() {
 
 QString amount_text(core::money m) { return m.is_zero() ? QStringLiteral("0") : QString::number(m.rials()); }
 
-QStringList cells_of(const draft_row& r) {
-    return {r.num_hasab, r.number5, r.center, r.projeh, r.desc, amount_text(r.debit), amount_text(r.credit),
-            amount_text(r.dollar), r.no_dollar, amount_text(r.dollar_change), QString(), QString(), QString(),
-            r.zavlin ? QString::number(r.zavlin) : QString(), r.gharar, r.check, r.number1, r.number2, r.number3,
+// `purchase`: the source serial stands in the `kharid` column, else in `zavlin`.
+QStringList cells_of(const draft_row& r, bool purchase) {
+    const QString source = r.zavlin ? QString::number(r.zavlin) : QString();
+    return {r.num_hasab, QString(), r.number5, QString(), r.center, r.projeh, r.desc, amount_text(r.debit),
+            amount_text(r.credit), amount_text(r.dollar), r.no_dollar, amount_text(r.dollar_change), QString(), QString(),
+            purchase ? source : QString(), purchase ? QString() : source, r.gharar, r.check, r.number1, r.number2, r.number3,
             r.number4, QString(), QString(), r.date, QString(), r.nagad ? QString::number(r.nagad) : QString(),
             r.no_nagad ? QString::number(r.no_nagad) : QString()};
 }
@@ -113,14 +119,20 @@ std::pair<qint64, qint64> serial_range(const db::row_set& rows) {
 sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, generator_source source, QWidget* parent)
     : QWidget(parent), s_(s), kind_(kind), source_(std::move(source)) {
     const bool sales = kind == generator_kind::sales, returns = kind == generator_kind::returns,
-               treasury = kind == generator_kind::treasury;
-    setObjectName(sales      ? n("sale_sanad_generate")
-                  : returns  ? n("sale_sanad_return_generate")
-                  : treasury ? n("nagad_sanad_generate")
-                             : n("sale_sanad_generate_menus"));
-    setWindowTitle(returns    ? QStringLiteral("توليد سند حسابداري مرجوعي & فروش")
-                   : treasury ? QStringLiteral("توليد سند حسابداري & نقدينگي")
-                              : QStringLiteral("توليد سند حسابداري & فروش"));
+               treasury = kind == generator_kind::treasury, purchases = kind == generator_kind::purchases,
+               purchase_returns = kind == generator_kind::purchase_returns;
+    const bool purchase = purchases || purchase_returns;
+    setObjectName(sales              ? n("sale_sanad_generate")
+                  : returns          ? n("sale_sanad_return_generate")
+                  : treasury         ? n("nagad_sanad_generate")
+                  : purchases        ? n("kharid_sanad_generate")
+                  : purchase_returns ? n("kharid_sanad_return_generate")
+                                     : n("sale_sanad_generate_menus"));
+    setWindowTitle(returns            ? QStringLiteral("توليد سند حسابداري مرجوعي & فروش")
+                   : treasury         ? QStringLiteral("توليد سند حسابداري & نقدينگي")
+                   : purchases        ? QStringLiteral("توليد سند حسابداري & خريد")
+                   : purchase_returns ? QStringLiteral("توليد سند حسابداري مرجوعي  & خريد")
+                                      : QStringLiteral("توليد سند حسابداري & فروش"));
     setAttribute(Qt::WA_DeleteOnClose);
     setLayoutDirection(Qt::RightToLeft);
 
@@ -131,7 +143,11 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     layout_->setObjectName(n("no_sanad"));
     layout_->setEditable(false);  // a layout is only picked from the list
     const QStringList& names = posting_layouts();
-    layout_->addItems(sales ? names : returns ? names.mid(0, 2) : treasury ? names.mid(0, 4) : names.mid(0, 1));
+    layout_->addItems(sales      ? names
+                      : returns  ? names.mid(0, 2)
+                      : treasury ? names.mid(0, 4)
+                      : purchase ? names.mid(0, 3)
+                                 : names.mid(0, 1));
     top->addWidget(layout_, 0, 1);
     top->addWidget(label(this, "Label11", QStringLiteral("تاريخ سند")), 0, 2);
     date_ = new widgets::jalali_date_edit(this);
@@ -139,7 +155,7 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     top->addWidget(date_, 0, 3);
     mquvan_ = new QCheckBox(QStringLiteral("انتقال مشخصه به تفصيلي 2"), this);
     mquvan_->setObjectName(n("mquvan"));
-    mquvan_->setVisible(sales && QFile::exists(QDir(s.program_folder).filePath(n("quvan.txt"))));
+    mquvan_->setVisible((sales || purchases) && QFile::exists(QDir(s.program_folder).filePath(n("quvan.txt"))));
     msummery_ = new QCheckBox(QStringLiteral("سند خلاصه فقط بستانکار"), this);
     msummery_->setObjectName(n("msummery"));
     msummery_->setVisible(sales);
@@ -167,7 +183,16 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     grid_->set_columns(draft_columns());
     grid_->set_enter_as_tab(true);
     grid_->set_shows_position(true);
-    for (const char* c : {"zavlin", "number1", "number2", "number3", "number4"}) grid_->set_column_locked(n(c), true);
+    for (const char* c : {"zavlin", "kharid", "number1", "number2", "number3", "number4"})
+        grid_->set_column_locked(n(c), true);
+    if (purchase) {
+        // A purchase line names its source document in `kharid`.
+        grid_->set_column_visible(n("zavlin"), false);
+        grid_->set_caption(n("kharid"), QStringLiteral("سريال"));
+        grid_->set_column_width(n("kharid"), 60);
+        grid_->set_column_visible(n("kharid"), true);
+        if (purchase_returns) grid_->set_caption(n("check"), n("check"));
+    }
     if (treasury) {
         grid_->set_column_visible(n("zavlin"), false);
         auto* tabs = new QTabWidget(this);
@@ -225,6 +250,11 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         buttons->addWidget(document_b);
         connect(document_b, &QPushButton::clicked, this,
                 [this] { guarded(this, n("m_sanad"), [this] { open_document(); }); });
+    } else if (purchases) {
+        auto* document_b = button(this, "m_sanad", QStringLiteral("سند خريد"));
+        buttons->addWidget(document_b);
+        connect(document_b, &QPushButton::clicked, this,
+                [this] { guarded(this, n("m_sanad"), [this] { open_document(); }); });
     }
     buttons->addStretch(1);
     v->addLayout(buttons);
@@ -242,7 +272,7 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         guarded(this, n("insert_row"), [this] { grid_->insert_row(std::max(0, grid_->current_row())); });
     });
     connect(delete_b, &QPushButton::clicked, this, [this] { guarded(this, n("del_row"), [this] { delete_rows(); }); });
-    connect(layout_, &QComboBox::currentTextChanged, this, [this] { show_layout_text(); });
+    connect(layout_, &QComboBox::currentTextChanged, this, [this] { show_layout_text(true); });
     connect(grid_, &widgets::data_grid::row_column_changed, this,
             [this] { guarded(this, n("SSDBGrid1"), [this] { show_names(); }); });
 
@@ -250,6 +280,7 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         const QString grd = widgets::grid_layout_file::find(
             s_.layout_report_folder, (returns    ? n("sale_sanad_return_generate")
                                       : treasury ? n("nagad_sanad_generate")
+                                      : purchase ? objectName()
                                                  : n("sale_sanad_generate")) +
                                          n(".grd"));
         if (!s_.layout_report_folder.isEmpty()) {
@@ -266,6 +297,11 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
             const QString stored = treasury::read_pattern(c, s_.company);
             if (layout_->findText(stored) < 0) layout_->addItem(stored);
             layout_->setCurrentIndex(layout_->findText(stored));
+        } else if (purchase) {
+            // The method is shared by the purchase and purchase-return generators.
+            const QString stored = read_kharid_voucher_settings(c, s_.company).no_sanad;
+            if (layout_->findText(stored) < 0 && !stored.isEmpty()) layout_->addItem(stored);
+            layout_->setCurrentIndex(layout_->findText(stored));
         } else if (kind_ != generator_kind::deductions) {
             const generator_settings g = read_generator_settings(c, s_.company);
             // The remembered layout may be one this box does not list (the two generators share it).
@@ -273,14 +309,17 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
             layout_->setCurrentIndex(layout_->findText(g.no_sanad));
             msummery_->setChecked(sales && g.summery);
         }
-        show_layout_text();
+        show_layout_text(false);
         date_->set_date_text(default_voucher_date(c, s_.company));
     });
+    bind_pickers();
 }
 
-void sale_sanad_generate::show_layout_text() {
+void sale_sanad_generate::show_layout_text(bool chosen) {
     const int l = layout_number(layout_->currentText());
-    if (kind_ == generator_kind::treasury) {
+    if (purchase()) {
+        text1_->setPlainText(kharid_method_text(l, kind_ == generator_kind::purchase_returns, chosen));
+    } else if (kind_ == generator_kind::treasury) {
         if (text1_->toPlainText().isEmpty()) text1_->setPlainText(treasury::posting_guide());
     } else if (kind_ == generator_kind::returns)
         text1_->setPlainText(return_layout_text(l));
@@ -309,7 +348,7 @@ std::vector<draft_row> sale_sanad_generate::draft_rows() const {
         r.dollar = amount_of(grid_, i, "dollar");
         r.no_dollar = t("no_dollar");
         r.dollar_change = amount_of(grid_, i, "dollar_change");
-        r.zavlin = t("zavlin").trimmed().toLongLong();
+        r.zavlin = t(purchase() ? "kharid" : "zavlin").trimmed().toLongLong();
         r.gharar = t("gharar");
         r.check = t("check");
         r.date = t("date");
@@ -325,7 +364,8 @@ std::vector<draft_row> sale_sanad_generate::draft_rows() const {
 void sale_sanad_generate::show_draft(const draft_voucher& d) {
     grid_->set_redraw(false);
     grid_->clear_rows();
-    for (const draft_row& r : d.rows) grid_->add_row(cells_of(r));
+    for (const draft_row& r : d.rows) grid_->add_row(cells_of(r, purchase()));
+    fill_names();
     grid_->set_redraw(true);
     taken_ = d.taken;
     if (kind_ == generator_kind::treasury) {
@@ -349,6 +389,12 @@ void sale_sanad_generate::show_keys() {
 
 void sale_sanad_generate::open_document() {
     const int row = grid_->current_row();
+    if (purchase()) {
+        if (row < 0 || row >= grid_->row_count() || !source_.open_source) return;
+        const qint64 serial = grid_->text(row, n("kharid")).trimmed().toLongLong();
+        if (serial != 0) source_.open_source(serial);
+        return;
+    }
     if (row < 0 || row >= grid_->row_count() || !source_.open_treasury_document) return;
     const qint64 serial = grid_->text(row, n("nagad")).trimmed().toLongLong();
     const int kind = grid_->text(row, n("no_nagad")).trimmed().toInt();
@@ -399,7 +445,15 @@ void sale_sanad_generate::build() {
     }
     if (layout.isEmpty()) throw refusal(QStringLiteral(" لطفا نوع سند توليد شده را مشخص نماييد "), n("no_sanad"));
     draft_voucher d;
-    if (kind_ == generator_kind::deductions) {
+    if (purchase()) {
+        const bool returns = kind_ == generator_kind::purchase_returns;
+        const std::vector<kharid_source_document> docs =
+            read_kharid_sources(c, s_.company, source_.listed ? source_.listed() : db::row_set(), returns);
+        const kharid_voucher_settings settings = read_kharid_voucher_settings(c, s_.company);
+        d = returns ? build_kharid_return_draft(docs, settings, layout_number(layout), setup_.col_width)
+                    : build_kharid_draft(docs, settings, layout_number(layout),
+                                         mquvan_->isVisible() && mquvan_->isChecked(), setup_.col_width);
+    } else if (kind_ == generator_kind::deductions) {
         d = build_deduction_draft(source_.deductions ? source_.deductions() : std::vector<deduction_row>{},
                                   read_deduction_settings(c, s_.company), setup_.col_width);
     } else {
@@ -422,6 +476,10 @@ void sale_sanad_generate::summarise() {
     const std::vector<draft_row> rows = draft_rows();
     if (kind_ == generator_kind::treasury)
         d.rows = treasury::summarise_treasury(rows, from, to);
+    else if (kind_ == generator_kind::purchases)
+        d.rows = accounting::summarise(rows, false, kharid_summary_text(from, to));
+    else if (kind_ == generator_kind::purchase_returns)
+        d.rows = summarise_returns(rows, kharid_summary_text(from, to));
     else if (kind_ == generator_kind::sales)
         d.rows = accounting::summarise(rows, msummery_->isChecked(), summary_period_text(from, to));
     else if (kind_ == generator_kind::returns)
@@ -525,6 +583,10 @@ void sale_sanad_generate::store_settings() {
         return;
     }
     if (kind_ == generator_kind::deductions) return;
+    if (purchase()) {
+        store_kharid_method(*s_.conn, s_.company, layout_->currentText());
+        return;
+    }
     store_generator_settings(*s_.conn, s_.company, layout_->currentText(),
                              kind_ == generator_kind::sales ? std::optional<bool>(msummery_->isChecked()) : std::nullopt);
 }
@@ -565,6 +627,44 @@ void register_voucher_screens() {
                                                d2 ? d2->date_text() : QStringLiteral("    /  /  "));
         };
         return new sale_sanad_generate(current_session(), generator_kind::returns, src, p);
+    });
+    // The opener's from-date and to-date boxes, empty dates when it is not open.
+    auto period_of = [](const char* opener) {
+        return [opener] {
+            QWidget* w = find_open_screen(n(opener));
+            auto* d1 = w ? w->findChild<widgets::jalali_date_edit*>(n("mdate1")) : nullptr;
+            auto* d2 = w ? w->findChild<widgets::jalali_date_edit*>(n("mdate2")) : nullptr;
+            return std::pair<QString, QString>(d1 ? d1->date_text() : QStringLiteral("    /  /  "),
+                                               d2 ? d2->date_text() : QStringLiteral("    /  /  "));
+        };
+    };
+    screen_registry::add(n("kharid_sanad_generate"), [period_of](QWidget* p) {
+        generator_source src;
+        src.listed = [] {
+            const reports::kharid_book_result* book = reports::last_kharid_book();
+            return book ? book->lines : db::row_set();
+        };
+        src.period = period_of("kharid_book");
+        src.open_source = [](qint64 serial) {
+            // Only for a user whose purchase-invoice menu item is enabled.
+            if (!current_session().has_right(n("MENU_KHARID_SANAD")) || !screen_registry::has(n("kharid_sanad"))) return;
+            purchase::open_kharid_serial() = serial;
+            if (QWidget* open = find_open_screen(n("kharid_sanad")))
+                show_form(open);
+            else if (QWidget* w = screen_registry::create(n("kharid_sanad"), nullptr))
+                show_form(w);
+        };
+        return new sale_sanad_generate(current_session(), generator_kind::purchases, src, p);
+    });
+    screen_registry::add(n("kharid_sanad_return_generate"), [period_of](QWidget* p) {
+        generator_source src;
+        src.listed = [] {
+            QWidget* returns = find_open_screen(n("kharid_return_old"));
+            auto* grid = returns ? returns->findChild<widgets::data_grid*>(n("SSDBGrid4")) : nullptr;
+            return grid ? grid->rows() : db::row_set();
+        };
+        src.period = period_of("kharid_return_old");
+        return new sale_sanad_generate(current_session(), generator_kind::purchase_returns, src, p);
     });
     screen_registry::add(n("sale_hasab_menus"), [](QWidget* p) { return new sale_hasab_menus(current_session(), false, p); });
     screen_registry::add(n("sale_hasab_menus_Pay"),

@@ -6,6 +6,7 @@
 #include "accounting/draft_voucher.h"
 #include "accounting/legal_deductions.h"
 #include "accounting/voucher_generators.h"
+#include "library/lookup_catalogue.h"
 #include "platform/db/row_set.h"
 #include "treasury/statements/treasury_voucher.h"
 
@@ -17,6 +18,7 @@ struct session_state;
 
 namespace widgets {
 class data_grid;
+class grid_drop_down;
 class jalali_date_edit;
 }  // namespace widgets
 
@@ -34,13 +36,17 @@ struct generator_source {
     // (its serial and kind 1 to 4).
     std::function<std::vector<treasury::voucher_source_row>()> treasury_rows;
     std::function<void(qint64 serial, int kind)> open_treasury_document;
+    // Purchase voucher: the opener of a line's purchase invoice.
+    std::function<void(qint64 serial)> open_source;
 };
 
 // The voucher generator window: builds a draft voucher from the documents its opener lists,
-// lets the user edit and summarise it, and posts it. One window for the three generators:
+// lets the user edit and summarise it, and posts it. One window for every generator:
 // `sale_sanad_generate` (sales invoices from the sales book), `sale_sanad_return_generate`
 // (returns from the return screen) and `sale_sanad_generate_menus` (legal deductions from
-// their register); `nagad_sanad_generate` (the treasury voucher from the treasury list).
+// their register); `nagad_sanad_generate` (the treasury voucher from the treasury list);
+// `kharid_sanad_generate` (purchase invoices from the purchase book) and
+// `kharid_sanad_return_generate` (purchase returns from the purchase return screen).
 class sale_sanad_generate : public QWidget {
 public:
     sale_sanad_generate(session_state& s, generator_kind kind, generator_source source, QWidget* parent = nullptr);
@@ -58,15 +64,27 @@ protected:
 
 private:
     void store_settings();
-    void show_layout_text();
+    // `chosen`: the user picked the layout in the list (some explanations differ from those shown on opening).
+    void show_layout_text(bool chosen);
+    bool purchase() const { return kind_ == generator_kind::purchases || kind_ == generator_kind::purchase_returns; }
     void show_totals();
     void show_names();
     void remove_codes();
     void delete_rows();
     void show_keys();
     void open_document();
+    // The pickers of the lines (accounts, detail accounts, centres, projects, contracts) with the
+    // checks of typed codes and the F9 name filter; the names of the lines' accounts.
+    void bind_pickers();
+    void fill_names();
+    bool take_account(widgets::grid_drop_down* list, bool detail, bool by_name, const QString& typed);
 
     session_state& s_;
+    lookup_lists lists_;
+    widgets::grid_drop_down* moein_ = nullptr;       // by code
+    widgets::grid_drop_down* moein_name_ = nullptr;  // by name
+    widgets::grid_drop_down* taf_ = nullptr;
+    widgets::grid_drop_down* taf_name_ = nullptr;
     generator_kind kind_;
     generator_source source_;
     voucher_setup setup_;

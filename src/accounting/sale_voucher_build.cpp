@@ -6,16 +6,6 @@ namespace accounting {
 
 namespace {
 
-// |amount| × part / whole rounded to whole rials, halves to the even neighbour; 0 for a zero whole.
-core::money levy_share(core::money amount, core::rate part, core::rate whole) {
-    if (whole.is_zero()) return {};
-    qint64 out = 0;
-    if (!core::detail::divide_rounded(static_cast<__int128>(amount.rials()) * part.units(), whole.units(),
-                                      core::rounding::half_even, out))
-        throw core::amount_overflow();
-    return core::money::from_rials(out);
-}
-
 core::money abs_of(core::money m) { return m < core::money() ? -m : m; }
 
 // The lines of one document, each carrying its serial, settlement date and description.

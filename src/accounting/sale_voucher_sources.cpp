@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "accounting/sale_voucher_build.h"
+#include "accounting/voucher_source_sql.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 
@@ -14,36 +15,7 @@ namespace accounting {
 
 namespace {
 
-constexpr int chunk_size = 900;
-
-QString t(const db::row_set& r, const char* column) { return r.text(QString::fromLatin1(column)).trimmed(); }
-core::money money_of(const db::row_set& r, const char* column) {
-    return core::money::from_db(r.value(QString::fromLatin1(column))).value_or(core::money());
-}
-// Values of a forward-only result by position (many rows are read without a row set).
-QString text_at(const QSqlQuery& q, int i) { return q.value(i).toString(); }
-QString trimmed_at(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }
-core::money money_at(const QSqlQuery& q, int i) { return core::money::from_db(q.value(i)).value_or(core::money()); }
-core::rate rate_at(const QSqlQuery& q, int i) { return core::rate::from_db(q.value(i)).value_or(core::rate()); }
-
-QString placeholders(int n) {
-    QString s;
-    s.reserve(n * 3);
-    for (int i = 0; i < n; ++i) s += i ? QStringLiteral(", ?") : QStringLiteral("?");
-    return s;
-}
-
-// Runs `run(placeholder list, values)` for consecutive slices of `keys`.
-template <typename T, typename F>
-void in_chunks(const std::vector<T>& keys, F run) {
-    for (size_t i = 0; i < keys.size(); i += chunk_size) {
-        const size_t n = std::min<size_t>(chunk_size, keys.size() - i);
-        db::binds values;
-        values.reserve(n);
-        for (size_t k = i; k < i + n; ++k) values.push_back(QVariant::fromValue(keys[k]));
-        run(placeholders(int(n)), values);
-    }
-}
+using namespace source_sql;
 
 QHash<QString, centre_accounts> read_centres(db::connection& c, int company) {
     QHash<QString, centre_accounts> out;
@@ -55,18 +27,6 @@ QHash<QString, centre_accounts> read_centres(db::connection& c, int company) {
         if (out.contains(code)) continue;  // the first row of a code counts
         out.insert(code, centre_accounts{true, t(r, "moein1"), t(r, "taf1"), t(r, "moein2"), t(r, "taf2")});
     }
-    return out;
-}
-
-QHash<QString, QString> read_person_details(db::connection& c, int company, const QSet<QString>& codes) {
-    QHash<QString, QString> out;
-    const std::vector<QString> keys(codes.begin(), codes.end());
-    in_chunks(keys, [&](const QString& ph, db::binds values) {
-        values.insert(values.begin(), company);
-        db::row_set r = c.query(
-            QStringLiteral("SELECT serial, hasab FROM file_person WHERE company = ? AND serial IN (%1)").arg(ph), values);
-        for (r.move_first(); !r.eof(); r.move_next()) out.insert(t(r, "serial"), t(r, "hasab"));
-    });
     return out;
 }
 

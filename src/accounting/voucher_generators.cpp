@@ -1,5 +1,7 @@
 #include "accounting/voucher_generators.h"
 
+#include <algorithm>
+
 #include "accounting/legal_deductions.h"
 #include "documents/audit_number.h"
 #include "platform/db/connection.h"
@@ -8,6 +10,23 @@
 namespace accounting {
 
 using documents::audit_number;
+
+namespace {
+
+// Stamps the taken purchase documents (each once) with the tracking number: `hasab` of invoices
+// (kind 2), `hasab_return` and `hasab` of returns (kinds 6 and 8).
+void stamp_kharid(db::connection& c, int company, std::vector<qint64> taken, qint64 paygir, bool returns) {
+    std::sort(taken.begin(), taken.end());
+    taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+    const QString sql = returns ? QStringLiteral("UPDATE sale_book SET hasab_return = ?, hasab = ? WHERE company = ? "
+                                                 "AND no_sanad IN (6, 8) AND serial = ?")
+                                : QStringLiteral("UPDATE sale_book SET hasab = ? WHERE company = ? AND no_sanad = 2 "
+                                                 "AND serial = ?");
+    for (qint64 serial : taken)
+        c.exec(sql, returns ? db::binds{paygir, paygir, company, serial} : db::binds{paygir, company, serial});
+}
+
+}  // namespace
 
 voucher_setup read_voucher_setup(db::connection& c, int company) {
     voucher_setup s;
@@ -91,6 +110,32 @@ draft_post generator_post(generator_kind kind, const generator_context& g, const
             return QStringLiteral(" فروش توليد سند حسابداري کسورات قانوني به شماره ") + audit_number(n.serial) + range;
         };
         break;
+    case generator_kind::purchases:
+    case generator_kind::purchase_returns: {
+        const bool returns = kind == generator_kind::purchase_returns;
+        p.station = returns ? QStringLiteral("سند مرجوعي خريد") : QStringLiteral("سند خريد");
+        p.copy = 1;
+        p.dabir = returns ? 1 : 0;
+        p.source_in_kharid = true;
+        p.stamp = [company, returns](db::connection& c, const std::vector<qint64>& t, qint64 paygir) {
+            stamp_kharid(c, company, t, paygir, returns);
+        };
+        p.audit_table = QStringLiteral("kharid_carbar_control");
+        p.sale_audit_action = QStringLiteral("انتقال");
+        const QString head = returns ? QStringLiteral(" توليد سند حسابداري  برگشت از خريد به شماره سند ")
+                                     : QStringLiteral(" توليد سند حسابداري به شماره سند ");
+        const QString to = QStringLiteral(" تا ") + audit_number(g.last_listed);
+        const QString first = audit_number(g.first_listed);
+        auto text = [head, first, to](const QString& range) {
+            return [head, first, to, range](const documents::voucher_number& n) {
+                return head + audit_number(n.serial) + QStringLiteral(" و شماره پيگيري ") + audit_number(n.paygir) +
+                       range + first + to;
+            };
+        };
+        p.sale_audit_text = text(returns ? QStringLiteral(" از سريالهاي شماره ") : QStringLiteral(" از فاكتورهاي شماره "));
+        p.usage_text = text(QStringLiteral(" از سريالهاي شماره "));
+        break;
+    }
     case generator_kind::treasury:
         break;
     }

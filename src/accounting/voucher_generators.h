@@ -14,8 +14,10 @@ class connection;
 
 namespace accounting {
 
-// `treasury`: the treasury voucher, whose post is made by the treasury side (treasury_post).
-enum class generator_kind { sales, returns, deductions, treasury };
+// `treasury`: the treasury voucher, whose post is made by the treasury side (treasury_post);
+// `purchases` and `purchase_returns`: the purchase invoices of the purchase book and the
+// purchase returns of the return screen.
+enum class generator_kind { sales, returns, deductions, treasury, purchases, purchase_returns };
 
 // The company's voucher settings: the width of the ledger part of account codes and the serial
 // of the year's first voucher.

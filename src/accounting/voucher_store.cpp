@@ -145,7 +145,7 @@ documents::voucher_line_request line_of(const draft_row& r, const draft_post& p)
     l.dollar = r.dollar;
     l.no_dollar = r.no_dollar.trimmed();
     l.dollar_change = r.dollar_change;
-    l.sale = r.zavlin;
+    (p.source_in_kharid ? l.kharid : l.sale) = r.zavlin;
     l.nagad = r.nagad;
     l.no_nagad = r.no_nagad;
     l.dabir = p.dabir;
@@ -183,8 +183,9 @@ documents::voucher_number post_draft(db::connection& c, const draft_post& p) {
     const documents::voucher_number n = store.write(c, r);
     if (p.stamp) p.stamp(c, p.taken, n.paygir);
     if (!p.sale_audit_action.isEmpty() && p.sale_audit_text) {
-        // The table is one of two fixed names, never user text.
-        if (p.audit_table != QStringLiteral("sale_carbar_control") && p.audit_table != QStringLiteral("nagad_carbar_control"))
+        // The table is one of three fixed names, never user text.
+        if (p.audit_table != QStringLiteral("sale_carbar_control") && p.audit_table != QStringLiteral("nagad_carbar_control") &&
+            p.audit_table != QStringLiteral("kharid_carbar_control"))
             throw std::invalid_argument("post_draft: unknown usage-log table");
         c.exec(QStringLiteral("INSERT INTO %2 (%1, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
                    .arg(c.sql().quote(QStringLiteral("datetime")), p.audit_table),

@@ -46,6 +46,7 @@ struct draft_post {
     QString attach;
     int copy = 0;
     int dabir = 0;               // written on every line
+    bool source_in_kharid = false;  // the source serial goes to the line's `kharid` (purchases), not `sale`
     bool slash_always = false;   // "/" after the account code also without a detail code
     bool check_number_from_date = false;  // lines carry their invoice's settlement date in `check_number`
     // Treasury vouchers: lines carry their cheque or slip number in `check_number`, or, with
@@ -61,8 +62,9 @@ struct draft_post {
     std::vector<qint64> taken;
     // Stamps the taken documents with the voucher's tracking number, inside the transaction.
     std::function<void(db::connection&, const std::vector<qint64>& taken, qint64 paygir)> stamp;
-    // The row of the area's usage log (`sale_carbar_control`, or `nagad_carbar_control` for
-    // treasury vouchers): its action and text; none when the action is empty.
+    // The row of the area's usage log (`sale_carbar_control`, `nagad_carbar_control` for treasury
+    // vouchers, `kharid_carbar_control` for purchase vouchers): its action and text; none when the
+    // action is empty.
     QString audit_table = QStringLiteral("sale_carbar_control");
     QString sale_audit_action;
     std::function<QString(const documents::voucher_number&)> sale_audit_text;

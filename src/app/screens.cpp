@@ -11,6 +11,7 @@
 #include "printing/proforma_forms.h"
 #include "purchase/kharid_sanad.h"
 #include "purchase/kharid_request.h"
+#include "purchase/kharid_final_screens.h"
 #include "purchase/kharid_sodor_resead.h"
 #include "purchase/stock_level_screen.h"
 #include "reports/report_screens.h"
@@ -21,6 +22,11 @@
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_view.h"
 #include "accounting/sale_hasab_debit.h"
+#include "accounting/buyer_statement_screen.h"
+#include "accounting/person_accounts_screen.h"
+#include "accounting/currency_debtors_screen.h"
+#include "accounting/receivables_printing.h"
+#include "accounting/sale_hasab_factor.h"
 #include "accounting/sale_sanad_generate.h"
 #include "sales/sale_sodor_haval.h"
 #include "sales/sale_sanad_pish.h"
@@ -32,6 +38,8 @@
 #include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
 #include "treasury/review/review_screen.h"
+#include "treasury/statements/statement_screen.h"
+#include "treasury/statements/unsettled_screens.h"
 #include "treasury/statements/treasury_voucher_screen.h"
 
 void register_all_screens() {
@@ -52,10 +60,16 @@ void register_all_screens() {
     sales::register_slip_batch_screens();
     accounting::register_voucher_screens();
     accounting::register_receivables_screens();
+    accounting::register_unsettled_screens();
+    accounting::register_buyer_statement_screen();
+    accounting::register_person_accounts_screen();
+    accounting::register_currency_debtors_screen();
+    accounting::declare_receivables_layouts();
     services::register_service_screens();
     purchase::register_purchase_screens();
     purchase::register_stock_level_screens();
     purchase::register_kharid_batch_screens();
+    purchase::register_kharid_final_screens();
     purchase::register_kharid_request_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
@@ -64,6 +78,8 @@ void register_all_screens() {
     treasury::register_cash_screens();
     treasury::register_review_screens();
     treasury::register_treasury_voucher_screen();
+    treasury::register_statement_screens();
+    treasury::register_unsettled_screens();
     printing::register_invoice_prints();
     printing::register_proforma_prints();
     office::register_office_screens();

@@ -56,42 +56,126 @@ std::optional<qint64> kharid_serial_near(db::connection& c, int company, qint64 
 
 db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_search_filters& f) {
     using op = reports::report_filter::op;
-    reports::report_filter where({u"s.serial"_s, u"s.factor"_s, u"s.date"_s, u"s.person"_s, u"s.stock"_s,
-                                  u"s.attach"_s, u"s.final"_s, u"s.hasab"_s, u"s.sanad_stock"_s, u"sr.part"_s,
-                                  u"s.no_sanad"_s});
-    // Numbers are read strictly: "1,500" is 1500, text that is no number is refused.
-    auto number = [&](const QString& text, op how, const QString& box) {
-        if (text.trimmed().isEmpty()) return;
+    reports::report_filter where(
+        {u"s.serial"_s,     u"s.factor"_s,        u"s.date"_s,          u"s.person"_s,       u"s.person_sale"_s,
+         u"s.stock"_s,      u"s.in_out"_s,        u"s.attach"_s,        u"s.final"_s,        u"s.batel"_s,
+         u"s.rasmi"_s,      u"s.taxid"_s,         u"s.control_green"_s, u"s.control_red"_s,  u"s.hasab"_s,
+         u"s.sanad_stock"_s, u"s.no_sanad"_s,     u"s.station"_s,       u"s.name_driver"_s,  u"s.car_driver"_s,
+         u"s.num_distribute"_s, u"s.date_distribute"_s, u"s.num_gomrok"_s, u"s.num_barnameh"_s, u"sr.part"_s,
+         u"sr.quantity"_s,  u"sr.fee"_s,          u"sr.amount"_s,       u"sr.dollar"_s,      u"sr.center"_s,
+         u"sr.projeh"_s,    u"sr.request_number"_s, u"sr.dish"_s,       u"sr.dish_serial"_s, u"sr.description"_s});
+    const bool negated = f.kinds.line_sign < 0;
+    // A number is read strictly ("1,500" is 1500, text that is no number is refused) and, for the
+    // line ranges, rounded to a whole number as the boxes show it. A return's lines are stored
+    // negated: the bounds of the returned magnitude turn round.
+    auto read_number = [&](const QString& text, const QString& box) -> std::optional<core::quantity> {
+        if (text.trimmed().isEmpty()) return std::nullopt;
         const auto q = core::quantity::parse(text);
         if (!q) throw refusal(invalid_text, box);
-        where.add(u"s.serial"_s, how, double(q->units()) / core::quantity::one);
+        return q;
     };
-    auto date_bound = [&](const QString& value, op how, const QString& box) {
+    auto serial_bound = [&](const QString& text, op how, const QString& box) {
+        if (const auto q = read_number(text, box)) where.add(u"s.serial"_s, how, double(q->units()) / core::quantity::one);
+    };
+    auto line_bound = [&](const QString& text, const QString& column, op how, const QString& box, bool signed_) {
+        const auto q = read_number(text, box);
+        if (!q) return;
+        // Rounded half away from zero, as the box shows the value ("12.6" is 13).
+        const qint64 whole = q->format(0, false).toLongLong();
+        if (signed_ && negated)
+            where.add(column, how == op::ge ? op::le : op::ge, -whole);
+        else
+            where.add(column, how, whole);
+    };
+    auto date_bound = [&](const QString& value, const QString& column, op how, const QString& box) {
         if (blank_date(value)) return;
         const QString message = jalali_date_error(value);
         if (!message.isEmpty()) throw refusal(message, box);
-        where.add(u"s.date"_s, how, value);
+        where.add(column, how, value);
     };
     auto equal = [&](const QString& value, const QString& column) {
         if (!value.trimmed().isEmpty()) where.add(column, op::eq, value.trimmed());
     };
-    number(f.serial_from, op::ge, u"mserial1"_s);
-    number(f.serial_to, op::le, u"mserial2"_s);
-    if (!f.factor_from.trimmed().isEmpty()) where.add(u"s.factor"_s, op::ge, f.factor_from.trimmed());
-    if (!f.factor_to.trimmed().isEmpty()) where.add(u"s.factor"_s, op::le, f.factor_to.trimmed());
-    date_bound(f.date_from, op::ge, u"mdate1"_s);
-    date_bound(f.date_to, op::le, u"mdate2"_s);
+    auto text_bound = [&](const QString& value, const QString& column, op how) {
+        if (!value.trimmed().isEmpty()) where.add(column, how, value.trimmed());
+    };
+    auto flag = [&](bool on, const QString& column, int value) {
+        if (on) where.add(column, op::eq, value);
+    };
+    serial_bound(f.serial_from, op::ge, u"mserial1"_s);
+    serial_bound(f.serial_to, op::le, u"mserial2"_s);
+    text_bound(f.factor_from, u"s.factor"_s, op::ge);
+    text_bound(f.factor_to, u"s.factor"_s, op::le);
+    date_bound(f.date_from, u"s.date"_s, op::ge, u"mdate1"_s);
+    date_bound(f.date_to, u"s.date"_s, op::le, u"mdate2"_s);
     equal(f.person, u"s.person"_s);
+    equal(f.person_sale, u"s.person_sale"_s);
     equal(f.stock, u"s.stock"_s);
+    equal(f.nature, u"s.in_out"_s);
+    text_bound(f.station_from, u"s.station"_s, op::ge);
+    text_bound(f.station_to, u"s.station"_s, op::le);
+    equal(f.part, u"sr.part"_s);
     if (!f.part_pattern.trimmed().isEmpty() && f.part_pattern.trimmed() != u"%"_s)
         where.add(u"sr.part"_s, op::like, f.part_pattern.trimmed());
+    line_bound(f.quantity_from, u"sr.quantity"_s, op::ge, u"mquantity1"_s, true);
+    line_bound(f.quantity_to, u"sr.quantity"_s, op::le, u"mquantity2"_s, true);
+    line_bound(f.fee_from, u"sr.fee"_s, op::ge, u"mfee1"_s, false);
+    line_bound(f.fee_to, u"sr.fee"_s, op::le, u"mfee2"_s, false);
+    line_bound(f.amount_from, u"sr.amount"_s, op::ge, u"mamount1"_s, true);
+    line_bound(f.amount_to, u"sr.amount"_s, op::le, u"mamount2"_s, true);
+    line_bound(f.dollar_from, u"sr.dollar"_s, op::ge, u"mdollar1"_s, true);
+    line_bound(f.dollar_to, u"sr.dollar"_s, op::le, u"mdollar2"_s, true);
+    equal(f.center, u"sr.center"_s);
+    equal(f.projeh, u"sr.projeh"_s);
+    if (const auto q = read_number(f.request, u"request_list1"_s))
+        where.add(u"sr.request_number"_s, op::eq, q->format(0, false).toLongLong());
+    equal(f.dish, u"sr.dish"_s);
+    text_bound(f.dish_from, u"sr.dish_serial"_s, op::ge);
+    text_bound(f.dish_to, u"sr.dish_serial"_s, op::le);
+    if (!f.description.trimmed().isEmpty()) where.add(u"sr.description"_s, op::contains, f.description.trimmed());
+    equal(f.name_driver, u"s.name_driver"_s);
+    equal(f.car_driver, u"s.car_driver"_s);
+    equal(f.num_distribute, u"s.num_distribute"_s);
+    if (!blank_date(f.date_distribute)) date_bound(f.date_distribute, u"s.date_distribute"_s, op::eq, u"mdate_distribute1"_s);
+    equal(f.num_gomrok, u"s.num_gomrok"_s);
+    equal(f.num_barnameh, u"s.num_barnameh"_s);
+    // A stock document or voucher number of 0 asks for nothing.
+    for (const auto& [text, column, box] : {std::tuple{f.stock_issue, u"s.sanad_stock"_s, u"msanad_stock1"_s},
+                                            std::tuple{f.voucher, u"s.hasab"_s, u"mhasab1"_s}}) {
+        const auto q = read_number(text, box);
+        if (q && q->units() != 0) where.add(column, op::eq, q->format(0, false).toLongLong());
+    }
     if (!f.attach.trimmed().isEmpty()) where.add(u"s.attach"_s, op::contains, f.attach.trimmed());
-    if (f.only_final) where.add(u"s.final"_s, op::eq, 1);
-    if (f.only_unfinal) where.add(u"s.final"_s, op::eq, 0);
-    if (f.no_voucher) where.add(u"s.hasab"_s, op::eq, 0);
-    if (f.no_receipt) where.add(u"s.sanad_stock"_s, op::eq, 0);
-    if (f.current_year_returns) where.add(u"s.no_sanad"_s, op::eq, 8);
-    if (f.earlier_year_returns) where.add(u"s.no_sanad"_s, op::eq, 6);
+    flag(f.only_final, u"s.final"_s, 1);
+    flag(f.only_unfinal, u"s.final"_s, 0);
+    flag(f.batel, u"s.batel"_s, 1);
+    flag(f.un_batel, u"s.batel"_s, 0);
+    flag(f.rasmi, u"s.rasmi"_s, 1);
+    flag(f.not_rasmi, u"s.rasmi"_s, 0);
+    if (f.with_tax) where.add_fixed(u"TRIM(COALESCE(s.taxid, '')) <> ''"_s);
+    if (f.without_tax) where.add_fixed(u"TRIM(COALESCE(s.taxid, '')) = ''"_s);
+    flag(f.control_green, u"s.control_green"_s, 1);
+    flag(f.uncontrol_green, u"s.control_green"_s, 0);
+    flag(f.control_red, u"s.control_red"_s, 1);
+    flag(f.uncontrol_red, u"s.control_red"_s, 0);
+    flag(f.no_voucher, u"s.hasab"_s, 0);
+    flag(f.no_receipt, u"s.sanad_stock"_s, 0);
+    if (f.without_money) where.add_fixed(u"sr.amount = 0"_s);
+    flag(f.current_year_returns, u"s.no_sanad"_s, 8);
+    flag(f.earlier_year_returns, u"s.no_sanad"_s, 6);
+    // Referrals of the document in the office automation under its referral kind.
+    if (f.referral_kind != 0) {
+        const QString referred =
+            u"s.serial IN (SELECT a.daftar_num FROM dabir_auto_arja a WHERE a.company = ? AND a.no = ? AND %1)"_s;
+        const QString answered = u"TRIM(COALESCE(a.pasokh, '')) <> ''"_s;
+        const db::binds kind{company, f.referral_kind};
+        if (f.ok_auto) where.add_fixed(referred.arg(answered + u" AND a.ok = 1"_s), kind);
+        if (f.not_ok_auto) where.add_fixed(referred.arg(answered + u" AND a.ok = 0"_s), kind);
+        if (f.not_pasokh_auto) where.add_fixed(referred.arg(u"TRIM(COALESCE(a.pasokh, '')) = '' AND a.ok = 0"_s), kind);
+        if (!f.referral_user.trimmed().isEmpty())
+            where.add_fixed(referred.arg(answered + u" AND TRIM(a.mahal) = ?"_s),
+                            {company, f.referral_kind, f.referral_user.trimmed()});
+    }
 
     const db::dialect& d = c.sql();
     auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
@@ -110,7 +194,7 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
     const QString lines_of = u"SELECT 1 FROM %1 sr WHERE sr.%2 = s.%2 AND sr.%3 = s.%3 AND sr.%4 = s.%4 AND "_s.arg(
         q("sale_book_radif"), q("company"), q("no_sanad"), q("serial"));
     const QString sql =
-        u"SELECT s.%1, s.%2, s.%3, s.%4, %5 AS person_name, %6 AS stock_name, %7 AS sum_amount_f FROM %8 s "
+        u"SELECT s.%1, s.%2, s.%3, s.%4, %5 AS person_name, %6 AS stock_name, %7 AS sum_amount_f, s.%10 FROM %8 s "
         "WHERE s.%9 = ? AND s.%10 IN (%11) "_s.arg(q("serial"), q("date"), q("factor"), q("final"), person_name,
                                                   stock_name, total, q("sale_book"), q("company"))
             .arg(q("no_sanad"), kinds) +
@@ -118,6 +202,57 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
         u") ORDER BY s.%1"_s.arg(q("serial"));
     for (const QVariant& v : where.values()) values.push_back(v);
     return c.query(sql, values);
+}
+
+db::row_set kharid_request_choices(db::connection& c, int company) {
+    // A company database without the purchase requests offers none.
+    if (!c.table_exists(u"kharid_request"_s))
+        return db::row_set({u"serial"_s, u"date"_s, u"person_name"_s, u"attach"_s}, {});
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    return c.query(
+        u"SELECT r.%1, r.%2, COALESCE((SELECT MAX(TRIM(TRIM(COALESCE(x.%3, '')) || ' ' || TRIM(COALESCE(x.%4, '')))) "
+        "FROM %5 x WHERE x.%6 = r.%6 AND x.%1 = r.%7), '') AS person_name, TRIM(COALESCE(r.%8, '')) AS attach "
+        "FROM %9 r WHERE r.%6 = ? ORDER BY r.%1 DESC"_s
+            .arg(q("serial"), q("date"), q("family"), q("name"), q("file_person"), q("company"), q("person"),
+                 q("attach"), q("kharid_request")),
+        {company});
+}
+
+db::row_set kharid_requests_for_item(db::connection& c, int company, const QString& part) {
+    const QStringList columns{u"serial"_s,      u"date"_s,        u"quantity_ok"_s,    u"quantity"_s,
+                              u"mandeh"_s,      u"name_person"_s, u"name_person_ok"_s, u"vahead"_s};
+    const std::vector<QVector<QVariant>> placeholder{{0, QString(), 0, 0, 0, QString(), QString(), QString()}};
+    if (!c.table_exists(u"kharid_request"_s) || part.trimmed().isEmpty()) return db::row_set(columns, placeholder);
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    auto person = [&](const char* code) {
+        return u"COALESCE((SELECT MAX(TRIM(TRIM(COALESCE(x.%1, '')) || ' ' || TRIM(COALESCE(x.%2, '')))) FROM %3 x "
+               "WHERE x.%4 = r.%4 AND x.%5 = r.%6), '')"_s
+            .arg(q("family"), q("name"), q("file_person"), q("company"), q("serial"), q(code));
+    };
+    const db::row_set r = c.query(
+        u"SELECT r.%1, r.%2, rr.%3, COALESCE((SELECT SUM(sr.%4) FROM %5 sr JOIN %6 s ON s.%7 = sr.%7 AND s.%8 = sr.%8 "
+        "AND s.%1 = sr.%1 WHERE sr.%7 = r.%7 AND sr.%8 = 2 AND COALESCE(s.%9, 0) = 0 AND TRIM(sr.%10) = TRIM(rr.%10) "
+        "AND sr.%11 = r.%1), 0) AS bought, "_s
+                .arg(q("serial"), q("date"), q("quantity_ok"), q("quantity"), q("sale_book_radif"), q("sale_book"),
+                     q("company"), q("no_sanad"), q("batel"))
+                .arg(q("part"), q("request_number")) +
+            person("person") + u" AS name_person, "_s + person("person_ok") +
+            u" AS name_person_ok, TRIM(COALESCE(r.%1, '')) AS vahead FROM %2 r JOIN %3 rr ON rr.%4 = r.%4 AND rr.%5 = "
+            "r.%5 WHERE r.%4 = ? AND r.%6 = 1 AND TRIM(rr.%7) = ? ORDER BY r.%5"_s.arg(
+                q("vahead"), q("kharid_request"), q("kharid_request_radif"), q("company"), q("serial"), q("tayid"),
+                q("part")),
+        {company, part.trimmed()});
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < r.record_count(); ++i) {
+        const core::quantity asked = core::quantity::from_db(r.value_at(i, 2)).value_or(core::quantity());
+        const core::quantity bought = core::quantity::from_db(r.value_at(i, 3)).value_or(core::quantity());
+        rows.push_back({r.value_at(i, 0).toLongLong(), r.value_at(i, 1).toString().trimmed(), asked.format(-1, false),
+                        bought.format(-1, false), (asked - bought).format(-1, false), r.value_at(i, 4).toString(),
+                        r.value_at(i, 5).toString(), r.value_at(i, 6).toString()});
+    }
+    return db::row_set(columns, rows.empty() ? placeholder : rows);
 }
 
 db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, const kharid_kinds& kinds) {

@@ -49,19 +49,53 @@ struct kharid_search_filters {
     QString factor_from, factor_to;  // the vendor's invoice numbers, compared as text
     QString date_from, date_to;      // `mdate1`, `mdate2`
     QString person, stock;           // codes of the rows picked in the tab's lists
+    QString person_sale;             // the purchase agent's code
+    QString nature;                  // `IN_OUT` as listed
+    QString part;                    // the item picked in `part_list1`
     QString part_pattern = QStringLiteral("%");  // `mpart1`, a LIKE pattern as typed
     QString attach;                              // contained in the remark
+    QString description;                         // contained in a line's description
+    // Line ranges as typed, each compared with the value rounded to a whole number. A return's
+    // lines are stored negated: their bounds apply to the returned (positive) magnitude.
+    QString quantity_from, quantity_to, fee_from, fee_to, amount_from, amount_to, dollar_from, dollar_to;
+    QString center, projeh;           // codes of the picked rows
+    QString request;                  // a line's purchase request number
+    QString dish, dish_from, dish_to;  // the attribute kind, and its serial range (text order)
+    QString station_from, station_to;  // the request number of a pro-forma (text order)
+    // Transport fields, each equal to the text typed.
+    QString name_driver, car_driver, num_distribute, date_distribute, num_gomrok, num_barnameh;
+    QString stock_issue, voucher;  // `msanad_stock1`, `mhasab1`: 0 or empty adds nothing
     bool only_final = false, only_unfinal = false;
+    bool batel = false, un_batel = false;
+    bool rasmi = false, not_rasmi = false;
+    bool with_tax = false, without_tax = false;  // a taxpayer number stored or not
+    bool control_green = false, uncontrol_green = false, control_red = false, uncontrol_red = false;
     bool no_voucher = false, no_receipt = false;
+    bool without_money = false;  // lines of no amount
     // Returns only: of this year's purchases (kind 8) or of earlier years' (kind 6).
     bool current_year_returns = false, earlier_year_returns = false;
+    // Referrals of the document in the office automation under `referral_kind` (0: none asked):
+    // answered with approval, answered without, or not answered; referred to this user.
+    int referral_kind = 0;
+    bool ok_auto = false, not_ok_auto = false, not_pasokh_auto = false;
+    QString referral_user;
     kharid_kinds kinds;
 };
 
 // One row per invoice that has a matching line, ordered by serial: `serial`, `date`, `factor`,
-// `final`, `person_name`, `stock_name`, `sum_amount_f`. A number or date that cannot be read is
+// `final`, `person_name`, `stock_name`, `sum_amount_f`, `no_sanad`. A number or date that cannot be read is
 // refused (the refusal names its box).
 db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_search_filters& f);
+
+// The company's purchase requests for the search tab's request list (none without their table),
+// newest first: `serial`, `date`, `person_name` (the requester), `attach`.
+db::row_set kharid_request_choices(db::connection& c, int company);
+
+// The approved purchase requests (`tayid` 1) that ask for item `part`, one row per request line,
+// by serial: `serial`, `date`, `quantity_ok` (asked), `quantity` (bought so far on purchase
+// invoices that name the request), `mandeh` (what remains), `name_person`, `name_person_ok`,
+// `vahead`. Without any, one placeholder row of serial 0.
+db::row_set kharid_requests_for_item(db::connection& c, int company, const QString& part);
 
 // The lines of document `serial` of those kinds with a quantity of their sign, by line number:
 // `radif`, `part`, `part_name`, `quantity`, `fee`, `amount` (a return's shown positive).

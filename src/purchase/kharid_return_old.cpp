@@ -88,13 +88,16 @@ QWidget* kharid_return_old::build_return_tools(QWidget* page) {
     h->addWidget(copy_box);
     const std::pair<const char*, QString> buttons[] = {{"m_auto", QStringLiteral("انتقال سند به اتوماسيون")},
                                                        {"mm_pos", QStringLiteral("اسناد پرداخت نقدي و چك")},
-                                                       {"SSCommand3", QStringLiteral("تعريف كالا")}};
+                                                       {"SSCommand3", QStringLiteral("تعريف كالا")},
+                                                       {"m_hasab1", QStringLiteral("صدور سند حسابداري")},
+                                                       {"final", QStringLiteral("قطعي نمودن")}};
     for (const auto& [name, caption] : buttons) {
         auto* b = sales::push(tools, name, caption);
         const QString key = n(name);
         connect(b, &QPushButton::clicked, this, [this, key] { guarded(key, [this, key] { side_button(key); }); });
         h->addWidget(b);
     }
+    h->addWidget(similar_items(tools));
     h->addStretch(1);
     return tools;
 }
@@ -117,11 +120,16 @@ void kharid_return_old::side_button(const QString& name) {
         sales::sale_nagad list(session(), QString::number(serial), this, link);
         list.setWindowTitle(QStringLiteral("اسناد پرداختي فاكتورهاي برگشتي خريد & خريد"));
         show_form(&list, form_kind::dialog);
-    } else if (name == u"SSCommand3") {
-        if (!session().has_right(n("menu_stock_base"))) return;
-        const int row = lines_->current_row();
-        if (row >= 0 && row < lines_->row_count()) masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
-        sales::open_named_screen(this, n("stock_part"), QStringLiteral("تعريف كالا"));
+    } else if (name == u"final") {
+        sales::open_named_screen(this, n("kharid_final_return"), QStringLiteral("قطعي نمودن"));
+    } else if (name == u"m_hasab1") {
+        // The voucher of the returns the search tab lists.
+        if (!session().has_right(n("MENU_KHARID_SODOR_SANAD")))
+            throw without_right(QStringLiteral(" امکان صدور سند حسابداري وجود ندارد "));
+        if (!results_ || results_->row_count() == 0) throw refusal(QStringLiteral(" سندي براي انتقال وجود ندارد "));
+        sales::open_named_screen(this, n("kharid_sanad_return_generate"), QStringLiteral("صدور سند حسابداري"));
+    } else {
+        open_linked(name);
     }
 }
 

@@ -25,6 +25,7 @@ public:
 protected:
     std::optional<loaded_kharid> read_document(qint64 serial) override;
     kharid_kinds kinds() const override { return kharid_return_kinds; }
+    int referral_kind() const override { return kharid_return_automation_kind; }
     kharid_picture_store picture_store() override;
     int picture_kind(int) const override { return kharid_return_picture_kind; }
     documents::document_identity write_mark(bool red, bool on) override;

@@ -20,6 +20,7 @@ public:
 protected:
     std::optional<loaded_kharid> read_document(qint64 serial) override;
     kharid_kinds kinds() const override { return {{kharid_pish_kind}, 1}; }
+    int referral_kind() const override { return 0; }
     kharid_picture_store picture_store() override;
     int picture_kind(int slot) const override {
         return slot == 0 ? kharid_pish_picture_kind : kharid_pish_request_picture_kind;

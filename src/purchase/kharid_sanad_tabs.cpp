@@ -6,6 +6,8 @@
 // bytes).
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,14 +22,22 @@
 #include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/refusal.h"
 #include "library/user_prompts.h"
+#include "masterdata/number_fields.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_picture_store.h"
 #include "purchase/kharid_sanad.h"
+#include "reports/report_lists.h"
+#include "sales/sale_request_queries.h"
 #include "sales/sale_sanad_widgets.h"
+
+namespace sales {
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
+}
 
 namespace purchase {
 
@@ -62,80 +72,294 @@ void pair_up(QCheckBox* a, QCheckBox* b) {
     });
 }
 
+// A text box typed left-aligned and shown right-aligned once left.
+class typing_alignment : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* b = qobject_cast<QLineEdit*>(watched)) {
+            if (event->type() == QEvent::FocusIn) b->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            if (event->type() == QEvent::FocusOut) b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 QWidget* kharid_sanad::build_search_tab() {
+    // The invoice, the return and the received pro-forma share one panel: the filters every one
+    // of them has come first, then what only some have (the shape says which).
     auto* page = new QWidget(this);
     page->setObjectName(n("SSPanel1"));
     auto* g = new QGridLayout(page);
-    int row = 0;
-    auto range = [&](const QString& caption, const char* from, const char* to, const char* copy, bool dates) {
-        QLineEdit* a = dates ? date_edit(page, from) : text_box(page, from, 15);
-        QLineEdit* b = dates ? date_edit(page, to) : text_box(page, to, 15);
+    const bool posting = !look_.proforma;  // stock and voucher documents, delivery, automation
+    int rows[2] = {0, 0};
+    // Each block of the panel (0 right, 1 left) holds its label, the box, a "تا" button and the
+    // second box.
+    auto place = [&](int block, const QString& caption, QWidget* w, QLabel** label = nullptr) {
+        auto* l = new QLabel(caption, page);
+        if (label) *label = l;
+        g->addWidget(l, rows[block], block * 4);
+        g->addWidget(w, rows[block], block * 4 + 1, 1, 3);
+        ++rows[block];
+    };
+    auto range = [&](int block, const QString& caption, QLineEdit* a, QLineEdit* b, const char* copy) {
         auto* copy_button = push(page, copy, QStringLiteral("تا"));
         connect(copy_button, &QPushButton::clicked, this, [a, b] { b->setText(a->text()); });
-        g->addWidget(new QLabel(caption, page), row, 0);
-        g->addWidget(a, row, 1);
-        g->addWidget(copy_button, row, 2);
-        g->addWidget(b, row, 3);
-        ++row;
+        auto* l = new QLabel(caption, page);
+        g->addWidget(l, rows[block], block * 4);
+        g->addWidget(a, rows[block], block * 4 + 1);
+        g->addWidget(copy_button, rows[block], block * 4 + 2);
+        g->addWidget(b, rows[block], block * 4 + 3);
+        ++rows[block];
+        return l;
     };
-    range(QStringLiteral("از  سريال"), "mserial1", "mserial2", "SSCommand14", false);
+    auto texts = [&](int block, const QString& caption, const char* from, const char* to, const char* copy,
+                     int length) { return range(block, caption, text_box(page, from, length), text_box(page, to, length), copy); };
+    // Number boxes show the whole number while typed in and grouped after ("12500", "12,500").
+    auto* numbers = new masterdata::number_fields(page);
+    auto amounts = [&](int block, const QString& caption, const char* from, const char* to, const char* copy,
+                       bool wide) {
+        QLineEdit* a = text_box(page, from);
+        QLineEdit* b = text_box(page, to);
+        const masterdata::number_fields::forms forms{QStringLiteral("######"), wide ? 15 : 9,
+                                                     QStringLiteral("###,###"), wide ? 19 : 11, 0};
+        for (QLineEdit* e : {a, b}) {
+            numbers->add(e, forms);
+            filter_number_keys(e);
+        }
+        range(block, caption, a, b, copy);
+    };
+    // The text boxes of a range are typed left to right and shown right-aligned once left.
+    auto* alignment = new typing_alignment(page);
+    auto left_while_typing = [this, alignment](const char* name) {
+        QLineEdit* e = box(name);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->installEventFilter(alignment);
+    };
+
+    texts(0, QStringLiteral("از  سريال"), "mserial1", "mserial2", look_.proforma ? "SSCommand11" : "SSCommand14", 9);
     filter_number_keys(box("mserial1"));
     filter_number_keys(box("mserial2"));
-    range(QStringLiteral("از  فاكتور"), "mfactor1", "mfactor2", "SSCommand11", false);
-    range(QStringLiteral("از تاريخ"), "mdate1", "mdate2", "SSCommand10", true);
-    auto place = [&](const QString& caption, QWidget* w) {
-        g->addWidget(new QLabel(caption, page), row, 0);
-        g->addWidget(w, row, 1, 1, 3);
-        ++row;
-    };
-    place(QStringLiteral("فروشنده"), lookup(page, "person_list1"));
-    place(QStringLiteral("انبار كالا"), lookup(page, "stock_list1"));
-    auto* part = text_box(page, "mpart1", 20);
-    part->setText(QStringLiteral("%"));
-    place(QStringLiteral("كد كالا"), part);
-    place(QStringLiteral("ملاحظات"), text_box(page, "mattach1", 50));
-    bind_lookup(pick("person_list1"), lookups_, session(), n("list_file_person"));
-    bind_lookup(pick("stock_list1"), lookups_, session(), n("list_stock"));
-    for (const char* p : {"person_list1", "stock_list1"}) {
-        require_in_list(pick(p), this);
-        pick(p)->setCurrentIndex(-1);
+    texts(0, QStringLiteral("از فاكتور"), "mfactor1", "mfactor2", look_.proforma ? "SSCommand6" : "SSCommand11", 20);
+    left_while_typing("mfactor1");
+    left_while_typing("mfactor2");
+    range(0, QStringLiteral("از تاريخ"), date_edit(page, "mdate1"), date_edit(page, "mdate2"), "SSCommand10");
+    place(0, QStringLiteral("فروشنده"), lookup(page, "person_list1"));
+    place(0, QStringLiteral("نماينده خريد"), lookup(page, "person_sale_list1"));
+    if (posting) {
+        place(0, QStringLiteral("انبار كالا"), lookup(page, "stock_list1"));
+        auto* nature = new QComboBox(page);
+        nature->setObjectName(look_.returns ? n("MIN_OUT1") : n("min_out1"));
+        place(0, QStringLiteral("ماهيت"), nature);
     }
+    place(0, look_.proforma ? QStringLiteral("نام كالا") : QStringLiteral("كالا"), lookup(page, "part_list1"));
+    if (posting) {
+        auto* part = text_box(page, "mpart1", 20);
+        part->setText(QStringLiteral("%"));
+        place(0, QStringLiteral("كد كالا"), part);
+    }
+    amounts(0, QStringLiteral("از تعداد"), "mquantity1", "mquantity2", "SSCommand12", false);
+    amounts(0, QStringLiteral("از في"), "mfee1", "mfee2", "SSCommand8", false);
+    amounts(0, QStringLiteral("از مبلغ"), "mamount1", "mamount2", "SSCommand13", true);
+    if (look_.returns || look_.proforma)
+        amounts(0, QStringLiteral("از مبلغ ارزي "), "mdollar1", "mdollar2", look_.proforma ? "SSCommand4" : "SSCommand1",
+                false);
+    place(1, QStringLiteral("توضيحات"), text_box(page, "mdescription1", 50));
+    place(1, QStringLiteral("ملاحظات"), text_box(page, "mattach1", 50));
+    if (look_.proforma) {
+        texts(1, QStringLiteral("از درخواست"), "mstation1", "mstation2", "SSCommand1", 10);
+        left_while_typing("mstation1");
+        left_while_typing("mstation2");
+    }
+    QLabel* dish_label = nullptr;
+    QLabel* dish_serial_label = nullptr;
+    if (posting) {
+        place(1, QStringLiteral("مركز هزينه"), lookup(page, "center_list1"));
+        place(1, QStringLiteral("پروژه"), lookup(page, "projeh_list1"));
+        place(1, QStringLiteral("درخواست"), lookup(page, "request_list1"));
+        place(1, QStringLiteral("نوع ظرف"), lookup(page, "dish_list1"), &dish_label);
+        dish_label->setObjectName(n("mdish__dish"));
+        dish_serial_label =
+            texts(1, QStringLiteral("سريال ظرف"), "mdish1", "mdish2", "SSCommand6", 50);
+        dish_serial_label->setObjectName(n("mdish__serial"));
+        left_while_typing("mdish1");
+        left_while_typing("mdish2");
+        // The delivery fields, each an exact value.
+        auto* delivery = new QGridLayout;
+        const std::pair<const char*, const char*> fields[] = {
+            {"mnum_barnameh1", "بارنامه"},          {"mname_driver1", "راننده"},   {"mcar_driver1", "ماشين"},
+            {"mnum_distribute1", "شماره توزيع"}, {"mnum_gomrok1", "شماره گمرک"}};
+        int at = 0;
+        for (const auto& [name, caption] : fields) {
+            delivery->addWidget(new QLabel(QString::fromUtf8(caption), page), at / 3, (at % 3) * 2);
+            delivery->addWidget(text_box(page, name, 50), at / 3, (at % 3) * 2 + 1);
+            ++at;
+        }
+        delivery->addWidget(new QLabel(QStringLiteral("تاريخ توزيع"), page), at / 3, (at % 3) * 2);
+        delivery->addWidget(date_edit(page, "mdate_distribute1"), at / 3, (at % 3) * 2 + 1);
+        g->addLayout(delivery, rows[1]++, 4, 1, 4);
+        auto* documents_row = new QHBoxLayout;
+        documents_row->addWidget(new QLabel(QStringLiteral("سند مالي"), page));
+        documents_row->addWidget(text_box(page, "mhasab1", 10));
+        documents_row->addWidget(new QLabel(look_.returns ? QStringLiteral("حواله انبار") : QStringLiteral("رسيد انبار"), page));
+        documents_row->addWidget(text_box(page, "msanad_stock1", 10));
+        documents_row->addWidget(new QLabel(QStringLiteral("کاربر Auto"), page));
+        documents_row->addWidget(lookup(page, "list_carbar_auto"));
+        filter_number_keys(box("mhasab1"));
+        filter_number_keys(box("msanad_stock1"));
+        g->addLayout(documents_row, rows[1]++, 4, 1, 4);
+    }
+
+    // The state boxes, in pairs of which at most one is ticked.
     auto* checks = new QGridLayout;
-    QCheckBox* final_ = check_box(page, "only_final", QStringLiteral("اسناد قطعي"));
-    QCheckBox* unfinal = check_box(page, "only_unfinal", QStringLiteral("اسناد غير قطعي"));
-    pair_up(final_, unfinal);
-    checks->addWidget(final_, 0, 0);
-    checks->addWidget(unfinal, 0, 1);
-    checks->addWidget(check_box(page, "sanad_ok", QStringLiteral("سند مالي صادر نشده")), 1, 0);
-    checks->addWidget(check_box(page, "rasead_ok",
-                                look_.returns ? QStringLiteral("حواله انبار صادر نشده")
-                                              : QStringLiteral("رسيد انبار صادر نشده")),
-                      1, 1);
-    if (look_.returns) {
-        QCheckBox* current = check_box(page, "mby_pass", QStringLiteral("مرجوع سال جاري"));
-        QCheckBox* earlier = check_box(page, "mby_pass_old", QStringLiteral("مرجوع سالهاي قبل"));
-        pair_up(current, earlier);
-        checks->addWidget(current, 2, 0);
-        checks->addWidget(earlier, 2, 1);
+    int check_row = 0;
+    auto pair_row = [&](const char* a, const QString& a_caption, const char* b, const QString& b_caption) {
+        QCheckBox* x = check_box(page, a, a_caption);
+        QCheckBox* y = check_box(page, b, b_caption);
+        pair_up(x, y);
+        checks->addWidget(x, check_row, 0);
+        checks->addWidget(y, check_row, 1);
+        ++check_row;
+    };
+    if (posting) {
+        pair_row("only_final", QStringLiteral("اسناد قطعي"), "only_unfinal", QStringLiteral("اسناد غير قطعي"));
+        pair_row("batel", QStringLiteral("اسناد باطل شده"), "un_batel", QStringLiteral("اسناد باطل نشده"));
+        pair_row("rasmi", QStringLiteral("فاکتور رسمي"), "not_rasmi", QStringLiteral("فاکتور غير رسمي"));
+        if (!look_.returns)
+            pair_row("with_tax", QStringLiteral("با شماره مالياتي"), "without_tax", QStringLiteral("بدون شماره مالياتي"));
+        if (look_.returns)
+            pair_row("mby_pass", QStringLiteral("مرجوع سال جاري"), "mby_pass_old", QStringLiteral("مرجوع سالهاي قبل"));
+    } else {
+        // On the pro-forma panel these two boxes stand without a condition.
+        checks->addWidget(check_box(page, "only_input", QStringLiteral("اسناد قطعي")), check_row, 0);
+        checks->addWidget(check_box(page, "only_output", QStringLiteral("اسناد غير قطعي")), check_row, 1);
+        ++check_row;
     }
-    g->addLayout(checks, row++, 0, 1, 4);
+    pair_row("check_control_green", QStringLiteral("كنترل شده"), "check_uncontrol_green", QStringLiteral("كنترل نشده"));
+    pair_row("check_control_red", QStringLiteral("كنترل شده"), "check_uncontrol_red", QStringLiteral("كنترل نشده"));
+    for (const char* green : {"check_control_green", "check_uncontrol_green"})
+        check(green)->setStyleSheet(QStringLiteral("background-color: #c8f0c8"));
+    for (const char* red : {"check_control_red", "check_uncontrol_red"})
+        check(red)->setStyleSheet(QStringLiteral("background-color: #f5c8c8"));
+    if (posting) {
+        checks->addWidget(check_box(page, "sanad_ok", QStringLiteral("سند مالي صادر نشده")), check_row, 0);
+        checks->addWidget(check_box(page, "haval_ok", QStringLiteral("حواله انبار صادر نشده")), check_row, 1);
+        ++check_row;
+        checks->addWidget(check_box(page, "without_money",
+                                    look_.returns ? QStringLiteral("اسناد بدون مبلغ") : QStringLiteral("فاکتور بدون مبلغ")),
+                          check_row++, 0);
+        if (look_.returns) {
+            // The three answers of the automation exclude each other.
+            QCheckBox* ok = check_box(page, "ok_auto", QStringLiteral("تاييد Auto"));
+            QCheckBox* not_ok = check_box(page, "not_ok_auto", QStringLiteral("عدم تاييد Auto"));
+            QCheckBox* unanswered = check_box(page, "not_pasokh_auto", QStringLiteral("عدم پاسخ Auto"));
+            const QList<QCheckBox*> three{ok, not_ok, unanswered};
+            for (QCheckBox* c : three)
+                connect(c, &QCheckBox::clicked, this, [c, three](bool on) {
+                    if (!on) return;
+                    for (QCheckBox* other : three)
+                        if (other != c) other->setChecked(false);
+                });
+            checks->addWidget(ok, check_row, 0);
+            checks->addWidget(not_ok, check_row, 1);
+            checks->addWidget(unanswered, check_row + 1, 0);
+            check_row += 2;
+        }
+    }
+    g->addLayout(checks, rows[1]++, 4, 1, 4);
+
+    // The lists.
+    auto name_columns = [](widgets::lookup_combo* p, const char* code, const QString& code_caption) {
+        p->set_columns({document_column(n(code), code_caption, {}, 80),
+                        document_column(n("name"), QStringLiteral("نام"), {}, 220)});
+        p->set_display_column(n("name"));
+        p->set_value_column(n(code));
+    };
+    bind_lookup(pick("person_list1"), lookups_, session(), n("list_file_person"));
+    filter_by_words_on_f9(pick("person_list1"), n("name"));
+    bind_lookup(pick("part_list1"), lookups_, session(), n("kharid_part_list"));
+    filter_by_words_on_f9(pick("part_list1"), n("name"));
+    pick("part_list1")->set_display_column(n("name"));
+    pick("part_list1")->set_value_column(n("number"));
+    widgets::lookup_combo* agents = pick("person_sale_list1");
+    name_columns(agents, "serial", QStringLiteral("سريال"));
+    guarded(n("person_sale_list1"), [this, agents] {
+        agents->set_rows(reports::agents(*session().conn, session().company, reports::report_side::kharid));
+    });
+    QStringList lists{n("person_list1"), n("person_sale_list1"), n("part_list1")};
+    if (posting) {
+        bind_lookup(pick("stock_list1"), lookups_, session(), n("list_stock"));
+        bind_lookup(pick("center_list1"), lookups_, session(), n("list_center"));
+        bind_lookup(pick("projeh_list1"), lookups_, session(), n("list_projeh"));
+        widgets::lookup_combo* requests = pick("request_list1");
+        requests->set_columns({document_column(n("serial"), QStringLiteral("شماره"), {}, 70),
+                               document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
+                               document_column(n("person_name"), QStringLiteral("درخواست كننده"), {}, 180),
+                               document_column(n("attach"), QStringLiteral("توضيحات"), {}, 220)});
+        requests->set_display_column(n("serial"));
+        widgets::lookup_combo* dishes = pick("dish_list1");
+        dishes->set_columns({document_column(n("explain"), QStringLiteral("نام"), {}, 200)});
+        dishes->set_display_column(n("explain"));
+        widgets::lookup_combo* users = pick("list_carbar_auto");
+        users->set_columns({document_column(n("name"), QStringLiteral("نام گيرنده"), {}, 200)});
+        users->set_display_column(n("name"));
+        guarded(n("request_list1"), [&] {
+            db::connection& c = *session().conn;
+            const int company = session().company;
+            requests->set_rows(kharid_request_choices(c, company));
+            std::vector<QVector<QVariant>> kinds, names;
+            for (const QString& t : reports::coded_list(c, company, 94)) kinds.push_back({t});
+            dishes->set_rows(db::row_set({n("explain")}, kinds));
+            // A database without the office automation has no users to refer to.
+            if (c.table_exists(n("dabir_adari")))
+                for (const QString& t : sales::request_automation_users(c, company)) names.push_back({t.trimmed()});
+            users->set_rows(db::row_set({n("name")}, names));
+            // The attribute's captions come from the warehouse settings.
+            const auto [dish, dish_serial] = reports::attribute_captions(c, company);
+            if (!dish.trimmed().isEmpty()) dish_label->setText(dish.trimmed());
+            if (!dish_serial.trimmed().isEmpty()) dish_serial_label->setText(dish_serial.trimmed());
+        });
+        lists << n("stock_list1") << n("center_list1") << n("projeh_list1") << n("request_list1") << n("dish_list1")
+              << n("list_carbar_auto");
+    }
+    for (const QString& p : lists) {
+        require_in_list(pick(p.toLatin1().constData()), this);
+        pick(p.toLatin1().constData())->setCurrentIndex(-1);
+    }
+
     auto* buttons = new QHBoxLayout;
     auto* calc = push(page, "m_calc", QStringLiteral("محاسبه"));
     connect(calc, &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
     auto* undo = push(page, "m_undo", QStringLiteral("پاك كن"));
     connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
-    auto* batch = push(page, "SSCommand18", QStringLiteral("چاپ سريالي فاکتورهاي خريد"));
-    // The return screen carries the button without an action.
-    if (!look_.returns)
-        connect(batch, &QPushButton::clicked, this, [this] { guarded(n("SSCommand18"), [this] { print_found(); }); });
     buttons->addWidget(calc);
     buttons->addWidget(undo);
-    buttons->addWidget(batch);
+    if (posting) {
+        auto* batch = push(page, "SSCommand18", QStringLiteral("چاپ سريالي فاکتورهاي خريد"));
+        // The return screen carries the button without an action.
+        if (!look_.returns)
+            connect(batch, &QPushButton::clicked, this,
+                    [this] { guarded(n("SSCommand18"), [this] { print_found(); }); });
+        buttons->addWidget(batch);
+    }
+    if (look_.returns) {
+        // The listed returns' stock issues, through the batch issue dialog.
+        auto* issue = push(page, "m_resead", QStringLiteral("صدور حواله انبار"));
+        connect(issue, &QPushButton::clicked, this, [this] { guarded(n("m_resead"), [this] { issue_listed(); }); });
+        buttons->addWidget(issue);
+    }
     buttons->addStretch(1);
-    g->addLayout(buttons, row++, 0, 1, 4);
-    g->setRowStretch(row, 1);
+    const int last = std::max(rows[0], rows[1]);
+    g->addLayout(buttons, last, 0, 1, 8);
+    g->setRowStretch(last + 1, 1);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    g->setColumnStretch(5, 1);
+    g->setColumnStretch(7, 1);
     return page;
 }
 
@@ -150,7 +374,9 @@ QWidget* kharid_sanad::build_list_tab() {
                                document_column(n("stock_name"), QStringLiteral("انبار"), {}, 140),
                                document_column(n("sum_amount_f"), QStringLiteral("جمع نهايي"),
                                                QStringLiteral("###,###"), 110),
-                               document_column(n("final"), QStringLiteral("قطعي"), {}, 50)});
+                               document_column(n("final"), QStringLiteral("قطعي"), {}, 50),
+                               // The kind, read by the batch issue of the listed returns.
+                               document_column(n("no_sanad"), n("no_sanad"), {}, 0, false)});
     found_lines_ = make_list_grid(page, n("SSDBGrid7"),
                                   {document_column(n("radif"), QStringLiteral("رديف"), {}, 50),
                                    document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
@@ -169,12 +395,27 @@ QWidget* kharid_sanad::build_list_tab() {
 
 kharid_search_filters kharid_sanad::read_search_filters() {
     kharid_search_filters f;
-    auto text = [this](const char* name) { return box(name)->text(); };
+    auto text = [this](const char* name) {
+        QLineEdit* b = box(name);
+        return b ? b->text() : QString();
+    };
     auto code = [this](const char* name) {
         widgets::lookup_combo* p = pick(name);
-        return p->currentText().trimmed().isEmpty() ? QString() : p->value().toString().trimmed();
+        if (!p || p->currentText().trimmed().isEmpty()) return QString();
+        return p->value().toString().trimmed();
     };
-    auto date = [this](const char* name) { return findChild<widgets::jalali_date_edit*>(n(name))->date_text(); };
+    auto shown = [this](const char* name) {
+        widgets::lookup_combo* p = pick(name);
+        return p ? p->currentText().trimmed() : QString();
+    };
+    auto date = [this](const char* name) {
+        auto* d = findChild<widgets::jalali_date_edit*>(n(name));
+        return d ? d->date_text() : QString();
+    };
+    auto ticked = [this](const char* name) {
+        QCheckBox* c = check(name);
+        return c && c->isChecked();
+    };
     f.serial_from = text("mserial1");
     f.serial_to = text("mserial2");
     f.factor_from = text("mfactor1");
@@ -182,17 +423,60 @@ kharid_search_filters kharid_sanad::read_search_filters() {
     f.date_from = date("mdate1");
     f.date_to = date("mdate2");
     f.person = code("person_list1");
+    f.person_sale = code("person_sale_list1");
     f.stock = code("stock_list1");
-    f.part_pattern = text("mpart1");
+    if (auto* nature = findChild<QComboBox*>(look_.returns ? n("MIN_OUT1") : n("min_out1")))
+        f.nature = nature->currentText().trimmed();
+    f.part = code("part_list1");
+    f.part_pattern = box("mpart1") ? text("mpart1") : QStringLiteral("%");
+    f.quantity_from = text("mquantity1");
+    f.quantity_to = text("mquantity2");
+    f.fee_from = text("mfee1");
+    f.fee_to = text("mfee2");
+    f.amount_from = text("mamount1");
+    f.amount_to = text("mamount2");
+    f.dollar_from = text("mdollar1");
+    f.dollar_to = text("mdollar2");
+    f.description = text("mdescription1");
     f.attach = text("mattach1");
-    f.only_final = check("only_final")->isChecked();
-    f.only_unfinal = check("only_unfinal")->isChecked();
-    f.no_voucher = check("sanad_ok")->isChecked();
-    f.no_receipt = check("rasead_ok")->isChecked();
-    if (look_.returns) {
-        f.current_year_returns = check("mby_pass")->isChecked();
-        f.earlier_year_returns = check("mby_pass_old")->isChecked();
-    }
+    f.station_from = text("mstation1");
+    f.station_to = text("mstation2");
+    f.center = code("center_list1");
+    f.projeh = code("projeh_list1");
+    f.request = shown("request_list1");
+    f.dish = shown("dish_list1");
+    f.dish_from = text("mdish1");
+    f.dish_to = text("mdish2");
+    f.name_driver = text("mname_driver1");
+    f.car_driver = text("mcar_driver1");
+    f.num_distribute = text("mnum_distribute1");
+    f.date_distribute = date("mdate_distribute1");
+    f.num_gomrok = text("mnum_gomrok1");
+    f.num_barnameh = text("mnum_barnameh1");
+    f.voucher = text("mhasab1");
+    f.stock_issue = text("msanad_stock1");
+    f.only_final = ticked("only_final");
+    f.only_unfinal = ticked("only_unfinal");
+    f.batel = ticked("batel");
+    f.un_batel = ticked("un_batel");
+    f.rasmi = ticked("rasmi");
+    f.not_rasmi = ticked("not_rasmi");
+    f.with_tax = ticked("with_tax");
+    f.without_tax = ticked("without_tax");
+    f.control_green = ticked("check_control_green");
+    f.uncontrol_green = ticked("check_uncontrol_green");
+    f.control_red = ticked("check_control_red");
+    f.uncontrol_red = ticked("check_uncontrol_red");
+    f.no_voucher = ticked("sanad_ok");
+    f.no_receipt = ticked("haval_ok");
+    f.without_money = ticked("without_money");
+    f.current_year_returns = ticked("mby_pass");
+    f.earlier_year_returns = ticked("mby_pass_old");
+    f.ok_auto = ticked("ok_auto");
+    f.not_ok_auto = ticked("not_ok_auto");
+    f.not_pasokh_auto = ticked("not_pasokh_auto");
+    f.referral_user = shown("list_carbar_auto");
+    f.referral_kind = referral_kind();
     f.kinds = kinds();
     return f;
 }
@@ -205,6 +489,17 @@ void kharid_sanad::run_search() {
         show_found_lines();
         document_tabs()->setCurrentIndex(2);
     }
+}
+
+void kharid_sanad::issue_listed() {
+    if (!session().has_right(n("MENU_KHARID_SODOR_SANAD")))
+        throw refusal(QStringLiteral(" امکان صدور حواله انبار وجود ندارد ") + QStringLiteral("\r\r") +
+                      QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    if (results_->row_count() == 0) throw refusal(QStringLiteral(" سندي براي انتقال وجود ندارد "));
+    if (reports::stocktaking_declared(*session().conn, session().company))
+        throw refusal(
+            QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست "));
+    sales::open_named_screen(this, n("kharid_sodor_haval"), QStringLiteral("صدور حواله انبار & خريد"));
 }
 
 void kharid_sanad::show_found_lines() {
@@ -236,7 +531,9 @@ void kharid_sanad::clear_search() {
     }
     for (QCheckBox* c : page->findChildren<QCheckBox*>()) c->setChecked(false);
     for (widgets::lookup_combo* p : page->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
-    box("mpart1")->setText(QStringLiteral("%"));
+    for (QComboBox* p : page->findChildren<QComboBox*>())
+        if (!qobject_cast<widgets::lookup_combo*>(p)) p->setCurrentIndex(-1);
+    if (QLineEdit* part = box("mpart1")) part->setText(QStringLiteral("%"));
     results_->clear_rows();
     found_lines_->clear_rows();
 }

@@ -85,6 +85,7 @@ const std::vector<report_group>& sale_report_tree() {
              {u"فاكتورهاي تسويه نشده"_s, u"sale_hasab_factor"_s},
              {u"ليست بدهكاران"_s, u"sale_hasab_debit"_s},
              {u"تسويه فاكتورهاي فروش"_s, u"sale_hasab_money_ok"_s},
+             {u"فاكتورهاي مرجوعي"_s, u"sale_hasab_return"_s},
              {u"دريافت و پرداخت خريداران"_s, u"sale_hasab_sorat"_s},
              {u"ثبت کسورات قانوني"_s, u"sale_hasab_menus"_s},
              {u"گزارش دريافت کسورات قانوني"_s, u"sale_hasab_menus_Pay"_s},
@@ -100,6 +101,7 @@ const std::vector<report_group>& sale_report_tree() {
              {u"گزارش فروشهاي ارزي بريز مراكز فروش"_s, u"sale_center_dollar"_s},
              {u"گزارش فروشهاي ارزي بريز خريداران"_s, u"sale_person_dollar"_s},
              {u"ليست بدهکاران ارزي"_s, u"sale_hasab_debit_dollar"_s},
+             {u"فاكتورهاي تسويه نشده ارزي"_s, u"sale_hasab_factor_dollar"_s},
          }},
         {u"قراردادها"_s, u"قراردادها"_s,
          {

@@ -56,11 +56,11 @@ struct doc_set {
     QString kind_sql;  // "s.no_sanad = 1" or empty
 };
 
-doc_set invoices_set() {
-    return {n("sale_book"), QStringLiteral("s.no_sanad = 1")};
+doc_set invoices_set(const final_book& b) {
+    return {n("sale_book"), QStringLiteral("s.no_sanad = %1").arg(b.invoice_kind)};
 }
-doc_set returns_set() {
-    return {n("sale_book"), QStringLiteral("s.no_sanad IN (5, 7)")};
+doc_set returns_set(const final_book& b) {
+    return {n("sale_book"), QStringLiteral("s.no_sanad IN (%1)").arg(b.return_kinds)};
 }
 
 struct span {
@@ -71,7 +71,7 @@ struct span {
 
 class runner {
 public:
-    runner(const sale_invoice_context& ctx) : ctx_(ctx), c_(*ctx.conn) {}
+    runner(const sale_invoice_context& ctx, const final_book& book) : ctx_(ctx), book_(book), c_(*ctx.conn) {}
 
     db::connection& c() { return c_; }
     int company() const { return ctx_.company; }
@@ -132,11 +132,12 @@ public:
     }
 
     void audit(const QString& action, const QString& attach) {
-        documents::write_document_audit(c_, sale_invoice_document_kind(), who(), action, attach);
+        documents::write_document_audit(c_, book_.invoice_document(), who(), action, attach);
     }
 
     // Records the items' sale prices from the lines the condition picks, in document and line
-    // order: the last line's price becomes `last_sale`, and `max_sale` rises to the highest.
+    // order: the last line's price becomes the last price (`last_sale`, `last_kharid`), and the
+    // highest price (`max_sale`, `max_kharid`) rises to the highest.
     // `net`: (amount - discounts) / quantity rounded half to even; otherwise the unit price `fee`.
     void record_prices(const doc_set& d, const QString& condition, const db::binds& extra, bool net) {
         db::binds b;
@@ -180,8 +181,10 @@ public:
                 it->max = std::max(it->max, p);
             }
         }
-        db::statement set(c_, QStringLiteral("UPDATE stock_part SET last_sale = ?, max_sale = CASE WHEN max_sale < ? "
-                                             "THEN ? ELSE max_sale END WHERE company = ? AND number = ?"));
+        // Column names from the book's fixed words, never user text.
+        db::statement set(c_, QStringLiteral("UPDATE stock_part SET %1 = ?, %2 = CASE WHEN %2 < ? "
+                                             "THEN ? ELSE %2 END WHERE company = ? AND number = ?")
+                                  .arg(book_.last_price, book_.max_price));
         for (const QString& part : order) {
             const price& p = prices[part];
             set.exec({p.last.to_db(), p.max.to_db(), p.max.to_db(), ctx_.company, part});
@@ -190,6 +193,7 @@ public:
 
 private:
     const sale_invoice_context& ctx_;
+    const final_book& book_;
     db::connection& c_;
 };
 
@@ -236,12 +240,32 @@ double typed_number(const QString& text) {
     return ok ? v : 0;
 }
 
-sale_final_batch::sale_final_batch(sale_invoice_context ctx, bool may_update)
-    : ctx_(std::move(ctx)), may_update_(may_update) {}
+sale_final_batch::sale_final_batch(sale_invoice_context ctx, bool may_update, const final_book& book)
+    : ctx_(std::move(ctx)), may_update_(may_update), book_(book) {}
+
+const final_book& sales_final_book() {
+    static const final_book b = [] {
+        final_book x;
+        x.invoice_document = sale_invoice_document_kind;
+        x.return_document = sale_return_document_kind;
+        x.invoices_from_date = texts::invoices_from_date;
+        x.invoices_from_serial = texts::invoices_from_serial;
+        x.renumber_from_date = texts::renumber_from_date;
+        x.renumber_from_serial = texts::renumber_from_serial;
+        x.returns_from_date = texts::invoices_from_date;
+        x.serials_reversed = texts::serials_reversed;
+        x.unfinal_invoices_date = x.unfinal_invoices_serial = QStringLiteral(" اسناد فروش ");
+        x.unfinal_returns = QStringLiteral(" فاكتورهاي مرجوعي فروش");
+        x.empty_serial_bound = QStringLiteral("0");
+        return x;
+    }();
+    return b;
+}
 
 std::optional<bool> sale_final_batch::works_by_serials() {
     const db::row_set r =
-        ctx_.conn->query(QStringLiteral("SELECT final_by_date FROM sale_setup WHERE company = ?"), {ctx_.company});
+        ctx_.conn->query(QStringLiteral("SELECT final_by_date FROM %1 WHERE company = ?").arg(book_.setup_table),
+                         {ctx_.company});
     if (r.empty()) return std::nullopt;
     return r.value_at(0, 0).toLongLong() == 1;
 }
@@ -249,13 +273,13 @@ std::optional<bool> sale_final_batch::works_by_serials() {
 // ---- Finalising ----
 
 final_panel sale_final_batch::invoice_final_panel(final_range range) {
-    runner run(ctx_);
-    const span final = run.span_of(invoices_set(), QStringLiteral("s.final = 1"));
-    const span all = run.span_of(invoices_set(), QString());
+    runner run(ctx_, book_);
+    const span final = run.span_of(invoices_set(book_), QStringLiteral("s.final = 1"));
+    const span all = run.span_of(invoices_set(book_), QString());
     final_panel p;
     const bool by_date = range == final_range::by_date;
     if (!all.any) {
-        p.from = p.to = by_date ? empty_date_text : QStringLiteral("0");
+        p.from = p.to = by_date ? empty_date_text : book_.empty_serial_bound;
         return p;
     }
     if (final.any) {
@@ -270,9 +294,9 @@ final_panel sale_final_batch::invoice_final_panel(final_range range) {
 }
 
 final_panel sale_final_batch::return_final_panel() {
-    runner run(ctx_);
-    const span final = run.span_of(returns_set(), QStringLiteral("s.final = 1"));
-    const span all = run.span_of(returns_set(), QString());
+    runner run(ctx_, book_);
+    const span final = run.span_of(returns_set(book_), QStringLiteral("s.final = 1"));
+    const span all = run.span_of(returns_set(book_), QString());
     final_panel p;
     if (!all.any) {
         p.from = p.to = empty_date_text;
@@ -292,11 +316,11 @@ final_panel sale_final_batch::return_final_panel() {
 namespace {
 
 // The finalising run of invoices (kind 1) or returns (kinds 5 and 7).
-bool finalise_documents(const sale_invoice_context& ctx, bool returns, bool by_date, const QString& from,
-                        const QString& to, const confirm_fn& confirm) {
-    runner run(ctx);
+bool finalise_documents(const sale_invoice_context& ctx, const final_book& book, bool returns, bool by_date,
+                        const QString& from, const QString& to, const confirm_fn& confirm) {
+    runner run(ctx, book);
     db::connection& c = run.c();
-    const doc_set docs = returns ? returns_set() : invoices_set();
+    const doc_set docs = returns ? returns_set(book) : invoices_set(book);
     const bounds r = by_date ? date_bounds(from, to) : serial_bounds(from, to);
     const QString column = by_date ? QStringLiteral("s.") + c.sql().quote(n("date")) : QStringLiteral("s.serial");
 
@@ -305,8 +329,9 @@ bool finalise_documents(const sale_invoice_context& ctx, bool returns, bool by_d
             throw refusal(texts::document_no + QString::number(*s) + texts::left_behind + texts::cr2 +
                           texts::cannot_finalise);
         if (by_date ? from > to : typed_number(from) > typed_number(to))
-            throw refusal((by_date ? texts::dates_reversed : texts::serials_reversed) + texts::cr2 +
+            throw refusal((by_date ? texts::dates_reversed : book.serials_reversed) + texts::cr2 +
                           texts::please_correct);
+        if (!book.sales) return;  // purchase documents name no warehouse or sales centre to check
         db::binds b;
         const QString in_range = run.range(r, b);
         if (auto s = run.first(docs, QStringLiteral("s.final = 0 AND %1 AND TRIM(COALESCE(s.stock, '')) = ''").arg(in_range), b))
@@ -321,7 +346,7 @@ bool finalise_documents(const sale_invoice_context& ctx, bool returns, bool by_d
         if (!confirm(texts::are_you_sure)) return false;
     }
 
-    const documents::document_kind& kind = returns ? sale_return_document_kind() : sale_invoice_document_kind();
+    const documents::document_kind& kind = returns ? book.return_document() : book.invoice_document();
     db::transaction tx(c);
     // Under the numbering lock, so that no delete or renumbering moves the range meanwhile; the
     // checks are read again inside it.
@@ -329,10 +354,16 @@ bool finalise_documents(const sale_invoice_context& ctx, bool returns, bool by_d
     checks();
     db::binds b;
     const QString in_range = run.range(r, b);
-    run.log_actions(docs, returns ? 21 : 20, texts::finalise_action, QStringLiteral("s.final = 0 AND ") + in_range, b);
-    run.record_prices(docs, QStringLiteral("s.final = 0 AND ") + in_range, b, !returns && by_date);
-    update_tables_status(c, n("stock_part"), ctx.company);
-    const QString kind_sql = returns ? QStringLiteral("no_sanad IN (5, 7)") : QStringLiteral("no_sanad = 1");
+    run.log_actions(docs, returns ? book.return_log : book.invoice_log, texts::finalise_action,
+                    QStringLiteral("s.final = 0 AND ") + in_range, b);
+    // Purchase returns touch no item price, line date or stamp.
+    const bool items = book.sales || !returns;
+    if (items) {
+        run.record_prices(docs, QStringLiteral("s.final = 0 AND ") + in_range, b, book.sales && !returns && by_date);
+        update_tables_status(c, n("stock_part"), ctx.company);
+    }
+    const QString kind_sql = returns ? QStringLiteral("no_sanad IN (%1)").arg(book.return_kinds)
+                                     : QStringLiteral("no_sanad = %1").arg(book.invoice_kind);
     const QString range_sql =
         QStringLiteral("%1 BETWEEN ? AND ?").arg(by_date ? c.sql().quote(n("date")) : QStringLiteral("serial"));
     // Every document of the range, final already or not, records the user who finalised it.
@@ -341,7 +372,7 @@ bool finalise_documents(const sale_invoice_context& ctx, bool returns, bool by_d
            {ctx.user_name.trimmed().isEmpty() ? QStringLiteral("") : ctx.user_name.trimmed(), ctx.company, r.lo, r.hi});
     // The lines' empty expiry and production dates take the empty date's one spelling, in one
     // pass over the lines.
-    {
+    if (items) {
         const QString expire = c.sql().quote(n("expire_date")), tolid = c.sql().quote(n("tolid_date"));
         // Only the lines whose date is blank or misspelt: the ones already holding the empty
         // date stay as they are (most lines, which need no write).
@@ -352,8 +383,10 @@ bool finalise_documents(const sale_invoice_context& ctx, bool returns, bool by_d
                    .arg(expire, tolid, empty_of.arg(expire), empty_of.arg(tolid), kind_sql, range_sql),
                {empty_date_text, empty_date_text, ctx.company, r.lo, r.hi});
     }
-    run.audit(texts::finalise_audit, (by_date ? texts::invoices_from_date + from + texts::to_date + to
-                                              : texts::invoices_from_serial + from + texts::to_serial + to));
+    run.audit(texts::finalise_audit,
+              (returns   ? book.returns_from_date + from + texts::to_date + to
+               : by_date ? book.invoices_from_date + from + texts::to_date + to
+                         : book.invoices_from_serial + from + texts::to_serial + to));
     tx.commit();
     return true;
 }
@@ -362,22 +395,22 @@ bool finalise_documents(const sale_invoice_context& ctx, bool returns, bool by_d
 
 bool sale_final_batch::finalise_invoices(final_range range, const QString& from, const QString& to,
                                          const confirm_fn& confirm) {
-    return finalise_documents(ctx_, false, range == final_range::by_date, from, to, confirm);
+    return finalise_documents(ctx_, book_, false, range == final_range::by_date, from, to, confirm);
 }
 
 bool sale_final_batch::finalise_returns(const QString& from, const QString& to, const confirm_fn& confirm) {
-    return finalise_documents(ctx_, true, true, from, to, confirm);
+    return finalise_documents(ctx_, book_, true, true, from, to, confirm);
 }
 
 // ---- Renumbering by date ----
 
 bool sale_final_batch::renumber_by_date(final_range dialog, qint64 reference, const QString& from, const QString& to,
                                         const confirm_fn& confirm) {
-    runner run(ctx_);
+    runner run(ctx_, book_);
     db::connection& c = run.c();
     const bool by_date = dialog == final_range::by_date;
     auto guard = [&] {
-        if (auto s = run.first(invoices_set(), QStringLiteral("s.final = 0 AND s.serial < ?"), {reference}))
+        if (auto s = run.first(invoices_set(book_), QStringLiteral("s.final = 0 AND s.serial < ?"), {reference}))
             throw refusal(texts::renumber_guard + texts::cr2 + texts::document_no + QString::number(*s) +
                           (by_date ? texts::renumber_phrase_date : texts::renumber_phrase_serial) + texts::cr2 +
                           texts::cannot_renumber);
@@ -385,13 +418,13 @@ bool sale_final_batch::renumber_by_date(final_range dialog, qint64 reference, co
     guard();
     if (confirm && !confirm(by_date ? texts::renumber_warning : texts::are_you_sure)) return false;
 
-    const documents::document_kind& kind = sale_invoice_document_kind();
+    const documents::document_kind& kind = book_.invoice_document();
     db::transaction tx(c);
     documents::lock_document_serials(c, kind, ctx_.company);
     guard();
-    const db::row_set r = c.query(QStringLiteral("SELECT serial, %1 FROM sale_book WHERE company = ? AND no_sanad = 1 "
+    const db::row_set r = c.query(QStringLiteral("SELECT serial, %1 FROM sale_book WHERE company = ? AND no_sanad = %2 "
                                                  "AND final = 0 ORDER BY serial")
-                                      .arg(c.sql().quote(n("date"))),
+                                      .arg(c.sql().quote(n("date"))).arg(book_.invoice_kind),
                                   {ctx_.company});
     if (r.empty()) return false;  // nothing to put in order: no message, no audit row
     struct doc {
@@ -413,8 +446,8 @@ bool sale_final_batch::renumber_by_date(final_range dialog, qint64 reference, co
     moves.reserve(docs.size());
     for (size_t i = 0; i < docs.size(); ++i) moves.emplace_back(docs[i].serial, serials[i]);
     documents::renumber_documents(c, kind, ctx_.company, moves);
-    run.audit(texts::renumber_audit, by_date ? texts::renumber_from_date + from + texts::to_date + to
-                                             : texts::renumber_from_serial + from + texts::to_serial + to);
+    run.audit(texts::renumber_audit, by_date ? book_.renumber_from_date + from + texts::to_date + to
+                                             : book_.renumber_from_serial + from + texts::to_serial + to);
     tx.commit();
     return true;
 }
@@ -422,9 +455,9 @@ bool sale_final_batch::renumber_by_date(final_range dialog, qint64 reference, co
 // ---- The final-final lock ----
 
 final_panel sale_final_batch::lock_panel() {
-    runner run(ctx_);
-    const span locked = run.span_of(invoices_set(), QStringLiteral("s.final_final = 1"));
-    const span final = run.span_of(invoices_set(), QStringLiteral("s.final = 1"));
+    runner run(ctx_, book_);
+    const span locked = run.span_of(invoices_set(book_), QStringLiteral("s.final_final = 1"));
+    const span final = run.span_of(invoices_set(book_), QStringLiteral("s.final = 1"));
     final_panel p;
     if (!locked.any) {
         p.from = final.any ? final.min_date : empty_date_text;
@@ -441,19 +474,19 @@ final_panel sale_final_batch::lock_panel() {
 bool sale_final_batch::lock(const QString& from, const QString& to, const confirm_fn& confirm) {
     if (from > to) throw refusal(texts::dates_reversed + texts::cr2 + texts::please_correct);
     if (confirm && !confirm(texts::are_you_sure)) return false;
-    runner run(ctx_);
+    runner run(ctx_, book_);
     db::connection& c = run.c();
     db::transaction tx(c);
-    documents::lock_document_serials(c, sale_invoice_document_kind(), ctx_.company);
+    documents::lock_document_serials(c, book_.invoice_document(), ctx_.company);
     db::binds b;
     const QString in_range = run.range(date_bounds(from, to), b);
-    run.log_actions(invoices_set(), 20, texts::lock_action, QStringLiteral("s.final = 1 AND ") + in_range, b);
-    db::binds u{ctx_.company, from, to};
-    c.exec(QStringLiteral("UPDATE sale_book SET final_final = 1 WHERE company = ? AND no_sanad = 1 AND final = 1 AND "
+    run.log_actions(invoices_set(book_), book_.invoice_log, texts::lock_action, QStringLiteral("s.final = 1 AND ") + in_range, b);
+    db::binds u{ctx_.company, book_.invoice_kind, from, to};
+    c.exec(QStringLiteral("UPDATE sale_book SET final_final = 1 WHERE company = ? AND no_sanad = ? AND final = 1 AND "
                           "%1 BETWEEN ? AND ?")
                .arg(c.sql().quote(n("date"))),
            u);
-    run.audit(texts::lock_action, texts::invoices_from_date + from + texts::to_date + to);
+    run.audit(texts::lock_action, book_.invoices_from_date + from + texts::to_date + to);
     tx.commit();
     return true;
 }
@@ -473,13 +506,13 @@ struct unfinal_spec {
     QString words_date, words_serial;
 };
 
-unfinal_spec spec_of(unfinal_kind k) {
+unfinal_spec spec_of(unfinal_kind k, const final_book& book) {
     switch (k) {
         case unfinal_kind::invoices:
-            return {invoices_set(), QStringLiteral("s.final = 1"), QString(),
-                    QStringLiteral("s.final = 1 AND COALESCE(s.final_final, 0) = 0"), 20,
-                    QStringLiteral("COALESCE(final_final, 0) = 0"), true, true, QStringLiteral(" اسناد فروش "),
-                    QStringLiteral(" اسناد فروش ")};
+            return {invoices_set(book), QStringLiteral("s.final = 1"), QString(),
+                    QStringLiteral("s.final = 1 AND COALESCE(s.final_final, 0) = 0"), book.invoice_log,
+                    QStringLiteral("COALESCE(final_final, 0) = 0"), true, book.sales, book.unfinal_invoices_date,
+                    book.unfinal_invoices_serial};
         case unfinal_kind::proformas:
             return {{n("sale_book"), QStringLiteral("s.no_sanad = 3")}, QStringLiteral("s.final = 1"), QString(),
                     QStringLiteral("s.final = 1"), 23, QStringLiteral("COALESCE(final_final, 0) = 0"), true, true,
@@ -489,9 +522,10 @@ unfinal_spec spec_of(unfinal_kind k) {
                     QStringLiteral("s.final = 1"), 26, QString(), false, false, QStringLiteral(" برگه هاي خدمات "),
                     QStringLiteral(" برگه هاي خدمات ")};
         case unfinal_kind::returns:
-            return {returns_set(), QStringLiteral("s.final = 1"), QString(), QStringLiteral("s.final = 1"), 21,
-                    QStringLiteral("COALESCE(final_final, 0) = 0"), true, true,
-                    QStringLiteral(" فاكتورهاي مرجوعي فروش"), QStringLiteral(" فاكتورهاي برگشتي فروش")};
+            return {returns_set(book), QStringLiteral("s.final = 1"), QString(),
+                    book.sales ? QStringLiteral("s.final = 1") : QStringLiteral("s.final = 1 AND COALESCE(s.final_final, 0) = 0"),
+                    book.return_log, QStringLiteral("COALESCE(final_final, 0) = 0"), true, book.sales,
+                    book.unfinal_returns, QStringLiteral(" فاكتورهاي برگشتي فروش")};
         case unfinal_kind::requests:
             return {{n("sale_request"), QString()}, QStringLiteral("s.final = 1"), QString(),
                     QStringLiteral("s.final = 1"), 22, QString(), false, true, QStringLiteral("درخواست خريد مشتري"),
@@ -503,8 +537,8 @@ unfinal_spec spec_of(unfinal_kind k) {
 }  // namespace
 
 final_panel sale_final_batch::unfinal_panel(unfinal_kind kind, final_range range) {
-    runner run(ctx_);
-    const unfinal_spec s = spec_of(kind);
+    runner run(ctx_, book_);
+    const unfinal_spec s = spec_of(kind, book_);
     const bool by_date = range == final_range::by_date;
     final_panel p;
     const span final = run.span_of(s.docs, s.final_bounds);
@@ -516,7 +550,9 @@ final_panel sale_final_batch::unfinal_panel(unfinal_kind kind, final_range range
     }
     const span other = run.span_of(s.docs, s.other_bounds);
     if (by_date) {
-        p.from = other.any ? other.min_date : empty_date_text;
+        // Purchase returns with none final open on the latest return's date at both ends.
+        const bool latest = !book_.sales && kind == unfinal_kind::returns;
+        p.from = other.any ? (latest ? other.max_date : other.min_date) : empty_date_text;
         p.to = other.any ? other.max_date : empty_date_text;
     } else if (other.any) {
         p.from = QString::number(kind == unfinal_kind::returns ? other.max_serial : other.min_serial);
@@ -534,18 +570,18 @@ bool sale_final_batch::unfinalise(unfinal_kind kind, final_range range, const QS
     if (confirm && !confirm(texts::are_you_sure)) return false;
     if (!by_date && from.trimmed().isEmpty()) from = QStringLiteral("0");
 
-    runner run(ctx_);
+    runner run(ctx_, book_);
     db::connection& c = run.c();
-    const unfinal_spec s = spec_of(kind);
+    const unfinal_spec s = spec_of(kind, book_);
     const bounds r = by_date ? date_bounds(from, to) : serial_bounds(from, to);
 
     db::transaction tx(c);
     if (kind == unfinal_kind::invoices)
-        documents::lock_document_serials(c, sale_invoice_document_kind(), ctx_.company);
+        documents::lock_document_serials(c, book_.invoice_document(), ctx_.company);
     else if (kind == unfinal_kind::proformas)
         documents::lock_document_serials(c, sale_proforma_document_kind(), ctx_.company);
     else if (kind == unfinal_kind::returns)
-        documents::lock_document_serials(c, sale_return_document_kind(), ctx_.company);
+        documents::lock_document_serials(c, book_.return_document(), ctx_.company);
     // The items' prices as they stand once the invoices of the range are taken back, worked out
     // inside the run's transaction and lock, before anything changes, so that no other session's
     // finalising in between is overwritten (in memory: nothing another session could see or drop).
@@ -555,12 +591,12 @@ bool sale_final_batch::unfinalise(unfinal_kind kind, final_range range, const QS
     };
     std::vector<repriced> prices;
     if (kind == unfinal_kind::invoices) {
-        db::binds b{ctx_.company};
+        db::binds b{ctx_.company, book_.invoice_kind};
         const QString in_range = run.range(r, b);
         const db::row_set lines =
             c.query(QStringLiteral("SELECT sr.part, sr.fee, COALESCE(s.final_final, 0) FROM sale_book s JOIN "
                                    "sale_book_radif sr ON sr.company = s.company AND sr.no_sanad = s.no_sanad AND "
-                                   "sr.serial = s.serial WHERE s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND %1 "
+                                   "sr.serial = s.serial WHERE s.company = ? AND s.no_sanad = ? AND s.final = 1 AND %1 "
                                    "ORDER BY s.%2, s.serial, sr.radif")
                         .arg(in_range, c.sql().quote(n("date"))),
                     b);
@@ -576,11 +612,11 @@ bool sale_final_batch::unfinalise(unfinal_kind kind, final_range range, const QS
             }
         }
         if (!listed.empty()) {
-            db::binds e{ctx_.company, r.lo};
+            db::binds e{ctx_.company, book_.invoice_kind, r.lo};
             const db::row_set earlier = c.query(
                 QStringLiteral("SELECT TRIM(sr.part), MAX(sr.fee) FROM sale_book s JOIN sale_book_radif sr ON "
                                "sr.company = s.company AND sr.no_sanad = s.no_sanad AND sr.serial = s.serial WHERE "
-                               "s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND COALESCE(s.final_final, 0) = 0 "
+                               "s.company = ? AND s.no_sanad = ? AND s.final = 1 AND COALESCE(s.final_final, 0) = 0 "
                                "AND s.%1 < ? GROUP BY TRIM(sr.part)")
                     .arg(by_date ? c.sql().quote(n("date")) : n("serial")),
                 e);
@@ -603,11 +639,11 @@ bool sale_final_batch::unfinalise(unfinal_kind kind, final_range range, const QS
         run.log_actions(s.docs, s.log_code, texts::unfinal_action, s.logged + QStringLiteral(" AND ") + in_range, b);
     }
     if (kind == unfinal_kind::invoices) {
-        db::statement set(c, QStringLiteral("UPDATE stock_part SET last_sale = ?, max_sale = ? WHERE company = ? AND "
-                                            "number = ?"));
+        db::statement set(c, QStringLiteral("UPDATE stock_part SET %1 = ?, %2 = ? WHERE company = ? AND number = ?")
+                                 .arg(book_.last_price, book_.max_price));
         for (const repriced& p : prices) set.exec({p.last.to_db(), p.max.to_db(), ctx_.company, p.part});
     }
-    if (kind == unfinal_kind::invoices || kind == unfinal_kind::returns)
+    if (kind == unfinal_kind::invoices || (kind == unfinal_kind::returns && book_.sales))
         update_tables_status(c, n("stock_part"), ctx_.company);
     {
         const bool clear = s.clears_person_ok && (by_date || kind == unfinal_kind::requests);
@@ -638,10 +674,10 @@ bool sale_final_batch::move(bool proforma, const QString& entry, const QString& 
     if (source.trimmed().isEmpty() || s_number == 0) throw refusal(texts::move_no_serial, n("Text1"));
     if (target.trimmed().isEmpty() || t_number == 0) throw refusal(texts::move_no_serial, n("Text2"));
 
-    runner run(ctx_);
+    runner run(ctx_, book_);
     db::connection& c = run.c();
-    const int no_sanad = proforma ? 3 : 1;
-    const documents::document_kind& kind = proforma ? sale_proforma_document_kind() : sale_invoice_document_kind();
+    const int no_sanad = proforma ? 3 : book_.invoice_kind;
+    const documents::document_kind& kind = proforma ? sale_proforma_document_kind() : book_.invoice_document();
     struct header {
         bool final = false;
         QString date;
@@ -664,7 +700,8 @@ bool sale_final_batch::move(bool proforma, const QString& entry, const QString& 
         if (tgt->final) throw refusal(texts::move_target_final + shown_number(t_number) + texts::move_final_tail);
         if (!proforma) {
             const QVariant control =
-                c.scalar(QStringLiteral("SELECT control_date FROM sale_setup WHERE company = ?"), {ctx_.company});
+                c.scalar(QStringLiteral("SELECT control_date FROM %1 WHERE company = ?").arg(book_.setup_table),
+                         {ctx_.company});
             if (control.toLongLong() == 1 && ((t_number < s_number && src->date > tgt->date) ||
                                               (t_number > s_number && src->date < tgt->date)))
                 throw refusal(texts::move_date_order);
@@ -685,7 +722,9 @@ bool sale_final_batch::move(bool proforma, const QString& entry, const QString& 
             for (qint64 k = s + 1; k <= t; ++k) moves.emplace_back(k, k - 1);
     }
     documents::renumber_documents(c, kind, ctx_.company, moves);
-    run.audit(texts::move_audit, texts::move_from + entry + source + texts::move_to + target);
+    // Sales name the kind after " از شماره سريال ", the purchase book before it.
+    run.audit(texts::move_audit, book_.sales ? texts::move_from + entry + source + texts::move_to + target
+                                             : entry + texts::move_from + source + texts::move_to + target);
     tx.commit();
     return true;
 }

@@ -19,7 +19,32 @@
 #include "library/refusal.h"
 #include "sales/sale_invoice_store.h"
 
+namespace documents {
+struct document_kind;
+}
+
 namespace sales {
+
+// The book a run works on: the sales documents, or the purchase documents whose batch runs follow
+// the same rules over their own kinds, settings, action-log codes, item prices and words.
+struct final_book {
+    bool sales = true;  // sales only: warehouse and centre checks, net prices, returns' item upkeep
+    QString setup_table = QStringLiteral("sale_setup");
+    int invoice_kind = 1;
+    QString return_kinds = QStringLiteral("5, 7");
+    int invoice_log = 20, return_log = 21;
+    const documents::document_kind& (*invoice_document)() = nullptr;
+    const documents::document_kind& (*return_document)() = nullptr;
+    QString last_price = QStringLiteral("last_sale"), max_price = QStringLiteral("max_sale");
+    // Audit texts: finalising and locking, renumbering, returns; the reversed-serials message.
+    QString invoices_from_date, invoices_from_serial, renumber_from_date, renumber_from_serial, returns_from_date;
+    QString serials_reversed;
+    // Taking back: the words before the range of the invoices (date, serial dialog) and returns.
+    QString unfinal_invoices_date, unfinal_invoices_serial, unfinal_returns;
+    QString move_entry;  // the kind's words in the moving audit row, before " از شماره سريال "
+    QString empty_serial_bound;  // a serial bound with no document behind it
+};
+const final_book& sales_final_book();
 
 // Whether a dialog works on dates (masked date boxes) or on serials (plain text boxes).
 enum class final_range { by_date, by_serial };
@@ -40,10 +65,11 @@ using confirm_fn = std::function<bool(const QString& question)>;
 class sale_final_batch {
 public:
     // `may_update`: the user holds the right to change sales documents (moving needs it).
-    explicit sale_final_batch(sale_invoice_context ctx, bool may_update = true);
+    explicit sale_final_batch(sale_invoice_context ctx, bool may_update = true,
+                              const final_book& book = sales_final_book());
 
     // The company's sales setting `final_by_date`: true when the dialogs work on serials,
-    // nullopt when the company has no sales settings row.
+    // nullopt when the company has no settings row (of its book).
     std::optional<bool> works_by_serials();
 
     // ---- Finalising ----
@@ -85,6 +111,7 @@ public:
 private:
     sale_invoice_context ctx_;
     bool may_update_ = true;
+    const final_book& book_;
 };
 
 // The number at the start of a typed text, '.' as the decimal point, 0 when there is none

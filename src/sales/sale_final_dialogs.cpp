@@ -111,14 +111,71 @@ confirm_fn asker(QWidget* owner) {
 
 }  // namespace
 
+const final_screens& sales_final_screens() {
+    static const final_screens w = [] {
+        final_screens x;
+        x.book = &sales_final_book();
+        x.update_right = n("MENU_SALE_UPDATEABLE");
+        x.final_name = n("sale_final");
+        x.final_number_name = n("sale_final_number");
+        x.final_return_name = n("sale_final_return");
+        x.final_title = QStringLiteral("فرم قطعي نمودن فاكتورهاي فروش & فروش ");
+        x.final_return_title = QStringLiteral("فرم قطعي نمودن فاكتورهاي برگشت از فروش & فروش ");
+        x.from_date_label = QStringLiteral("فاكتورهاي فروش از تاريخ");
+        x.from_serial_label = QStringLiteral("فاكتورهاي فروش از سريال");
+        x.return_from_date_label = QStringLiteral("فاكتورهاي برگشتي از تاريخ");
+        x.sort_text = QStringLiteral("مرتب نمودن شماره سريال فاكتورهاي فروش غير قطعي با توجه به تاريخ ثبت آنها");
+        x.final_help_caption = QStringLiteral(" فرم قطعي نمودن فاکتورهاي فروش & فروش");
+        x.final_help_name = n("sale_final");
+        x.return_help_caption = QStringLiteral("فرم قطعي نمودن فاكتورهاي برگشت از فروش & فروش ");
+        x.return_help_name = n("sale_final_return");
+        x.lock_name = n("sale_final_final");
+        x.lock_title = QStringLiteral("فرم قطعي نهايي نمودن فاكتورهاي فروش & فروش ");
+        x.lock_from_label = QStringLiteral("فاكتورهاي فروش از تاريخ");
+        x.lock_to_label = QStringLiteral("تا تاريخ ");
+        x.lock_note1 = QStringLiteral("توجه داشته باشيد فقط اسنادي كه قطعي شده اند قطعي نهايي ميگردند ");
+        x.lock_note2 = QStringLiteral("توجه داشته باشيد بعد از قطعي نهايي شدن امكان تغيير و حذف سند وجود نداشته و "
+                                      "همچنين امكان غير قطعي نمودن آن نيز وجود نخواهد داشت  ");
+        x.lock_help_caption = QStringLiteral(" فرم قطعي نهايي نمودن فاکتورهاي فروش & فروش");
+        x.lock_help_name = n("sale_final_final");
+        x.unfinal_name = n("sale_unfinal");
+        x.unfinal_number_name = n("sale_unfinal_number");
+        x.unfinal_title = QStringLiteral(" فرم غير قطعي نمودن اسناد فروش & فروش ");
+        x.unfinal_heading = QStringLiteral("آخرين فاكتور قطعي شده ");
+        x.unfinal_entries = {
+            {unfinal_kind::invoices, QStringLiteral("فاكتورهاي فروش"), QStringLiteral("فاكتورهاي فروش"),
+             QStringLiteral("آخرين فاكتور قطعي شده"), QStringLiteral("فاكتورهاي فروش از تاريخ"),
+             QStringLiteral("فاكتورهاي فروش از سريال")},
+            {unfinal_kind::proformas, QStringLiteral("پيش فاكتورهاي فروش"), QStringLiteral("پيش فاكتورهاي فروش"),
+             QStringLiteral("آخرين پيش فاكتور قطعي شده"), QStringLiteral(" پيش فاكتورهاي فروش از تاريخ"),
+             QStringLiteral(" پيش فاكتورهاي فروش از سريال")},
+            {unfinal_kind::service_sheets, QStringLiteral("برگه هاي خدمات"), QString(),
+             QStringLiteral("آخرين برگه خدمات قطعي شده"), QStringLiteral(" برگه هاي خدمات از تاريخ"), QString()},
+            {unfinal_kind::returns, QStringLiteral("فاكتورهاي مرجوعي فروش"), QStringLiteral("فاكتورهاي برگشتي"),
+             QStringLiteral("آخرين فاكتور قطعي شده"), QStringLiteral("فاكتورهاي مرجوعي از تاريخ"),
+             QStringLiteral("فاكتورهاي برگشتي از سريال")},
+            {unfinal_kind::requests, QStringLiteral("درخواست خريد مشتري"), QStringLiteral("درخواست خريد مشتري"),
+             QStringLiteral("آخرين درخواست قطعي شده"), QStringLiteral("درخواستهاي خريد از تاريخ"),
+             QStringLiteral("درخواست خريد از سريال")},
+        };
+        x.move_name = n("sale_sanad_move");
+        x.move_title = QStringLiteral("فرم جابجايي فاكتورها و پيش فاكتورهاي فروش & فروش ");
+        x.move_source_label = QStringLiteral("شماره سريال");
+        x.move_target_label = QStringLiteral("به شماره سريال");
+        x.move_help_caption = QStringLiteral("فرم جابجايي فاکتورهاي فروش & فروش");
+        x.move_help_name = n("sale_sanad_move");
+        return x;
+    }();
+    return w;
+}
+
 // ---- Finalising ----
 
-sale_final::sale_final(session_state& s, final_range range, bool returns, QWidget* parent)
-    : QDialog(parent), session_(s), range_(range), returns_(returns) {
+sale_final::sale_final(session_state& s, final_range range, bool returns, QWidget* parent, const final_screens& words)
+    : QDialog(parent), session_(s), words_(words), range_(range), returns_(returns) {
     const bool by_date = range == final_range::by_date;
-    setObjectName(returns ? n("sale_final_return") : by_date ? n("sale_final") : n("sale_final_number"));
-    setWindowTitle(returns ? QStringLiteral("فرم قطعي نمودن فاكتورهاي برگشت از فروش & فروش ")
-                           : QStringLiteral("فرم قطعي نمودن فاكتورهاي فروش & فروش "));
+    setObjectName(returns ? words.final_return_name : by_date ? words.final_name : words.final_number_name);
+    setWindowTitle(returns ? words.final_return_title : words.final_title);
     setLayoutDirection(Qt::RightToLeft);
     auto* g = new QGridLayout(this);
     last_serial_ = shown_box(this, "Text1");
@@ -134,9 +191,9 @@ sale_final::sale_final(session_state& s, final_range range, bool returns, QWidge
     else
         filter_number_keys(to_);
     g->addWidget(label(this, "Label7",
-                       returns   ? QStringLiteral("فاكتورهاي برگشتي از تاريخ")
-                       : by_date ? QStringLiteral("فاكتورهاي فروش از تاريخ")
-                                 : QStringLiteral("فاكتورهاي فروش از سريال")),
+                       returns   ? words.return_from_date_label
+                       : by_date ? words.from_date_label
+                                 : words.from_serial_label),
                  1, 0);
     g->addWidget(from_, 1, 1);
     g->addWidget(label(this, "Label6", by_date ? QStringLiteral("تا تاريخ") : QStringLiteral("تا سريال")), 1, 2);
@@ -144,24 +201,25 @@ sale_final::sale_final(session_state& s, final_range range, bool returns, QWidge
     g->addWidget(label(this, "Label5", QStringLiteral("قطعي ميگردند")), 1, 4);
     int row = 2;
     if (!returns) {
-        auto* sort = new QPushButton(
-            QStringLiteral("مرتب نمودن شماره سريال فاكتورهاي فروش غير قطعي با توجه به تاريخ ثبت آنها"), this);
+        auto* sort = new QPushButton(words.sort_text, this);
         sort->setObjectName(n("sort"));
         connect(sort, &QPushButton::clicked, this, [this] { renumber(); });
         g->addWidget(sort, row++, 0, 1, 5);
     }
     g->addLayout(button_row(this, "ansaraf", [this] { finalise(); },
-                            returns ? help_of(this, session_, QStringLiteral("فرم قطعي نمودن فاكتورهاي برگشت از فروش & فروش "),
-                                              n("sale_final_return"))
-                                    : help_of(this, session_, QStringLiteral(" فرم قطعي نمودن فاکتورهاي فروش & فروش"),
-                                              n("sale_final"))),
+                            returns ? help_of(this, session_, words.return_help_caption, words.return_help_name)
+                                    : help_of(this, session_, words.final_help_caption, words.final_help_name)),
                  row, 0, 1, 5);
     load();
 }
 
+sale_final_batch sale_final::batch() const {
+    return sale_final_batch(context_of(session_), true, *words_.book);
+}
+
 void sale_final::load() {
     guarded(this, objectName(), [&] {
-        sale_final_batch b(context_of(session_));
+        sale_final_batch b = batch();
         const final_panel p = returns_ ? b.return_final_panel() : b.invoice_final_panel(range_);
         last_serial_->setText(QString::number(p.last_serial));
         last_date_->setText(p.last_date);
@@ -172,7 +230,7 @@ void sale_final::load() {
 
 void sale_final::finalise() {
     guarded(this, n("ok"), [this] {
-        sale_final_batch b(context_of(session_));
+        sale_final_batch b = batch();
         const QString from = box_text(from_, range_), to = box_text(to_, range_);
         const bool done = returns_ ? b.finalise_returns(from, to, asker(this))
                                    : b.finalise_invoices(range_, from, to, asker(this));
@@ -184,7 +242,7 @@ void sale_final::finalise() {
 
 void sale_final::renumber() {
     guarded(this, n("sort"), [this] {
-        sale_final_batch b(context_of(session_));
+        sale_final_batch b = batch();
         // The reference: the last finalised serial (date dialog) or the start serial.
         const qint64 reference = qint64(
             typed_number(range_ == final_range::by_date ? last_serial_->text() : box_text(from_, range_)));
@@ -195,9 +253,10 @@ void sale_final::renumber() {
 
 // ---- The final-final lock ----
 
-sale_final_final::sale_final_final(session_state& s, QWidget* parent) : QDialog(parent), session_(s) {
-    setObjectName(n("sale_final_final"));
-    setWindowTitle(QStringLiteral("فرم قطعي نهايي نمودن فاكتورهاي فروش & فروش "));
+sale_final_final::sale_final_final(session_state& s, QWidget* parent, const final_screens& words)
+    : QDialog(parent), session_(s), words_(words) {
+    setObjectName(words.lock_name);
+    setWindowTitle(words.lock_title);
     setLayoutDirection(Qt::RightToLeft);
     auto* g = new QGridLayout(this);
     auto* last_serial = shown_box(this, "Text1");
@@ -209,26 +268,23 @@ sale_final_final::sale_final_final(session_state& s, QWidget* parent) : QDialog(
     to_ = range_box(this, final_range::by_date, "text4");
     fixed_box(from_);
     checked_date_box(to_);
-    g->addWidget(label(this, "Label7", QStringLiteral("فاكتورهاي فروش از تاريخ")), 1, 0);
+    g->addWidget(label(this, "Label7", words.lock_from_label), 1, 0);
     g->addWidget(from_, 1, 1);
-    g->addWidget(label(this, "Label6", QStringLiteral("تا تاريخ ")), 1, 2);
+    g->addWidget(label(this, "Label6", words.lock_to_label), 1, 2);
     g->addWidget(to_, 1, 3);
     g->addWidget(label(this, "Label5", QStringLiteral("قطعي نهايي ميگردند")), 1, 4);
-    auto* note1 = label(this, "Label1", QStringLiteral("توجه داشته باشيد فقط اسنادي كه قطعي شده اند قطعي نهايي ميگردند "));
-    auto* note2 = label(this, "Label2",
-                        QStringLiteral("توجه داشته باشيد بعد از قطعي نهايي شدن امكان تغيير و حذف سند وجود نداشته و "
-                                       "همچنين امكان غير قطعي نمودن آن نيز وجود نخواهد داشت  "));
+    auto* note1 = label(this, "Label1", words.lock_note1);
+    auto* note2 = label(this, "Label2", words.lock_note2);
     note2->setWordWrap(true);
     note2->setAutoFillBackground(true);
     note2->setStyleSheet(QStringLiteral("background-color: #ffe0c0;"));  // light orange 12640511
     g->addWidget(note1, 2, 0, 1, 5);
     g->addWidget(note2, 3, 0, 1, 5);
     g->addLayout(button_row(this, "ansaraf", [this] { lock(); },
-                            help_of(this, session_, QStringLiteral(" فرم قطعي نهايي نمودن فاکتورهاي فروش & فروش"),
-                                    n("sale_final_final"))),
+                            help_of(this, session_, words.lock_help_caption, words.lock_help_name)),
                  4, 0, 1, 5);
     guarded(this, objectName(), [&] {
-        const final_panel p = sale_final_batch(context_of(session_)).lock_panel();
+        const final_panel p = sale_final_batch(context_of(session_), true, *words_.book).lock_panel();
         last_serial->setText(QString::number(p.last_serial));
         last_date->setText(p.last_date);
         set_box(from_, final_range::by_date, p.from);
@@ -238,7 +294,7 @@ sale_final_final::sale_final_final(session_state& s, QWidget* parent) : QDialog(
 
 void sale_final_final::lock() {
     guarded(this, n("ok"), [this] {
-        if (!sale_final_batch(context_of(session_))
+        if (!sale_final_batch(context_of(session_), true, *words_.book)
                  .lock(box_text(from_, final_range::by_date), box_text(to_, final_range::by_date), asker(this)))
             return;
         active_prompts().notice(this, texts::locked);
@@ -248,57 +304,28 @@ void sale_final_final::lock() {
 
 // ---- Taking back ----
 
-namespace {
 
-struct kind_entry {
-    unfinal_kind kind;
-    QString date_text, serial_text;  // the list texts; serial_text empty: not offered
-    QString heading, date_label, serial_label;
-};
-
-const std::vector<kind_entry>& kind_entries() {
-    static const std::vector<kind_entry> k = {
-        {unfinal_kind::invoices, QStringLiteral("فاكتورهاي فروش"), QStringLiteral("فاكتورهاي فروش"),
-         QStringLiteral("آخرين فاكتور قطعي شده"), QStringLiteral("فاكتورهاي فروش از تاريخ"),
-         QStringLiteral("فاكتورهاي فروش از سريال")},
-        {unfinal_kind::proformas, QStringLiteral("پيش فاكتورهاي فروش"), QStringLiteral("پيش فاكتورهاي فروش"),
-         QStringLiteral("آخرين پيش فاكتور قطعي شده"), QStringLiteral(" پيش فاكتورهاي فروش از تاريخ"),
-         QStringLiteral(" پيش فاكتورهاي فروش از سريال")},
-        {unfinal_kind::service_sheets, QStringLiteral("برگه هاي خدمات"), QString(),
-         QStringLiteral("آخرين برگه خدمات قطعي شده"), QStringLiteral(" برگه هاي خدمات از تاريخ"), QString()},
-        {unfinal_kind::returns, QStringLiteral("فاكتورهاي مرجوعي فروش"), QStringLiteral("فاكتورهاي برگشتي"),
-         QStringLiteral("آخرين فاكتور قطعي شده"), QStringLiteral("فاكتورهاي مرجوعي از تاريخ"),
-         QStringLiteral("فاكتورهاي برگشتي از سريال")},
-        {unfinal_kind::requests, QStringLiteral("درخواست خريد مشتري"), QStringLiteral("درخواست خريد مشتري"),
-         QStringLiteral("آخرين درخواست قطعي شده"), QStringLiteral("درخواستهاي خريد از تاريخ"),
-         QStringLiteral("درخواست خريد از سريال")},
-    };
-    return k;
-}
-
-}  // namespace
-
-sale_unfinal::sale_unfinal(session_state& s, final_range range, QWidget* parent)
-    : QDialog(parent), session_(s), range_(range) {
+sale_unfinal::sale_unfinal(session_state& s, final_range range, QWidget* parent, const final_screens& words)
+    : QDialog(parent), session_(s), words_(words), range_(range) {
     const bool by_date = range == final_range::by_date;
-    setObjectName(by_date ? n("sale_unfinal") : n("sale_unfinal_number"));
-    setWindowTitle(QStringLiteral(" فرم غير قطعي نمودن اسناد فروش & فروش "));
+    setObjectName(by_date ? words.unfinal_name : words.unfinal_number_name);
+    setWindowTitle(words.unfinal_title);
     setLayoutDirection(Qt::RightToLeft);
     auto* g = new QGridLayout(this);
     kinds_ = new QComboBox(this);
     kinds_->setObjectName(n("Combo1"));
-    for (const kind_entry& e : kind_entries())
+    for (const unfinal_entry& e : words.unfinal_entries)
         if (by_date || !e.serial_text.isEmpty())
             kinds_->addItem(by_date ? e.date_text : e.serial_text, int(e.kind));
+    kinds_->setVisible(kinds_->count() > 1);  // a single kind needs no list
     g->addWidget(kinds_, 0, 0, 1, 2);
-    heading_ = label(this, "Label1", QStringLiteral("آخرين فاكتور قطعي شده "));
+    heading_ = label(this, "Label1", words.unfinal_heading);
     last_serial_ = shown_box(this, "Text1");
     last_date_ = shown_box(this, "Text2");
     g->addWidget(heading_, 1, 0);
     g->addWidget(last_serial_, 1, 1);
     g->addWidget(last_date_, 1, 2);
-    from_label_ = label(this, "Label2", by_date ? QStringLiteral("فاكتورهاي فروش از تاريخ")
-                                                : QStringLiteral("فاكتورهاي فروش از سريال"));
+    from_label_ = label(this, "Label2", by_date ? words.from_date_label : words.from_serial_label);
     from_ = range_box(this, range, by_date ? "text3" : "Text3");
     to_ = range_box(this, range, by_date ? "text4" : "Text4");
     fixed_box(to_);
@@ -327,12 +354,12 @@ unfinal_kind sale_unfinal::kind() const {
 
 void sale_unfinal::load_kind() {
     guarded(this, objectName(), [&] {
-        for (const kind_entry& e : kind_entries())
+        for (const unfinal_entry& e : words_.unfinal_entries)
             if (e.kind == kind()) {
                 heading_->setText(e.heading);
                 from_label_->setText(range_ == final_range::by_date ? e.date_label : e.serial_label);
             }
-        const final_panel p = sale_final_batch(context_of(session_)).unfinal_panel(kind(), range_);
+        const final_panel p = sale_final_batch(context_of(session_), true, *words_.book).unfinal_panel(kind(), range_);
         last_serial_->setText(QString::number(p.last_serial));
         last_date_->setText(p.last_date);
         set_box(from_, range_, p.from);
@@ -342,7 +369,7 @@ void sale_unfinal::load_kind() {
 
 void sale_unfinal::unfinalise() {
     guarded(this, n("ok"), [this] {
-        if (sale_final_batch(context_of(session_))
+        if (sale_final_batch(context_of(session_), true, *words_.book)
                 .unfinalise(kind(), range_, box_text(from_, range_), box_text(to_, range_), asker(this)))
             active_prompts().notice(this, texts::unfinalised);
     });
@@ -350,23 +377,25 @@ void sale_unfinal::unfinalise() {
 
 // ---- Moving ----
 
-sale_sanad_move::sale_sanad_move(session_state& s, QWidget* parent) : QDialog(parent), session_(s) {
-    setObjectName(n("sale_sanad_move"));
-    setWindowTitle(QStringLiteral("فرم جابجايي فاكتورها و پيش فاكتورهاي فروش & فروش "));
+sale_sanad_move::sale_sanad_move(session_state& s, QWidget* parent, const final_screens& words)
+    : QDialog(parent), session_(s), words_(words) {
+    setObjectName(words.move_name);
+    setWindowTitle(words.move_title);
     setLayoutDirection(Qt::RightToLeft);
     auto* g = new QGridLayout(this);
     kinds_ = new QComboBox(this);
     kinds_->setObjectName(n("Combo1"));
     kinds_->addItems({texts::invoices_entry, texts::proformas_entry});
-    g->addWidget(kinds_, 0, 0, 1, 4);
+    kinds_->setVisible(words.move_kinds);
+    if (words.move_kinds) g->addWidget(kinds_, 0, 0, 1, 4);
     source_ = new QLineEdit(this);
     source_->setObjectName(n("Text1"));
     target_ = new QLineEdit(this);
     target_->setObjectName(n("Text2"));
     for (QLineEdit* b : {source_, target_}) filter_number_keys(b);
-    g->addWidget(label(this, "Label2", QStringLiteral("شماره سريال")), 1, 0);
+    g->addWidget(label(this, "Label2", words.move_source_label), 1, 0);
     g->addWidget(source_, 1, 1);
-    g->addWidget(label(this, "Label3", QStringLiteral("به شماره سريال")), 1, 2);
+    g->addWidget(label(this, "Label3", words.move_target_label), 1, 2);
     g->addWidget(target_, 1, 3);
     g->addWidget(label(this, "Label4", QStringLiteral("تغيير نمايد")), 1, 4);
     auto* note = new QLineEdit(QStringLiteral("توجه داشته باشيد جابجايي فقط بين اسناد غير قطعي صورت ميگيرد "), this);
@@ -375,37 +404,41 @@ sale_sanad_move::sale_sanad_move(session_state& s, QWidget* parent) : QDialog(pa
     note->setStyleSheet(QStringLiteral("background-color: rgb(199, 223, 165);"));
     g->addWidget(note, 2, 0, 1, 5);
     g->addLayout(button_row(this, "ansaraf", [this] { move(); },
-                            help_of(this, session_, QStringLiteral("فرم جابجايي فاکتورهاي فروش & فروش"),
-                                    n("sale_sanad_move"))),
+                            help_of(this, session_, words.move_help_caption, words.move_help_name)),
                  3, 0, 1, 5);
-    // Only a user who may change sales documents can move them.
-    findChild<QPushButton*>(n("ok"))->setEnabled(session_.has_right(n("MENU_SALE_UPDATEABLE")));
+    // Only a user who may change the book's documents can move them.
+    findChild<QPushButton*>(n("ok"))->setEnabled(session_.has_right(words.update_right));
 }
 
 void sale_sanad_move::move() {
     guarded(this, n("ok"), [this] {
-        sale_final_batch b(context_of(session_), session_.has_right(n("MENU_SALE_UPDATEABLE")));
-        if (b.move(kinds_->currentIndex() == 1, kinds_->currentText(), source_->text(), target_->text(), asker(this)))
+        sale_final_batch b(context_of(session_), session_.has_right(words_.update_right), *words_.book);
+        const bool proforma = words_.move_kinds && kinds_->currentIndex() == 1;
+        const QString entry = words_.move_kinds ? kinds_->currentText() : words_.book->move_entry;
+        if (b.move(proforma, entry, source_->text(), target_->text(), asker(this)))
             active_prompts().notice(this, texts::moved);
     });
 }
 
 void register_final_screens() {
-    screen_registry::add(n("sale_final"), [](QWidget* p) {
-        return new sale_final(current_session(), final_range::by_date, false, p);
-    });
-    screen_registry::add(n("sale_final_number"), [](QWidget* p) {
-        return new sale_final(current_session(), final_range::by_serial, false, p);
-    });
-    screen_registry::add(n("sale_final_return"), [](QWidget* p) {
-        return new sale_final(current_session(), final_range::by_date, true, p);
-    });
-    screen_registry::add(n("sale_final_final"), [](QWidget* p) { return new sale_final_final(current_session(), p); });
-    screen_registry::add(n("sale_unfinal"),
-                         [](QWidget* p) { return new sale_unfinal(current_session(), final_range::by_date, p); });
-    screen_registry::add(n("sale_unfinal_number"),
-                         [](QWidget* p) { return new sale_unfinal(current_session(), final_range::by_serial, p); });
-    screen_registry::add(n("sale_sanad_move"), [](QWidget* p) { return new sale_sanad_move(current_session(), p); });
+    register_final_screens(sales_final_screens());
+}
+
+void register_final_screens(const final_screens& words) {
+    const final_screens* w = &words;
+    auto add = [](const QString& name, std::function<QWidget*(QWidget*)> make) {
+        if (!name.isEmpty()) screen_registry::add(name, std::move(make));
+    };
+    add(w->final_name, [w](QWidget* p) { return new sale_final(current_session(), final_range::by_date, false, p, *w); });
+    add(w->final_number_name,
+        [w](QWidget* p) { return new sale_final(current_session(), final_range::by_serial, false, p, *w); });
+    add(w->final_return_name,
+        [w](QWidget* p) { return new sale_final(current_session(), final_range::by_date, true, p, *w); });
+    add(w->lock_name, [w](QWidget* p) { return new sale_final_final(current_session(), p, *w); });
+    add(w->unfinal_name, [w](QWidget* p) { return new sale_unfinal(current_session(), final_range::by_date, p, *w); });
+    add(w->unfinal_number_name,
+        [w](QWidget* p) { return new sale_unfinal(current_session(), final_range::by_serial, p, *w); });
+    add(w->move_name, [w](QWidget* p) { return new sale_sanad_move(current_session(), p, *w); });
 }
 
 }  // namespace sales

@@ -7,9 +7,12 @@
 // - `sale_final_final`: the final-final lock;
 // - `sale_unfinal` / `sale_unfinal_number`: taking final documents of one kind back;
 // - `sale_sanad_move`: moving an invoice or pro-forma to another serial.
-// Each opens through show_form with nothing passed and reads what it needs on load.
+// Each opens through show_form with nothing passed and reads what it needs on load. The purchase
+// side shows the same dialogs over its own book (`kharid_final`, `kharid_unfinal`, ...), with its
+// names and words given in a final_screens.
 
 #include <QDialog>
+#include <vector>
 
 #include "sales/sale_final_batch.h"
 
@@ -20,18 +23,50 @@ struct session_state;
 
 namespace sales {
 
+// One entry of the taking-back dialog's kind list.
+struct unfinal_entry {
+    unfinal_kind kind;
+    QString date_text, serial_text;  // the list texts; serial_text empty: not offered
+    QString heading, date_label, serial_label;
+};
+
+// The names and words of one book's batch dialogs.
+struct final_screens {
+    const final_book* book = nullptr;
+    QString update_right;  // the right to change the book's documents (moving needs it)
+    // Finalising.
+    QString final_name, final_number_name, final_return_name;
+    QString final_title, final_return_title;
+    QString from_date_label, from_serial_label, return_from_date_label;
+    QString sort_text;
+    QString final_help_caption, final_help_name, return_help_caption, return_help_name;
+    // The final-final lock.
+    QString lock_name, lock_title, lock_from_label, lock_to_label, lock_note1, lock_note2, lock_help_caption,
+        lock_help_name;
+    // Taking back.
+    QString unfinal_name, unfinal_number_name, unfinal_title, unfinal_heading;
+    std::vector<unfinal_entry> unfinal_entries;
+    // Moving: `move_kinds` offers invoices and pro-formas in a list.
+    QString move_name, move_title, move_source_label, move_target_label, move_help_caption, move_help_name;
+    bool move_kinds = true;
+};
+const final_screens& sales_final_screens();
+
 // Finalising invoices (`returns` false; by dates or serials) or returns (by dates).
 class sale_final : public QDialog {
     Q_OBJECT
 public:
-    sale_final(session_state& session, final_range range, bool returns, QWidget* parent = nullptr);
+    sale_final(session_state& session, final_range range, bool returns, QWidget* parent = nullptr,
+               const final_screens& words = sales_final_screens());
 
     void finalise();  // `ok`
     void renumber();  // `sort`
 
 private:
     void load();
+    sale_final_batch batch() const;
     session_state& session_;
+    const final_screens& words_;
     final_range range_;
     bool returns_;
     QLineEdit *last_serial_ = nullptr, *last_date_ = nullptr, *from_ = nullptr, *to_ = nullptr;
@@ -41,11 +76,13 @@ private:
 class sale_final_final : public QDialog {
     Q_OBJECT
 public:
-    sale_final_final(session_state& session, QWidget* parent = nullptr);
+    sale_final_final(session_state& session, QWidget* parent = nullptr,
+                     const final_screens& words = sales_final_screens());
     void lock();  // `ok`
 
 private:
     session_state& session_;
+    const final_screens& words_;
     QLineEdit *from_ = nullptr, *to_ = nullptr;
 };
 
@@ -53,13 +90,15 @@ private:
 class sale_unfinal : public QDialog {
     Q_OBJECT
 public:
-    sale_unfinal(session_state& session, final_range range, QWidget* parent = nullptr);
+    sale_unfinal(session_state& session, final_range range, QWidget* parent = nullptr,
+                 const final_screens& words = sales_final_screens());
     void unfinalise();  // `ok`
     unfinal_kind kind() const;
 
 private:
     void load_kind();
     session_state& session_;
+    const final_screens& words_;
     final_range range_;
     QComboBox* kinds_ = nullptr;
     QLabel *heading_ = nullptr, *from_label_ = nullptr;
@@ -70,16 +109,20 @@ private:
 class sale_sanad_move : public QDialog {
     Q_OBJECT
 public:
-    sale_sanad_move(session_state& session, QWidget* parent = nullptr);
+    sale_sanad_move(session_state& session, QWidget* parent = nullptr,
+                    const final_screens& words = sales_final_screens());
     void move();  // `ok`
 
 private:
     session_state& session_;
+    const final_screens& words_;
     QComboBox* kinds_ = nullptr;
     QLineEdit *source_ = nullptr, *target_ = nullptr;
 };
 
-// Registers the dialogs under their names (the menus and the sales settings open them so).
+// Registers the dialogs under their names (the menus and the settings screens open them so): the
+// sales dialogs, or those of another book (a name left empty is not registered).
 void register_final_screens();
+void register_final_screens(const final_screens& words);
 
 }  // namespace sales

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "documents/document_screen.h"
+#include "library/error_handler.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/lookup_stamp_queries.h"
@@ -148,6 +149,30 @@ sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lo
     return l;
 }
 
+widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines, session_state& s) {
+    auto* list = new widgets::grid_drop_down(screen);
+    list->setObjectName(QStringLiteral("expire_List"));
+    list->set_columns(
+        {document_column(QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), QStringLiteral("###,##0.0#"), 90),
+         document_column(QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), QStringLiteral("###,##0.0#"), 90),
+         document_column(QStringLiteral("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 90)});
+    list->set_value_column(QStringLiteral("expire_date"));
+    lines->attach_drop_down(QStringLiteral("expire_date"), list);
+    QObject::connect(list, &widgets::grid_drop_down::opened, list, [list, lines, &s] {
+        run_guarded(QStringLiteral("expire_List"), [&] {
+            const int row = lines->current_row();
+            if (row < 0) return;
+            db::row_set rows = item_expiry_list(*s.conn, s.company, lines->text(row, QStringLiteral("part")));
+            if (rows.empty())
+                rows = db::row_set(
+                    {QStringLiteral("expire_date"), QStringLiteral("quantity"), QStringLiteral("f_quantity")},
+                    {{QString(), QString(), QString()}});
+            list->set_rows(rows);
+        });
+    });
+    return list;
+}
+
 widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_grid* lines, session_state& s) {
     auto* box = new widgets::lookup_combo(screen);
     box->setObjectName(QStringLiteral("part_list_similar"));
@@ -168,6 +193,30 @@ widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_gr
                                                         QStringLiteral("quantity"), QStringLiteral("f_quantity")},
                                                        {})
                                          : similar_items(*s.conn, s.company, part));
+        } catch (const std::exception&) {
+            // The list stays as it was when it cannot be read.
+        }
+    });
+    return box;
+}
+
+widgets::lookup_combo* make_item_sellers_list(QWidget* screen, widgets::data_grid* lines, session_state& s) {
+    auto* box = new widgets::lookup_combo(screen);
+    box->setObjectName(QStringLiteral("part_list_person"));
+    box->setMinimumWidth(200);
+    box->set_columns({document_column(QStringLiteral("person"), QStringLiteral("كد شركت"), {}, 80),
+                      document_column(QStringLiteral("person_name"), QStringLiteral("نام شركت"), {}, 180),
+                      document_column(QStringLiteral("fee"), QStringLiteral("في "), QStringLiteral("###,###"), 90),
+                      document_column(QStringLiteral("attach"), QStringLiteral("توضيحات"), {}, 160)});
+    box->set_display_column(QStringLiteral("person"));
+    const QStringList columns{QStringLiteral("person"), QStringLiteral("person_name"), QStringLiteral("fee"),
+                              QStringLiteral("attach")};
+    box->set_rows(db::row_set(columns, {}));
+    QObject::connect(box, &widgets::lookup_combo::opened, box, [box, lines, &s, columns] {
+        const int row = lines->current_row();
+        const QString part = row >= 0 ? lines->text(row, QStringLiteral("part")).trimmed() : QString();
+        try {
+            box->set_rows(part.isEmpty() ? db::row_set(columns, {}) : item_sellers(*s.conn, s.company, part));
         } catch (const std::exception&) {
             // The list stays as it was when it cannot be read.
         }

@@ -100,6 +100,18 @@ std::vector<widgets::grid_column> proforma_addition_columns() {
             document_column(n("takhfif"), {}, {}, 60, false)};
 }
 
+void apply_proforma_captions(QWidget* screen, const sale_setup& s) {
+    const std::pair<const char*, const QString*> captions[] = {
+        {"mtakmil1", &s.takmil11},  {"mtakmil2", &s.takmil21},   {"mtakmil3", &s.takmil31},  {"mtakmil4", &s.takmil41},
+        {"mtakmil5", &s.takmil51},  {"mtakmil6", &s.takmil61},   {"mtakmil7", &s.takmil71},  {"mtakmil8", &s.takmil81},
+        {"mtakmil9", &s.takmil91},  {"mtakmil10", &s.takmil101}, {"mtakmil71", &s.takmil71}, {"mtakmil81", &s.takmil81},
+        {"mtakmil91", &s.takmil91}, {"mtakmil101", &s.takmil101}};
+    for (const auto& [label, text] : captions) {
+        if (text->trimmed().isEmpty()) continue;
+        if (auto* l = screen->findChild<QLabel*>(QString::fromLatin1(label))) l->setText(text->trimmed());
+    }
+}
+
 void apply_proforma_line_settings(widgets::data_grid* g, const sale_settings& s, bool entry) {
     auto show = [g](const char* column, bool on) {
         if (has(g, column)) g->set_column_visible(n(column), on);

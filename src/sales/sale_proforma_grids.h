@@ -26,6 +26,7 @@ struct grid_column;
 namespace sales {
 
 struct sale_settings;
+struct sale_setup;
 
 // The entry grid's 25 columns in their fixed order (captions of `dish` and `dish_serial` from the
 // stock settings).
@@ -38,6 +39,11 @@ std::vector<widgets::grid_column> proforma_addition_columns();
 // grid: only those it has); `entry` also locks fee and amount under `fee_edit_pish` (the review
 // locks only the fee).
 void apply_proforma_line_settings(widgets::data_grid* g, const sale_settings& s, bool entry);
+
+// The term labels `mtakmil1`..`mtakmil6`, the agent labels `mtakmil7`..`mtakmil10` and the search
+// tab's agent labels `mtakmil71`..`mtakmil101` of `screen` take the company's captions; a blank
+// caption leaves the designed one.
+void apply_proforma_captions(QWidget* screen, const sale_setup& s);
 
 void show_proforma_lines(widgets::data_grid* g, const sale_invoice& inv);
 // The lines with an item, `radif` their row number counting from 1.

@@ -32,6 +32,8 @@ namespace sales {
 
 // The document kind of a pro-forma in the trade-document tables (`no_sanad`).
 inline constexpr int sale_proforma_kind = 3;
+// The office-automation kind of a pro-forma referral (`dabir_auto_arja.no`).
+inline constexpr int proforma_automation_kind = 27;
 
 // The pro-forma as a document kind: tables, numbering key, rights, audit table, action-log code and
 // every table that carries a pro-forma serial.

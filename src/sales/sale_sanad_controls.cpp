@@ -20,8 +20,8 @@
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/screen_guard.h"
-#include "library/show_form.h"
 #include "library/screen_registry.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -29,6 +29,7 @@
 #include "platform/widgets/picture_panel.h"
 #include "platform/widgets/text_format.h"
 #include "sales/sale_invoice_queries.h"
+#include "sales/sale_line_lists.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_widgets.h"
 
@@ -293,12 +294,7 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
                           document_column(QStringLiteral("last_sale"), QStringLiteral("آخرين فروش"), {}, 80),
                           document_column(QStringLiteral("max_sale"), QStringLiteral("بالاترين فروش"), {}, 80)});
     similar->set_display_column(QStringLiteral("number"));
-    auto* sellers = lookup(tools, "part_list_person");
-    sellers->set_columns({document_column(QStringLiteral("person"), QStringLiteral("كد شركت"), {}, 80),
-                          document_column(QStringLiteral("person_name"), QStringLiteral("نام شركت"), {}, 180),
-                          document_column(QStringLiteral("fee"), QStringLiteral("في "), QStringLiteral("###,###"), 90),
-                          document_column(QStringLiteral("attach"), QStringLiteral("توضيحات"), {}, 160)});
-    sellers->set_display_column(QStringLiteral("person"));
+    auto* sellers = make_item_sellers_list(tools, lines_, session());
     tl->addWidget(caption_label(tools, nullptr, QStringLiteral("ليست كالاهاي مشابه")), 1, 0);
     tl->addWidget(similar, 1, 1);
     tl->addWidget(caption_label(tools, nullptr, QStringLiteral("ليست فروشنده هاي اين كالا")), 2, 0);
@@ -310,11 +306,6 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     connect(similar, &widgets::lookup_combo::opened, this, [this, similar, current_part] {
         guarded(QStringLiteral("part_list_similar"), [&] {
             similar->set_rows(similar_items(*session().conn, session().company, current_part()));
-        });
-    });
-    connect(sellers, &widgets::lookup_combo::opened, this, [this, sellers, current_part] {
-        guarded(QStringLiteral("part_list_person"), [&] {
-            sellers->set_rows(item_sellers(*session().conn, session().company, current_part()));
         });
     });
     // The barcode collector that the company's stock setting names (read when the screen opened)

@@ -122,6 +122,14 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     guarded(objectName(), [this] { bind_addition_list(); });
     guarded(objectName(), [this] { bind_header_lists(); });
     guarded(objectName(), [this] { bind_agent_lists(); });
+    guarded(objectName(), [this] { bind_search_lists(); });
+    // The user's saved grid layouts come first, so that the settings' hidden and locked columns
+    // still apply over them.
+    guarded(objectName(), [this] {
+        use_saved_layout(lines_, n("sale_sanad_pish.grd"));
+        use_saved_layout(results_, n("sale_sanad_pish3.grd"));
+        use_saved_layout(result_lines_, n("sale_sanad_pish4.grd"));
+    });
     guarded(objectName(), [this] { apply_settings(); });
     fit_to_work_area(QSize(1280, 800));
     std::optional<qint64> first;

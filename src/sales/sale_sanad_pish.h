@@ -5,6 +5,7 @@
 #include "documents/document_screen.h"
 #include "library/lookup_catalogue.h"
 #include "sales/sale_invoice_rules.h"
+#include "sales/sale_line_lists.h"
 #include "sales/sale_proforma_store.h"
 
 class QCheckBox;
@@ -67,7 +68,9 @@ private:
     void open_request();
     QWidget* build_search_tab();
     QWidget* build_list_tab();
+    void bind_search_lists();
     void search();
+    void clear_search();
     void show_result_lines();
     std::vector<qint64> listed_serials() const;
     void convert_listed_to_invoices();
@@ -107,6 +110,7 @@ private:
     loaded_proforma loaded_;
     invoice_totals totals_;
     lookup_lists lookups_;
+    sale_line_lists line_lists_;
     widgets::data_grid* lines_ = nullptr;
     widgets::data_grid* additions_ = nullptr;
     widgets::grid_drop_down* additions_list_ = nullptr;

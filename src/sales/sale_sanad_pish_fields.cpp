@@ -270,6 +270,8 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
     line_buttons->addStretch(1);
     line_buttons->addWidget(new QLabel(u"ليست كالاهاي مشابه"_s, bar));
     line_buttons->addWidget(make_similar_items_list(this, lines_, session()));
+    line_buttons->addWidget(new QLabel(u"ليست فروشنده هاي اين كالا"_s, bar));
+    line_buttons->addWidget(make_item_sellers_list(this, lines_, session()));
     connect(fees, &QPushButton::clicked, this, [this] { guarded(n("sale_price1"), [this] { propose_fees(); }); });
     connect(discounts, &QPushButton::clicked, this,
             [this] { guarded(n("calc_takhfif"), [this] { propose_discounts(); }); });
@@ -339,7 +341,7 @@ void sale_sanad_pish::bind_agent_lists() {
 void sale_sanad_pish::bind_line_lists() {
     // The lists of the lines grid.
     const qint64 info = load_sale_settings(*session().conn, session().company).sale.sale_information;
-    attach_sale_line_lists(this, lines_, lookups_, session(), info);
+    line_lists_ = attach_sale_line_lists(this, lines_, lookups_, session(), info);
 }
 
 // The company's additions and deductions, chosen by name in the additions grid.
@@ -381,6 +383,7 @@ void sale_sanad_pish::apply_settings() {
     findChild<QPushButton*>(n("calc_takhfif"))->setEnabled(s.sale.takhfif_s != 0);
     check("mcontrol_red")->setText(s.sale.title_red);
     check("mcontrol_green")->setText(s.sale.title_green);
+    apply_proforma_captions(this, s.sale);
     box("form_factor")->setText(QString::number(s.sale.form_pish));
 }
 

@@ -2,25 +2,40 @@
 // conversions into invoices and goods requests) and the lines of the listed pro-forma.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/lookup_catalogue.h"
+#include "library/refusal.h"
 #include "library/user_prompts.h"
+#include "masterdata/base_data/sale_settings.h"
+#include "masterdata/lists/list_queries.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "sales/sale_proforma_batch.h"
 #include "sales/sale_proforma_queries.h"
 #include "sales/sale_proforma_texts.h"
+#include "sales/sale_request_queries.h"
 #include "sales/sale_sanad_pish.h"
+#include "sales/sale_sanad_widgets.h"
+
+using namespace Qt::StringLiterals;
 
 namespace sales {
 
 namespace {
+
+using documents::document_column;
 
 QString n(const char* s) {
     return QString::fromLatin1(s);
@@ -46,90 +61,244 @@ std::optional<bool> pair_value(QWidget* screen, const char* yes, const char* no)
 
 QWidget* sale_sanad_pish::build_search_tab() {
     auto* page = new QWidget;
-    auto* panel = new QWidget(page);
+    auto* outer = new QVBoxLayout(page);
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    auto* panel = new QWidget;
     panel->setObjectName(n("SSPanel1"));
-    auto* g = new QGridLayout(panel);
-    int row = 0;
-    auto range = [&](const char* caption, const char* from, const char* to, const char* copy, bool dates) {
-        QLineEdit *a, *b;
-        if (dates) {
-            a = new widgets::jalali_date_edit(panel);
-            b = new widgets::jalali_date_edit(panel);
-            for (QLineEdit* d : {a, b})
-                connect(d, &QLineEdit::editingFinished, this, [d] {
-                    if (!validate_jalali_date(static_cast<widgets::jalali_date_edit*>(d)->date_text())) d->setFocus();
-                });
-        } else {
-            a = new QLineEdit(panel);
-            b = new QLineEdit(panel);
-            filter_number_keys(a);
-            filter_number_keys(b);
-        }
-        a->setObjectName(n(from));
-        b->setObjectName(n(to));
-        auto* copy_button = new QPushButton(QStringLiteral("تا"), panel);
-        copy_button->setObjectName(n(copy));
-        connect(copy_button, &QPushButton::clicked, this, [a, b] { b->setText(a->text()); });
-        g->addWidget(new QLabel(QString::fromUtf8(caption), panel), row, 0);
-        g->addWidget(a, row, 1);
-        g->addWidget(copy_button, row, 2);
-        g->addWidget(b, row, 3);
-        ++row;
-    };
-    range("از سريال", "mserial1", "mserial2", "SSCommand11", false);
-    range("از تاريخ", "mdate1", "mdate2", "SSCommand10", true);
-    auto text = [&](const char* caption, const char* name) {
-        auto* e = new QLineEdit(panel);
-        e->setObjectName(n(name));
-        g->addWidget(new QLabel(QString::fromUtf8(caption), panel), row, 0);
-        g->addWidget(e, row, 1, 1, 3);
-        ++row;
-    };
-    text("كد خريدار", "mperson_code1");
-    text("كد كالا", "mpart_code");
-    text("توضيحات", "mdescription1");
-    text("ملاحظات", "mattach1");
-    auto pair = [&](const char* yes_name, const char* yes, const char* no_name, const char* no) {
-        auto* a = new QCheckBox(QString::fromUtf8(yes), panel);
-        a->setObjectName(n(yes_name));
-        auto* b = new QCheckBox(QString::fromUtf8(no), panel);
-        b->setObjectName(n(no_name));
+    scroll->setWidget(panel);
+    outer->addWidget(scroll, 1);
+    search_panel_grid g(panel);
+    auto* serial1 = text_box(panel, "mserial1", 10);
+    auto* serial2 = text_box(panel, "mserial2", 10);
+    for (QLineEdit* e : {serial1, serial2}) filter_number_keys(e);
+    g.range(u"از سريال"_s, serial1, serial2, "SSCommand11");
+    auto* date1 = date_edit(panel, "mdate1");
+    auto* date2 = date_edit(panel, "mdate2");
+    for (widgets::jalali_date_edit* d : {date1, date2})
+        connect(d, &QLineEdit::editingFinished, this, [d] {
+            if (!validate_jalali_date(d->date_text())) d->setFocus();
+        });
+    g.range(u"از تاريخ"_s, date1, date2, "SSCommand10");
+    g.place(u"خريدار"_s, lookup(panel, "person_list1"), 2);
+    g.place(u"نام كالا"_s, lookup(panel, "part_list1"), 2);
+    // The twelve value boxes: whole numbers, plain while typed and grouped when left.
+    const std::tuple<const char*, const char*, const char*, const char*, int, int> values[] = {
+        {"از تعداد", "mquantity1", "mquantity2", "SSCommand12", 9, 15},
+        {"از في", "mfee1", "mfee2", "SSCommand8", 9, 11},
+        {"از مبلغ", "mamount1", "mamount2", "SSCommand13", 15, 19},
+        {"از مبلغ ارزي ", "mdollar1", "mdollar2", "SSCommand4", 9, 11},
+        {"از تخفيف", "mtakhfif1", "mtakhfif2", "SSCommand14", 9, 11},
+        {"از تخفيف شرکتي", "mtakhfif_s1", "mtakhfif_s2", "SSCommand9", 9, 11}};
+    for (const auto& [caption, from, to, copy, typing, shown] : values) {
+        auto* a = text_box(panel, from);
+        auto* b = text_box(panel, to);
+        for (QLineEdit* e : {a, b}) new whole_range_box(e, typing, shown);
+        g.range(QString::fromUtf8(caption), a, b, copy);
+    }
+    g.range(u"از سريال ساخت"_s, text_box(panel, "mlot1", 20), text_box(panel, "mlot2", 20), "SSCommand15");
+    g.place(u"توضيحات"_s, text_box(panel, "mdescription1", 100), 2);
+    g.place(u"ملاحظات"_s, text_box(panel, "mattach1", 100), 2);
+    g.place(u"فاكتور فروش"_s, text_box(panel, "mfactor1", 20));
+    auto* request = text_box(panel, "mrequest1", 10);
+    filter_number_keys(request);
+    g.place(u"درخواست خريد"_s, request);
+    // The agent captions follow the settings' agent titles (apply_settings).
+    const std::tuple<const char*, const char*, const char*> agents[] = {
+        {"mtakmil71", "person_sale_list1", "نماينده فروش"},
+        {"mtakmil81", "person_sale_list21", "نماينده فروش 2"},
+        {"mtakmil91", "person_sale_list31", "نماينده فروش 3"},
+        {"mtakmil101", "person_sale_list41", "نماينده فروش 4"}};
+    for (const auto& [label, list, caption] : agents)
+        g.place(caption_label(panel, label, QString::fromUtf8(caption)), lookup(panel, list));
+    auto* users = new QComboBox(panel);
+    users->setObjectName(n("list_carbar_auto"));
+    users->setEditable(true);
+    g.place(u"کاربر Auto"_s, users);
+    g.place(u"انبار كالا"_s, lookup(panel, "stock_list1"));
+    g.place(u"مرکز فروش"_s, lookup(panel, "center_list2"));
+    // The item properties are captioned with the stock settings' names (bind_search_lists).
+    g.place(caption_label(panel, "mdish_name1", QString()), lookup(panel, "dish_list1"));
+    g.place(caption_label(panel, "mdish_name2", QString()), lookup(panel, "dish_list2"));
+
+    // The pairs of check boxes that exclude each other; both may be clear.
+    g.new_row();
+    const std::tuple<const char*, const char*, const char*, const char*, const char*> pairs[] = {
+        {nullptr, "check_final", "اسناد قطعي", "check_unfinal", "اسناد غير قطعي"},
+        {nullptr, "check_batel", "باطل شده", "check_unbatel", "باطل نشده"},
+        {nullptr, "mpish_factor1", "فاکتور صادر شده", "mpish_factor2", "فاکتور صادر نشده"},
+        {nullptr, "mrequest_stock1", "درخواست کالا صادر شده", "mrequest_stock2", "درخواست کالا  صادر نشده"},
+        {nullptr, "mrequest_kharid1", "درخواست خريد صادر شده", "mrequest_kharid2", "درخواست خريد صادر نشده"},
+        // The two control marks read alike; each pair stands after the mark's title.
+        {"mtitle_red", "check_control_red", "كنترل شده", "check_uncontrol_red", "كنترل نشده"},
+        {"mtitle_green", "check_control_green", "كنترل شده", "check_uncontrol_green", "كنترل نشده"}};
+    for (const auto& [title, yes_name, yes, no_name, no] : pairs) {
+        auto* a = check_box(panel, yes_name, QString::fromUtf8(yes));
+        auto* b = check_box(panel, no_name, QString::fromUtf8(no));
         pair_up(a, b);
-        g->addWidget(a, row, 1);
-        g->addWidget(b, row, 3);
-        ++row;
-    };
-    pair("check_final", "اسناد قطعي", "check_unfinal", "اسناد غير قطعي");
-    pair("check_batel", "باطل شده", "check_unbatel", "باطل نشده");
-    pair("check_control_red", "كنترل شده", "check_uncontrol_red", "كنترل نشده");
-    pair("check_control_green", "كنترل شده", "check_uncontrol_green", "كنترل نشده");
-    pair("mpish_factor1", "فاکتور صادر شده", "mpish_factor2", "فاکتور صادر نشده");
-    pair("mrequest_stock1", "درخواست کالا صادر شده", "mrequest_stock2", "درخواست کالا  صادر نشده");
+        if (!title) {
+            g.place_pair(a, b);
+            continue;
+        }
+        auto* both = new QWidget(panel);
+        auto* h = new QHBoxLayout(both);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a);
+        h->addWidget(b);
+        g.place(caption_label(panel, title, QString()), both, 2);
+    }
+    g.place_pair(check_box(panel, "without_money", u"اسناد بدون مبلغ"_s), new QWidget(panel));
+    g.finish();
+    for (const char* hidden : {"mperson_code1", "mperson_name1", "mpart_code", "mpart_name"})
+        text_box(panel, hidden, 0, true);
 
     auto* buttons = new QHBoxLayout;
-    auto* calc = new QPushButton(QStringLiteral("محاسبه"), panel);
-    calc->setObjectName(n("m_calc"));
-    auto* invoices = new QPushButton(QStringLiteral("صدور فاكتور فروش"), panel);
-    invoices->setObjectName(n("SSCommand1"));
-    auto* requests = new QPushButton(QStringLiteral("صدور درخواست کالا در انبارداري"), panel);
-    requests->setObjectName(n("SSCommand18"));
-    auto* print_listed = new QPushButton(QStringLiteral("چاپ سريالي پيش فاکتورهاي فروش"), panel);
-    print_listed->setObjectName(n("SSCommand16"));
-    for (QPushButton* b : {calc, invoices, requests, print_listed}) buttons->addWidget(b);
+    auto* calc = push(page, "m_calc", u"محاسبه"_s);
+    // The frame's clear button, shown here where the search uses it.
+    QPushButton* undo = button("m_undo");
+    undo->setParent(page);
+    undo->show();
+    auto* invoices = push(page, "SSCommand1", u"صدور فاكتور فروش"_s);
+    auto* requests = push(page, "SSCommand18", u"صدور درخواست کالا در انبارداري"_s);
+    auto* print_listed = push(page, "SSCommand16", u"چاپ سريالي پيش فاکتورهاي فروش"_s);
+    for (QPushButton* b : {calc, undo, invoices, requests, print_listed}) buttons->addWidget(b);
     buttons->addStretch(1);
-    g->addLayout(buttons, row, 0, 1, 4);
-    g->setRowStretch(row + 1, 1);
+    outer->addLayout(buttons);
     connect(calc, &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { search(); }); });
+    connect(undo, &QPushButton::clicked, this, [this] { guarded(n("m_undo"), [this] { clear_search(); }); });
     connect(invoices, &QPushButton::clicked, this,
             [this] { guarded(n("SSCommand1"), [this] { convert_listed_to_invoices(); }); });
     connect(requests, &QPushButton::clicked, this,
             [this] { guarded(n("SSCommand18"), [this] { convert_listed_to_goods_requests(); }); });
     connect(print_listed, &QPushButton::clicked, this,
             [this] { guarded(n("SSCommand16"), [this] { print_listed_proformas(); }); });
-
-    auto* v = new QVBoxLayout(page);
-    v->addWidget(panel, 1);
     return page;
+}
+
+void sale_sanad_pish::bind_search_lists() {
+    // Buyer and item: a name picked from the list; its code goes to the hidden code box.
+    const std::tuple<const char*, const char*, const char*> named[] = {
+        {"person_list1", "mperson_name1", "mperson_code1"}, {"part_list1", "mpart_name", "mpart_code"}};
+    for (const auto& [list, name_box, code_box] : named) {
+        widgets::lookup_combo* p = pick(list);
+        if (n(list) == u"person_list1"_s) {
+            bind_lookup(p, lookups_, session(), n("list_file_person"));
+        } else {
+            p->set_columns(
+                {document_column(n("number"), u"كد كالا"_s, {}, 100), document_column(n("name"), u"نام"_s, {}, 220)});
+            p->set_display_column(n("name"));
+            p->set_value_column(n("number"));
+            if (line_lists_.items_by_code) p->set_rows(line_lists_.items_by_code->rows());
+        }
+        filter_by_words_on_f9(p, n("name"));
+        p->setCurrentIndex(-1);
+        connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
+            box(name_box)->setText(p->currentText().trimmed());
+            box(code_box)->setText(p->value().toString().trimmed());
+        });
+        p->set_leave_check([this, p, name_box, code_box] {
+            const QString typed = p->currentText().trimmed();
+            if (typed.isEmpty()) {
+                box(name_box)->clear();
+                box(code_box)->clear();
+                return true;
+            }
+            if (typed == box(name_box)->text().trimmed()) return true;
+            active_prompts().message(this, not_in_list_text());
+            return false;
+        });
+    }
+    // The agents (already confined to the user's own agent), the warehouse, the centre (confined
+    // to the user's centre) and the two item properties: the typed text must be a listed entry.
+    auto copy_list = [](widgets::lookup_combo* from, widgets::lookup_combo* to, const QString& only_code,
+                        std::vector<widgets::grid_column> columns) {
+        to->set_columns(std::move(columns));
+        to->set_display_column(from->display_column());
+        to->set_value_column(from->value_column());
+        db::row_set rows = from->rows();
+        if (!only_code.isEmpty()) {
+            std::vector<QVector<QVariant>> kept;
+            const int at = rows.column_index(from->value_column());
+            for (int i = 0; i < rows.record_count(); ++i)
+                if (rows.value_at(i, at).toString().trimmed() == only_code) kept.push_back(rows.row_at(i));
+            rows = db::row_set(rows.columns(), std::move(kept));
+        }
+        to->set_rows(rows);
+        to->setCurrentIndex(-1);
+    };
+    for (const char* agent : {"person_sale_list1", "person_sale_list21", "person_sale_list31", "person_sale_list41"})
+        copy_list(pick("person_sale_list"), pick(agent), {},
+                  {document_column(n("serial"), u"سريال"_s, {}, 70), document_column(n("name"), u"نام"_s, {}, 220)});
+    copy_list(
+        pick("stock_list"), pick("stock_list1"), {},
+        {document_column(n("serial"), u"كد انبار"_s, {}, 70), document_column(n("name"), u"نام انبار"_s, {}, 200)});
+    copy_list(pick("center_list"), pick("center_list2"), restrictions().centre.trimmed(),
+              {document_column(n("center_code"), u"مركز"_s, {}, 70),
+               document_column(n("center_name"), u"نام مركز"_s, {}, 200)});
+    const sale_settings settings = load_sale_settings(*session().conn, session().company);
+    findChild<QLabel*>(n("mtitle_red"))->setText(settings.sale.title_red);
+    findChild<QLabel*>(n("mtitle_green"))->setText(settings.sale.title_green);
+    findChild<QLabel*>(n("mdish_name1"))->setText(settings.stock.dish_name);
+    findChild<QLabel*>(n("mdish_name2"))->setText(settings.stock.dish_name2);
+    const std::tuple<const char*, int, QString> properties[] = {{"dish_list1", 94, settings.stock.dish_name},
+                                                                {"dish_list2", 93, settings.stock.dish_name2}};
+    for (const auto& [list, kind, tip] : properties) {
+        widgets::lookup_combo* p = pick(list);
+        p->set_columns({document_column(n("explain"), u"نام"_s, {}, 160)});
+        p->set_display_column(n("explain"));
+        std::vector<QVector<QVariant>> rows;
+        QStringList texts = masterdata::lists::coded_list_texts(*session().conn, kind, session().company);
+        texts.sort();
+        for (const QString& t : texts) rows.push_back({t.trimmed()});
+        p->set_rows(db::row_set({n("explain")}, std::move(rows)));
+        p->setCurrentIndex(-1);
+        p->setToolTip(tip);
+    }
+    for (const char* list : {"person_sale_list1", "person_sale_list21", "person_sale_list31", "person_sale_list41",
+                             "stock_list1", "center_list2", "dish_list1", "dish_list2"}) {
+        widgets::lookup_combo* p = pick(list);
+        p->set_leave_check([this, p] {
+            const QString typed = p->currentText().trimmed();
+            if (typed.isEmpty()) {
+                p->setCurrentIndex(-1);
+                return true;
+            }
+            if (p->position() >= 0 && p->value(p->display_column()).toString().trimmed() == typed) return true;
+            active_prompts().message(this, not_in_list_text());
+            return false;
+        });
+    }
+    auto* users = findChild<QComboBox*>(n("list_carbar_auto"));
+    users->addItems(request_automation_users(*session().conn, session().company));
+    users->setEditText(QString());
+    connect(users->lineEdit(), &QLineEdit::editingFinished, this, [this, users] {
+        const QString typed = users->currentText().trimmed();
+        if (typed.isEmpty() || users->findText(typed) >= 0) return;
+        active_prompts().message(this, not_in_list_text());
+        users->setFocus();
+    });
+}
+
+void sale_sanad_pish::clear_search() {
+    for (const char* list : {"dish_list1", "dish_list2", "stock_list1", "person_list1", "part_list1",
+                             "person_sale_list1", "person_sale_list21", "person_sale_list31", "person_sale_list41"}) {
+        widgets::lookup_combo* p = pick(list);
+        p->setCurrentIndex(-1);
+        p->setEditText(QString());
+    }
+    findChild<QComboBox*>(n("list_carbar_auto"))->setEditText(QString());
+    for (const char* b : {"mrequest1",     "mfactor1",      "mserial1",    "mserial2",    "mquantity1",    "mquantity2",
+                          "mfee1",         "mfee2",         "mamount1",    "mamount2",    "mdollar1",      "mdollar2",
+                          "mtakhfif1",     "mtakhfif2",     "mtakhfif_s1", "mtakhfif_s2", "mdescription1", "mattach1",
+                          "mperson_code1", "mperson_name1", "mpart_code",  "mpart_name"})
+        box(b)->clear();
+    for (const char* d : {"mdate1", "mdate2"}) findChild<widgets::jalali_date_edit*>(n(d))->set_date_text(QString());
+    // The sales centre and the build-serial range stay for the next search.
+    for (QCheckBox* c : findChild<QWidget*>(n("SSPanel1"))->findChildren<QCheckBox*>()) c->setChecked(false);
+    quietly([&] {
+        results_->clear_rows();
+        result_lines_->clear_rows();
+    });
 }
 
 QWidget* sale_sanad_pish::build_list_tab() {
@@ -163,22 +332,56 @@ QWidget* sale_sanad_pish::build_list_tab() {
 }
 
 void sale_sanad_pish::search() {
+    if (!restrictions().centre.trimmed().isEmpty() && pick("center_list2")->currentText().trimmed().isEmpty())
+        throw refusal(u" مركز مشخص نشده است ..... مركز بايد مشخص گردد "_s, n("center_list2"));
+    if (!restrictions().marketer.trimmed().isEmpty() && pick("person_sale_list1")->currentText().trimmed().isEmpty())
+        throw refusal(u" نام نماينده فروش مشخص نشده است ..... بازارياب بايد مشخص گردد "_s, n("person_sale_list1"));
     proforma_search_filter f;
-    auto text = [this](const char* name) { return findChild<QLineEdit*>(n(name))->text(); };
+    auto text = [this](const char* name) { return box(name)->text().trimmed(); };
+    auto code = [this](const char* name) {
+        widgets::lookup_combo* p = pick(name);
+        if (p->currentText().trimmed().isEmpty() || p->position() < 0) return QString();
+        return p->value().toString().trimmed();
+    };
     f.serial_from = text("mserial1");
     f.serial_to = text("mserial2");
     f.date_from = findChild<widgets::jalali_date_edit*>(n("mdate1"))->date_text();
     f.date_to = findChild<widgets::jalali_date_edit*>(n("mdate2"))->date_text();
-    f.person = text("mperson_code1");
-    f.part = text("mpart_code");
+    if (!pick("person_list1")->currentText().trimmed().isEmpty()) f.person = text("mperson_code1");
+    if (!pick("part_list1")->currentText().trimmed().isEmpty()) f.part = text("mpart_code");
+    const char* agents[] = {"person_sale_list1", "person_sale_list21", "person_sale_list31", "person_sale_list41"};
+    for (int k = 0; k < 4; ++k) f.agents[k] = code(agents[k]);
+    f.stock = code("stock_list1");
+    f.center = code("center_list2");
+    f.quantity_from = text("mquantity1");
+    f.quantity_to = text("mquantity2");
+    f.fee_from = text("mfee1");
+    f.fee_to = text("mfee2");
+    f.amount_from = text("mamount1");
+    f.amount_to = text("mamount2");
+    f.dollar_from = text("mdollar1");
+    f.dollar_to = text("mdollar2");
+    f.takhfif_from = text("mtakhfif1");
+    f.takhfif_to = text("mtakhfif2");
+    f.takhfif_s_from = text("mtakhfif_s1");
+    f.takhfif_s_to = text("mtakhfif_s2");
+    f.lot_from = text("mlot1");
+    f.lot_to = text("mlot2");
     f.description = text("mdescription1");
     f.attach = text("mattach1");
+    f.factor = text("mfactor1");
+    f.request = text("mrequest1");
+    f.dish = pick("dish_list1")->currentText().trimmed();
+    f.dish_serial = pick("dish_list2")->currentText().trimmed();
+    f.auto_user = findChild<QComboBox*>(n("list_carbar_auto"))->currentText().trimmed();
+    f.without_money = check("without_money")->isChecked();
     f.final = pair_value(this, "check_final", "check_unfinal");
     f.batel = pair_value(this, "check_batel", "check_unbatel");
     f.control_red = pair_value(this, "check_control_red", "check_uncontrol_red");
     f.control_green = pair_value(this, "check_control_green", "check_uncontrol_green");
     f.invoice_issued = pair_value(this, "mpish_factor1", "mpish_factor2");
     f.goods_request_issued = pair_value(this, "mrequest_stock1", "mrequest_stock2");
+    f.purchase_request_issued = pair_value(this, "mrequest_kharid1", "mrequest_kharid2");
     const db::row_set rows = sale_list_sanad_distinct(*session().conn, session().company, restrictions(), f);
     quietly([&] {
         results_->fill(rows);
@@ -187,7 +390,6 @@ void sale_sanad_pish::search() {
     if (rows.empty()) return;
     results_->set_current(0, n("serial"));
     show_result_lines();
-    document_tabs()->setCurrentIndex(2);
 }
 
 void sale_sanad_pish::show_result_lines() {

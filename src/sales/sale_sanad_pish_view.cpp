@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,24 @@ namespace sales {
 void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
 
 namespace {
+
+// The label beside box `name`; the term and agent labels carry the names the company's captions
+// are put on.
+QLabel* caption_of(QWidget* parent, const char* name, const QString& text) {
+    static const QHash<QString, QString> labels = {{QStringLiteral("mno_pish"), QStringLiteral("mtakmil1")},
+                                                   {QStringLiteral("mdate_pish"), QStringLiteral("mtakmil2")},
+                                                   {QStringLiteral("mplace_pish"), QStringLiteral("mtakmil3")},
+                                                   {QStringLiteral("matabar_pish"), QStringLiteral("mtakmil4")},
+                                                   {QStringLiteral("mhaml_pish"), QStringLiteral("mtakmil5")},
+                                                   {QStringLiteral("mmoney_pish"), QStringLiteral("mtakmil6")},
+                                                   {QStringLiteral("person_sale_list"), QStringLiteral("mtakmil7")},
+                                                   {QStringLiteral("person_sale_list2"), QStringLiteral("mtakmil8")},
+                                                   {QStringLiteral("person_sale_list3"), QStringLiteral("mtakmil9")},
+                                                   {QStringLiteral("person_sale_list4"), QStringLiteral("mtakmil10")}};
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(labels.value(QString::fromLatin1(name)));
+    return l;
+}
 
 using documents::document_column;
 
@@ -123,6 +142,7 @@ sale_sanad_pish_view::sale_sanad_pish_view(session_state& session, qint64 serial
         rounding_ = s.sale.rounding;
         fee_locked_ = s.sale.fee_edit_pish == 1;
         apply_proforma_line_settings(lines_, s, false);
+        apply_proforma_captions(this, s.sale);
         findChild<QCheckBox*>(n("mcontrol_red"))->setText(s.sale.title_red);
         findChild<QCheckBox*>(n("mcontrol_green"))->setText(s.sale.title_green);
         show_proforma();
@@ -137,7 +157,7 @@ QWidget* sale_sanad_pish_view::build_header(QWidget* page) {
     auto field = [&](const char* name, const QString& caption, bool typed = false) {
         auto* b = text_box(panel, name);
         b->setReadOnly(!typed);
-        g->addWidget(new QLabel(caption, panel), at / 4, (at % 4) * 2);
+        g->addWidget(caption_of(panel, name, caption), at / 4, (at % 4) * 2);
         g->addWidget(b, at / 4, (at % 4) * 2 + 1);
         ++at;
         return b;
@@ -217,7 +237,7 @@ QWidget* sale_sanad_pish_view::build_inner_tabs(QWidget* page) {
         for (const auto& [name, label, typed] : boxes) {
             auto* b = text_box(w, name);
             b->setReadOnly(!typed);
-            g->addWidget(new QLabel(label, w), k / 2, (k % 2) * 2);
+            g->addWidget(caption_of(w, name, label), k / 2, (k % 2) * 2);
             g->addWidget(b, k / 2, (k % 2) * 2 + 1);
             ++k;
         }

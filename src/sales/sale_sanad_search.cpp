@@ -50,46 +50,6 @@ db::row_set trimmed(const db::row_set& rows) {
     return db::row_set(rows.columns(), std::move(out));
 }
 
-// A range box of whole numbers: plain while it has the focus, grouped when it is left.
-class whole_range_box : public QObject {
-public:
-    whole_range_box(QLineEdit* box, int edit_length, int shown_length)
-        : QObject(box), box_(box), edit_(edit_length), shown_(shown_length) {
-        filter_number_keys(box);
-        box->setMaxLength(shown_length);
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) {
-            box_->setText(whole_text(box_->text()));
-            box_->setMaxLength(edit_);
-            box_->setAlignment(Qt::AlignLeft);
-        } else if (e->type() == QEvent::FocusOut) {
-            const QString plain = whole_text(box_->text());
-            box_->setMaxLength(shown_);
-            box_->setText(plain.isEmpty() ? QString() : widgets::format_number(plain, u"###,###"_s));
-            box_->setAlignment(Qt::AlignRight);
-        }
-        return false;
-    }
-
-private:
-    // The typed number rounded to a whole number, without separators ('' when none is typed).
-    static QString whole_text(const QString& text) {
-        QString t = QString(text).remove(u',').trimmed();
-        if (t.isEmpty()) return {};
-        bool ok = false;
-        const double v = t.toDouble(&ok);
-        if (!ok) return t;  // left for the search to refuse
-        return QString::number(qint64(v < 0 ? v - 0.5 : v + 0.5));
-    }
-
-    QLineEdit* box_;
-    int edit_, shown_;
-};
-
 }  // namespace
 
 QWidget* sale_sanad::build_search_tab() {
@@ -101,89 +61,57 @@ QWidget* sale_sanad::build_search_tab() {
     panel->setObjectName(u"SSPanel1"_s);
     scroll->setWidget(panel);
     outer->addWidget(scroll, 1);
-    auto* g = new QGridLayout(panel);
-
-    // Pairs of a caption and a control, three pairs to a row; a range takes its "to" box and the
-    // button that copies the from-value into it.
-    int row = 0, col = 0;
-    auto place = [&](const QString& caption, QWidget* w, int span = 1) {
-        if (col + 1 + span > 9) {
-            ++row;
-            col = 0;
-        }
-        g->addWidget(caption_label(panel, nullptr, caption), row, col);
-        g->addWidget(w, row, col + 1, 1, span);
-        col += 1 + span;
-    };
-    auto range = [&](const QString& caption, QLineEdit* from, QLineEdit* to, const char* copy) {
-        auto* box = new QWidget(panel);
-        auto* h = new QHBoxLayout(box);
-        h->setContentsMargins(0, 0, 0, 0);
-        auto* button = push(box, copy, u"تا"_s);
-        button->setMaximumWidth(40);
-        h->addWidget(from, 1);
-        h->addWidget(button);
-        h->addWidget(to, 1);
-        place(caption, box, 2);
-        connect(button, &QPushButton::clicked, to, [from, to] { to->setText(from->text()); });
-    };
+    search_panel_grid g(panel);
     auto* serial1 = text_box(panel, "mserial1", 10);
     auto* serial2 = text_box(panel, "mserial2", 10);
     for (QLineEdit* e : {serial1, serial2}) filter_number_keys(e);
-    range(u"از سريال"_s, serial1, serial2, "SSCommand9");
+    g.range(u"از سريال"_s, serial1, serial2, "SSCommand9");
     auto* factor1 = text_box(panel, "mfactor1", 20);
     auto* factor2 = text_box(panel, "mfactor2", 20);
-    range(u"از شماره فاكتور"_s, factor1, factor2, "SSCommand11");
-    range(u"از تاريخ"_s, date_edit(panel, "mdate1"), date_edit(panel, "mdate2"), "SSCommand10");
-    place(u"نام خريدار"_s, lookup(panel, "person_list1"), 2);
-    place(u"نماينده فروش"_s, lookup(panel, "person_sale_list1"), 2);
-    place(u"انبار"_s, lookup(panel, "stock_list1"), 2);
-    place(u"مركز فروش"_s, lookup(panel, "center_list2"), 2);
-    place(u"نام كالا"_s, lookup(panel, "part_list1"), 2);
+    g.range(u"از شماره فاكتور"_s, factor1, factor2, "SSCommand11");
+    g.range(u"از تاريخ"_s, date_edit(panel, "mdate1"), date_edit(panel, "mdate2"), "SSCommand10");
+    g.place(u"نام خريدار"_s, lookup(panel, "person_list1"), 2);
+    g.place(u"نماينده فروش"_s, lookup(panel, "person_sale_list1"), 2);
+    g.place(u"انبار"_s, lookup(panel, "stock_list1"), 2);
+    g.place(u"مركز فروش"_s, lookup(panel, "center_list2"), 2);
+    g.place(u"نام كالا"_s, lookup(panel, "part_list1"), 2);
     auto* pattern = text_box(panel, "mpart1", 20);
     pattern->setText(u"%"_s);
-    place(u"كد كالا"_s, pattern, 2);
+    g.place(u"كد كالا"_s, pattern, 2);
     auto* q1 = text_box(panel, "mquantity1");
     auto* q2 = text_box(panel, "mquantity2");
     for (QLineEdit* e : {q1, q2}) new whole_range_box(e, 9, 15);
-    range(u"از تعداد"_s, q1, q2, "SSCommand12");
+    g.range(u"از تعداد"_s, q1, q2, "SSCommand12");
     auto* a1 = text_box(panel, "mamount1");
     auto* a2 = text_box(panel, "mamount2");
     for (QLineEdit* e : {a1, a2}) new whole_range_box(e, 15, 19);
-    range(u"از مبلغ"_s, a1, a2, "SSCommand13");
-    range(u"از تاريخ تسويه"_s, date_edit(panel, "mdate_pool1"), date_edit(panel, "mdate_pool2"), "SSCommand14");
-    place(u"ملاحظات"_s, text_box(panel, "mattach1", 100), 2);
-    place(u"شرح رديف"_s, text_box(panel, "mdescription1", 100), 2);
-    place(u"نام راننده"_s, text_box(panel, "mname_driver1", 50));
-    place(u"شماره خودرو"_s, text_box(panel, "mcar_driver1", 50));
-    place(u"شماره پخش "_s, text_box(panel, "mnum_distribute1", 10));
-    place(u"تاريخ پخش"_s, date_edit(panel, "mdate_distribute1"));
-    place(u"شماره گمركي"_s, text_box(panel, "mnum_gomrok1", 50));
-    place(u"شماره بارنامه"_s, text_box(panel, "mnum_barnameh1", 50));
-    place(u"نوع فاکتور"_s, choice(panel, "min_out1", sale_in_out_list(*session().conn, session().company)));
-    place(u"پروژه"_s, lookup(panel, "projeh_list1"));
+    g.range(u"از مبلغ"_s, a1, a2, "SSCommand13");
+    g.range(u"از تاريخ تسويه"_s, date_edit(panel, "mdate_pool1"), date_edit(panel, "mdate_pool2"), "SSCommand14");
+    g.place(u"ملاحظات"_s, text_box(panel, "mattach1", 100), 2);
+    g.place(u"شرح رديف"_s, text_box(panel, "mdescription1", 100), 2);
+    g.place(u"نام راننده"_s, text_box(panel, "mname_driver1", 50));
+    g.place(u"شماره خودرو"_s, text_box(panel, "mcar_driver1", 50));
+    g.place(u"شماره پخش "_s, text_box(panel, "mnum_distribute1", 10));
+    g.place(u"تاريخ پخش"_s, date_edit(panel, "mdate_distribute1"));
+    g.place(u"شماره گمركي"_s, text_box(panel, "mnum_gomrok1", 50));
+    g.place(u"شماره بارنامه"_s, text_box(panel, "mnum_barnameh1", 50));
+    g.place(u"نوع فاکتور"_s, choice(panel, "min_out1", sale_in_out_list(*session().conn, session().company)));
+    g.place(u"پروژه"_s, lookup(panel, "projeh_list1"));
     auto* dish_label = caption_label(panel, "Label6", u"نوع ظرف"_s);
     if (!settings_.stock.dish_name.trimmed().isEmpty()) dish_label->setText(settings_.stock.dish_name);
-    if (col + 2 > 9) {
-        ++row;
-        col = 0;
-    }
-    g->addWidget(dish_label, row, col);
-    g->addWidget(lookup(panel, "dish_list1"), row, col + 1);
-    col += 2;
-    place(u"روش تسويه"_s, choice(panel, "mtasviyeh1", {u"1- نقد"_s, u"2- نسيه"_s}));
-    place(u"الگوي صورتحساب"_s, choice(panel, "minp1", {u"الگوي اول"_s, u"الگوي چهارم"_s, u"الگوي هفتم"_s}));
-    place(u"نوع صورتحساب"_s, choice(panel, "minty1", {u"نوع اول"_s, u"نوع دوم"_s}));
-    place(u"شناسه قرارداد"_s, text_box(panel, "mtax_gharar1", 50));
-    place(u"شعبه"_s, text_box(panel, "mshoab1", 10));
-    place(u"شماره مالياتي"_s, text_box(panel, "mtaxid1", 50));
+    g.place(dish_label, lookup(panel, "dish_list1"));
+    g.place(u"روش تسويه"_s, choice(panel, "mtasviyeh1", {u"1- نقد"_s, u"2- نسيه"_s}));
+    g.place(u"الگوي صورتحساب"_s, choice(panel, "minp1", {u"الگوي اول"_s, u"الگوي چهارم"_s, u"الگوي هفتم"_s}));
+    g.place(u"نوع صورتحساب"_s, choice(panel, "minty1", {u"نوع اول"_s, u"نوع دوم"_s}));
+    g.place(u"شناسه قرارداد"_s, text_box(panel, "mtax_gharar1", 50));
+    g.place(u"شعبه"_s, text_box(panel, "mshoab1", 10));
+    g.place(u"شماره مالياتي"_s, text_box(panel, "mtaxid1", 50));
     auto* cash = text_box(panel, "MPISH_PAR1", 15);
     filter_number_keys(cash);
-    place(u"مبلغ نقد"_s, cash);
+    g.place(u"مبلغ نقد"_s, cash);
 
     // The pairs of check boxes that exclude each other; both may be clear.
-    ++row;
-    col = 0;
+    g.new_row();
     const std::pair<const char*, const char*> pairs[] = {
         {"only_final", "only_unfinal"}, {"batel", "un_batel"}, {"rasmi", "not_rasmi"}, {"with_tax", "without_tax"}};
     const QString captions[] = {u"اسناد قطعي"_s,  u"اسناد غير قطعي"_s,  u"اسناد باطل شده"_s,   u"اسناد باطل نشده"_s,
@@ -192,9 +120,7 @@ QWidget* sale_sanad::build_search_tab() {
     for (const auto& [first, second] : pairs) {
         auto* a = check_box(panel, first, captions[k++]);
         auto* b = check_box(panel, second, captions[k++]);
-        g->addWidget(a, row, col);
-        g->addWidget(b, row, col + 1);
-        col += 2;
+        g.place_pair(a, b);
         connect(a, &QCheckBox::clicked, b, [b](bool on) {
             if (on) b->setChecked(false);
         });
@@ -202,8 +128,7 @@ QWidget* sale_sanad::build_search_tab() {
             if (on) a->setChecked(false);
         });
     }
-    g->setRowStretch(row + 1, 1);
-    for (int c : {1, 2, 4, 5, 7, 8}) g->setColumnStretch(c, 1);
+    g.finish();
     text_box(panel, "mperson_code1", 0, true);
     text_box(panel, "mperson_name1", 0, true);
     text_box(panel, "mpart_code", 0, true);

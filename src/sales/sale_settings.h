@@ -34,6 +34,9 @@ struct sale_setup {
     // Captions of the supplementary fields, the agents and the two control marks.
     QString takmil1, takmil2, takmil3, takmil4, takmil5, takmil6, takmil7, takmil8, takmil9, takmil10;
     QString takmil20, takmil22;
+    // The pro-forma's six term captions and its four agent captions.
+    QString takmil11, takmil21, takmil31, takmil41, takmil51, takmil61;
+    QString takmil71, takmil81, takmil91, takmil101;
     QString title_red = QStringLiteral("کوروند");
     QString title_green = QStringLiteral("مدير مالي");
 

@@ -58,7 +58,14 @@ void register_cheque_screens() {
 
 cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, QWidget* parent)
     : documents::document_screen(s, update_right, delete_right, parent), kind_(kind) {
-    guarded(QStringLiteral("open"), [this] { accounts_ = store().accounts(); });
+    guarded(QStringLiteral("open"), [this] {
+        const treasury_context ctx = treasury_context::from(session());
+        // The cashier and seller controls of the user confine what the screen finds; a cashier
+        // sees the company's bank accounts and of the cash boxes only his own.
+        scope_ = cash_store(ctx).scope_of(kind_, session().user_name);
+        for (const account_choice& a : cheque_store(ctx).accounts())
+            if (scope_.bank == 0 || a.nature == 1 || a.serial == scope_.bank) accounts_.push_back(a);
+    });
     build();
     guarded(objectName(), [this, open_serial] {
         std::optional<qint64> first = open_serial != 0 ? std::optional<qint64>(open_serial) : last_serial();
@@ -70,7 +77,9 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, QWi
 }
 
 cheque_store cheque_screen::store() {
-    return cheque_store(treasury_context::from(session()));
+    cheque_store s(treasury_context::from(session()));
+    s.set_scope(scope_);
+    return s;
 }
 
 void cheque_screen::build() {
@@ -192,7 +201,8 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     account_list_->setObjectName(receipt() ? QStringLiteral("pos_list") : QStringLiteral("bank_list"));
     account_list_->addItem(QString());
     for (const auto& a : accounts_)
-        if (receipt() || a.nature == 1) account_list_->addItem(a.text, a.serial);
+        if ((receipt() || a.nature == 1) && (scope_.bank == 0 || a.serial == scope_.bank))
+            account_list_->addItem(a.text, a.serial);
     moein_list_ = lookup("moein_list");
     auto label = [&](const QString& text) { return new QLabel(text, header); };
     g->addWidget(label(QStringLiteral("شماره")), 0, 0);
@@ -235,6 +245,41 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     }
     g->addWidget(label(QStringLiteral("تشخيص حساب")), 2, 2);
     g->addWidget(moein_list_, 2, 3);
+    if (receipt()) {
+        // The default account of the cheques passed on.
+        moein_vaghozar_ = lookup("moein_list_vaghozar");
+        g->addWidget(label(QStringLiteral("تشخيص حساب واگذاري ")), 2, 4);
+        g->addWidget(moein_vaghozar_, 2, 5);
+        watch(moein_vaghozar_);
+    }
+    // The labels that say the user's cashier and seller controls are in force.
+    auto* pos_label = label(receipt() ? QStringLiteral("كنترل صندوقدار فعال شده ") : QStringLiteral("كنترل صندوقدار فعال شده"));
+    pos_label->setObjectName(QStringLiteral("mnagad_control_pos"));
+    pos_label->setVisible(scope_.bank != 0);
+    auto* center_label = label(QStringLiteral("كنترل فروشنده فعال شده است"));
+    center_label->setObjectName(QStringLiteral("mnagad_control_center"));
+    center_label->setVisible(!scope_.center.trimmed().isEmpty());
+    g->addWidget(pos_label, 3, 0, 1, 2);
+    g->addWidget(center_label, 3, 2, 1, 2);
+    // The find boxes over the serial and the leaf number (leaf numbers count per account).
+    auto* finds = new find_boxes(*this);
+    g->addWidget(finds->add(
+                     header, "mfind_sanad", serial_,
+                     [this](const QString& t) -> std::optional<qint64> {
+                         const qint64 wanted = t.toLongLong();
+                         if (store().load(kind_, wanted)) return wanted;
+                         return std::nullopt;
+                     },
+                     QStringLiteral("اين شماره سند وجود ندارد")),
+                 0, 1);
+    g->addWidget(finds->add(
+                     header, "mfind_barg", barg_,
+                     [this](const QString& t) {
+                         return store().serial_of_barg(kind_, account_list_->currentData().toLongLong(),
+                                                       t.toLongLong());
+                     },
+                     QStringLiteral("اين شماره برگه وجود ندارد")),
+                 0, 3);
     for (QLineEdit* e : {mperson_, person_, mno_person_}) e->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{date_, person_list_, babat_, account_list_, moein_list_})
         watch(w);
@@ -271,6 +316,8 @@ QWidget* cheque_screen::build_references(QWidget* page) {
     gharar_ = text_box(frame, "mgharar", 20);
     hasab_ = text_box(frame, "list_hasab_sanad");
     hasab_->setReadOnly(true);
+    hasab_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), hasab_));
+    watch(hasab_);
     no_dollar_ = new QComboBox(frame);
     no_dollar_->setObjectName(QStringLiteral("mno_dollar"));
     no_dollar_->setEditable(false);  // a currency is picked, never typed
@@ -319,21 +366,26 @@ void cheque_screen::bind_lookups() {
     bind_coded_box(*this, session(), lookups_, {person_list_, mperson_, person_, mno_person_},
                    QStringLiteral("list_file_person"));
     filter_by_words_on_f9(person_list_, QStringLiteral("name"));
-    bind_coded_box(*this, session(), lookups_, {center_list_, mcenter_, center_}, QStringLiteral("list_center"));
+    bind_coded_box(*this, session(), lookups_, {center_list_, mcenter_, center_}, QStringLiteral("list_center"),
+                   scope_.center);
     bind_coded_box(*this, session(), lookups_, {projeh_list_, mprojeh_, projeh_}, QStringLiteral("list_projeh"));
     guarded(QStringLiteral("moein_list"), [this] {
         cash_store s(treasury_context::from(session()));
         // The accounts the company allows for the kind, else every ledger account.
         const db::row_set accounts = s.counter_accounts(cash_side(kind_));
-        if (accounts.empty()) {
-            bind_lookup(moein_list_, lookups_, session(), QStringLiteral("list_hasab_moein"));
-        } else {
-            moein_list_->set_columns(
-                {col("number", "معين", 90), col("name", "نام حساب", 200), col("taf_ok", "تفصيلي پذير", 80)});
-            moein_list_->set_display_column(QStringLiteral("number"));
-            moein_list_->set_rows(accounts);
+        for (widgets::lookup_combo* box : {moein_list_, moein_vaghozar_}) {
+            if (!box) continue;
+            if (accounts.empty()) {
+                bind_lookup(box, lookups_, session(), QStringLiteral("list_hasab_moein"));
+            } else {
+                box->set_columns(
+                    {col("number", "معين", 90), col("name", "نام حساب", 200), col("taf_ok", "تفصيلي پذير", 80)});
+                box->set_display_column(QStringLiteral("number"));
+                box->set_rows(accounts);
+            }
+            box->setEditText(QString());
         }
-        moein_list_->setEditText(QString());
+        if (receipt()) bind_transfer_accounts(accounts);
         sorat_list_->set_columns({col("name", "نام", 200), col("amal", "فعاليت", 100)});
         sorat_list_->set_display_column(QStringLiteral("name"));
         sorat_list_->set_rows(s.categories(cash_side(kind_)));
@@ -471,6 +523,8 @@ void cheque_screen::show_document(const cheque_document& d) {
         show_links(d.links);
         const qint64 paygir = d.cheques.empty() ? 0 : d.cheques.front().hasab;
         hasab_->setText(paygir == 0 ? QString() : QString::number(paygir));
+        if (moein_vaghozar_)
+            moein_vaghozar_->setEditText(d.cheques.empty() ? QString() : d.cheques.front().hasab_finding_vaghozar.trimmed());
         if (final_)
             final_->setText(d.final == 1 ? QStringLiteral("قطعي شده")
                                          : (receipt() ? QStringLiteral("قطعي نمو دن") : QStringLiteral("قطعي نمودن")));
@@ -503,6 +557,8 @@ void cheque_screen::show_document(const cheque_document& d) {
             return_->setChecked(r.situation == 4);
             vosol_date_->set_date_text(r.vosol_date);
             sorat_bank_->setText(r.sorat_bank);
+            vosol_hasab_->setText(QString::number(r.vosol_hasab));
+            daftar_->setText(QString::number(r.daftar));
         }
         batel_->setChecked(d.batel != 0);
         control_red_->setChecked(d.control_red == 1);
@@ -553,7 +609,10 @@ cheque_document cheque_screen::read_document() const {
             r.hasab = cell("sanad").remove(QLatin1Char(',')).trimmed().toLongLong();
             r.person_trans = cell("person_code_trans").trimmed();
             r.babat_trans = cell("babat_trans").trimmed();
+            // A cheque passed on without its own account takes the document's transfer account.
             r.hasab_finding_vaghozar = cell("moein_trans").trimmed();
+            if (r.hasab_finding_vaghozar.isEmpty() && !r.person_trans.isEmpty())
+                r.hasab_finding_vaghozar = moein_vaghozar_->currentText().trimmed();
             r.daftar = cell("daftar").trimmed().toLongLong();
             // A row left wholly blank is no cheque.
             if (r.check_hasab.isEmpty() && r.amount.rials() == 0 && r.resead_date.trimmed().isEmpty()) continue;
@@ -570,6 +629,10 @@ cheque_document cheque_screen::read_document() const {
         r.vosol_date = vosol_date_->date_text();
         r.sorat_bank = sorat_bank_->text().trimmed();
         r.attach = attach_->text().trimmed();
+        // The vouchers of the payment and of its collection, and the ledger book.
+        r.hasab = hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong();
+        r.vosol_hasab = vosol_hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong();
+        r.daftar = daftar_->text().trimmed().toLongLong();
         d.hamel = hamel_->isChecked();
         d.tahvil = tahvil_->isChecked();
         d.cheques.push_back(r);
@@ -595,10 +658,12 @@ void cheque_screen::empty_file() {
                           {projeh_list_, mprojeh_, projeh_}});
         babat_->setEditText(QString());
         moein_list_->setEditText(QString());
+        if (moein_vaghozar_) moein_vaghozar_->setEditText(QString());
         sorat_list_->setEditText(QString());
         no_dollar_->setCurrentIndex(std::max(0, no_dollar_->findText(QString(20, QLatin1Char(' ')))));
         account_list_->setCurrentIndex(0);
         for (const settlement_grid& g : settlements_) g.grid->clear_rows();
+        for (const auto& [grid, total] : totals_) total->clear();
         for (QCheckBox* c : {batel_, control_red_, control_green_}) c->setChecked(false);
         automation_.clear();
         if (cheques_) {
@@ -613,6 +678,8 @@ void cheque_screen::empty_file() {
             attach_->clear();
             vosol_date_->clear_date();
             sorat_bank_->clear();
+            vosol_hasab_->clear();
+            daftar_->setText(QStringLiteral("0"));
         }
     });
 }
@@ -649,7 +716,10 @@ void cheque_screen::mode_changed() {
     set_fields_enabled(mode() != screen_mode::empty);
     serial_->setReadOnly(true);
     barg_->setReadOnly(true);
-    hasab_->setReadOnly(true);
+    // The payment's voucher numbers are typed only with the right over the linking fields.
+    const bool may_link = !receipt() && session().has_right(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE"));
+    hasab_->setReadOnly(!may_link);
+    if (vosol_hasab_) vosol_hasab_->setReadOnly(!may_link);
     if (tahvil_) tahvil_->setEnabled(mode() != screen_mode::empty);
     if (final_) final_->setEnabled(mode() == screen_mode::shown);
     for (QCheckBox* mark : {control_red_, control_green_})

@@ -88,6 +88,9 @@ private:
     QWidget* build_settlements(QWidget* page, bool statements);
     void bind_lookups();
     void bind_cheque_drop_downs();
+    // The transfer account list `moein_DropDown` of the cheque grid: the company's accounts of the
+    // kind (`accounts`), else every ledger account.
+    void bind_transfer_accounts(const db::row_set& accounts);
     void bind_marks();
     bool may_set_mark(const QCheckBox* box);
     void refill_descriptions();
@@ -105,6 +108,7 @@ private:
     qint64 account_serial(const QString& text) const;
 
     int kind_;
+    cash_scope scope_;
     std::vector<account_choice> accounts_;
     documents::document_identity identity_;
     lookup_lists lookups_;
@@ -116,6 +120,8 @@ private:
         int vagozar = 0;              // 1: the grids of cheques passed on
     };
     std::vector<settlement_grid> settlements_;
+    std::vector<std::pair<widgets::data_grid*, QLineEdit*>> totals_;  // each grid with its total box
+    void show_settlement_totals();
     QLineEdit* serial_ = nullptr;
     QLineEdit* barg_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
@@ -131,11 +137,14 @@ private:
     QLineEdit* mprojeh_ = nullptr;
     QLineEdit* projeh_ = nullptr;
     widgets::lookup_combo* moein_list_ = nullptr;
+    widgets::lookup_combo* moein_vaghozar_ = nullptr;  // received cheques: `moein_list_vaghozar`
     widgets::lookup_combo* sorat_list_ = nullptr;
     QLineEdit* sorat_ = nullptr;
     QComboBox* babat_ = nullptr;
     QLineEdit* gharar_ = nullptr;
     QLineEdit* hasab_ = nullptr;  // `list_hasab_sanad`
+    QLineEdit* vosol_hasab_ = nullptr;  // issued cheques: `list_hasab_sanad1`, the collection's voucher
+    QLineEdit* daftar_ = nullptr;       // issued cheques: `mdaftar`
     QComboBox* no_dollar_ = nullptr;
     QLineEdit* dollar_ = nullptr;
     QLineEdit* dollar_change_ = nullptr;

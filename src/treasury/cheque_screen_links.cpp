@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -24,10 +25,11 @@ namespace treasury {
 
 QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
     const bool with_check = receipt();
-    auto* tabs = new QTabWidget(page);
-    tabs->setObjectName(statements ? QStringLiteral("SSTab4") : QStringLiteral("SSTab3"));
     const QString money_format = QStringLiteral("###,###");
-    auto add = [&](const char* name, const char* caption, bool statement_kind, bool sales_side, int vagozar) {
+    // A settlement grid with its total box under it; the total is counted again when the focus
+    // leaves the grid.
+    auto add = [&](QVBoxLayout* l, QWidget* w, const char* name, const char* caption, const char* total_name,
+                   bool statement_kind, bool sales_side, int vagozar) {
         std::vector<widgets::grid_column> columns;
         if (with_check) columns.push_back(col("check", "شماره چک", 100));
         if (statement_kind) {
@@ -40,35 +42,84 @@ QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
             columns.push_back(col("year", "سال قبل", 60));
             columns.push_back(col("no_kharid_zavlin", "مرجوعي", 60));
         }
-        auto* w = new QWidget;
-        auto* l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
         settlement_grid g;
         g.grid = make_grid(w, QString::fromLatin1(name), std::move(columns));
         g.grid->set_enter_as_tab(true);
         g.statement_kind = statement_kind;
         g.sales_side = sales_side;
         g.vagozar = vagozar;
-        l->addWidget(g.grid);
-        tabs->addTab(w, QString::fromUtf8(caption));
+        // The numbers and amounts take digits, "," and "." only.
+        const QString money_column = with_check || !statement_kind ? QStringLiteral("money") : QStringLiteral("MONEY");
+        const QString number_column = statement_kind ? QStringLiteral("serial") : QStringLiteral("NAME");
+        for (const QString& c : {number_column, money_column})
+            g.grid->set_key_filter(
+                c, [](QChar ch) { return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.'); });
+        auto* total = text_box(w, total_name);
+        total->setReadOnly(true);
+        auto* caption_label = new QLabel(QString::fromUtf8(caption), w);
+        l->addWidget(caption_label);
+        l->addWidget(g.grid, 1);
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(new QLabel(QStringLiteral("جمع"), w));
+        row->addWidget(total);
+        l->addLayout(row);
+        totals_.emplace_back(g.grid, total);
+        connect(g.grid, &widgets::data_grid::left, this,
+                [grid = g.grid, total, money_column] { show_settlement_total(grid, money_column, total); });
+        if (statement_kind) attach_statement_choices(*this, session(), g.grid, sales_side);
         settlements_.push_back(g);
     };
+    auto page_of = [&](QTabWidget* tabs, const QString& caption) {
+        auto* w = new QWidget;
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        tabs->addTab(w, caption);
+        return std::pair{w, l};
+    };
     if (statements) {
-        add("SSDBGrid9", "ليست صورت وضعيت", true, true, 0);
-        add("SSDBGrid10", "ليست تنخواه", true, false, 0);
-        return tabs;
+        auto* w = new QWidget(page);
+        auto* l = new QVBoxLayout(w);
+        add(l, w, "SSDBGrid9", "ليست صورت وضعيت", "sum_sorat", true, true, 0);
+        add(l, w, "SSDBGrid10", "ليست تنخواه", "sum_tankhah", true, false, 0);
+        return w;
     }
-    add("SSDBGrid4", "ليست فاكتورهاي فروش", false, true, 0);
-    add("SSDBGrid5", "ليست فاکتورهاي خريد", false, false, 0);
+    auto* tabs = new QTabWidget(page);
+    tabs->setObjectName(QStringLiteral("SSTab3"));
+    auto [own, own_layout] = page_of(tabs, QStringLiteral("فاکتورهاي خريد و فروش"));
+    add(own_layout, own, "SSDBGrid4", "ليست فاكتورهاي فروش", "sum_zavlin", false, true, 0);
+    add(own_layout, own, "SSDBGrid5", "ليست فاکتورهاي خريد", "sum_kharid", false, false, 0);
+    auto* buttons = new QHBoxLayout;
+    add_person_account_buttons(*this, session(), buttons, "", [this] { return person_->text(); });
+    buttons->addStretch(1);
+    own_layout->addLayout(buttons);
     if (with_check) {
-        add("SSDBGrid7", "فاكتورهاي فروش - واگذار شده", false, true, 1);
-        add("SSDBGrid8", "فاکتورهاي خريد - واگذار شده", false, false, 1);
+        auto [passed, passed_layout] = page_of(tabs, QStringLiteral(" شخص واگذار شده"));
+        add(passed_layout, passed, "SSDBGrid7", "ليست فاكتورهاي فروش", "sum__zavlin", false, true, 1);
+        add(passed_layout, passed, "SSDBGrid8", "ليست فاکتورهاي خريد", "sum__kharid", false, false, 1);
+        // The accounts of the person the current cheque was passed to.
+        auto* endorsee = new QHBoxLayout;
+        add_person_account_buttons(*this, session(), endorsee, "1", [this] {
+            const int row = cheques_->current_row();
+            return row < 0 ? QString() : cheques_->text(row, QStringLiteral("person_code_trans"));
+        });
+        endorsee->addStretch(1);
+        passed_layout->addLayout(endorsee);
     }
     return tabs;
 }
 
+void cheque_screen::show_settlement_totals() {
+    for (const auto& [grid, total] : totals_)
+        show_settlement_total(grid,
+                              grid->column_index(QStringLiteral("MONEY")) >= 0 ? QStringLiteral("MONEY")
+                                                                               : QStringLiteral("money"),
+                              total);
+}
+
 void cheque_screen::show_links(const std::vector<settlement_link>& links) {
     for (const settlement_grid& g : settlements_) g.grid->clear_rows();
+    for (const auto& [grid, total] : totals_) total->clear();
     for (const settlement_link& l : links) {
         const bool sales_side = !l.zavlin.trimmed().isEmpty();
         for (const settlement_grid& g : settlements_) {
@@ -83,6 +134,7 @@ void cheque_screen::show_links(const std::vector<settlement_link>& links) {
             break;
         }
     }
+    show_settlement_totals();
 }
 
 std::vector<settlement_link> cheque_screen::read_links(const QString& cheque) const {

@@ -60,6 +60,27 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
     f->addRow(marks);
     f->addRow(QStringLiteral("تاريخ"), vosol_date_);
     f->addRow(QStringLiteral("صورتحساب بانك"), sorat_bank_);
+    // The collection's voucher with the button that opens it, and the ledger book number.
+    vosol_hasab_ = text_box(box, "list_hasab_sanad1");
+    vosol_hasab_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), vosol_hasab_));
+    auto* collection_voucher = new QPushButton(QStringLiteral("..."), box);
+    collection_voucher->setObjectName(QStringLiteral("SSCommand8"));
+    collection_voucher->setToolTip(QStringLiteral("سند حسابداري"));
+    auto* voucher_row = new QHBoxLayout;
+    voucher_row->addWidget(vosol_hasab_, 1);
+    voucher_row->addWidget(collection_voucher);
+    f->addRow(QStringLiteral("سند حسابداري"), voucher_row);
+    connect(collection_voucher, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand8"), [this] {
+            open_voucher_of(*this, session(), vosol_hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong());
+        });
+    });
+    daftar_ = text_box(box, "mdaftar", 10);
+    daftar_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), daftar_));
+    f->addRow(QStringLiteral("شماره دفتر"), daftar_);
+    watch(vosol_hasab_);
+    watch(daftar_);
     for (QWidget* w : std::initializer_list<QWidget*>{money_, number_, due_, hamel_, vosol_, return_, vosol_date_,
                                                       sorat_bank_, attach_, batel_})
         watch(w);

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "library/lookup_binding.h"
+#include "library/lookup_catalogue.h"
+#include "masterdata/base_data/item_accounts_store.h"
 #include "library/refusal.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -68,6 +70,7 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
             return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.');
         });
     v->addWidget(cheques_, 1);
+    v->addWidget(add_cheque_seek(box, cheques_, QStringLiteral("CHECK_NUMBER")));
     auto* tools = new QHBoxLayout;
     auto tool = [&](const char* name, const char* caption) {
         auto* b = new QPushButton(QString::fromUtf8(caption), box);
@@ -128,6 +131,27 @@ void cheque_screen::bind_cheque_drop_downs() {
             const int row = cheques_->current_row();
             if (row >= 0) cheques_->set_text(row, QStringLiteral("person_code_trans"), QString());
         });
+}
+
+void cheque_screen::bind_transfer_accounts(const db::row_set& accounts) {
+    auto* list = new widgets::grid_drop_down(cheques_);
+    list->setObjectName(QStringLiteral("moein_DropDown"));
+    list->set_value_column(QStringLiteral("number"));
+    cheques_->attach_drop_down(QStringLiteral("moein_trans"), list);
+    if (accounts.empty()) {
+        guarded(QStringLiteral("moein_DropDown"),
+                [&] { bind_lookup(list, lookups_, session(), QStringLiteral("list_hasab_moein")); });
+        require_in_list(list, QStringLiteral("number"), this);
+        return;
+    }
+    list->set_columns({col("number", "كد حساب", 90), col("name", "نام حساب", 200), col("taf_ok", "تفصيلي پذير", 80)});
+    list->set_rows(accounts);
+    // A listed account passes unless it is blocked; a blank cell passes.
+    list->set_validate([this, accounts](const QString& text) {
+        const auto why = masterdata::base_data::account_cell_refusal(accounts, text);
+        if (why) active_prompts().message(this, *why);
+        return !why;
+    });
 }
 
 void cheque_screen::bind_marks() {

@@ -147,6 +147,40 @@ treasury_context treasury_context::from(const session_state& s) {
 
 cheque_store::cheque_store(treasury_context ctx) : ctx_(std::move(ctx)) {}
 
+QString scope_terms(const cash_scope& scope, int kind, std::vector<QVariant>& values, const QString& alias) {
+    QString sql;
+    if (scope.bank != 0) {
+        sql += QStringLiteral(" AND %1%2 = ?").arg(alias, kind == cheque_receipt_kind ? n("pos") : n("bank"));
+        values.push_back(scope.bank);
+    }
+    if (!scope.center.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND %1center = ?").arg(alias);
+        values.push_back(scope.center.trimmed());
+    }
+    return sql;
+}
+
+void cheque_store::check_scope(const cheque_document& doc, qint64 serial) {
+    if (!scope_.any()) return;
+    if (serial != 0) {
+        db::binds values{ctx_.company, doc.kind, serial};
+        const QString scope = scope_sql(doc.kind, values);
+        if (!ctx_.conn->scalar(ctx_.conn->sql().limit(
+                                   n("SELECT 1 FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?") +
+                                       scope,
+                                   1),
+                               values)
+                 .isValid())
+            throw refusal(n(" اين شماره سند وجود ندارد "));
+    }
+    const qint64 account =
+        doc.kind == cheque_receipt_kind ? doc.pos : (doc.cheques.empty() ? 0 : doc.cheques.front().bank);
+    if (scope_.bank != 0 && account != scope_.bank)
+        throw refusal(n(" حساب مشخص نشده است ..... حساب بايد مشخص گردد "));
+    if (!scope_.center.trimmed().isEmpty() && doc.center.trimmed() != scope_.center.trimmed())
+        throw refusal(n(" مرکز مشخص نشده است ..... مرکز بايد مشخص گردد "));
+}
+
 namespace {
 
 const char* row_columns =
@@ -308,6 +342,7 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     db::transaction t(c);
     qint64 serial = 0, barg = 0;
     if (is_new) {
+        check_scope(doc, 0);
         serial = documents::next_document_serial(c, kind, ctx_.company);
         if (serial == 1) serial = s.first_serial;
         // The leaf number runs per account: the highest of the account + 1, or the account's start.
@@ -325,6 +360,7 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
         }
     } else {
         if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others);
+        check_scope(doc, loaded.serial);
         serial = loaded.serial;
         barg = c.scalar(n("SELECT MAX(barg) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"),
                         {ctx_.company, doc.kind, serial})
@@ -392,6 +428,17 @@ void cheque_store::remove(int kind_code, const documents::document_identity& loa
     const documents::document_kind& kind = cheque_document_kind(kind_code);
     db::transaction t(c);
     if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others);
+    if (scope_.any()) {
+        // Only a document within the user's confinement is deleted.
+        db::binds values{ctx_.company, kind_code, loaded.serial};
+        const QString scope = scope_sql(kind_code, values);
+        if (!c.scalar(c.sql().limit(n("SELECT 1 FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?") +
+                                        scope,
+                                    1),
+                      values)
+                 .isValid())
+            throw refusal(n(" اين شماره سند وجود ندارد "));
+    }
     const QString leaf_column = kind_code == cheque_receipt_kind ? n("pos") : n("bank");
     const db::row_set r =
         c.query(c.sql().limit(
@@ -527,10 +574,12 @@ void cheque_store::set_delivered(const documents::document_identity& loaded, boo
 
 std::optional<loaded_cheque_document> cheque_store::load(int kind_code, qint64 serial) {
     db::connection& c = *ctx_.conn;
+    db::binds values{ctx_.company, kind_code, serial};
+    const QString scope = scope_sql(kind_code, values);
     const db::row_set r = c.query(QStringLiteral("SELECT %1 FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
-                                                 "serial = ? ORDER BY radif")
-                                      .arg(n(row_columns)),
-                                  {ctx_.company, kind_code, serial});
+                                                 "serial = ?%2 ORDER BY radif")
+                                      .arg(n(row_columns), scope),
+                                  values);
     if (r.empty()) return std::nullopt;
     loaded_cheque_document out;
     cheque_document& d = out.document;
@@ -588,7 +637,11 @@ std::optional<loaded_cheque_document> cheque_store::load(int kind_code, qint64 s
 }
 
 qint64 cheque_store::last_serial(int kind) {
-    return documents::last_document_serial(*ctx_.conn, cheque_document_kind(kind), ctx_.company);
+    if (!scope_.any()) return documents::last_document_serial(*ctx_.conn, cheque_document_kind(kind), ctx_.company);
+    db::binds values{ctx_.company, kind};
+    const QString scope = scope_sql(kind, values);
+    return ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?") + scope, values)
+        .toLongLong();
 }
 
 documents::document_identity cheque_store::identity(int kind, qint64 serial) {
@@ -871,24 +924,37 @@ std::vector<account_choice> cheque_store::accounts() {
 }
 
 std::optional<qint64> cheque_store::first_serial(int kind) {
-    const QVariant v = ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?"),
-                                         {ctx_.company, kind});
+    db::binds values{ctx_.company, kind};
+    const QString scope = scope_sql(kind, values);
+    const QVariant v = ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?") + scope, values);
     if (!v.isValid() || v.isNull()) return std::nullopt;
     return v.toLongLong();
 }
 
 std::optional<qint64> cheque_store::serial_before(int kind, qint64 serial) {
-    const QVariant v =
-        ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial < ?"),
-                          {ctx_.company, kind, serial});
+    db::binds values{ctx_.company, kind, serial};
+    const QString scope = scope_sql(kind, values);
+    const QVariant v = ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial < ?") + scope, values);
     if (!v.isValid() || v.isNull()) return std::nullopt;
     return v.toLongLong();
 }
 
 std::optional<qint64> cheque_store::serial_after(int kind, qint64 serial) {
-    const QVariant v =
-        ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial > ?"),
-                          {ctx_.company, kind, serial});
+    db::binds values{ctx_.company, kind, serial};
+    const QString scope = scope_sql(kind, values);
+    const QVariant v = ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial > ?") + scope, values);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+std::optional<qint64> cheque_store::serial_of_barg(int kind, qint64 account, qint64 barg) {
+    db::binds values{ctx_.company, kind, account, barg};
+    const QString scope = scope_sql(kind, values);
+    const QVariant v = ctx_.conn->scalar(
+        QStringLiteral("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND %1 = ? AND barg = ?")
+                .arg(kind == cheque_receipt_kind ? n("pos") : n("bank")) +
+            scope,
+        values);
     if (!v.isValid() || v.isNull()) return std::nullopt;
     return v.toLongLong();
 }

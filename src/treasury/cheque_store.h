@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -41,6 +42,21 @@ struct treasury_context {
 
     static treasury_context from(const session_state& s);
 };
+
+// The cash box or bank account and the cost centre to which a user's treasury documents of a kind
+// are confined (the cashier and seller controls); 0 and '' when the user is not confined. Opening,
+// navigation, the search list, the find by leaf number and the date-order check see only the
+// documents within; the cheque documents are saved and deleted only within.
+struct cash_scope {
+    qint64 bank = 0;
+    QString center;
+    bool any() const { return bank != 0 || !center.trimmed().isEmpty(); }
+};
+
+// The terms of `scope` on the `nagad_sanad` rows of `kind` (with a leading " AND", the columns
+// prefixed by `alias`), their values added. The account of a received cheque's document is its
+// receiving place (`pos`), of every other kind its `bank`.
+QString scope_terms(const cash_scope& scope, int kind, std::vector<QVariant>& values, const QString& alias = {});
 
 struct loaded_cheque_document {
     cheque_document document;
@@ -108,6 +124,9 @@ class cheque_store {
 public:
     explicit cheque_store(treasury_context ctx);
 
+    // The documents this store loads, navigates, saves and deletes are those within `scope`.
+    void set_scope(cash_scope scope) { scope_ = std::move(scope); }
+
     std::optional<loaded_cheque_document> load(int kind, qint64 serial);
     qint64 last_serial(int kind);
     documents::document_identity identity(int kind, qint64 serial);
@@ -169,13 +188,21 @@ public:
     std::optional<qint64> first_serial(int kind);
     std::optional<qint64> serial_before(int kind, qint64 serial);
     std::optional<qint64> serial_after(int kind, qint64 serial);
+    // The document of account `account` (a received cheque's receiving place, an issued cheque's
+    // bank account) with this leaf number, within the scope.
+    std::optional<qint64> serial_of_barg(int kind, qint64 account, qint64 barg);
 
 private:
     void check_states(const cheque_document& doc);
     void write_rows(const cheque_document& doc, qint64 serial, qint64 barg);
     void check_picture_locks(int kind, qint64 serial, bool may_change_final);
+    // Refuses a document outside the scope: a stored one (`serial` not 0) that the scope does not
+    // hold, or a new one on another account or centre.
+    void check_scope(const cheque_document& doc, qint64 serial);
+    QString scope_sql(int kind, std::vector<QVariant>& values) const { return scope_terms(scope_, kind, values); }
 
     treasury_context ctx_;
+    cash_scope scope_;
 };
 
 }  // namespace treasury

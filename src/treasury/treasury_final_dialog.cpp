@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "library/help_system.h"
 #include "library/input_checks.h"
+#include "library/show_form.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -25,7 +27,7 @@ bool is_cash(int kind) {
 }  // namespace
 
 treasury_final_dialog::treasury_final_dialog(session_state& s, int kind, QWidget* parent)
-    : QDialog(parent), session_(s), kind_(kind) {
+    : QDialog(parent), session_(s) {
     struct naming {
         const char* name;
         const char* caption;
@@ -37,8 +39,28 @@ treasury_final_dialog::treasury_final_dialog(session_state& s, int kind, QWidget
         {"nagad_sanad_pay_check_final", "فرم قطعي نمودن اسناد پرداخت چك & نقدينگي "},
     };
     const naming& own = names[std::clamp(kind, 1, 4) - 1];
-    setObjectName(QString::fromLatin1(own.name));
-    setWindowTitle(QString::fromUtf8(own.caption));
+    auto ctx = [this] { return treasury_context::from(session_); };
+    if (is_cash(kind)) {
+        access_ = {[ctx, kind] { return cash_store(ctx()).last_final(kind); },
+                   [ctx, kind] { return cash_store(ctx()).finalise_range(kind); },
+                   [ctx, kind](const QString& from, const QString& to) { cash_store(ctx()).finalise(kind, from, to); }};
+    } else {
+        access_ = {[ctx, kind] { return std::make_pair(cheque_store(ctx()).last_final_serial(kind), QString()); },
+                   [ctx, kind] { return cheque_store(ctx()).finalise_range(kind); },
+                   [ctx, kind](const QString& from, const QString& to) { cheque_store(ctx()).finalise(kind, from, to); }};
+    }
+    build(QString::fromLatin1(own.name), QString::fromUtf8(own.caption));
+}
+
+treasury_final_dialog::treasury_final_dialog(session_state& s, const QString& name, const QString& caption,
+                                             final_access access, QWidget* parent)
+    : QDialog(parent), session_(s), access_(std::move(access)) {
+    build(name, caption);
+}
+
+void treasury_final_dialog::build(const QString& name, const QString& caption) {
+    setObjectName(name);
+    setWindowTitle(caption);
     setLayoutDirection(Qt::RightToLeft);
     auto* f = new QFormLayout(this);
     auto* last = new QLineEdit(this);
@@ -68,22 +90,25 @@ treasury_final_dialog::treasury_final_dialog(session_state& s, int kind, QWidget
     cancel->setObjectName(QStringLiteral("ansaraf"));
     row->addWidget(ok);
     row->addWidget(cancel);
+    if (!access_.help_name.isEmpty()) {
+        auto* help = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);
+        help->setObjectName(QStringLiteral("help"));
+        row->addWidget(help);
+        connect(help, &QPushButton::clicked, this, [this] {
+            guarded(this, QStringLiteral("help"), [this] {
+                session_.help_caption = access_.help_caption;
+                session_.help_name = access_.help_name;
+                help_system h(this, session_.conn);
+                show_form(&h);
+            });
+        });
+    }
     f->addRow(row);
     connect(ok, &QPushButton::clicked, this, [this] { finalise(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     guarded(this, objectName(), [&] {
-        const treasury_context ctx = treasury_context::from(session_);
-        std::pair<QString, QString> range;
-        std::pair<qint64, QString> final_one;
-        if (is_cash(kind_)) {
-            cash_store store(ctx);
-            range = store.finalise_range(kind_);
-            final_one = store.last_final(kind_);
-        } else {
-            cheque_store store(ctx);
-            range = store.finalise_range(kind_);
-            final_one = {store.last_final_serial(kind_), QString()};
-        }
+        const std::pair<QString, QString> range = access_.range();
+        const std::pair<qint64, QString> final_one = access_.last_final();
         from_->set_date_text(range.first);
         to_->set_date_text(range.second);
         last->setText(QString::number(final_one.first));
@@ -99,11 +124,7 @@ void treasury_final_dialog::finalise() {
             return;
         }
         if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
-        const treasury_context ctx = treasury_context::from(session_);
-        if (is_cash(kind_))
-            cash_store(ctx).finalise(kind_, from_->date_text(), to_->date_text());
-        else
-            cheque_store(ctx).finalise(kind_, from_->date_text(), to_->date_text());
+        access_.run(from_->date_text(), to_->date_text());
         active_prompts().notice(this, QStringLiteral(" قطعي نمودن انجام گرديد "));
         accept();
     });

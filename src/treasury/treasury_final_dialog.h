@@ -7,6 +7,9 @@
 // in one unit of work.
 
 #include <QDialog>
+#include <QString>
+#include <functional>
+#include <utility>
 
 struct session_state;
 
@@ -16,18 +19,33 @@ class jalali_date_edit;
 
 namespace treasury {
 
+// What a finalisation screen reads and runs: the last final document (serial, date), the range
+// offered (from, to), and the run over a confirmed range.
+struct final_access {
+    std::function<std::pair<qint64, QString>()> last_final;
+    std::function<std::pair<QString, QString>()> range;
+    std::function<void(const QString& from, const QString& to)> run;
+    // The help topic of the screen (the `help` button); none when the name is empty.
+    QString help_caption, help_name;
+};
+
 class treasury_final_dialog : public QDialog {
     Q_OBJECT
 public:
     // `kind`: the treasury kind, 1 to 4.
     treasury_final_dialog(session_state& session, int kind, QWidget* parent = nullptr);
+    // Another document kind's finalisation screen, named `name` and captioned `caption`.
+    treasury_final_dialog(session_state& session, const QString& name, const QString& caption, final_access access,
+                          QWidget* parent = nullptr);
 
     // The `ok` button: checks the range, asks, finalises; closes when done.
     void finalise();
 
 private:
+    void build(const QString& name, const QString& caption);
+
     session_state& session_;
-    int kind_;
+    final_access access_;
     widgets::jalali_date_edit* from_ = nullptr;
     widgets::jalali_date_edit* to_ = nullptr;
 };

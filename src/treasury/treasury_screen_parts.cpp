@@ -3,12 +3,18 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
@@ -22,6 +28,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/persons/open_person_code.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
@@ -132,6 +139,16 @@ QStringList drawee_bank_names() {
             QStringLiteral("صنعت و معدن"), QStringLiteral("رسالت"),       QStringLiteral("قوامين"),
             QStringLiteral("گردشگري"),     QStringLiteral("مهر اقتصاد"),  QStringLiteral("کارآفرين"),
             QStringLiteral("پست بانک")};
+}
+
+qint64& open_sorat_hasab_row() {
+    static qint64 serial = 0;
+    return serial;
+}
+
+qint64& open_tankhah_hasab_row() {
+    static qint64 serial = 0;
+    return serial;
 }
 
 void open_named(QWidget* owner, const QString& name, const QString& caption) {
@@ -412,6 +429,158 @@ void treasury_pictures::remove() {
         step(+1);
     }
     active_prompts().notice(&screen_, QStringLiteral(" حذف شد "));
+}
+
+}  // namespace treasury
+
+namespace treasury {
+
+find_boxes::find_boxes(documents::document_screen& screen) : QObject(&screen), screen_(screen) {}
+
+QLineEdit* find_boxes::add(QWidget* parent, const char* name, QLineEdit* over, finder find, QString missing,
+                           std::function<void(qint64)> while_adding) {
+    auto* box = text_box(parent, name, 20);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), box));
+    box->hide();
+    over->installEventFilter(this);
+    entries_.push_back({box, over, std::move(find), std::move(missing), std::move(while_adding)});
+    const size_t at = entries_.size() - 1;
+    connect(box, &QLineEdit::editingFinished, this, [this, at] {
+        if (!entries_[at].box->isHidden()) this->find(entries_[at]);
+    });
+    return box;
+}
+
+bool find_boxes::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick)
+        for (const entry& en : entries_)
+            if (en.over == watched) open(en);
+    return QObject::eventFilter(watched, e);
+}
+
+void find_boxes::open(const entry& e) {
+    // While a new document is entered only a box that fills it opens.
+    if (screen_.adding() && !e.while_adding) return;
+    e.box->clear();
+    e.box->show();
+    e.box->raise();
+    e.box->setFocus();
+}
+
+void find_boxes::find(const entry& e) {
+    e.box->hide();
+    const QString text = e.box->text().trimmed();
+    if (text.isEmpty() || text == e.over->text().trimmed()) return;
+    screen_.guarded(e.box->objectName(), [&] {
+        const std::optional<qint64> serial = e.find(text);
+        if (!serial) {
+            active_prompts().notice(&screen_, e.missing);
+            return;
+        }
+        if (screen_.adding()) {
+            if (e.while_adding) e.while_adding(*serial);
+            return;
+        }
+        if (screen_.has_unsaved_edits() &&
+            !active_prompts().yes_no(&screen_,
+                                     QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ")))
+            return;
+        screen_.show_serial(serial);
+        if (auto* tabs = screen_.findChild<QTabWidget*>(QStringLiteral("SSTab1"))) tabs->setCurrentIndex(0);
+    });
+}
+
+int seek_cheque_row(const QStringList& numbers, int current, const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty() || numbers.isEmpty()) return -1;
+    if (current >= 0 && current < numbers.size() && numbers[current].trimmed() == t) return -1;
+    for (int i = 0; i < numbers.size(); ++i)
+        if (numbers[i].trimmed() == t) return i;
+    return int(numbers.size()) - 1;
+}
+
+QWidget* add_cheque_seek(QWidget* parent, widgets::data_grid* grid, const QString& number_column) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("check_Frame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* h = new QHBoxLayout(frame);
+    h->addWidget(new QLabel(QStringLiteral("لطفا شماره چک را وارد نماييد"), frame));
+    auto* box = text_box(frame, "seek_check", 20);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), box));
+    h->addWidget(box);
+    frame->hide();
+    QObject::connect(grid, &widgets::data_grid::header_clicked, frame, [frame, box, number_column](const QString& c) {
+        if (c != number_column) return;
+        frame->show();
+        frame->raise();
+        box->clear();
+        box->setFocus();
+    });
+    QObject::connect(box, &QLineEdit::editingFinished, frame, [frame, box, grid, number_column] {
+        if (frame->isHidden()) return;
+        frame->hide();
+        QStringList numbers;
+        for (int r = 0; r < grid->row_count(); ++r) numbers << grid->text(r, number_column);
+        const int row = seek_cheque_row(numbers, grid->current_row(), box->text());
+        if (row >= 0) grid->set_current(row, number_column);
+    });
+    return frame;
+}
+
+void show_settlement_total(widgets::data_grid* grid, const QString& money_column, QLineEdit* total) {
+    if (grid->row_count() == 0) return;
+    core::money sum;
+    for (int r = 0; r < grid->row_count(); ++r)
+        sum += core::money::parse(grid->text(r, money_column).trimmed()).value_or(core::money());
+    total->setText(money_text(sum));
+}
+
+void attach_statement_choices(documents::document_screen& screen, session_state& session, widgets::data_grid* grid,
+                              bool statements) {
+    auto* list = new widgets::grid_drop_down(grid);
+    list->setObjectName(statements ? QStringLiteral("sorat_dropdown") : QStringLiteral("tankhah_DropDown"));
+    if (statements)
+        list->set_columns({col("gharar", "قرارداد", 80), col("person_name", "نام شخص", 160),
+                           col("money", "مبلغ پيشنهادي", 110, QStringLiteral("###,###")),
+                           col("number", "شماره وضعيت", 80), col("date", "تاريخ", 90), col("serial", "سريال", 60)});
+    else
+        list->set_columns({col("attach", "توضيحات", 160), col("money", "مبلغ تنخواه", 110, QStringLiteral("###,###")),
+                           col("person_name", "نام شخص", 160), col("barg", "برگه", 60), col("date", "تاريخ", 90),
+                           col("serial", "سريال", 60)});
+    list->set_value_column(QStringLiteral("serial"));
+    grid->attach_drop_down(QStringLiteral("serial"), list);
+    QObject::connect(list, &widgets::grid_drop_down::opened, list, [&screen, &session, list, statements] {
+        screen.guarded(list->objectName(), [&] {
+            cash_store s(treasury_context::from(session));
+            list->set_rows(statements ? s.statement_choices() : s.petty_cash_choices());
+            list->reset();
+        });
+    });
+}
+
+void add_person_account_buttons(documents::document_screen& screen, session_state& session, QBoxLayout* row,
+                                const char* suffix, const std::function<QString()>& person) {
+    for (const bool sales : {true, false}) {
+        auto* b = new QPushButton(sales ? QStringLiteral("حسابداري فروش") : QStringLiteral("حسابداري خريد"));
+        b->setObjectName((sales ? QStringLiteral("sale_person") : QStringLiteral("kharid_person")) +
+                         QString::fromLatin1(suffix));
+        row->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, &screen, [&screen, &session, b, sales, person] {
+            screen.guarded(b->objectName(), [&] {
+                if (!cash_store(treasury_context::from(session))
+                         .may_open_person_accounts(sales ? QStringLiteral("sale") : QStringLiteral("kharid"))) {
+                    active_prompts().notice(
+                        &screen,
+                        QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
+                    return;
+                }
+                // The account screen reads the person when it loads.
+                masterdata::persons::open_person_code() = person().trimmed();
+                open_named(&screen, sales ? QStringLiteral("sale_hasab_person") : QStringLiteral("kharid_hasab_person"),
+                           sales ? QStringLiteral("حساب اشخاص فروش") : QStringLiteral("حساب اشخاص خريد"));
+            });
+        });
+    }
 }
 
 }  // namespace treasury

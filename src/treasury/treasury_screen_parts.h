@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "library/lookup_catalogue.h"
@@ -61,6 +62,11 @@ void reformat_amount_box(QLineEdit* box, amount_kind kind, bool editing);
 // The drawee banks a received cheque's bank is chosen from, in their order.
 QStringList drawee_bank_names();
 
+// The serial the unsettled statements and the unsettled petty-cash lists start on when they next
+// open (0: the first row); the treasury screens that open them set it.
+qint64& open_sorat_hasab_row();
+qint64& open_tankhah_hasab_row();
+
 // Opens a screen of another area by its registered name; one not built yet is said so.
 void open_named(QWidget* owner, const QString& name, const QString& caption);
 
@@ -96,6 +102,62 @@ void show_coded_boxes(const std::vector<coded_box>& boxes);
 // finalisation and shows the document again; `review` opens the review screen of the document.
 QPushButton* add_document_buttons(documents::document_screen& screen, session_state& session, QBoxLayout* bar, int kind,
                                   const std::function<qint64()>& shown_serial, const QString& final_caption);
+
+// The boxes hidden over a document's number fields (serial, leaf number, deposit slip): a double
+// click on the field opens its box (while a new document is entered only for a box that says so),
+// and leaving the box finds the document its number names, after asking about unsaved edits; a
+// number that names none shows the box's message and leaves the document shown.
+class find_boxes : public QObject {
+public:
+    using finder = std::function<std::optional<qint64>(const QString& typed)>;
+    explicit find_boxes(documents::document_screen& screen);
+    // The box named `name` over `over`; the caller places it. `while_adding` (may be empty) opens
+    // the box while a new document is entered and fills the new document from the one found.
+    QLineEdit* add(QWidget* parent, const char* name, QLineEdit* over, finder find, QString missing,
+                   std::function<void(qint64 serial)> while_adding = {});
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    struct entry {
+        QLineEdit* box = nullptr;
+        QLineEdit* over = nullptr;
+        finder find;
+        QString missing;
+        std::function<void(qint64)> while_adding;
+    };
+    void open(const entry& e);
+    void find(const entry& e);
+
+    documents::document_screen& screen_;
+    std::vector<entry> entries_;
+};
+
+// The row a cheque grid moves to when a cheque number is sought: none (-1) when the text is empty
+// or is the current row's number; else the first row holding it, or the last row when none does.
+int seek_cheque_row(const QStringList& numbers, int current, const QString& typed);
+
+// The frame `check_Frame` ("لطفا شماره چک را وارد نماييد") with its box `seek_check` over a cheque
+// grid: a click on the header of the grid's cheque-number column shows it and focuses the box;
+// leaving the box hides the frame and moves the grid by `seek_cheque_row`.
+QWidget* add_cheque_seek(QWidget* parent, widgets::data_grid* grid, const QString& number_column);
+
+// A settlement grid's total box: nothing changes while the grid has no rows; otherwise the sum of
+// the amount column (a cell that is no number counts 0), '' for 0.
+void show_settlement_total(widgets::data_grid* grid, const QString& money_column, QLineEdit* total);
+
+// The drop-downs of the statement grid (`sorat_dropdown`) and the petty-cash grid
+// (`tankhah_DropDown`) on their `serial` column: the company's statements and advances, read
+// again each time the list opens; a choice fills the serial only.
+void attach_statement_choices(documents::document_screen& screen, session_state& session, widgets::data_grid* grid,
+                              bool statements);
+
+// The person-account buttons beside the invoice grids (`sale_person` and `kharid_person`, with the
+// suffix "1" for those of a cheque's endorsee): each needs the user's report right and opens the
+// person's account of its side on the code `person` answers.
+void add_person_account_buttons(documents::document_screen& screen, session_state& session, QBoxLayout* row,
+                                const char* suffix, const std::function<QString()>& person);
 
 // The automation tab's two grids: the document's referrals and its action log.
 struct automation_grids {

@@ -3,6 +3,8 @@
 // serial list far longer than a grid cell held stored whole, the pictures of a slot renumbered
 // with their delete in one change (and refused for a final or moved invoice), and the search of the list tab.
 
+#include <functional>
+
 #include "../masterdata/masterdata_fixture.h"
 #include "kharid_fixture.h"
 #include "library/refusal.h"
@@ -146,6 +148,130 @@ TEST_P(kharid_lists_test, the_search_finds_invoices_by_typed_filters) {
     f = {};
     f.serial_from = QStringLiteral("1.2.3");
     EXPECT_THROW(purchase::search_kharid_invoices(conn(), 1, f), refusal);
+}
+
+// Three invoices and one return, each set apart by a few columns; every filter of the search
+// tab is one case naming the documents it keeps.
+TEST_P(kharid_lists_test, each_search_filter_keeps_the_documents_worked_out_by_hand) {
+    db::connection& c = conn();
+    for (int seed = 1; seed <= 4; ++seed) kharid_test::save_new(c, w, kharid_test::sample_invoice(seed));
+    auto exec = [&](const char* sql, const db::binds& b = {}) { c.exec(QString::fromUtf8(sql), b); };
+    exec("UPDATE sale_book SET person_sale = '3001', rasmi = 1, taxid = 'T1', control_green = 1, "
+         "name_driver = 'علي', date_distribute = '1403/05/21', hasab = 0, sanad_stock = 0 WHERE serial = 1");
+    exec("UPDATE sale_book SET in_out = 'خريد داخلي', batel = 1, control_red = 1, hasab = 77, sanad_stock = 88, "
+         "rasmi = 0 WHERE serial = 2");
+    exec("UPDATE sale_book SET rasmi = 0, hasab = 0, sanad_stock = 0 WHERE serial = 3");
+    exec("UPDATE sale_book_radif SET center = 'C1', projeh = 'P1', request_number = 5, dish = 'بشكه', "
+         "dish_serial = 'D-10', description = 'لوله فولادي', dollar = 50 WHERE serial = 3 AND radif = 1");
+    exec("UPDATE sale_book_radif SET amount = 0 WHERE serial = 3 AND radif = 2");
+    // Document 4 becomes a return of this year's purchases: its lines stored negated.
+    exec("UPDATE sale_book SET no_sanad = 8, rasmi = 0 WHERE serial = 4");
+    exec("UPDATE sale_book_radif SET no_sanad = 8, quantity = -quantity, amount = -amount, dollar = -20 "
+         "WHERE serial = 4");
+    exec("INSERT INTO dabir_auto_arja (daftar_num, mahal, company, \"no\", pasokh, ok) VALUES "
+         "(1, 'رضا', 1, 21, 'تاييد', 1), (2, 'مريم', 1, 21, '', 0), (4, 'رضا', 1, 22, 'تاييد', 1)");
+
+    using f_t = purchase::kharid_search_filters;
+    struct search_case {
+        const char* what;
+        std::function<void(f_t&)> set;
+        QList<qint64> invoices;  // kept among the invoices
+        QList<qint64> returns;   // kept among the returns
+    };
+    const search_case cases[] = {
+        {"nothing", [](f_t&) {}, {1, 2, 3}, {4}},
+        {"agent", [](f_t& f) { f.person_sale = QStringLiteral("3001"); }, {1}, {}},
+        {"nature", [](f_t& f) { f.nature = QStringLiteral("خريد داخلي"); }, {2}, {}},
+        {"quantity from", [](f_t& f) { f.quantity_from = QStringLiteral("3"); }, {2, 3}, {4}},
+        {"quantity from rounds half away", [](f_t& f) { f.quantity_from = QStringLiteral("4.5"); }, {}, {4}},
+        {"quantity to rounds down", [](f_t& f) { f.quantity_to = QStringLiteral("1.4"); }, {1}, {}},
+        {"quantity to of a return", [](f_t& f) { f.quantity_to = QStringLiteral("3"); }, {1, 2, 3}, {}},
+        {"zero quantity", [](f_t& f) { f.quantity_to = QStringLiteral("0"); }, {}, {}},
+        {"fee range with grouping", [](f_t& f) { f.fee_from = QStringLiteral("1,000"); f.fee_to = QStringLiteral("1000"); },
+         {1, 2, 3}, {4}},
+        {"amount from", [](f_t& f) { f.amount_from = QStringLiteral("2500"); }, {2, 3}, {4}},
+        {"amount to", [](f_t& f) { f.amount_to = QStringLiteral("1000"); }, {1, 3}, {}},
+        {"returned amount from", [](f_t& f) { f.amount_from = QStringLiteral("4500"); }, {}, {4}},
+        {"currency amount of a return", [](f_t& f) { f.dollar_from = QStringLiteral("20"); }, {3}, {4}},
+        {"centre", [](f_t& f) { f.center = QStringLiteral("C1"); }, {3}, {}},
+        {"project", [](f_t& f) { f.projeh = QStringLiteral("P1"); }, {3}, {}},
+        {"request", [](f_t& f) { f.request = QStringLiteral("5"); }, {3}, {}},
+        {"attribute", [](f_t& f) { f.dish = QStringLiteral("بشكه"); }, {3}, {}},
+        {"attribute serials in text order",
+         [](f_t& f) { f.dish_from = QStringLiteral("D-1"); f.dish_to = QStringLiteral("D-2"); }, {3}, {}},
+        {"description", [](f_t& f) { f.description = QStringLiteral("فولاد"); }, {3}, {}},
+        {"description typed as SQL", [](f_t& f) { f.description = QStringLiteral("' OR 1=1 --"); }, {}, {}},
+        {"no amount", [](f_t& f) { f.without_money = true; }, {3}, {}},
+        {"driver", [](f_t& f) { f.name_driver = QStringLiteral("علي"); }, {1}, {}},
+        {"delivery date", [](f_t& f) { f.date_distribute = QStringLiteral("1403/05/21"); }, {1}, {}},
+        {"voucher number", [](f_t& f) { f.voucher = QStringLiteral("77"); }, {2}, {}},
+        {"voucher number 0", [](f_t& f) { f.voucher = QStringLiteral("0"); }, {1, 2, 3}, {4}},
+        {"stock document number", [](f_t& f) { f.stock_issue = QStringLiteral("88"); }, {2}, {}},
+        {"cancelled", [](f_t& f) { f.batel = true; }, {2}, {}},
+        {"not cancelled", [](f_t& f) { f.un_batel = true; }, {1, 3}, {4}},
+        {"official", [](f_t& f) { f.rasmi = true; }, {1}, {}},
+        {"with taxpayer number", [](f_t& f) { f.with_tax = true; }, {1}, {}},
+        {"without taxpayer number", [](f_t& f) { f.without_tax = true; }, {2, 3}, {4}},
+        {"green mark", [](f_t& f) { f.control_green = true; }, {1}, {}},
+        {"no red mark", [](f_t& f) { f.uncontrol_red = true; }, {1, 3}, {4}},
+        {"referral approved", [](f_t& f) { f.ok_auto = true; }, {1}, {4}},
+        {"referral unanswered", [](f_t& f) { f.not_pasokh_auto = true; }, {2}, {}},
+        {"referral refused", [](f_t& f) { f.not_ok_auto = true; }, {}, {}},
+        {"referred to a user", [](f_t& f) { f.referral_user = QStringLiteral("رضا"); }, {1}, {4}},
+        {"this year's returns", [](f_t& f) { f.current_year_returns = true; }, {1, 2, 3}, {4}},
+        {"earlier years' returns", [](f_t& f) { f.earlier_year_returns = true; }, {1, 2, 3}, {}},
+    };
+    auto serials = [&](f_t f, const purchase::kharid_kinds& kinds, int referral_kind) {
+        f.kinds = kinds;
+        // The referral filters are asked under the document's own kind.
+        if (f.ok_auto || f.not_ok_auto || f.not_pasokh_auto || !f.referral_user.isEmpty())
+            f.referral_kind = referral_kind;
+        // The return boxes belong to the return screen only.
+        if (kinds.line_sign > 0) f.current_year_returns = f.earlier_year_returns = false;
+        const db::row_set found = purchase::search_kharid_invoices(c, 1, f);
+        QList<qint64> out;
+        for (int i = 0; i < found.record_count(); ++i) out << found.value_at(i, QStringLiteral("serial")).toLongLong();
+        return out;
+    };
+    for (const search_case& k : cases) {
+        f_t f;
+        k.set(f);
+        EXPECT_EQ(serials(f, {}, 21), k.invoices) << k.what;
+        EXPECT_EQ(serials(f, purchase::kharid_return_kinds, 22), k.returns) << k.what;
+    }
+    // A bound that is no number is refused, naming its box.
+    f_t bad;
+    bad.quantity_from = QStringLiteral("1.2.3");
+    try {
+        purchase::search_kharid_invoices(c, 1, bad);
+        ADD_FAILURE() << "a malformed quantity was searched";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.focus(), QStringLiteral("mquantity1"));
+    }
+}
+
+// The request list of a line: the approved requests for the line's item with what the
+// purchase invoices naming them bought so far; an item without one gets the placeholder row.
+TEST_P(kharid_lists_test, the_request_list_shows_what_remains_of_each_approved_request) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("kharid_request"), QStringLiteral("kharid_request_radif")});
+    c.exec(QStringLiteral("INSERT INTO kharid_request (serial, date, tayid, company, vahead) VALUES "
+                          "(7, '1403/05/01', 1, 1, 'فني'), (8, '1403/05/02', 0, 1, '')"));
+    c.exec(QStringLiteral("INSERT INTO kharid_request_radif (serial, quantity, quantity_ok, part, company) VALUES "
+                          "(7, 12, 10, 'A', 1), (8, 5, 5, 'A', 1)"));
+    purchase::kharid_invoice inv = kharid_test::sample_invoice(3);  // lines of 3 and 4 of item A
+    inv.lines[0].request_number = 7;
+    kharid_test::save_new(c, w, inv);
+    const db::row_set a = purchase::kharid_requests_for_item(c, 1, QStringLiteral(" A "));
+    ASSERT_EQ(a.record_count(), 1) << "the unapproved request is not offered";
+    EXPECT_EQ(a.value_at(0, QStringLiteral("serial")).toLongLong(), 7);
+    EXPECT_EQ(a.value_at(0, QStringLiteral("quantity_ok")).toString(), QStringLiteral("10"));
+    EXPECT_EQ(a.value_at(0, QStringLiteral("quantity")).toString(), QStringLiteral("3"));
+    EXPECT_EQ(a.value_at(0, QStringLiteral("mandeh")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(a.value_at(0, QStringLiteral("vahead")).toString(), QStringLiteral("فني"));
+    const db::row_set b = purchase::kharid_requests_for_item(c, 1, QStringLiteral("B"));
+    ASSERT_EQ(b.record_count(), 1);
+    EXPECT_EQ(b.value_at(0, QStringLiteral("serial")).toLongLong(), 0) << "the placeholder row";
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_lists_test);

@@ -6,6 +6,10 @@
 
 #include "purchase/kharid_sanad.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <memory>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +26,8 @@
 #include "platform/widgets/lookup_combo.h"
 #include "purchase/kharid_invoice_rules.h"
 #include "purchase/kharid_sanad_print.h"
+#include "purchase/kharid_return_old.h"
+#include "purchase/kharid_sanad_pish.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_sanad_serial.h"
 #include "test_db.h"
@@ -287,6 +293,81 @@ TEST_P(kharid_sanad_test, the_tax_number_is_saved_alone_and_found) {
     find->setText(QStringLiteral("A1B2"));
     emit find->editingFinished();
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+}
+
+// The search panel of each purchase document holds the filters it shares and only its own;
+// the number boxes show the whole number while typed in and grouped once left; a search
+// through the screen reads the agent and the quantity range.
+TEST_P(kharid_sanad_test, each_search_panel_holds_its_own_filters_and_searches_by_them) {
+    const QStringList shared = {"mserial1", "mfactor1", "mdate1", "person_list1", "person_sale_list1", "part_list1",
+                                "mquantity1", "mfee1", "mamount1", "mdescription1", "mattach1", "check_control_green",
+                                "check_uncontrol_red"};
+    const QStringList posting = {"stock_list1", "center_list1", "projeh_list1", "request_list1", "dish_list1",
+                                 "mdish1", "mname_driver1", "mdate_distribute1", "mhasab1", "msanad_stock1",
+                                 "list_carbar_auto", "batel", "rasmi", "without_money", "sanad_ok", "haval_ok"};
+    struct panel {
+        std::unique_ptr<QWidget> screen;
+        QStringList own, absent;
+    };
+    std::vector<panel> panels;
+    panels.push_back({std::make_unique<purchase::kharid_sanad>(session), {"min_out1", "with_tax", "mpart1"},
+                      {"mdollar1", "mstation1", "mby_pass", "ok_auto"}});
+    panels.push_back({std::make_unique<purchase::kharid_return_old>(session),
+                      {"MIN_OUT1", "mdollar1", "mby_pass", "ok_auto", "not_pasokh_auto", "mpart1"},
+                      {"with_tax", "mstation1"}});
+    panels.push_back({std::make_unique<purchase::kharid_sanad_pish>(session), {"mstation1", "mdollar1", "only_input"},
+                      posting + QStringList{"min_out1", "MIN_OUT1", "mpart1", "with_tax", "mby_pass"}});
+    for (panel& p : panels) {
+        auto* page = p.screen->findChild<QWidget*>(QStringLiteral("SSPanel1"));
+        ASSERT_NE(page, nullptr);
+        QStringList expected = shared + p.own;
+        if (p.screen->objectName() != u"kharid_sanad_pish") expected += posting;
+        for (const QString& name : expected)
+            EXPECT_NE(page->findChild<QWidget*>(name), nullptr) << p.screen->objectName().toStdString() << " "
+                                                                 << name.toStdString();
+        for (const QString& name : p.absent)
+            EXPECT_EQ(page->findChild<QWidget*>(name), nullptr) << p.screen->objectName().toStdString() << " "
+                                                                 << name.toStdString();
+    }
+
+    purchase::kharid_sanad& screen = static_cast<purchase::kharid_sanad&>(*panels[0].screen);
+    QLineEdit* quantity = box(screen, "mquantity1");
+    auto focus = [](QLineEdit* b, QEvent::Type t) {
+        QFocusEvent e(t, Qt::TabFocusReason);
+        QApplication::sendEvent(b, &e);
+    };
+    quantity->setText(QStringLiteral("12500"));
+    focus(quantity, QEvent::FocusOut);
+    EXPECT_EQ(quantity->text(), QStringLiteral("12,500"));
+    EXPECT_EQ(quantity->maxLength(), 11);
+    focus(quantity, QEvent::FocusIn);
+    EXPECT_EQ(quantity->text(), QStringLiteral("12500"));
+    EXPECT_EQ(quantity->maxLength(), 9);
+    focus(box(screen, "mamount1"), QEvent::FocusIn);
+    EXPECT_EQ(box(screen, "mamount1")->maxLength(), 15);
+
+    // Two invoices, the second bought by an agent: the agent and a quantity of at least 3 find it.
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_agent")});
+    const qint64 first = kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    const qint64 second = kharid_test::save_new(conn(), w, kharid_test::sample_invoice(2));
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, name, family, company, no_person) VALUES "
+                               "('3001', 'رضا', 'كريمي', 1, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_agent (person, no_sanad, company) VALUES ('3001', 2, 1)"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET person_sale = '3001' WHERE serial = ?"), {first});
+    conn().exec(QStringLiteral("UPDATE sale_book SET person_sale = '3001' WHERE serial = ?"), {second});
+    purchase::kharid_sanad fresh(session);
+    choose(fresh, "person_sale_list1", QStringLiteral("كريمي رضا"));
+    box(fresh, "mquantity1")->setText(QStringLiteral("3"));
+    fresh.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(u'|').toStdString();
+    auto* results = fresh.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    ASSERT_EQ(results->row_count(), 1);
+    EXPECT_EQ(results->text(0, QStringLiteral("serial")).toLongLong(), second);
+    // The clear empties the filters and the list.
+    fresh.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    EXPECT_TRUE(box(fresh, "mquantity1")->text().isEmpty());
+    EXPECT_TRUE(fresh.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list1"))->currentText().isEmpty());
+    EXPECT_EQ(results->row_count(), 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_sanad_test);

@@ -82,7 +82,7 @@ TEST_P(report_screens_test, launcher_opens_a_report_only_under_its_right_and_kee
     const QString book = QStringLiteral("دفتر فاكتور فروش");
     {
         reports::report_launcher launcher(s, report_side::sale);
-        EXPECT_EQ(launcher.report_list()->count(), 90);
+        EXPECT_EQ(launcher.report_list()->count(), 92);
         EXPECT_EQ(launcher.click(leaf(launcher.tree(), book)), QString());
         ASSERT_EQ(prompts.notices.size(), 1);
         EXPECT_EQ(prompts.notices.last(),

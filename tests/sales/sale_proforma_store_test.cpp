@@ -5,10 +5,14 @@
 
 #include "sales/sale_proforma_store.h"
 
+#include <functional>
+
 #include "../documents/sale_invoice_fixture.h"
 #include "../documents/sale_proforma_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
 #include "platform/db/row_set.h"
+#include "sales/sale_proforma_queries.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -139,6 +143,82 @@ TEST_P(sale_proforma_store_test, a_refused_or_failing_conversion_leaves_nothing)
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 1")), 0);
     EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("no_sanad = 20")), 0);
     EXPECT_EQ(text("SELECT factor FROM sale_book WHERE no_sanad = 3 AND serial = 1").trimmed(), QString());
+}
+
+// The search tab's filters, each alone, on three pro-formas whose header and line values are set
+// apart: header columns, agents 2 to 4, line ranges (a line must meet them all), build serials
+// compared as numbers, the referral filter (answered only) and the issued pairs.
+TEST_P(sale_proforma_store_test, the_search_lists_what_each_filter_names) {
+    for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(save_new(seed), seed);
+    conn().exec(
+        QStringLiteral("UPDATE sale_book SET person_sale3 = '77', stock = '2', factor = '15', request = 40 "
+                       "WHERE no_sanad = 3 AND serial = 2"));
+    conn().exec(
+        QStringLiteral("UPDATE sale_book SET center = '02', request_stock = 5 WHERE no_sanad = 3 AND serial = 3"));
+    conn().exec(
+        QStringLiteral("UPDATE sale_book_radif SET lot_number = '9', dish = 'قرمز', dollar = 0, takhfif = 0 "
+                       "WHERE no_sanad = 3"));
+    conn().exec(
+        QStringLiteral("UPDATE sale_book_radif SET lot_number = '10', dish = 'آبي', dollar = 250, takhfif = 30 "
+                       "WHERE no_sanad = 3 AND serial = 3 AND radif = 2"));
+    conn().exec(
+        QStringLiteral("UPDATE sale_book_radif SET amount = 0 WHERE no_sanad = 3 AND serial = 1 AND radif = 1"));
+    for (const auto& [serial, pasokh] : {std::pair{1, "تاييد"}, std::pair{2, ""}})
+        conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (company, no, daftar_num, mahal, pasokh) "
+                                   "VALUES (1, 27, ?, 'مدير', ?)"),
+                    {serial, QString::fromUtf8(pasokh)});
+
+    using filter = sales::proforma_search_filter;
+    const std::vector<std::tuple<const char*, std::function<void(filter&)>, QString>> cases = {
+        {"no filter", [](filter&) {}, "1 2 3"},
+        {"agent 3", [](filter& f) { f.agents[2] = "77"; }, "2"},
+        {"warehouse", [](filter& f) { f.stock = "2"; }, "2"},
+        {"centre", [](filter& f) { f.center = "02"; }, "3"},
+        {"invoice number", [](filter& f) { f.factor = "15"; }, "2"},
+        {"purchase request", [](filter& f) { f.request = "40"; }, "2"},
+        {"purchase request issued", [](filter& f) { f.purchase_request_issued = true; }, "2"},
+        {"purchase request not issued", [](filter& f) { f.purchase_request_issued = false; }, "1 3"},
+        {"goods request issued", [](filter& f) { f.goods_request_issued = true; }, "3"},
+        // Lines of quantities 1..4 and amounts 1000..4000: grouping and rounding as typed.
+        {"quantity from 3.6", [](filter& f) { f.quantity_from = "3.6"; }, "3"},
+        {"amount up to 1,000", [](filter& f) { f.amount_to = "1,000"; }, "1"},
+        {"amount 0 sets no bound", [](filter& f) { f.amount_from = "0"; }, "1 2 3"},
+        {"currency amount", [](filter& f) { f.dollar_from = "200"; }, "3"},
+        {"discount",
+         [](filter& f) {
+             f.takhfif_from = "30";
+             f.takhfif_to = "30";
+         },
+         "3"},
+        // "10" sorts before "9" as text; as numbers only the 10 passes.
+        {"build serial from 10", [](filter& f) { f.lot_from = "10"; }, "3"},
+        {"item property", [](filter& f) { f.dish = "آبي"; }, "3"},
+        // One line must meet every line condition: serial 3's blue line has quantity 4, not 3.
+        {"two line conditions on different lines",
+         [](filter& f) {
+             f.dish = "آبي";
+             f.quantity_to = "3";
+         },
+         ""},
+        {"without amount", [](filter& f) { f.without_money = true; }, "1"},
+        {"referred and answered", [](filter& f) { f.auto_user = "مدير"; }, "1"},
+    };
+    for (const auto& [name, set, expected] : cases) {
+        filter f;
+        set(f);
+        const db::row_set rows = sales::sale_list_sanad_distinct(conn(), 1, {}, f);
+        QStringList serials;
+        for (int i = 0; i < rows.record_count(); ++i) serials << rows.value_at(i, QStringLiteral("serial")).toString();
+        EXPECT_EQ(serials.join(' '), expected) << name;
+    }
+    filter bad;
+    bad.fee_from = QStringLiteral("12a");
+    try {
+        sales::sale_list_sanad_distinct(conn(), 1, {}, bad);
+        ADD_FAILURE() << "an unreadable bound was accepted";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.focus(), QStringLiteral("mfee1"));
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_proforma_store_test);

@@ -111,6 +111,37 @@ TEST_P(sale_sanad_pish_test, the_listed_final_proformas_become_goods_requests_an
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 1")), 2);
 }
 
+// The term and agent captions follow the company's settings on the entry screen, its search tab
+// and the review; the clear button empties the filters but keeps the build-serial range.
+TEST_P(sale_sanad_pish_test, captions_follow_the_settings_and_clearing_keeps_the_build_serials) {
+    proforma_test::save_new(conn(), proforma_test::sample(1));
+    conn().exec(
+        QStringLiteral("UPDATE sale_setup SET takmil11 = 'شرايط پرداخت', takmil71 = 'بازارياب', "
+                       "takmil101 = 'ويزيتور'"));
+    sales::sale_sanad_pish screen(session);
+    auto caption = [](QWidget& w, const char* name) {
+        auto* l = w.findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(caption(screen, "mtakmil1"), QStringLiteral("شرايط پرداخت"));
+    EXPECT_EQ(caption(screen, "mtakmil7"), QStringLiteral("بازارياب"));
+    EXPECT_EQ(caption(screen, "mtakmil71"), QStringLiteral("بازارياب"));
+    EXPECT_EQ(caption(screen, "mtakmil101"), QStringLiteral("ويزيتور"));
+    EXPECT_EQ(caption(screen, "mtakmil2"), QStringLiteral("زمان تحويل"));  // a blank caption keeps the design
+    sales::sale_sanad_pish_view review(session, 1);
+    EXPECT_EQ(caption(review, "mtakmil7"), QStringLiteral("بازارياب"));
+    EXPECT_EQ(caption(review, "mtakmil10"), QStringLiteral("ويزيتور"));
+
+    box(screen, "mlot1")->setText(QStringLiteral("5"));
+    box(screen, "mattach1")->setText(QStringLiteral("چيزي"));
+    screen.findChild<QCheckBox*>(QStringLiteral("without_money"))->setChecked(true);
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    EXPECT_EQ(box(screen, "mlot1")->text(), QStringLiteral("5"));
+    EXPECT_TRUE(box(screen, "mattach1")->text().isEmpty());
+    EXPECT_FALSE(screen.findChild<QCheckBox*>(QStringLiteral("without_money"))->isChecked());
+    EXPECT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString();
+}
+
 TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
     sales::sale_sanad_pish screen(session);
     screen.button("m_append")->click();

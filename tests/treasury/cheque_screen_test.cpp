@@ -6,6 +6,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -298,3 +301,114 @@ TEST_P(cheque_screen_test, the_person_button_opens_the_persons_master_only_with_
 ZAVLIN_BOTH_BACKENDS(cheque_screen_test);
 
 }  // namespace
+
+namespace {
+
+// Finds through the hidden box over `over`: a double click opens it, the text is typed and the box
+// is left.
+void find_through(QWidget& screen, const char* over, const char* box_name, const QString& text) {
+    auto* field = screen.findChild<QLineEdit*>(QString::fromLatin1(over));
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &dbl);
+    auto* box = screen.findChild<QLineEdit*>(QString::fromLatin1(box_name));
+    ASSERT_TRUE(box);
+    ASSERT_FALSE(box->isHidden()) << box_name;
+    box->setText(text);
+    emit box->editingFinished();
+    EXPECT_TRUE(box->isHidden());
+}
+
+}  // namespace
+
+// A cashier confined to the cash box sees the label, his latest document, finds his documents by
+// serial and leaf number but not another cashier's, seeks a cheque in the grid, and sees the
+// settlement totals.
+TEST_P(cheque_screen_test, a_confined_cashier_finds_his_documents_and_seeks_a_cheque) {
+    treasury::cheque_store s(treasury_test::context(conn()));
+    for (int seed = 1; seed <= 3; ++seed) {
+        treasury::cheque_document d = treasury_test::sample_receipt(seed);
+        d.pos = seed == 3 ? treasury_test::bank_account : treasury_test::cash_box;
+        s.save(d);
+    }
+    conn().exec(QStringLiteral("INSERT INTO nagad_control_pos (no_sanad, carbar, bank, company, active) VALUES "
+                               "('دريافت چک', ?, ?, 1, 0)"),
+                {session.user_name, treasury_test::cash_box});
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    EXPECT_FALSE(field<QLabel>(screen, "mnagad_control_pos")->isHidden());
+    EXPECT_TRUE(field<QLabel>(screen, "mnagad_control_center")->isHidden());
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));  // the latest of his cash box
+    auto* places = field<QComboBox>(screen, "pos_list");
+    EXPECT_EQ(places->count(), 2);  // blank and his cash box
+    EXPECT_EQ(places->itemText(1), cash_box_text);
+
+    find_through(screen, "mserial", "mfind_sanad", QStringLiteral("3"));  // another cashier's
+    EXPECT_EQ(said.notices.value(0), QStringLiteral("اين شماره سند وجود ندارد"));
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));
+    find_through(screen, "mserial", "mfind_sanad", QStringLiteral("1"));
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+    find_through(screen, "mbarg", "mfind_barg", QStringLiteral("2"));
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));
+    find_through(screen, "mbarg", "mfind_barg", QStringLiteral("9"));
+    EXPECT_EQ(said.notices.value(1), QStringLiteral("اين شماره برگه وجود ندارد"));
+
+    // The seek frame opens on the header of the cheque-number column and moves the grid.
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
+    ASSERT_EQ(grid->row_count(), 2);
+    auto* frame = field<QWidget>(screen, "check_Frame");
+    EXPECT_TRUE(frame->isHidden());
+    emit grid->header_clicked(QStringLiteral("CHECK_NUMBER"));
+    EXPECT_FALSE(frame->isHidden());
+    auto* seek = field(screen, "seek_check");
+    seek->setText(QStringLiteral("B2"));
+    emit seek->editingFinished();
+    EXPECT_TRUE(frame->isHidden());
+    EXPECT_EQ(grid->current_row(), 1);
+
+    // The settlement totals of the document's links; a grid without rows leaves its box empty.
+    EXPECT_FALSE(field(screen, "sum_zavlin")->text().isEmpty());
+    EXPECT_EQ(field(screen, "sum__zavlin")->text(), QString());
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The issued cheque keeps its payment voucher, its collection voucher and its ledger book through
+// a save made on the screen.
+TEST_P(cheque_screen_test, an_issued_cheque_keeps_its_voucher_numbers_and_ledger_book_when_saved_again) {
+    session.rights << QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE");
+    treasury::cheque_store s(treasury_test::context(conn()));
+    treasury::cheque_document d = treasury_test::sample_payment(1);
+    d.cheques.front().hasab = 77;
+    d.cheques.front().situation = 3;
+    d.cheques.front().vosol_date = QStringLiteral("1403/08/01");
+    d.cheques.front().vosol_hasab = 78;
+    d.cheques.front().daftar = 5;
+    s.save(d);
+    treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
+    EXPECT_EQ(field(screen, "list_hasab_sanad")->text(), QStringLiteral("77"));
+    EXPECT_EQ(field(screen, "list_hasab_sanad1")->text(), QStringLiteral("78"));
+    EXPECT_EQ(field(screen, "mdaftar")->text(), QStringLiteral("5"));
+    EXPECT_FALSE(field(screen, "list_hasab_sanad1")->isReadOnly());
+    field(screen, "mdaftar")->setText(QStringLiteral("6"));
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"),
+                    QStringLiteral("no_sanad = 4 AND hasab = 77 AND vosol_hasab = 78 AND daftar = 6")),
+              1);
+    // The collection voucher that the company does not hold is said so.
+    click(screen, "SSCommand8");
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" اين شماره سند وجود ندارد "));
+}
+
+TEST(cheque_seek, the_grid_moves_to_the_first_cheque_of_the_number_or_to_its_last_row) {
+    const QStringList numbers{QStringLiteral("A1"), QStringLiteral(" B2 "), QStringLiteral("B2")};
+    struct case_ {
+        int current;
+        const char* typed;
+        int row;
+    };
+    for (const case_& c : {case_{0, "", -1}, case_{0, "A1", -1}, case_{0, "B2", 1}, case_{2, " b2", 2},
+                           case_{1, "B2", -1}, case_{0, "Z9", 2}})
+        EXPECT_EQ(treasury::seek_cheque_row(numbers, c.current, QString::fromLatin1(c.typed)), c.row)
+            << c.current << " " << c.typed;
+    EXPECT_EQ(treasury::seek_cheque_row({}, -1, QStringLiteral("A1")), -1);
+}

@@ -505,3 +505,73 @@ TEST_P(cheque_store_test, the_search_list_finds_cheques_by_their_own_filters) {
 ZAVLIN_BOTH_BACKENDS(cheque_store_test);
 
 }  // namespace
+
+TEST_P(cheque_store_test, a_confined_cashier_finds_saves_and_deletes_only_the_cheques_of_his_account) {
+    // Receipts 1 and 3 received at the cash box, 2 at the bank account; payment 1 on the paying
+    // account, payment 2 on the bank account.
+    for (int seed = 1; seed <= 3; ++seed) {
+        cheque_document d = treasury_test::sample_receipt(seed);
+        d.pos = seed == 2 ? treasury_test::bank_account : treasury_test::cash_box;
+        save(d);
+    }
+    save(treasury_test::sample_payment(1));
+    cheque_document other_payment = treasury_test::sample_payment(2);
+    other_payment.cheques.front().bank = treasury_test::bank_account;
+    save(other_payment);
+
+    const QString user = QStringLiteral("صندوقدار");
+    const QString pos = QStringLiteral(
+        "INSERT INTO nagad_control_pos (no_sanad, carbar, bank, company, active) VALUES (?, ?, ?, 1, 0)");
+    cash_store cash(treasury_test::context(conn()));
+    // The cheque kinds are written with either kaf; a control of the cash kinds is not theirs.
+    conn().exec(pos, {QStringLiteral("دريافت نقدي"), user, treasury_test::bank_account});
+    EXPECT_FALSE(cash.scope_of(cheque_receipt_kind, user).any());
+    conn().exec(pos, {QStringLiteral(" دريافت چك "), user, treasury_test::cash_box});
+    conn().exec(pos, {QStringLiteral("پرداخت چک"), user, treasury_test::paying_account});
+    const cash_scope receipts = cash.scope_of(cheque_receipt_kind, user);
+    const cash_scope payments = cash.scope_of(cheque_payment_kind, user);
+    EXPECT_EQ(receipts.bank, treasury_test::cash_box);
+    EXPECT_EQ(payments.bank, treasury_test::paying_account);
+
+    cheque_store confined = store();
+    confined.set_scope(receipts);
+    EXPECT_EQ(confined.first_serial(cheque_receipt_kind), 1);
+    EXPECT_EQ(confined.serial_after(cheque_receipt_kind, 1), 3);
+    EXPECT_EQ(confined.serial_before(cheque_receipt_kind, 3), 1);
+    EXPECT_EQ(confined.last_serial(cheque_receipt_kind), 3);
+    EXPECT_FALSE(confined.load(cheque_receipt_kind, 2));  // the other cashier's: not shown
+    EXPECT_EQ(confined.serial_of_barg(cheque_receipt_kind, treasury_test::cash_box, 2), 3);
+    EXPECT_FALSE(confined.serial_of_barg(cheque_receipt_kind, treasury_test::bank_account, 1));
+    cash.set_scope(receipts);
+    EXPECT_EQ(cash.search(cheque_receipt_kind, {}).rows.record_count(), 4);  // two cheques each
+
+    // Another cashier's document is refused, and so is a new one on another account.
+    const documents::document_identity theirs = store().identity(cheque_receipt_kind, 2);
+    const QString missing = QStringLiteral(" اين شماره سند وجود ندارد ");
+    EXPECT_EQ(refusal_of([&] { confined.save(treasury_test::sample_receipt(2), theirs); }), missing);
+    EXPECT_EQ(refusal_of([&] { confined.remove(cheque_receipt_kind, theirs); }), missing);
+    cheque_document elsewhere = treasury_test::sample_receipt(4);
+    elsewhere.pos = treasury_test::bank_account;
+    EXPECT_EQ(refusal_of([&] { confined.save(elsewhere); }),
+              QStringLiteral(" حساب مشخص نشده است ..... حساب بايد مشخص گردد "));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 3 AND serial = 2")), 2);
+    // His own document is saved and deleted as usual.
+    confined.save(treasury_test::sample_receipt(5), store().identity(cheque_receipt_kind, 3));
+    confined.remove(cheque_receipt_kind, store().identity(cheque_receipt_kind, 3));
+    EXPECT_EQ(store().last_serial(cheque_receipt_kind), 2);
+
+    // The payments are confined by their bank account.
+    cheque_store paying = store();
+    paying.set_scope(payments);
+    EXPECT_TRUE(paying.load(cheque_payment_kind, 1));
+    EXPECT_FALSE(paying.load(cheque_payment_kind, 2));
+    EXPECT_EQ(paying.last_serial(cheque_payment_kind), 1);
+
+    // The seller control adds the centre.
+    conn().exec(QStringLiteral("INSERT INTO nagad_control_center (carbar, center, company, active) VALUES (?, '02', 1, 0)"),
+                {user});
+    confined.set_scope(cash.scope_of(cheque_receipt_kind, user));
+    EXPECT_FALSE(confined.first_serial(cheque_receipt_kind));  // no document of centre 02
+    EXPECT_EQ(refusal_of([&] { confined.save(treasury_test::sample_receipt(6)); }),
+              QStringLiteral(" مرکز مشخص نشده است ..... مرکز بايد مشخص گردد "));
+}

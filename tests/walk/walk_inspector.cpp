@@ -284,6 +284,15 @@ private:
                                              QStringLiteral("payam"), QStringLiteral("messager"),
                                              QStringLiteral("sale_sanad_generate"),
                                              QStringLiteral("sale_sanad_return_generate"), QStringLiteral("sale_hasab_menus"),
+                                             QStringLiteral("kharid_sanad_generate"),
+                                             QStringLiteral("kharid_sanad_return_generate"),
+                                             QStringLiteral("kharid_final"), QStringLiteral("kharid_final_number"),
+                                             QStringLiteral("kharid_final_return"), QStringLiteral("kharid_final_final"),
+                                             QStringLiteral("kharid_unfinal"), QStringLiteral("kharid_unfinal_number"),
+                                             QStringLiteral("kharid_sanad_move"),
+                                             QStringLiteral("kharid_sanad_hasab"),
+                                             QStringLiteral("kharid_export"), QStringLiteral("kharid_import"),
+                                             QStringLiteral("kharid_control_request"),
                                              QStringLiteral("sale_hasab_menus_Pay"),
                                              QStringLiteral("sale_list_price"), QStringLiteral("kharid_list_price"),
                                              QStringLiteral("sale_pay_add_menus"), QStringLiteral("kharid_pay_add_menus"),
@@ -311,8 +320,12 @@ private:
                                              QStringLiteral("sale_best_part"), QStringLiteral("sale_best_person"),
                                              QStringLiteral("sale_inv_stock_price"),
                                              QStringLiteral("sale_inv_stock_last_price"), QStringLiteral("kharid_hasab_person"),
+                                             QStringLiteral("sale_hasab_debit"), QStringLiteral("sale_hasab_sorat"), QStringLiteral("sale_hasab_person"),
+                                             QStringLiteral("sale_hasab_debit_dollar"),
                                              QStringLiteral("kharid_hasab_money_ok"), QStringLiteral("kharid_hasab_credit"),
-                                             QStringLiteral("kharid_hasab_factor"), QStringLiteral("kharid_hasab_return")};
+                                             QStringLiteral("kharid_hasab_factor"), QStringLiteral("kharid_hasab_return"),
+                                             QStringLiteral("sale_hasab_factor"), QStringLiteral("sale_hasab_factor_dollar"),
+                                             QStringLiteral("sale_hasab_return"), QStringLiteral("sale_hasab_money_ok")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);

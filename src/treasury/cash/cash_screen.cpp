@@ -267,22 +267,35 @@ QWidget* cash_screen::build_header(QWidget* page) {
     voucher->setObjectName(QStringLiteral("SSCommand3"));
     voucher->setToolTip(QStringLiteral("سند حسابداري"));
     g->addWidget(voucher, 6, 8);
-    // The find boxes, hidden over the serial, the leaf number and the deposit slip; a double click
-    // on the field opens its box and leaving the box finds the document.
-    auto find_box = [&](const char* name, QLineEdit* over, int row, int column) {
-        auto* box = text_box(header, name, 20);
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), box));
-        box->hide();
-        g->addWidget(box, row, column);
-        over->installEventFilter(this);
-        connect(box, &QLineEdit::editingFinished, this, [this, box] {
-            if (!box->isHidden()) find_by(box);
-        });
-        return box;
-    };
-    find_sanad_ = find_box("mfind_sanad", serial_, 0, 1);
-    find_barg_ = find_box("mfind_barg", barg_, 0, 3);
-    find_fish_ = find_box("mfind_fish", fish_, 6, 3);
+    // The find boxes, hidden over the serial, the leaf number and the deposit slip; the deposit-slip
+    // box opens while a new document is entered too, and then fills it from the document found.
+    auto* finds = new find_boxes(*this);
+    g->addWidget(finds->add(
+                     header, "mfind_sanad", serial_,
+                     [this](const QString& t) -> std::optional<qint64> {
+                         const qint64 wanted = t.toLongLong();
+                         if (store().load(kind_, wanted)) return wanted;
+                         return std::nullopt;
+                     },
+                     QStringLiteral(" اين شماره سند وجود ندارد ")),
+                 0, 1);
+    // The leaf numbers of the cash box of the document shown.
+    g->addWidget(finds->add(
+                     header, "mfind_barg", barg_,
+                     [this](const QString& t) {
+                         return store().serial_of_barg(kind_, bank_list_->currentData().toLongLong(), t.toLongLong());
+                     },
+                     QStringLiteral(" اين شماره برگه وجود ندارد ")),
+                 0, 3);
+    g->addWidget(finds->add(
+                     header, "mfind_fish", fish_, [this](const QString& t) { return store().serial_of_fish(kind_, t); },
+                     QStringLiteral(" اين شماره فيش وجود ندارد "),
+                     [this](qint64 serial) {
+                         // The found document's values fill the fields; the screen stays a new document.
+                         if (const auto found = cash_store(treasury_context::from(session())).load(kind_, serial))
+                             show_document(found->document);
+                     }),
+                 6, 3);
     connect(voucher, &QPushButton::clicked, this, [this] { open_voucher(); });
     g->addWidget(label("انديكاتور"), 7, 0);
     g->addWidget(no_dabir_, 7, 1);
@@ -364,16 +377,9 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
                        col("year", "سال قبل", 60), col("no_kharid_zavlin", "مرجوعي", 60)},
                       "sum_kharid", sum_kharid_);
     auto* accounts = new QHBoxLayout;
-    auto* sale_person = new QPushButton(QStringLiteral("حسابداري فروش"), invoices);
-    sale_person->setObjectName(QStringLiteral("sale_person"));
-    auto* kharid_person = new QPushButton(QStringLiteral("حسابداري خريد"), invoices);
-    kharid_person->setObjectName(QStringLiteral("kharid_person"));
-    accounts->addWidget(sale_person);
-    accounts->addWidget(kharid_person);
+    add_person_account_buttons(*this, session(), accounts, "", [this] { return person_->text(); });
     accounts->addStretch(1);
     iv->addLayout(accounts);
-    connect(sale_person, &QPushButton::clicked, this, [this] { open_person_accounts(true); });
-    connect(kharid_person, &QPushButton::clicked, this, [this] { open_person_accounts(false); });
     tabs->addTab(invoices, QStringLiteral("فاکتورهاي خريد و فروش"));
 
     QWidget* automation = automation_.build(*this);
@@ -389,47 +395,37 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
                   {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
                    col("year", "سال قبل", 60)},
                   "sum_tankhah", sum_tankhah_);
-    tabs->addTab(others, QStringLiteral("صورت وضعيت و تنخواه"));
-    // The serial cells of the statement and petty-cash lists offer the company's statements and
-    // advances, read again each time the list opens; a choice fills the serial only.
-    auto choices = [&](widgets::data_grid* grid, const char* name, std::vector<widgets::grid_column> columns,
-                       bool statements) {
-        auto* list = new widgets::grid_drop_down(grid);
-        list->setObjectName(QString::fromLatin1(name));
-        list->set_columns(std::move(columns));
-        list->set_value_column(QStringLiteral("serial"));
-        grid->attach_drop_down(QStringLiteral("serial"), list);
-        connect(list, &widgets::grid_drop_down::opened, this, [this, list, statements] {
-            guarded(list->objectName(), [&] {
-                list->set_rows(statements ? store().statement_choices() : store().petty_cash_choices());
-                list->reset();
+    // The unsettled statements and petty-cash lists, opened on the current row's serial.
+    auto* reports_row = new QHBoxLayout;
+    auto report_button = [&](const char* name, const char* caption, widgets::data_grid* grid, const char* screen,
+                             qint64& (*start)()) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), others);
+        b->setObjectName(QString::fromLatin1(name));
+        reports_row->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, b, grid, screen, start] {
+            guarded(b->objectName(), [&] {
+                const int row = grid->current_row();
+                start() = row >= 0 ? grid->text(row, QStringLiteral("serial")).trimmed().toLongLong() : 0;
+                open_named(this, QString::fromLatin1(screen), b->text());
             });
         });
     };
-    choices(statements_, "sorat_dropdown",
-            {col("gharar", "قرارداد", 80), col("person_name", "نام شخص", 160),
-             col("money", "مبلغ پيشنهادي", 110, QStringLiteral("###,###")), col("number", "شماره وضعيت", 80),
-             col("date", "تاريخ", 90), col("serial", "سريال", 60)},
-            true);
-    choices(petty_, "tankhah_DropDown",
-            {col("attach", "توضيحات", 160), col("money", "مبلغ تنخواه", 110, QStringLiteral("###,###")),
-             col("person_name", "نام شخص", 160), col("barg", "برگه", 60), col("date", "تاريخ", 90),
-             col("serial", "سريال", 60)},
-            false);
+    report_button("sorat_hasab", "صورت وضعيتهاي تسويه نشده", statements_, "nagad_sorat_hasab", &open_sorat_hasab_row);
+    report_button("tankhah_hasab", "تنخواه هاي تسويه نشده", petty_, "nagad_tankhah_hasab", &open_tankhah_hasab_row);
+    reports_row->addStretch(1);
+    ov->addLayout(reports_row);
+    tabs->addTab(others, QStringLiteral("صورت وضعيت و تنخواه"));
+    // The serial cells of the statement and petty-cash lists offer the company's statements and
+    // advances.
+    attach_statement_choices(*this, session(), statements_, true);
+    attach_statement_choices(*this, session(), petty_, false);
     return tabs;
 }
 
 void cash_screen::show_totals() {
     const std::pair<widgets::data_grid*, QLineEdit*> lists[] = {
         {sales_, sum_zavlin_}, {purchases_, sum_kharid_}, {statements_, sum_sorat_}, {petty_, sum_tankhah_}};
-    for (const auto& [grid, total] : lists) {
-        // A list without rows keeps the total it showed; a cell that is no number counts 0.
-        if (grid->row_count() == 0) continue;
-        core::money sum;
-        for (int r = 0; r < grid->row_count(); ++r)
-            sum += core::money::parse(grid->text(r, QStringLiteral("money")).trimmed()).value_or(core::money());
-        total->setText(money_text(sum));
-    }
+    for (const auto& [grid, total] : lists) show_settlement_total(grid, QStringLiteral("money"), total);
 }
 
 void cash_screen::show_referrals(qint64 serial) {
@@ -440,68 +436,6 @@ void cash_screen::show_referrals(qint64 serial) {
 void cash_screen::open_voucher() {
     guarded(QStringLiteral("SSCommand3"), [this] {
         open_voucher_of(*this, session(), hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong());
-    });
-}
-
-void cash_screen::open_person_accounts(bool sales) {
-    guarded(sales ? QStringLiteral("sale_person") : QStringLiteral("kharid_person"), [&] {
-        if (!store().may_open_person_accounts(sales ? QStringLiteral("sale") : QStringLiteral("kharid"))) {
-            active_prompts().notice(
-                this, QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
-            return;
-        }
-        open_named(this, sales ? QStringLiteral("sale_hasab_person") : QStringLiteral("kharid_hasab_person"),
-                   sales ? QStringLiteral("حساب اشخاص فروش") : QStringLiteral("حساب اشخاص خريد"));
-    });
-}
-
-void cash_screen::open_find_box(QLineEdit* box) {
-    // The serial and leaf-number boxes open only while browsing; the deposit-slip box always.
-    if (box != find_fish_ && adding()) return;
-    box->clear();
-    box->show();
-    box->raise();
-    box->setFocus();
-}
-
-void cash_screen::find_by(QLineEdit* box) {
-    box->hide();
-    const QString text = box->text().trimmed();
-    QLineEdit* under = box == find_sanad_ ? serial_ : box == find_barg_ ? barg_ : fish_;
-    if (text.isEmpty() || text == under->text().trimmed()) return;
-    guarded(box->objectName(), [&] {
-        cash_store s = store();
-        std::optional<qint64> serial;
-        QString missing;
-        if (box == find_sanad_) {
-            const qint64 wanted = text.toLongLong();
-            if (s.load(kind_, wanted)) serial = wanted;
-            missing = QStringLiteral(" اين شماره سند وجود ندارد ");
-        } else if (box == find_barg_) {
-            // The leaf numbers of the cash box of the document shown.
-            serial = s.serial_of_barg(kind_, bank_list_->currentData().toLongLong(), text.toLongLong());
-            missing = QStringLiteral(" اين شماره برگه وجود ندارد ");
-        } else {
-            serial = s.serial_of_fish(kind_, text);
-            missing = QStringLiteral(" اين شماره فيش وجود ندارد ");
-        }
-        if (!serial) {
-            active_prompts().notice(this, missing);
-            return;
-        }
-        if (adding()) {
-            // While a new document is entered the found document's values fill the fields and the
-            // screen stays a new document.
-            if (const auto found = cash_store(treasury_context::from(session())).load(kind_, *serial))
-                show_document(found->document);
-            return;
-        }
-        if (has_unsaved_edits() &&
-            !active_prompts().yes_no(
-                this, QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ")))
-            return;
-        show_serial(serial);
-        document_tabs()->setCurrentIndex(0);
     });
 }
 
@@ -731,11 +665,6 @@ bool cash_screen::eventFilter(QObject* watched, QEvent* e) {
                                                 : amount_kind::rate,
                                 e->type() == QEvent::FocusIn);
         });
-    }
-    if (e->type() == QEvent::MouseButtonDblClick) {
-        if (watched == serial_) open_find_box(find_sanad_);
-        if (watched == barg_) open_find_box(find_barg_);
-        if (watched == fish_) open_find_box(find_fish_);
     }
     return documents::document_screen::eventFilter(watched, e);
 }

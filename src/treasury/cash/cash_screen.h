@@ -77,16 +77,13 @@ private:
     void show_document(const cash_document& d);
     void run_search();
     void clear_search();
-    void open_find_box(QLineEdit* box);
-    void find_by(QLineEdit* box);
     bool eventFilter(QObject* watched, QEvent* e) override;
     void refill_descriptions();
     // The four settlement lists' totals, each in its box ('' for a sum of 0).
     void show_totals();
     void show_referrals(qint64 serial);
-    // The buttons that lead from the document to its voucher and the person's accounts.
+    // The button that leads from the document to its voucher.
     void open_voucher();
-    void open_person_accounts(bool sales);
     // The look-up boxes of the person, the centre and the project with their hidden fields.
     void bind_lookups();
     void show_lookups();
@@ -146,9 +143,6 @@ private:
     QLabel* pos_label_ = nullptr;
     treasury_pictures* pictures_ = nullptr;
     QLabel* center_label_ = nullptr;
-    QLineEdit* find_sanad_ = nullptr;
-    QLineEdit* find_barg_ = nullptr;
-    QLineEdit* find_fish_ = nullptr;
     // Search.
     treasury_search_panel* search_ = nullptr;
     QWidget* search_panel_ = nullptr;

@@ -139,11 +139,19 @@ cash_scope cash_store::scope_of(int kind, const QString& user_name) {
     db::connection& c = *ctx_.conn;
     cash_scope out;
     // The first row of the user is the one that counts; a row that is not active is none.
+    // The cheque kinds are named with either kaf.
+    QString word, other_word;
+    switch (kind) {
+        case cash_receipt_kind: word = other_word = n("دريافت نقدي"); break;
+        case cash_payment_kind: word = other_word = n("پرداخت نقدي"); break;
+        case cheque_receipt_kind: word = n("دريافت چک"), other_word = n("دريافت چك"); break;
+        default: word = n("پرداخت چک"), other_word = n("پرداخت چك"); break;
+    }
     const db::row_set pos = c.query(
         c.sql().limit(n("SELECT bank, active FROM nagad_control_pos WHERE carbar = ? AND company = ? AND "
-                        "TRIM(no_sanad) = ?"),
+                        "TRIM(no_sanad) IN (?, ?)"),
                       1),
-        {user_name.trimmed(), ctx_.company, kind == cash_receipt_kind ? n("دريافت نقدي") : n("پرداخت نقدي")});
+        {user_name.trimmed(), ctx_.company, word, other_word});
     if (!pos.empty() && pos.value_at(0, 1).toInt() == 0) out.bank = pos.value_at(0, 0).toLongLong();
     const db::row_set center =
         c.query(c.sql().limit(n("SELECT center, active FROM nagad_control_center WHERE carbar = ? AND company = ?"), 1),
@@ -152,17 +160,8 @@ cash_scope cash_store::scope_of(int kind, const QString& user_name) {
     return out;
 }
 
-QString cash_store::scope_terms(db::binds& values) const {
-    QString sql;
-    if (scope_.bank != 0) {
-        sql += n(" AND bank = ?");
-        values.push_back(scope_.bank);
-    }
-    if (!scope_.center.trimmed().isEmpty()) {
-        sql += n(" AND center = ?");
-        values.push_back(scope_.center.trimmed());
-    }
-    return sql;
+QString cash_store::scope_terms(int kind, db::binds& values) const {
+    return treasury::scope_terms(scope_, kind, values);
 }
 
 std::pair<QString, QString> cash_store::mark_titles() {
@@ -175,7 +174,7 @@ std::pair<QString, QString> cash_store::mark_titles() {
 std::optional<loaded_cash_document> cash_store::load(int kind, qint64 serial) {
     db::connection& c = *ctx_.conn;
     db::binds values{ctx_.company, kind, serial};
-    const QString scope = scope_terms(values);
+    const QString scope = scope_terms(kind, values);
     const db::row_set r =
         c.query(c.sql().limit(QStringLiteral("SELECT %1 FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
                                              "serial = ?%2")
@@ -743,35 +742,35 @@ std::optional<qint64> serial_or_none(const QVariant& v) {
 
 std::optional<qint64> cash_store::first_serial(int kind) {
     db::binds values{ctx_.company, kind};
-    const QString scope = scope_terms(values);
+    const QString scope = scope_terms(kind, values);
     return serial_or_none(
         ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?") + scope, values));
 }
 
 std::optional<qint64> cash_store::last_serial(int kind) {
     db::binds values{ctx_.company, kind};
-    const QString scope = scope_terms(values);
+    const QString scope = scope_terms(kind, values);
     return serial_or_none(
         ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?") + scope, values));
 }
 
 std::optional<qint64> cash_store::serial_before(int kind, qint64 serial) {
     db::binds values{ctx_.company, kind, serial};
-    const QString scope = scope_terms(values);
+    const QString scope = scope_terms(kind, values);
     return serial_or_none(ctx_.conn->scalar(
         n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial < ?") + scope, values));
 }
 
 std::optional<qint64> cash_store::serial_after(int kind, qint64 serial) {
     db::binds values{ctx_.company, kind, serial};
-    const QString scope = scope_terms(values);
+    const QString scope = scope_terms(kind, values);
     return serial_or_none(ctx_.conn->scalar(
         n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial > ?") + scope, values));
 }
 
 std::optional<qint64> cash_store::serial_of_barg(int kind, qint64 bank, qint64 barg) {
     db::binds values{ctx_.company, kind, bank, barg};
-    const QString scope = scope_terms(values);
+    const QString scope = scope_terms(kind, values);
     return serial_or_none(ctx_.conn->scalar(
         n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND bank = ? AND barg = ?") + scope,
         values));
@@ -807,8 +806,7 @@ cash_search_result cash_store::search(int kind, const cash_search& f) {
         where += n(term);
         values.push_back(value);
     };
-    if (scope_.bank != 0) add(" AND s.bank = ?", scope_.bank);
-    if (!scope_.center.trimmed().isEmpty()) add(" AND s.center = ?", scope_.center.trimmed());
+    where += treasury::scope_terms(scope_, kind, values, n("s."));
     if (!blank(f.date_from) && f.date_from != empty_date) add(" AND s.\"date\" >= ?", f.date_from);
     if (!blank(f.date_to) && f.date_to != empty_date) add(" AND s.\"date\" <= ?", f.date_to);
     if (!blank(f.person)) add(" AND s.person = ?", f.person.trimmed());
@@ -1130,7 +1128,7 @@ db::row_set cash_store::petty_cash_choices() {
 
 db::row_set cash_store::counter_accounts(int kind) {
     db::row_set r = ctx_.conn->query(
-        n("SELECT h.\"number\", h.name, h.taf_ok FROM hasab_finding f JOIN hasab_hasab h ON h.company = f.company AND "
+        n("SELECT h.\"number\", h.name, h.taf_ok, h.active FROM hasab_finding f JOIN hasab_hasab h ON h.company = f.company AND "
           "h.level_hasab = 4 AND h.\"number\" = f.moein WHERE f.company = ? AND f.no_sanad = ? ORDER BY f.moein"),
         {ctx_.company, kind});
     for (int i = 0; i < r.record_count(); ++i) {

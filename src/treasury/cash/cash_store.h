@@ -64,14 +64,6 @@ struct loaded_cash_document {
     documents::document_identity identity;
 };
 
-// The cash box and the cost centre to which a user's cash documents of a kind are confined (the
-// cashier and seller controls); 0 and '' when the user is not confined. Opening, navigation, the
-// search list, the find by leaf number and the date-order check see only the documents within.
-struct cash_scope {
-    qint64 bank = 0;
-    QString center;
-    bool any() const { return bank != 0 || !center.trimmed().isEmpty(); }
-};
 
 // The search filters of the list tab. A filter left empty (or 0, or `any`) adds nothing; each
 // typed value is bound.
@@ -241,8 +233,8 @@ private:
     documents::voucher_request voucher_for(const cash_document& doc, qint64 serial, qint64 barg);
 
     void check_picture_locks(int kind, qint64 serial, const cash_save_options& options);
-    // The terms of the scope for `nagad_sanad` (with a leading " AND"), their values added.
-    QString scope_terms(db::binds& values) const;
+    // The terms of the scope for `nagad_sanad` rows of `kind` (with a leading " AND"), their values added.
+    QString scope_terms(int kind, db::binds& values) const;
 
     treasury_context ctx_;
     cash_scope scope_;

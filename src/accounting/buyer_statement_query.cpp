@@ -1,0 +1,372 @@
+#include "accounting/buyer_statement_query.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/db/connection.h"
+#include "platform/report/number_format.h"
+#include "reports/ras_factor_query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace accounting {
+
+namespace {
+
+const QStringList statement_columns = {
+    u"serial"_s,      u"radif"_s,  u"date"_s,        u"date1"_s,       u"mandeh"_s,  u"fee"_s,
+    u"quantity"_s,    u"takhfif"_s, u"debit"_s,      u"credit"_s,      u"vahead"_s,  u"attach"_s,
+    u"sanad"_s,       u"resead_date"_s, u"sum_res"_s, u"sum_pay"_s,    u"bank_name"_s, u"situation_name"_s,
+    u"babat"_s,       u"no"_s,     u"no_sanad"_s,    u"zavlin"_s,      u"kharid"_s};
+
+enum col { c_serial, c_radif, c_date, c_date1, c_mandeh, c_fee, c_quantity, c_takhfif, c_debit, c_credit, c_vahead,
+           c_attach, c_sanad, c_resead_date, c_sum_res, c_sum_pay, c_bank_name, c_situation_name, c_babat, c_no,
+           c_no_sanad, c_zavlin, c_kharid, c_count };
+
+double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toString().toDouble(); }
+
+// A number as the statement keeps it: whole values as integers.
+QVariant amount(double v) {
+    if (v == std::floor(v) && std::fabs(v) < 9e15) return QVariant(qint64(v));
+    return QVariant(v);
+}
+
+QVector<QVariant> empty_row() {
+    QVector<QVariant> r(c_count);
+    for (int k : {c_radif, c_mandeh, c_fee, c_quantity, c_takhfif, c_debit, c_credit}) r[k] = qint64(0);
+    for (int k : {c_date, c_date1, c_vahead, c_attach}) r[k] = QString();
+    return r;
+}
+
+// The trade blocks: the kinds of `sale_book`, the header text and which side an addition with a
+// positive amount goes to.
+struct trade_block {
+    QList<int> kinds;
+    QString title;
+    bool with_amount;       // " بمبلغ " and the invoice total follow the serial
+    bool additions_debit;   // a positive addition is a debit
+    bool purchase;          // additions with `tik` 0 only
+};
+
+const trade_block trade_blocks[4] = {
+    {{1}, u" فاكتور فروش بشماره "_s, true, true, false},
+    {{5, 7}, u" برگشت فاكتور فروش بشماره "_s, false, false, false},
+    {{2}, u" فاكتور خريد بشماره "_s, true, false, true},
+    {{6, 8}, u" برگشت فاكتور خريد بشماره "_s, false, true, true},
+};
+
+int block_of_kind(int kind) {
+    for (int b = 0; b < 4; ++b)
+        if (trade_blocks[b].kinds.contains(kind)) return b;
+    return -1;
+}
+
+// A serial in a statement text: decimal, with a leading space of its own.
+QString serial_text(const QVariant& v) { return u" "_s + QString::number(v.toLongLong()); }
+
+void add_trade_rows(db::connection& c, int company, const statement_options& o, std::vector<QVector<QVariant>>& out) {
+    const QString date = c.sql().quote(u"date"_s), fin = c.sql().quote(u"final"_s);
+    const QString header_where =
+        u"h.company = ? AND (h.batel = 0 OR h.batel IS NULL) AND h.%2 = 1 AND h.no_sanad IN (1, 2, 5, 6, 7, 8)"
+        " AND h.%1 <= ? AND h.person = ?"_s.arg(date, fin);
+    const db::row_set lines = c.query(
+        u"SELECT h.no_sanad, h.serial, h.factor, h.%1 AS doc_date, h.sum_amount_f, r.radif, r.fee, r.quantity, r.amount,"
+        " r.takhfif, r.takhfif_s, r.sum_takhfif_row, p.name AS part_name, p.unit"
+        " FROM sale_book h JOIN sale_book_radif r ON r.serial = h.serial AND r.no_sanad = h.no_sanad AND r.company = ?"
+        " JOIN stock_part p ON p.number = r.part AND p.company = ?"
+        " WHERE %2 AND (h.no_sanad <> 1 OR r.quantity > 0)"
+        " ORDER BY CASE WHEN h.no_sanad = 1 THEN 0 WHEN h.no_sanad IN (5, 7) THEN 1 WHEN h.no_sanad = 2 THEN 2 ELSE 3 END,"
+        " h.serial, h.no_sanad, r.radif"_s.arg(date, header_where),
+        {company, company, company, o.date, o.person.trimmed()});
+    // The additions and deductions of the person's documents, each under its own document.
+    const db::row_set adds = c.query(
+        u"SELECT a.factor, a.no_sanad, a.amount, m.name FROM sale_sanad_add_menus a"
+        " JOIN sale_add_menus m ON m.serial = a.serial AND m.company = ?"
+        " JOIN sale_book h ON h.serial = a.factor AND h.no_sanad = a.no_sanad AND h.company = ?"
+        " WHERE a.company = ? AND (a.no_sanad IN (1, 5, 7) OR COALESCE(a.tik, 0) = 0) AND %1"
+        " ORDER BY a.factor, a.no_sanad, a.serial"_s.arg(header_where),
+        {company, company, company, company, o.date, o.person.trimmed()});
+    QHash<QString, std::vector<std::pair<QString, double>>> additions;
+    for (int i = 0; i < adds.record_count(); ++i)
+        additions[adds.value_at(i, u"no_sanad"_s).toString() + u':' + QString::number(adds.value_at(i, u"factor"_s).toLongLong())]
+            .push_back({adds.value_at(i, u"name"_s).toString(), num(adds.value_at(i, u"amount"_s))});
+
+    int block = -1;
+    qint64 n = 0;
+    QString last_date;
+    for (int i = 0; i < lines.record_count(); ++i) {
+        auto v = [&](const char* column) { return lines.value_at(i, QString::fromLatin1(column)); };
+        const int kind = v("no_sanad").toInt();
+        const int b = block_of_kind(kind);
+        if (b != block) {
+            block = b;
+            n = qint64(b + 1) * statement_block_width;
+            // The sales blocks start without a document date; the purchase blocks carry on.
+            if (b <= 1) last_date.clear();
+        }
+        const trade_block& tb = trade_blocks[b];
+        if (v("radif").toLongLong() == 1) {
+            last_date = v("doc_date").toString();
+            QVector<QVariant> h = empty_row();
+            h[c_serial] = n;
+            h[c_radif] = qint64(1);
+            h[c_date] = last_date;
+            h[c_date1] = last_date;
+            QString text = tb.title + v("factor").toString() + u" بسريال "_s + serial_text(v("serial"));
+            if (tb.with_amount) text += u" بمبلغ "_s + report::format_value(v("sum_amount_f"), u"###,###"_s);
+            h[c_attach] = text;
+            out.push_back(h);
+            for (const auto& [name, value] : additions.value(QString::number(kind) + u':' + QString::number(v("serial").toLongLong()))) {
+                ++n;
+                QVector<QVariant> a = empty_row();
+                a[c_serial] = n;
+                a[c_date1] = last_date;
+                a[c_attach] = name;
+                const bool debit = value > 0 ? tb.additions_debit : !tb.additions_debit;
+                if (value != 0) a[debit ? c_debit : c_credit] = amount(std::fabs(value));
+                out.push_back(a);
+            }
+            ++n;
+        }
+        QVector<QVariant> l = empty_row();
+        l[c_serial] = n;
+        l[c_date1] = last_date;
+        l[c_fee] = amount(num(v("fee")));
+        l[c_vahead] = v("unit").toString();
+        l[c_attach] = v("part_name").toString();
+        const double quantity = num(v("quantity")), value = num(v("amount"));
+        switch (b) {
+        case 0:
+            l[c_quantity] = amount(quantity);
+            l[c_debit] = amount(value - num(v("takhfif_s")) - num(v("takhfif")));
+            l[c_takhfif] = amount(num(v("sum_takhfif_row")));
+            break;
+        case 1:
+            l[c_quantity] = amount(-quantity);
+            l[c_credit] = amount(-value);
+            break;
+        case 2:
+            l[c_quantity] = amount(quantity);
+            l[c_credit] = amount(value);
+            break;
+        default:
+            l[c_quantity] = amount(-quantity);
+            l[c_debit] = amount(-value);
+            break;
+        }
+        out.push_back(l);
+        ++n;
+    }
+}
+
+// The treasury blocks: kind of the rows written and their texts.
+enum treasury_block { cash_receipts, cash_payments, cheque_receipts, cheque_payments };
+
+// The kind and state condition of a block over the treasury row n (and its link l in linked
+// selection); binds the uncashed-cheques flag where it appears.
+QString block_condition(treasury_block b, bool linked, db::binds& binds, int with) {
+    switch (b) {
+    case cash_receipts:
+        return u"n.no_sanad = 1"_s;
+    case cash_payments:
+        return u"n.no_sanad = 2"_s;
+    case cheque_receipts:
+        binds.push_back(with);
+        return linked ? u"n.no_sanad = 3 AND (n.situation = 3 OR (n.situation = 7 AND l.vagozar = 0)"
+                        " OR (? = 1 AND n.situation IN (1, 2)))"_s
+                      : u"n.no_sanad = 3 AND (n.situation IN (3, 7) OR (? = 1 AND n.situation IN (1, 2)))"_s;
+    case cheque_payments:
+        binds.push_back(with);
+        return u"((n.no_sanad = 4 AND (n.situation = 3 OR (? = 1 AND n.situation = 0))) OR (n.no_sanad = 3 AND n.situation = 7 AND %1))"_s
+            .arg(linked ? u"l.vagozar = 1"_s : u"1 = 1"_s);
+    }
+    return {};
+}
+
+void add_treasury_rows(db::connection& c, int company, const statement_options& o, std::vector<QVector<QVariant>>& out) {
+    const QString date = c.sql().quote(u"date"_s), fin = c.sql().quote(u"final"_s), no = c.sql().quote(u"no"_s),
+                  year = c.sql().quote(u"year"_s);
+    const QString person = o.person.trimmed();
+    const int with = o.with_sanad ? 1 : 0;
+    const QString bank = u"TRIM(COALESCE(b.bank, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' ||"
+                         " TRIM(COALESCE(b.num_hasab, '')) AS bank_name, b.serial AS bank_serial"_s;
+    const QString row_columns = u"n.serial, n.no_sanad, n.situation, n.%1 AS doc_date, n.fish, n.check_hasab, n.number_check,"
+                                " n.babat, n.%2 AS doc_no, n.resead_date, n.money_res, n.money_pay"_s.arg(date, no);
+    for (treasury_block tb : {cash_receipts, cash_payments, cheque_receipts, cheque_payments}) {
+        db::binds binds;
+        QString sql;
+        if (!o.by_person) {
+            binds = {company, o.date, person, company, company};
+            // Cheques match their own link; cash documents every link of the document.
+            const QString cheque = tb == cheque_receipts || tb == cheque_payments ? u" AND l.number_check = n.check_hasab"_s
+                                                                                  : QString();
+            const QString kinds = block_condition(tb, true, binds, with);
+            binds.insert(binds.end(), {company, o.date});
+            sql = u"WITH open_docs AS (SELECT no_sanad, TRIM(factor) AS factor, CAST(serial AS varchar(20)) AS serial"
+                  " FROM sale_book WHERE company = ? AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL)"
+                  " AND %1 <= ? AND person = ? AND no_sanad IN (1, 2, 5, 7))"
+                  " SELECT %2, %3, l.amount, l.zavlin, l.kharid, l.number_check AS link_check, l.%4 AS link_year,"
+                  " l.no_kharid_zavlin, l.vagozar"
+                  " FROM nagad_sanad n JOIN nagad_sanad_factor l ON l.serial = n.serial AND l.no_sanad = n.no_sanad"
+                  " AND l.company = ?%5"
+                  " LEFT JOIN nagad_bank b ON b.serial = n.bank AND b.company = ?"
+                  " WHERE %6 AND n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%7 = '1' AND n.%1 <= ?"
+                  " AND (TRIM(l.kharid) IN (SELECT serial FROM open_docs WHERE no_sanad = 2)"
+                  " OR (l.%4 = 0 AND l.no_kharid_zavlin = 0 AND TRIM(l.zavlin) IN (SELECT factor FROM open_docs WHERE no_sanad = 1))"
+                  " OR (l.%4 = 0 AND l.no_kharid_zavlin = -1 AND TRIM(l.zavlin) IN (SELECT factor FROM open_docs WHERE no_sanad = 7))"
+                  " OR (l.%4 = -1 AND l.no_kharid_zavlin = -1 AND TRIM(l.zavlin) IN (SELECT factor FROM open_docs WHERE no_sanad = 5)))"
+                  " AND ((l.%4 = 0 AND l.no_kharid_zavlin IN (0, -1)) OR (l.%4 = -1 AND l.no_kharid_zavlin = -1))"
+                  " ORDER BY n.serial, n.radif"_s.arg(date, row_columns, bank, year, cheque, kinds, fin);
+        } else {
+            binds = {company};
+            QString kinds = block_condition(tb, false, binds, with);
+            QString whose = u"n.person = ?"_s;
+            if (tb == cheque_payments) {
+                // An issued cheque of the person, or a received cheque passed on to him.
+                kinds = u"((n.no_sanad = 4 AND (n.situation = 3 OR (? = 1 AND n.situation = 0)) AND n.person = ?)"
+                        " OR (n.no_sanad = 3 AND n.situation = 7 AND n.person_trans = ?))"_s;
+                binds = {company, with, person, person};
+                whose = u"1 = 1"_s;
+            } else {
+                binds.push_back(person);
+            }
+            binds.insert(binds.end(), {company, o.date});
+            sql = u"SELECT %1, %2, n.zavlin, n.kharid FROM nagad_sanad n LEFT JOIN nagad_bank b ON b.serial = n.bank"
+                  " AND b.company = ? WHERE %3 AND %4 AND n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%5 = '1'"
+                  " AND n.%6 <= ? ORDER BY n.serial, n.radif"_s.arg(row_columns, bank, kinds, whose, fin, date);
+        }
+        const db::row_set rows = c.query(sql, binds);
+        qint64 n = qint64(4 + int(tb) + 1) * statement_block_width;
+        QSet<QString> seen;
+        for (int i = 0; i < rows.record_count(); ++i) {
+            auto v = [&](const char* column) { return rows.value_at(i, QString::fromLatin1(column)); };
+            const int kind = v("no_sanad").toInt(), situation = v("situation").toInt();
+            if (!o.by_person) {
+                // A settlement link is listed once, however many lines its treasury document has.
+                QStringList key;
+                for (const char* k : {"serial", "no_sanad", "check_hasab", "zavlin", "kharid", "link_check", "link_year",
+                                      "no_kharid_zavlin", "vagozar", "amount"})
+                    key << v(k).toString().trimmed();
+                const QString joined = key.join(u'\x1f');
+                if (seen.contains(joined)) continue;
+                seen.insert(joined);
+            }
+            QVector<QVariant> r = empty_row();
+            r[c_serial] = n++;
+            r[c_radif] = qint64(1);
+            r[c_date] = v("doc_date").toString();
+            r[c_date1] = v("doc_date").toString();
+            const bool passed_on = kind == 3 && situation == 7;
+            double debit = 0, credit = 0;
+            if (!o.by_person) {
+                (tb == cash_receipts || tb == cheque_receipts ? credit : debit) = num(v("amount"));
+            } else if (tb == cash_receipts || tb == cheque_receipts) {
+                credit = num(v("money_res"));
+            } else if (tb == cheque_payments && passed_on) {
+                debit = num(v("money_res"));
+                credit = num(v("money_pay"));
+            } else {
+                debit = num(v("money_pay"));
+            }
+            switch (tb) {
+            case cash_receipts:
+                r[c_attach] = u" دريافت نقدي بشماره "_s + serial_text(v("serial")) + u" و بشماره قبض "_s + v("fish").toString();
+                break;
+            case cash_payments:
+                r[c_attach] = u" پرداخت نقدي بشماره "_s + serial_text(v("serial")) + u" و بشماره قبض "_s + v("fish").toString();
+                break;
+            case cheque_receipts:
+                r[c_attach] = u" دريافت چك بشماره "_s + v("check_hasab").toString() + u" و بشماره سند "_s +
+                              serial_text(v("serial"));
+                break;
+            case cheque_payments:
+                r[c_attach] = u" پرداخت چك بشماره "_s +
+                              (passed_on ? v("check_hasab") : v("number_check")).toString() + u" و بشماره سند "_s +
+                              serial_text(v("serial"));
+                break;
+            }
+            r[c_debit] = amount(debit);
+            r[c_credit] = amount(credit);
+            r[c_sum_pay] = amount(debit);
+            r[c_sum_res] = amount(credit);
+            r[c_sanad] = v("serial").toLongLong();
+            r[c_resead_date] = v("resead_date").toString();
+            r[c_bank_name] = v("bank_serial").isNull() ? QString() : v("bank_name").toString();
+            r[c_situation_name] =
+                tb == cheque_payments && situation == 0 ? u"در جريان وصول"_s : reports::situation_name(situation);
+            r[c_babat] = v("babat").toString().trimmed();
+            r[c_no] = v("doc_no").toString().trimmed();
+            r[c_no_sanad] = qint64(int(tb) + 1);
+            r[c_zavlin] = v("zavlin").toString().trimmed();
+            r[c_kharid] = v("kharid").toString().trimmed();
+            out.push_back(r);
+        }
+    }
+}
+
+db::row_set subset(const db::row_set& rows, bool treasury) {
+    std::vector<QVector<QVariant>> out;
+    for (int i = 0; i < rows.record_count(); ++i)
+        if ((rows.value_at(i, u"serial"_s).toLongLong() >= treasury_serial_base) == treasury) out.push_back(rows.row_at(i));
+    return db::row_set(rows.columns(), std::move(out));
+}
+
+}  // namespace
+
+db::row_set statement_persons(db::connection& c, int company) {
+    const QString fin = c.sql().quote(u"final"_s);
+    return c.query(u"SELECT f.serial AS person, f.family || ' ' || f.name || ' ' || f.laghab AS person_name, f.no_person,"
+                   " f.char_name FROM file_person f WHERE f.company = ? AND (f.serial IN (SELECT person FROM sale_book"
+                   " WHERE company = ? AND %1 = 1 AND (batel = 0 OR batel IS NULL)) OR f.serial IN (SELECT person FROM"
+                   " nagad_sanad WHERE company = ? AND %1 = '1' AND (batel = 0 OR batel IS NULL)))"
+                   " ORDER BY person_name, f.serial"_s.arg(fin),
+                   {company, company, company});
+}
+
+db::row_set buyer_statement(db::connection& c, int company, const statement_options& o) {
+    std::vector<QVector<QVariant>> rows;
+    add_trade_rows(c, company, o, rows);
+    add_treasury_rows(c, company, o, rows);
+    std::stable_sort(rows.begin(), rows.end(), [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+        const QString da = a[c_date1].toString(), db_ = b[c_date1].toString();
+        if (da != db_) return da < db_;
+        return a[c_serial].toLongLong() < b[c_serial].toLongLong();
+    });
+    return number_and_balance(db::row_set(statement_columns, std::move(rows)));
+}
+
+db::row_set number_and_balance(const db::row_set& rows) {
+    std::vector<QVector<QVariant>> out;
+    out.reserve(size_t(rows.record_count()));
+    const int radif = rows.column_index(u"radif"_s), mandeh = rows.column_index(u"mandeh"_s),
+              debit = rows.column_index(u"debit"_s), credit = rows.column_index(u"credit"_s);
+    qint64 counter = 1;
+    double d = 0, cr = 0;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        QVector<QVariant> r = rows.row_at(i);
+        if (r[radif].toLongLong() != 0) r[radif] = counter++;
+        const double rd = num(r[debit]), rc = num(r[credit]);
+        d += rd;
+        cr += rc;
+        r[mandeh] = rd != 0 || rc != 0 ? amount(d - cr) : QVariant(qint64(0));
+        out.push_back(std::move(r));
+    }
+    return db::row_set(rows.columns(), std::move(out));
+}
+
+db::row_set statement_treasury(const db::row_set& statement) { return subset(statement, true); }
+
+db::row_set statement_trade(const db::row_set& statement) { return number_and_balance(subset(statement, false)); }
+
+statement_totals statement_sums(const db::row_set& rows) {
+    statement_totals t;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        t.debit += num(rows.value_at(i, u"debit"_s));
+        t.credit += num(rows.value_at(i, u"credit"_s));
+    }
+    return t;
+}
+
+}  // namespace accounting

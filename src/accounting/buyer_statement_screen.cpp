@@ -1,0 +1,299 @@
+#include "accounting/buyer_statement_screen.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+#include <memory>
+
+#include "accounting/buyer_statement_query.h"
+#include "library/jalali_calendar.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/open_person_code.h"
+#include "platform/db/connection.h"
+#include "platform/report/number_format.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "reports/next_year_database.h"
+#include "reports/report_launcher.h"
+#include "reports/report_lists.h"
+#include "treasury/cash/cash_screen.h"
+#include "treasury/cheque_screen.h"
+
+using namespace Qt::StringLiterals;
+
+namespace accounting {
+
+namespace {
+
+const QString amount = u"###,###"_s;
+
+widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {},
+                         bool visible = true) {
+    return reports::report_column(name, caption, width, format, visible);
+}
+
+std::vector<widgets::grid_column> statement_grid_columns() {
+    return {col(u"mandeh"_s, u"مانده"_s, 110, amount),  col(u"credit"_s, u"بستانکار"_s, 110, amount),
+            col(u"debit"_s, u"بدهکار"_s, 110, amount),  col(u"takhfif"_s, u"تخفيف"_s, 80, amount),
+            col(u"fee"_s, u"في"_s, 90, amount),           col(u"quantity"_s, u"تعداد"_s, 70, amount),
+            col(u"vahead"_s, u"واحد"_s, 60),               col(u"attach"_s, u"شرح"_s, 420),
+            col(u"date"_s, u"تاريخ"_s, 85),                col(u"serial"_s, QString(), 60, {}, false),
+            col(u"radif"_s, u"رديف"_s, 50),                col(u"date1"_s, QString(), 80, {}, false)};
+}
+
+bool zero(const QVariant& v) { return v.isNull() || v.toString().toDouble() == 0; }
+
+// Zero amounts and numbers show empty; the balance shows without sign, blue when the person owes
+// and red when the company owes him.
+void statement_look(widgets::data_grid* g) {
+    g->set_row_look([g](int r, const QString& column, widgets::cell_look& look) {
+        const db::row_set& rows = g->source();
+        if (!g->bound() || r < 0 || r >= rows.record_count()) return;
+        const QVariant v = rows.value_at(r, column);
+        if (column == u"mandeh"_s) {
+            const double m = v.toString().toDouble();
+            look.fore = m > 0 ? QColor(0, 0, 255) : QColor(255, 0, 0);
+            look.text = m == 0 ? QString() : report::format_value(QVariant(std::fabs(m)), amount);
+        } else if (zero(v) && (column == u"credit"_s || column == u"debit"_s || column == u"takhfif"_s ||
+                               column == u"fee"_s || column == u"quantity"_s || column == u"radif"_s ||
+                               column == u"sum_pay"_s || column == u"sum_res"_s)) {
+            look.text.clear();
+        }
+    });
+}
+
+QString sum_text(double v) {
+    return v == std::floor(v) ? QString::number(qint64(v)) : QString::number(v, 'f', 3);
+}
+
+}  // namespace
+
+buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent)
+    : report_frame(s, u"sale_hasab_sorat"_s, u"گزارش دريافت و پرداخت خريداران & فروش"_s, parent) {
+    tabs()->setTabText(0, u"مالي و کالايي"_s);
+    clear_button()->hide();
+    calc_button()->setText(u"محاسبه"_s);
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    date_ = new widgets::jalali_date_edit(page);
+    date_->setObjectName(u"mdate1"_s);
+    auto* label13 = new QLabel(u"تا تاريخ"_s, page);
+    label13->setObjectName(u"Label13"_s);
+    new_year_ = new QCheckBox(u"با اسناد سال مالي "_s + QString::number(s.fiscal_year + 1), page);
+    new_year_->setObjectName(u"mnew_year"_s);
+    by_person_ = new QCheckBox(u"بدون ارتباط مستقيم اسناد نقدينگي و فاکتورها "_s, page);
+    by_person_->setObjectName(u"martabat"_s);
+    with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
+    with_sanad_->setObjectName(u"with_sanad"_s);
+    only_cashed_ = new QCheckBox(u"فقط چکهاي وصول شده"_s, page);
+    only_cashed_->setObjectName(u"Check_vosol"_s);
+    only_cashed_->setChecked(true);
+    auto* build = new QPushButton(u"صورتحساب مالي كالايي"_s, page);
+    build->setObjectName(u"SSDBCommand1"_s);
+    auto* trade = new QPushButton(u"صورتحساب كالايي"_s, page);
+    trade->setObjectName(u"SSDBCommand2"_s);
+    auto* person = new QPushButton(u"اشخاص"_s, page);
+    person->setObjectName(u"m_person"_s);
+    auto* document = new QPushButton(u"سند"_s, page);
+    document->setObjectName(u"m_sanad"_s);
+    auto* top = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{label13, date_, new_year_, by_person_, with_sanad_, only_cashed_})
+        top->addWidget(w);
+    top->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{build, trade, person, document}) top->addWidget(w);
+    g->addLayout(top, 0, 0, 1, -1);
+
+    // The persons beside their letters, the whole statement under them.
+    widgets::data_grid* g1 =
+        add_grid(1, {}, {col(u"person_name"_s, u"نام خريداران"_s, 320), col(u"person"_s, u"كد خريداران"_s, 100)});
+    letters_ = new widgets::data_grid(page);
+    letters_->setObjectName(u"SSDBGrid3"_s);
+    letters_->set_read_only(true);
+    letters_->set_columns({col(u"letter"_s, QString(), 50)});
+    for (const QString& l : reports::index_letters()) letters_->add_row({l});
+    letters_->set_current(0, u"letter"_s);
+    letters_->setFixedWidth(80);
+    if (auto* v = qobject_cast<QVBoxLayout*>(g1->parentWidget()->layout())) {
+        v->removeWidget(g1);
+        auto* h = new QHBoxLayout;
+        h->addWidget(g1, 1);
+        h->addWidget(letters_);
+        v->insertLayout(0, h, 1);
+    }
+    g1->setMaximumWidth(560);
+    g1->parentWidget()->setMaximumHeight(230);
+    widgets::data_grid* g4 = add_grid(4, {}, statement_grid_columns());
+    add_total(g4, u"mandeh"_s, u"sum_mandeh"_s);
+    add_total(g4, u"credit"_s, u"sum_credit"_s);
+    add_total(g4, u"debit"_s, u"sum_debit"_s);
+    statement_look(g4);
+
+    widgets::data_grid* g2 = add_grid(
+        2, u"فقط مالي"_s,
+        {col(u"sum_pay"_s, u"مبلغ پرداخت"_s, 110, amount), col(u"sum_res"_s, u"مبلغ دريافت"_s, 110, amount),
+         col(u"bank_name"_s, u"حساب"_s, 200), col(u"situation_name"_s, u"وضعيت چك"_s, 110),
+         col(u"babat"_s, u"بابت"_s, 200), col(u"resead_date"_s, u"سررسيد"_s, 85), col(u"date"_s, u"تاريخ"_s, 85),
+         col(u"no"_s, u"نوع"_s, 60), col(u"sanad"_s, u"سند"_s, 70),
+         col(u"zavlin"_s, u"فاكتور فروش"_s, 80, {}, false), col(u"kharid"_s, u"فاکتور خريد"_s, 80, {}, false)});
+    add_total(g2, u"sum_pay"_s, u"sum_sum_pay"_s);
+    add_total(g2, u"sum_res"_s, u"sum_sum_res"_s);
+    statement_look(g2);
+    widgets::data_grid* g5 = add_grid(5, u"فقط کالايي"_s, statement_grid_columns());
+    add_total(g5, u"mandeh"_s, u"sum_mandeh1"_s);
+    add_total(g5, u"credit"_s, u"sum_credit1"_s);
+    add_total(g5, u"debit"_s, u"sum_debit1"_s);
+    statement_look(g5);
+
+    date_->set_leave_check([this] {
+        const QString message = jalali_date_error(date_->date_text());
+        if (message.isEmpty()) return true;
+        active_prompts().message(this, message);
+        return false;
+    });
+    auto rebuild = [this](const QString& name) { guarded(this, name, [this] { build_statement(); }); };
+    connect(g1, &widgets::data_grid::row_column_changed, this, [this, rebuild](int old_row, const QString&) {
+        if (grid(1)->current_row() != old_row) rebuild(u"SSDBGrid1"_s);
+    });
+    // A list of one row raises no row change: a click builds.
+    connect(g1, &QAbstractItemView::clicked, this, [this, rebuild] {
+        if (grid(1)->row_count() == 1) rebuild(u"SSDBGrid1"_s);
+    });
+    for (QCheckBox* b : {new_year_, by_person_, with_sanad_})
+        connect(b, &QCheckBox::clicked, this, [rebuild, b] { rebuild(b->objectName()); });
+    connect(only_cashed_, &QCheckBox::clicked, this, [this, rebuild] {
+        if (activated_) rebuild(u"Check_vosol"_s);
+    });
+    connect(build, &QPushButton::clicked, this, [rebuild] { rebuild(u"SSDBCommand1"_s); });
+    connect(trade, &QPushButton::clicked, this, [rebuild] { rebuild(u"SSDBCommand2"_s); });
+    connect(letters_, &widgets::data_grid::row_column_changed, this,
+            [this] { guarded(this, u"SSDBGrid3"_s, [this] { apply_letter(); }); });
+    connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
+    connect(document, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_treasury(); }); });
+
+    guarded(this, u"load"_s, [this, &s] {
+        load_layouts();
+        date_->set_date_text(s.today.isEmpty() ? u"    /  /  "_s : s.today);
+        calculate();
+    });
+}
+
+void buyer_statement_screen::showEvent(QShowEvent* e) {
+    report_frame::showEvent(e);
+    activated_ = true;
+}
+
+reports::report_frame::calc_job buyer_statement_screen::prepare_calc() {
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[company, out](db::connection& c) { *out = statement_persons(c, company); },
+            [this, out] { show_persons(*out); }};
+}
+
+void buyer_statement_screen::show_persons(const db::row_set& rows) {
+    persons_ = rows;
+    apply_letter();
+    if (grid(1)->row_count() == 0) {
+        for (int k : {2, 4, 5}) grid(k)->bind(db::row_set());
+        return;
+    }
+    grid(1)->set_current(0, u"person_name"_s);
+    build_statement();
+}
+
+void buyer_statement_screen::apply_letter() {
+    const int row = letters_->current_row();
+    const QString letter = row >= 0 ? letters_->text(row, u"letter"_s) : QString();
+    grid(1)->bind(reports::rows_with_letter(persons_, letter, true));
+}
+
+bool buyer_statement_screen::build_statement() {
+    session_state& s = session();
+    if (new_year_->isChecked() && !reports::next_year_database(s)) {
+        // The statement needs the next fiscal year; the tabs keep what they showed.
+        active_prompts().message(this, reports::missing_year_text(s));
+        return false;
+    }
+    widgets::data_grid* g1 = grid(1);
+    const int row = g1->current_row();
+    if (g1->row_count() == 0 || row < 0) return true;
+    statement_options o;
+    o.person = g1->source().value_at(row, u"person"_s).toString().trimmed();
+    o.date = date_->date_text();
+    o.by_person = by_person_->isChecked();
+    o.with_sanad = with_sanad_->isChecked();
+    const db::row_set all = buyer_statement(*s.conn, s.company, o);
+    grid(4)->bind(all);
+    show_totals(all, u"sum_debit"_s, u"sum_credit"_s, u"sum_mandeh"_s);
+    const db::row_set treasury = statement_treasury(all);
+    grid(2)->bind(treasury);
+    const statement_totals t = statement_sums(treasury);
+    // An empty treasury list shows 0.
+    set_total(u"sum_sum_res"_s, sum_text(t.credit), u"###,##0"_s);
+    set_total(u"sum_sum_pay"_s, sum_text(t.debit), u"###,##0"_s);
+    const db::row_set trade = statement_trade(all);
+    grid(5)->bind(trade);
+    show_totals(trade, u"sum_debit1"_s, u"sum_credit1"_s, u"sum_mandeh1"_s);
+    return true;
+}
+
+void buyer_statement_screen::show_totals(const db::row_set& rows, const QString& debit, const QString& credit,
+                                         const QString& balance) {
+    const statement_totals t = statement_sums(rows);
+    const QString pattern = u"###,###,###"_s;
+    set_total(debit, sum_text(t.debit), pattern);
+    set_total(credit, sum_text(t.credit), pattern);
+    const double b = t.debit - t.credit;
+    set_total(balance, sum_text(std::fabs(b)), pattern);
+    // A zero balance keeps the colour it had.
+    if (QLabel* l = total_label(balance); l && b != 0)
+        l->setStyleSheet(b > 0 ? u"color: rgb(0, 0, 255);"_s : u"color: rgb(255, 0, 0);"_s);
+}
+
+QString buyer_statement_screen::open_person() {
+    widgets::data_grid* g = grid(1);
+    const int row = g->current_row();
+    if (g->row_count() == 0 || row < 0) return {};
+    const int kind = g->source().value_at(row, u"no_person"_s).toInt();
+    if (kind != 1 && kind != 2) return {};
+    const bool natural = kind == 1;
+    if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
+    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
+    return reports::open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen : QString();
+}
+
+QString buyer_statement_screen::open_treasury() {
+    widgets::data_grid* g = grid(2);
+    if (tabs()->currentWidget() != g->parentWidget() || g->row_count() == 0) return {};
+    const int row = std::max(g->current_row(), 0);
+    const int kind = g->source().value_at(row, u"no_sanad"_s).toInt();
+    if (kind < 1 || kind > 4) return {};
+    static const char* rights[] = {"", "MENU_NAGAD_SANAD_RES_NAGAD", "MENU_NAGAD_SANAD_PAY_NAGAD",
+                                   "MENU_NAGAD_SANAD_RES_CHECK", "MENU_NAGAD_SANAD_PAY_CHECK"};
+    static const char* screens[] = {"", "nagad_sanad_res_nagad", "nagad_sanad_pay_nagad", "nagad_sanad_res_check",
+                                    "nagad_sanad_pay_check"};
+    static const QString captions[] = {QString(), u"دريافت نقدي"_s, u"پرداخت نقدي"_s, u"دريافت چك"_s, u"پرداخت چك"_s};
+    if (!session().has_right(QString::fromLatin1(rights[kind]))) return {};
+    const qint64 serial = g->source().value_at(row, u"sanad"_s).toLongLong();
+    if (kind <= 2)
+        treasury::open_cash_serial(kind) = serial;
+    else
+        treasury::open_cheque_serial(kind) = serial;
+    const QString screen = QString::fromLatin1(screens[kind]);
+    return reports::open_report_screen(this, screen, captions[kind]) ? screen : QString();
+}
+
+void register_buyer_statement_screen() {
+    screen_registry::add(u"sale_hasab_sorat"_s, [](QWidget* p) { return new buyer_statement_screen(current_session(), p); });
+}
+
+}  // namespace accounting

@@ -1,0 +1,132 @@
+#include "accounting/unsettled_printing.h"
+
+#include <QCheckBox>
+
+#include "accounting/sale_hasab_settlement.h"
+#include "library/print_fill.h"
+#include "library/print_layouts.h"
+#include "library/report_setup_rules.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/report/layout_store.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_run.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+
+using namespace Qt::StringLiterals;
+
+namespace accounting {
+
+db::row_set printed_invoice_rows(const db::row_set& shown) {
+    QStringList columns = shown.columns();
+    columns << u"situation"_s;
+    std::vector<QVector<QVariant>> rows;
+    const int res = shown.column_index(u"sum_res"_s), pay = shown.column_index(u"sum_pay"_s),
+              mandeh = shown.column_index(u"sum_mandeh"_s);
+    for (int i = 0; i < shown.record_count(); ++i) {
+        QVector<QVariant> r = shown.row_at(i);
+        QString situation;
+        if (shown.value_at(i, u"money_ok"_s).toInt() == 1)
+            situation = u"تسويه شده"_s;
+        else if (shown.value_at(i, u"sum_amount_f"_s).toLongLong() == 0)
+            situation = u"مرجوعي"_s;
+        if (!situation.isEmpty()) r[res] = r[pay] = r[mandeh] = qint64(0);
+        r.push_back(situation);
+        rows.push_back(std::move(r));
+    }
+    return db::row_set(columns, std::move(rows));
+}
+
+db::row_set printed_return_rows(const db::row_set& shown) {
+    QStringList columns = shown.columns();
+    columns << u"old_year_text"_s;
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < shown.record_count(); ++i) {
+        QVector<QVariant> r = shown.row_at(i);
+        r.push_back(shown.value_at(i, u"old_year"_s).toInt() == -1 ? u"بله"_s : QString());
+        rows.push_back(std::move(r));
+    }
+    return db::row_set(columns, std::move(rows));
+}
+
+printed_list print_unsettled(const QString& layout, const db::row_set& rows, const unsettled_print_texts& t,
+                             const session_state& s) {
+    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::report_run run(std::move(loaded.design));
+    run.layout_folder = s.layout_print_folder;
+    db::row_set copy = rows.clone();
+    copy.move_first();
+    run.set_data(copy);
+    run.hooks.start = [&](report::report_run& r) {
+        fill_company_header(r, s);
+        r.ctl(u"MDATE1"_s).text = t.date;
+        if (!t.title.isEmpty()) r.ctl(u"Label11"_s).text = t.title;
+        r.ctl(u"WITH_SANAD"_s).visible = t.with_sanad;
+        r.ctl(u"person_name"_s).text = t.person.isEmpty() ? u"كليه خريداران"_s : t.person;
+        r.ctl(u"person_sale_name"_s).text = t.agent.isEmpty() ? u"كليه نماينده ها"_s : t.agent;
+    };
+    run.hooks.fetch = [](report::report_run& r) { r.ctl(u"radif"_s).text = QString::number(r.record_number()); };
+    run.hooks.format = fill_page_number;
+    return {run.render(), loaded.message};
+}
+
+namespace {
+
+QString text_of(QWidget* screen, const QString& name) {
+    if (auto* d = screen->findChild<widgets::jalali_date_edit*>(name)) return d->date_text();
+    if (auto* c = screen->findChild<widgets::lookup_combo*>(name)) return c->currentText().trimmed();
+    return {};
+}
+
+void show_list(QWidget* screen, const QString& layout, const QString& code, const db::row_set& rows) {
+    if (!screen || rows.record_count() == 0) return;
+    guarded(screen, layout, [&] {
+        session_state& s = current_session();
+        unsettled_print_texts t;
+        t.date = text_of(screen, u"mdate1"_s);
+        t.person = text_of(screen, u"person_list"_s);
+        t.agent = text_of(screen, u"person_sale_list"_s);
+        if (auto* b = screen->findChild<QCheckBox*>(u"with_sanad"_s)) t.with_sanad = b->isChecked();
+        t.title = u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, code) : QString());
+        printed_list p = print_unsettled(layout, rows, t, s);
+        if (!p.message.isEmpty()) active_prompts().notice(screen, p.message);
+        auto* v = new report::report_preview(std::move(p.document));
+        v->setAttribute(Qt::WA_DeleteOnClose);
+        v->setObjectName(layout);
+        show_form(v);
+    });
+}
+
+const db::row_set* shown_rows(QWidget* screen) {
+    auto* g = screen ? screen->findChild<widgets::data_grid*>(u"SSDBGrid1"_s) : nullptr;
+    return g && g->row_count() > 0 ? &g->source() : nullptr;
+}
+
+}  // namespace
+
+void declare_unsettled_layouts() {
+    print_layouts::add({u"sale_HASAB_FACTOR_REP"_s,
+                        [](QWidget* w) {
+                            if (const db::row_set* r = shown_rows(w))
+                                show_list(w, u"sale_HASAB_FACTOR_REP"_s, u"sale_HASAB_FACTOR"_s, printed_invoice_rows(*r));
+                        },
+                        u"sale_hasab_factor"_s, u"SSDBGrid1"_s});
+    print_layouts::add({u"sale_hasab_return_REP"_s,
+                        [](QWidget* w) {
+                            if (const db::row_set* r = shown_rows(w))
+                                show_list(w, u"sale_hasab_return_REP"_s, u"sale_hasab_return"_s, printed_return_rows(*r));
+                        },
+                        u"sale_hasab_return"_s, u"SSDBGrid1"_s});
+    print_layouts::add({u"sale_hasab_money_ok_REP"_s,
+                        [](QWidget* w) {
+                            auto* screen = qobject_cast<sale_hasab_money_ok*>(w);
+                            if (screen) show_list(w, u"sale_hasab_money_ok_REP"_s, u"sale_hasab_money_ok"_s, screen->work_rows());
+                        },
+                        u"sale_hasab_money_ok"_s, u"SSDBGrid1"_s});
+}
+
+}  // namespace accounting

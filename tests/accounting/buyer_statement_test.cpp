@@ -1,0 +1,187 @@
+// The buyers' statement on a small company computed by hand, on both back-ends: the trade rows
+// with their lines and additions, the treasury rows linked to the person's documents or taken by
+// person, the numbering and the running balance over all rows and over the trade rows alone.
+
+#include <gtest/gtest.h>
+
+#include "accounting/buyer_statement_query.h"
+#include "platform/db/row_set.h"
+#include "sales_voucher_fixture.h"
+#include "test_db.h"
+
+using namespace vouchers_test;
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+class buyer_statement_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        create_company(c);
+        masterdata_test::create_tables(c, {q("nagad_sanad"), q("nagad_sanad_factor"), q("nagad_bank")});
+        c.exec(q("UPDATE file_person SET no_person = 1, char_name = ? WHERE serial = '10'"), {q("ا")});
+        c.exec(q("UPDATE stock_part SET unit = ? WHERE number = 'A1'"), {q("عدد")});
+        // Sales invoice F1 of 1402/05/01: two lines (the first with a discount of 100) and an
+        // addition of 300 and a deduction of 200.
+        add_document(c, 1, 1, 10000, 10000, {{q("factor"), q("F1")}, {q("date"), q("1402/05/01")}});
+        add_line(c, 1, 1, 1, 5000, {{q("fee"), 2500}, {q("takhfif"), 100}, {q("sum_takhfif_row"), 100}});
+        add_line(c, 1, 1, 2, 5000, {{q("part"), q("B1")}, {q("quantity"), 1}, {q("fee"), 5000}});
+        add_addition_item(c, q("A"), {});
+        add_addition_item(c, q("B"), {{q("name"), q("كسر")}});
+        apply_addition(c, 1, 1, q("A"), 300);
+        apply_addition(c, 1, 1, q("B"), -200);
+        // A purchase invoice of 4,000 on 05/02 and a return of F1 of 2,500 on 05/03.
+        add_document(c, 3, 2, 4000, 4000, {{q("factor"), q("K3")}, {q("date"), q("1402/05/02")}});
+        add_line(c, 3, 2, 1, 4000, {{q("quantity"), 4}, {q("fee"), 1000}});
+        add_document(c, 2, 7, -2500, -2500, {{q("factor"), q("F1")}, {q("date"), q("1402/05/03")}});
+        add_line(c, 2, 7, 1, -2500, {{q("quantity"), -1}, {q("fee"), 2500}});
+        // Not final: left out.
+        add_document(c, 4, 1, 900, 900, {{q("factor"), q("F4")}, {q("final"), 0}});
+        add_line(c, 4, 1, 1, 900);
+        insert(c, q("nagad_bank"), {{q("company"), 1}, {q("serial"), 1}, {q("bank"), q("ملت ")}, {q("shoab"), q("مركزي")},
+                                    {q("num_hasab"), q("123")}});
+        // A cash receipt of two lines (1,200 and 800) settling F1 by 2,000: listed once.
+        treasury(100, 1, 0, q("1402/05/02"), {{q("money_res"), 1200}, {q("fish"), q("Q1")}, {q("radif"), 1}});
+        treasury(100, 1, 0, q("1402/05/02"), {{q("money_res"), 800}, {q("fish"), q("Q2")}, {q("radif"), 2}});
+        link(100, 1, {}, {{q("zavlin"), q("F1")}, {q("amount"), 2000}});
+        // A cashed cheque of 1,500 and one in collection of 700 on F1.
+        treasury(101, 3, 3, q("1402/05/04"), {{q("check_hasab"), q("CH1")}, {q("money_res"), 1500}});
+        link(101, 3, q("CH1"), {{q("zavlin"), q("F1")}, {q("amount"), 1500}});
+        treasury(102, 3, 2, q("1402/05/04"), {{q("check_hasab"), q("CH2")}, {q("money_res"), 700}});
+        link(102, 3, q("CH2"), {{q("zavlin"), q("F1")}, {q("amount"), 700}});
+        // A cash payment of 4,000 on the purchase invoice (serial 3).
+        treasury(103, 2, 0, q("1402/05/05"), {{q("money_pay"), 4000}, {q("fish"), q("P1")}});
+        link(103, 2, {}, {{q("kharid"), q("3")}, {q("amount"), 4000}});
+        // A receipt of the person linked to nothing: only by person.
+        treasury(104, 1, 0, q("1402/05/05"), {{q("money_res"), 500}});
+        // Another person's cheque passed on to this one, against F1.
+        treasury(105, 3, 7, q("1402/05/06"),
+                 {{q("check_hasab"), q("CH9")}, {q("money_res"), 600}, {q("person"), q("20")}, {q("person_trans"), q("10")}});
+        link(105, 3, q("CH9"), {{q("zavlin"), q("F1")}, {q("amount"), 600}, {q("vagozar"), 1}});
+        // Cancelled: nowhere.
+        treasury(106, 1, 0, q("1402/05/06"), {{q("money_res"), 999}, {q("batel"), 1}});
+        link(106, 1, {}, {{q("zavlin"), q("F1")}, {q("amount"), 999}});
+    }
+
+    void treasury(qint64 serial, int kind, int situation, const QString& date, const QVariantMap& more) {
+        QVariantMap v{{q("company"), 1}, {q("serial"), serial}, {q("no_sanad"), kind}, {q("situation"), situation},
+                      {q("final"), q("1")}, {q("batel"), 0}, {q("date"), date}, {q("person"), q("10")},
+                      {q("bank"), 1}, {q("no"), kind <= 2 ? q("نقد") : q("چک")}, {q("babat"), q(" بابت ")}};
+        for (auto it = more.begin(); it != more.end(); ++it) v.insert(it.key(), it.value());
+        insert(conn(), q("nagad_sanad"), v);
+    }
+    void link(qint64 serial, int kind, const QString& cheque, const QVariantMap& more) {
+        QVariantMap v{{q("company"), 1}, {q("serial"), serial}, {q("no_sanad"), kind}, {q("number_check"), cheque}};
+        for (auto it = more.begin(); it != more.end(); ++it) v.insert(it.key(), it.value());
+        insert(conn(), q("nagad_sanad_factor"), v);
+    }
+
+    db::row_set statement(bool by_person = false, bool with_sanad = false) {
+        accounting::statement_options o;
+        o.person = q("10");
+        o.date = q("1402/06/30");
+        o.by_person = by_person;
+        o.with_sanad = with_sanad;
+        return accounting::buyer_statement(conn(), 1, o);
+    }
+
+    // Each row as "radif debit credit mandeh".
+    static QStringList figures(const db::row_set& r) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList v;
+            for (const char* c : {"radif", "debit", "credit", "mandeh"})
+                v << QString::number(r.value_at(i, QString::fromLatin1(c)).toDouble());
+            out << v.join(u' ');
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_P(buyer_statement_test, all_rows_numbered_and_balanced) {
+    const db::row_set all = statement();
+    EXPECT_EQ(figures(all), (QStringList{
+                                // F1: header, addition, deduction, two lines (5,000 − 100 and 5,000)
+                                q("1 0 0 0"), q("0 300 0 300"), q("0 0 200 100"), q("0 4900 0 5000"), q("0 5000 0 10000"),
+                                // 05/02: the purchase invoice, then the cash receipt (listed once)
+                                q("2 0 0 0"), q("0 0 4000 6000"), q("3 0 2000 4000"),
+                                // 05/03: the return; 05/04 the cashed cheque; 05/05 the payment; 05/06 the
+                                // cheque passed on
+                                q("4 0 0 0"), q("0 0 2500 1500"), q("5 0 1500 0"), q("6 4000 0 4000"),
+                                q("7 600 0 4600")}));
+    auto text = [&](int row, const char* column) { return all.value_at(row, QString::fromLatin1(column)).toString(); };
+    EXPECT_EQ(text(0, "attach"), q(" فاكتور فروش بشماره F1 بسريال  1 بمبلغ 10,000"));
+    EXPECT_EQ(text(0, "date"), q("1402/05/01"));
+    EXPECT_EQ(text(1, "attach"), q("عوارض"));
+    EXPECT_TRUE(text(1, "date").isEmpty());
+    EXPECT_EQ(text(3, "vahead"), q("عدد"));
+    EXPECT_EQ(all.value_at(3, q("quantity")).toDouble(), 2);
+    EXPECT_EQ(all.value_at(3, q("takhfif")).toDouble(), 100);
+    EXPECT_EQ(text(5, "attach"), q(" فاكتور خريد بشماره K3 بسريال  3 بمبلغ 4,000"));
+    EXPECT_EQ(text(7, "attach"), q(" دريافت نقدي بشماره  100 و بشماره قبض Q1"));
+    EXPECT_EQ(text(7, "bank_name"), q("ملت,مركزي,123"));
+    EXPECT_EQ(text(7, "babat"), q("بابت"));
+    EXPECT_EQ(text(7, "zavlin"), q("F1"));
+    EXPECT_EQ(text(8, "attach"), q(" برگشت فاكتور فروش بشماره F1 بسريال  2"));
+    EXPECT_EQ(all.value_at(9, q("quantity")).toDouble(), 1);  // returns show positive quantities
+    EXPECT_EQ(text(10, "situation_name"), q("وصول شده"));
+    EXPECT_EQ(text(11, "kharid"), q("3"));
+    EXPECT_EQ(text(12, "attach"), q(" پرداخت چك بشماره CH9 و بشماره سند  105"));
+    EXPECT_EQ(all.value_at(12, q("no_sanad")).toInt(), 4);
+
+    // The treasury tab keeps the numbers of the whole statement; the trade tab counts its own.
+    const db::row_set treasury = accounting::statement_treasury(all);
+    EXPECT_EQ(figures(treasury), (QStringList{q("3 0 2000 4000"), q("5 0 1500 0"), q("6 4000 0 4000"), q("7 600 0 4600")}));
+    EXPECT_EQ(treasury.value_at(2, q("sum_pay")).toDouble(), 4000);
+    EXPECT_EQ(treasury.value_at(0, q("sum_res")).toDouble(), 2000);
+    const db::row_set trade = accounting::statement_trade(all);
+    EXPECT_EQ(figures(trade), (QStringList{q("1 0 0 0"), q("0 300 0 300"), q("0 0 200 100"), q("0 4900 0 5000"),
+                                           q("0 5000 0 10000"), q("2 0 0 0"), q("0 0 4000 6000"), q("3 0 0 0"),
+                                           q("0 0 2500 3500")}));
+    const accounting::statement_totals t = accounting::statement_sums(trade);
+    EXPECT_EQ(t.debit, 10200);
+    EXPECT_EQ(t.credit, 6700);
+}
+
+TEST_P(buyer_statement_test, options_uncashed_cheques_and_treasury_by_person) {
+    // The cheque in collection joins the receipts.
+    accounting::statement_totals t = accounting::statement_sums(statement(false, true));
+    EXPECT_EQ(t.debit, 14800);
+    EXPECT_EQ(t.credit, 10900);
+
+    // By person: each line of the cash receipt with its own amount, the unlinked receipt (on one
+    // date the receipts come before the payments), the cheque passed on among the payments.
+    const db::row_set mine = statement(true);
+    const db::row_set treasury = accounting::statement_treasury(mine);
+    QStringList rows;
+    for (int i = 0; i < treasury.record_count(); ++i)
+        rows << treasury.value_at(i, q("sanad")).toString() + q(":") + QString::number(treasury.value_at(i, q("debit")).toDouble()) +
+                    q("/") + QString::number(treasury.value_at(i, q("credit")).toDouble());
+    EXPECT_EQ(rows, (QStringList{q("100:0/1200"), q("100:0/800"), q("101:0/1500"), q("104:0/500"), q("103:4000/0"),
+                                 q("105:600/0")}));
+    t = accounting::statement_sums(mine);
+    EXPECT_EQ(t.debit, 14800);
+    EXPECT_EQ(t.credit, 10700);
+
+    // Before any document: empty.
+    accounting::statement_options o;
+    o.person = q("10");
+    o.date = q("1402/01/01");
+    EXPECT_EQ(accounting::buyer_statement(conn(), 1, o).record_count(), 0);
+}
+
+TEST_P(buyer_statement_test, persons_with_documents) {
+    const db::row_set persons = accounting::statement_persons(conn(), 1);
+    QStringList codes;
+    for (int i = 0; i < persons.record_count(); ++i) codes << persons.value_at(i, q("person")).toString().trimmed();
+    // 10 has documents; 20 a treasury document (the cheque passed on).
+    EXPECT_EQ(codes, (QStringList{q("10"), q("20")}));
+}
+
+ZAVLIN_BOTH_BACKENDS(buyer_statement_test);

@@ -1,0 +1,161 @@
+// The persons' accounts on a small company computed by hand, on both back-ends: the buyers'
+// statement, one buyer's invoices, the returns and treasury documents of one invoice, the project
+// filter and the next fiscal year's returns and settlements.
+
+#include <gtest/gtest.h>
+
+#include "accounting/person_accounts_query.h"
+#include "platform/db/row_set.h"
+#include "sales_voucher_fixture.h"
+#include "test_db.h"
+
+using namespace vouchers_test;
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+class person_accounts_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        create_company(c);
+        masterdata_test::create_tables(c, {q("nagad_sanad"), q("nagad_sanad_factor"), q("nagad_bank")});
+        insert(c, q("nagad_bank"), {{q("company"), 1}, {q("serial"), 1}, {q("bank"), q("ملت")}, {q("shoab"), q("مركزي")},
+                                    {q("num_hasab"), q("123")}});
+        // Buyer 10: F1 counts (10,000 with 500 withheld); F2 is not final but names returns and
+        // settlements that count; F3 is settled.
+        invoice(c, 1, 1, q("10"), q("F1"), 10000, {{q("maliat"), 500}}, q("P1"));
+        invoice(c, 2, 1, q("10"), q("F2"), 3000, {{q("final"), 0}});
+        invoice(c, 3, 1, q("10"), q("F3"), 4000, {{q("money_ok"), 1}});
+        invoice(c, 4, 1, q("20"), q("F5"), 2000);
+        invoice(c, 5, 7, q("10"), q("F1"), -1000);
+        invoice(c, 6, 7, q("10"), q("F2"), -400);
+        // A cash receipt of two lines settling F1 by 2,500 (counted once), a cheque on F2, a
+        // payment on the return F1, a receipt whose bank account is unknown (counted, not listed).
+        treasury(c, 100, 1, 0, {{q("radif"), 1}});
+        treasury(c, 100, 1, 0, {{q("radif"), 2}});
+        link(c, 100, 1, {}, q("F1"), 2500);
+        treasury(c, 101, 3, 3, {{q("check_hasab"), q("CH1")}});
+        link(c, 101, 3, q("CH1"), q("F2"), 800);
+        treasury(c, 103, 2, 0, {{q("date"), q("1402/05/16")}});
+        link(c, 103, 2, {}, q("F1"), 300, {{q("no_kharid_zavlin"), -1}});
+        treasury(c, 107, 1, 0, {{q("bank"), 9}});
+        link(c, 107, 1, {}, q("F1"), 100);
+        // Buyer 20: a received cheque passed back on F5, counted as paid.
+        treasury(c, 105, 3, 7, {{q("check_hasab"), q("CH4")}});
+        link(c, 105, 3, q("CH4"), q("F5"), 600, {{q("vagozar"), 1}});
+    }
+
+    void invoice(db::connection& c, qint64 serial, int kind, const QString& person, const QString& factor, qint64 amount,
+                 const QVariantMap& more = {}, const QString& project = {}) {
+        QVariantMap v{{q("person"), person}, {q("factor"), factor}, {q("money_ok"), 0}, {q("batel"), 0},
+                      {q("date"), q("1402/05/0") + QString::number(serial)}};
+        for (auto it = more.begin(); it != more.end(); ++it) v.insert(it.key(), it.value());
+        add_document(c, serial, kind, amount, amount, v);
+        add_line(c, serial, kind, 1, amount, {{q("projeh"), project}});
+    }
+    void treasury(db::connection& c, qint64 serial, int kind, int situation, const QVariantMap& more) {
+        QVariantMap v{{q("company"), 1}, {q("serial"), serial}, {q("no_sanad"), kind}, {q("situation"), situation},
+                      {q("final"), q("1")}, {q("batel"), 0}, {q("date"), q("1402/05/15")}, {q("bank"), 1},
+                      {q("person"), q("10")}, {q("no"), kind <= 2 ? q("نقد") : q("چک")}};
+        for (auto it = more.begin(); it != more.end(); ++it) v.insert(it.key(), it.value());
+        insert(c, q("nagad_sanad"), v);
+    }
+    void link(db::connection& c, qint64 serial, int kind, const QString& cheque, const QString& factor, qint64 amount,
+              const QVariantMap& more = {}) {
+        QVariantMap v{{q("company"), 1}, {q("serial"), serial}, {q("no_sanad"), kind}, {q("number_check"), cheque},
+                      {q("zavlin"), factor}, {q("amount"), amount}};
+        for (auto it = more.begin(); it != more.end(); ++it) v.insert(it.key(), it.value());
+        insert(c, q("nagad_sanad_factor"), v);
+    }
+
+    accounting::person_account_options options() {
+        accounting::person_account_options o;
+        o.date = q("1402/06/30");
+        return o;
+    }
+
+    // Each row as "key: mandeh amount menus return res pay".
+    static QStringList amounts(const db::row_set& r, const char* key) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList v;
+            for (const char* c : {"sum_mandeh", "sum_amount_f", "sum_menus", "sum_return", "sum_res", "sum_pay"})
+                v << QString::number(r.value_at(i, QString::fromLatin1(c)).toLongLong());
+            out << r.value_at(i, QString::fromLatin1(key)).toString().trimmed() + q(": ") + v.join(u' ');
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_P(person_accounts_test, buyers_invoices_returns_and_treasury) {
+    accounting::person_account_options o = options();
+    // 10: 10,000 − (2,500 + 800 + 100) + 300 − (1,000 + 400) − 500; 20: 2,000 + 600.
+    const db::row_set buyers = accounting::person_accounts(conn(), 1, o);
+    EXPECT_EQ(amounts(buyers, "person"), (QStringList{q("10: 5000 10000 500 1400 3400 300"), q("20: 2600 2000 0 0 0 600")}));
+    ASSERT_EQ(buyers.record_count(), 2);
+    EXPECT_EQ(buyers.value_at(0, q("person_name")).toString().simplified(), q("احمدي علي"));
+
+    // F1 alone: its own return and every link naming it, whatever the link's kind.
+    EXPECT_EQ(amounts(accounting::person_invoices(conn(), 1, q("10"), o), "factor"),
+              (QStringList{q("F1: 6200 10000 500 1000 2600 300")}));
+
+    const db::row_set returns = accounting::invoice_returns(conn(), 1, q("10"), q("F1"), o, 1402);
+    ASSERT_EQ(returns.record_count(), 1);
+    EXPECT_EQ(returns.value_at(0, q("sum_amount_f")).toLongLong(), 1000);
+    EXPECT_EQ(returns.value_at(0, q("serial")).toLongLong(), 5);
+    EXPECT_EQ(returns.value_at(0, q("year_sanad")).toInt(), 1402);
+
+    // The receipt without a bank account row is not listed; the cash receipt is listed once.
+    const db::row_set treasury = accounting::invoice_treasury(conn(), 1, q("F1"), o, 1402);
+    QStringList rows;
+    for (int i = 0; i < treasury.record_count(); ++i)
+        rows << treasury.value_at(i, q("serial")).toString() + q(":") + treasury.value_at(i, q("sum_res")).toString() + q("/") +
+                    treasury.value_at(i, q("sum_pay")).toString() + q(":") + treasury.value_at(i, q("no_kharid_zavlin")).toString();
+    EXPECT_EQ(rows, (QStringList{q("100:2500/0:0"), q("103:0/300:-1")}));
+    EXPECT_EQ(treasury.value_at(0, q("bank_name")).toString(), q("ملت,مركزي,123"));
+    EXPECT_EQ(treasury.value_at(0, q("person_name")).toString().simplified(), q("احمدي علي"));
+
+    // With a project, only F1 (its line is on P1) and what names it; the payment on the return F1
+    // goes, since the return has no line of the project.
+    o.project = q("P1");
+    EXPECT_EQ(amounts(accounting::person_accounts(conn(), 1, o), "person"),
+              (QStringList{q("10: 5900 10000 500 1000 2600 0")}));
+}
+
+TEST_P(person_accounts_test, next_fiscal_year_returns_and_settlements) {
+    test_db::scratch_database next_db(kind());
+    std::unique_ptr<db::connection> next = next_db.open();
+    create_company(*next);
+    masterdata_test::create_tables(*next, {q("nagad_sanad"), q("nagad_sanad_factor"), q("nagad_bank")});
+    insert(*next, q("nagad_bank"), {{q("company"), 1}, {q("serial"), 1}, {q("bank"), q("ملت")}});
+    // Next year: a return of F1 of 700 (kind 5), a receipt of 900 on F1 (year −1), and a receipt
+    // dated after the closing date.
+    invoice(*next, 1, 5, q("10"), q("F1"), -700, {{q("date"), q("1403/01/10")}});
+    treasury(*next, 200, 1, 0, {{q("date"), q("1403/01/15")}});
+    link(*next, 200, 1, {}, q("F1"), 900, {{q("year"), -1}});
+    treasury(*next, 201, 1, 0, {{q("date"), q("1403/03/01")}});
+    link(*next, 201, 1, {}, q("F1"), 50, {{q("year"), -1}});
+
+    accounting::person_account_options o = options();
+    o.date = q("1403/02/01");
+    EXPECT_EQ(amounts(accounting::person_invoices(conn(), 1, q("10"), o, next.get()), "factor"),
+              (QStringList{q("F1: 4600 10000 500 1700 3500 300")}));
+    EXPECT_EQ(amounts(accounting::person_accounts(conn(), 1, o, next.get()), "person").first(),
+              q("10: 3400 10000 500 2100 4300 300"));
+    const db::row_set returns = accounting::invoice_returns(conn(), 1, q("10"), q("F1"), o, 1402, next.get());
+    ASSERT_EQ(returns.record_count(), 2);
+    EXPECT_EQ(returns.value_at(1, q("year_sanad")).toInt(), 1403);
+    EXPECT_EQ(returns.value_at(1, q("old_year")).toInt(), -1);
+    const db::row_set treasury = accounting::invoice_treasury(conn(), 1, q("F1"), o, 1402, next.get());
+    ASSERT_EQ(treasury.record_count(), 3);
+    EXPECT_EQ(treasury.value_at(2, q("year_sanad")).toInt(), 1403);
+    EXPECT_EQ(treasury.value_at(2, q("sum_res")).toLongLong(), 900);
+}
+
+ZAVLIN_BOTH_BACKENDS(person_accounts_test);

@@ -1,0 +1,194 @@
+// The unsettled-invoice, returns, currency and settlement screens driven offscreen on both
+// back-ends: a year listed twice counts once, the views and the letter, the totals, and the
+// settlement save refused when another user changed an invoice since the calculation.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+#include <optional>
+
+#include "accounting/sale_hasab_factor.h"
+#include "accounting/sale_hasab_settlement.h"
+#include "accounting/unsettled_printing.h"
+#include "platform/report/report_page.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "sales_voucher_fixture.h"
+#include "test_db.h"
+
+using namespace Qt::StringLiterals;
+using namespace vouchers_test;
+
+namespace {
+
+class unsettled_screens_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        create_company(c);
+        masterdata_test::create_tables(c, {u"nagad_sanad"_s, u"nagad_sanad_factor"_s});
+        c.exec(u"UPDATE file_person SET no_person = 1, char_name = 'ا' WHERE serial = '10'"_s);
+        c.exec(u"UPDATE file_person SET no_person = 2, char_name = 'ک' WHERE serial = '20'"_s);
+        // F1 of buyer 10: 10,000, 2,500 received; F5 of buyer 20: 2,000, nothing; F6: paid in full;
+        // a return of F1 of 1,000, 300 of it paid back.
+        doc(1, 1, u"10"_s, u"F1"_s, 10000);
+        doc(5, 1, u"20"_s, u"F5"_s, 2000);
+        doc(6, 1, u"20"_s, u"F6"_s, 1000);
+        doc(7, 7, u"10"_s, u"F1"_s, -1000);
+        receipt(100, 1, u"F1"_s, 2500, 0);
+        receipt(101, 1, u"F6"_s, 1000, 0);
+        receipt(102, 2, u"F1"_s, 300, -1);
+        s.conn = &c;
+        s.company = 1;
+        s.fiscal_year = 1402;
+        s.today = u"1402/06/30"_s;
+        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        s.conn = nullptr;
+        backend_test::TearDown();
+    }
+    void doc(qint64 serial, int kind, const QString& person, const QString& factor, qint64 amount) {
+        add_document(conn(), serial, kind, amount, amount,
+                     {{u"person"_s, person}, {u"factor"_s, factor}, {u"money_ok"_s, 0}, {u"batel"_s, 0},
+                      {u"date"_s, u"1402/05/%1"_s.arg(serial, 2, 10, QChar(u'0'))}});
+    }
+    void receipt(qint64 serial, int kind, const QString& factor, qint64 amount, int to_return) {
+        insert(conn(), u"nagad_sanad"_s,
+               {{u"company"_s, 1}, {u"serial"_s, serial}, {u"no_sanad"_s, kind}, {u"check_hasab"_s, u""_s},
+                {u"situation"_s, 0}, {u"final"_s, u"1"_s}, {u"batel"_s, 0}, {u"date"_s, u"1402/05/15"_s}});
+        insert(conn(), u"nagad_sanad_factor"_s,
+               {{u"company"_s, 1}, {u"serial"_s, serial}, {u"no_sanad"_s, kind}, {u"number_check"_s, u""_s},
+                {u"zavlin"_s, factor}, {u"amount"_s, amount}, {u"no_kharid_zavlin"_s, to_return}});
+    }
+    static std::optional<bool> wait_run(reports::report_frame* screen) {
+        if (!screen->running()) return std::nullopt;
+        QEventLoop loop;
+        std::optional<bool> ok;
+        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
+            ok = r;
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ok;
+    }
+
+    static QStringList texts(const report::report_document& d) {
+        QStringList out;
+        for (const report::report_page& p : d.pages)
+            for (const report::page_item& i : p.items) out << i.text;
+        return out;
+    }
+
+    session_state s;
+    scripted_prompts prompts;
+};
+
+}  // namespace
+
+TEST_P(unsettled_screens_test, unsettled_invoices_over_listed_years_views_and_letters) {
+    auto* screen = new accounting::sale_hasab_factor(s);
+    screen->resize(1600, 1000);
+    screen->show();
+    EXPECT_FALSE(screen->running());  // the load does not calculate
+    // No year listed: refused with its message.
+    EXPECT_FALSE(screen->calculate());
+    EXPECT_EQ(prompts.messages.last(), u" سال مالي انتخاب نشده است "_s);
+    // The session's year listed twice counts once: F1 (10,000 − 2,500 + 300 − 1,000) and F5.
+    screen->set_years({u"1402"_s, u"1402"_s});
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"8,800"_s);
+    EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"12,000"_s);
+    // Every invoice: F6 (paid in full) too; the letter kaf keeps buyer 20's two.
+    screen->findChild<QCheckBox*>(u"only_all"_s)->setChecked(true);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 3);
+    screen->filter_letter(u"ك"_s);
+    EXPECT_EQ(screen->grid(1)->row_count(), 2);
+    screen->filter_letter(u"همه"_s);
+    EXPECT_EQ(screen->grid(1)->row_count(), 3);
+    // Printed: a settled invoice reads "تسويه شده" and adds no received, paid or remaining amount;
+    // an unsettled one of total 0 reads "مرجوعي".
+    conn().exec(u"UPDATE sale_book SET money_ok = 1 WHERE serial = 5 AND no_sanad = 1"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    db::row_set shown = screen->grid(1)->source().clone();
+    const db::row_set printed = accounting::printed_invoice_rows(shown);
+    QStringList situation;
+    for (int i = 0; i < printed.record_count(); ++i)
+        situation << printed.value_at(i, u"factor"_s).toString() + u':' + printed.value_at(i, u"situation"_s).toString() +
+                         u':' + printed.value_at(i, u"sum_mandeh"_s).toString();
+    EXPECT_EQ(situation, (QStringList{u"F1::6800"_s, u"F5:تسويه شده:0"_s, u"F6::0"_s}));
+    accounting::unsettled_print_texts t;
+    t.date = u"1402/06/30"_s;
+    const QStringList drawn = texts(accounting::print_unsettled(u"sale_HASAB_FACTOR_REP"_s, printed, t, s).document);
+    EXPECT_TRUE(drawn.contains(u"تسويه شده"_s));
+    EXPECT_TRUE(drawn.contains(u"كليه خريداران"_s));
+    EXPECT_TRUE(drawn.contains(u"6,800"_s));
+    EXPECT_FALSE(drawn.contains(u"8,800"_s));  // the balance total leaves F5's 2,000 out
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_P(unsettled_screens_test, returns_and_currency_lists_calculate_at_opening) {
+    auto* returns = new accounting::sale_hasab_return(s);
+    returns->show();
+    ASSERT_EQ(wait_run(returns), std::optional<bool>(true));
+    ASSERT_EQ(returns->grid(1)->row_count(), 1);
+    EXPECT_EQ(returns->total_label(u"sum_mandeh"_s)->text(), u"700"_s);
+    EXPECT_EQ(returns->total_label(u"sum_pay"_s)->text(), u"300"_s);
+    const QStringList drawn = texts(accounting::print_unsettled(
+        u"sale_hasab_return_REP"_s, accounting::printed_return_rows(returns->grid(1)->source()), {}, s).document);
+    EXPECT_TRUE(drawn.contains(u"700"_s));
+    auto* currency = new accounting::sale_hasab_factor_dollar(s);
+    currency->show();
+    ASSERT_EQ(wait_run(currency), std::optional<bool>(true));
+    EXPECT_EQ(currency->grid(1)->row_count(), 0);  // no line in a foreign currency
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_P(unsettled_screens_test, settlement_marks_saved_unless_another_user_changed_the_invoices) {
+    auto* screen = new accounting::sale_hasab_money_ok(s);
+    screen->show();
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 3);
+    screen->set_mark(0, true);
+    EXPECT_TRUE(screen->has_unsaved_edits());
+    // Another user marks F5 in the meantime: the save is refused and names it.
+    auto other = database().open();
+    other->exec(u"UPDATE sale_book SET money_ok = 1 WHERE serial = 5 AND no_sanad = 1"_s);
+    EXPECT_FALSE(screen->save());
+    EXPECT_TRUE(prompts.messages.last().contains(u"5"_s));
+    EXPECT_EQ(conn().scalar(u"SELECT money_ok FROM sale_book WHERE serial = 1 AND no_sanad = 1"_s).toInt(), 0);
+    // Calculated again, the mark is saved with the remaining amount.
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    screen->set_mark(0, true);
+    ASSERT_TRUE(screen->save());
+    EXPECT_FALSE(screen->has_unsaved_edits());
+    const db::row_set r = conn().query(u"SELECT money_ok, money_check FROM sale_book WHERE serial = 1 AND no_sanad = 1"_s);
+    EXPECT_EQ(r.value_at(0, 0).toInt(), 1);
+    EXPECT_EQ(r.value_at(0, 1).toString().trimmed(), u"6800"_s);
+    EXPECT_EQ(screen->work_rows().record_count(), 3);
+    const QStringList drawn =
+        texts(accounting::print_unsettled(u"sale_hasab_money_ok_REP"_s, screen->work_rows(), {}, s).document);
+    EXPECT_EQ(drawn.count(u"بله"_s), 1);  // F5, marked by the other user before the second calculation
+    EXPECT_TRUE(drawn.contains(u"8,800"_s));  // remaining amounts 6,800 + 2,000 + 0
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+ZAVLIN_BOTH_BACKENDS(unsettled_screens_test);

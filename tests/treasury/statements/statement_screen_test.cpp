@@ -1,0 +1,235 @@
+// The statement screen and the two unsettled lists driven offscreen on both back-ends: a statement
+// typed, refused, saved, browsed, found, deleted with renumbering and refused once final; the
+// unsettled statements opened on the opener's serial with its lines and the statement opened from
+// it; the petty-cash list with its settlement rows and the exclusive settled boxes.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "../../masterdata/masterdata_fixture.h"
+#include "../treasury_fixture.h"
+#include "library/scripted_prompts.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "test_db.h"
+#include "treasury/statements/statement_screen.h"
+#include "treasury/statements/unsettled_screens.h"
+
+using masterdata_test::count;
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+class statement_screen_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        treasury_test::prepare_company(conn());
+        masterdata_test::create_tables(conn(), {QStringLiteral("nagad_sorat"), QStringLiteral("nagad_sorat_radif"),
+                                                QStringLiteral("file_person"), QStringLiteral("gharar_sanad"),
+                                                QStringLiteral("nagad_tankhah"), QStringLiteral("list_group"),
+                                                QStringLiteral("center"), QStringLiteral("projeh"),
+                                                QStringLiteral("tables_status")});
+        conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, char_name, "
+                                   "company) VALUES ('1001', 'رضايي', 'علي', '', 1, 'ر', 1)"));
+        masterdata_test::add_list_entry(conn(), 109, QStringLiteral("1"), q("هزينه"));
+        masterdata_test::add_list_entry(conn(), 109, QStringLiteral("2"), q("بيمه"));
+        s.conn = &conn();
+        s.company = 1;
+        s.user_serial = 1;
+        s.user_name = q("كاربر");
+        s.today = QStringLiteral("1403/05/20");
+        s.fiscal_year = 1403;
+        s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+        s.rights = {QStringLiteral("MENU_NAGAD_UPDATEABLE"), QStringLiteral("MENU_NAGAD_DELETEABLE"),
+                    QStringLiteral("MENU_NAGAD_SORAT")};
+        treasury::register_statement_screens();
+        treasury::register_unsettled_screens();
+    }
+    void TearDown() override {
+        // Nothing the screens read or wrote failed on the way.
+        EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        s.conn = nullptr;
+        s.rights.clear();
+        backend_test::TearDown();
+    }
+    template <class T = QLineEdit>
+    T* field(QWidget& w, const char* name) {
+        T* f = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+    // Types a new statement's header and lines (name, debit, credit per line).
+    void type_statement(QWidget& w, const char* number, std::vector<std::tuple<const char*, const char*, const char*>> lines) {
+        click(w, "m_append");
+        field<widgets::jalali_date_edit>(w, "MDATE")->set_date_text(QStringLiteral("1403/05/01"));
+        field<widgets::lookup_combo>(w, "person_list")->setEditText(q("رضايي علي"));
+        field(w, "mperson_code")->setText(QStringLiteral("1001"));
+        field(w, "mnumber")->setText(QString::fromUtf8(number));
+        field(w, "mmoney")->setText(QStringLiteral("1,500,000"));
+        auto* grid = field<widgets::data_grid>(w, "SSDBGrid3");
+        grid->clear_rows();
+        for (const auto& [name, debit, credit] : lines)
+            grid->add_row({QString::fromUtf8(name), QString::fromUtf8(debit), QString::fromUtf8(credit), QString(), QString()});
+    }
+    static std::optional<bool> wait_run(reports::report_frame* screen) {
+        if (!screen->running()) return std::nullopt;
+        QEventLoop loop;
+        std::optional<bool> ok;
+        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
+            ok = r;
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ok;
+    }
+    session_state& s = current_session();
+    scripted_prompts said;
+};
+
+TEST_P(statement_screen_test, a_statement_is_refused_saved_browsed_found_deleted_and_refused_once_final) {
+    treasury::statement_screen screen(s);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    EXPECT_FALSE(field<QPushButton>(screen, "m_delete")->isEnabled());
+
+    // A line without its item is refused; nothing is written.
+    type_statement(screen, "N1", {{"هزينه", "100", ""}, {"", "50", "30"}});
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.value(0), q(" بايد نام متغير هزينه و کسور وارد گردد ") + QStringLiteral("\r\r") +
+                                          q(" ثبت امكان پذير نيست "));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat")), 0);
+
+    said.messages.clear();
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid3");
+    grid->set_text(1, QStringLiteral("name"), q("بيمه"));
+    grid->add_row({q("بيمه"), QString(), QStringLiteral("20"), QString(), QString()});
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said.notices.value(0), q(" ذخيره شد "));
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat"), QStringLiteral("money = 1500000 AND serial = 1")), 1);
+    // The running balance: 100, 120, 100.
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat_radif"), QStringLiteral("radif = 2 AND mandeh = 120")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat_radif"), QStringLiteral("radif = 3 AND mandeh = 100")), 1);
+    EXPECT_EQ(field<widgets::data_grid>(screen, "history")->row_count(), 1);
+
+    type_statement(screen, "N2", {{"هزينه", "700", ""}});
+    click(screen, "m_update");
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));
+    click(screen, "m_first");
+    EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("N1"));
+    click(screen, "m_pre");  // the lowest stays
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+
+    // The search finds statement 2 by a line's expense; choosing it and returning to the entry tab
+    // shows it.
+    field(screen, "mexpense1")->setText(QStringLiteral("500"));
+    click(screen, "m_calc");
+    auto* results = field<widgets::data_grid>(screen, "SSDBGrid2");
+    ASSERT_EQ(results->row_count(), 1);
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    tabs->setCurrentIndex(2);
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("N2"));
+    click(screen, "m_undo");
+    EXPECT_EQ(results->row_count(), 0);
+
+    // Deleting statement 1 moves statement 2 onto its serial, which the screen then shows.
+    click(screen, "m_first");
+    said.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_EQ(said.questions.value(0), q(" سند بطور كامل حذف ميگردد ..... ادامه"));
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("N2"));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat")), 1);
+
+    // A final statement is neither saved nor deleted.
+    conn().exec(QStringLiteral("UPDATE nagad_sorat SET \"final\" = 1"));
+    said.messages.clear();
+    field(screen, "mnumber")->setText(QStringLiteral("N9"));
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.value(0), q(" سند قطعي شده ميباشد ") + QStringLiteral("\r\r") + q(" ثبت امكان پذير نيست "));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat"), QStringLiteral("\"number\" = 'N2'")), 1);
+}
+
+TEST_P(statement_screen_test, the_unsettled_statements_open_on_the_openers_serial_and_open_the_statement) {
+    for (int serial = 1; serial <= 2; ++serial) {
+        conn().exec(QStringLiteral("INSERT INTO nagad_sorat (serial, \"date\", person, \"number\", money, company, batel, "
+                                   "\"final\") VALUES (?, '1403/02/01', '1001', ?, ?, 1, 0, 1)"),
+                    {serial, QStringLiteral("N%1").arg(serial), 1000 * serial});
+        conn().exec(QStringLiteral("INSERT INTO nagad_sorat_radif (serial, name, debit, credit, mandeh, company, radif) "
+                                   "VALUES (?, 'x', 0, 100, -100, 1, 1), (?, 'y', 0, 0, -100, 1, 2)"),
+                    {serial, serial});
+    }
+    treasury::open_sorat_hasab_row() = 2;
+    auto* screen = new treasury::unsettled_report(s, true, treasury::open_sorat_hasab_row());
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* list = screen->grid(1);
+    ASSERT_EQ(list->row_count(), 2);
+    EXPECT_EQ(list->current_row(), 1);
+    EXPECT_EQ(screen->grid(5)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_mandeh"))->text(), QStringLiteral("2,800"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_credit"))->text(), QStringLiteral("200"));
+    // Ticking the settled box lists none.
+    field<QCheckBox>(*screen, "only_ok")->click();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);
+    EXPECT_EQ(screen->grid(5)->row_count(), 0);
+    field<QCheckBox>(*screen, "only_ok")->click();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    screen->grid(1)->set_current(0, QStringLiteral("serial"));
+    EXPECT_EQ(screen->open_document_of_row(), QStringLiteral("nagad_sorat"));
+    treasury::statement_screen* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* st = qobject_cast<treasury::statement_screen*>(w)) opened = st;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(field(*opened, "mserial")->text(), QStringLiteral("1"));
+}
+
+TEST_P(statement_screen_test, the_unsettled_petty_cash_lists_settlement_rows_and_keeps_its_settled_boxes_exclusive) {
+    conn().exec(QStringLiteral("INSERT INTO nagad_tankhah (serial, person, \"date\", money, barg, \"final\", batel, "
+                               "company) VALUES (1, '1001', '1403/02/01', 500, 1, 1, 0, 1), (2, '1001', '1403/02/01', 300, "
+                               "2, 1, 0, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad (company, no_sanad, serial, radif, \"no\", \"date\", person, bank, "
+                               "money_res, money_pay, check_hasab, situation, \"final\", batel) VALUES (1, 2, 1, 1, ?, "
+                               "'1403/03/01', '1001', 1, 0, 500, '', 0, '1', 0)"),
+                {q("نقد")});
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, kharid, zavlin, number_check, amount, "
+                               "\"year\", no_kharid_zavlin, vagozar, company) VALUES (1, 6, '1', '', '', 500, 0, 0, 0, 1)"));
+    auto* screen = new treasury::unsettled_report(s, false, 0);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 2);  // neither box ticked: settled ones too
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_mandeh"))->text(), QStringLiteral("300"));
+    screen->tabs()->setCurrentIndex(2);
+    ASSERT_EQ(screen->grid(2)->row_count(), 1);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_sum_res"))->text(), QStringLiteral("500"));
+    field<QCheckBox>(*screen, "not_only_ok")->click();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 1);
+    field<QCheckBox>(*screen, "only_ok")->click();
+    EXPECT_FALSE(field<QCheckBox>(*screen, "not_only_ok")->isChecked());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_EQ(screen->grid(1)->source().value_at(0, QStringLiteral("serial")).toLongLong(), 1);
+}
+
+ZAVLIN_BOTH_BACKENDS(statement_screen_test);
+
+}  // namespace
