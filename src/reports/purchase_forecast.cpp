@@ -5,6 +5,8 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "reports/book_input.h"
+#include "reports/report_period.h"
 
 #include <QHash>
 
@@ -176,6 +178,79 @@ db::row_set forecast_against_purchases(db::connection& c, int company, const for
     return db::row_set({u"quantity"_s, u"amount"_s, u"part"_s, u"name"_s, u"f_quantity"_s, u"f_amount"_s,
                         u"mandeh_quantity"_s, u"mandeh_amount"_s},
                        std::move(rows));
+}
+
+db::row_set forecast_fees_by_month(db::connection& c, int company, const forecast_fee_filters& f) {
+    const db::dialect& d = c.sql();
+    QString items;
+    db::binds values;
+    if (!f.tabag.trimmed().isEmpty()) {
+        items += u" AND TRIM(p.tabag) = ?"_s;
+        values.push_back(f.tabag.trimmed());
+    }
+    if (!f.group.trimmed().isEmpty()) {
+        items += u" AND TRIM(p.band) = ?"_s;
+        values.push_back(f.group.trimmed());
+    }
+    const QString pattern = f.part_pattern.trimmed();
+    if (!pattern.isEmpty() && pattern != u"%"_s) {
+        items += u" AND p.number LIKE ?"_s;
+        values.push_back(pattern);
+    }
+    if (f.mix != 0) {
+        items += u" AND p.number IN (SELECT x.part FROM stock_part_mix x WHERE x.serial = ? AND x.company = ?)"_s;
+        values.push_back(f.mix);
+        values.push_back(company);
+    }
+    db::binds fv = {company};
+    fv.insert(fv.end(), values.begin(), values.end());
+    const db::row_set forecast = c.query(
+        u"SELECT DISTINCT TRIM(b.part) AS part, TRIM(COALESCE(p.%1, '')) AS name, b.fee FROM bojeh_stock b "
+        "JOIN stock_part p ON p.company = b.company AND p.number = b.part WHERE b.company = ? AND b.no_sanad = 2%2 "
+        "ORDER BY TRIM(b.part), b.fee"_s.arg(d.quote(u"name"_s), items),
+        fv);
+    db::binds pv = {company};
+    pv.insert(pv.end(), values.begin(), values.end());
+    const db::row_set lines = c.query(
+        u"SELECT TRIM(sr.part) AS part, s.%1 AS date, sr.fee FROM sale_book s JOIN sale_book_radif sr ON "
+        "sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_part p ON "
+        "p.company = s.company AND p.number = sr.part WHERE s.company = ? AND s.no_sanad = 2 AND s.final = 1 AND "
+        "COALESCE(s.batel, 0) = 0%2"_s.arg(d.quote(u"date"_s), items),
+        pv);
+    // Per item: the sum and count of the line fees of each month and of the year.
+    struct sums {
+        core::exact_total month[13];
+        int count[13] = {};
+    };
+    QHash<QString, sums> per_item;
+    for (int i = 0; i < lines.record_count(); ++i) {
+        sums& s = per_item[lines.value_at(i, 0).toString()];
+        const int m = jalali_month_of(lines.value_at(i, 1).toString());
+        s.month[0].add(lines.value_at(i, 2));
+        ++s.count[0];
+        if (m >= 1 && m <= 12) {
+            s.month[m].add(lines.value_at(i, 2));
+            ++s.count[m];
+        }
+    }
+    auto average = [](const core::exact_total& sum, int count) {
+        if (count == 0) return u"0"_s;
+        const QString r = decimal_ratio(sum.decimal_text(), QString::number(count), 2);
+        return r.isEmpty() ? u"0"_s : r;
+    };
+    QStringList names;
+    for (int m = 1; m <= 12; ++m) names << u"month%1"_s.arg(m);
+    names << u"sum_end"_s << u"part"_s << u"name"_s << u"fee"_s;
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < forecast.record_count(); ++i) {
+        const QString part = forecast.value_at(i, 0).toString();
+        const sums s = per_item.value(part);
+        QVector<QVariant> row;
+        for (int m = 1; m <= 12; ++m) row << average(s.month[m], s.count[m]);
+        row << average(s.month[0], s.count[0]) << part << forecast.value_at(i, 1).toString() << exact(forecast.value_at(i, 2));
+        rows.push_back(row);
+    }
+    return db::row_set(names, std::move(rows));
 }
 
 }  // namespace reports

@@ -54,3 +54,18 @@ struct forecast_control_filters {
 db::row_set forecast_against_purchases(db::connection& c, int company, const forecast_control_filters& f);
 
 }  // namespace reports
+
+namespace reports {
+
+// The monthly purchase fees against the forecast fee: one row per forecast item and distinct
+// forecast fee, by item code: month1 … month12 (the average unit price of the item's final,
+// uncancelled purchase lines dated in that Solar Hijri month, two places; 0 without lines),
+// sum_end (the average over all its lines), part, name, fee (the forecast fee).
+struct forecast_fee_filters {
+    QString tabag, group;
+    QString part_pattern = QStringLiteral("%");
+    qint64 mix = 0;  // item mix number; 0: none
+};
+db::row_set forecast_fees_by_month(db::connection& c, int company, const forecast_fee_filters& f);
+
+}  // namespace reports

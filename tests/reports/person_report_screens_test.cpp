@@ -369,6 +369,31 @@ TEST_P(forecast_screen_test, the_control_opens_empty_and_shows_what_remains_of_t
     EXPECT_EQ(drawn.count(u"8"_s), 2);      // remaining quantities 10 − 2
 }
 
+TEST_P(forecast_screen_test, the_fee_control_calculates_at_opening_and_prints_its_months) {
+    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"stock_part_mix"_s});
+    conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, final_final) "
+                "VALUES (2, 1, 'P1', '', '', 1, 100, 100, 0, 0)"_s);
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, company) VALUES (1, 2, '1403/02/01', 1, 0, 1)"_s
+                    .arg(conn().sql().quote(u"date"_s)));
+    conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, fee, amount, company) "
+                "VALUES (1, 2, 'P1', 2, 95.5, 191, 1)"_s);
+    auto* screen = new reports::forecast_fee_screen(s);
+    screen->show();
+    wait_run(screen);
+    EXPECT_EQ(column(screen->grid(1), u"month2"_s), u"95.5"_s);
+    EXPECT_TRUE(screen->open_item().isEmpty());  // no right to the item master
+    ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_scale_rep"_s, screen));
+    report::report_preview* preview = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_bojeh_scale_rep"_s) preview = p;
+    ASSERT_NE(preview, nullptr);
+    QStringList drawn;
+    for (const report::report_page& p : preview->document().pages)
+        for (const report::page_item& i : p.items) drawn << i.text;
+    EXPECT_EQ(drawn.count(u"95.5"_s), 3);  // the row, the page sum and the running sum
+    EXPECT_TRUE(drawn.contains(u"بدون مجموع كالا"_s));
+}
+
 ZAVLIN_BOTH_BACKENDS(forecast_screen_test);
 
 }  // namespace
