@@ -584,4 +584,35 @@ void add_person_account_buttons(documents::document_screen& screen, session_stat
     }
 }
 
+std::vector<int> offered_cheques(const QStringList& states, bool passed_on_grid) {
+    std::vector<int> out;
+    for (int i = 0; i < states.size(); ++i) {
+        const QString st = states[i].trimmed();
+        const bool passed_on = st == QStringLiteral("واگذارشده") || st == QStringLiteral("برگشتي واگذارشده");
+        if (passed_on == passed_on_grid) out.push_back(i);
+    }
+    return out;
+}
+
+void add_statement_list_buttons(documents::document_screen& screen, session_state& session, QBoxLayout* row) {
+    for (const bool statements : {true, false}) {
+        auto* b = new QPushButton(statements ? QStringLiteral("ليست صورت وضعيت") : QStringLiteral("ليست تنخواه"));
+        b->setObjectName(statements ? QStringLiteral("sorat_hasab") : QStringLiteral("tankhah_hasab"));
+        row->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, &screen, [&screen, &session, b, statements] {
+            screen.guarded(b->objectName(), [&] {
+                const QString report =
+                    statements ? QStringLiteral("صورت وضعيت تسويه نشده") : QStringLiteral("تنخواه تسويه نشده");
+                if (cash_store(treasury_context::from(session)).may_open_report(report, QStringLiteral("nagad")))
+                    return;
+                active_prompts().notice(
+                    &screen, statements ? QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف "
+                                                         "کاربر مراجعه نماييد ")
+                                        : QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ") + QStringLiteral("\r") +
+                                              QStringLiteral(" لطفا به فرم تعريف کاربر مراجعه نماييد "));
+            });
+        });
+    }
+}
+
 }  // namespace treasury

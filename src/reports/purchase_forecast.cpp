@@ -1,0 +1,103 @@
+#include "reports/purchase_forecast.h"
+
+#include "library/jalali_calendar.h"
+#include "platform/core/exact_total.h"
+#include "platform/core/money.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+constexpr int scale = 6;
+constexpr __int128 unit = 1000000;
+
+// A cell's number at six places; an empty or unreadable cell reads 0.
+__int128 number_of(const QString& text) {
+    __int128 v = 0;
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !core::detail::parse_wide(t, scale, core::rounding::half_even, v, true)) return 0;
+    return v;
+}
+
+QString exact(const QVariant& v) {
+    core::exact_total t;
+    t.add(v);
+    return t.decimal_text();
+}
+
+}  // namespace
+
+db::row_set load_forecast(db::connection& c, int company) {
+    const db::row_set raw = c.query(
+        u"SELECT b.final, TRIM(COALESCE(b.projeh, '')) AS projeh, TRIM(COALESCE(b.center, '')) AS center, "
+        "TRIM(b.part) AS part, b.quantity, b.fee, b.amount, TRIM(COALESCE(p.%1, '')) AS part_name FROM bojeh_stock b "
+        "JOIN stock_part p ON p.company = b.company AND p.number = b.part WHERE b.company = ? AND b.no_sanad = 2"_s.arg(
+            c.sql().quote(u"name"_s)),
+        {company});
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < raw.record_count(); ++i)
+        rows.push_back({raw.value_at(i, 0).toInt(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toString(),
+                        raw.value_at(i, 3).toString(), exact(raw.value_at(i, 4)), exact(raw.value_at(i, 5)),
+                        exact(raw.value_at(i, 6)), raw.value_at(i, 7).toString()});
+    return db::row_set({u"final"_s, u"projeh"_s, u"center"_s, u"part"_s, u"quantity"_s, u"fee"_s, u"amount"_s,
+                        u"part_name"_s},
+                       std::move(rows));
+}
+
+int save_forecast(db::connection& c, int company, const std::vector<forecast_line>& lines, qint64 user_serial,
+                  const QString& user_name) {
+    auto decimal = [](const QString& text) {
+        return core::detail::format_fixed(number_of(text), scale, -1, false);
+    };
+    // An empty cell is stored as the empty text (a null text would bind as NULL).
+    auto code = [](const QString& text) {
+        const QString t = text.trimmed();
+        return t.isEmpty() ? QStringLiteral("") : t;
+    };
+    db::transaction t(c);
+    c.exec(u"DELETE FROM bojeh_stock WHERE company = ? AND no_sanad = 2"_s, {company});
+    int stored = 0;
+    for (const forecast_line& l : lines) {
+        if (l.part.trimmed().isEmpty() || l.part_name.trimmed().isEmpty()) continue;
+        c.exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, "
+               "final_final) VALUES (2, ?, ?, ?, ?, ?, ?, ?, 0, 0)"_s,
+               {company, code(l.part), code(l.center), code(l.projeh), decimal(l.quantity), decimal(l.fee),
+                decimal(l.amount)});
+        ++stored;
+    }
+    c.exec(u"INSERT INTO bojeh_carbar_control (%1, serial, %2, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)"_s.arg(
+               c.sql().quote(u"datetime"_s), c.sql().quote(u"name"_s)),
+           {server_now_jalali(c), user_serial, user_name, u"بروزآوري"_s, u" ثبت پيش بيني خريد "_s, company});
+    t.commit();
+    return stored;
+}
+
+QString forecast_amount(const QString& quantity, const QString& fee) {
+    qint64 rials = 0;
+    if (!core::detail::divide_rounded(number_of(quantity) * number_of(fee), unit * unit, core::rounding::half_even, rials))
+        return u"0"_s;
+    if (rials > 999999999999LL || rials < -999999999999LL) return u"0"_s;
+    return QString::number(rials);
+}
+
+QString forecast_fee(const QString& amount, const QString& quantity) {
+    const __int128 q = number_of(quantity);
+    if (q == 0) return {};
+    qint64 hundredths = 0;
+    if (!core::detail::divide_rounded(number_of(amount) * 100, q, core::rounding::half_even, hundredths)) return u"0"_s;
+    if (hundredths > 99999999999LL || hundredths < -99999999999LL) return u"0"_s;
+    return core::detail::format_fixed(hundredths, 2, -1, false);
+}
+
+QString forecast_quantity_text(const QString& quantity) {
+    if (quantity.trimmed().isEmpty()) return {};
+    core::exact_total t;
+    t.add_text(QString::fromLatin1(core::detail::format_fixed(number_of(quantity), scale, -1, false).toLatin1()));
+    return t.format(0, 2, false);
+}
+
+}  // namespace reports
