@@ -6,6 +6,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace reports {
@@ -98,6 +100,82 @@ QString forecast_quantity_text(const QString& quantity) {
     core::exact_total t;
     t.add_text(QString::fromLatin1(core::detail::format_fixed(number_of(quantity), scale, -1, false).toLatin1()));
     return t.format(0, 2, false);
+}
+
+db::row_set forecast_against_purchases(db::connection& c, int company, const forecast_control_filters& f) {
+    const db::dialect& d = c.sql();
+    // The item filters hold for both sides.
+    QString items;
+    db::binds item_values;
+    if (!f.tabag.trimmed().isEmpty()) {
+        items += u" AND TRIM(p.tabag) = ?"_s;
+        item_values.push_back(f.tabag.trimmed());
+    }
+    if (!f.group.trimmed().isEmpty()) {
+        items += u" AND TRIM(p.band) = ?"_s;
+        item_values.push_back(f.group.trimmed());
+    }
+    const QString pattern = f.part_pattern.trimmed();
+    if (!pattern.isEmpty() && pattern != u"%"_s) {
+        items += u" AND p.number LIKE ?"_s;
+        item_values.push_back(pattern);
+    }
+    auto code = [](const QString& v) { return v.trimmed().isEmpty() ? QStringLiteral("") : v.trimmed(); };
+    // Forecast: the chosen centre's and project's lines, or the company-wide ones.
+    db::binds fv = {company, code(f.center), code(f.projeh)};
+    for (const QVariant& v : item_values) fv.push_back(v);
+    const db::row_set forecast = c.query(
+        u"SELECT TRIM(b.part) AS part, TRIM(COALESCE(p.%1, '')) AS name, SUM(b.quantity) AS f_quantity, "
+        "SUM(b.amount) AS f_amount FROM bojeh_stock b JOIN stock_part p ON p.company = b.company AND p.number = b.part "
+        "WHERE b.company = ? AND b.no_sanad = 2 AND TRIM(COALESCE(b.center, '')) = ? AND TRIM(COALESCE(b.projeh, '')) = ?%2 "
+        "GROUP BY TRIM(b.part), TRIM(COALESCE(p.%1, '')) ORDER BY TRIM(b.part)"_s.arg(d.quote(u"name"_s), items),
+        fv);
+    // Purchases: every centre and project unless one is chosen.
+    QString lines;
+    db::binds pv = {company, f.date_to};
+    if (!f.center.trimmed().isEmpty()) {
+        lines += u" AND TRIM(sr.center) = ?"_s;
+        pv.push_back(f.center.trimmed());
+    }
+    if (!f.projeh.trimmed().isEmpty()) {
+        lines += u" AND TRIM(sr.projeh) = ?"_s;
+        pv.push_back(f.projeh.trimmed());
+    }
+    for (const QVariant& v : item_values) pv.push_back(v);
+    const db::row_set bought = c.query(
+        u"SELECT TRIM(sr.part) AS part, SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount FROM sale_book s "
+        "JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad "
+        "JOIN stock_part p ON p.company = s.company AND p.number = sr.part WHERE s.company = ? AND s.no_sanad = 2 AND "
+        "s.final = 1 AND COALESCE(s.batel, 0) = 0 AND COALESCE(s.by_pass, 0) = 0 AND s.%1 <= ?%2%3 "
+        "GROUP BY TRIM(sr.part)"_s.arg(d.quote(u"date"_s), lines, items),
+        pv);
+    QHash<QString, int> bought_row;
+    for (int i = 0; i < bought.record_count(); ++i) bought_row.insert(bought.value_at(i, 0).toString(), i);
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < forecast.record_count(); ++i) {
+        const QString part = forecast.value_at(i, 0).toString();
+        core::exact_total q, a, fq, fa, mq, ma;
+        fq.add(forecast.value_at(i, 2));
+        fa.add(forecast.value_at(i, 3));
+        if (const auto it = bought_row.constFind(part); it != bought_row.cend()) {
+            q.add(bought.value_at(*it, 1));
+            a.add(bought.value_at(*it, 2));
+        }
+        // The remainders: forecast less bought.
+        auto negated = [](const core::exact_total& t) {
+            const QString v = t.decimal_text();
+            return v.startsWith(u'-') ? v.mid(1) : v == u"0"_s ? v : u"-"_s + v;
+        };
+        mq += fq;
+        ma += fa;
+        mq.add_text(negated(q));
+        ma.add_text(negated(a));
+        rows.push_back({q.decimal_text(), a.decimal_text(), part, forecast.value_at(i, 1).toString(), fq.decimal_text(),
+                        fa.decimal_text(), mq.decimal_text(), ma.decimal_text()});
+    }
+    return db::row_set({u"quantity"_s, u"amount"_s, u"part"_s, u"name"_s, u"f_quantity"_s, u"f_amount"_s,
+                        u"mandeh_quantity"_s, u"mandeh_amount"_s},
+                       std::move(rows));
 }
 
 }  // namespace reports

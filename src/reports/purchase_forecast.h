@@ -36,3 +36,21 @@ QString forecast_fee(const QString& amount, const QString& quantity);
 QString forecast_quantity_text(const QString& quantity);
 
 }  // namespace reports
+
+namespace reports {
+
+// Purchases against the forecast up to a date: one row per item with a selected forecast row,
+// by item code: quantity, amount (bought on final, uncancelled, not by-passed purchase invoices up
+// to the date), part, name, f_quantity, f_amount (forecast), mandeh_quantity, mandeh_amount
+// (forecast less bought), exact decimals. Without a centre only the company-wide forecast lines
+// (empty centre) count, against the purchases of every centre; with one, the forecast lines and
+// purchase lines of that centre. Projects likewise.
+struct forecast_control_filters {
+    QString date_to;
+    QString part_pattern = QStringLiteral("%");
+    QString tabag, group;
+    QString center, projeh;  // codes; empty: none chosen
+};
+db::row_set forecast_against_purchases(db::connection& c, int company, const forecast_control_filters& f);
+
+}  // namespace reports

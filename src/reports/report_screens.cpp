@@ -30,6 +30,7 @@
 #include "reports/person_report_screen.h"
 #include "reports/currency_screen.h"
 #include "reports/kharid_bojeh_screen.h"
+#include "reports/forecast_control_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +50,7 @@ void register_report_screens() {
     register_person_report_screens();
     register_currency_screens();
     register_forecast_screens();
+    register_forecast_control_screens();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_report"),

@@ -23,6 +23,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/currency_screen.h"
 #include "reports/kharid_bojeh_screen.h"
+#include "reports/forecast_control_screen.h"
 #include "reports/person_report_screen.h"
 #include <QComboBox>
 #include <QPushButton>
@@ -333,6 +334,39 @@ TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_sa
     prompts.answers.push_back(false);
     EXPECT_FALSE(again->may_close_at_exit());
     EXPECT_EQ(prompts.questions.size(), 1);
+}
+
+TEST_P(forecast_screen_test, the_control_opens_empty_and_shows_what_remains_of_the_forecast) {
+    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s});
+    conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, final_final) "
+                "VALUES (2, 1, 'P1', '', '', 10, 100, 1000, 0, 0)"_s);
+    conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, final_final) "
+                "VALUES (2, 1, 'P2', '', '', 4, 100, 400, 0, 0)"_s);
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, by_pass, company) VALUES (1, 2, '1403/02/01', 1, 0, 0, 1)"_s
+                    .arg(conn().sql().quote(u"date"_s)));
+    conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, center, projeh, company) "
+                "VALUES (1, 2, 'P2', 6, 600, '', '', 1)"_s);
+    auto* screen = new reports::forecast_control_screen(s);
+    screen->show();
+    EXPECT_FALSE(screen->running());
+    EXPECT_EQ(screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->date_text(), u"1403/02/01"_s);
+    ASSERT_TRUE(screen->calculate());
+    wait_run(screen);
+    widgets::data_grid* g = screen->grid(1);
+    EXPECT_EQ(column(g, u"mandeh_quantity"_s), u"10,-2"_s);
+    EXPECT_EQ(fore(g, 1, u"mandeh_quantity"_s), QColor(255, 0, 0));
+    EXPECT_TRUE(shown(g, 0, u"quantity"_s).isEmpty());  // nothing bought shows empty
+    ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_part_rep"_s, screen));
+    report::report_preview* preview = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_bojeh_part_rep"_s) preview = p;
+    ASSERT_NE(preview, nullptr);
+    QStringList drawn;
+    for (const report::report_page& p : preview->document().pages)
+        for (const report::page_item& i : p.items) drawn << i.text;
+    EXPECT_TRUE(drawn.contains(u"1403/02/01"_s));
+    EXPECT_EQ(drawn.count(u"1,400"_s), 2);  // forecast amounts: page and running sum
+    EXPECT_EQ(drawn.count(u"8"_s), 2);      // remaining quantities 10 − 2
 }
 
 ZAVLIN_BOTH_BACKENDS(forecast_screen_test);

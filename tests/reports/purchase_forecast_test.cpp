@@ -82,6 +82,72 @@ TEST_P(forecast_test, a_failed_save_changes_nothing) {
     EXPECT_EQ(stored(), u"P1 كالا P1   2 10 20"_s);
 }
 
+// The forecast against purchases: forecast (kind 2) P1 100 / 10000 company-wide and 50 / 5000 for
+// centre C1, P2 20 / 2000, P3 5 / 500 under project "0" (not company-wide); purchases up to
+// 1403/03/31: P1 10 (C1) + 10 (C2) + 10 (C2), P2 25 on the date itself (C1); never counted:
+// cancelled, not final, by-passed and later invoices of P1.
+TEST_P(forecast_test, the_control_sets_purchases_against_the_forecast_per_item) {
+    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s});
+    masterdata_test::add_item(conn(), u"P3"_s, u"كالا P3"_s);
+    conn().exec(u"UPDATE stock_part SET tabag = 'الف' WHERE number = 'P3'"_s);
+    auto forecast = [&](const char* part, const char* centre, const char* project, int quantity, int amount) {
+        conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, "
+                    "final_final) VALUES (2, 1, ?, ?, ?, ?, 0, ?, 0, 0)"_s,
+                    {QString::fromLatin1(part), QString::fromLatin1(centre), QString::fromLatin1(project), quantity, amount});
+    };
+    forecast("P1", "", "", 100, 10000);
+    forecast("P1", "C1", "", 50, 5000);
+    forecast("P2", "", "", 20, 2000);
+    forecast("P3", "", "0", 5, 500);
+    const QString date = conn().sql().quote(u"date"_s);
+    auto bought = [&](int serial, const char* day, int final, int batel, int by_pass, const char* part, int quantity,
+                      const char* centre) {
+        conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, by_pass, company) VALUES (?, 2, ?, ?, ?, ?, 1)"_s
+                        .arg(date),
+                    {serial, QString::fromLatin1(day), final, batel, by_pass});
+        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, center, projeh, company) "
+                    "VALUES (?, 2, ?, ?, ?, ?, '', 1)"_s,
+                    {serial, QString::fromLatin1(part), quantity, quantity * 100, QString::fromLatin1(centre)});
+    };
+    bought(1, "1403/01/10", 1, 0, 0, "P1", 10, "C1");
+    conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, center, projeh, company) "
+                "VALUES (1, 2, 'P1', 10, 1000, 'C2', '', 1)"_s);
+    bought(2, "1403/02/10", 1, 0, 0, "P1", 10, "C2");
+    bought(3, "1403/02/11", 1, 1, 0, "P1", 100, "C1");
+    bought(4, "1403/02/12", 0, 0, 0, "P1", 100, "C1");
+    bought(5, "1403/02/13", 1, 0, 1, "P1", 100, "C1");
+    bought(6, "1403/05/01", 1, 0, 0, "P1", 100, "C1");
+    bought(7, "1403/03/31", 1, 0, 0, "P2", 25, "C1");
+    struct control_case {
+        const char* name;
+        std::function<void(reports::forecast_control_filters&)> set;
+        const char* rows;  // part f_quantity quantity mandeh_quantity f_amount amount mandeh_amount
+    };
+    const std::vector<control_case> cases = {
+        {"company-wide", [](auto&) {}, "P1 100 30 70 10000 3000 7000; P2 20 25 -5 2000 2500 -500"},
+        {"centre C1", [](auto& f) { f.center = u"C1"_s; }, "P1 50 10 40 5000 1000 4000"},
+        {"pattern", [](auto& f) { f.part_pattern = u"P2%"_s; }, "P2 20 25 -5 2000 2500 -500"},
+        {"quote-laden pattern", [](auto& f) { f.part_pattern = u"P1' OR '1'='1"_s; }, ""},
+        {"class of a project line only", [](auto& f) { f.tabag = u"الف"_s; }, ""},
+        {"project 0", [](auto& f) { f.projeh = u"0"_s; }, "P3 5 0 5 500 0 500"},
+        {"empty date", [](auto& f) { f.date_to = u"    /  /  "_s; }, "P1 100 0 100 10000 0 10000; P2 20 0 20 2000 0 2000"},
+    };
+    for (const control_case& k : cases) {
+        reports::forecast_control_filters f;
+        f.date_to = u"1403/03/31"_s;
+        k.set(f);
+        const db::row_set r = reports::forecast_against_purchases(conn(), 1, f);
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList cells;
+            for (const char* c : {"part", "f_quantity", "quantity", "mandeh_quantity", "f_amount", "amount", "mandeh_amount"})
+                cells << r.value_at(i, QString::fromLatin1(c)).toString();
+            out << cells.join(u' ');
+        }
+        EXPECT_EQ(out.join(u"; "_s), QString::fromUtf8(k.rows)) << k.name;
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(forecast_test);
 
 }  // namespace

@@ -336,7 +336,7 @@ private:
                                              QStringLiteral("sale_center_dollar"), QStringLiteral("sale_person_dollar"),
                                              QStringLiteral("kharid_part_dollar"), QStringLiteral("kharid_center_dollar"),
                                              QStringLiteral("kharid_projeh_dollar"), QStringLiteral("kharid_person_dollar"),
-                                             QStringLiteral("kharid_bojeh")};
+                                             QStringLiteral("kharid_bojeh"), QStringLiteral("kharid_bojeh_part")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
