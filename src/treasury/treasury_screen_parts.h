@@ -186,6 +186,7 @@ struct picture_access {
     std::function<QByteArray(qint64 serial, int radif)> picture;
     std::function<int(int replace, const QByteArray& bytes)> keep;  // answers the number kept
     std::function<void(int radif)> remove;
+    bool bitmap = false;  // kept as a bitmap file with an 8-bit palette (else as PNG)
 };
 
 class treasury_pictures : public QObject {
