@@ -91,6 +91,12 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
 // newest first: `serial`, `date`, `person_name` (the requester), `attach`.
 db::row_set kharid_request_choices(db::connection& c, int company);
 
+// The approved purchase requests (`tayid` 1) that ask for item `part`, one row per request line,
+// by serial: `serial`, `date`, `quantity_ok` (asked), `quantity` (bought so far on purchase
+// invoices that name the request), `mandeh` (what remains), `name_person`, `name_person_ok`,
+// `vahead`. Without any, one placeholder row of serial 0.
+db::row_set kharid_requests_for_item(db::connection& c, int company, const QString& part);
+
 // The lines of document `serial` of those kinds with a quantity of their sign, by line number:
 // `radif`, `part`, `part_name`, `quantity`, `fee`, `amount` (a return's shown positive).
 db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, const kharid_kinds& kinds = {});

@@ -97,6 +97,7 @@ QWidget* kharid_return_old::build_return_tools(QWidget* page) {
         connect(b, &QPushButton::clicked, this, [this, key] { guarded(key, [this, key] { side_button(key); }); });
         h->addWidget(b);
     }
+    h->addWidget(similar_items(tools));
     h->addStretch(1);
     return tools;
 }

@@ -160,11 +160,13 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     v->addWidget(build_header(entry_page_));
     build_grids(entry_page_);
     v->addWidget(lines_, 3);
-    v->addWidget(make_totals_panel(entry_page_, {{n("sum_quantity"), QStringLiteral("جمع تعداد")},
-                                                 {n("sum_amount"), QStringLiteral("جمع مبلغ")},
-                                                 {n("sum_sayer"), QStringLiteral("جمع عوامل")},
-                                                 {n("sum_arzesh"), QStringLiteral("ارزش افزوده")},
-                                                 {n("sum_amount_f"), QStringLiteral("جمع نهايي")}}));
+    // A received pro-forma shows no tax total; its final total is `sum_final`.
+    std::vector<documents::total_field> totals{{n("sum_quantity"), QStringLiteral("جمع تعداد")},
+                                    {n("sum_amount"), QStringLiteral("جمع مبلغ")},
+                                    {n("sum_sayer"), QStringLiteral("جمع عوامل")}};
+    if (!look_.proforma) totals.push_back({n("sum_arzesh"), QStringLiteral("ارزش افزوده")});
+    totals.push_back({final_total(), QStringLiteral("جمع نهايي")});
+    v->addWidget(make_totals_panel(entry_page_, totals));
     auto* inner = new QTabWidget(entry_page_);
     inner->setObjectName(n("SSTab2"));
     auto* remark_page = new QWidget;
@@ -443,6 +445,7 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
     });
     for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, payments, refer, item, final})
         h->addWidget(w);
+    h->addWidget(similar_items(tools));
     h->addStretch(1);
     return tools;
 }
@@ -496,6 +499,46 @@ void kharid_sanad::build_grids(QWidget* page) {
     currencies->set_columns({document_column(n("explain"), QStringLiteral("نوع ارز"), {}, 120)});
     currencies->set_value_column(n("explain"));
     lines_->attach_drop_down(n("no_dollar"), currencies);
+    // The item's expiry dates, and the approved requests for the line's item, read as they open.
+    sales::attach_expiry_list(this, lines_, session());
+    auto* requests = new widgets::grid_drop_down(this);
+    requests->setObjectName(n("list_request"));
+    requests->set_columns({document_column(n("serial"), QStringLiteral("شماره"), {}, 60),
+                           document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
+                           document_column(n("quantity_ok"), QStringLiteral("درخواست شده"), QStringLiteral("###,###"), 80),
+                           document_column(n("quantity"), QStringLiteral("تحويل شده"), QStringLiteral("###,###"), 80),
+                           document_column(n("mandeh"), QStringLiteral("مانده"), QStringLiteral("###,###"), 80),
+                           document_column(n("name_person"), QStringLiteral("درخواست كننده"), {}, 150),
+                           document_column(n("vahead"), QStringLiteral("واحد درخواست كننده"), {}, 120),
+                           document_column(n("name_person_ok"), QStringLiteral("تاييد كننده"), {}, 150)});
+    requests->set_value_column(n("serial"));
+    requests->set_rows(kharid_requests_for_item(*session().conn, session().company, QString()));
+    lines_->attach_drop_down(n("request"), requests);
+    require_in_list(requests, n("serial"), this);
+    connect(requests, &widgets::grid_drop_down::opened, this, [this, requests] {
+        guarded(n("list_request"), [this, requests] {
+            const int row = lines_->current_row();
+            requests->set_rows(kharid_requests_for_item(*session().conn, session().company,
+                                                        row >= 0 ? lines_->text(row, n("part")) : QString()));
+        });
+    });
+    // The attribute kinds (coded list 94, checked) and the attribute serials (coded list 93).
+    for (const auto& [name, column, kind] : {std::tuple{"dish_list", "dish", 94}, std::tuple{"dish_serial_list", "dish_serial", 93}}) {
+        auto* list = new widgets::grid_drop_down(this);
+        list->setObjectName(n(name));
+        guarded(n(name), [&] {
+            QStringList texts = masterdata::lists::coded_list_texts(*session().conn, kind, session().company);
+            for (QString& t : texts) t = t.trimmed();
+            texts.sort();
+            std::vector<QVector<QVariant>> rows;
+            for (const QString& t : texts) rows.push_back({t});
+            list->set_rows(db::row_set({n("explain")}, rows));
+        });
+        list->set_columns({document_column(n("explain"), QStringLiteral("نام"), {}, 160)});
+        list->set_value_column(n("explain"));
+        lines_->attach_drop_down(n(column), list);
+        if (kind == 94) require_in_list(list, n("explain"), this);
+    }
 
     additions_ = make_grid(page, n("SSDBGrid3"),
                            {document_column(n("tik"), QStringLiteral("اعمال شده"), {}, 60),
@@ -645,7 +688,7 @@ void kharid_sanad::empty_file() {
         for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) c->setChecked(false);
         for (widgets::lookup_combo* p : entry_page_->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
         findChild<QComboBox*>(n("MIN_OUT"))->setCurrentIndex(-1);
-        for (const char* t : {"sum_quantity", "sum_amount", "sum_sayer", "sum_arzesh", "sum_amount_f"})
+        for (const char* t : {"sum_quantity", "sum_amount", "sum_sayer", "sum_arzesh", "sum_amount_f", "sum_final"})
             set_total(n(t), {});
     });
     loaded_ = {};
@@ -693,6 +736,14 @@ bool kharid_sanad::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return documents::document_screen::eventFilter(watched, event);
+}
+
+// The items recorded as similar to the current line's item, with their stock (shown only).
+QWidget* kharid_sanad::similar_items(QWidget* parent) {
+    widgets::lookup_combo* list = sales::make_similar_items_list(this, lines_, session());
+    list->setParent(parent);
+    list->setToolTip(QStringLiteral("ليست كالاهاي مشابه"));
+    return list;
 }
 
 // The screens a document's small buttons open: the linked warehouse document (`SSCommand2`) or
@@ -979,7 +1030,16 @@ kharid_totals kharid_sanad::calc_totals() {
     set_total(n("sum_amount"), shown_money(totals_.sum_amount));
     set_total(n("sum_sayer"), shown_money(totals_.sum_sayer));
     set_total(n("sum_arzesh"), shown_money(totals_.sum_arzesh));
-    set_total(n("sum_amount_f"), shown_money(totals_.sum_amount_f));
+    set_total(final_total(), shown_money(totals_.sum_amount_f));
+    if (look_.proforma) {
+        // The net of the additions and the final total: blue above zero, red otherwise, each
+        // with its minus sign.
+        const std::pair<QString, core::money> signed_totals[] = {{n("sum_sayer"), totals_.sum_sayer},
+                                                                 {final_total(), totals_.sum_amount_f}};
+        for (const auto& [name, value] : signed_totals)
+            if (auto* l = findChild<QLabel*>(name))
+                l->setStyleSheet(value.rials() > 0 ? QStringLiteral("color: blue") : QStringLiteral("color: red"));
+    }
     return totals_;
 }
 

@@ -122,6 +122,11 @@ protected:
     void open_payments();
     void find_by(const QString& name);
     void open_linked(const QString& button);
+    QWidget* similar_items(QWidget* parent);
+    // The label of the final total: `sum_final` on a received pro-forma, else `sum_amount_f`.
+    QString final_total() const {
+        return look_.proforma ? QStringLiteral("sum_final") : QStringLiteral("sum_amount_f");
+    }
     kharid_invoice_store store();
     // kharid_sanad_tabs.cpp
     QWidget* build_search_tab();

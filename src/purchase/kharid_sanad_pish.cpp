@@ -88,6 +88,7 @@ kharid_sanad_pish::kharid_sanad_pish(session_state& session, QWidget* parent)
     // A quotation is never referred to the office automation: the button has no action.
     h->addWidget(item);
     h->addWidget(sales::push(tools, "m_auto", QStringLiteral("ارسال سند به اتوماسيون")));
+    h->addWidget(similar_items(tools));
     h->addStretch(1);
     inner->addTab(tools, QStringLiteral("ابزار"));
     for (const char* name : {"mno_pish", "mdate_pish", "mplace_pish", "matabar_pish", "mmoney_pish"}) watch(box(name));
