@@ -262,6 +262,8 @@ private:
                                              QStringLiteral("sale_bazar"), QStringLiteral("sale_porsant"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
                                              QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check"),
+                                             QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_dashbord"),
+                                             QStringLiteral("hasab_gharar"),
                                              QStringLiteral("sale_turn_part"), QStringLiteral("kharid_turn_part"),
                                              QStringLiteral("sale_cardex_part"), QStringLiteral("kharid_cardex_part"),
                                              QStringLiteral("sale_part_unit"), QStringLiteral("kharid_part_unit"),

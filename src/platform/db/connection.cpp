@@ -14,6 +14,7 @@
 #include <climits>
 
 #include "platform/db/row_set.h"
+#include "platform/db/sqlite_values.h"
 #include "platform/db/statement.h"
 
 namespace db {
@@ -23,6 +24,20 @@ struct kept_statements {
     static constexpr int limit = 256;  // past this many texts the kept statements start afresh
     QHash<QString, QSqlQuery> writes;
     QHash<QString, QSqlQuery> reads;
+    // SQLite: the reads of query(), prepared on the library's handle (see query()).
+    QHash<QString, sqlite3_stmt*> sqlite_reads;
+
+    kept_statements() = default;
+    kept_statements(const kept_statements&) = delete;
+    kept_statements& operator=(const kept_statements&) = delete;
+    ~kept_statements() { clear(); }
+    int size() const { return int(writes.size() + reads.size() + sqlite_reads.size()); }
+    void clear() {
+        reads.clear();
+        writes.clear();
+        for (sqlite3_stmt* s : std::as_const(sqlite_reads)) sqlite3_finalize(s);
+        sqlite_reads.clear();
+    }
 };
 
 namespace {
@@ -306,7 +321,7 @@ QSqlQuery connection::kept_query(bool read, const QString& sql, const binds& val
     // exec() keeps only statements that return no rows: a caller may still be reading the rows
     // of a query it was handed when it runs the same text again.
     if (!again && (read || !q.isSelect())) {
-        if (kept_->reads.size() + kept_->writes.size() >= kept_statements::limit) forget_kept();
+        if (kept_->size() >= kept_statements::limit) forget_kept();
         (read ? kept_->reads : kept_->writes).insert(sql, q);
     }
     return q;
@@ -322,16 +337,14 @@ QSqlQuery connection::kept_write(const QString& sql) {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) fail(q, sql);
-    if (kept_->reads.size() + kept_->writes.size() >= kept_statements::limit) forget_kept();
+    if (kept_->size() >= kept_statements::limit) forget_kept();
     kept_->writes.insert(sql, q);
     return q;
     QT_WARNING_POP
 }
 
 void connection::forget_kept() {
-    if (!kept_) return;
-    kept_->reads.clear();
-    kept_->writes.clear();
+    if (kept_) kept_->clear();
 }
 
 int connection::exec_count(const QString& sql, const binds& values) {
@@ -353,7 +366,76 @@ QVariant connection::scalar(const QString& sql, const binds& values) {
     return v;
 }
 
+// On SQLite the same rows as the driver's path below, read straight from the library: a report that
+// lists a year of documents reads hundreds of thousands of values, and the driver's copies of
+// each row (its row cache, then the query's value, then the row set's) cost more than the
+// statement itself. Values are bound and read exactly as the driver binds and reads them
+// (sqlite_values.h); a statement run with values is kept prepared by its text, as the driver's
+// reads are.
 row_set connection::query(const QString& sql, const binds& values) {
+    if (kind() == backend::sqlite) {
+        auto* db = static_cast<sqlite3*>(sqlite_handle());
+        if (!db) fail({}, QStringLiteral("no database handle"), sql);
+        if (!kept_) kept_ = std::make_unique<kept_statements>();
+        sqlite3_stmt* s = values.empty() ? nullptr : kept_->sqlite_reads.value(sql, nullptr);
+        const bool kept = s != nullptr;
+        arm_timeout();
+        if (!s) {
+            if (values.empty() && changes_schema(sql)) forget_kept();
+            const QByteArray text = sql.toUtf8();
+            const char* tail = nullptr;
+            const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()),
+                                              values.empty() ? 0 : SQLITE_PREPARE_PERSISTENT, &s, &tail);
+            if (rc != SQLITE_OK) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+            if (!s) fail({}, QStringLiteral("empty statement"), sql);
+            if (tail && QByteArray(tail).trimmed().size() > 0) {
+                sqlite3_finalize(s);
+                fail({}, QStringLiteral("Unable to execute multiple statements at a time"), sql);
+            }
+        }
+        // Released on every way out: a kept statement is reset and its values cleared (a text is
+        // bound without a copy), any other finalised.
+        struct release {
+            sqlite3_stmt* s;
+            bool kept;
+            ~release() {
+                if (kept) {
+                    sqlite3_reset(s);
+                    sqlite3_clear_bindings(s);
+                } else {
+                    sqlite3_finalize(s);
+                }
+            }
+        } guard{s, kept};
+        if (sqlite3_bind_parameter_count(s) != int(values.size()))
+            fail({}, QStringLiteral("Parameter count mismatch"), sql);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const int rc = bind_sqlite_value(s, int(i) + 1, values[i]);
+            if (rc != SQLITE_OK) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+        }
+        const int count = sqlite3_column_count(s);
+        QStringList cols;
+        cols.reserve(count);
+        for (int i = 0; i < count; ++i) cols << sqlite_column_name(s, i);
+        std::vector<QVector<QVariant>> rows;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            QVector<QVariant> r;
+            r.reserve(count);
+            for (int i = 0; i < count; ++i) r.append(sqlite_column_value(s, i));
+            rows.push_back(std::move(r));
+        }
+        if (rc != SQLITE_DONE) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+        disarm_timeout();
+        if (!values.empty() && !kept) {
+            if (kept_->size() >= kept_statements::limit) forget_kept();
+            kept_->sqlite_reads.insert(sql, s);
+            guard.kept = true;
+        }
+        row_set out(cols, std::move(rows));
+        out.remember_source(this, sql, values);
+        return out;
+    }
     QSqlQuery q = values.empty() ? exec(sql, values) : kept_query(true, sql, values);
     const QSqlRecord rec = q.record();
     QStringList cols;
