@@ -75,6 +75,43 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
                          with, with, company, f.date, company, company});
 }
 
+db::row_set currency_debtors(db::connection& c, int company, const currency_debtors_filter& f) {
+    const QString date = c.sql().quote(n("date")), fin = c.sql().quote(n("final"));
+    const QString currency = f.currency.trimmed();
+    db::binds b{company, f.date1, f.date2};
+    QString only;
+    if (!currency.isEmpty()) {
+        only = QStringLiteral(" AND TRIM(sr.no_dollar) = ?");
+        b.push_back(currency);
+    }
+    b.insert(b.end(), {company, company, company});
+    // The treasury lines of the buyer and currency that settle sales invoices, whatever their date.
+    const QString treasury = QStringLiteral(
+        "SELECT n.person, TRIM(n.no_dollar) AS no_dollar, SUM(%1) AS amount FROM nagad_sanad n WHERE n.company = ?"
+        " AND n.%2 = '1' AND (n.batel = 0 OR n.batel IS NULL) AND TRIM(COALESCE(n.zavlin, '')) <> '' AND %3"
+        " GROUP BY n.person, TRIM(n.no_dollar)");
+    return c.query(
+        QStringLiteral(
+            "WITH inv AS (SELECT s.person, TRIM(sr.no_dollar) AS no_dollar, SUM(sr.dollar) AS amount FROM sale_book s"
+            " JOIN sale_book_radif sr ON sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company"
+            " WHERE s.company = ? AND s.no_sanad = 1 AND (s.money_ok = 0 OR s.money_ok IS NULL)"
+            " AND (s.batel = 0 OR s.batel IS NULL) AND s.%2 = 1 AND s.%1 >= ? AND s.%1 <= ?"
+            " AND TRIM(COALESCE(sr.no_dollar, '')) <> ''%3 GROUP BY s.person, TRIM(sr.no_dollar)),"
+            " res AS (%4), pay AS (%5)"
+            " SELECT i.amount - COALESCE(r.amount, 0) + COALESCE(p.amount, 0) AS sum_mandeh,"
+            " COALESCE(r.amount, 0) AS sum_res, COALESCE(p.amount, 0) AS sum_pay, i.amount AS sum_amount_f,"
+            " i.no_dollar, fp.family || ' ' || fp.name || ' ' || fp.laghab AS person_name, fp.serial AS person,"
+            " fp.no_person, fp.char_name"
+            " FROM inv i JOIN file_person fp ON fp.serial = i.person AND fp.company = ?"
+            " LEFT JOIN res r ON r.person = i.person AND r.no_dollar = i.no_dollar"
+            " LEFT JOIN pay p ON p.person = i.person AND p.no_dollar = i.no_dollar"
+            " ORDER BY fp.serial, i.no_dollar")
+            .arg(date, fin, only,
+                 treasury.arg(n("n.dollar_res"), fin, n("n.no_sanad IN (1, 3, 7)")),
+                 treasury.arg(n("n.dollar_pay"), fin, n("n.no_sanad IN (2, 4) AND n.vosol = 1"))),
+        b);
+}
+
 db::row_set ledger_debtors(db::connection& c, int company, const QString& date) {
     const QString d = c.sql().quote(n("date"));
     const QString fin = c.sql().quote(n("final"));
@@ -177,9 +214,9 @@ bool letter_accepts(const QString& letter, const QString& char_name, bool zero_b
 
 db::row_set posting_control_list(db::connection& c, int company, const posting_control_filter& f) {
     const QString date = c.sql().quote(n("date"));
-    const QString base = QStringLiteral("s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.%2 = 1 AND s.no_sanad = 1"
+    const QString base = QStringLiteral("s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.%2 = 1 AND s.no_sanad = %3"
                                         " AND s.%1 >= ? AND s.%1 <= ?")
-                             .arg(date, c.sql().quote(n("final")));
+                             .arg(date, c.sql().quote(n("final")), f.purchase ? n("2") : n("1"));
     QString where = base;
     db::binds b{company, company, company, f.date1, f.date2};
     QString order = QStringLiteral("s.serial");
@@ -195,13 +232,14 @@ db::row_set posting_control_list(db::connection& c, int company, const posting_c
         if (f.issued)
             where += *f.issued ? QStringLiteral(" AND s.sanad_stock <> 0") : QStringLiteral(" AND s.sanad_stock = 0");
     }
-    return c.query(QStringLiteral("SELECT CAST(s.sum_amount_f AS bigint) AS sum_amount_f, s.serial, s.%1, s.factor, s.hasab,"
+    const QString total = f.purchase ? n("sum_amount") : n("sum_amount_f");
+    return c.query(QStringLiteral("SELECT CAST(s.%4 AS bigint) AS %4, s.serial, s.%1, s.factor, s.hasab,"
                                   " s.sanad_stock, COALESCE(fp.family || ' ' || fp.name || ' ' || fp.laghab, '') AS person_name,"
-                                  " fp.no_person, COALESCE(st.name, '') AS stock_name FROM sale_book s"
+                                  " fp.no_person, COALESCE(st.name, '') AS stock_name, s.no_sanad FROM sale_book s"
                                   " JOIN file_person fp ON fp.serial = s.person AND fp.company = ?"
                                   " JOIN stock_stock st ON st.serial = s.stock AND st.company = ?"
                                   " WHERE %2 ORDER BY %3")
-                       .arg(date, where, order),
+                       .arg(date, where, order, total),
                    b);
 }
 

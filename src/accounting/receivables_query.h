@@ -29,6 +29,19 @@ struct debtors_filter {
 // once, however many lines its treasury document has.
 db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f);
 
+// `sale_hasab_debit_dollar`: one row per buyer and currency of the currency lines of final, not
+// cancelled, unsettled sales invoices dated in the period (only `currency` when it is not blank),
+// by buyer code: `sum_mandeh` (invoiced − received + paid), `sum_res`, `sum_pay`, `sum_amount_f`
+// (the lines' `dollar`), `no_dollar`, `person_name`, `person`, `no_person`, `char_name`. Received
+// is the currency received on the buyer's final, not cancelled treasury lines of that currency
+// that settle sales invoices (kinds 1, 3 and 7), paid the currency paid on collected ones (kinds 2
+// and 4), whatever their date.
+struct currency_debtors_filter {
+    QString date1, date2;
+    QString currency;
+};
+db::row_set currency_debtors(db::connection& c, int company, const currency_debtors_filter& f);
+
 // `sale_hasab_debit`, accounting tab: one row per buyer with a detail account and a final
 // unsettled invoice up to the date whose detail account has a balance in the final vouchers up to
 // the date, by buyer: `sum_mandeh`, `sum_credit`, `sum_debit`, the last such invoice's
@@ -54,7 +67,10 @@ bool letter_accepts(const QString& letter, const QString& char_name, bool zero_b
 // voucher's tracking number `hasab` and issue slip `sanad_stock`, buyer and warehouse. With
 // `repeated`, only the invoices whose printed number occurs more than once in the range, by
 // number; otherwise by serial, restricted by the voucher and slip choices (unset: no condition).
+// `purchase`: the same list over the final purchase invoices (kind 2), their total `sum_amount`
+// (the sales list shows `sum_amount_f`) and their warehouse receipt.
 struct posting_control_filter {
+    bool purchase = false;
     QString date1, date2;
     bool repeated = false;
     std::optional<bool> posted;  // true: `hasab` <> 0, false: `hasab` = 0

@@ -350,6 +350,8 @@ void sale_hasab_debit::apply_letter(int letter_grid) {
 void register_receivables_screens() {
     screen_registry::add(u"sale_hasab_debit"_s, [](QWidget* p) { return new sale_hasab_debit(current_session(), p); });
     screen_registry::add(u"sale_sanad_hasab"_s, [](QWidget* p) { return new sale_sanad_hasab(current_session(), p); });
+    screen_registry::add(u"kharid_sanad_hasab"_s,
+                         [](QWidget* p) { return new sale_sanad_hasab(current_session(), p, true); });
 }
 
 }  // namespace accounting

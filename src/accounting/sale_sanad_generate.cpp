@@ -56,7 +56,8 @@ widgets::grid_column col(const char* name, const QString& caption, int width, bo
 
 std::vector<widgets::grid_column> draft_columns() {
     const QString amount = QStringLiteral("###,###");
-    return {col("num_hasab", QStringLiteral("كد حساب"), 90),   col("number5", QStringLiteral("كد تفصيلي"), 80),
+    return {col("num_hasab", QStringLiteral("كد حساب"), 90),   col("hasab_name", QStringLiteral("نام حساب"), 160),
+            col("number5", QStringLiteral("كد تفصيلي"), 80),   col("taf_name", QStringLiteral("نام تفصيلي"), 140),
             col("center", QStringLiteral("مركز"), 50),         col("projeh", QStringLiteral("پروژه"), 50),
             col("desc", QStringLiteral("شرح"), 300),           col("debit", QStringLiteral("بدهكار"), 100, true, amount),
             col("credit", QStringLiteral("بستانكار"), 100, true, amount),
@@ -77,8 +78,8 @@ QString amount_text(core::money m) { return m.is_zero() ? QStringLiteral("0") : 
 // `purchase`: the source serial stands in the `kharid` column, else in `zavlin`.
 QStringList cells_of(const draft_row& r, bool purchase) {
     const QString source = r.zavlin ? QString::number(r.zavlin) : QString();
-    return {r.num_hasab, r.number5, r.center, r.projeh, r.desc, amount_text(r.debit), amount_text(r.credit),
-            amount_text(r.dollar), r.no_dollar, amount_text(r.dollar_change), QString(), QString(),
+    return {r.num_hasab, QString(), r.number5, QString(), r.center, r.projeh, r.desc, amount_text(r.debit),
+            amount_text(r.credit), amount_text(r.dollar), r.no_dollar, amount_text(r.dollar_change), QString(), QString(),
             purchase ? source : QString(), purchase ? QString() : source, r.gharar, r.check, r.number1, r.number2, r.number3,
             r.number4, QString(), QString(), r.date, QString(), r.nagad ? QString::number(r.nagad) : QString(),
             r.no_nagad ? QString::number(r.no_nagad) : QString()};
@@ -311,6 +312,7 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         show_layout_text(false);
         date_->set_date_text(default_voucher_date(c, s_.company));
     });
+    bind_pickers();
 }
 
 void sale_sanad_generate::show_layout_text(bool chosen) {
@@ -363,6 +365,7 @@ void sale_sanad_generate::show_draft(const draft_voucher& d) {
     grid_->set_redraw(false);
     grid_->clear_rows();
     for (const draft_row& r : d.rows) grid_->add_row(cells_of(r, purchase()));
+    fill_names();
     grid_->set_redraw(true);
     taken_ = d.taken;
     if (kind_ == generator_kind::treasury) {

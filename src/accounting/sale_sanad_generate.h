@@ -6,6 +6,7 @@
 #include "accounting/draft_voucher.h"
 #include "accounting/legal_deductions.h"
 #include "accounting/voucher_generators.h"
+#include "library/lookup_catalogue.h"
 #include "platform/db/row_set.h"
 #include "treasury/statements/treasury_voucher.h"
 
@@ -17,6 +18,7 @@ struct session_state;
 
 namespace widgets {
 class data_grid;
+class grid_drop_down;
 class jalali_date_edit;
 }  // namespace widgets
 
@@ -71,8 +73,18 @@ private:
     void delete_rows();
     void show_keys();
     void open_document();
+    // The pickers of the lines (accounts, detail accounts, centres, projects, contracts) with the
+    // checks of typed codes and the F9 name filter; the names of the lines' accounts.
+    void bind_pickers();
+    void fill_names();
+    bool take_account(widgets::grid_drop_down* list, bool detail, bool by_name, const QString& typed);
 
     session_state& s_;
+    lookup_lists lists_;
+    widgets::grid_drop_down* moein_ = nullptr;       // by code
+    widgets::grid_drop_down* moein_name_ = nullptr;  // by name
+    widgets::grid_drop_down* taf_ = nullptr;
+    widgets::grid_drop_down* taf_name_ = nullptr;
     generator_kind kind_;
     generator_source source_;
     voucher_setup setup_;

@@ -34,8 +34,10 @@ widgets::grid_column col(const QString& name, const QString& caption, int width,
 
 }  // namespace
 
-sale_sanad_hasab::sale_sanad_hasab(session_state& s, QWidget* parent)
-    : report_frame(s, u"sale_sanad_hasab"_s, u"ليست اسناد & فروش"_s, parent) {
+sale_sanad_hasab::sale_sanad_hasab(session_state& s, QWidget* parent, bool purchase)
+    : report_frame(s, purchase ? u"kharid_sanad_hasab"_s : u"sale_sanad_hasab"_s,
+                   purchase ? u"ليست اسناد & خريد"_s : u"ليست اسناد & فروش"_s, parent),
+      purchase_(purchase) {
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
     std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
@@ -48,8 +50,8 @@ sale_sanad_hasab::sale_sanad_hasab(session_state& s, QWidget* parent)
     };
     sanad_ok_ = box(u"sanad_ok"_s, u"سند صادر نشده"_s, 1, 1);
     sanad_not_ok_ = box(u"sanad_not_ok"_s, u"سند صادر شده"_s, 1, 2);
-    haval_ok_ = box(u"haval_ok"_s, u"حواله صادر نشده"_s, 2, 1);
-    haval_not_ok_ = box(u"haval_not_ok"_s, u"حواله صادر شده"_s, 2, 2);
+    haval_ok_ = box(u"haval_ok"_s, purchase ? u"رسيد صادر نشده"_s : u"حواله صادر نشده"_s, 2, 1);
+    haval_not_ok_ = box(u"haval_not_ok"_s, purchase ? u"رسيد صادر شده"_s : u"حواله صادر شده"_s, 2, 2);
     repeated_ = box(u"factor_repead"_s, u"فقط فاكتورهاي تكراري"_s, 3, 1);
     g->setColumnStretch(3, 1);
     // Each pair is a choice of one or none.
@@ -74,8 +76,10 @@ sale_sanad_hasab::sale_sanad_hasab(session_state& s, QWidget* parent)
     const QString amount = u"###,###"_s;
     widgets::data_grid* grid = add_grid(
         1, u"ليست اسناد"_s,
-        {col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 110, amount), col(u"hasab"_s, u"سند حسابداري"_s, 90),
-         col(u"sanad_stock"_s, u"حواله انبار"_s, 90), col(u"person_name"_s, u"خريدار"_s, 240),
+        {col(purchase ? u"sum_amount"_s : u"sum_amount_f"_s, u"جمع فاكتور"_s, 110, amount),
+         col(u"hasab"_s, u"سند حسابداري"_s, 90),
+         col(u"sanad_stock"_s, purchase ? u"رسيد انبار"_s : u"حواله انبار"_s, 90),
+         col(u"person_name"_s, purchase ? u"فروشنده"_s : u"خريدار"_s, 240),
          col(u"stock_name"_s, u"انبار"_s, 140), col(u"date"_s, u"تاريخ"_s, 90), col(u"factor"_s, u"فاكتور"_s, 90),
          col(u"serial"_s, u"سريال"_s, 80)});
     // A voucher or slip number of 0 shows empty.
@@ -84,13 +88,13 @@ sale_sanad_hasab::sale_sanad_hasab(session_state& s, QWidget* parent)
             r < grid->source().record_count() && grid->source().value_at(r, column).toLongLong() == 0)
             look.text = QString();
     });
-    add_open_button(u"فاكتور فروش"_s);
+    add_open_button(purchase ? u"فاكتور خريد"_s : u"فاكتور فروش"_s);
     clear_button()->hide();
     guarded(this, u"load"_s, [this, &s] {
         load_layouts();
-        const reports::report_period p = reports::default_period(
-            reports::first_and_last_dates(*s.conn, s.company, reports::report_side::sale),
-            reports::read_date_report(*s.conn, s.company, reports::report_side::sale));
+        const reports::report_side side = purchase_ ? reports::report_side::kharid : reports::report_side::sale;
+        const reports::report_period p = reports::default_period(reports::first_and_last_dates(*s.conn, s.company, side),
+                                                                 reports::read_date_report(*s.conn, s.company, side));
         date1_->set_date_text(p.from.isEmpty() ? u"    /  /  "_s : p.from);
         date2_->set_date_text(p.to.isEmpty() ? u"    /  /  "_s : p.to);
     });
@@ -98,6 +102,7 @@ sale_sanad_hasab::sale_sanad_hasab(session_state& s, QWidget* parent)
 
 reports::report_frame::calc_job sale_sanad_hasab::prepare_calc() {
     posting_control_filter f;
+    f.purchase = purchase_;
     f.date1 = date1_->date_text();
     f.date2 = date2_->date_text();
     f.repeated = repeated_->isChecked();

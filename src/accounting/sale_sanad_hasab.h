@@ -7,17 +7,19 @@ class QCheckBox;
 namespace accounting {
 
 // `sale_sanad_hasab`: the final sales invoices of a period with their voucher and issue slip, to
-// find those not yet posted or issued, or whose printed number repeats.
+// find those not yet posted or issued, or whose printed number repeats; `kharid_sanad_hasab`
+// (`purchase`): the same list of the final purchase invoices with their warehouse receipt.
 class sale_sanad_hasab : public reports::report_frame {
     Q_OBJECT
 public:
-    explicit sale_sanad_hasab(session_state& s, QWidget* parent = nullptr);
+    explicit sale_sanad_hasab(session_state& s, QWidget* parent = nullptr, bool purchase = false);
 
 protected:
     calc_job prepare_calc() override;
     void clear_filters() override {}
 
 private:
+    bool purchase_ = false;
     widgets::jalali_date_edit* date1_ = nullptr;
     widgets::jalali_date_edit* date2_ = nullptr;
     QCheckBox *sanad_ok_ = nullptr, *sanad_not_ok_ = nullptr, *haval_ok_ = nullptr, *haval_not_ok_ = nullptr,

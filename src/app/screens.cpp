@@ -23,6 +23,12 @@
 #include "sales/sale_sanad_view.h"
 #include "accounting/sale_hasab_debit.h"
 #include "accounting/buyer_statement_screen.h"
+#include "accounting/person_accounts_screen.h"
+#include "accounting/currency_debtors_screen.h"
+#include "accounting/receivables_printing.h"
+#include "accounting/hasab_dashbord.h"
+#include "accounting/hasab_gharar.h"
+#include "accounting/hasab_sanad_view.h"
 #include "accounting/sale_hasab_factor.h"
 #include "accounting/sale_sanad_generate.h"
 #include "sales/sale_sodor_haval.h"
@@ -59,6 +65,12 @@ void register_all_screens() {
     accounting::register_receivables_screens();
     accounting::register_unsettled_screens();
     accounting::register_buyer_statement_screen();
+    accounting::register_person_accounts_screen();
+    accounting::register_currency_debtors_screen();
+    accounting::declare_receivables_layouts();
+    accounting::register_voucher_view_screens();
+    accounting::register_dashboard_screens();
+    accounting::register_contract_list_screen();
     services::register_service_screens();
     purchase::register_purchase_screens();
     purchase::register_stock_level_screens();

@@ -194,7 +194,7 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
     const QString lines_of = u"SELECT 1 FROM %1 sr WHERE sr.%2 = s.%2 AND sr.%3 = s.%3 AND sr.%4 = s.%4 AND "_s.arg(
         q("sale_book_radif"), q("company"), q("no_sanad"), q("serial"));
     const QString sql =
-        u"SELECT s.%1, s.%2, s.%3, s.%4, %5 AS person_name, %6 AS stock_name, %7 AS sum_amount_f FROM %8 s "
+        u"SELECT s.%1, s.%2, s.%3, s.%4, %5 AS person_name, %6 AS stock_name, %7 AS sum_amount_f, s.%10 FROM %8 s "
         "WHERE s.%9 = ? AND s.%10 IN (%11) "_s.arg(q("serial"), q("date"), q("factor"), q("final"), person_name,
                                                   stock_name, total, q("sale_book"), q("company"))
             .arg(q("no_sanad"), kinds) +
@@ -217,6 +217,42 @@ db::row_set kharid_request_choices(db::connection& c, int company) {
             .arg(q("serial"), q("date"), q("family"), q("name"), q("file_person"), q("company"), q("person"),
                  q("attach"), q("kharid_request")),
         {company});
+}
+
+db::row_set kharid_requests_for_item(db::connection& c, int company, const QString& part) {
+    const QStringList columns{u"serial"_s,      u"date"_s,        u"quantity_ok"_s,    u"quantity"_s,
+                              u"mandeh"_s,      u"name_person"_s, u"name_person_ok"_s, u"vahead"_s};
+    const std::vector<QVector<QVariant>> placeholder{{0, QString(), 0, 0, 0, QString(), QString(), QString()}};
+    if (!c.table_exists(u"kharid_request"_s) || part.trimmed().isEmpty()) return db::row_set(columns, placeholder);
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    auto person = [&](const char* code) {
+        return u"COALESCE((SELECT MAX(TRIM(TRIM(COALESCE(x.%1, '')) || ' ' || TRIM(COALESCE(x.%2, '')))) FROM %3 x "
+               "WHERE x.%4 = r.%4 AND x.%5 = r.%6), '')"_s
+            .arg(q("family"), q("name"), q("file_person"), q("company"), q("serial"), q(code));
+    };
+    const db::row_set r = c.query(
+        u"SELECT r.%1, r.%2, rr.%3, COALESCE((SELECT SUM(sr.%4) FROM %5 sr JOIN %6 s ON s.%7 = sr.%7 AND s.%8 = sr.%8 "
+        "AND s.%1 = sr.%1 WHERE sr.%7 = r.%7 AND sr.%8 = 2 AND COALESCE(s.%9, 0) = 0 AND TRIM(sr.%10) = TRIM(rr.%10) "
+        "AND sr.%11 = r.%1), 0) AS bought, "_s
+                .arg(q("serial"), q("date"), q("quantity_ok"), q("quantity"), q("sale_book_radif"), q("sale_book"),
+                     q("company"), q("no_sanad"), q("batel"))
+                .arg(q("part"), q("request_number")) +
+            person("person") + u" AS name_person, "_s + person("person_ok") +
+            u" AS name_person_ok, TRIM(COALESCE(r.%1, '')) AS vahead FROM %2 r JOIN %3 rr ON rr.%4 = r.%4 AND rr.%5 = "
+            "r.%5 WHERE r.%4 = ? AND r.%6 = 1 AND TRIM(rr.%7) = ? ORDER BY r.%5"_s.arg(
+                q("vahead"), q("kharid_request"), q("kharid_request_radif"), q("company"), q("serial"), q("tayid"),
+                q("part")),
+        {company, part.trimmed()});
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < r.record_count(); ++i) {
+        const core::quantity asked = core::quantity::from_db(r.value_at(i, 2)).value_or(core::quantity());
+        const core::quantity bought = core::quantity::from_db(r.value_at(i, 3)).value_or(core::quantity());
+        rows.push_back({r.value_at(i, 0).toLongLong(), r.value_at(i, 1).toString().trimmed(), asked.format(-1, false),
+                        bought.format(-1, false), (asked - bought).format(-1, false), r.value_at(i, 4).toString(),
+                        r.value_at(i, 5).toString(), r.value_at(i, 6).toString()});
+    }
+    return db::row_set(columns, rows.empty() ? placeholder : rows);
 }
 
 db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, const kharid_kinds& kinds) {

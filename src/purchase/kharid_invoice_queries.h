@@ -83,13 +83,19 @@ struct kharid_search_filters {
 };
 
 // One row per invoice that has a matching line, ordered by serial: `serial`, `date`, `factor`,
-// `final`, `person_name`, `stock_name`, `sum_amount_f`. A number or date that cannot be read is
+// `final`, `person_name`, `stock_name`, `sum_amount_f`, `no_sanad`. A number or date that cannot be read is
 // refused (the refusal names its box).
 db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_search_filters& f);
 
 // The company's purchase requests for the search tab's request list (none without their table),
 // newest first: `serial`, `date`, `person_name` (the requester), `attach`.
 db::row_set kharid_request_choices(db::connection& c, int company);
+
+// The approved purchase requests (`tayid` 1) that ask for item `part`, one row per request line,
+// by serial: `serial`, `date`, `quantity_ok` (asked), `quantity` (bought so far on purchase
+// invoices that name the request), `mandeh` (what remains), `name_person`, `name_person_ok`,
+// `vahead`. Without any, one placeholder row of serial 0.
+db::row_set kharid_requests_for_item(db::connection& c, int company, const QString& part);
 
 // The lines of document `serial` of those kinds with a quantity of their sign, by line number:
 // `radif`, `part`, `part_name`, `quantity`, `fee`, `amount` (a return's shown positive).

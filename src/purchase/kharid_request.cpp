@@ -25,6 +25,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/report_lists.h"
+#include "stock/request_line_lookups.h"
 
 namespace purchase {
 
@@ -210,6 +211,12 @@ void kharid_request_screen::build_lists() {
     unit_->setCurrentIndex(control_ ? 0 : -1);
     require_in_list(requester_, this);
     require_in_list(unit_, this);
+
+    // Centres, projects and contracts: under the user's request control only those of the user's
+    // restriction rows (purchase requests), when the rows name any.
+    stock::attach_request_line_lookups(
+        this, lines_, session_, lookups_,
+        control_ ? stock::read_request_restrictions(c, company, session_.user_name, 2) : stock::request_restrictions{});
 
     items_ = new widgets::grid_drop_down(this);
     items_->setObjectName(n("SSDBDropDown1"));

@@ -97,6 +97,7 @@ QWidget* kharid_return_old::build_return_tools(QWidget* page) {
         connect(b, &QPushButton::clicked, this, [this, key] { guarded(key, [this, key] { side_button(key); }); });
         h->addWidget(b);
     }
+    h->addWidget(similar_items(tools));
     h->addStretch(1);
     return tools;
 }
@@ -127,11 +128,8 @@ void kharid_return_old::side_button(const QString& name) {
             throw without_right(QStringLiteral(" امکان صدور سند حسابداري وجود ندارد "));
         if (!results_ || results_->row_count() == 0) throw refusal(QStringLiteral(" سندي براي انتقال وجود ندارد "));
         sales::open_named_screen(this, n("kharid_sanad_return_generate"), QStringLiteral("صدور سند حسابداري"));
-    } else if (name == u"SSCommand3") {
-        if (!session().has_right(n("menu_stock_base"))) return;
-        const int row = lines_->current_row();
-        if (row >= 0 && row < lines_->row_count()) masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
-        sales::open_named_screen(this, n("stock_part"), QStringLiteral("تعريف كالا"));
+    } else {
+        open_linked(name);
     }
 }
 

@@ -35,6 +35,10 @@
 #include "purchase/kharid_sanad_view.h"
 #include "purchase/kharid_sanad_pish.h"
 #include "masterdata/lists/list_queries.h"
+#include "masterdata/persons/open_person_code.h"
+#include "masterdata/shared_fields.h"
+#include "sales/sale_return_side.h"
+#include "stock/warehouse_document_view.h"
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
@@ -156,11 +160,13 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     v->addWidget(build_header(entry_page_));
     build_grids(entry_page_);
     v->addWidget(lines_, 3);
-    v->addWidget(make_totals_panel(entry_page_, {{n("sum_quantity"), QStringLiteral("جمع تعداد")},
-                                                 {n("sum_amount"), QStringLiteral("جمع مبلغ")},
-                                                 {n("sum_sayer"), QStringLiteral("جمع عوامل")},
-                                                 {n("sum_arzesh"), QStringLiteral("ارزش افزوده")},
-                                                 {n("sum_amount_f"), QStringLiteral("جمع نهايي")}}));
+    // A received pro-forma shows no tax total; its final total is `sum_final`.
+    std::vector<documents::total_field> totals{{n("sum_quantity"), QStringLiteral("جمع تعداد")},
+                                    {n("sum_amount"), QStringLiteral("جمع مبلغ")},
+                                    {n("sum_sayer"), QStringLiteral("جمع عوامل")}};
+    if (!look_.proforma) totals.push_back({n("sum_arzesh"), QStringLiteral("ارزش افزوده")});
+    totals.push_back({final_total(), QStringLiteral("جمع نهايي")});
+    v->addWidget(make_totals_panel(entry_page_, totals));
     auto* inner = new QTabWidget(entry_page_);
     inner->setObjectName(n("SSTab2"));
     auto* remark_page = new QWidget;
@@ -290,8 +296,22 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     factor->installEventFilter(this);
     date_ = date_edit(panel, "MDATE");
     place(0, 2, QStringLiteral("تاريخ"), date_);
-    place(1, 0, QStringLiteral("نام فروشنده"), lookup(panel, "person_list"));
-    place(1, 1, QStringLiteral("نماينده خريد"), lookup(panel, "person_sale_list"));
+    // A box with its small button beside it (the linked screens of the document).
+    auto with_button = [&](QWidget* w, const char* button) {
+        auto* holder = new QWidget(panel);
+        auto* h = new QHBoxLayout(holder);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(w, 1);
+        auto* b = push(holder, button, QStringLiteral("..."));
+        b->setMaximumWidth(28);
+        const QString key = n(button);
+        connect(b, &QPushButton::clicked, this, [this, key] { guarded(key, [this, key] { open_linked(key); }); });
+        h->addWidget(b);
+        holder->setObjectName(w->objectName() + QStringLiteral("_holder"));
+        return holder;
+    };
+    place(1, 0, QStringLiteral("نام فروشنده"), with_button(lookup(panel, "person_list"), "SSCommand5"));
+    place(1, 1, QStringLiteral("نماينده خريد"), with_button(lookup(panel, "person_sale_list"), "SSCommand7"));
     place(1, 2, QStringLiteral("انبار كالا"), lookup(panel, "stock_list"));
     place(3, 2, QStringLiteral("تشخيص حساب"), lookup(panel, "moein_list"));
     for (const char* hidden : {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale",
@@ -303,8 +323,8 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         b->setReadOnly(true);
         b->setMaximumWidth(110);
     }
-    place(2, 0, QStringLiteral("رسيد انبار"), receipt, "Label36");
-    place(2, 1, QStringLiteral("سند حسابداري"), voucher);
+    place(2, 0, QStringLiteral("رسيد انبار"), with_button(receipt, "SSCommand2"), "Label36");
+    place(2, 1, QStringLiteral("سند حسابداري"), with_button(voucher, "SSCommand4"));
     auto* nature = new QComboBox(panel);
     nature->setObjectName(n("MIN_OUT"));
     place(2, 2, QStringLiteral("ماهيت"), nature);
@@ -412,6 +432,9 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
             sales::open_named_screen(this, n("dabir_auto_sanad"), QStringLiteral("انتقال سند به اتوماسيون"));
         });
     });
+    auto* item = push(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
+    connect(item, &QPushButton::clicked, this,
+            [this] { guarded(n("SSCommand3"), [this] { open_linked(n("SSCommand3")); }); });
     // The finalising dialog the purchase settings choose (by dates or by serials).
     auto* final = push(tools, "final", QStringLiteral("قطعي نمودن"));
     connect(final, &QPushButton::clicked, this, [this] {
@@ -420,7 +443,9 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
             if (screen) sales::open_named_screen(this, *screen, QStringLiteral("قطعي نمودن"));
         });
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, payments, refer, final}) h->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, payments, refer, item, final})
+        h->addWidget(w);
+    h->addWidget(similar_items(tools));
     h->addStretch(1);
     return tools;
 }
@@ -474,6 +499,46 @@ void kharid_sanad::build_grids(QWidget* page) {
     currencies->set_columns({document_column(n("explain"), QStringLiteral("نوع ارز"), {}, 120)});
     currencies->set_value_column(n("explain"));
     lines_->attach_drop_down(n("no_dollar"), currencies);
+    // The item's expiry dates, and the approved requests for the line's item, read as they open.
+    sales::attach_expiry_list(this, lines_, session());
+    auto* requests = new widgets::grid_drop_down(this);
+    requests->setObjectName(n("list_request"));
+    requests->set_columns({document_column(n("serial"), QStringLiteral("شماره"), {}, 60),
+                           document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
+                           document_column(n("quantity_ok"), QStringLiteral("درخواست شده"), QStringLiteral("###,###"), 80),
+                           document_column(n("quantity"), QStringLiteral("تحويل شده"), QStringLiteral("###,###"), 80),
+                           document_column(n("mandeh"), QStringLiteral("مانده"), QStringLiteral("###,###"), 80),
+                           document_column(n("name_person"), QStringLiteral("درخواست كننده"), {}, 150),
+                           document_column(n("vahead"), QStringLiteral("واحد درخواست كننده"), {}, 120),
+                           document_column(n("name_person_ok"), QStringLiteral("تاييد كننده"), {}, 150)});
+    requests->set_value_column(n("serial"));
+    requests->set_rows(kharid_requests_for_item(*session().conn, session().company, QString()));
+    lines_->attach_drop_down(n("request"), requests);
+    require_in_list(requests, n("serial"), this);
+    connect(requests, &widgets::grid_drop_down::opened, this, [this, requests] {
+        guarded(n("list_request"), [this, requests] {
+            const int row = lines_->current_row();
+            requests->set_rows(kharid_requests_for_item(*session().conn, session().company,
+                                                        row >= 0 ? lines_->text(row, n("part")) : QString()));
+        });
+    });
+    // The attribute kinds (coded list 94, checked) and the attribute serials (coded list 93).
+    for (const auto& [name, column, kind] : {std::tuple{"dish_list", "dish", 94}, std::tuple{"dish_serial_list", "dish_serial", 93}}) {
+        auto* list = new widgets::grid_drop_down(this);
+        list->setObjectName(n(name));
+        guarded(n(name), [&] {
+            QStringList texts = masterdata::lists::coded_list_texts(*session().conn, kind, session().company);
+            for (QString& t : texts) t = t.trimmed();
+            texts.sort();
+            std::vector<QVector<QVariant>> rows;
+            for (const QString& t : texts) rows.push_back({t});
+            list->set_rows(db::row_set({n("explain")}, rows));
+        });
+        list->set_columns({document_column(n("explain"), QStringLiteral("نام"), {}, 160)});
+        list->set_value_column(n("explain"));
+        lines_->attach_drop_down(n(column), list);
+        if (kind == 94) require_in_list(list, n("explain"), this);
+    }
 
     additions_ = make_grid(page, n("SSDBGrid3"),
                            {document_column(n("tik"), QStringLiteral("اعمال شده"), {}, 60),
@@ -623,7 +688,7 @@ void kharid_sanad::empty_file() {
         for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) c->setChecked(false);
         for (widgets::lookup_combo* p : entry_page_->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
         findChild<QComboBox*>(n("MIN_OUT"))->setCurrentIndex(-1);
-        for (const char* t : {"sum_quantity", "sum_amount", "sum_sayer", "sum_arzesh", "sum_amount_f"})
+        for (const char* t : {"sum_quantity", "sum_amount", "sum_sayer", "sum_arzesh", "sum_amount_f", "sum_final"})
             set_total(n(t), {});
     });
     loaded_ = {};
@@ -671,6 +736,56 @@ bool kharid_sanad::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return documents::document_screen::eventFilter(watched, event);
+}
+
+// The items recorded as similar to the current line's item, with their stock (shown only).
+QWidget* kharid_sanad::similar_items(QWidget* parent) {
+    widgets::lookup_combo* list = sales::make_similar_items_list(this, lines_, session());
+    list->setParent(parent);
+    list->setToolTip(QStringLiteral("ليست كالاهاي مشابه"));
+    return list;
+}
+
+// The screens a document's small buttons open: the linked warehouse document (`SSCommand2`) or
+// voucher (`SSCommand4`), the person file of the vendor (`SSCommand5`) or of the agent
+// (`SSCommand7`), and the item file on the current line's item (`SSCommand3`).
+void kharid_sanad::open_linked(const QString& button) {
+    if (button == u"SSCommand2" || button == u"SSCommand4") {
+        const bool voucher = button == u"SSCommand4";
+        const qint64 number =
+            box(voucher ? "MHASAB" : "msanad_stock")->text().remove(u',').trimmed().toLongLong();
+        db::connection& c = *session().conn;
+        // An invoice's warehouse document is a receipt, a return's an issue.
+        const bool exists = number != 0 && (look_.returns ? sales::linked_document_exists(c, session().company, voucher, number)
+                                          : sales::return_linked_document_exists(c, session().company, voucher, number));
+        // No linked document: nothing to show, whatever the rights.
+        if (number == 0) return;
+        if (!exists) throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
+        if (!session().has_right(n("MENU_AMKAN_ROYAT")))
+            throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                          QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+        if (voucher) {
+            sales::open_named_screen(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
+        } else if (look_.returns) {
+            stock::open_stock_haval_serial() = number;
+            sales::open_named_screen(this, n("stock_haval_view"), QStringLiteral("حواله انبار"));
+        } else {
+            stock::open_stock_resid_serial() = number;
+            sales::open_named_screen(this, n("stock_resid_view"), QStringLiteral("رسيد انبار"));
+        }
+    } else if (button == u"SSCommand5" || button == u"SSCommand7") {
+        const bool vendor = button == u"SSCommand5";
+        const bool natural = box(vendor ? "mno_person" : "mno_person_sale")->text().trimmed() == u"1";
+        if (!session().has_right(natural ? n("MENU_FILE_REAL") : n("MENU_FILE_UNREAL"))) return;
+        masterdata::persons::open_person_code() = box(vendor ? "mperson_code" : "mperson_code_sale")->text().trimmed();
+        sales::open_named_screen(this, natural ? n("FILE_real") : n("FILE_unreal"),
+                                 natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"));
+    } else if (button == u"SSCommand3") {
+        if (!session().has_right(n("menu_stock_base"))) return;
+        const int row = lines_->current_row();
+        if (row >= 0 && row < lines_->row_count()) masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
+        sales::open_named_screen(this, n("stock_part"), QStringLiteral("تعريف كالا"));
+    }
 }
 
 // The document a find box names: by serial, or by the supplier's number; a number that names
@@ -915,7 +1030,16 @@ kharid_totals kharid_sanad::calc_totals() {
     set_total(n("sum_amount"), shown_money(totals_.sum_amount));
     set_total(n("sum_sayer"), shown_money(totals_.sum_sayer));
     set_total(n("sum_arzesh"), shown_money(totals_.sum_arzesh));
-    set_total(n("sum_amount_f"), shown_money(totals_.sum_amount_f));
+    set_total(final_total(), shown_money(totals_.sum_amount_f));
+    if (look_.proforma) {
+        // The net of the additions and the final total: blue above zero, red otherwise, each
+        // with its minus sign.
+        const std::pair<QString, core::money> signed_totals[] = {{n("sum_sayer"), totals_.sum_sayer},
+                                                                 {final_total(), totals_.sum_amount_f}};
+        for (const auto& [name, value] : signed_totals)
+            if (auto* l = findChild<QLabel*>(name))
+                l->setStyleSheet(value.rials() > 0 ? QStringLiteral("color: blue") : QStringLiteral("color: red"));
+    }
     return totals_;
 }
 

@@ -121,6 +121,12 @@ protected:
     void on_cell_changed(int row, const QString& column);
     void open_payments();
     void find_by(const QString& name);
+    void open_linked(const QString& button);
+    QWidget* similar_items(QWidget* parent);
+    // The label of the final total: `sum_final` on a received pro-forma, else `sum_amount_f`.
+    QString final_total() const {
+        return look_.proforma ? QStringLiteral("sum_final") : QStringLiteral("sum_amount_f");
+    }
     kharid_invoice_store store();
     // kharid_sanad_tabs.cpp
     QWidget* build_search_tab();
@@ -130,6 +136,9 @@ protected:
     void run_search();
     void search_again();
     void clear_search();
+    // The batch stock issue of the returns the list holds (after the right, the list and the
+    // stocktaking are checked).
+    void issue_listed();
     void show_found_lines();
     void show_slot_picture(int slot, int radif);
     void picture_save(int slot);

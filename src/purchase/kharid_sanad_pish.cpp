@@ -83,18 +83,12 @@ kharid_sanad_pish::kharid_sanad_pish(session_state& session, QWidget* parent)
     auto* tools = new QWidget(inner);
     auto* h = new QHBoxLayout(tools);
     auto* item = sales::push(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
-    connect(item, &QPushButton::clicked, this, [this] {
-        guarded(n("SSCommand3"), [this] {
-            if (!this->session().has_right(n("menu_stock_base"))) return;
-            const int row = lines_->current_row();
-            if (row >= 0 && row < lines_->row_count())
-                masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
-            sales::open_named_screen(this, n("stock_part"), QStringLiteral("تعريف كالا"));
-        });
-    });
+    connect(item, &QPushButton::clicked, this,
+            [this] { guarded(n("SSCommand3"), [this] { open_linked(n("SSCommand3")); }); });
     // A quotation is never referred to the office automation: the button has no action.
     h->addWidget(item);
     h->addWidget(sales::push(tools, "m_auto", QStringLiteral("ارسال سند به اتوماسيون")));
+    h->addWidget(similar_items(tools));
     h->addStretch(1);
     inner->addTab(tools, QStringLiteral("ابزار"));
     for (const char* name : {"mno_pish", "mdate_pish", "mplace_pish", "matabar_pish", "mmoney_pish"}) watch(box(name));

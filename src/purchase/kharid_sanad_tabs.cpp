@@ -22,6 +22,7 @@
 #include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/refusal.h"
 #include "library/user_prompts.h"
 #include "masterdata/number_fields.h"
 #include "platform/widgets/data_grid.h"
@@ -33,6 +34,10 @@
 #include "reports/report_lists.h"
 #include "sales/sale_request_queries.h"
 #include "sales/sale_sanad_widgets.h"
+
+namespace sales {
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
+}
 
 namespace purchase {
 
@@ -341,6 +346,12 @@ QWidget* kharid_sanad::build_search_tab() {
                     [this] { guarded(n("SSCommand18"), [this] { print_found(); }); });
         buttons->addWidget(batch);
     }
+    if (look_.returns) {
+        // The listed returns' stock issues, through the batch issue dialog.
+        auto* issue = push(page, "m_resead", QStringLiteral("صدور حواله انبار"));
+        connect(issue, &QPushButton::clicked, this, [this] { guarded(n("m_resead"), [this] { issue_listed(); }); });
+        buttons->addWidget(issue);
+    }
     buttons->addStretch(1);
     const int last = std::max(rows[0], rows[1]);
     g->addLayout(buttons, last, 0, 1, 8);
@@ -363,7 +374,9 @@ QWidget* kharid_sanad::build_list_tab() {
                                document_column(n("stock_name"), QStringLiteral("انبار"), {}, 140),
                                document_column(n("sum_amount_f"), QStringLiteral("جمع نهايي"),
                                                QStringLiteral("###,###"), 110),
-                               document_column(n("final"), QStringLiteral("قطعي"), {}, 50)});
+                               document_column(n("final"), QStringLiteral("قطعي"), {}, 50),
+                               // The kind, read by the batch issue of the listed returns.
+                               document_column(n("no_sanad"), n("no_sanad"), {}, 0, false)});
     found_lines_ = make_list_grid(page, n("SSDBGrid7"),
                                   {document_column(n("radif"), QStringLiteral("رديف"), {}, 50),
                                    document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
@@ -476,6 +489,17 @@ void kharid_sanad::run_search() {
         show_found_lines();
         document_tabs()->setCurrentIndex(2);
     }
+}
+
+void kharid_sanad::issue_listed() {
+    if (!session().has_right(n("MENU_KHARID_SODOR_SANAD")))
+        throw refusal(QStringLiteral(" امکان صدور حواله انبار وجود ندارد ") + QStringLiteral("\r\r") +
+                      QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    if (results_->row_count() == 0) throw refusal(QStringLiteral(" سندي براي انتقال وجود ندارد "));
+    if (reports::stocktaking_declared(*session().conn, session().company))
+        throw refusal(
+            QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست "));
+    sales::open_named_screen(this, n("kharid_sodor_haval"), QStringLiteral("صدور حواله انبار & خريد"));
 }
 
 void kharid_sanad::show_found_lines() {

@@ -436,6 +436,7 @@ void kharid_sanad_view::open_linked(bool voucher) {
                       QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
     if (number == 0) return;
     if (voucher) {
+        session_.open_sanad_paygir = number;
         sales::open_named_screen(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
     } else if (returns_) {
         stock::open_stock_haval_serial() = number;

@@ -87,7 +87,7 @@ QStringList texts(QSqlQuery r) {
 QStringList contract_numbers(db::connection& c, int company) {
     if (!c.column_exists(u"gharar_sanad"_s, u"final"_s)) return {};
     const db::dialect& d = c.sql();
-    return texts(c.exec(u"SELECT %1 FROM %2 WHERE %3 = 1 AND %4 = ? ORDER BY %1"_s.arg(
+    return texts(c.exec(u"SELECT %1 FROM %2 WHERE %3 = '1' AND %4 = ? ORDER BY %1"_s.arg(
                             d.quote(u"number"_s), d.quote(u"gharar_sanad"_s), d.quote(u"final"_s), d.quote(u"company"_s)),
                         {company}));
 }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "documents/document_screen.h"
+#include "library/error_handler.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/lookup_stamp_queries.h"
@@ -146,6 +147,30 @@ sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lo
         return false;
     });
     return l;
+}
+
+widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines, session_state& s) {
+    auto* list = new widgets::grid_drop_down(screen);
+    list->setObjectName(QStringLiteral("expire_List"));
+    list->set_columns(
+        {document_column(QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), QStringLiteral("###,##0.0#"), 90),
+         document_column(QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), QStringLiteral("###,##0.0#"), 90),
+         document_column(QStringLiteral("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 90)});
+    list->set_value_column(QStringLiteral("expire_date"));
+    lines->attach_drop_down(QStringLiteral("expire_date"), list);
+    QObject::connect(list, &widgets::grid_drop_down::opened, list, [list, lines, &s] {
+        run_guarded(QStringLiteral("expire_List"), [&] {
+            const int row = lines->current_row();
+            if (row < 0) return;
+            db::row_set rows = item_expiry_list(*s.conn, s.company, lines->text(row, QStringLiteral("part")));
+            if (rows.empty())
+                rows = db::row_set(
+                    {QStringLiteral("expire_date"), QStringLiteral("quantity"), QStringLiteral("f_quantity")},
+                    {{QString(), QString(), QString()}});
+            list->set_rows(rows);
+        });
+    });
+    return list;
 }
 
 widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_grid* lines, session_state& s) {

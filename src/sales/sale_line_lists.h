@@ -35,6 +35,11 @@ sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* line
 sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
                                   session_state& s, const QString& item_kind, const QStringList& hidden);
 
+// The expiry dates of the current line's item with its stock per date (`expire_List` on the
+// `expire_date` column), read each time it opens; one empty row when the item has none. Choosing
+// a row writes its date; a typed date is not checked against it.
+widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines, session_state& s);
+
 // The list "ليست كالاهاي مشابه" beside a lines grid (`part_list_similar`): each time it opens it
 // holds the items recorded as similar to the current line's item, with their stock; choosing a
 // row changes nothing on the document. The caller places the returned box.

@@ -45,11 +45,27 @@ widgets::data_grid* list_grid(QWidget* parent) {
 
 }  // namespace
 
+const exchange_screens& proforma_exchange_screens() {
+    static const exchange_screens w{&proforma_exchange_book(), QStringLiteral("sale_pish_export"),
+                                    QStringLiteral("انتقال اسناد پيش فاکتور & فروش"), QStringLiteral("sale_pish_import"),
+                                    QStringLiteral("دريافت اسناد پيش فاکتور & فروش"), texts::imported};
+    return w;
+}
+
+sale_proforma_exchange sale_pish_export::exchange() const {
+    return sale_proforma_exchange(sale_invoice_context::from(session_), *words_.book);
+}
+
+sale_proforma_exchange sale_pish_import::exchange() const {
+    return sale_proforma_exchange(sale_invoice_context::from(session_), *words_.book);
+}
+
 // ---- Export ----
 
-sale_pish_export::sale_pish_export(session_state& s, QWidget* parent) : QDialog(parent), session_(s) {
-    setObjectName(QStringLiteral("sale_pish_export"));
-    setWindowTitle(QStringLiteral("انتقال اسناد پيش فاکتور & فروش"));
+sale_pish_export::sale_pish_export(session_state& s, QWidget* parent, const exchange_screens& words)
+    : QDialog(parent), session_(s), words_(words) {
+    setObjectName(words.export_name);
+    setWindowTitle(words.export_title);
     setLayoutDirection(Qt::RightToLeft);
     auto* form = new QFormLayout(this);
     mserial1_ = new QLineEdit(this);
@@ -96,7 +112,7 @@ sale_pish_export::sale_pish_export(session_state& s, QWidget* parent) : QDialog(
     connect(calc, &QPushButton::clicked, this, [this] { compute(); });
     connect(save_button, &QPushButton::clicked, this, [this] { save(); });
     guarded(this, objectName(), [this] {
-        const proforma_export_filter f = sale_proforma_exchange(sale_invoice_context::from(session_)).export_defaults();
+        const proforma_export_filter f = exchange().export_defaults();
         mserial1_->setText(f.serial_from);
         mserial2_->setText(f.serial_to);
         mdate1_->set_date_text(f.date_from);
@@ -112,7 +128,7 @@ void sale_pish_export::compute() {
         f.serial_to = mserial2_->text();
         f.date_from = mdate1_->date_text();
         f.date_to = mdate2_->date_text();
-        selection_ = sale_proforma_exchange(sale_invoice_context::from(session_)).select(f);
+        selection_ = exchange().select(f);
         grid_->fill(selection_.headers());
     });
 }
@@ -128,20 +144,21 @@ void sale_pish_export::save() {
         if (!active_prompts().yes_no(this, texts::export_confirm)) return;
         try {
             busy b;
-            sale_proforma_exchange(sale_invoice_context::from(session_)).write(selection_, folder);
+            exchange().write(selection_, folder);
         } catch (const refusal& r) {
             active_prompts().notice(this, r.message());
             return;
         }
-        active_prompts().notice(this, sale_proforma_exchange::written_notice(folder));
+        active_prompts().notice(this, exchange().written_notice(folder));
     });
 }
 
 // ---- Import ----
 
-sale_pish_import::sale_pish_import(session_state& s, QWidget* parent) : QDialog(parent), session_(s) {
-    setObjectName(QStringLiteral("sale_pish_import"));
-    setWindowTitle(QStringLiteral("دريافت اسناد پيش فاکتور & فروش"));
+sale_pish_import::sale_pish_import(session_state& s, QWidget* parent, const exchange_screens& words)
+    : QDialog(parent), session_(s), words_(words) {
+    setObjectName(words.import_name);
+    setWindowTitle(words.import_title);
     setLayoutDirection(Qt::RightToLeft);
     auto* form = new QFormLayout(this);
     file_path_ = new QLineEdit(this);
@@ -178,7 +195,7 @@ void sale_pish_import::compute() {
     guarded(this, QStringLiteral("m_calc"), [this] {
         try {
             busy b;
-            proforma_exchange_set read = sale_proforma_exchange(sale_invoice_context::from(session_)).read(file_path_->text());
+            proforma_exchange_set read = exchange().read(file_path_->text());
             preview_ = std::move(read);
             grid_->fill(preview_.headers());
         } catch (const refusal& r) {
@@ -192,11 +209,11 @@ void sale_pish_import::compute() {
 void sale_pish_import::save() {
     guarded(this, QStringLiteral("m_save"), [this] {
         const proforma_import_outcome out =
-            sale_proforma_exchange(sale_invoice_context::from(session_))
+            exchange()
                 .import_set(preview_, mclear_->isChecked(),
                             [this](const QString& q) { return active_prompts().yes_no(this, q); });
         if (out.first == 0) return;
-        QString notice = texts::imported;
+        QString notice = words_.imported;
         if (!out.ignored_columns.isEmpty())
             notice += QStringLiteral("\r\r ستونهايي كه در اين بانك اطلاعاتي نيستند منتقل نشدند: ") +
                       out.ignored_columns.join(QStringLiteral(" , "));

@@ -4,7 +4,8 @@
 // "انتقال اسناد پيش فاکتور & فروش" (`sale_pish_export`) selects pro-formas by serial and date
 // range and writes the four exchange files into a chosen folder; the import
 // "دريافت اسناد پيش فاکتور & فروش" (`sale_pish_import`) previews the files of a folder and appends
-// their pro-formas to the active company. The work is sale_proforma_exchange's.
+// their pro-formas to the active company. The work is sale_proforma_exchange's. The purchase
+// invoices' screens (`kharid_export`, `kharid_import`) are the same screens over their book.
 
 #include <QDialog>
 #include <functional>
@@ -22,10 +23,19 @@ class jalali_date_edit;
 
 namespace sales {
 
+// The names and words of one book's exchange screens.
+struct exchange_screens {
+    const exchange_book* book = nullptr;
+    QString export_name, export_title, import_name, import_title;
+    QString imported;  // the notice after an import
+};
+const exchange_screens& proforma_exchange_screens();
+
 class sale_pish_export : public QDialog {
     Q_OBJECT
 public:
-    explicit sale_pish_export(session_state& s, QWidget* parent = nullptr);
+    explicit sale_pish_export(session_state& s, QWidget* parent = nullptr,
+                              const exchange_screens& words = proforma_exchange_screens());
     void compute();  // `m_calc`
     void save();     // `m_save`
 
@@ -33,7 +43,9 @@ public:
     std::function<QString()> choose_folder;
 
 private:
+    sale_proforma_exchange exchange() const;
     session_state& session_;
+    const exchange_screens& words_;
     proforma_exchange_set selection_;
     QLineEdit *mserial1_, *mserial2_;
     widgets::jalali_date_edit *mdate1_, *mdate2_;
@@ -43,12 +55,15 @@ private:
 class sale_pish_import : public QDialog {
     Q_OBJECT
 public:
-    explicit sale_pish_import(session_state& s, QWidget* parent = nullptr);
+    explicit sale_pish_import(session_state& s, QWidget* parent = nullptr,
+                              const exchange_screens& words = proforma_exchange_screens());
     void compute();  // `m_calc`
     void save();     // `m_save`
 
 private:
+    sale_proforma_exchange exchange() const;
     session_state& session_;
+    const exchange_screens& words_;
     proforma_exchange_set preview_;
     QLineEdit* file_path_;
     QCheckBox* mclear_;

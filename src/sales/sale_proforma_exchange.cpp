@@ -148,7 +148,27 @@ const std::array<proforma_exchange_file, 4>& proforma_exchange_files() {
     return files;
 }
 
-sale_proforma_exchange::sale_proforma_exchange(sale_invoice_context ctx) : ctx_(std::move(ctx)) {}
+const exchange_book& proforma_exchange_book() {
+    static const exchange_book b = [] {
+        exchange_book x;
+        x.kind = sale_proforma_kind;
+        x.document = sale_proforma_document_kind;
+        x.files = proforma_exchange_files();
+        x.file_pattern = QStringLiteral("sale_pish*.xml ");
+        x.foreign = texts::file_foreign;
+        x.header_references = {{"person", "file_person", "serial", true, texts::unknown_buyer},
+                               {"person_sale", "file_person", "serial", true, texts::unknown_agent}};
+        x.line_references = {{"part", "stock_part", "number", false, texts::unknown_item}};
+        x.links = {{QStringLiteral("factor"), QStringLiteral("")}, {QStringLiteral("request"), 0},
+                   {QStringLiteral("request_stock"), 0}};
+        x.audit_from = texts::import_audit_from;
+        return x;
+    }();
+    return b;
+}
+
+sale_proforma_exchange::sale_proforma_exchange(sale_invoice_context ctx, const exchange_book& book)
+    : ctx_(std::move(ctx)), book_(book) {}
 
 // ---- Export ----
 
@@ -157,7 +177,7 @@ proforma_export_filter sale_proforma_exchange::export_defaults() {
     const db::row_set r = c.query(QStringLiteral("SELECT MAX(%1), MAX(%2), COUNT(*) FROM %3 WHERE %4 = ? AND %5 = ?")
                                       .arg(q(c, "serial"), q(c, "date"), q(c, "sale_book"), q(c, "company"),
                                            q(c, "no_sanad")),
-                                  {ctx_.company, sale_proforma_kind});
+                                  {ctx_.company, book_.kind});
     proforma_export_filter f;
     f.date_from = f.date_to = empty_date();
     if (r.empty() || r.value_at(0, 2).toLongLong() == 0) return f;
@@ -169,7 +189,7 @@ proforma_export_filter sale_proforma_exchange::export_defaults() {
 proforma_exchange_set sale_proforma_exchange::select(const proforma_export_filter& f) {
     db::connection& c = *ctx_.conn;
     QString where = QStringLiteral("s.%1 = ? AND s.%2 = ?").arg(q(c, "company"), q(c, "no_sanad"));
-    db::binds b{ctx_.company, sale_proforma_kind};
+    db::binds b{ctx_.company, book_.kind};
     if (!blank_date(f.date_from) && !blank_date(f.date_to)) {
         where += QStringLiteral(" AND s.%1 BETWEEN ? AND ?").arg(q(c, "date"));
         b.push_back(f.date_from);
@@ -184,8 +204,8 @@ proforma_exchange_set sale_proforma_exchange::select(const proforma_export_filte
         b.push_back(*hi);
     }
     proforma_exchange_set out;
-    for (size_t i = 0; i < proforma_exchange_files().size(); ++i) {
-        const proforma_exchange_file& file = proforma_exchange_files()[i];
+    for (size_t i = 0; i < book_.files.size(); ++i) {
+        const proforma_exchange_file& file = book_.files[i];
         const QString table = QString::fromLatin1(file.table);
         QStringList cols;
         for (const QString& col : table_column_list(c, table)) cols << QStringLiteral("x.") + q(c, col);
@@ -196,8 +216,11 @@ proforma_exchange_set sale_proforma_exchange::select(const proforma_export_filte
         else if (i == 1)
             join = QStringLiteral("x.%1 = s.%1 AND x.%2 = s.%2 AND x.%3 = s.%3")
                        .arg(q(c, "serial"), q(c, "company"), q(c, "no_sanad"));
-        else if (i == 2)
+        else if (i == 2 && !book_.third_has_kind)
             join = QStringLiteral("x.%1 = s.%1 AND x.%2 = s.%2").arg(q(c, "serial"), q(c, "company"));
+        else if (i == 2)
+            join = QStringLiteral("x.%1 = s.%1 AND x.%2 = s.%2 AND x.%3 = s.%3")
+                       .arg(q(c, "serial"), q(c, "company"), q(c, "no_sanad"));
         else
             join = QStringLiteral("x.%1 = s.%2 AND x.%3 = s.%3 AND x.%4 = s.%4")
                        .arg(q(c, "factor"), q(c, "serial"), q(c, "company"), q(c, "no_sanad"));
@@ -220,21 +243,21 @@ void sale_proforma_exchange::write(const proforma_exchange_set& selection, const
     if (selection.headers().empty()) throw refusal(texts::export_nothing);
     QTemporaryDir work;
     if (!work.isValid()) throw refusal(texts::copy_failed);
-    for (size_t i = 0; i < proforma_exchange_files().size(); ++i)
-        if (!io::write_xml_rowset(path_in(work.path(), proforma_exchange_files()[i].file), selection.rows[i]))
+    for (size_t i = 0; i < book_.files.size(); ++i)
+        if (!io::write_xml_rowset(path_in(work.path(), book_.files[i].file), selection.rows[i]))
             throw refusal(texts::copy_failed);
     if (folder.trimmed().isEmpty() || !QDir().mkpath(folder.trimmed())) throw refusal(texts::copy_failed);
-    for (const proforma_exchange_file& f : proforma_exchange_files()) {
+    for (const proforma_exchange_file& f : book_.files) {
         const QString target = path_in(folder, f.file);
         if (QFile::exists(target) && !QFile::remove(target)) throw refusal(texts::copy_failed);
         if (!QFile::copy(path_in(work.path(), f.file), target)) throw refusal(texts::copy_failed);
     }
 }
 
-QString sale_proforma_exchange::written_notice(const QString& folder) {
+QString sale_proforma_exchange::written_notice(const QString& folder) const {
     QString dir = folder.trimmed();
     if (!dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\'))) dir += QLatin1Char('/');
-    return texts::files_of + (dir + QStringLiteral("sale_pish*.xml ")).toUpper() + texts::files_saved;
+    return texts::files_of + (dir + book_.file_pattern).toUpper() + texts::files_saved;
 }
 
 // ---- Import ----
@@ -242,31 +265,31 @@ QString sale_proforma_exchange::written_notice(const QString& folder) {
 proforma_exchange_set sale_proforma_exchange::read(const QString& folder) {
     if (folder.trimmed().isEmpty()) throw refusal(texts::no_path);
     for (int i = 0; i < 2; ++i) {
-        const char* file = proforma_exchange_files()[size_t(i)].file;
+        const char* file = book_.files[size_t(i)].file;
         if (!QFileInfo(path_in(folder, file)).isFile())
             throw refusal(texts::file_missing_before + QLatin1Char(' ') + QString::fromLatin1(file) +
                           QLatin1Char(' ') + texts::file_missing_after);
     }
     proforma_exchange_set s;
-    for (size_t i = 0; i < proforma_exchange_files().size(); ++i) {
-        const proforma_exchange_file& f = proforma_exchange_files()[i];
+    for (size_t i = 0; i < book_.files.size(); ++i) {
+        const proforma_exchange_file& f = book_.files[i];
         const QString path = path_in(folder, f.file);
         if (!QFileInfo(path).isFile()) continue;
         const QString name = QString::fromLatin1(f.file);
         QString error;
         std::optional<db::row_set> rows = io::read_xml_rowset(path, &error);
         if (!rows) throw refusal(texts::file_word + name + texts::file_unreadable);
-        // A file of pro-formas names each row's pro-forma and company, and headers, lines and
-        // additions are of the pro-forma's kind.
+        // A file of this book names each row's document and company, and headers, lines and
+        // additions (and unit serials, when they carry it) are of the book's kind.
         const QString serial = QString::fromLatin1(f.serial_column);
         bool ours = rows->has_column(serial) && rows->has_column(QStringLiteral("company"));
-        if (ours && i != 2) {
+        if (ours && (i != 2 || book_.third_has_kind)) {
             ours = rows->has_column(QStringLiteral("no_sanad"));
             for (int r = 0; ours && r < rows->record_count(); ++r)
-                ours = whole(rows->value_at(r, QStringLiteral("no_sanad"))) == sale_proforma_kind;
+                ours = whole(rows->value_at(r, QStringLiteral("no_sanad"))) == book_.kind;
         }
         for (int r = 0; ours && r < rows->record_count(); ++r) ours = whole(rows->value_at(r, serial)).has_value();
-        if (!ours) throw refusal(texts::file_word + name + texts::file_foreign);
+        if (!ours) throw refusal(texts::file_word + name + book_.foreign);
         if (i == 0) rows->sort(serial);
         s.rows[i] = std::move(*rows);
         s.present[i] = true;
@@ -281,10 +304,10 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
     const db::row_set& headers = set.headers();
     const db::row_set& lines = set.rows[1];
     if (headers.empty()) throw refusal(texts::import_nothing);
-    for (size_t i = 2; i < proforma_exchange_files().size(); ++i)
+    for (size_t i = 2; i < book_.files.size(); ++i)
         if (!set.present[i])
             throw refusal(texts::file_missing_before + QLatin1Char(' ') +
-                          QString::fromLatin1(proforma_exchange_files()[i].file) + QLatin1Char(' ') +
+                          QString::fromLatin1(book_.files[i].file) + QLatin1Char(' ') +
                           texts::file_missing_after);
 
     // Every header has lines; its buyer and agent, and every item, are known in this company.
@@ -302,28 +325,26 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
         if (!with_lines.contains(serial))
             throw refusal(texts::lines_missing + QString::number(serial) + texts::lines_missing_end);
     }
-    for (int r = 0; r < headers.record_count(); ++r) {
-        for (const auto& [column, message] :
-             {std::pair{"person", texts::unknown_buyer}, std::pair{"person_sale", texts::unknown_agent}}) {
-            if (!headers.has_column(QString::fromLatin1(column))) continue;
-            const QString code = headers.value_at(r, QString::fromLatin1(column)).toString().trimmed();
-            if (code.isEmpty() || code == QLatin1String("0")) continue;
-            if (!known("file_person", "serial", code)) throw refusal(message + code);
+    // Each row's references in the book's order; the first unknown code refuses the import.
+    auto check = [&](const db::row_set& rows, int r, const std::vector<exchange_reference>& refs) {
+        for (const exchange_reference& x : refs) {
+            if (!rows.has_column(QString::fromLatin1(x.column))) continue;
+            const QString code = rows.value_at(r, QString::fromLatin1(x.column)).toString().trimmed();
+            if (code.isEmpty() || (x.zero_passes && code == QLatin1String("0"))) continue;
+            if (!known(x.table, x.key, code)) throw refusal(x.message + code);
         }
-    }
-    if (lines.has_column(QStringLiteral("part")))
-        for (int r = 0; r < lines.record_count(); ++r) {
-            const QString part = lines.value_at(r, QStringLiteral("part")).toString().trimmed();
-            if (!part.isEmpty() && !known("stock_part", "number", part)) throw refusal(texts::unknown_item + part);
-        }
+    };
+    for (int r = 0; r < headers.record_count(); ++r) check(headers, r, book_.header_references);
+    for (int r = 0; r < lines.record_count(); ++r) check(lines, r, book_.line_references);
     if (confirm && !confirm(texts::import_confirm_1 + texts::import_confirm_2 + QStringLiteral("\r\r") +
                             texts::import_confirm_3))
         return {};
 
     proforma_import_outcome out;
     db::transaction tx(c);
-    documents::lock_document_serials(c, sale_proforma_document_kind(), company);
-    const qint64 last = documents::last_document_serial(c, sale_proforma_document_kind(), company);
+    documents::lock_document_serials(c, book_.document(), company);
+    const qint64 last = documents::last_document_serial(c, book_.document(), company);
+    const QString blank = book_.blank_numbers ? QStringLiteral(" ") : QString();
     std::map<qint64, qint64> renumbered;
     {
         row_inserter ins(c, QStringLiteral("sale_book"), headers, out);
@@ -338,23 +359,24 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
                 if (col == QLatin1String("serial")) return serial;
                 if (col == QLatin1String("company")) return company;
                 if (col == QLatin1String("attach"))
-                    return (texts::serial_before_transfer + QString::number(old) + QStringLiteral("  ") + remark)
+                    return (texts::serial_before_transfer + blank + QString::number(old) + QStringLiteral("  ") +
+                            remark)
                         .left(1000);
                 if (col == QLatin1String("final") || col == QLatin1String("final_final")) return 0;
-                if (clear_links && col == QLatin1String("factor")) return QStringLiteral("");
-                if (clear_links && (col == QLatin1String("request") || col == QLatin1String("request_stock")))
-                    return 0;
+                if (clear_links)
+                    for (const auto& [name, value] : book_.links)
+                        if (col == name) return value;
                 return std::nullopt;
             });
         }
     }
     // Lines, terms and additions follow their pro-forma; rows of no pro-forma in the file are
     // left out.
-    for (size_t i = 1; i < proforma_exchange_files().size(); ++i) {
+    for (size_t i = 1; i < book_.files.size(); ++i) {
         const db::row_set& rows = set.rows[i];
         if (rows.empty()) continue;
-        const QString link = QString::fromLatin1(proforma_exchange_files()[i].serial_column);
-        row_inserter ins(c, QString::fromLatin1(proforma_exchange_files()[i].table), rows, out);
+        const QString link = QString::fromLatin1(book_.files[i].serial_column);
+        row_inserter ins(c, QString::fromLatin1(book_.files[i].table), rows, out);
         for (int r = 0; r < rows.record_count(); ++r) {
             const auto to = renumbered.find(*whole(rows.value_at(r, link)));
             if (to == renumbered.end()) continue;
@@ -368,8 +390,8 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
     }
     const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
     const qint64 first = last + 1, end = last + headers.record_count();
-    documents::write_document_audit(c, sale_proforma_document_kind(), who, texts::transfer_action,
-                                    texts::import_audit_from + QString::number(first) + texts::import_audit_to +
+    documents::write_document_audit(c, book_.document(), who, texts::transfer_action,
+                                    book_.audit_from + blank + QString::number(first) + texts::import_audit_to + blank +
                                         QString::number(end));
     tx.commit();
     out.first = first;

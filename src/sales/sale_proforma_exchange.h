@@ -10,10 +10,14 @@
 // other saves from taking the same serials, in one transaction: all of them or none. Columns are
 // matched by name; a column the table lacks is left out, a column the file lacks takes the table's
 // default. A file that cannot be read, or that does not hold pro-formas, is refused with a message.
+//
+// The purchase invoices travel the same way (`kharid*.xml`) through an exchange_book that names
+// their kind, files, the references the import checks and their words.
 
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "library/refusal.h"
 #include "platform/db/row_set.h"
@@ -29,6 +33,32 @@ struct proforma_exchange_file {
 
 // The four files, headers first.
 const std::array<proforma_exchange_file, 4>& proforma_exchange_files();
+
+// A code the import requires in the active company: the file's column, the table and column that
+// must hold it, whether "0" passes like an empty code, and the message (the code follows it).
+struct exchange_reference {
+    const char* column;
+    const char* table;
+    const char* key;
+    bool zero_passes;
+    QString message;
+};
+
+// What one kind of document carries in its exchange.
+struct exchange_book {
+    int kind = 0;  // `no_sanad` of the headers
+    const documents::document_kind& (*document)() = nullptr;
+    std::array<proforma_exchange_file, 4> files{};
+    bool third_has_kind = false;  // the third file's table carries `no_sanad`
+    QString file_pattern;         // of the written notice, as "sale_pish*.xml "
+    QString foreign;              // a file that does not hold this kind
+    std::vector<exchange_reference> header_references, line_references;
+    // The header columns an import with `clear_links` empties, and the value they take.
+    std::vector<std::pair<QString, QVariant>> links;
+    bool blank_numbers = false;  // serials in the remark and the audit row carry one leading blank
+    QString audit_from;          // audit text before the first new serial
+};
+const exchange_book& proforma_exchange_book();
 
 // The rows of the four files (empty sets for files not there); `present` tells which were read.
 struct proforma_exchange_set {
@@ -53,7 +83,7 @@ struct proforma_import_outcome {
 
 class sale_proforma_exchange {
 public:
-    explicit sale_proforma_exchange(sale_invoice_context ctx);
+    explicit sale_proforma_exchange(sale_invoice_context ctx, const exchange_book& book = proforma_exchange_book());
 
     // The export screen's opening range: the last pro-forma's serial and date in both boxes
     // (empty serials and empty dates when the company has none).
@@ -63,7 +93,7 @@ public:
     // Writes the four files into `folder`, replacing files of the same names. Throws `refusal`
     // when nothing is selected or the files cannot be written.
     void write(const proforma_exchange_set& selection, const QString& folder);
-    static QString written_notice(const QString& folder);
+    QString written_notice(const QString& folder) const;
 
     // Reads the files of `folder` for the preview; the headers and lines files are required.
     // Throws `refusal` for a missing folder or file, an unreadable file or one that holds no
@@ -81,6 +111,7 @@ public:
 
 private:
     sale_invoice_context ctx_;
+    const exchange_book& book_;
 };
 
 }  // namespace sales

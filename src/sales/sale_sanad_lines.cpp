@@ -111,22 +111,7 @@ void sale_sanad::build_grid_lists() {
     gharar_list_ = lists.gharar;
 
     // Lists that are read when they open: the item's expiry dates and its announced prices.
-    expire_list_ = new widgets::grid_drop_down(this);
-    expire_list_->setObjectName(QStringLiteral("expire_List"));
-    expire_list_->set_columns({document_column(QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), QStringLiteral("###,##0.0#"), 90),
-                               document_column(QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), QStringLiteral("###,##0.0#"), 90),
-                               document_column(QStringLiteral("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 90)});
-    expire_list_->set_value_column(QStringLiteral("expire_date"));
-    lines_->attach_drop_down(QStringLiteral("expire_date"), expire_list_);
-    connect(expire_list_, &widgets::grid_drop_down::opened, this, [this] {
-        guarded(QStringLiteral("expire_List"), [this] {
-            const int row = lines_->current_row();
-            if (row < 0) return;
-            db::row_set rows = item_expiry_list(*session().conn, session().company, lines_->text(row, QStringLiteral("part")));
-            if (rows.empty()) rows = db::row_set({QStringLiteral("expire_date"), QStringLiteral("quantity"), QStringLiteral("f_quantity")}, {{QString(), QString(), QString()}});
-            expire_list_->set_rows(rows);
-        });
-    });
+    expire_list_ = attach_expiry_list(this, lines_, session());
     fee_list_ = new widgets::grid_drop_down(this);
     fee_list_->setObjectName(QStringLiteral("fee_list"));
     fee_list_->set_columns({document_column(QStringLiteral("onvan"), QStringLiteral("عنوان"), {}, 160),

@@ -160,6 +160,7 @@ void sale_sanad::side_button(const QString& name) {
             throw refusal(u" رويت سند امكان پذير نيست "_s + u"\r\r"_s + no_right_text);
         if (number == 0) return;
         if (voucher) {
+            session().open_sanad_paygir = number;
             open_named_screen(this, u"hasab_sanad_view"_s, u"سند حسابداري"_s);
         } else {
             stock::open_stock_haval_serial() = number;

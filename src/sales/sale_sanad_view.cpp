@@ -427,6 +427,7 @@ void sale_sanad_view::open_linked(bool voucher) {
             throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") + no_right);
         if (number == 0) return;
         if (voucher) {
+            session_.open_sanad_paygir = number;
             open_named_screen(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
         } else {
             stock::open_stock_haval_serial() = number;

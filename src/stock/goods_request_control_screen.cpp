@@ -49,10 +49,11 @@ db::row_set texts(const QStringList& values, const char* name) {
 
 }  // namespace
 
-goods_request_control_screen::goods_request_control_screen(session_state& session, QWidget* parent)
-    : QWidget(parent), session_(session) {
-    setObjectName(n("stock_control_request"));
-    setWindowTitle(QStringLiteral("كنترل درخواست كالا & انبارداري"));
+goods_request_control_screen::goods_request_control_screen(session_state& session, QWidget* parent,
+                                                           const request_control_side& side)
+    : QWidget(parent), session_(session), side_(side) {
+    setObjectName(side.screen_name);
+    setWindowTitle(side.caption);
     setLayoutDirection(Qt::RightToLeft);
     users_ = new widgets::data_grid(this);
     users_->setObjectName(n("SSDBGrid1"));
@@ -109,14 +110,14 @@ goods_request_control_screen::goods_request_control_screen(session_state& sessio
 }
 
 goods_request_control_store goods_request_control_screen::store() const {
-    return goods_request_control_store(*session_.conn, session_.company, session_.user_serial, session_.user_name);
+    return goods_request_control_store(*session_.conn, session_.company, session_.user_serial, session_.user_name, side_);
 }
 
 void goods_request_control_screen::load() {
     db::connection& c = *session_.conn;
     const int company = session_.company;
     auto* persons = drop_down(this, "person_list", {column("person_name", QStringLiteral("نام شخص"), 180)}, "person_name");
-    persons->set_rows(texts(request_persons(c, company), "person_name"));
+    persons->set_rows(texts(store().persons(), "person_name"));
     users_->attach_drop_down(n("person"), persons);
     auto* units = drop_down(this, "stock_list", {column("explain", QStringLiteral("نام واحد"), 160)}, "explain");
     units->set_rows(request_coded_list(c, 22, company, false));

@@ -21,11 +21,12 @@ namespace stock {
 // requester, unit and user of each controlled user, filled only from their lists), the
 // restriction grid `SSDBGrid2` of the current user's centres, projects and contracts, the switch
 // `mactive` that turns the control off for everybody, `del_row`, save `Command1` and close
-// `Command2`.
+// `Command2`. The purchase side's screen `kharid_control_request` is the same over its tables.
 class goods_request_control_screen : public QWidget {
     Q_OBJECT
 public:
-    explicit goods_request_control_screen(session_state& session, QWidget* parent = nullptr);
+    explicit goods_request_control_screen(session_state& session, QWidget* parent = nullptr,
+                                          const request_control_side& side = goods_request_control_side());
 
     std::vector<request_control_row> user_rows() const;
     std::vector<request_limit_row> limit_rows() const;
@@ -38,6 +39,7 @@ private:
     goods_request_control_store store() const;
 
     session_state& session_;
+    const request_control_side& side_;
     lookup_lists lookups_;
     widgets::data_grid* users_ = nullptr;
     widgets::data_grid* limits_ = nullptr;

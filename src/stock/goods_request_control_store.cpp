@@ -22,22 +22,45 @@ QVariant text(const QString& s) {
     return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t);
 }
 
-// The goods request restrictions' kind among the rows of `control_request`.
-constexpr int goods_requests = 1;
-
 bool exists(db::connection& c, const QString& sql, const db::binds& values) {
     return !c.query(c.sql().limit(sql, 1), values).empty();
 }
 
 }  // namespace
 
+const request_control_side& goods_request_control_side() {
+    static const request_control_side s{n("stock_control_request"),
+                                        1,
+                                        n("stock_request_person"),
+                                        n("stock_carbar_control"),
+                                        QStringLiteral(" كنترل درخواست کالا در تنظيمات انبارداري "),
+                                        QStringLiteral(" نام شخص درخواست کننده وارد نشده است . "),
+                                        QStringLiteral(" نام واحد وارد نشده است . "),
+                                        n("stock_control_request"),
+                                        QStringLiteral("كنترل درخواست كالا & انبارداري")};
+    return s;
+}
+
+const request_control_side& purchase_request_control_side() {
+    static const request_control_side s{n("kharid_control_request"),
+                                        2,
+                                        n("kharid_request_person"),
+                                        n("kharid_carbar_control"),
+                                        QStringLiteral(" كنترل درخواست خريد كالا در تنظيمات خريد "),
+                                        QStringLiteral(" نام شخص بايد وارد گردد . "),
+                                        QStringLiteral(" نام واحد بايد وارد گردد . "),
+                                        n("kharid_control_request"),
+                                        QStringLiteral("كنترل درخواست خريد كالا")};
+    return s;
+}
+
 goods_request_control_store::goods_request_control_store(db::connection& c, int company, int user_serial,
-                                                         QString user_name)
-    : c_(c), company_(company), user_serial_(user_serial), user_name_(std::move(user_name)) {}
+                                                         QString user_name, const request_control_side& side)
+    : c_(c), company_(company), user_serial_(user_serial), user_name_(std::move(user_name)), side_(side) {}
 
 std::vector<request_control_row> goods_request_control_store::load(bool* turned_off) {
     db::row_set r = c_.query(QStringLiteral("SELECT \"person\", \"vahead\", \"carbar\", \"active\" FROM "
-                                            "\"stock_control_request\" WHERE \"company\" = ?"),
+                                            "%1 WHERE \"company\" = ?").arg(c_.sql().quote(side_.control_table)),
                              {company_});
     std::vector<request_control_row> out;
     if (turned_off) *turned_off = false;
@@ -52,7 +75,7 @@ std::vector<request_limit_row> goods_request_control_store::limits(const QString
     db::row_set r = c_.query(QStringLiteral("SELECT \"center\", \"projeh\", \"gharar\" FROM \"control_request\" WHERE "
                                             "\"company\" = ? AND \"no_sanad\" = ? AND TRIM(\"carbar\") = ? "
                                             "ORDER BY \"radif\""),
-                             {company_, goods_requests, user.trimmed()});
+                             {company_, side_.kind, user.trimmed()});
     std::vector<request_limit_row> out;
     for (r.move_first(); !r.eof(); r.move_next())
         out.push_back({r.text(n("center")).trimmed(), r.text(n("projeh")).trimmed(), r.text(n("gharar")).trimmed()});
@@ -67,17 +90,27 @@ QStringList goods_request_control_store::users() {
     return out;
 }
 
+QStringList goods_request_control_store::persons() {
+    db::row_set r = c_.query(QStringLiteral("SELECT \"person_name\" FROM %1 WHERE \"company\" = ? ORDER BY \"person_name\"")
+                                 .arg(c_.sql().quote(side_.person_table)),
+                             {company_});
+    QStringList out;
+    for (r.move_first(); !r.eof(); r.move_next()) out << r.text(n("person_name")).trimmed();
+    return out;
+}
+
 QString goods_request_control_store::fingerprint() {
     return masterdata::base_data::rows_fingerprint(
                c_,
-               QStringLiteral("SELECT \"person\", \"vahead\", \"carbar\", \"active\" FROM \"stock_control_request\" "
-                              "WHERE \"company\" = ?"),
+               QStringLiteral("SELECT \"person\", \"vahead\", \"carbar\", \"active\" FROM %1 "
+                              "WHERE \"company\" = ?")
+                   .arg(c_.sql().quote(side_.control_table)),
                {company_}) +
            masterdata::base_data::rows_fingerprint(
                c_,
                QStringLiteral("SELECT \"carbar\", \"radif\", \"center\", \"projeh\", \"gharar\" FROM "
                               "\"control_request\" WHERE \"company\" = ? AND \"no_sanad\" = ?"),
-               {company_, goods_requests});
+               {company_, side_.kind});
 }
 
 bool goods_request_control_store::save(const std::vector<request_control_row>& rows, bool turned_off,
@@ -106,8 +139,8 @@ bool goods_request_control_store::save(const std::vector<request_control_row>& r
         names.insert(r.carbar);
     }
     for (const request_control_row& r : rows) {
-        if (r.person.trimmed().isEmpty()) throw refusal(QStringLiteral(" نام شخص درخواست کننده وارد نشده است . "));
-        if (r.vahead.trimmed().isEmpty()) throw refusal(QStringLiteral(" نام واحد وارد نشده است . "));
+        if (r.person.trimmed().isEmpty()) throw refusal(side_.no_person);
+        if (r.vahead.trimmed().isEmpty()) throw refusal(side_.no_unit);
         if (r.carbar.trimmed().isEmpty()) throw refusal(QStringLiteral(" نام كاربر وارد نشده است . "));
     }
     if (!seen.isEmpty() && fingerprint() != seen &&
@@ -117,23 +150,25 @@ bool goods_request_control_store::save(const std::vector<request_control_row>& r
     db::transaction tx(c_);
     c_.exec(QStringLiteral("DELETE FROM \"control_request\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND "
                            "TRIM(\"carbar\") = ?"),
-            {company_, goods_requests, user.trimmed()});
+            {company_, side_.kind, user.trimmed()});
     for (std::size_t i = 0; i < limits.size(); ++i) {
         const request_limit_row& l = limits[i];
         if (l.center.trimmed().isEmpty() && l.projeh.trimmed().isEmpty() && l.gharar.trimmed().isEmpty()) continue;
         c_.exec(QStringLiteral("INSERT INTO \"control_request\" (\"center\", \"carbar\", \"projeh\", \"gharar\", "
                                "\"company\", \"no_sanad\", \"radif\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {text(l.center), text(user), text(l.projeh), text(l.gharar), company_, goods_requests, qint64(i + 1)});
+                {text(l.center), text(user), text(l.projeh), text(l.gharar), company_, side_.kind, qint64(i + 1)});
     }
-    c_.exec(QStringLiteral("DELETE FROM \"stock_control_request\" WHERE \"company\" = ?"), {company_});
+    const QString control = c_.sql().quote(side_.control_table);
+    c_.exec(QStringLiteral("DELETE FROM %1 WHERE \"company\" = ?").arg(control), {company_});
     for (const request_control_row& r : rows)
-        c_.exec(QStringLiteral("INSERT INTO \"stock_control_request\" (\"person\", \"carbar\", \"vahead\", \"company\", "
-                               "\"active\") VALUES (?, ?, ?, ?, ?)"),
+        c_.exec(QStringLiteral("INSERT INTO %1 (\"person\", \"carbar\", \"vahead\", \"company\", "
+                               "\"active\") VALUES (?, ?, ?, ?, ?)")
+                    .arg(control),
                 {text(r.person), text(r.carbar), text(r.vahead), company_, turned_off ? 1 : 0});
     documents::document_kind kind;
-    kind.audit_table = n("stock_carbar_control");
+    kind.audit_table = side_.audit_table;
     documents::write_document_audit(c_, kind, {company_, user_serial_, user_name_}, documents::amal::update,
-                                    QStringLiteral(" كنترل درخواست کالا در تنظيمات انبارداري "));
+                                    side_.audit_text);
     tx.commit();
     return true;
 }

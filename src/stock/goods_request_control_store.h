@@ -5,7 +5,9 @@
 // restriction rows (`control_request` of goods requests: the centres, projects and contracts the
 // user may charge request lines to). The save replaces the company's control rows and the
 // restriction rows of one user in one transaction, and is not made over a list another user
-// saved after it was read unless the user agrees. Values are bound.
+// saved after it was read unless the user agrees. Values are bound. The purchase requests keep
+// the same control in their own tables (`kharid_control_request`, restriction rows of kind 2):
+// a request_control_side names the tables, the kind and the words.
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,17 @@ class connection;
 
 namespace stock {
 
+struct request_control_side {
+    QString control_table;  // stock_control_request, kharid_control_request
+    int kind = 1;           // `no_sanad` of the side's `control_request` rows
+    QString person_table;   // the requesters: stock_request_person, kharid_request_person
+    QString audit_table, audit_text;
+    QString no_person, no_unit;  // messages of a users-grid row without requester or unit
+    QString screen_name, caption;
+};
+const request_control_side& goods_request_control_side();
+const request_control_side& purchase_request_control_side();
+
 struct request_control_row {
     QString person, vahead, carbar;
 };
@@ -28,14 +41,16 @@ struct request_limit_row {
 
 class goods_request_control_store {
 public:
-    goods_request_control_store(db::connection& c, int company, int user_serial, QString user_name);
+    goods_request_control_store(db::connection& c, int company, int user_serial, QString user_name,
+                                const request_control_side& side = goods_request_control_side());
 
     // The company's control rows in stored order, and the switch of the first (true: turned off).
     std::vector<request_control_row> load(bool* turned_off = nullptr);
     // The restriction rows of `user`, by their position.
     std::vector<request_limit_row> limits(const QString& user);
-    // The names of the company's users.
+    // The names of the company's users, and of the side's requesters.
     QStringList users();
+    QStringList persons();
     // The digest of the stored control and restriction rows, read when the screen shows them.
     QString fingerprint();
 
@@ -53,6 +68,7 @@ private:
     int company_;
     int user_serial_;
     QString user_name_;
+    const request_control_side& side_;
 };
 
 }  // namespace stock

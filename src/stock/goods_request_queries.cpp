@@ -52,10 +52,10 @@ db::row_set request_coded_list(db::connection& c, int kind, int company, bool so
                    {kind, company});
 }
 
-request_restrictions read_request_restrictions(db::connection& c, int company, const QString& user) {
-    const db::binds who{company, user.trimmed()};
+request_restrictions read_request_restrictions(db::connection& c, int company, const QString& user, int kind) {
+    const db::binds who{kind, company, user.trimmed()};
     const QString rows = QStringLiteral(
-        "SELECT \"center\", \"projeh\", \"gharar\" FROM \"control_request\" WHERE \"no_sanad\" = 1 AND "
+        "SELECT \"center\", \"projeh\", \"gharar\" FROM \"control_request\" WHERE \"no_sanad\" = ? AND "
         "\"company\" = ? AND TRIM(\"carbar\") = ? ORDER BY \"radif\"");
     request_restrictions out;
     out.centres = distinct_texts(c.query(rows, who), "center");

@@ -25,12 +25,12 @@ QStringList request_persons(db::connection& c, int company);
 // the list's own order, the attributes by their text (`sorted`). A row set with `explain`.
 db::row_set request_coded_list(db::connection& c, int kind, int company, bool sorted);
 
-// The user's restriction rows (`control_request` of goods requests): the distinct non-empty
-// centres, projects and contracts named.
+// The user's restriction rows (`control_request` of goods requests, kind 1, or of purchase
+// requests, kind 2): the distinct non-empty centres, projects and contracts named.
 struct request_restrictions {
     QStringList centres, projects, contracts;
 };
-request_restrictions read_request_restrictions(db::connection& c, int company, const QString& user);
+request_restrictions read_request_restrictions(db::connection& c, int company, const QString& user, int kind = 1);
 
 // The company's centres (`center_code`, `center_name`) and projects (`projeh_code`,
 // `projeh_name`) whose codes are among `only`, by name.

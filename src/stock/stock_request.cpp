@@ -26,6 +26,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/picture_panel.h"
+#include "stock/request_line_lookups.h"
 #include "stock/goods_request_queries.h"
 #include "stock/stock_request_view.h"
 #include "stock/warehouse_document_queries.h"
@@ -394,45 +395,16 @@ void stock_request_screen::build_lists() {
 
     // Centres, projects and contracts: under the control only those of the user's restriction
     // rows, when the rows name any.
-    const request_restrictions limits =
-        control_ ? read_request_restrictions(c, company, session_.user_name) : request_restrictions{};
+    const request_line_lookups looks = attach_request_line_lookups(
+        this, lines_, session_, lookups_, control_ ? read_request_restrictions(c, company, session_.user_name) : request_restrictions{});
+    centres_ = looks.centres;
+    projects_ = looks.projects;
+    contracts_ = looks.contracts;
     auto list = [this](const char* name) {
         auto* d = new widgets::grid_drop_down(this);
         d->setObjectName(n(name));
         return d;
     };
-    centres_ = list("center_DropDown");
-    if (!limits.centres.isEmpty()) {
-        centres_->set_columns({list_column("center_code", QStringLiteral("كد"), 70),
-                               list_column("center_name", QStringLiteral("نام مركز"), 200)});
-        centres_->set_rows(request_centres(c, company, limits.centres));
-    } else {
-        bind_lookup(centres_, lookups_, session_, n("list_center"));
-    }
-    centres_->set_value_column(n("center_code"));
-    lines_->attach_drop_down(n("center"), centres_);
-    require_in_list(centres_, n("center_code"), this);
-    projects_ = list("projeh_DropDown");
-    if (!limits.projects.isEmpty()) {
-        projects_->set_columns({list_column("projeh_code", QStringLiteral("كد"), 70),
-                                list_column("projeh_name", QStringLiteral("نام پروژه"), 200)});
-        projects_->set_rows(request_projects(c, company, limits.projects));
-    } else {
-        bind_lookup(projects_, lookups_, session_, n("list_projeh"));
-    }
-    projects_->set_value_column(n("projeh_code"));
-    lines_->attach_drop_down(n("projeh"), projects_);
-    require_in_list(projects_, n("projeh_code"), this);
-    contracts_ = list("gharar_DropDown");
-    contracts_->set_columns({list_column("mozoh", QStringLiteral("موضوع قرارداد"), 160),
-                             list_column("person_name", QStringLiteral("طرف قرارداد"), 160),
-                             list_column("date", QStringLiteral("تاريخ"), 80),
-                             list_column("number", QStringLiteral("شماره"), 80)});
-    contracts_->set_rows(request_contracts(
-        c, company, limits.contracts.isEmpty() ? std::nullopt : std::optional<QStringList>(limits.contracts)));
-    contracts_->set_value_column(n("number"));
-    lines_->attach_drop_down(n("gharar"), contracts_);
-    require_in_list(contracts_, n("number"), this);
     dish_ = list("dish_list");
     dish_->set_columns({list_column("explain", QStringLiteral("نام"), 160)});
     dish_->set_rows(request_coded_list(c, 94, company, true));

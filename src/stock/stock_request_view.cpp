@@ -362,6 +362,9 @@ void register_goods_request_screens() {
     });
     screen_registry::add(n("stock_control_request"),
                          [](QWidget* p) { return new goods_request_control_screen(current_session(), p); });
+    screen_registry::add(n("kharid_control_request"), [](QWidget* p) {
+        return new goods_request_control_screen(current_session(), p, purchase_request_control_side());
+    });
 }
 
 }  // namespace stock

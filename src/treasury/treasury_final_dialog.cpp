@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "library/help_system.h"
 #include "library/input_checks.h"
+#include "library/show_form.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -88,6 +90,19 @@ void treasury_final_dialog::build(const QString& name, const QString& caption) {
     cancel->setObjectName(QStringLiteral("ansaraf"));
     row->addWidget(ok);
     row->addWidget(cancel);
+    if (!access_.help_name.isEmpty()) {
+        auto* help = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);
+        help->setObjectName(QStringLiteral("help"));
+        row->addWidget(help);
+        connect(help, &QPushButton::clicked, this, [this] {
+            guarded(this, QStringLiteral("help"), [this] {
+                session_.help_caption = access_.help_caption;
+                session_.help_name = access_.help_name;
+                help_system h(this, session_.conn);
+                show_form(&h);
+            });
+        });
+    }
     f->addRow(row);
     connect(ok, &QPushButton::clicked, this, [this] { finalise(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

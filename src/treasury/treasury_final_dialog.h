@@ -25,6 +25,8 @@ struct final_access {
     std::function<std::pair<qint64, QString>()> last_final;
     std::function<std::pair<QString, QString>()> range;
     std::function<void(const QString& from, const QString& to)> run;
+    // The help topic of the screen (the `help` button); none when the name is empty.
+    QString help_caption, help_name;
 };
 
 class treasury_final_dialog : public QDialog {

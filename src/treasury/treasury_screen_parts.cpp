@@ -179,6 +179,7 @@ void open_voucher_of(documents::document_screen& screen, session_state& session,
         throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
                       QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
     if (paygir == 0) return;
+    session.open_sanad_paygir = paygir;
     open_named(&screen, QStringLiteral("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "accounting/kharid_voucher_build.h"
+#include "accounting/receivables_query.h"
 #include "accounting/voucher_generators.h"
 #include "library/refusal.h"
 #include "platform/db/row_set.h"
@@ -292,6 +293,36 @@ TEST_P(kharid_vouchers_test, summary_nets_each_account_and_drops_groups_that_net
     EXPECT_EQ(s[2].debit.rials(), 30);
     EXPECT_EQ(s[3].debit.rials(), 1500);
     EXPECT_EQ(s[0].desc, QStringLiteral(" اسناد خريد از تاريخ 1402/01/01 تا 1402/12/29"));
+}
+
+TEST_P(kharid_vouchers_test, control_list_of_final_purchase_invoices) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("stock_stock")});
+    insert(c, QStringLiteral("stock_stock"), {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QStringLiteral("W1")},
+                                              {QStringLiteral("name"), QStringLiteral("انبار")}});
+    add_document(c, 3, 2, 700, 700, {{QStringLiteral("batel"), 1}});  // cancelled
+    add_document(c, 4, 2, 800, 800, {{QStringLiteral("final"), 0}});  // not final
+    add_document(c, 5, 1, 900, 900);                                  // a sales invoice
+    c.exec(QStringLiteral("UPDATE sale_book SET stock = 'W1'"));
+    c.exec(QStringLiteral("UPDATE sale_book SET hasab = 5, factor = '101' WHERE serial = 2"));
+    accounting::posting_control_filter f;
+    f.purchase = true;
+    f.date1 = QStringLiteral("1402/05/01");
+    f.date2 = QStringLiteral("1402/05/30");
+    auto serials = [&] {
+        const db::row_set r = accounting::posting_control_list(c, 1, f);
+        QList<qint64> out;
+        for (int i = 0; i < r.record_count(); ++i) out << r.value_at(i, QStringLiteral("serial")).toLongLong();
+        return out;
+    };
+    EXPECT_EQ(serials(), (QList<qint64>{1, 2}));
+    const db::row_set r = accounting::posting_control_list(c, 1, f);
+    EXPECT_EQ(r.value_at(0, QStringLiteral("sum_amount")).toLongLong(), 1000);
+    EXPECT_EQ(r.value_at(0, QStringLiteral("no_sanad")).toInt(), 2);  // opens the purchase invoice
+    f.posted = false;
+    EXPECT_EQ(serials(), (QList<qint64>{1}));
+    f.repeated = true;  // both carry the number 101
+    EXPECT_EQ(serials(), (QList<qint64>{1, 2}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "sales_voucher_fixture.h"
 #include "test_db.h"
@@ -305,6 +306,56 @@ TEST_P(sale_sanad_generate_test, posting_control_list_opens_on_the_invoice_perio
     ASSERT_EQ(w->grid(1)->row_count(), 1);
     EXPECT_EQ(w->grid(1)->source().value_at(0, QStringLiteral("serial")).toLongLong(), 1);
     EXPECT_TRUE(p.errors.isEmpty());
+    w->close();
+}
+
+TEST_P(sale_sanad_generate_test, line_pickers_check_typed_codes_refuse_blocked_accounts_and_fill_names) {
+    conn().exec(QStringLiteral("UPDATE hasab_hasab SET active = 0 WHERE \"number\" = '402-01'"));
+    scripted_prompts p;
+    QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::sales, book());
+    w->resize(1200, 700);
+    w->show();
+    auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    click(w, "Command1");
+    ASSERT_GT(grid->row_count(), 2);
+    // The built lines show their accounts' names.
+    EXPECT_EQ(grid->text(1, QStringLiteral("hasab_name")), QStringLiteral("حساب 401-01"));
+    auto list = [&](const char* column) { return grid->drop_down(grid->column_index(QString::fromLatin1(column))); };
+    grid->set_current(2, QStringLiteral("num_hasab"));
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    struct typed_case {
+        const char* column;
+        const char* text;
+        bool accepted;
+        QString message;
+    } const cases[] = {
+        {"num_hasab", "999-99", false, invalid},
+        {"num_hasab", "402-01", false, QStringLiteral("حساب مسدود ميباشد .. امكان ثبت وجود ندارد")},
+        {"number5", "8888", false, invalid},
+        {"center", "0", false, invalid},
+        {"center", "01", true, {}},
+        {"projeh", "0", true, {}},
+        {"projeh", "P9", false, invalid},
+        {"gharar", "0", true, {}},
+        {"gharar", "Q9", false, invalid},
+    };
+    for (const auto& c : cases) {
+        p.messages.clear();
+        EXPECT_EQ(list(c.column)->validate(QString::fromUtf8(c.text)), c.accepted) << c.column << " " << c.text;
+        EXPECT_EQ(p.messages.value(0), c.message) << c.column << " " << c.text;
+    }
+    // An accepted account fills its code, name and level parts; by name fills the code.
+    EXPECT_TRUE(list("num_hasab")->validate(QStringLiteral(" 103-01")));
+    QApplication::processEvents();
+    EXPECT_EQ(grid->text(2, QStringLiteral("num_hasab")), QStringLiteral("103-01"));
+    EXPECT_EQ(grid->text(2, QStringLiteral("hasab_name")), QStringLiteral("حساب 103-01"));
+    EXPECT_EQ(grid->text(2, QStringLiteral("number1")), QStringLiteral("1"));
+    EXPECT_TRUE(list("taf_name")->validate(QStringLiteral("حساب 7001")));
+    QApplication::processEvents();
+    EXPECT_EQ(grid->text(2, QStringLiteral("number5")), QStringLiteral("7001"));
+    // Emptying the code empties the name.
+    EXPECT_TRUE(list("num_hasab")->validate(QString()));
+    EXPECT_EQ(grid->text(2, QStringLiteral("hasab_name")), QString());
     w->close();
 }
 

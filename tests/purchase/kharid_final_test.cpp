@@ -1,13 +1,19 @@
 // The batch runs over purchase documents, on SQLite and PostgreSQL: finalising invoices (item
 // fees, line dates, action log, audit) and returns, the refusals, taking invoices and returns
 // back with the fees recomputed, the ultimate lock, moving an invoice with the rows that follow
-// it, and a failing run leaving nothing behind.
+// it, a failing run leaving nothing behind, and the XML exchange of purchase invoices (round trip,
+// a refused foreign file, a refused unknown code, all or nothing).
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "kharid_fixture.h"
 #include "platform/db/row_set.h"
+#include "purchase/kharid_exchange.h"
 #include "purchase/kharid_final_book.h"
 #include "test_db.h"
 
@@ -255,6 +261,72 @@ TEST_P(kharid_final_test, moving_an_invoice_moves_its_rows_and_spares_return_vou
                     batch().move(false, purchase::kharid_final_book().move_entry, QStringLiteral("9"), QStringLiteral("7"),
                                  yes());
                 }).contains(QStringLiteral("قطعي شده ميباشد")));
+}
+
+TEST_P(kharid_final_test, exchange_round_trip_appends_all_or_nothing_and_refuses_foreign_files) {
+    db::connection& c = conn();
+    sales::sale_invoice_context ctx;
+    ctx.conn = &c;
+    ctx.company = 1;
+    ctx.user_serial = 7;
+    ctx.user_name = QStringLiteral("كاربر");
+    sales::sale_proforma_exchange x(ctx, purchase::kharid_exchange_book());
+    const QString part = first_part();
+    document(1, 2, QStringLiteral("1403/05/01"), 1);
+    document(2, 2, QStringLiteral("1403/05/02"), 0);
+    c.exec(QStringLiteral("UPDATE sale_book SET hasab = 44, sanad_stock = 55, attach = 'یادداشت'"));
+    line(1, 2, 1, part, 100, QStringLiteral("1403/05/01"));
+    line(2, 2, 1, part, 200, QStringLiteral("1403/05/02"));
+    line(2, 2, 2, part, 300, QStringLiteral("1403/05/02"));
+    c.exec(QStringLiteral("INSERT INTO sale_sanad_add_menus (company, no_sanad, factor, serial, amount) VALUES (1, 2, 2, '1', 30)"));
+
+    sales::proforma_export_filter all;  // no range: every purchase invoice
+    const sales::proforma_exchange_set picked = x.select(all);
+    ASSERT_EQ(picked.headers().record_count(), 2);
+    QTemporaryDir folder;
+    x.write(picked, folder.path());
+    for (const char* f : {"kharid.xml", "kharid_radif.xml", "kharid_serial.xml", "kharid_add.xml"})
+        EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QString::fromLatin1(f)))) << f;
+
+    // Read back and appended after the last invoice (2): serials 3 and 4, unfinalised, remark
+    // naming the old serial, links kept without `mclear`.
+    const sales::proforma_exchange_set read = x.read(folder.path());
+    const sales::proforma_import_outcome out = x.import_set(read, false, [](const QString&) { return true; });
+    EXPECT_EQ(out.first, 3);
+    EXPECT_EQ(out.last, 4);
+    const db::row_set h = c.query(QStringLiteral("SELECT serial, final, hasab, attach FROM sale_book WHERE serial > 2 ORDER BY serial"));
+    ASSERT_EQ(h.record_count(), 2);
+    EXPECT_EQ(h.value_at(0, 1).toInt(), 0);
+    EXPECT_EQ(h.value_at(0, 2).toLongLong(), 44);
+    EXPECT_EQ(h.value_at(0, 3).toString(), QStringLiteral(" شماره سريال قبل از انتقال  1  یادداشت"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT SUM(fee) FROM sale_book_radif WHERE serial = 4")).toLongLong(), 500);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT amount FROM sale_sanad_add_menus WHERE factor = 4")).toLongLong(), 30);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT attach FROM kharid_carbar_control WHERE amal = 'انتقال'")).toString(),
+              QStringLiteral(" انتقال اسناد خريد از شماره  3 تا شماره  4"));
+    // With `mclear` the voucher and receipt links are emptied.
+    x.import_set(read, true, [](const QString&) { return true; });
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT hasab + sanad_stock FROM sale_book WHERE serial = 5")).toLongLong(), 0);
+
+    const int before = count(c, QStringLiteral("sale_book")) + count(c, QStringLiteral("sale_book_radif"));
+    // An item this company does not know refuses the whole import.
+    c.exec(QStringLiteral("UPDATE stock_part SET %1 = 'GONE' WHERE %1 = ?").arg(c.sql().quote(QStringLiteral("number"))), {part});
+    EXPECT_EQ(refusal_of([&] { x.import_set(read, false, [](const QString&) { return true; }); }),
+              QStringLiteral(" كد كالا تعريف نشده است .... انتقال امكان پذير نميباشد ") + part);
+    // A folder of pro-forma files (kind 3) is refused as foreign, in Persian, and imports nothing.
+    QTemporaryDir foreign;
+    for (const char* f : {"kharid.xml", "kharid_radif.xml"}) {
+        const QString from = QDir(folder.path()).filePath(QString::fromLatin1(f));
+        QFile in(from);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        text.replace("no_sanad='2'", "no_sanad='3'").replace("no_sanad=\"2\"", "no_sanad=\"3\"");
+        QFile out_file(QDir(foreign.path()).filePath(QString::fromLatin1(f)));
+        ASSERT_TRUE(out_file.open(QIODevice::WriteOnly));
+        out_file.write(text);
+    }
+    EXPECT_EQ(refusal_of([&] { x.read(foreign.path()); }),
+              QStringLiteral(" فايل kharid.xml فايل اطلاعات فاکتور خريد نيست و اطلاعاتي منتقل نگرديد "));
+    EXPECT_EQ(count(c, QStringLiteral("sale_book")) + count(c, QStringLiteral("sale_book_radif")), before);
 }
 
 }  // namespace

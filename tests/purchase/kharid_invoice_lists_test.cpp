@@ -250,6 +250,30 @@ TEST_P(kharid_lists_test, each_search_filter_keeps_the_documents_worked_out_by_h
     }
 }
 
+// The request list of a line: the approved requests for the line's item with what the
+// purchase invoices naming them bought so far; an item without one gets the placeholder row.
+TEST_P(kharid_lists_test, the_request_list_shows_what_remains_of_each_approved_request) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("kharid_request"), QStringLiteral("kharid_request_radif")});
+    c.exec(QStringLiteral("INSERT INTO kharid_request (serial, date, tayid, company, vahead) VALUES "
+                          "(7, '1403/05/01', 1, 1, 'فني'), (8, '1403/05/02', 0, 1, '')"));
+    c.exec(QStringLiteral("INSERT INTO kharid_request_radif (serial, quantity, quantity_ok, part, company) VALUES "
+                          "(7, 12, 10, 'A', 1), (8, 5, 5, 'A', 1)"));
+    purchase::kharid_invoice inv = kharid_test::sample_invoice(3);  // lines of 3 and 4 of item A
+    inv.lines[0].request_number = 7;
+    kharid_test::save_new(c, w, inv);
+    const db::row_set a = purchase::kharid_requests_for_item(c, 1, QStringLiteral(" A "));
+    ASSERT_EQ(a.record_count(), 1) << "the unapproved request is not offered";
+    EXPECT_EQ(a.value_at(0, QStringLiteral("serial")).toLongLong(), 7);
+    EXPECT_EQ(a.value_at(0, QStringLiteral("quantity_ok")).toString(), QStringLiteral("10"));
+    EXPECT_EQ(a.value_at(0, QStringLiteral("quantity")).toString(), QStringLiteral("3"));
+    EXPECT_EQ(a.value_at(0, QStringLiteral("mandeh")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(a.value_at(0, QStringLiteral("vahead")).toString(), QStringLiteral("فني"));
+    const db::row_set b = purchase::kharid_requests_for_item(c, 1, QStringLiteral("B"));
+    ASSERT_EQ(b.record_count(), 1);
+    EXPECT_EQ(b.value_at(0, QStringLiteral("serial")).toLongLong(), 0) << "the placeholder row";
+}
+
 ZAVLIN_BOTH_BACKENDS(kharid_lists_test);
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "purchase/kharid_pish_store.h"
 
+#include <QLabel>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,6 +197,20 @@ TEST_P(kharid_pish_screen_test, a_quotation_typed_saved_and_shown_again) {
               QStringLiteral("کارخانه"));
     EXPECT_EQ(value(QStringLiteral("SELECT station FROM sale_book WHERE no_sanad = 4")).toString(), QStringLiteral("5"));
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 4 AND amount = 3000")), 1);
+
+    // The final total is `sum_final`, blue above zero; no tax total stands on the quotation.
+    auto* final_total = screen.findChild<QLabel*>(QStringLiteral("sum_final"));
+    ASSERT_NE(final_total, nullptr);
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_arzesh")), nullptr);
+    EXPECT_EQ(final_total->text(), QStringLiteral("3,000"));
+    EXPECT_TRUE(final_total->styleSheet().contains(QStringLiteral("blue")));
+    // A total below zero keeps its minus sign as well as its red colour.
+    lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("-2"));
+    emit lines->after_column_update(0, QStringLiteral("quantity"));
+    screen.calc_totals();
+    EXPECT_EQ(final_total->text(), QStringLiteral("-3,000"));
+    EXPECT_TRUE(final_total->styleSheet().contains(QStringLiteral("red")));
+    screen.button("m_cancel")->click();
 
     purchase::kharid_sanad_pish again(session);
     EXPECT_EQ(box(again, "mserial")->text(), QStringLiteral("1")) << "opens on the last quotation";

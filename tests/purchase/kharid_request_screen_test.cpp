@@ -18,6 +18,7 @@
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "purchase/kharid_request.h"
 #include "purchase/kharid_request_ok.h"
@@ -42,7 +43,8 @@ protected:
                 QStringLiteral("kharid_control_request"), QStringLiteral("kharid_request_person"),
                 QStringLiteral("list_group"), QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"),
                 QStringLiteral("stock_stock"), QStringLiteral("tables_status"), QStringLiteral("carbar"),
-                QStringLiteral("dabir_carbar_control")});
+                QStringLiteral("dabir_carbar_control"), QStringLiteral("center"), QStringLiteral("projeh"),
+                QStringLiteral("control_request"), QStringLiteral("file_person")});
         masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
         masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
         c.exec(QStringLiteral("INSERT INTO kharid_request_person (person, person_name, company) VALUES "
@@ -131,6 +133,32 @@ TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
     EXPECT_EQ(said.notices.back(), QStringLiteral(" حذف شد "));
     EXPECT_EQ(count("kharid_request", QStringLiteral("1 = 1")), 0);
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+}
+
+TEST_P(kharid_request_screen_test, a_controlled_user_picks_only_the_allowed_centres_and_contracts) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('C1', 'مرکز يک', 1), "
+                          "('C2', 'مرکز دو', 1)"));
+    c.exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, final, company) VALUES (1, 'G-1', 1, 1), "
+                          "(2, 'G-2', 1, 1)"));
+    {
+        // Without a control every centre and final contract is offered.
+        purchase::kharid_request_screen screen(session);
+        EXPECT_EQ(screen.findChild<widgets::grid_drop_down*>(QStringLiteral("center_DropDown"))->rows().record_count(), 2);
+        EXPECT_EQ(screen.findChild<widgets::grid_drop_down*>(QStringLiteral("gharar_DropDown"))->rows().record_count(), 2);
+    }
+    c.exec(QStringLiteral("INSERT INTO kharid_control_request (carbar, vahead, person, company, active) VALUES "
+                          "('خريدار', 'توليد', 'رضايي', 1, 0)"));
+    c.exec(QStringLiteral("INSERT INTO control_request (carbar, center, projeh, gharar, no_sanad, radif, company) VALUES "
+                          "('خريدار', 'C2', '', 'G-2', 2, 1, 1), ('خريدار', 'C1', '', 'G-1', 1, 1, 1)"));
+    purchase::kharid_request_screen screen(session);
+    // Only the purchase restriction rows (kind 2) count; goods request rows (kind 1) do not.
+    auto* centres = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("center_DropDown"));
+    ASSERT_EQ(centres->rows().record_count(), 1);
+    EXPECT_EQ(centres->rows().value_at(0, QStringLiteral("center_code")).toString(), QStringLiteral("C2"));
+    auto* contracts = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("gharar_DropDown"));
+    ASSERT_EQ(contracts->rows().record_count(), 1);
+    EXPECT_EQ(contracts->rows().value_at(0, QStringLiteral("number")).toString().trimmed(), QStringLiteral("G-2"));
 }
 
 TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_request) {

@@ -8,6 +8,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/transaction.h"
 #include "purchase/kharid_request_store.h"
+#include "stock/goods_request_control_store.h"
 #include "purchase/stock_level_queries.h"
 #include "test_db.h"
 
@@ -373,6 +374,43 @@ TEST_P(kharid_request_test, the_stock_level_reports_list_the_figures_worked_by_h
     ASSERT_EQ(m.lines.size(), 1u);
     EXPECT_EQ(m.lines[0].radif, 2);
     EXPECT_EQ(m.lines[0].part, QStringLiteral("P3"));
+}
+
+TEST_P(kharid_request_test, the_request_control_is_kept_in_the_purchase_tables) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("control_request"), QStringLiteral("center"), QStringLiteral("projeh"),
+                                       QStringLiteral("carbar"), QStringLiteral("stock_control_request")});
+    c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('C1', 'مرکز', 1)"));
+    c.exec(QStringLiteral("INSERT INTO kharid_request_person (person_name, company) VALUES ('رضايي', 1)"));
+    stock::goods_request_control_store store(c, 1, 3, QStringLiteral("خريدار"), stock::purchase_request_control_side());
+    EXPECT_EQ(store.persons(), QStringList{QStringLiteral("رضايي")});
+    const std::vector<stock::request_limit_row> limits{{QStringLiteral("C1"), {}, QStringLiteral("G-1")}};
+    auto refused = [&](std::vector<stock::request_control_row> rows, std::vector<stock::request_limit_row> l) {
+        try {
+            store.save(rows, false, QStringLiteral("ali"), l, {}, {});
+        } catch (const refusal& r) {
+            return r.message();
+        }
+        return QStringLiteral("(saved)");
+    };
+    // The purchase side's own messages; a centre unknown to the company is refused by line.
+    EXPECT_EQ(refused({{{}, QStringLiteral("توليد"), QStringLiteral("ali")}}, {}), QStringLiteral(" نام شخص بايد وارد گردد . "));
+    EXPECT_EQ(refused({{QStringLiteral("رضايي"), {}, QStringLiteral("ali")}}, {}), QStringLiteral(" نام واحد بايد وارد گردد . "));
+    EXPECT_EQ(refused({}, {{QStringLiteral("C9"), {}, {}}}), QStringLiteral("خطا در خط 1\r مرکز ثبت نشده ميباشد "));
+    EXPECT_EQ(count("kharid_control_request") + count("control_request") + count("kharid_carbar_control"), 0);
+
+    ASSERT_TRUE(store.save({{QStringLiteral("رضايي"), QStringLiteral("توليد"), QStringLiteral("ali")}}, false,
+                           QStringLiteral("ali"), limits, {}, {}));
+    EXPECT_EQ(count("kharid_control_request", QStringLiteral("carbar = 'ali' AND active = 0")), 1);
+    EXPECT_EQ(count("control_request", QStringLiteral("no_sanad = 2 AND center = 'C1' AND gharar = 'G-1'")), 1);
+    EXPECT_EQ(count("stock_control_request"), 0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT attach FROM kharid_carbar_control")).toString(),
+              QStringLiteral(" كنترل درخواست خريد كالا در تنظيمات خريد "));
+    EXPECT_EQ(store.limits(QStringLiteral("ali")).size(), 1u);
+    // The goods side sees none of it.
+    stock::goods_request_control_store goods(c, 1, 3, QStringLiteral("خريدار"));
+    EXPECT_TRUE(goods.load().empty());
+    EXPECT_TRUE(goods.limits(QStringLiteral("ali")).empty());
 }
 
 TEST_P(kharid_request_test, the_requesters_list_is_replaced_whole_without_losing_another_users_save) {

@@ -379,6 +379,48 @@ TEST_P(kharid_return_screen_test, the_printed_return_shows_fourteen_lines_withou
     EXPECT_TRUE(drawn(printed.document, QStringLiteral("MMONEY2")).isEmpty());
 }
 
+// The small buttons of the return: the linked stock issue is sought before the right is asked
+// and nothing is said for none; the person file needs its right and is silent without it; the
+// batch issue of the listed returns asks for its right, a list and no declared stocktaking.
+TEST_P(kharid_return_screen_test, the_side_buttons_check_document_rights_list_and_stocktaking) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    save_ok(sample_return(1));
+    purchase::kharid_return_old screen(session);
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    auto click = [&](const char* name) {
+        said.messages.clear();
+        said.errors.clear();
+        auto* b = screen.findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_NE(b, nullptr) << name;
+        if (b) b->click();
+        EXPECT_TRUE(said.errors.isEmpty()) << name << said.errors.join(u'|').toStdString();
+        return said.messages;
+    };
+    const QString no_right = QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+    QLineEdit* issue = box(screen, "msanad_stock");
+    issue->setText(QStringLiteral("0"));
+    EXPECT_TRUE(click("SSCommand2").isEmpty()) << "no issue linked: nothing, whatever the right";
+    issue->setText(QStringLiteral("999"));
+    EXPECT_EQ(click("SSCommand2"), QStringList{QStringLiteral(" اين شماره سند وجود ندارد ")});
+    conn().exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, company) VALUES (999, 2, 1)"));
+    EXPECT_EQ(click("SSCommand2"), QStringList{QStringLiteral(" رويت سند امكان پذير نيست ") + no_right});
+    box(screen, "mno_person")->setText(QStringLiteral("1"));
+    EXPECT_TRUE(click("SSCommand5").isEmpty()) << "no right to the person files: nothing";
+
+    EXPECT_EQ(click("m_resead"), QStringList{QStringLiteral(" امکان صدور حواله انبار وجود ندارد ") + no_right});
+    session.rights << QStringLiteral("MENU_KHARID_SODOR_SANAD");
+    EXPECT_EQ(click("m_resead"), QStringList{QStringLiteral(" سندي براي انتقال وجود ندارد ")});
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    ASSERT_EQ(results->row_count(), 1);
+    EXPECT_EQ(results->rows().value_at(0, QStringLiteral("no_sanad")).toInt(), 8) << "the batch issue reads the kind";
+    if (count(conn(), QStringLiteral("stock_setup"), QStringLiteral("company = 1")) == 0)
+        conn().exec(QStringLiteral("INSERT INTO stock_setup (company) VALUES (1)"));
+    conn().exec(QStringLiteral("UPDATE stock_setup SET anbar_gardan = 1 WHERE company = 1"));
+    EXPECT_EQ(click("m_resead"),
+              QStringList{QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست ")});
+}
+
 ZAVLIN_BOTH_BACKENDS(kharid_return_screen_test);
 
 }  // namespace

@@ -105,7 +105,8 @@ void statement_screen::build() {
                 session(), QStringLiteral("nagad_sorat_final"), u("فرم قطعي نمودن صورت وضعيت & نقدينگي "),
                 {[ctx] { return statement_store(ctx()).last_final(); },
                  [ctx] { return statement_store(ctx()).finalise_range(); },
-                 [ctx](const QString& from, const QString& to) { statement_store(ctx()).finalise(from, to); }},
+                 [ctx](const QString& from, const QString& to) { statement_store(ctx()).finalise(from, to); },
+                 u("فرم قطعي نمودن اسناد صورت وضعيت & نقدينگي"), QStringLiteral("nagad_sorat_final")},
                 this);
             dialog.exec();
         });

@@ -359,7 +359,7 @@ db::row_set statement_store::final_contracts() {
     return ctx_.conn->query(
         n("SELECT g.payman, g.money, g.\"number\", g.\"date\", g.person, g.mozoh, TRIM(COALESCE(p.family, '')) || ' ' || "
           "TRIM(COALESCE(p.name, '')) || ' ' || TRIM(COALESCE(p.laghab, '')) AS person_name FROM gharar_sanad g LEFT "
-          "JOIN file_person p ON p.company = g.company AND p.serial = g.person WHERE g.company = ? AND g.\"final\" = 1 "
+          "JOIN file_person p ON p.company = g.company AND p.serial = g.person WHERE g.company = ? AND g.\"final\" = '1' "
           "ORDER BY g.\"number\""),
         {ctx_.company});
 }

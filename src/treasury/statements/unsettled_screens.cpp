@@ -258,7 +258,7 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
             gharar_->set_rows(st.conn->query(
                 u"SELECT g.mozoh, TRIM(TRIM(COALESCE(p.family, '')) || ' ' || TRIM(COALESCE(p.name, '')) || ' ' || "
                 "TRIM(COALESCE(p.laghab, ''))) AS person_name, g.\"date\", g.\"number\" FROM gharar_sanad g LEFT JOIN "
-                "file_person p ON p.company = g.company AND p.serial = g.person WHERE g.company = ? AND g.\"final\" = 1 "
+                "file_person p ON p.company = g.company AND p.serial = g.person WHERE g.company = ? AND g.\"final\" = '1' "
                 "ORDER BY g.\"number\""_s,
                 {st.company}));
             gharar_->setCurrentIndex(-1);

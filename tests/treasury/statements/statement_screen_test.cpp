@@ -59,6 +59,8 @@ protected:
         treasury::register_unsettled_screens();
     }
     void TearDown() override {
+        // Nothing the screens read or wrote failed on the way.
+        EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         s.conn = nullptr;
         s.rights.clear();

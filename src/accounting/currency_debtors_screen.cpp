@@ -1,0 +1,168 @@
+#include "accounting/currency_debtors_screen.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "accounting/legal_deductions.h"
+#include "accounting/receivables_query.h"
+#include "library/jalali_calendar.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/open_person_code.h"
+#include "platform/core/exact_total.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "reports/report_launcher.h"
+#include "reports/report_lists.h"
+
+using namespace Qt::StringLiterals;
+
+namespace accounting {
+
+namespace {
+
+const QString amount = u"###,###.##"_s;
+
+widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
+    return reports::report_column(name, caption, width, format);
+}
+
+bool zero(const QVariant& v) { return v.isNull() || v.toString().toDouble() == 0; }
+
+}  // namespace
+
+currency_debtors_screen::currency_debtors_screen(session_state& s, QWidget* parent)
+    : report_frame(s, u"sale_hasab_debit_dollar"_s, u"گزارش ليست بدهكاران ارزي& فروش"_s, parent) {
+    clear_button()->hide();
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    if (QPushButton* copy = page->findChild<QPushButton*>(u"mdate1_to"_s)) copy->setObjectName(u"SSCommand1"_s);
+    for (auto* d : {date1_, date2_})
+        d->set_leave_check([this, d] {
+            const QString message = jalali_date_error(d->date_text());
+            if (message.isEmpty()) return true;
+            active_prompts().message(this, message);
+            return false;
+        });
+    currency_ = new QComboBox(page);
+    currency_->setObjectName(u"mNO_DOLLAR"_s);
+    currency_->setEditable(true);
+    currency_->setMinimumWidth(140);
+    g->addWidget(new QLabel(u"نوع ارز"_s, page), 0, 2);
+    g->addWidget(currency_, 0, 3);
+    g->setColumnStretch(4, 1);
+
+    widgets::data_grid* g1 = add_grid(
+        1, {},
+        {col(u"sum_mandeh"_s, u"مانده"_s, 120, amount), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 120, amount),
+         col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 120, amount), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 120, amount),
+         col(u"no_dollar"_s, u"ارز خارجي"_s, 100), col(u"person_name"_s, u"نام خريدار"_s, 260),
+         col(u"person"_s, u"كد خريدار"_s, 90)});
+    add_total(g1, u"sum_mandeh"_s, u"sum_mandeh"_s);
+    add_total(g1, u"sum_res"_s, u"sum_res"_s);
+    add_total(g1, u"sum_pay"_s, u"sum_pay"_s);
+    add_total(g1, u"sum_amount_f"_s, u"sum_factor"_s);
+    // A buyer in credit is red in every column; zero amounts show empty.
+    g1->set_row_look([g1](int r, const QString& column, widgets::cell_look& look) {
+        const db::row_set& rows = g1->source();
+        if (!g1->bound() || r < 0 || r >= rows.record_count()) return;
+        if (rows.value_at(r, u"sum_mandeh"_s).toDouble() < 0) look.fore = QColor(255, 0, 0);
+        if ((column == u"sum_mandeh"_s || column == u"sum_res"_s || column == u"sum_pay"_s || column == u"sum_amount_f"_s) &&
+            zero(rows.value_at(r, column)))
+            look.text.clear();
+    });
+    letters_ = new widgets::data_grid(page);
+    letters_->setObjectName(u"SSDBGrid3"_s);
+    letters_->set_read_only(true);
+    letters_->set_columns({col(u"letter"_s, QString(), 50)});
+    for (const QString& l : reports::index_letters()) letters_->add_row({l});
+    letters_->set_current(0, u"letter"_s);
+    letters_->setFixedWidth(80);
+    if (auto* v = qobject_cast<QVBoxLayout*>(g1->parentWidget()->layout())) {
+        v->removeWidget(g1);
+        auto* h = new QHBoxLayout;
+        h->addWidget(g1, 1);
+        h->addWidget(letters_);
+        v->insertLayout(0, h, 1);
+    }
+    connect(letters_, &widgets::data_grid::row_column_changed, this,
+            [this] { guarded(this, u"SSDBGrid3"_s, [this] { apply_letter(); }); });
+    auto* person = add_open_button(u"اشخاص"_s);
+    person->setObjectName(u"m_person"_s);
+    disconnect(person, &QPushButton::clicked, nullptr, nullptr);
+    connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
+
+    guarded(this, u"load"_s, [this, &s] {
+        load_layouts();
+        if (!s.conn) return;
+        const auto [from, to] = deduction_default_period(*s.conn, s.company);
+        date1_->set_date_text(from);
+        date2_->set_date_text(to);
+        currency_->addItems(reports::coded_list(*s.conn, s.company, 20));
+        currency_->setCurrentIndex(-1);
+    });
+    calculate();
+}
+
+reports::report_frame::calc_job currency_debtors_screen::prepare_calc() {
+    currency_debtors_filter f;
+    f.date1 = date1_->date_text();
+    f.date2 = date2_->date_text();
+    f.currency = currency_->currentText().trimmed();
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[f, company, out](db::connection& c) { *out = currency_debtors(c, company, f); },
+            [this, out] { show_rows(*out); }};
+}
+
+void currency_debtors_screen::show_rows(const db::row_set& rows) {
+    rows_ = rows;
+    apply_letter();
+    // The totals add every currency together.
+    core::exact_total factor, res, pay, balance;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        factor.add(rows.value_at(i, u"sum_amount_f"_s));
+        res.add(rows.value_at(i, u"sum_res"_s));
+        pay.add(rows.value_at(i, u"sum_pay"_s));
+        balance.add(rows.value_at(i, u"sum_mandeh"_s));  // invoiced − received + paid
+    }
+    set_total(u"sum_factor"_s, factor.decimal_text(), amount);
+    set_total(u"sum_res"_s, res.decimal_text(), amount);
+    set_total(u"sum_pay"_s, pay.decimal_text(), amount);
+    set_total(u"sum_mandeh"_s, balance.decimal_text(), amount);
+}
+
+void currency_debtors_screen::apply_letter() {
+    const int row = letters_->current_row();
+    grid(1)->bind(reports::rows_with_letter(rows_, row >= 0 ? letters_->text(row, u"letter"_s) : QString(), true));
+}
+
+QString currency_debtors_screen::open_person() {
+    widgets::data_grid* g = grid(1);
+    if (g->row_count() == 0) return {};
+    const int row = std::max(g->current_row(), 0);
+    const int kind = g->source().value_at(row, u"no_person"_s).toInt();
+    if (kind != 1 && kind != 2) return {};
+    const bool natural = kind == 1;
+    if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
+    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
+    return reports::open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen : QString();
+}
+
+void register_currency_debtors_screen() {
+    screen_registry::add(u"sale_hasab_debit_dollar"_s,
+                         [](QWidget* p) { return new currency_debtors_screen(current_session(), p); });
+}
+
+}  // namespace accounting

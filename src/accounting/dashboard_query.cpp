@@ -1,0 +1,146 @@
+#include "accounting/dashboard_query.h"
+
+#include "accounting/receivables_query.h"
+#include "platform/db/connection.h"
+#include "reports/supplier_account_query.h"
+#include "treasury/cash/cash_store.h"
+
+namespace accounting {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+core::money money_at(const db::row_set& r, int row, int col) {
+    return core::money::from_rials(r.value_at(row, col).toLongLong());
+}
+
+const char* person_name = "TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || ' ' || COALESCE(p.laghab, ''))";
+
+// Received cheques at the cash desk or in collection, or issued cheques not yet cashed; final
+// and not cancelled, newest first.
+db::row_set cheques(db::connection& c, int company, bool receivable) {
+    const QString condition = receivable ? n("s.no_sanad = 3 AND s.situation IN (1, 2)")
+                                         : n("s.no_sanad = 4 AND s.vosol = 0 AND s.situation = 0");
+    return c.query(QStringLiteral("SELECT s.%1, s.resead_date, %2 AS person_name FROM nagad_sanad s LEFT JOIN "
+                                  "file_person p ON p.company = s.company AND p.serial = s.person WHERE s.company = ? "
+                                  "AND s.batel = 0 AND s.\"final\" = '1' AND %3 ORDER BY s.serial DESC, s.radif")
+                       .arg(receivable ? n("money_res") : n("money_pay"), n(person_name), condition),
+                   {company});
+}
+
+payroll_sums payroll(db::connection& c, int company, int month) {
+    const db::row_set r = c.query(
+        QStringLiteral("SELECT COUNT(person), CAST(COALESCE(SUM(khales), 0) AS bigint), "
+                       "CAST(COALESCE(SUM(sum_maliat), 0) AS bigint), "
+                       "CAST(COALESCE(SUM(bimeh23), 0) + COALESCE(SUM(bimeh7), 0) AS bigint), "
+                       "CAST(COALESCE(SUM(bimeh23), 0) AS bigint), CAST(COALESCE(SUM(sum_add_work), 0) AS bigint), "
+                       "CAST(COALESCE(SUM(sum_adding), 0) AS bigint) FROM person_hogog WHERE "
+                       "company = ?%1")
+            .arg(month == 0 ? QString() : n(" AND mah_number = ?")),
+        month == 0 ? db::binds{company} : db::binds{company, month});
+    payroll_sums p;
+    p.count_person = r.value_at(0, 0).toLongLong();
+    p.khales = money_at(r, 0, 1);
+    p.maliat = money_at(r, 0, 2);
+    p.bimeh30 = money_at(r, 0, 3);
+    p.bimeh23 = money_at(r, 0, 4);
+    p.sum_add_work = money_at(r, 0, 5);
+    p.sum_adding = money_at(r, 0, 6);
+    return p;
+}
+
+db::row_set last_invoices(db::connection& c, int company, int kind) {
+    return c.query(c.sql().limit(n("SELECT CAST(sum_amount_f AS bigint) AS sum_amount_f, CASE WHEN COALESCE(TRIM(taxid), '') = '' THEN 'ارسال نشده' "
+                                   "ELSE 'ارسال شده' END AS mtax, factor FROM sale_book WHERE company = ? AND "
+                                   "batel = 0 AND no_sanad = ? AND \"final\" = 1 ORDER BY serial DESC"),
+                                 20),
+                   {company, kind});
+}
+
+// The totals of final, not cancelled documents of the kinds, with value added and without; a
+// return's totals as absolute values.
+std::pair<core::money, core::money> year_totals(db::connection& c, int company, int kind1, int kind2) {
+    const db::row_set r = c.query(n("SELECT CAST(COALESCE(SUM(sum_amount_f), 0) AS bigint), CAST(COALESCE(SUM(sum_amount), 0) AS bigint) FROM sale_book "
+                                    "WHERE company = ? AND batel = 0 AND \"final\" = 1 AND no_sanad IN (?, ?)"),
+                                  {company, kind1, kind2});
+    auto absolute = [](core::money m) { return core::money::from_rials(std::llabs(m.rials())); };
+    return {absolute(money_at(r, 0, 0)), absolute(money_at(r, 0, 1))};
+}
+
+}  // namespace
+
+const std::array<QString, 7>& payroll_texts() {
+    static const std::array<QString, 7> texts{n("تعداد کل پرسنل"),
+                                              n(" کل حقوق پرداختي"),
+                                              n("کل ماليات پرداختي"),
+                                              n(" کل بيمه پرداختي 30 درصد"),
+                                              n(" کل بيمه پرداختي 23 درصد"),
+                                              n(" کل اضافه کار پرداختي"),
+                                              n(" کل مزاياي پرداختي")};
+    return texts;
+}
+
+dashboard_figures calc_dashbord(db::connection& c, int company, const QString& date, db::connection* next) {
+    dashboard_figures f;
+    f.products = c.query(n("SELECT DISTINCT p.name, p.\"number\", p.unit FROM stock_part p WHERE p.company = ? AND "
+                           "p.\"number\" IN (SELECT g.part FROM tolid_generate g WHERE g.company = ?) ORDER BY p.name"),
+                         {company, company});
+    // Every final voucher counts; each detail account of a person shows its balance on one side.
+    f.person_balances = c.query(
+        n("SELECT CAST(CASE WHEN SUM(r.credit) > SUM(r.debit) THEN SUM(r.credit) - SUM(r.debit) ELSE 0 END AS bigint) "
+          "AS mandeh_credit, CAST(CASE WHEN SUM(r.debit) > SUM(r.credit) THEN SUM(r.debit) - SUM(r.credit) ELSE 0 END "
+          "AS bigint) AS mandeh_debit, CAST(SUM(r.credit) AS bigint) AS credit, CAST(SUM(r.debit) AS bigint) AS debit, "
+          "h.name, h.\"number\", 5 AS level_hasab "
+          "FROM hasab_sanad s JOIN hasab_sanad_radif r ON r.company = s.company AND r.serial = s.serial JOIN "
+          "hasab_hasab h ON h.company = r.company AND h.number5 = r.number5 AND h.level_hasab = 5 WHERE s.company = ? "
+          "AND s.\"final\" = '1' AND COALESCE(TRIM(h.person), '') NOT IN ('', '0') GROUP BY h.\"number\", h.name "
+          "ORDER BY h.\"number\""),
+        {company});
+    f.cheques_receivable = cheques(c, company, true);
+    f.cheques_payable = cheques(c, company, false);
+    const payroll_sums all = payroll(c, company, 0);
+    const core::money values[] = {core::money::from_rials(all.count_person), all.khales, all.maliat, all.bimeh30,
+                                  all.bimeh23, all.sum_add_work, all.sum_adding};
+    for (size_t i = 0; i < payroll_texts().size(); ++i) f.payroll.push_back({values[i], payroll_texts()[i]});
+    for (int m = 1; m <= 12; ++m) f.payroll_months[size_t(m - 1)] = payroll(c, company, m);
+    f.last_sales = last_invoices(c, company, 1);
+    f.last_purchases = last_invoices(c, company, 2);
+    std::tie(f.sale_final, f.sale) = year_totals(c, company, 1, 1);
+    std::tie(f.sale_return_final, f.sale_return) = year_totals(c, company, 5, 7);
+    std::tie(f.kharid_final, f.kharid) = year_totals(c, company, 2, 2);
+    std::tie(f.kharid_return_final, f.kharid_return) = year_totals(c, company, 6, 8);
+
+    // Each account's opening balance, receipts (cash and collected cheques) less payments (cash and
+    // cashed cheques) of final, not cancelled documents up to the date.
+    treasury::treasury_context ctx;
+    ctx.conn = &c;
+    ctx.company = company;
+    treasury::cash_store cash(ctx);
+    const db::row_set accounts =
+        c.query(n("SELECT serial, bank, shoab, num_hasab FROM nagad_bank WHERE company = ? ORDER BY serial"), {company});
+    core::money total;
+    for (int i = 0; i < accounts.record_count(); ++i) {
+        const treasury::cash_balance b = cash.balance(accounts.value_at(i, 0).toLongLong(), date, false);
+        const core::money balance = b.received() - b.paid();
+        total += balance;
+        f.cash.push_back({balance, QStringList{accounts.value_at(i, 1).toString().trimmed(),
+                                               accounts.value_at(i, 2).toString().trimmed(),
+                                               accounts.value_at(i, 3).toString().trimmed()}
+                                       .join(QLatin1Char(','))});
+    }
+    if (accounts.record_count() > 0) {
+        f.cash.push_back({core::money(), QString()});
+        f.cash.push_back({total, n("جمع کل")});
+    }
+    f.debtors = debtors_list(c, company, {date, true});
+    reports::supplier_options o;
+    o.date_to = date;
+    o.with_notes = true;
+    f.creditors = reports::run_supplier_summary(c, company, o, next).rows;
+    return f;
+}
+
+}  // namespace accounting

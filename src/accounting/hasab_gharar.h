@@ -1,0 +1,40 @@
+#pragma once
+
+// The contracts list "ليست قراردادها " (`hasab_gharar`), opened modally by the main window's
+// contract button: the company's final contracts, narrowed by one of four filter boxes (subject,
+// party, date, number) in memory; the current row's number goes into `mnumber`, and `ansaraf`
+// hands it to the main window (`chosen_gharar_number`) and closes the list.
+
+#include <QDialog>
+
+#include "platform/db/row_set.h"
+
+struct session_state;
+class QLineEdit;
+
+namespace widgets {
+class data_grid;
+}
+
+namespace accounting {
+
+void register_contract_list_screen();
+
+class hasab_gharar : public QDialog {
+    Q_OBJECT
+public:
+    // `chosen` receives the number handed over (left as it is when the list closes otherwise).
+    hasab_gharar(session_state& session, QString& chosen, QWidget* parent = nullptr);
+
+    // Shows the rows whose `field` holds the box's text (every row for a blank text).
+    void filter(const QString& field, const QString& typed);
+    int shown_rows() const;
+
+private:
+    QString& chosen_;
+    db::row_set all_;
+    widgets::data_grid* grid_ = nullptr;
+    QLineEdit* number_ = nullptr;
+};
+
+}  // namespace accounting

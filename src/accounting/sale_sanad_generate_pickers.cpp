@@ -1,0 +1,210 @@
+// The pickers of the draft-voucher lines: the subsidiary account and the detail account (each by
+// code and by name), the centre, the project and the contract. Choosing a row fills the line;
+// a typed value is checked against its list when the cell is left (an unknown code, or any text
+// while the list is empty, is refused; a blocked account too); F9 in a name cell narrows the list
+// to the names holding the words typed, until the list closes.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "accounting/sale_sanad_generate.h"
+#include "library/lookup_binding.h"
+#include "library/lookup_stamp_queries.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "library/jalali_calendar.h"
+
+namespace accounting {
+
+namespace {
+
+QString n(const char* s) { return QString::fromLatin1(s); }
+
+const QString blocked_text = QStringLiteral("حساب مسدود ميباشد .. امكان ثبت وجود ندارد");
+
+widgets::grid_column column(const char* name, const QString& caption, int width, bool visible = true) {
+    widgets::grid_column c;
+    c.name = n(name);
+    c.caption = caption;
+    c.width = width;
+    c.visible = visible;
+    return c;
+}
+
+// The row of `rows` whose `field` equals `value` (trimmed), or -1.
+int find_row(const db::row_set& rows, const QString& field, const QString& value) {
+    const int col = rows.column_index(field);
+    if (col < 0) return -1;
+    for (int i = 0; i < rows.record_count(); ++i)
+        if (rows.value_at(i, col).toString().trimmed() == value.trimmed()) return i;
+    return -1;
+}
+
+}  // namespace
+
+bool sale_sanad_generate::take_account(widgets::grid_drop_down* list, bool detail, bool by_name, const QString& typed) {
+    const int row = grid_->current_row();
+    if (row < 0) return true;
+    const QString code_column = detail ? n("number5") : n("num_hasab");
+    const QString name_column = detail ? n("taf_name") : n("hasab_name");
+    const db::row_set& rows = list->rows();
+    if (typed.trimmed().isEmpty()) {
+        // Emptying the code empties the name, and the reverse.
+        grid_->set_text(row, by_name ? code_column : name_column, QString());
+        return true;
+    }
+    if (rows.empty()) {
+        active_prompts().message(this, not_in_list_text());
+        return false;
+    }
+    const int at = find_row(rows, by_name ? n("name") : n("number"), typed);
+    if (at < 0) {
+        list->set_position(0);
+        active_prompts().message(this, not_in_list_text());
+        return false;
+    }
+    const int active = rows.column_index(n("active"));
+    if (active >= 0 && !rows.value_at(at, active).isNull() && rows.value_at(at, active).toInt() == 0) {
+        active_prompts().message(this, blocked_text);
+        return false;
+    }
+    list->set_position(at);
+    const QString number = rows.value_at(at, rows.column_index(n("number"))).toString().trimmed();
+    const QString name = rows.value_at(at, rows.column_index(n("name"))).toString().trimmed();
+    // The cell being left takes the typed text afterwards; both take the account's own values.
+    QTimer::singleShot(0, grid_, [this, row, code_column, name_column, number, name, detail] {
+        if (row >= grid_->row_count()) return;
+        grid_->set_text(row, code_column, number);
+        grid_->set_text(row, name_column, name);
+        if (!detail) {
+            draft_row r;
+            r.num_hasab = number;
+            cut_levels(r, setup_.col_width);
+            grid_->set_text(row, n("number1"), r.number1);
+            grid_->set_text(row, n("number2"), r.number2);
+            grid_->set_text(row, n("number3"), r.number3);
+            grid_->set_text(row, n("number4"), r.number4);
+        }
+    });
+    return true;
+}
+
+void sale_sanad_generate::bind_pickers() {
+    auto make = [this](const char* name, const char* grid_column, const QString& kind, const QString& value) {
+        auto* list = new widgets::grid_drop_down(grid_);
+        list->setObjectName(n(name));
+        guarded(this, n(name), [&] {
+            if (!kind.isEmpty()) bind_lookup(list, lists_, s_, kind);
+        });
+        if (!value.isEmpty()) list->set_value_column(value);
+        grid_->attach_drop_down(n(grid_column), list);
+        return list;
+    };
+    const std::vector<widgets::grid_column> account_columns = {
+        column("number", QStringLiteral("كد حساب"), 90), column("name", QStringLiteral("نام حساب"), 200),
+        column("taf_ok", QStringLiteral("تفصيلي پذير"), 80), column("active", {}, 0, false)};
+    moein_ = make("moein_DropDown", "num_hasab", n("list_hasab_moein"), n("number"));
+    moein_name_ = make("moein_name_DropDown", "hasab_name", n("list_hasab_moein"), n("name"));
+    taf_ = make("taf_DropDown", "number5", n("list_hasab_taf"), n("number"));
+    taf_name_ = make("taf_name_DropDown", "taf_name", n("list_hasab_taf"), n("name"));
+    for (widgets::grid_drop_down* l : {moein_, moein_name_}) l->set_columns(account_columns);
+    auto* center = make("center_DropDown", "center", n("list_center"), n("center_code"));
+    auto* projeh = make("projeh_DropDown", "projeh", n("list_projeh"), n("projeh_code"));
+    auto* gharar = make("gharar_DropDown", "gharar", QString(), n("number"));
+    gharar->set_columns({column("mozoh", QStringLiteral("موضوع قرارداد"), 200),
+                         column("person_name", QStringLiteral("طرف قرارداد"), 160),
+                         column("date", QStringLiteral("تاريخ"), 90), column("number", QStringLiteral("شماره"), 90)});
+    guarded(this, n("gharar_list_number"), [&] {
+        gharar->set_rows(s_.conn->query(
+            QStringLiteral("SELECT g.mozoh, TRIM(TRIM(COALESCE(p.family, '')) || ' ' || TRIM(COALESCE(p.name, '')) || ' ' "
+                           "|| TRIM(COALESCE(p.laghab, ''))) AS person_name, g.\"date\", g.\"number\" FROM gharar_sanad g "
+                           "LEFT JOIN file_person p ON p.company = g.company AND p.serial = g.person WHERE g.company = ? "
+                           "AND g.\"final\" = '1' ORDER BY g.\"number\""),
+            {s_.company}));
+    });
+
+    const std::pair<widgets::grid_drop_down*, std::pair<bool, bool>> accounts[] = {
+        {moein_, {false, false}}, {moein_name_, {false, true}}, {taf_, {true, false}}, {taf_name_, {true, true}}};
+    for (const auto& [list, how] : accounts) {
+        const bool detail = how.first, by_name = how.second;
+        list->set_validate([this, list, detail, by_name](const QString& typed) {
+            return take_account(list, detail, by_name, typed);
+        });
+        // Closing the list ends a name filter.
+        connect(list, &widgets::grid_drop_down::closed, this, [list] {
+            list->rows().clear_filter();
+            list->reset();
+        });
+    }
+    // Centre, project and contract: a typed code must be in its list; a project or contract of
+    // "0" passes as empty.
+    auto coded = [this](widgets::grid_drop_down* list, const QString& field, bool zero_passes) {
+        list->set_validate([this, list, field, zero_passes](const QString& typed) {
+            const QString t = typed.trimmed();
+            if (t.isEmpty() || (zero_passes && t == QStringLiteral("0"))) return true;
+            const int at = list->rows().empty() ? -1 : find_row(list->rows(), field, t);
+            if (at < 0) {
+                list->set_position(list->rows().empty() ? -1 : 0);
+                active_prompts().message(this, not_in_list_text());
+                return false;
+            }
+            list->set_position(at);
+            return true;
+        });
+    };
+    coded(center, n("center_code"), false);
+    coded(projeh, n("projeh_code"), true);
+    coded(gharar, n("number"), true);
+
+    // F9 in a name cell narrows its list to the names holding the words typed.
+    connect(grid_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F9) return;
+        const QString column = grid_->current_column();
+        widgets::grid_drop_down* list = column == n("hasab_name") ? moein_name_ : column == n("taf_name") ? taf_name_
+                                                                                                           : nullptr;
+        if (!list) return;
+        QString typed;
+        if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) typed = edit->text().trimmed();
+        guarded(this, n("SSDBGrid1"), [&] {
+            if (typed.isEmpty())
+                list->rows().clear_filter();
+            else
+                list->rows().apply_filter(build_like_filter(n("name"), typed));
+            list->reset();
+        });
+    });
+
+    // The voucher date: an invalid date keeps the focus (the empty date passes).
+    date_->set_leave_check([this] {
+        const QString text = date_->date_text();
+        if (text == widgets::jalali_date_edit::empty_date) return true;
+        const QString message = jalali_date_error(text);
+        if (message.isEmpty()) return true;
+        active_prompts().message(this, message);
+        return false;
+    });
+}
+
+void sale_sanad_generate::fill_names() {
+    // The names of the lines' accounts, from the pickers' lists.
+    for (int r = 0; r < grid_->row_count(); ++r) {
+        const std::pair<widgets::grid_drop_down*, std::pair<const char*, const char*>> pairs[] = {
+            {moein_, {"num_hasab", "hasab_name"}}, {taf_, {"number5", "taf_name"}}};
+        for (const auto& [list, cols] : pairs) {
+            if (!list) continue;
+            const QString code = grid_->text(r, n(cols.first)).trimmed();
+            const int at = code.isEmpty() ? -1 : find_row(list->rows(), n("number"), code);
+            grid_->set_text(r, n(cols.second),
+                            at < 0 ? QString()
+                                   : list->rows().value_at(at, list->rows().column_index(n("name"))).toString().trimmed());
+        }
+    }
+}
+
+}  // namespace accounting

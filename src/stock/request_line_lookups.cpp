@@ -1,0 +1,72 @@
+#include "stock/request_line_lookups.h"
+
+#include "library/lookup_binding.h"
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+
+namespace stock {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+widgets::grid_column list_column(const char* name, const QString& caption, int width) {
+    widgets::grid_column c;
+    c.name = n(name);
+    c.caption = caption;
+    c.width = width;
+    return c;
+}
+
+}  // namespace
+
+request_line_lookups attach_request_line_lookups(QWidget* owner, widgets::data_grid* lines, session_state& session,
+                                                 lookup_lists& lookups, const request_restrictions& limits) {
+    db::connection& c = *session.conn;
+    const int company = session.company;
+    auto list = [owner](const char* name) {
+        auto* d = new widgets::grid_drop_down(owner);
+        d->setObjectName(n(name));
+        return d;
+    };
+    request_line_lookups out;
+    out.centres = list("center_DropDown");
+    if (!limits.centres.isEmpty()) {
+        out.centres->set_columns({list_column("center_code", QStringLiteral("كد"), 70),
+                                  list_column("center_name", QStringLiteral("نام مركز"), 200)});
+        out.centres->set_rows(request_centres(c, company, limits.centres));
+    } else {
+        bind_lookup(out.centres, lookups, session, n("list_center"));
+    }
+    out.centres->set_value_column(n("center_code"));
+    lines->attach_drop_down(n("center"), out.centres);
+    require_in_list(out.centres, n("center_code"), owner);
+    out.projects = list("projeh_DropDown");
+    if (!limits.projects.isEmpty()) {
+        out.projects->set_columns({list_column("projeh_code", QStringLiteral("كد"), 70),
+                                   list_column("projeh_name", QStringLiteral("نام پروژه"), 200)});
+        out.projects->set_rows(request_projects(c, company, limits.projects));
+    } else {
+        bind_lookup(out.projects, lookups, session, n("list_projeh"));
+    }
+    out.projects->set_value_column(n("projeh_code"));
+    lines->attach_drop_down(n("projeh"), out.projects);
+    require_in_list(out.projects, n("projeh_code"), owner);
+    out.contracts = list("gharar_DropDown");
+    out.contracts->set_columns({list_column("mozoh", QStringLiteral("موضوع قرارداد"), 160),
+                                list_column("person_name", QStringLiteral("طرف قرارداد"), 160),
+                                list_column("date", QStringLiteral("تاريخ"), 80),
+                                list_column("number", QStringLiteral("شماره"), 80)});
+    out.contracts->set_rows(request_contracts(
+        c, company, limits.contracts.isEmpty() ? std::nullopt : std::optional<QStringList>(limits.contracts)));
+    out.contracts->set_value_column(n("number"));
+    lines->attach_drop_down(n("gharar"), out.contracts);
+    require_in_list(out.contracts, n("number"), owner);
+    return out;
+}
+
+}  // namespace stock

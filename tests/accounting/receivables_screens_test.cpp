@@ -1,0 +1,254 @@
+// The buyers' statement, the persons' accounts and the debtors list driven offscreen on both
+// back-ends, with their printed layouts rendered from the open screens: the rows and totals
+// shown, the hand-over of the buyer, the missing next fiscal year, and the layouts' sums.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "accounting/buyer_statement_screen.h"
+#include "accounting/currency_debtors_screen.h"
+#include "accounting/person_accounts_screen.h"
+#include "accounting/receivables_printing.h"
+#include "accounting/sale_hasab_debit.h"
+#include "library/print_layouts.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "masterdata/persons/open_person_code.h"
+#include "platform/report/layout_store.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "sales_voucher_fixture.h"
+#include "test_db.h"
+
+using namespace Qt::StringLiterals;
+using namespace vouchers_test;
+
+namespace {
+
+class receivables_screens_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        create_company(c);
+        masterdata_test::create_tables(c, {u"nagad_sanad"_s, u"nagad_sanad_factor"_s, u"nagad_bank"_s, u"hasab_finding"_s, u"tittle_report"_s, u"projeh_setup"_s});
+        static const bool declared = [] {
+            accounting::declare_receivables_layouts();
+            return true;
+        }();
+        (void)declared;
+        c.exec(u"UPDATE file_person SET no_person = 1, char_name = ? WHERE serial = '10'"_s, {u"ا"_s});
+        c.exec(u"UPDATE file_person SET no_person = 2, char_name = ? WHERE serial = '20'"_s, {u"ر"_s});
+        insert(c, u"nagad_bank"_s, {{u"company"_s, 1}, {u"serial"_s, 1}, {u"bank"_s, u"ملت"_s}});
+        // Buyer 10: F1 of 10,000 settled by 2,500 in cash; buyer 20: F5 of 2,000.
+        add_document(c, 1, 1, 10000, 10000, {{u"factor"_s, u"F1"_s}, {u"date"_s, u"1402/05/01"_s}});
+        add_line(c, 1, 1, 1, 10000, {{u"fee"_s, 5000}});
+        add_document(c, 2, 1, 2000, 2000, {{u"factor"_s, u"F5"_s}, {u"person"_s, u"20"_s}, {u"date"_s, u"1402/05/02"_s}});
+        add_line(c, 2, 1, 1, 2000);
+        insert(c, u"nagad_sanad"_s,
+               {{u"company"_s, 1}, {u"serial"_s, 100}, {u"no_sanad"_s, 1}, {u"final"_s, u"1"_s}, {u"batel"_s, 0},
+                {u"date"_s, u"1402/05/03"_s}, {u"person"_s, u"10"_s}, {u"bank"_s, 1}, {u"money_res"_s, 2500},
+                {u"no"_s, u"نقد"_s}});
+        insert(c, u"nagad_sanad_factor"_s, {{u"company"_s, 1}, {u"serial"_s, 100}, {u"no_sanad"_s, 1}, {u"zavlin"_s, u"F1"_s},
+                                           {u"amount"_s, 2500}});
+        s.conn = &conn();
+        s.company = 1;
+        s.fiscal_year = 1390;  // no database of 1391 on the test server
+        s.today = u"1402/12/29"_s;
+        masterdata::persons::open_person_code().clear();
+    }
+
+    static std::optional<bool> wait_run(reports::report_frame* screen) {
+        if (!screen->running()) return std::nullopt;
+        QEventLoop loop;
+        std::optional<bool> ok;
+        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
+            ok = r;
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ok;
+    }
+    static QStringList texts_of(const report::report_document& d, const QString& control) {
+        QStringList out;
+        for (const report::report_page& p : d.pages)
+            for (const report::page_item& i : p.items)
+                if (i.name == control && i.kind == report::item_kind::text) out << i.text;
+        return out;
+    }
+    QString total(reports::report_frame* w, const QString& label) { return w->total_label(label)->text(); }
+
+    session_state& s = current_session();
+    scripted_prompts prompts;
+};
+
+}  // namespace
+
+TEST_P(receivables_screens_test, buyers_statement_screen_and_its_layouts) {
+    auto* w = new accounting::buyer_statement_screen(s);
+    w->resize(1600, 1000);
+    w->show();
+    ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+    ASSERT_EQ(w->grid(1)->row_count(), 2);
+    // The first person's statement: the invoice (header and line) and the receipt.
+    ASSERT_EQ(w->grid(4)->row_count(), 3);
+    EXPECT_EQ(total(w, u"sum_debit"_s), u"10,000"_s);
+    EXPECT_EQ(total(w, u"sum_credit"_s), u"2,500"_s);
+    EXPECT_EQ(total(w, u"sum_mandeh"_s), u"7,500"_s);
+    EXPECT_TRUE(w->total_label(u"sum_mandeh"_s)->styleSheet().contains(u"0, 0, 255"_s));
+    EXPECT_EQ(w->grid(2)->row_count(), 1);
+    EXPECT_EQ(total(w, u"sum_sum_res"_s), u"2,500"_s);
+    EXPECT_EQ(total(w, u"sum_sum_pay"_s), u"0"_s);  // an empty side shows 0
+    EXPECT_EQ(w->grid(5)->row_count(), 2);
+    EXPECT_EQ(total(w, u"sum_credit1"_s), QString());
+
+    // The second person: the letter filter keeps him alone, and his statement follows.
+    w->grid(1)->set_current(1, u"person_name"_s);
+    EXPECT_EQ(total(w, u"sum_debit"_s), u"2,000"_s);
+    EXPECT_EQ(w->grid(2)->row_count(), 0);
+
+    // Each tab's layout prints its grid with the buyer and the totals.
+    w->grid(1)->set_current(0, u"person_name"_s);
+    for (const char* l : {"sale_hasab_sorat_rep", "sale_hasab_sorat1_rep", "sale_hasab_sorat2_rep"}) {
+        EXPECT_TRUE(print_layouts::has(QString::fromLatin1(l))) << l;
+        EXPECT_TRUE(report::has_builtin_layout(QString::fromLatin1(l))) << l;
+    }
+    report::report_document doc = accounting::render_receivables_layout(w, u"sale_hasab_sorat1_rep"_s);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(texts_of(doc, u"grand_sum_debit"_s), QStringList{u"10,000"_s});
+    EXPECT_EQ(texts_of(doc, u"grand_sum_credit"_s), QStringList{u"2,500"_s});
+    EXPECT_EQ(texts_of(doc, u"person_code"_s), QStringList{u"10"_s});
+    EXPECT_EQ(texts_of(doc, u"MDATE1"_s), QStringList{u"1402/12/29"_s});
+    EXPECT_TRUE(texts_of(doc, u"WITH_SANAD"_s).isEmpty());
+    // The balance keeps its sign in print; document numbers print, item lines do not.
+    EXPECT_EQ(texts_of(doc, u"mandeh"_s), (QStringList{u"10,000"_s, u"7,500"_s}));
+    EXPECT_EQ(texts_of(doc, u"radif"_s), (QStringList{u"1"_s, u"2"_s}));
+    doc = accounting::render_receivables_layout(w, u"sale_hasab_sorat_rep"_s);
+    EXPECT_EQ(texts_of(doc, u"radif"_s), QStringList{u"1"_s});
+    EXPECT_EQ(texts_of(doc, u"grand_sum_sum_res"_s), QStringList{u"2,500"_s});
+
+    // The next fiscal year is asked for and missing: said, and the statement stays.
+    auto* next = w->findChild<QCheckBox*>(u"mnew_year"_s);
+    next->click();
+    ASSERT_EQ(prompts.messages.size(), 1) << prompts.errors.join(u'|').toStdString() << prompts.notices.join(u'|').toStdString();
+    EXPECT_EQ(prompts.messages.first(), u" سال مالي 1391 وجود ندارد "_s);
+    EXPECT_EQ(w->grid(4)->row_count(), 3);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    w->close();
+}
+
+TEST_P(receivables_screens_test, persons_accounts_screen_and_its_layout) {
+    // The cash screen handed buyer 20 over.
+    masterdata::persons::open_person_code() = u"20"_s;
+    auto* w = new accounting::person_accounts_screen(s);
+    w->resize(1600, 1000);
+    w->show();
+    ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+    if (prompts.last_error) try {
+            std::rethrow_exception(prompts.last_error);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    ASSERT_EQ(w->grid(1)->row_count(), 2);
+    EXPECT_EQ(total(w, u"sum_factor"_s), u"12,000"_s);
+    EXPECT_EQ(total(w, u"sum_res"_s), u"2,500"_s);
+    EXPECT_EQ(total(w, u"sum_mandeh"_s), u"9,500"_s);
+    EXPECT_EQ(w->grid(1)->current_row(), 1);
+    ASSERT_EQ(w->grid(2)->row_count(), 1);
+    EXPECT_EQ(w->grid(2)->source().value_at(0, u"factor"_s).toString(), u"F5"_s);
+    EXPECT_EQ(w->grid(5)->row_count(), 0);
+
+    // Buyer 10: F1 and its receipt.
+    w->grid(1)->set_current(0, u"person_name"_s);
+    ASSERT_EQ(w->grid(2)->row_count(), 1);
+    EXPECT_EQ(w->grid(2)->source().value_at(0, u"sum_mandeh"_s).toLongLong(), 7500);
+    ASSERT_EQ(w->grid(5)->row_count(), 1);
+    EXPECT_EQ(w->grid(5)->source().value_at(0, u"sum_res"_s).toLongLong(), 2500);
+    // Without the rights nothing opens.
+    EXPECT_EQ(w->open_treasury(), QString());
+    EXPECT_EQ(w->open_person(), QString());
+
+    EXPECT_TRUE(print_layouts::rule_for_screen(u"SALE_HASAB_PERSON"_s).has_value());
+    const report::report_document doc = accounting::render_receivables_layout(w, u"sale_hasab_PERSON_rep"_s);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(texts_of(doc, u"radif"_s), (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_EQ(texts_of(doc, u"grand_sum_sum_mandeh"_s), QStringList{u"9,500"_s});
+    EXPECT_EQ(texts_of(doc, u"grand_sum_sum_res"_s), QStringList{u"2,500"_s});
+
+    // The next fiscal year is missing: said, nothing recomputed.
+    w->findChild<QCheckBox*>(u"mnew_year"_s)->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(w->grid(1)->row_count(), 2);
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(u'|').toStdString();
+    w->close();
+}
+
+TEST_P(receivables_screens_test, debtors_list_layouts_print_each_tab) {
+    // The ledger of buyer 10's detail account: 10,000 owed, 3,000 paid.
+    db::connection& c = conn();
+    insert(c, u"hasab_sanad"_s, {{u"company"_s, 1}, {u"serial"_s, 1}, {u"date"_s, u"1402/05/01"_s}, {u"final"_s, u"1"_s}});
+    int radif = 0;
+    for (const auto& [debit, credit] : {std::pair{10000, 0}, {0, 3000}})
+        insert(c, u"hasab_sanad_radif"_s,
+               {{u"company"_s, 1}, {u"serial"_s, 1}, {u"radif"_s, ++radif}, {u"number3"_s, u"101"_s}, {u"number4"_s, u"01"_s},
+                {u"number5"_s, u"5001"_s}, {u"number"_s, u"101-01/5001"_s}, {u"debit"_s, debit}, {u"credit"_s, credit},
+                {u"explain"_s, u"شرح"_s}});
+    auto* w = new accounting::sale_hasab_debit(s);
+    w->resize(1600, 1000);
+    w->show();
+    ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+    ASSERT_EQ(w->grid(1)->row_count(), 2);
+    for (const char* l : {"sale_HASAB_debit_REP", "sale_HASAB_debit1_REP", "sale_taraz_tafkik_rep"})
+        EXPECT_TRUE(report::has_builtin_layout(QString::fromLatin1(l))) << l;
+    w->findChild<QCheckBox*>(u"with_sanad"_s)->setChecked(true);
+    report::report_document doc = accounting::render_receivables_layout(w, u"sale_HASAB_debit_REP"_s);
+    EXPECT_EQ(texts_of(doc, u"grand_sum_SUM_MANDEH"_s), QStringList{u"9,500"_s});
+    EXPECT_EQ(texts_of(doc, u"grand_sum_sum_amount_f"_s), QStringList{u"12,000"_s});
+    EXPECT_EQ(texts_of(doc, u"WITH_SANAD"_s), QStringList{u"با اسناد دريافتني و پرداختني"_s});
+
+    w->calculate_ledger_debtors();
+    ASSERT_EQ(w->grid(2)->row_count(), 1);
+    doc = accounting::render_receivables_layout(w, u"sale_HASAB_debit1_REP"_s);
+    EXPECT_EQ(texts_of(doc, u"grand_sum_SUM_MANDEH"_s), QStringList{u"7,000"_s});
+    w->build_ledger();
+    ASSERT_EQ(w->grid(5)->row_count(), 2);
+    doc = accounting::render_receivables_layout(w, u"sale_taraz_tafkik_rep"_s);
+    EXPECT_EQ(texts_of(doc, u"mtaf1"_s).value(0).simplified(), u"احمدي علي"_s);
+    EXPECT_EQ(texts_of(doc, u"grand_sum_Debit"_s), QStringList{u"10,000"_s});
+    EXPECT_EQ(texts_of(doc, u"Field349"_s), QStringList{u"بد"_s});
+    EXPECT_EQ(texts_of(doc, u"Field350"_s), QStringList{u"بد"_s});
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    w->close();
+}
+
+TEST_P(receivables_screens_test, currency_debtors_screen_and_its_layout) {
+    conn().exec(u"UPDATE sale_book_radif SET dollar = 25.5, no_dollar = 'USD' WHERE serial = 1"_s);
+    conn().exec(u"UPDATE sale_book_radif SET dollar = 4, no_dollar = 'EUR' WHERE serial = 2"_s);
+    auto* w = new accounting::currency_debtors_screen(s);
+    w->resize(1600, 1000);
+    w->show();
+    ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+    // The period opens on the company's invoices: the first to the last.
+    EXPECT_EQ(w->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->date_text(), u"1402/05/01"_s);
+    EXPECT_EQ(w->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->date_text(), u"1402/05/02"_s);
+    ASSERT_EQ(w->grid(1)->row_count(), 2);
+    // Both currencies added together under the grid.
+    EXPECT_EQ(total(w, u"sum_factor"_s), u"29.5"_s);
+    w->findChild<widgets::data_grid*>(u"SSDBGrid3"_s)->set_current(13, u"letter"_s);  // "ر"
+    ASSERT_EQ(w->grid(1)->row_count(), 1);
+    EXPECT_EQ(w->grid(1)->source().value_at(0, u"person"_s).toString().trimmed(), u"20"_s);
+    const report::report_document doc = accounting::render_receivables_layout(w, u"sale_HASAB_debit_dollar_REP"_s);
+    EXPECT_EQ(texts_of(doc, u"grand_sum_sum_amount_f"_s), QStringList{u"4"_s});
+    EXPECT_EQ(texts_of(doc, u"MDATE2"_s), QStringList{u"1402/05/02"_s});
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    w->close();
+}
+
+ZAVLIN_BOTH_BACKENDS(receivables_screens_test);

@@ -1,0 +1,146 @@
+// The voucher view, the dashboard and the contracts list driven offscreen on both back-ends: the
+// view opens on the tracking number the session names, shows its lines and balance, switches its
+// account columns, refuses a source document that does not exist and steps through its pictures;
+// the dashboard opens with its figures; the contracts list hands over the number chosen.
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "accounting/hasab_dashbord.h"
+#include "accounting/hasab_gharar.h"
+#include "accounting/hasab_sanad_view.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "test_db.h"
+
+namespace {
+
+class voucher_view_screen_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        masterdata_test::create_tables(
+            conn(), {QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_hasab"),
+                     QStringLiteral("hasab_setup"), QStringLiteral("hasab_sanad_save"), QStringLiteral("pictures"),
+                     QStringLiteral("dabir_auto_arja"), QStringLiteral("center"), QStringLiteral("projeh"),
+                     QStringLiteral("sale_book"), QStringLiteral("stock_book"), QStringLiteral("nagad_sanad"),
+                     QStringLiteral("nagad_bank"), QStringLiteral("nagad_sanad_factor"), QStringLiteral("file_person"),
+                     QStringLiteral("person_hogog"), QStringLiteral("tolid_generate"), QStringLiteral("stock_part"),
+                     QStringLiteral("gharar_sanad"), QStringLiteral("company"), QStringLiteral("dabir_inbox"),
+                     QStringLiteral("dabir_carbar_control")});
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/20");
+        session.fiscal_year = 1403;
+        session.rights = {QStringLiteral("MENU_AMKAN_ROYAT")};
+        conn().exec(QStringLiteral(
+            "INSERT INTO hasab_sanad (serial, \"date\", \"final\", paygir, company) VALUES (4, '1403/05/20', '1', 11, 1)"));
+        conn().exec(QStringLiteral(
+            "INSERT INTO hasab_sanad_radif (serial, radif, \"number\", number3, number4, number5, \"explain\", debit, "
+            "credit, sale, company) VALUES (4, 1, '104001/0101', '104', '001', '0101', 'فروش', 900, 0, 5, 1), "
+            "(4, 2, '201001', '201', '001', '', 'انبار', 0, 400, 0, 1)"));
+        conn().exec(QStringLiteral("INSERT INTO hasab_hasab (\"number\", name, level_hasab, company) VALUES "
+                                   "('104001', 'طرف حساب', 4, 1), ('0101', 'نمونه', 5, 1)"));
+    }
+    QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    session_state session;
+    scripted_prompts said;
+};
+
+}  // namespace
+
+TEST_P(voucher_view_screen_test, the_view_shows_a_voucher_switches_its_columns_and_checks_its_sources) {
+    session.open_sanad_paygir = 11;
+    accounting::hasab_sanad_view view(session, session.open_sanad_paygir);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(box(view, "mserial")->text(), QStringLiteral("4"));
+    EXPECT_EQ(box(view, "mpaygir")->text(), QStringLiteral("11"));
+    EXPECT_EQ(box(view, "sum_debit")->text(), QStringLiteral("900"));
+    EXPECT_EQ(box(view, "mandeh")->text(), QStringLiteral("500"));
+    EXPECT_EQ(box(view, "con_mandeh")->text(), QStringLiteral("بد"));
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(lines->row_count(), 2);
+    EXPECT_EQ(lines->text(0, QStringLiteral("hasab_name")), QStringLiteral("طرف حساب"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("number5")), QStringLiteral("0"));  // no detail account
+    EXPECT_EQ(box(view, "MSALE")->text(), QStringLiteral("5"));
+    EXPECT_EQ(box(view, "moeinname")->text(), QStringLiteral("طرف حساب"));
+
+    auto* switcher = view.findChild<QPushButton*>(QStringLiteral("mcon_hasab"));
+    switcher->click();
+    EXPECT_TRUE(view.code_mode());
+    EXPECT_EQ(switcher->text(), QStringLiteral("نام حساب"));
+    EXPECT_TRUE(lines->isColumnHidden(lines->column_index(QStringLiteral("hasab_name"))));
+    EXPECT_FALSE(lines->isColumnHidden(lines->column_index(QStringLiteral("num_hasab"))));
+    switcher->click();
+    EXPECT_EQ(switcher->text(), QStringLiteral("كد حساب"));
+
+    // The sales invoice 5 does not exist: its message, nothing opened.
+    view.open_source(QStringLiteral("SSCommand3"));
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" خطا اين شماره فاکتور فروش وجود ندارد "));
+    // Without the viewing right nothing happens and nothing is said.
+    session.rights.clear();
+    said.messages.clear();
+    view.open_source(QStringLiteral("SSCommand3"));
+    EXPECT_TRUE(said.messages.isEmpty());
+
+    // Pictures 1 and 3: the next after 1 is the highest, 3; the previous of 3 is 2, which is none.
+    conn().exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif, picture) VALUES (1, 4, 1, 1, ?), "
+                               "(1, 4, 1, 3, ?)"),
+                {QByteArray("x"), QByteArray("y")});
+    view.show_first_picture();
+    EXPECT_EQ(view.picture_no(), 1);
+    view.next_picture();
+    EXPECT_EQ(view.picture_no(), 3);
+    view.previous_picture();
+    EXPECT_EQ(view.picture_no(), 3);
+
+    // The reply cannot be sent without a referral.
+    EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_P(voucher_view_screen_test, a_missing_voucher_shows_the_empty_state) {
+    accounting::hasab_sanad_view view(session, 99);
+    EXPECT_FALSE(view.shown());
+    EXPECT_EQ(box(view, "mserial")->text(), QStringLiteral("0"));
+    EXPECT_EQ(box(view, "MDATE")->text(), QStringLiteral("    /  /  "));
+    EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("mcon_hasab"))->isEnabled());
+}
+
+TEST_P(voucher_view_screen_test, the_dashboard_opens_with_its_figures_and_the_contract_list_hands_a_number_over) {
+    conn().exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (1, 'الف'), (2, 'ب')"));
+    conn().exec(QStringLiteral("INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, no_hasab, first_inventory, "
+                               "company) VALUES (1, 'صندوق', '', '1', 2, 1000, 1)"));
+    accounting::hasab_dashbord dashboard(session);
+    EXPECT_EQ(dashboard.company(), 1);
+    auto* cash = dashboard.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(cash->row_count(), 3);  // the account, a blank row, the total
+    EXPECT_EQ(cash->text(2, QStringLiteral("text")), QStringLiteral("جمع کل"));
+    EXPECT_EQ(dashboard.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid14"))->row_count(), 12);
+    EXPECT_TRUE(box(dashboard, "sale")->text().isEmpty());  // no sales: empty, not "0"
+    dashboard.choose_company(2, QStringLiteral("ب"));
+    EXPECT_EQ(cash->row_count(), 0);  // a company without accounts
+
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('1', 'ن', 'ع', '', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO gharar_sanad (serial, \"number\", person, mozoh, \"final\", company) VALUES "
+                               "(1, 'Q12', '1', 'ساخت', '1', 1), (2, 'Q7', '1', 'تعمير', '1', 1)"));
+    QString chosen;
+    accounting::hasab_gharar list(session, chosen);
+    EXPECT_EQ(list.shown_rows(), 2);
+    box(list, "number")->setText(QStringLiteral("12"));
+    EXPECT_EQ(list.shown_rows(), 1);
+    box(list, "mozoh")->setText(QStringLiteral("تعمير"));  // replaces the number filter
+    EXPECT_EQ(list.shown_rows(), 1);
+    box(list, "mozoh")->clear();
+    EXPECT_EQ(list.shown_rows(), 2);
+    box(list, "mnumber")->setText(QStringLiteral(" Q7 "));
+    list.findChild<QPushButton*>(QStringLiteral("ansaraf"))->click();
+    EXPECT_EQ(chosen, QStringLiteral("Q7"));
+}
+
+ZAVLIN_BOTH_BACKENDS(voucher_view_screen_test);
