@@ -34,6 +34,7 @@ namespace {
 
 constexpr int company = 1;
 const QString last_day = QStringLiteral("1403/12/29");  // one date: the order of dates holds for every client
+constexpr unsigned long pause_ms = 200;                  // between two deletes of one deleting client
 
 db::connection_params client_params(const QStringList& a) {
     // --client ROLE INDEX COUNT KIND FOLDER DATABASE (the server of PostgreSQL from the environment)
@@ -98,6 +99,17 @@ int run_client(const QStringList& a) {
                 ++deleted;
             else if (out.refused && deleted == 0)
                 std::fprintf(stderr, "delete refused: %s\n", qPrintable(out.refused->message()));
+            if (out.deleted && conn->kind() == db::backend::postgres) {
+                // A delete rewrites every later invoice's rows under their new serials, and the
+                // server keeps each old row until a vacuum reclaims it. Deletes back to back
+                // outrun the server's own vacuum (which wakes once a minute) and the tables
+                // grow by gigabytes; vacuuming the rewritten tables after each delete keeps
+                // them near their live size, as a server tuned for such churn would.
+                conn->exec(QStringLiteral(R"(VACUUM "sale_book", "sale_book_radif", "hasab_sanad_radif", "stock_book", "zavlin_sanad_save")"));
+            }
+            // A clerk's pace: a deleting client pauses between deletes rather than holding the
+            // series' numbering lock back to back.
+            QThread::msleep(pause_ms);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "delete failed: %s\n", e.what());
         }

@@ -76,36 +76,47 @@ db::row_set run_sale_summary(db::connection& c, int company, const summary_filte
     for (const char* a : amount_columns) columns << QString::fromLatin1(a);
     QStringList select;
     for (const QString& col : columns) select << u"s."_s + q(col);
-    const int read = int(columns.size());
     columns << u"person_name"_s << u"person_sale_name"_s << u"stock_name"_s << u"center_name"_s << u"ostan"_s
             << u"city"_s << u"address"_s << u"economy"_s << u"shenaseh"_s;
     const int person = 4, agent = 5, stock = 6, center = 7;
 
+    // Read in the table's order and put in serial order here: the database would sort whole
+    // rows of some thirty columns, the program sorts their serials.
+    const db::row_set read =
+        c.query(u"SELECT %1 FROM %2 s WHERE %3"_s.arg(select.join(u", "_s), q(u"sale_book"_s), where.where(d)),
+                where.values());
     std::vector<QVector<QVariant>> rows;
-    QSet<QString> codes;
     {
-        const QString documents = u"SELECT %1 FROM %2 s WHERE %3 ORDER BY s.%4"_s.arg(
-            select.join(u", "_s), q(u"sale_book"_s), where.where(d), q(u"serial"_s));
-        QSqlQuery docs = c.exec(documents, where.values());
-        while (docs.next()) {
-            QVector<QVariant> r;
+        std::vector<std::pair<qint64, int>> order;
+        order.reserve(size_t(read.record_count()));
+        for (int i = 0; i < read.record_count(); ++i) order.emplace_back(read.row_at(i)[0].toLongLong(), i);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        rows.reserve(order.size());
+        for (const auto& [serial, i] : order) {
+            QVector<QVariant> r = read.row_at(i);
             r.reserve(columns.size());
-            for (int k = 0; k < read; ++k) r << docs.value(k);
-            codes.insert(r[person].toString());
-            codes.insert(r[agent].toString());
             rows.push_back(std::move(r));
         }
-        if (docs.lastError().isValid()) db::throw_query_error(docs, documents);
-        docs.finish();
+    }
+    // The persons named as buyer or agent, while they are few enough to be read by their codes;
+    // past that the company's whole list is read, and the codes are no longer gathered.
+    constexpr int batch = 200;
+    QSet<QString> codes;
+    bool whole_list = false;
+    for (size_t i = 0; i < rows.size() && !whole_list; ++i) {
+        for (const int k : {person, agent}) {
+            const QString code = rows[i][k].toString();
+            if (!code.isEmpty()) codes.insert(code);
+        }
+        whole_list = codes.size() > 5 * batch;
     }
 
-    // The persons the documents name, as buyer or as agent, read in batches of codes.
+    // The persons the documents name, as buyer or as agent.
     struct person_row {
         QVariant name, ostan, city, address, economy, shenaseh;
     };
-    codes.remove(QString());
     QHash<QString, person_row> persons;
-    persons.reserve(codes.size());
     // A few persons are read by their codes, in batches; many are read with the company's
     // whole list in one statement, which costs less than looking each one up.
     const QString named = u"SELECT f.%1, TRIM(%2 || ' ' || %3 || ' ' || %4), %5, %6, %7, %8, %9 FROM %10 f "
@@ -116,13 +127,13 @@ db::row_set run_sale_summary(db::connection& c, int company, const summary_filte
                               .arg(q(u"file_person"_s), q(u"company"_s));
     auto keep_persons = [&](const QString& sql, const db::binds& values) {
         const db::row_set p = c.query(sql, values);
+        persons.reserve(persons.size() + p.record_count());
         for (int i = 0; i < p.record_count(); ++i) {
             const QVector<QVariant>& r = p.row_at(i);
-            if (codes.contains(r[0].toString())) persons.insert(r[0].toString(), {r[1], r[2], r[3], r[4], r[5], r[6]});
+            persons.insert(r[0].toString(), {r[1], r[2], r[3], r[4], r[5], r[6]});
         }
     };
-    constexpr int batch = 200;
-    if (codes.size() > 5 * batch) {
+    if (whole_list) {
         keep_persons(named, {company});
     } else {
         const QStringList wanted(codes.begin(), codes.end());

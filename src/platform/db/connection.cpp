@@ -11,9 +11,11 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <climits>
 
 #include "platform/db/row_set.h"
+#include "platform/db/sqlite_values.h"
 #include "platform/db/statement.h"
 
 namespace db {
@@ -23,6 +25,9 @@ struct kept_statements {
     static constexpr int limit = 256;  // past this many texts the kept statements start afresh
     QHash<QString, QSqlQuery> writes;
     QHash<QString, QSqlQuery> reads;
+    // SQLite: the statements of query(), prepared and owned by the driver (which finalises them
+    // when it closes) and run through the library's own interface (see query()).
+    QHash<QString, QSqlQuery> rows;
 };
 
 namespace {
@@ -306,7 +311,7 @@ QSqlQuery connection::kept_query(bool read, const QString& sql, const binds& val
     // exec() keeps only statements that return no rows: a caller may still be reading the rows
     // of a query it was handed when it runs the same text again.
     if (!again && (read || !q.isSelect())) {
-        if (kept_->reads.size() + kept_->writes.size() >= kept_statements::limit) forget_kept();
+        if (kept_->reads.size() + kept_->writes.size() + kept_->rows.size() >= kept_statements::limit) forget_kept();
         (read ? kept_->reads : kept_->writes).insert(sql, q);
     }
     return q;
@@ -322,7 +327,7 @@ QSqlQuery connection::kept_write(const QString& sql) {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) fail(q, sql);
-    if (kept_->reads.size() + kept_->writes.size() >= kept_statements::limit) forget_kept();
+    if (kept_->reads.size() + kept_->writes.size() + kept_->rows.size() >= kept_statements::limit) forget_kept();
     kept_->writes.insert(sql, q);
     return q;
     QT_WARNING_POP
@@ -332,6 +337,7 @@ void connection::forget_kept() {
     if (!kept_) return;
     kept_->reads.clear();
     kept_->writes.clear();
+    kept_->rows.clear();
 }
 
 int connection::exec_count(const QString& sql, const binds& values) {
@@ -353,7 +359,73 @@ QVariant connection::scalar(const QString& sql, const binds& values) {
     return v;
 }
 
+// On SQLite the same rows as the driver's path below, read straight from the library: a report that
+// lists a year of documents reads hundreds of thousands of values, and the driver's copies of
+// each row (its row cache, then the query's value, then the row set's) cost more than the
+// statement itself. Values are bound and read exactly as the driver binds and reads them
+// (sqlite_values.h); a statement run with values is kept prepared by its text, as the driver's
+// reads are.
 row_set connection::query(const QString& sql, const binds& values) {
+    if (kind() == backend::sqlite) {
+        auto* db = static_cast<sqlite3*>(sqlite_handle());
+        if (!db) fail({}, QStringLiteral("no database handle"), sql);
+        if (values.empty() && changes_schema(sql)) forget_kept();
+        if (!kept_) kept_ = std::make_unique<kept_statements>();
+        // The driver prepares the statement and keeps it (by its text, when it has values) and
+        // finalises it when the handle closes; the rows are read here, the driver's cursor is
+        // never moved.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        auto it = values.empty() ? kept_->rows.end() : kept_->rows.find(sql);
+        const bool again = it != kept_->rows.end();
+        QSqlQuery q = again ? *it : QSqlQuery(db_);
+        QT_WARNING_POP
+        arm_timeout();
+        if (!again) {
+            q.setForwardOnly(true);
+            if (!q.prepare(sql)) fail(q, sql);
+        }
+        const QVariant h = q.result() ? q.result()->handle() : QVariant();
+        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0 || !*static_cast<sqlite3_stmt* const*>(h.constData()))
+            fail({}, QStringLiteral("no statement handle"), sql);
+        sqlite3_stmt* s = *static_cast<sqlite3_stmt* const*>(h.constData());
+        // Reset and its values cleared on every way out (a text is bound without a copy).
+        struct release {
+            sqlite3_stmt* s;
+            ~release() {
+                sqlite3_reset(s);
+                sqlite3_clear_bindings(s);
+            }
+        } guard{s};
+        if (sqlite3_bind_parameter_count(s) != int(values.size()))
+            fail({}, QStringLiteral("Parameter count mismatch"), sql);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const int rc = bind_sqlite_value(s, int(i) + 1, values[i]);
+            if (rc != SQLITE_OK) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+        }
+        const int count = sqlite3_column_count(s);
+        QStringList cols;
+        cols.reserve(count);
+        for (int i = 0; i < count; ++i) cols << sqlite_column_name(s, i);
+        std::vector<QVector<QVariant>> rows;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            QVector<QVariant> r;
+            r.reserve(count);
+            for (int i = 0; i < count; ++i) r.append(sqlite_column_value(s, i));
+            rows.push_back(std::move(r));
+        }
+        if (rc != SQLITE_DONE) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+        disarm_timeout();
+        if (!values.empty() && !again) {
+            if (kept_->reads.size() + kept_->writes.size() + kept_->rows.size() >= kept_statements::limit)
+                forget_kept();
+            kept_->rows.insert(sql, q);
+        }
+        row_set out(cols, std::move(rows));
+        out.remember_source(this, sql, values);
+        return out;
+    }
     QSqlQuery q = values.empty() ? exec(sql, values) : kept_query(true, sql, values);
     const QSqlRecord rec = q.record();
     QStringList cols;

@@ -2,10 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <QDate>
-#include <QDateTime>
+#include "platform/db/sqlite_values.h"
+
 #include <QSqlError>
-#include <QTime>
 #include <algorithm>
 
 namespace db {
@@ -20,25 +19,6 @@ QString message_count(int expected, size_t given) {
     return QStringLiteral("شمار مقدارها (%1) با دستور (%2) نمی‌خواند.")
         .arg(given)
         .arg(expected);
-}
-
-// Qt's rule for a value bound as NULL: no value, or a null string, byte array, date or time.
-bool is_null(const QVariant& v) {
-    if (v.isNull()) return true;
-    switch (v.typeId()) {
-        case QMetaType::QString:
-            return static_cast<const QString*>(v.constData())->isNull();
-        case QMetaType::QByteArray:
-            return static_cast<const QByteArray*>(v.constData())->isNull();
-        case QMetaType::QDateTime:
-            return static_cast<const QDateTime*>(v.constData())->isNull();
-        case QMetaType::QDate:
-            return static_cast<const QDate*>(v.constData())->isNull();
-        case QMetaType::QTime:
-            return static_cast<const QTime*>(v.constData())->isNull();
-        default:
-            return false;
-    }
 }
 
 // What a scan of the statement's text outside quoted text and comments finds.
@@ -73,53 +53,6 @@ sql_shape scan(const QString& sql) {
             ++out.placeholders;
     }
     return out;
-}
-
-// Binds one value the way Qt's SQLite driver does, so that a row written here reads back the
-// same as one written through connection::exec.
-int bind_value(sqlite3_stmt* s, int i, const QVariant& v) {
-    if (is_null(v)) return sqlite3_bind_null(s, i);
-    switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            return sqlite3_bind_int(s, i, v.toInt());
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-            return sqlite3_bind_int64(s, i, v.toLongLong());
-        case QMetaType::ULongLong:
-            return sqlite3_bind_int64(s, i, qint64(v.toULongLong()));
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return sqlite3_bind_double(s, i, v.toDouble());
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            return sqlite3_bind_blob64(s, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-        }
-        case QMetaType::QDateTime: {
-            const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
-            return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-        }
-        case QMetaType::QTime: {
-            const QString t = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
-            return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-        }
-        case QMetaType::QString: {
-            // The caller's string outlives the step; bindings are cleared before exec returns.
-            const QString& t = *static_cast<const QString*>(v.constData());
-            return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_STATIC);
-        }
-        default: {
-            const QString t = v.toString();
-            return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-        }
-    }
 }
 
 }  // namespace
@@ -178,7 +111,7 @@ int statement::exec_sqlite(const binds& values) {
     auto* s = static_cast<sqlite3_stmt*>(stmt_);
     auto* db = sqlite3_db_handle(s);
     for (int i = 0; i < parameters_; ++i) {
-        const int rc = bind_value(s, i + 1, values[size_t(i)]);
+        const int rc = bind_sqlite_value(s, i + 1, values[size_t(i)]);
         if (rc != SQLITE_OK) {
             const QString text = QString::fromUtf8(sqlite3_errmsg(db));
             sqlite3_clear_bindings(s);

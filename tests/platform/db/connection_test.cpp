@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "platform/db/db_settings.h"
 #include "platform/db/row_set.h"
@@ -161,6 +163,70 @@ TEST_P(connection_test, a_long_statement_stops_at_the_command_time_out) {
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT 1")).toInt(), 1);  // still usable
     c.set_timeout(0);
     EXPECT_EQ(c.timeout_seconds(), 0);
+}
+
+// A row set holds what the driver's own query reads: the same column names, and each value of
+// the same type and null-ness (whole numbers, reals, texts, empty and missing texts, blobs,
+// computed columns), whether the statement runs with values or without, once or again.
+TEST_P(connection_test, a_row_set_reads_the_values_the_driver_reads) {
+    db::connection& c = conn();
+    const auto& d = c.sql();
+    const QString blob = c.kind() == db::backend::postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER, big BIGINT, amount NUMERIC(18,6), ratio DOUBLE PRECISION, "
+                          "name VARCHAR(50), note VARCHAR(20), pic %1, %2 VARCHAR(10))")
+               .arg(blob, d.quote(QStringLiteral("date"))));
+    const QString insert = QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    c.exec(insert, {1, qint64(9'000'000'000'123LL), QStringLiteral("12.5"), 0.25, QStringLiteral("کالای «ی»"),
+                    QStringLiteral(""), QByteArray("\x01\x00\x02", 3), QStringLiteral("1403/01/01")});
+    c.exec(insert, {2, QVariant(), QVariant(), QVariant(), QString(), QString(), QVariant(QMetaType::fromType<QByteArray>()),
+                    QString()});
+    c.exec(insert, {-3, qint64(-1), QStringLiteral("-0.000001"), -1.5, QStringLiteral(" a "), QStringLiteral("x"),
+                    QByteArray(), QStringLiteral("   /  /  ")});
+    const QString columns = QStringLiteral(
+        "SELECT a, big, amount, ratio, name, note, pic, %1, a * 2 AS twice, '' AS blank, COUNT(*) OVER () AS n, "
+        "TRIM(name) AS \"trimmed name\", CAST(amount AS NUMERIC(18,2)) AS money FROM t")
+                                .arg(d.quote(QStringLiteral("date")));
+    struct read_case {
+        QString sql;
+        db::binds values;
+    };
+    const std::vector<read_case> cases = {
+        {columns + QStringLiteral(" ORDER BY a"), {}},
+        {columns + QStringLiteral(" WHERE a <> ? ORDER BY a"), {99}},
+        {columns + QStringLiteral(" WHERE name = ? OR a = ? ORDER BY a"), {QStringLiteral("کالای «ی»"), 2}},
+        {columns + QStringLiteral(" WHERE a > ?"), {100}},  // no rows: the columns still named
+    };
+    for (int round = 0; round < 2; ++round) {  // the second run finds the statements prepared
+        for (const read_case& k : cases) {
+            SCOPED_TRACE(k.sql.toStdString());
+            const db::row_set rs = c.query(k.sql, k.values);
+            QSqlQuery q(c.handle());
+            q.setForwardOnly(true);
+            ASSERT_TRUE(q.prepare(k.sql));
+            for (size_t i = 0; i < k.values.size(); ++i) q.bindValue(int(i), k.values[i]);
+            ASSERT_TRUE(q.exec());
+            const QSqlRecord rec = q.record();
+            ASSERT_EQ(rs.columns().size(), rec.count());
+            for (int i = 0; i < rec.count(); ++i) EXPECT_EQ(rs.columns()[i], rec.fieldName(i));
+            int row = 0;
+            while (q.next()) {
+                ASSERT_LT(row, rs.record_count());
+                for (int i = 0; i < rec.count(); ++i) {
+                    const QVariant want = q.value(i), got = rs.value_at(row, i);
+                    EXPECT_EQ(got.typeId(), want.typeId()) << "row " << row << " column " << i;
+                    EXPECT_EQ(got.isNull(), want.isNull()) << "row " << row << " column " << i;
+                    EXPECT_EQ(got, want) << "row " << row << " column " << i;
+                    EXPECT_EQ(got.toString().isNull(), want.toString().isNull()) << "row " << row << " column " << i;
+                }
+                ++row;
+            }
+            EXPECT_EQ(row, rs.record_count());
+        }
+    }
+    // A failing statement is an error, never a short list, and the connection stays usable.
+    EXPECT_THROW(c.query(QStringLiteral("SELECT missing FROM t WHERE a = ?"), {1}), db::db_error);
+    EXPECT_THROW(c.query(QStringLiteral("SELECT a FROM t WHERE a = ? AND a = ?"), {1}), db::db_error);
+    EXPECT_EQ(c.query(QStringLiteral("SELECT a FROM t WHERE a = ?"), {1}).record_count(), 1);
 }
 
 TEST_P(connection_test, no_password_reaches_an_error_text) {

@@ -1,0 +1,105 @@
+#include "platform/db/sqlite_values.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+namespace db {
+
+namespace {
+
+// Qt's rule for a value bound as NULL: no value, or a null string, byte array, date or time.
+bool is_null(const QVariant& v) {
+    if (v.isNull()) return true;
+    switch (v.typeId()) {
+        case QMetaType::QString:
+            return static_cast<const QString*>(v.constData())->isNull();
+        case QMetaType::QByteArray:
+            return static_cast<const QByteArray*>(v.constData())->isNull();
+        case QMetaType::QDateTime:
+            return static_cast<const QDateTime*>(v.constData())->isNull();
+        case QMetaType::QDate:
+            return static_cast<const QDate*>(v.constData())->isNull();
+        case QMetaType::QTime:
+            return static_cast<const QTime*>(v.constData())->isNull();
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// Binds one value the way Qt's SQLite driver does, so that a row written here reads back the
+// same as one written through connection::exec.
+int bind_sqlite_value(sqlite3_stmt* s, int i, const QVariant& v) {
+    if (is_null(v)) return sqlite3_bind_null(s, i);
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            return sqlite3_bind_int(s, i, v.toInt());
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            return sqlite3_bind_int64(s, i, v.toLongLong());
+        case QMetaType::ULongLong:
+            return sqlite3_bind_int64(s, i, qint64(v.toULongLong()));
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return sqlite3_bind_double(s, i, v.toDouble());
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            return sqlite3_bind_blob64(s, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        }
+        case QMetaType::QDateTime: {
+            const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
+            return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        }
+        case QMetaType::QTime: {
+            const QString t = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+            return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        }
+        case QMetaType::QString: {
+            // The caller's string outlives the step; bindings are cleared before exec returns.
+            const QString& t = *static_cast<const QString*>(v.constData());
+            return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_STATIC);
+        }
+        default: {
+            const QString t = v.toString();
+            return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+
+QVariant sqlite_column_value(sqlite3_stmt* s, int i) {
+    switch (sqlite3_column_type(s, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(s, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(s, i));
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(s, i));
+            return QVariant(QByteArray(data, sqlite3_column_bytes(s, i)));
+        }
+        default: {
+            // The file keeps text as UTF-8: decoding it here costs less than the library's own
+            // conversion to UTF-16, and gives the same text.
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            return QVariant(QString::fromUtf8(text, qsizetype(sqlite3_column_bytes(s, i))));
+        }
+    }
+}
+
+QString sqlite_column_name(sqlite3_stmt* s, int i) {
+    return QString(static_cast<const QChar*>(sqlite3_column_name16(s, i))).remove(QLatin1Char('"'));
+}
+
+}  // namespace db
