@@ -2,13 +2,17 @@
 // persons stores 10,000 final purchase invoices of 10 lines without their own receipts (not
 // timed); then one run of the purchase book's receipt issue writes a warehouse receipt for every
 // one of them, links the invoices and raises the items' quantities, in one transaction on
-// SQLite. Optional argument: the number of invoices (default 10,000).
+// SQLite. Then the accounting voucher of the same invoices (posting method 1: intermediary debit,
+// vendor credit, additions) is built from the book's listing and posted as one voucher, timed
+// apart. Optional argument: the number of invoices (default 10,000).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "accounting/kharid_voucher_build.h"
+#include "accounting/voucher_generators.h"
 #include "bench_support.h"
 #include "kharid_invoice_data.h"
 #include "library/refusal.h"
@@ -93,6 +97,52 @@ int main(int argc, char** argv) {
                 failed = true;
             }
             bench::print(QStringLiteral("post_%1_ms").arg(invoices).toUtf8().constData(), ms, "ms");
+
+            // The voucher: a chart that takes the generated lines (no detail accounts), the
+            // purchase settings' intermediary and vendor accounts, the additions on one account.
+            for (const char* l : {"301", "302", "401"})
+                c.exec(QStringLiteral(R"(INSERT INTO "hasab_hasab" ("company", "level_hasab", "number", "name", "taf_ok",
+                                         "center", "projeh", "gharar", "active") VALUES (?, 3, ?, ?, 0, '', '', '', 1))"),
+                       {company, QString::fromLatin1(l), QString::fromLatin1(l)});
+            for (const char* l : {"301-01", "302-01", "401-01"})
+                c.exec(QStringLiteral(R"(INSERT INTO "hasab_hasab" ("company", "level_hasab", "number", "name", "taf_ok",
+                                         "center", "projeh", "gharar", "active") VALUES (?, 4, ?, ?, 0, '', '', '', 1))"),
+                       {company, QString::fromLatin1(l), QString::fromLatin1(l)});
+            c.exec(QStringLiteral(R"(UPDATE "kharid_setup" SET "moein1" = '301-01', "taf1" = '', "moein3" = '401-01',
+                                     "taf_person" = 0, "taf_person2" = 0 WHERE "company" = ?)"),
+                   {company});
+            c.exec(QStringLiteral(R"(UPDATE "file_person" SET "hasab" = '' WHERE "company" = ?)"), {company});
+            c.exec(QStringLiteral(R"(UPDATE "sale_book" SET "moein" = '' WHERE "company" = ? AND "no_sanad" = 2)"), {company});
+            c.exec(QStringLiteral(R"(UPDATE "sale_add_menus" SET "moein" = '302-01', "taf" = '', "moein1" = '302-01',
+                                     "taf1" = '' WHERE "company" = ?)"),
+                   {company});
+            QElapsedTimer v;
+            v.start();
+            const accounting::draft_voucher d = accounting::build_kharid_draft(
+                accounting::read_kharid_sources(c, company, r.lines, false),
+                accounting::read_kharid_voucher_settings(c, company), 1, false, 3);
+            accounting::generator_context g;
+            g.company = company;
+            g.user_name = QStringLiteral("محک");
+            g.user_serial = 1;
+            g.setup = accounting::read_voucher_setup(c, company);
+            g.first_listed = 1;
+            g.last_listed = invoices;
+            const documents::voucher_number n = accounting::post_draft(
+                c, accounting::generator_post(accounting::generator_kind::purchases, g, QStringLiteral("نوع اول"),
+                                              QStringLiteral("1403/12/29"), d));
+            const double voucher_ms = double(v.nsecsElapsed()) / 1e6;
+            const qint64 stamped = c.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "sale_book" WHERE "company" = ? AND
+                                                              "no_sanad" = 2 AND "hasab" = ?)"),
+                                            {company, n.paygir})
+                                       .toLongLong();
+            if (stamped != invoices) {
+                std::fprintf(stderr, "%lld invoices stamped with the voucher, for %d invoices\n",
+                             static_cast<long long>(stamped), invoices);
+                failed = true;
+            }
+            bench::print(QStringLiteral("voucher_%1_ms").arg(invoices).toUtf8().constData(), voucher_ms, "ms");
+            bench::print("voucher_lines", double(d.rows.size()), "lines");
         }
         bench::drop_database(p);
     } catch (const refusal& e) {

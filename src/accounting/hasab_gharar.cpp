@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "accounting/contract_list.h"
 #include "library/screen_guard.h"
@@ -82,6 +83,7 @@ hasab_gharar::hasab_gharar(session_state& s, QString& chosen, QWidget* parent) :
         const int row = grid_->current_row();
         if (row >= 0) number_->setText(grid_->text(row, n("number")));
     });
+    connect(grid_, &widgets::data_grid::header_clicked, this, [this](const QString& c) { sort_by(c); });
     connect(hand, &QPushButton::clicked, this, [this] {
         chosen_ = number_->text().trimmed();
         accept();
@@ -91,14 +93,30 @@ hasab_gharar::hasab_gharar(session_state& s, QString& chosen, QWidget* parent) :
 
 void hasab_gharar::filter(const QString& field, const QString& typed) {
     // Each box replaces the filter of the one before; the query is not run again.
+    filter_field_ = field;
+    filter_text_ = typed;
+    show_rows();
+}
+
+void hasab_gharar::sort_by(const QString& field) {
+    sort_field_ = field;
+    show_rows();
+}
+
+void hasab_gharar::show_rows() {
     std::vector<QVector<QVariant>> rows;
-    const int at = all_.column_index(field);
+    const int at = all_.column_index(filter_field_);
     for (int i = 0; i < all_.record_count(); ++i) {
-        if (!contract_filter_accepts(all_.value_at(i, at).toString(), typed)) continue;
+        if (at >= 0 && !contract_filter_accepts(all_.value_at(i, at).toString(), filter_text_)) continue;
         QVector<QVariant> r;
         for (int c = 0; c < all_.columns().size(); ++c) r << all_.value_at(i, c);
         rows.push_back(r);
     }
+    const int by = all_.column_index(sort_field_);
+    if (by >= 0)
+        std::stable_sort(rows.begin(), rows.end(), [by](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+            return a[by].toString() < b[by].toString();
+        });
     grid_->bind(db::row_set(all_.columns(), rows));
 }
 

@@ -28,10 +28,15 @@ public:
 
     // Shows the rows whose `field` holds the box's text (every row for a blank text).
     void filter(const QString& field, const QString& typed);
+    // Sorts the rows shown by `field`, ascending as text; the filter stays.
+    void sort_by(const QString& field);
     int shown_rows() const;
 
 private:
+    void show_rows();
+
     QString& chosen_;
+    QString filter_field_, filter_text_, sort_field_;
     db::row_set all_;
     widgets::data_grid* grid_ = nullptr;
     QLineEdit* number_ = nullptr;

@@ -556,6 +556,7 @@ void sale_sanad_generate::remove_codes() {
         grid_->set_text(i, n("projeh"), r.projeh);
         grid_->set_text(i, n("gharar"), r.gharar);
         grid_->set_text(i, n("number5"), r.number5);
+        if (r.number5.trimmed().isEmpty()) grid_->set_text(i, n("taf_name"), QString());
     }
     grid_->set_redraw(true);
     if (stopped) {

@@ -15,6 +15,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sales/sale_invoice_slip.h"
+#include "sales/sale_slip_batch.h"
 
 namespace purchase {
 
@@ -208,48 +209,16 @@ kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch
     }
 
     // The stock check of the issues, on every listed line, eligible or not, before anything is
-    // written.
+    // written (lines of items the company does not know move no stock).
     if (!receipts) {
-        const db::row_set s =
-            c.query(QStringLiteral("SELECT control_inventory, control_no_inventory FROM stock_setup WHERE company = ?"),
-                    {company});
-        const qint64 control = s.empty() ? 1 : s.value_at(0, 0).toLongLong();
-        const qint64 scope = s.empty() ? 1 : s.value_at(0, 1).toLongLong();
-        if (control == 1 && (scope == 1 || scope == 2)) {
-            const bool per_store = scope == 1;
-            std::map<std::pair<QString, QString>, std::pair<core::quantity, QString>> wanted;
-            for (const listed& l : rows) {
-                const auto h = headers.constFind(doc_key(l.no_sanad, l.serial));
-                const auto x = lines.find({doc_key(l.no_sanad, l.serial), l.radif});
-                if (h == headers.cend() || x == lines.end() || !items.contains(x->second.part)) continue;
-                auto& w = wanted[{x->second.part, per_store ? h->stock : QString()}];
-                w.first = w.first + x->second.quantity;
-                w.second = x->second.part_name;
-            }
-            const db::row_set b = c.query(
-                QStringLiteral("SELECT TRIM(r.part), %1, SUM(r.i_quantity - r.o_quantity) FROM stock_book h JOIN "
-                               "stock_book_radif r ON r.serial = h.serial AND r.no_sanad = h.no_sanad AND r.company = "
-                               "h.company WHERE h.company = ? AND COALESCE(h.batel, 0) = 0 GROUP BY TRIM(r.part)%2")
-                    .arg(per_store ? QStringLiteral("TRIM(h.stock)") : QStringLiteral("''"),
-                         per_store ? QStringLiteral(", TRIM(h.stock)") : QString()),
-                {company});
-            std::map<std::pair<QString, QString>, core::quantity> balance;
-            for (int i = 0; i < b.record_count(); ++i)
-                balance[{b.value_at(i, 0).toString(), per_store ? b.value_at(i, 1).toString() : QString()}] =
-                    core::quantity::from_db(b.value_at(i, 2)).value_or(core::quantity());
-            for (const auto& [key, w] : wanted) {
-                const core::quantity need = absolute(w.first);
-                const core::quantity have = balance.count(key) ? balance[key] : core::quantity();
-                if (have < need)
-                    throw refusal(QStringLiteral(" خطا با صدور حواله براي کالاي '") + w.second +
-                                  QStringLiteral("' با تعداد ") + plain(need) + cr2 +
-                                  QStringLiteral(" موجودي كالا در انبارداري منفي ميشود ") + cr2 +
-                                  (per_store ? QStringLiteral(" موجودي اين كالا در انبار ") + key.second.trimmed() +
-                                                   QStringLiteral(" تعداد ") + plain(have) + QStringLiteral(" ميباشد ")
-                                             : QStringLiteral(" موجودي اين كالا در انبارداري ") + plain(have) +
-                                                   QStringLiteral(" ميباشد ")));
-            }
+        std::vector<sales::issue_want> wanted;
+        for (const listed& l : rows) {
+            const auto h = headers.constFind(doc_key(l.no_sanad, l.serial));
+            const auto x = lines.find({doc_key(l.no_sanad, l.serial), l.radif});
+            if (h == headers.cend() || x == lines.end() || !items.contains(x->second.part)) continue;
+            wanted.push_back({x->second.part, h->stock, x->second.part_name, x->second.quantity});
         }
+        sales::check_issue_stock(c, company, wanted, true);
     }
 
     // Bills of materials, unless the purchase settings keep items whole.

@@ -31,15 +31,15 @@ QString date_text(QWidget* screen, const QString& name) {
     return d ? d->date_text() : QString();
 }
 
-void preview(QWidget* screen, const QString& layout, printed_profit p) {
+}  // namespace
+
+void preview_printed(QWidget* screen, const QString& layout, printed_profit p) {
     if (!p.message.isEmpty()) active_prompts().notice(screen, p.message);
     auto* v = new report::report_preview(std::move(p.document));
     v->setAttribute(Qt::WA_DeleteOnClose);
     v->setObjectName(layout);
     show_form(v);
 }
-
-}  // namespace
 
 printed_profit print_profit(const QString& layout, const db::row_set& rows, const profit_print_texts& texts,
                             const session_state& s) {
@@ -59,6 +59,7 @@ printed_profit print_profit(const QString& layout, const db::row_set& rows, cons
         r.ctl(u"mgroup"_s).text = texts.group.isEmpty() ? u"بدون گروه بندي"_s : texts.group;
         r.ctl(u"mnum_part"_s).text = texts.part_pattern;
         r.ctl(u"WITH_SANAD"_s).visible = texts.with_sanad;
+        for (const auto& [name, text] : texts.labels) r.ctl(name).text = text;
     };
     run.hooks.fetch = [](report::report_run& r) { r.ctl(u"radif"_s).text = QString::number(r.record_number()); };
     run.hooks.format = fill_page_number;
@@ -108,7 +109,7 @@ void show_report_layout(QWidget* screen, const QString& layout, const QString& t
         if (auto* c = screen->findChild<QComboBox*>(u"mgroup"_s)) t.group = c->currentText().trimmed();
         if (auto* e = screen->findChild<QLineEdit*>(u"mnum_part"_s)) t.part_pattern = e->text();
         if (auto* b = screen->findChild<QCheckBox*>(u"with_sanad"_s)) t.with_sanad = b->isChecked();
-        preview(screen, layout, print_profit(layout, g->source(), t, s));
+        preview_printed(screen, layout, print_profit(layout, g->source(), t, s));
     });
 }
 
@@ -129,7 +130,7 @@ void declare_profit_layouts() {
                                 const QString title =
                                     u" گزارش "_s +
                                     (s.conn ? get_report_title(*s.conn, s.company, u"SALE_SOOD_MONTH"_s) : QString());
-                                preview(w, u"SALE_SOOD_MONTH_REP"_s, print_profit_months(g->source(), title, s));
+                                preview_printed(w, u"SALE_SOOD_MONTH_REP"_s, print_profit_months(g->source(), title, s));
                             });
                         },
                         u"sale_sood_month"_s, u"SSDBGrid1"_s});

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "platform/db/row_set.h"
 #include "platform/report/report_page.h"
@@ -19,6 +21,8 @@ struct profit_print_texts {
     // The item layout's filters: class, group and code pattern as typed.
     QString tabag, group, part_pattern;
     bool with_sanad = false;  // WITH_SANAD shows (the suppliers' list with notes)
+    // Further header controls and their texts (a screen's own filters).
+    std::vector<std::pair<QString, QString>> labels;
 };
 
 struct printed_profit {
@@ -33,6 +37,9 @@ printed_profit print_profit(const QString& layout, const db::row_set& rows, cons
 // and the sums SUM_C0, SUM_C1, SUM_C2 of the printed values.
 // `title`: Label11, empty: as designed.
 printed_profit print_profit_months(const db::row_set& rows, const QString& title, const session_state& s);
+
+// Shows a printed layout in the preview (and the notice of an unreadable user copy).
+void preview_printed(QWidget* screen, const QString& layout, printed_profit p);
 
 // Prints grid SSDBGrid1 of `screen` (when it holds a row) through `layout` with the screen's
 // period (mdate1, mdate2; a screen with one date prints it as MDATE), its item filters and the

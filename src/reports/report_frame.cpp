@@ -170,16 +170,24 @@ void report_frame::set_total(const QString& label, const QString& decimal, const
 void report_frame::place_totals(widgets::data_grid* grid) {
     QWidget* strip = strips_.value(grid);
     if (!strip) return;
-    // The strip keeps the height of its tallest total (the zoom factor enlarges their fonts).
+    // The strip keeps the height of its tallest total (the zoom factor enlarges their fonts), two
+    // lines of them under a grid of two-line rows: a total of a column drawn under another stands
+    // on the second line, under the first line's total.
     int tallest = 0;
-    for (const total& t : totals_)
-        if (t.grid == grid) tallest = std::max(tallest, t.label->sizeHint().height());
-    if (tallest > 0 && strip->minimumHeight() != tallest + 4) strip->setFixedHeight(tallest + 4);
+    bool two_lines = false;
+    for (const total& t : totals_) {
+        if (t.grid != grid) continue;
+        tallest = std::max(tallest, t.label->sizeHint().height());
+        two_lines = two_lines || !grid->stacked_over(t.column).isEmpty();
+    }
+    const int height = two_lines ? 2 * tallest + 6 : tallest + 4;
+    if (tallest > 0 && strip->minimumHeight() != height) strip->setFixedHeight(height);
     QHeaderView* h = grid->horizontalHeader();
     const int offset = grid->viewport()->mapTo(strip->parentWidget(), QPoint(0, 0)).x();
     for (const total& t : totals_) {
         if (t.grid != grid) continue;
-        const int logical = grid->column_index(t.column);
+        const QString over = grid->stacked_over(t.column);
+        const int logical = grid->column_index(over.isEmpty() ? t.column : over);
         if (logical < 0 || h->isSectionHidden(logical)) {
             t.label->hide();
             continue;
@@ -192,7 +200,10 @@ void report_frame::place_totals(widgets::data_grid* grid) {
             t.label->hide();
             continue;
         }
-        t.label->setGeometry(offset + x, 2, h->sectionSize(logical), strip->height() - 4);
+        if (two_lines)
+            t.label->setGeometry(offset + x, over.isEmpty() ? 2 : tallest + 4, h->sectionSize(logical), tallest);
+        else
+            t.label->setGeometry(offset + x, 2, h->sectionSize(logical), strip->height() - 4);
         t.label->show();
     }
 }

@@ -35,6 +35,10 @@ namespace reports {
 widgets::grid_column report_column(const QString& name, const QString& caption, int width, const QString& format = {},
                                    bool visible = true);
 
+// The width of a figure column of a two-line grid (data_grid::stack_under), where one column holds
+// a quantity over its amount.
+inline constexpr int stacked_width = 150;
+
 // The frame every report screen is built on: a filter tab, result tabs with their grids and the
 // totals labels under the summed columns, the calculate and clear buttons, and the grids' saved
 // layouts. A screen adds its filter fields, its grids and columns, and says how it calculates:

@@ -27,6 +27,10 @@
 #include "reports/turn_part_screen.h"
 #include "reports/turn_place_screen.h"
 #include "reports/attribute_book_screen.h"
+#include "reports/person_report_screen.h"
+#include "reports/currency_screen.h"
+#include "reports/kharid_bojeh_screen.h"
+#include "reports/forecast_control_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +47,10 @@ void register_report_screens() {
     register_settlement_screens();
     register_credit_screens();
     register_unsettled_screens();
+    register_person_report_screens();
+    register_currency_screens();
+    register_forecast_screens();
+    register_forecast_control_screens();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_report"),

@@ -110,6 +110,14 @@ turn_group_screen::turn_group_screen(session_state& s, report_side side, turn_ke
           {u"amount"_s, u"sum_amount"_s}, {u"I_amount"_s, u"sum_i_amount"_s}, {u"o_amount"_s, u"sum_o_amount"_s},
           {u"f_amount"_s, u"sum_f_amount"_s}})
         add_total(grid, column, label)->setText(u"0"_s);
+    // Two-line rows: each amount under its quantity, its total under the quantity's.
+    for (const auto& [below, over] : {std::pair{u"amount"_s, u"quantity"_s},
+                                      {u"I_amount"_s, u"I_quantity"_s},
+                                      {u"o_amount"_s, u"o_quantity"_s},
+                                      {u"f_amount"_s, u"f_quantity"_s}}) {
+        grid->stack_under(below, over);
+        grid->set_column_width(over, stacked_width);
+    }
     clear_button()->hide();
     guarded(this, u"load"_s, [this] {
         load_layouts();

@@ -227,6 +227,11 @@ void turn_part_screen::build_results() {
         const QStringList figure_columns = {u"quantity"_s, u"I_quantity"_s, u"o_quantity"_s, u"f_quantity"_s,
                                             u"amount"_s,   u"I_amount"_s,   u"o_amount"_s,   u"f_amount"_s};
         for (int i = 0; i < 8; ++i) add_total(grid, figure_columns[i], label_of(total_names[i], number))->setText(u"0"_s);
+        // Two-line rows: each amount under its quantity, its total under the quantity's.
+        for (int i = 0; i < 4; ++i) {
+            grid->stack_under(figure_columns[i + 4], figure_columns[i]);
+            grid->set_column_width(figure_columns[i], stacked_width);
+        }
         // A zero figure shows an empty cell.
         grid->set_row_look([grid, figure_columns](int row, const QString& column, widgets::cell_look& look) {
             if (!grid->bound() || row < 0 || row >= grid->source().record_count()) return;

@@ -179,6 +179,12 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
     for (const auto& [column, label] : totals) figures << column;
     widgets::data_grid* grid = add_grid(result_grid(), u"ليست اطلاعات"_s, std::move(columns));
     for (const auto& [column, label] : totals) add_total(grid, column, label)->setText(u"0"_s);
+    // Two-line rows: the second half of the figures under the first (amounts under quantities,
+    // deductions under additions), each total under its column's.
+    for (size_t k = 0; k < totals.size() / 2; ++k) {
+        grid->stack_under(totals[k + totals.size() / 2].first, totals[k].first);
+        grid->set_column_width(totals[k].first, stacked_width);
+    }
     // The name without its blanks, the deductions as a positive figure, a zero figure empty.
     grid->set_row_look([grid, figures, name_column](int r, const QString& column, widgets::cell_look& look) {
         if (!grid->bound() || r < 0 || r >= grid->source().record_count()) return;

@@ -57,6 +57,45 @@ qint64 doc_key(int no_sanad, qint64 serial) {
 
 }  // namespace
 
+void check_issue_stock(db::connection& c, int company, const std::vector<issue_want>& wanted, bool unset_checks) {
+    const db::row_set s =
+        c.query(QStringLiteral("SELECT control_inventory, control_no_inventory FROM stock_setup WHERE company = ?"),
+                {company});
+    const qint64 control = s.empty() ? (unset_checks ? 1 : 0) : s.value_at(0, 0).toLongLong();
+    const qint64 scope = s.empty() ? (unset_checks ? 1 : 0) : s.value_at(0, 1).toLongLong();
+    if (control != 1 || (scope != 1 && scope != 2)) return;
+    const bool per_store = scope == 1;
+    // Wanted quantities per item (and warehouse), in item order.
+    std::map<std::pair<QString, QString>, std::pair<core::quantity, QString>> sums;
+    for (const issue_want& w : wanted) {
+        auto& x = sums[{w.part, per_store ? w.stock.trimmed() : QString()}];
+        x.first = x.first + w.quantity;
+        x.second = w.name;
+    }
+    const db::row_set b = c.query(
+        QStringLiteral("SELECT TRIM(r.part), %1, SUM(r.i_quantity - r.o_quantity) FROM stock_book h JOIN "
+                       "stock_book_radif r ON r.serial = h.serial AND r.no_sanad = h.no_sanad AND r.company = "
+                       "h.company WHERE h.company = ? AND COALESCE(h.batel, 0) = 0 GROUP BY TRIM(r.part)%2")
+            .arg(per_store ? QStringLiteral("TRIM(h.stock)") : QStringLiteral("''"),
+                 per_store ? QStringLiteral(", TRIM(h.stock)") : QString()),
+        {company});
+    std::map<std::pair<QString, QString>, core::quantity> balance;
+    for (int i = 0; i < b.record_count(); ++i)
+        balance[{b.value_at(i, 0).toString(), per_store ? b.value_at(i, 1).toString() : QString()}] =
+            core::quantity::from_db(b.value_at(i, 2)).value_or(core::quantity());
+    for (const auto& [key, w] : sums) {
+        const core::quantity need = w.first.units() < 0 ? core::quantity() - w.first : w.first;
+        const core::quantity have = balance.count(key) ? balance[key] : core::quantity();
+        if (have < need)
+            throw refusal(QStringLiteral(" خطا با صدور حواله براي کالاي '") + w.second + QStringLiteral("' با تعداد ") +
+                          plain(need) + cr2 + QStringLiteral(" موجودي كالا در انبارداري منفي ميشود ") + cr2 +
+                          (per_store ? QStringLiteral(" موجودي اين كالا در انبار ") + key.second +
+                                           QStringLiteral(" تعداد ") + plain(have) + QStringLiteral(" ميباشد ")
+                                     : QStringLiteral(" موجودي اين كالا در انبارداري ") + plain(have) +
+                                           QStringLiteral(" ميباشد ")));
+    }
+}
+
 sale_slip_batch::sale_slip_batch(sale_invoice_context ctx) : ctx_(std::move(ctx)) {}
 
 QStringList sale_slip_batch::sale_natures() {
@@ -193,46 +232,14 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
 
     // The stock check of issues, on the quantities of every listed line (skipped ones too).
     if (issues) {
-        const db::row_set s =
-            c.query(QStringLiteral("SELECT control_inventory, control_no_inventory FROM stock_setup WHERE company = ?"),
-                    {company});
-        const qint64 control = s.empty() ? 0 : s.value_at(0, 0).toLongLong();
-        const qint64 scope = s.empty() ? 0 : s.value_at(0, 1).toLongLong();
-        if (control == 1 && (scope == 1 || scope == 2)) {
-            const bool per_store = scope == 1;
-            // Wanted quantities per item (and warehouse), in item order.
-            std::map<std::pair<QString, QString>, std::pair<core::quantity, QString>> wanted;
-            for (const listed& l : rows) {
-                const auto h = headers.constFind(doc_key(l.no_sanad, l.serial));
-                const auto x = lines.find({doc_key(l.no_sanad, l.serial), l.radif});
-                if (h == headers.cend() || x == lines.end()) continue;
-                auto& w = wanted[{x->second.part, per_store ? h->stock : QString()}];
-                w.first = w.first + x->second.quantity;
-                w.second = x->second.part_name;
-            }
-            const db::row_set b = c.query(
-                QStringLiteral("SELECT TRIM(r.part), %1, SUM(r.i_quantity - r.o_quantity) FROM stock_book h JOIN "
-                               "stock_book_radif r ON r.serial = h.serial AND r.no_sanad = h.no_sanad AND r.company = "
-                               "h.company WHERE h.company = ? AND COALESCE(h.batel, 0) = 0 GROUP BY TRIM(r.part)%2")
-                    .arg(per_store ? QStringLiteral("TRIM(h.stock)") : QStringLiteral("''"),
-                         per_store ? QStringLiteral(", TRIM(h.stock)") : QString()),
-                {company});
-            std::map<std::pair<QString, QString>, core::quantity> balance;
-            for (int i = 0; i < b.record_count(); ++i)
-                balance[{b.value_at(i, 0).toString(), per_store ? b.value_at(i, 1).toString() : QString()}] =
-                    core::quantity::from_db(b.value_at(i, 2)).value_or(core::quantity());
-            for (const auto& [key, w] : wanted) {
-                const core::quantity have = balance.count(key) ? balance[key] : core::quantity();
-                if (have < w.first)
-                    throw refusal(QStringLiteral(" خطا با صدور حواله براي کالاي '") + w.second +
-                                  QStringLiteral("' با تعداد ") + plain(w.first) + cr2 +
-                                  QStringLiteral(" موجودي كالا در انبارداري منفي ميشود ") + cr2 +
-                                  (per_store ? QStringLiteral(" موجودي اين كالا در انبار ") + key.second +
-                                                   QStringLiteral(" تعداد ") + plain(have) + QStringLiteral(" ميباشد ")
-                                             : QStringLiteral(" موجودي اين كالا در انبارداري ") + plain(have) +
-                                                   QStringLiteral(" ميباشد ")));
-            }
+        std::vector<issue_want> wanted;
+        for (const listed& l : rows) {
+            const auto h = headers.constFind(doc_key(l.no_sanad, l.serial));
+            const auto x = lines.find({doc_key(l.no_sanad, l.serial), l.radif});
+            if (h == headers.cend() || x == lines.end()) continue;
+            wanted.push_back({x->second.part, h->stock, x->second.part_name, x->second.quantity});
         }
+        check_issue_stock(c, company, wanted, false);
     }
 
     // Bills of materials, unless the sales settings keep items whole.

@@ -8,8 +8,10 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "library/refusal.h"
+#include "platform/core/money.h"
 #include "platform/db/row_set.h"
 #include "sales/sale_invoice_store.h"
 
@@ -33,6 +35,21 @@ struct slip_batch_outcome {
     int documents = 0;  // warehouse documents written
     bool confirmed = true;
 };
+
+// One listed line's wish to issue `quantity` of item `part` from warehouse `stock` (`name` for the
+// message); a line of a return may hold a negative quantity.
+struct issue_want {
+    QString part, stock, name;
+    core::quantity quantity;
+};
+
+// The stock check of a batch of issue slips, made in memory before anything is written: with the
+// warehouse settings' stock control on (`control_inventory` 1) the wanted quantities, summed per
+// item and warehouse (`control_no_inventory` 1) or per item (2) and taken whole, must not exceed
+// the stock of the company's uncancelled warehouse documents; the first item that would go below
+// zero is refused with its message. `unset_checks`: a company without warehouse settings is
+// checked per warehouse (the purchase side), else not at all (the sales side).
+void check_issue_stock(db::connection& c, int company, const std::vector<issue_want>& wanted, bool unset_checks);
 
 class sale_slip_batch {
 public:

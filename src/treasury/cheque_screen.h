@@ -122,6 +122,8 @@ private:
     std::vector<settlement_grid> settlements_;
     std::vector<std::pair<widgets::data_grid*, QLineEdit*>> totals_;  // each grid with its total box
     void show_settlement_totals();
+    // `check_list` on the `check` column of a received document's settlement grid.
+    void attach_cheque_choices(widgets::data_grid* grid, bool passed_on);
     QLineEdit* serial_ = nullptr;
     QLineEdit* barg_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;

@@ -12,8 +12,11 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <memory>
 
+#include "library/lookup_catalogue.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -68,6 +71,7 @@ QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
         connect(g.grid, &widgets::data_grid::left, this,
                 [grid = g.grid, total, money_column] { show_settlement_total(grid, money_column, total); });
         if (statement_kind) attach_statement_choices(*this, session(), g.grid, sales_side);
+        if (with_check) attach_cheque_choices(g.grid, vagozar == 1);
         settlements_.push_back(g);
     };
     auto page_of = [&](QTabWidget* tabs, const QString& caption) {
@@ -82,6 +86,10 @@ QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
         auto* l = new QVBoxLayout(w);
         add(l, w, "SSDBGrid9", "ليست صورت وضعيت", "sum_sorat", true, true, 0);
         add(l, w, "SSDBGrid10", "ليست تنخواه", "sum_tankhah", true, false, 0);
+        auto* lists = new QHBoxLayout;
+        add_statement_list_buttons(*this, session(), lists);
+        lists->addStretch(1);
+        l->addLayout(lists);
         return w;
     }
     auto* tabs = new QTabWidget(page);
@@ -107,6 +115,44 @@ QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
         passed_layout->addLayout(endorsee);
     }
     return tabs;
+}
+
+void cheque_screen::attach_cheque_choices(widgets::data_grid* grid, bool passed_on) {
+    auto* list = new widgets::grid_drop_down(grid);
+    list->setObjectName(QStringLiteral("check_list"));
+    list->set_columns({col("check_number", "شماره چک", 100), col("rasead_date", "تاريخ سررسيد", 90),
+                       col("money", "مبلغ", 110, QStringLiteral("###,###")), col("situation", "وضعيت", 110),
+                       col("bank", "بانک", 90), col("shoab", "شعبه", 90), col("person_trans", "واگذارشده", 140)});
+    list->set_value_column(QStringLiteral("check_number"));
+    grid->attach_drop_down(QStringLiteral("check"), list);
+    // Rebuilt from the cheque grid each time it opens; the cell is checked against what it holds.
+    auto rows = std::make_shared<db::row_set>();
+    connect(list, &widgets::grid_drop_down::opened, this, [this, list, rows, passed_on] {
+        QStringList states;
+        for (int r = 0; r < cheques_->row_count(); ++r) states << cheques_->text(r, QStringLiteral("situation"));
+        std::vector<QVector<QVariant>> out;
+        for (int r : offered_cheques(states, passed_on)) {
+            QVector<QVariant> row;
+            for (const char* c : {"CHECK_NUMBER", "RASEAD_DATE", "MONEY", "situation", "bank", "shoab", "person_trans"})
+                row << cheques_->text(r, QString::fromLatin1(c));
+            out.push_back(row);
+        }
+        if (out.empty()) out.push_back(QVector<QVariant>(7, QString()));
+        *rows = db::row_set({QStringLiteral("check_number"), QStringLiteral("rasead_date"), QStringLiteral("money"),
+                             QStringLiteral("situation"), QStringLiteral("bank"), QStringLiteral("shoab"),
+                             QStringLiteral("person_trans")},
+                            out);
+        list->set_rows(*rows);
+        list->reset();
+    });
+    list->set_validate([this, rows](const QString& text) {
+        const QString typed = text.trimmed();
+        if (typed.isEmpty()) return true;
+        for (int i = 0; i < rows->record_count(); ++i)
+            if (rows->value_at(i, 0).toString().trimmed() == typed) return true;
+        active_prompts().message(this, not_in_list_text());
+        return false;
+    });
 }
 
 void cheque_screen::show_settlement_totals() {

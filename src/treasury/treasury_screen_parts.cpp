@@ -405,7 +405,7 @@ void treasury_pictures::save() {
                                                               "حذف تصوير قبلي كليد تاييد را بزنيد ")))
         replace = std::max(no_, 1);
     if (replace >= 0) {
-        no_ = access_.keep(replace, view_->encoded("PNG"));
+        no_ = access_.keep(replace, access_.bitmap ? view_->encoded("BMP", true) : view_->encoded("PNG"));
         loaded_serial_ = serial;
         active_prompts().notice(&screen_, QStringLiteral(" ذخيره شد "));
     }
@@ -579,6 +579,37 @@ void add_person_account_buttons(documents::document_screen& screen, session_stat
                 masterdata::persons::open_person_code() = person().trimmed();
                 open_named(&screen, sales ? QStringLiteral("sale_hasab_person") : QStringLiteral("kharid_hasab_person"),
                            sales ? QStringLiteral("حساب اشخاص فروش") : QStringLiteral("حساب اشخاص خريد"));
+            });
+        });
+    }
+}
+
+std::vector<int> offered_cheques(const QStringList& states, bool passed_on_grid) {
+    std::vector<int> out;
+    for (int i = 0; i < states.size(); ++i) {
+        const QString st = states[i].trimmed();
+        const bool passed_on = st == QStringLiteral("واگذارشده") || st == QStringLiteral("برگشتي واگذارشده");
+        if (passed_on == passed_on_grid) out.push_back(i);
+    }
+    return out;
+}
+
+void add_statement_list_buttons(documents::document_screen& screen, session_state& session, QBoxLayout* row) {
+    for (const bool statements : {true, false}) {
+        auto* b = new QPushButton(statements ? QStringLiteral("ليست صورت وضعيت") : QStringLiteral("ليست تنخواه"));
+        b->setObjectName(statements ? QStringLiteral("sorat_hasab") : QStringLiteral("tankhah_hasab"));
+        row->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, &screen, [&screen, &session, b, statements] {
+            screen.guarded(b->objectName(), [&] {
+                const QString report =
+                    statements ? QStringLiteral("صورت وضعيت تسويه نشده") : QStringLiteral("تنخواه تسويه نشده");
+                if (cash_store(treasury_context::from(session)).may_open_report(report, QStringLiteral("nagad")))
+                    return;
+                active_prompts().notice(
+                    &screen, statements ? QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف "
+                                                         "کاربر مراجعه نماييد ")
+                                        : QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ") + QStringLiteral("\r") +
+                                              QStringLiteral(" لطفا به فرم تعريف کاربر مراجعه نماييد "));
             });
         });
     }

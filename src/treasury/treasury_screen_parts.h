@@ -143,6 +143,11 @@ int seek_cheque_row(const QStringList& numbers, int current, const QString& type
 // leaving the box hides the frame and moves the grid by `seek_cheque_row`.
 QWidget* add_cheque_seek(QWidget* parent, widgets::data_grid* grid, const QString& number_column);
 
+// The cheques a received document's settlement grid may name (`check_list`): those passed on
+// ("واگذارشده", "برگشتي واگذارشده") for the grids of cheques passed on, the others for the rest;
+// the positions of the offered rows of the cheque grid, in its order.
+std::vector<int> offered_cheques(const QStringList& states, bool passed_on_grid);
+
 // A settlement grid's total box: nothing changes while the grid has no rows; otherwise the sum of
 // the amount column (a cell that is no number counts 0), '' for 0.
 void show_settlement_total(widgets::data_grid* grid, const QString& money_column, QLineEdit* total);
@@ -158,6 +163,10 @@ void attach_statement_choices(documents::document_screen& screen, session_state&
 // person's account of its side on the code `person` answers.
 void add_person_account_buttons(documents::document_screen& screen, session_state& session, QBoxLayout* row,
                                 const char* suffix, const std::function<QString()>& person);
+
+// The buttons `sorat_hasab` ("ليست صورت وضعيت") and `tankhah_hasab` ("ليست تنخواه"): each tests
+// the user's report right and says so when it is missing; with it nothing further happens.
+void add_statement_list_buttons(documents::document_screen& screen, session_state& session, QBoxLayout* row);
 
 // The automation tab's two grids: the document's referrals and its action log.
 struct automation_grids {
@@ -177,6 +186,7 @@ struct picture_access {
     std::function<QByteArray(qint64 serial, int radif)> picture;
     std::function<int(int replace, const QByteArray& bytes)> keep;  // answers the number kept
     std::function<void(int radif)> remove;
+    bool bitmap = false;  // kept as a bitmap file with an 8-bit palette (else as PNG)
 };
 
 class treasury_pictures : public QObject {

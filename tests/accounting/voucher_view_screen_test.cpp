@@ -138,6 +138,12 @@ TEST_P(voucher_view_screen_test, the_dashboard_opens_with_its_figures_and_the_co
     EXPECT_EQ(list.shown_rows(), 1);
     box(list, "mozoh")->clear();
     EXPECT_EQ(list.shown_rows(), 2);
+    // Numbers sort as text: "Q12" before "Q7"; subjects by their text.
+    list.sort_by(QStringLiteral("number"));
+    auto* contracts = list.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    EXPECT_EQ(contracts->text(0, QStringLiteral("number")).trimmed(), QStringLiteral("Q12"));
+    list.sort_by(QStringLiteral("mozoh"));
+    EXPECT_EQ(contracts->text(0, QStringLiteral("number")).trimmed(), QStringLiteral("Q7"));  // "تعمير" before "ساخت"
     box(list, "mnumber")->setText(QStringLiteral(" Q7 "));
     list.findChild<QPushButton*>(QStringLiteral("ansaraf"))->click();
     EXPECT_EQ(chosen, QStringLiteral("Q7"));

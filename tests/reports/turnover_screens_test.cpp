@@ -2,36 +2,36 @@
 // book fixture (book_fixture.h).
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTimer>
+#include <optional>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "book_fixture.h"
+#include "library/print_layouts.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
+#include "platform/report/layout_store.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/cardex_part_screen.h"
+#include "reports/layout_printing.h"
 #include "reports/report_screens.h"
 #include "reports/scale_final_screen.h"
-#include "reports/turn_part_screen.h"
-#include "reports/turn_place_screen.h"
-#include "reports/layout_printing.h"
 #include "reports/scale_group_screen.h"
 #include "reports/scale_month_screen.h"
-#include "library/print_layouts.h"
-#include "platform/report/layout_store.h"
+#include "reports/turn_part_screen.h"
+#include "reports/turn_place_screen.h"
 #include "test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -94,6 +94,19 @@ TEST_P(turnover_screens_test, item_turnover_shows_its_rows_and_totals_and_opens_
     EXPECT_EQ(screen->total_label(u"sum_o_amount"_s)->text(), u"11,800"_s);
     EXPECT_EQ(screen->total_label(u"sum_i_amount"_s)->text(), QString());  // a zero amount shows empty
     EXPECT_EQ(screen->total_label(u"sum_i_quantity"_s)->text(), u"0.0"_s);
+    // Two-line rows: each amount total stands under its quantity total, as wide as the column.
+    screen->resize(1600, 1000);
+    screen->tabs()->setCurrentIndex(screen->tabs()->indexOf(screen->grid(1)->parentWidget()));
+    QApplication::processEvents();
+    for (const auto& [first, second] :
+         {std::pair{u"sum_quantity"_s, u"sum_amount"_s}, {u"sum_i_quantity"_s, u"sum_i_amount"_s}}) {
+        ASSERT_TRUE(screen->total_label(first) && screen->total_label(second)) << first.toStdString();
+        EXPECT_TRUE(screen->total_label(second)->isVisible()) << second.toStdString();
+        const QRect over = screen->total_label(first)->geometry(), under = screen->total_label(second)->geometry();
+        EXPECT_EQ(under.left(), over.left()) << second.toStdString();
+        EXPECT_EQ(under.width(), over.width()) << second.toStdString();
+        EXPECT_GT(under.top(), over.top()) << second.toStdString();
+    }
 
     // The cardex button needs the sales reports right, then opens the cardex on the current item.
     screen->grid(1)->set_current(2, u"part"_s);

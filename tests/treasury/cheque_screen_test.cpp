@@ -16,6 +16,7 @@
 #include "library/scripted_prompts.h"
 #include "masterdata/persons/open_person_code.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "test_db.h"
 #include "treasury/cheque_series_dialog.h"
@@ -411,4 +412,42 @@ TEST(cheque_seek, the_grid_moves_to_the_first_cheque_of_the_number_or_to_its_las
         EXPECT_EQ(treasury::seek_cheque_row(numbers, c.current, QString::fromLatin1(c.typed)), c.row)
             << c.current << " " << c.typed;
     EXPECT_EQ(treasury::seek_cheque_row({}, -1, QStringLiteral("A1")), -1);
+}
+
+// The cheque numbers a received document's settlement grids offer: the cheques passed on for the
+// grids of the endorsee, the others elsewhere; a number the list does not hold is refused. The list
+// buttons only test the report right.
+TEST_P(cheque_screen_test, the_settlement_grids_offer_the_documents_cheques_by_their_state) {
+    treasury::cheque_store(treasury_test::context(conn())).save(treasury_test::sample_receipt(1));
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    auto lists_of = [&](const char* grid) {
+        for (auto* l : screen.findChildren<widgets::grid_drop_down*>(QStringLiteral("check_list")))
+            if (l->parent()->objectName() == QLatin1String(grid)) return l;
+        return static_cast<widgets::grid_drop_down*>(nullptr);
+    };
+    auto* own = lists_of("SSDBGrid4");
+    auto* passed = lists_of("SSDBGrid7");
+    ASSERT_TRUE(own && passed);
+    emit own->opened();
+    EXPECT_TRUE(own->validate(QStringLiteral(" A1 ")));
+    EXPECT_TRUE(own->validate(QString()));
+    EXPECT_FALSE(own->validate(QStringLiteral("Z9")));
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    emit passed->opened();  // no cheque of the document is passed on
+    EXPECT_FALSE(passed->validate(QStringLiteral("A1")));
+
+    const QStringList states{QStringLiteral("چک نزد صندوق"), QStringLiteral("واگذارشده"),
+                             QStringLiteral(" برگشتي واگذارشده "), QStringLiteral("وصول شده")};
+    EXPECT_EQ(treasury::offered_cheques(states, false), (std::vector<int>{0, 3}));
+    EXPECT_EQ(treasury::offered_cheques(states, true), (std::vector<int>{1, 2}));
+
+    said.notices.clear();
+    click(screen, "tankhah_hasab");
+    EXPECT_EQ(said.notices.value(0), QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ") + "\r" +
+                                         QStringLiteral(" لطفا به فرم تعريف کاربر مراجعه نماييد "));
+    conn().exec(QStringLiteral("INSERT INTO carbar_report (company, serial, name_report, name_latin) VALUES "
+                               "(1, 1, 'صورت وضعيت تسويه نشده', 'nagad')"));
+    said.notices.clear();
+    click(screen, "sorat_hasab");
+    EXPECT_TRUE(said.notices.isEmpty());
 }

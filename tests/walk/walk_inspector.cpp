@@ -327,7 +327,17 @@ private:
                                              QStringLiteral("kharid_hasab_money_ok"), QStringLiteral("kharid_hasab_credit"),
                                              QStringLiteral("kharid_hasab_factor"), QStringLiteral("kharid_hasab_return"),
                                              QStringLiteral("sale_hasab_factor"), QStringLiteral("sale_hasab_factor_dollar"),
-                                             QStringLiteral("sale_hasab_return"), QStringLiteral("sale_hasab_money_ok")};
+                                             QStringLiteral("sale_hasab_return"), QStringLiteral("sale_hasab_money_ok"),
+                                             QStringLiteral("sale_person_gardesh"), QStringLiteral("kharid_person_gardesh"),
+                                             QStringLiteral("sale_person_gardesh_tahlil"),
+                                             QStringLiteral("kharid_person_gardesh_tahlil"), QStringLiteral("sale_part_dollar"),
+                                             QStringLiteral("sale_person_gardesh_tafsili"),
+                                             QStringLiteral("kharid_person_gardesh_tafsili"),
+                                             QStringLiteral("sale_center_dollar"), QStringLiteral("sale_person_dollar"),
+                                             QStringLiteral("kharid_part_dollar"), QStringLiteral("kharid_center_dollar"),
+                                             QStringLiteral("kharid_projeh_dollar"), QStringLiteral("kharid_person_dollar"),
+                                             QStringLiteral("kharid_bojeh"), QStringLiteral("kharid_bojeh_part"),
+                                             QStringLiteral("kharid_bojeh_scale")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);

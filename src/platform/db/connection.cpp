@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <climits>
 
 #include "platform/db/row_set.h"
@@ -24,20 +25,9 @@ struct kept_statements {
     static constexpr int limit = 256;  // past this many texts the kept statements start afresh
     QHash<QString, QSqlQuery> writes;
     QHash<QString, QSqlQuery> reads;
-    // SQLite: the reads of query(), prepared on the library's handle (see query()).
-    QHash<QString, sqlite3_stmt*> sqlite_reads;
-
-    kept_statements() = default;
-    kept_statements(const kept_statements&) = delete;
-    kept_statements& operator=(const kept_statements&) = delete;
-    ~kept_statements() { clear(); }
-    int size() const { return int(writes.size() + reads.size() + sqlite_reads.size()); }
-    void clear() {
-        reads.clear();
-        writes.clear();
-        for (sqlite3_stmt* s : std::as_const(sqlite_reads)) sqlite3_finalize(s);
-        sqlite_reads.clear();
-    }
+    // SQLite: the statements of query(), prepared and owned by the driver (which finalises them
+    // when it closes) and run through the library's own interface (see query()).
+    QHash<QString, QSqlQuery> rows;
 };
 
 namespace {
@@ -321,7 +311,7 @@ QSqlQuery connection::kept_query(bool read, const QString& sql, const binds& val
     // exec() keeps only statements that return no rows: a caller may still be reading the rows
     // of a query it was handed when it runs the same text again.
     if (!again && (read || !q.isSelect())) {
-        if (kept_->size() >= kept_statements::limit) forget_kept();
+        if (kept_->reads.size() + kept_->writes.size() + kept_->rows.size() >= kept_statements::limit) forget_kept();
         (read ? kept_->reads : kept_->writes).insert(sql, q);
     }
     return q;
@@ -337,14 +327,17 @@ QSqlQuery connection::kept_write(const QString& sql) {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) fail(q, sql);
-    if (kept_->size() >= kept_statements::limit) forget_kept();
+    if (kept_->reads.size() + kept_->writes.size() + kept_->rows.size() >= kept_statements::limit) forget_kept();
     kept_->writes.insert(sql, q);
     return q;
     QT_WARNING_POP
 }
 
 void connection::forget_kept() {
-    if (kept_) kept_->clear();
+    if (!kept_) return;
+    kept_->reads.clear();
+    kept_->writes.clear();
+    kept_->rows.clear();
 }
 
 int connection::exec_count(const QString& sql, const binds& values) {
@@ -376,37 +369,34 @@ row_set connection::query(const QString& sql, const binds& values) {
     if (kind() == backend::sqlite) {
         auto* db = static_cast<sqlite3*>(sqlite_handle());
         if (!db) fail({}, QStringLiteral("no database handle"), sql);
+        if (values.empty() && changes_schema(sql)) forget_kept();
         if (!kept_) kept_ = std::make_unique<kept_statements>();
-        sqlite3_stmt* s = values.empty() ? nullptr : kept_->sqlite_reads.value(sql, nullptr);
-        const bool kept = s != nullptr;
+        // The driver prepares the statement and keeps it (by its text, when it has values) and
+        // finalises it when the handle closes; the rows are read here, the driver's cursor is
+        // never moved.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        auto it = values.empty() ? kept_->rows.end() : kept_->rows.find(sql);
+        const bool again = it != kept_->rows.end();
+        QSqlQuery q = again ? *it : QSqlQuery(db_);
+        QT_WARNING_POP
         arm_timeout();
-        if (!s) {
-            if (values.empty() && changes_schema(sql)) forget_kept();
-            const QByteArray text = sql.toUtf8();
-            const char* tail = nullptr;
-            const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()),
-                                              values.empty() ? 0 : SQLITE_PREPARE_PERSISTENT, &s, &tail);
-            if (rc != SQLITE_OK) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
-            if (!s) fail({}, QStringLiteral("empty statement"), sql);
-            if (tail && QByteArray(tail).trimmed().size() > 0) {
-                sqlite3_finalize(s);
-                fail({}, QStringLiteral("Unable to execute multiple statements at a time"), sql);
-            }
+        if (!again) {
+            q.setForwardOnly(true);
+            if (!q.prepare(sql)) fail(q, sql);
         }
-        // Released on every way out: a kept statement is reset and its values cleared (a text is
-        // bound without a copy), any other finalised.
+        const QVariant h = q.result() ? q.result()->handle() : QVariant();
+        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0 || !*static_cast<sqlite3_stmt* const*>(h.constData()))
+            fail({}, QStringLiteral("no statement handle"), sql);
+        sqlite3_stmt* s = *static_cast<sqlite3_stmt* const*>(h.constData());
+        // Reset and its values cleared on every way out (a text is bound without a copy).
         struct release {
             sqlite3_stmt* s;
-            bool kept;
             ~release() {
-                if (kept) {
-                    sqlite3_reset(s);
-                    sqlite3_clear_bindings(s);
-                } else {
-                    sqlite3_finalize(s);
-                }
+                sqlite3_reset(s);
+                sqlite3_clear_bindings(s);
             }
-        } guard{s, kept};
+        } guard{s};
         if (sqlite3_bind_parameter_count(s) != int(values.size()))
             fail({}, QStringLiteral("Parameter count mismatch"), sql);
         for (size_t i = 0; i < values.size(); ++i) {
@@ -427,10 +417,10 @@ row_set connection::query(const QString& sql, const binds& values) {
         }
         if (rc != SQLITE_DONE) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
         disarm_timeout();
-        if (!values.empty() && !kept) {
-            if (kept_->size() >= kept_statements::limit) forget_kept();
-            kept_->sqlite_reads.insert(sql, s);
-            guard.kept = true;
+        if (!values.empty() && !again) {
+            if (kept_->reads.size() + kept_->writes.size() + kept_->rows.size() >= kept_statements::limit)
+                forget_kept();
+            kept_->rows.insert(sql, q);
         }
         row_set out(cols, std::move(rows));
         out.remember_source(this, sql, values);

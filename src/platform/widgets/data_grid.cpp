@@ -51,6 +51,10 @@ data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid
 
 void data_grid::show_column(int logical) {
     const grid_column c = model_->columns()[size_t(logical)];  // a copy: unhiding reports the old size
+    if (model_->stacked_over(logical) >= 0) {
+        setColumnHidden(logical, true);  // drawn under its partner
+        return;
+    }
     setColumnHidden(logical, !c.visible);
     if (c.visible) setColumnWidth(logical, c.width);
 }
@@ -115,6 +119,22 @@ void data_grid::set_column_width(const QString& column, int width) {
     if (i < 0) return;
     model_->column_at(i).width = width;
     show_column(i);
+}
+
+void data_grid::stack_under(const QString& below, const QString& over) {
+    const int b = require(below);
+    const int o = require(over);
+    if (b < 0 || o < 0) return;
+    model_->set_stacked(b, o);
+    show_column(b);
+    const int two_lines = 2 * fontMetrics().height() + 8;
+    if (verticalHeader()->defaultSectionSize() < two_lines) verticalHeader()->setDefaultSectionSize(two_lines);
+}
+
+QString data_grid::stacked_over(const QString& below) const {
+    const int b = column_index(below);
+    const int o = b < 0 ? -1 : model_->stacked_over(b);
+    return o < 0 ? QString() : column_name(o);
 }
 
 void data_grid::set_column_visible(const QString& column, bool visible) {

@@ -42,6 +42,13 @@ public:
     void set_column_locked(const QString& column, bool locked);
     void set_column_format(const QString& column, const QString& format);
     void set_column_alignment(const QString& column, cell_alignment a);
+    // Two-line rows: column `below` is drawn in the cell of column `over`, on a second line as wide
+    // as the first, its caption under the other's in the header. `below` is no column of its own
+    // on the screen any more, but keeps its values (text(), rows(), printing). Rows become two
+    // lines high.
+    void stack_under(const QString& below, const QString& over);
+    // The column `below` is drawn under; empty when it stands on its own.
+    QString stacked_over(const QString& below) const;
     QStringList visual_order() const;  // column names as the user sees them
     void move_column(const QString& column, int visual_index);
     void scale_column_widths(double factor);

@@ -11,6 +11,7 @@ void data_grid_model::set_columns(std::vector<grid_column> columns) {
     beginResetModel();
     columns_ = std::move(columns);
     selected_columns_.clear();
+    below_of_.clear();
     for (QStringList& r : rows_) {
         while (r.size() < int(columns_.size())) r.append(QString());
         while (r.size() > int(columns_.size())) r.removeLast();
@@ -171,9 +172,18 @@ bool data_grid_model::setData(const QModelIndex& index, const QVariant& value, i
     return true;
 }
 
+void data_grid_model::set_stacked(int below, int over) {
+    below_of_.insert(over, below);
+    emit headerDataChanged(Qt::Horizontal, over, over);
+}
+
 QVariant data_grid_model::headerData(int section, Qt::Orientation o, int role) const {
     if (o == Qt::Horizontal && section >= 0 && section < int(columns_.size())) {
-        if (role == Qt::DisplayRole) return columns_[size_t(section)].caption;
+        if (role == Qt::DisplayRole) {
+            const int below = stacked_below(section);
+            if (below >= 0) return columns_[size_t(section)].caption + u'\n' + columns_[size_t(below)].caption;
+            return columns_[size_t(section)].caption;
+        }
         if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         if (role == Qt::ForegroundRole && selected_columns_.contains(section)) return QBrush(QColor(0, 0, 200));
         return {};

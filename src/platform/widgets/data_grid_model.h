@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <functional>
@@ -23,6 +24,10 @@ public:
     void set_columns(std::vector<grid_column> columns);
     const std::vector<grid_column>& columns() const { return columns_; }
     grid_column& column_at(int i) { return columns_[size_t(i)]; }
+    // Two-line rows: logical column `below` is drawn under `over`; -1 when a column has no partner.
+    void set_stacked(int below, int over);
+    int stacked_below(int over) const { return below_of_.value(over, -1); }
+    int stacked_over(int below) const { return below_of_.key(below, -1); }
     int column_index(const QString& name) const;  // case-insensitive, -1 when missing
 
     // Rows
@@ -90,6 +95,7 @@ private:
     bool read_only_ = false;
     QSet<int> highlighted_;
     QSet<int> selected_columns_;
+    QHash<int, int> below_of_;  // over -> below
     QColor highlight_{255, 236, 139};
 };
 

@@ -1,8 +1,10 @@
 #include "platform/widgets/grid_delegate.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTimer>
 
 #include "platform/widgets/data_grid.h"
@@ -13,6 +15,38 @@
 namespace widgets {
 
 grid_delegate::grid_delegate(data_grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+void grid_delegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const int below = grid_->grid_model().stacked_below(index.column());
+    if (below < 0) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The cell's background, selection and focus as usual, then the two values, one per line.
+    QStyleOptionViewItem first = option;
+    initStyleOption(&first, index);
+    const QString first_text = first.text;
+    first.text.clear();
+    const QWidget* w = option.widget;
+    QStyle* style = w ? w->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &first, painter, w);
+    QStyleOptionViewItem second = option;
+    initStyleOption(&second, index.sibling(index.row(), below));
+    const QRect r = option.rect.adjusted(3, 1, -3, -1);
+    const int half = r.height() / 2;
+    const bool selected = option.state & QStyle::State_Selected;
+    auto draw = [&](const QStyleOptionViewItem& o, const QRect& line, const QString& text) {
+        painter->save();
+        painter->setFont(o.font);
+        painter->setPen(o.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
+        const Qt::Alignment a = QStyle::visualAlignment(option.direction, o.displayAlignment);
+        painter->drawText(line, int(a | Qt::AlignVCenter) | Qt::TextSingleLine,
+                          o.fontMetrics.elidedText(text, Qt::ElideRight, line.width()));
+        painter->restore();
+    };
+    draw(first, QRect(r.left(), r.top(), r.width(), half), first_text);
+    draw(second, QRect(r.left(), r.top() + half, r.width(), r.height() - half), second.text);
+}
 
 QWidget* grid_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {

@@ -290,6 +290,15 @@ bool cash_store::voucher_exists(qint64 paygir) {
         .isValid();
 }
 
+bool cash_store::may_open_report(const QString& name_report, const QString& name_latin) {
+    db::connection& c = *ctx_.conn;
+    return c.scalar(c.sql().limit(n("SELECT 1 FROM carbar_report WHERE company = ? AND serial = ? AND name_report = ? "
+                                    "AND name_latin = ?"),
+                                  1),
+                    {ctx_.company, ctx_.user_serial, name_report, name_latin})
+        .isValid();
+}
+
 bool cash_store::may_open_person_accounts(const QString& side) {
     db::connection& c = *ctx_.conn;
     return c.scalar(c.sql().limit(n("SELECT 1 FROM carbar_report WHERE company = ? AND serial = ? AND name_report = ? "

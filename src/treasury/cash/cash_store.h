@@ -142,6 +142,8 @@ public:
     // Whether the user may open the persons' accounts of the sales side ("sale") or the purchase
     // side ("kharid").
     bool may_open_person_accounts(const QString& side);
+    // Whether the user holds the report right `name_report` of the area `name_latin`.
+    bool may_open_report(const QString& name_report, const QString& name_latin);
     documents::document_identity identity(int kind, qint64 serial);
 
     // The checks before a save that need no numbering (the refusals of the save and of its

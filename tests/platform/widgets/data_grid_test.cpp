@@ -72,6 +72,37 @@ TEST(widgets_data_grid_layout, saved_layout_restores_order_widths_visibility_and
     EXPECT_EQ(g.text(0, QStringLiteral("amount")), QStringLiteral("3000"));
 }
 
+// Two-line rows: the amount is drawn under the quantity; it is no column of its own on the
+// screen, even after a saved layout that showed it, but keeps its values; the header carries both
+// captions and the rows are two lines high.
+TEST(widgets_data_grid_layout, a_stacked_column_stays_under_its_partner) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("turn.grd"));
+    {
+        data_grid g;
+        design(g);
+        ASSERT_TRUE(g.save_layout(path).ok);  // every column shown
+    }
+    data_grid g;
+    design(g);
+    const int one_line = g.verticalHeader()->defaultSectionSize();
+    g.stack_under(QStringLiteral("amount"), QStringLiteral("quantity"));
+    g.add_row({QStringLiteral("A1"), QStringLiteral("پیچ"), QStringLiteral("2"), QStringLiteral("1500"),
+               QStringLiteral("3000")});
+    ASSERT_TRUE(g.load_layout(path).ok);
+    EXPECT_TRUE(g.isColumnHidden(g.column_index(QStringLiteral("amount"))));
+    EXPECT_FALSE(g.isColumnHidden(g.column_index(QStringLiteral("quantity"))));
+    EXPECT_EQ(g.stacked_over(QStringLiteral("amount")), QStringLiteral("quantity"));
+    EXPECT_TRUE(g.stacked_over(QStringLiteral("quantity")).isEmpty());
+    EXPECT_EQ(g.model()->headerData(g.column_index(QStringLiteral("quantity")), Qt::Horizontal).toString(),
+              QStringLiteral("مقدار\nمبلغ"));
+    EXPECT_GT(g.verticalHeader()->defaultSectionSize(), one_line);
+    EXPECT_EQ(g.text(0, QStringLiteral("amount")), QStringLiteral("3000"));
+    // Drawing a stacked cell draws both values (no crash on an offscreen paint).
+    g.resize(600, 200);
+    EXPECT_FALSE(g.grab().isNull());
+}
+
 TEST(widgets_data_grid_layout, tolerates_missing_and_unknown_columns) {
     grid_layout l;
     l.columns = {{QStringLiteral("gone"), QStringLiteral("x"), 50, true, cell_alignment::leading},

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
 #include "test_db.h"
 #include "treasury/statements/statement_screen.h"
 #include "treasury/statements/unsettled_screens.h"
@@ -128,6 +130,20 @@ TEST_P(statement_screen_test, a_statement_is_refused_saved_browsed_found_deleted
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat_radif"), QStringLiteral("radif = 3 AND mandeh = 100")), 1);
     EXPECT_EQ(field<widgets::data_grid>(screen, "history")->row_count(), 1);
 
+    // A picture of the statement is kept as a bitmap file, picture 1 of 1.
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    tabs->setCurrentIndex(3);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    field<widgets::picture_panel>(screen, "ImgEdit1")->set_image(image);
+    said.answers = {true};
+    click(screen, "picture_save");
+    EXPECT_EQ(field(screen, "picture_situation")->text(), q("1 از 1"));
+    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT picture FROM pictures WHERE no_sanad = 81 AND sanad = 1"))
+                    .toByteArray()
+                    .startsWith("BM"));
+    tabs->setCurrentIndex(0);
+
     type_statement(screen, "N2", {{"هزينه", "700", ""}});
     click(screen, "m_update");
     EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));
@@ -142,7 +158,6 @@ TEST_P(statement_screen_test, a_statement_is_refused_saved_browsed_found_deleted
     click(screen, "m_calc");
     auto* results = field<widgets::data_grid>(screen, "SSDBGrid2");
     ASSERT_EQ(results->row_count(), 1);
-    auto* tabs = field<QTabWidget>(screen, "SSTab1");
     tabs->setCurrentIndex(2);
     tabs->setCurrentIndex(0);
     EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("N2"));
@@ -152,6 +167,7 @@ TEST_P(statement_screen_test, a_statement_is_refused_saved_browsed_found_deleted
     // Deleting statement 1 moves statement 2 onto its serial, which the screen then shows.
     click(screen, "m_first");
     said.answers = {true};
+    said.questions.clear();
     click(screen, "m_delete");
     EXPECT_EQ(said.questions.value(0), q(" سند بطور كامل حذف ميگردد ..... ادامه"));
     EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));

@@ -1,0 +1,262 @@
+#include "reports/forecast_control_screen.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/print_layouts.h"
+#include "library/refusal.h"
+#include "library/report_setup_rules.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "reports/profit_printing.h"
+#include "reports/report_lists.h"
+#include "reports/report_period.h"
+#include "reports/report_launcher.h"
+#include "masterdata/shared_fields.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+
+widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.locked = true;
+    return c;
+}
+
+bool is_zero(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toString().toDouble(&ok);
+    return ok && d == 0;
+}
+
+}  // namespace
+
+forecast_control_screen::forecast_control_screen(session_state& s, QWidget* parent)
+    : report_frame(s, u"kharid_bojeh_part"_s, u"كنترل ميزان خريد & خريد "_s, parent) {
+    clear_button()->hide();
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    date_ = new widgets::jalali_date_edit(page);
+    date_->setObjectName(u"mdate2"_s);
+    date_->set_leave_check([this] {
+        const QString message = jalali_date_error(date_->date_text());
+        if (message.isEmpty()) return true;
+        active_prompts().message(this, message);
+        return false;
+    });
+    pattern_ = new QLineEdit(page);
+    pattern_->setObjectName(u"mnum_part"_s);
+    tabag_ = new QComboBox(page);
+    tabag_->setObjectName(u"mtabag"_s);
+    group_ = new QComboBox(page);
+    group_->setObjectName(u"mgroup"_s);
+    for (QComboBox* c : {tabag_, group_}) {
+        c->setEditable(true);
+        require_in_list(c, this, invalid_text);
+    }
+    center_ = new widgets::lookup_combo(page);
+    center_->setObjectName(u"center_list"_s);
+    projeh_ = new widgets::lookup_combo(page);
+    projeh_->setObjectName(u"projeh_list"_s);
+    int row = 0;
+    for (auto [caption, w] : {std::pair<QString, QWidget*>{u"تا تاريخ"_s, date_}, {u"كد كالا"_s, pattern_},
+                              {u"طبقه كالا"_s, tabag_}, {u"گروه كالا"_s, group_}, {u"مركز"_s, center_},
+                              {u"پروژه"_s, projeh_}}) {
+        g->addWidget(new QLabel(caption, page), row, 0);
+        g->addWidget(w, row++, 1);
+    }
+    const QString q = u"###,###.##"_s, a = u"###,###"_s;
+    widgets::data_grid* grid1 = add_grid(
+        1, u"ليست اطلاعات"_s,
+        {col(u"mandeh_quantity"_s, u"تعداد مانده"_s, 110, q), col(u"quantity"_s, u"تعداد خريد شده"_s, 110, q),
+         col(u"f_quantity"_s, u"مصوب تعداد خريد"_s, 110, q), col(u"name"_s, u"نام كالا"_s, 260),
+         col(u"mandeh_amount"_s, u"مبلغ مانده"_s, 130, a), col(u"amount"_s, u"مبلغ خريد شده"_s, 130, a),
+         col(u"f_amount"_s, u"مصوب مبلغ خريد"_s, 130, a), col(u"part"_s, u"کد کالا"_s, 110)});
+    // A remainder or a bought amount not above 0 in red; zero figures empty.
+    grid1->set_row_look([grid1](int r, const QString& column, widgets::cell_look& look) {
+        if (!grid1->bound() || r < 0 || r >= grid1->source().record_count()) return;
+        const QVariant v = grid1->source().value_at(r, column);
+        if ((column == u"mandeh_quantity"_s || column == u"amount"_s) && v.toString().toDouble() <= 0)
+            look.fore = QColor(255, 0, 0);
+        static const QStringList figures = {u"mandeh_quantity"_s, u"quantity"_s, u"f_quantity"_s, u"amount"_s,
+                                            u"f_amount"_s};
+        if (figures.contains(column) && is_zero(v)) look.text.clear();
+    });
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        session_state& st = session();
+        pattern_->setText(u"%"_s);
+        const document_dates d = first_and_last_dates(*st.conn, st.company, report_side::kharid);
+        date_->set_date_text(d.min_date.isEmpty() ? empty_jalali_date : d.max_date);
+        for (auto [box, kind] : {std::pair{tabag_, 15}, {group_, 16}}) {
+            box->addItems(coded_list(*st.conn, st.company, kind));
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+        }
+        for (auto [box, kind] : {std::pair{center_, u"list_center"_s}, {projeh_, u"list_projeh"_s}}) {
+            bind_lookup(box, lists_, st, kind);
+            box->setCurrentIndex(-1);
+            require_in_list(box, this, {}, invalid_text);
+        }
+    });
+    // No calculation at opening.
+}
+
+forecast_control_filters forecast_control_screen::filters() const {
+    forecast_control_filters f;
+    f.date_to = date_->date_text();
+    f.part_pattern = pattern_->text();
+    f.tabag = tabag_->currentText();
+    f.group = group_->currentText();
+    for (auto [box, out, name] : {std::tuple{center_, &f.center, u"center_list"_s}, {projeh_, &f.projeh, u"projeh_list"_s}}) {
+        if (box->currentText().trimmed().isEmpty()) continue;
+        if (box->position() < 0) throw refusal(invalid_text, name);
+        *out = box->value().toString().trimmed();
+    }
+    return f;
+}
+
+report_frame::calc_job forecast_control_screen::prepare_calc() {
+    const forecast_control_filters f = filters();
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[f, company, out](db::connection& c) { *out = forecast_against_purchases(c, company, f); },
+            [this, out] { grid(1)->bind(*out); }};
+}
+
+forecast_fee_screen::forecast_fee_screen(session_state& s, QWidget* parent)
+    : report_frame(s, u"kharid_bojeh_scale"_s, u"كنترل في خريد & خريد "_s, parent) {
+    clear_button()->hide();
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    pattern_ = new QLineEdit(page);
+    pattern_->setObjectName(u"mnum_part"_s);
+    tabag_ = new QComboBox(page);
+    tabag_->setObjectName(u"mtabag"_s);
+    group_ = new QComboBox(page);
+    group_->setObjectName(u"mgroup"_s);
+    for (QComboBox* c : {tabag_, group_}) {
+        c->setEditable(true);
+        require_in_list(c, this, invalid_text);
+    }
+    mix_ = new widgets::lookup_combo(page);
+    mix_->setObjectName(u"part_mix_list"_s);
+    int row = 0;
+    for (auto [caption, w] : {std::pair<QString, QWidget*>{u"كد كالا"_s, pattern_}, {u"طبقه كالا"_s, tabag_},
+                              {u"گروه كالا"_s, group_}, {u"تركيب كالا"_s, mix_}}) {
+        g->addWidget(new QLabel(caption, page), row, 0);
+        g->addWidget(w, row++, 1);
+    }
+    const QString a = u"###,###"_s;
+    std::vector<widgets::grid_column> columns;
+    static const char16_t* months[] = {u"فروردين", u"ارديبهشت", u"خرداد", u"تير", u"مرداد", u"شهريور",
+                                       u"مهر", u"آبان", u"آذر", u"دي", u"بهمن", u"اسفند"};
+    for (int m = 6; m >= 1; --m) columns.push_back(col(u"month%1"_s.arg(m), QString::fromUtf16(months[m - 1]), 90, a));
+    columns.push_back(col(u"fee"_s, u"في پيش بيني خريد"_s, 110, a));
+    columns.push_back(col(u"name"_s, u"نام کالا"_s, 220));
+    for (int m = 12; m >= 7; --m) columns.push_back(col(u"month%1"_s.arg(m), QString::fromUtf16(months[m - 1]), 90, a));
+    columns.push_back(col(u"part"_s, u"كد كالا"_s, 100));
+    add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
+    auto* item = add_open_button(u"تعريف كالا"_s);
+    item->setObjectName(u"SSCommand3"_s);
+    disconnect(item, &QPushButton::clicked, nullptr, nullptr);
+    connect(item, &QPushButton::clicked, this, [this] { guarded(this, u"SSCommand3"_s, [this] { open_item(); }); });
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        session_state& st = session();
+        pattern_->setText(u"%"_s);
+        for (auto [box, kind] : {std::pair{tabag_, 15}, {group_, 16}}) {
+            box->addItems(coded_list(*st.conn, st.company, kind));
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+        }
+        mix_->set_columns({col(u"serial"_s, u"شماره"_s, 70), col(u"name"_s, u"نام"_s, 200)});
+        mix_->set_display_column(u"name"_s);
+        mix_->set_value_column(u"serial"_s);
+        mix_->set_rows(part_mixes(*st.conn, st.company));
+        mix_->setCurrentIndex(-1);
+        require_in_list(mix_, this, {}, invalid_text);
+    });
+    calculate();
+}
+
+forecast_fee_filters forecast_fee_screen::filters() const {
+    forecast_fee_filters f;
+    f.part_pattern = pattern_->text();
+    f.tabag = tabag_->currentText();
+    f.group = group_->currentText();
+    if (!mix_->currentText().trimmed().isEmpty()) {
+        if (mix_->position() < 0) throw refusal(invalid_text, u"part_mix_list"_s);
+        f.mix = mix_->value().toLongLong();
+    }
+    return f;
+}
+
+report_frame::calc_job forecast_fee_screen::prepare_calc() {
+    const forecast_fee_filters f = filters();
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[f, company, out](db::connection& c) { *out = forecast_fees_by_month(c, company, f); },
+            [this, out] { grid(1)->bind(*out); }};
+}
+
+QString forecast_fee_screen::open_item() {
+    widgets::data_grid* g = grid(1);
+    if (!session().has_right(u"MENU_STOCK_BASE"_s)) return {};
+    if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
+    masterdata::open_part_number() = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
+    return open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s) ? u"stock_part"_s : QString();
+}
+
+void register_forecast_control_screens() {
+    register_screen(u"kharid_bojeh_scale"_s, [](QWidget* p) { return new forecast_fee_screen(current_session(), p); });
+    print_layouts::add({u"kharid_bojeh_scale_rep"_s,
+                        [](QWidget* w) {
+                            auto* screen = qobject_cast<forecast_fee_screen*>(w);
+                            if (!screen || screen->grid(1)->row_count() == 0) return;
+                            guarded(screen, u"kharid_bojeh_scale_rep"_s, [&] {
+                                session_state& st = current_session();
+                                profit_print_texts t;
+                                t.title = u" گزارش "_s +
+                                          (st.conn ? get_report_title(*st.conn, st.company, u"kharid_bojeh_scale"_s) : QString());
+                                auto text = [&](const QString& name) {
+                                    if (auto* c = screen->findChild<QComboBox*>(name)) return c->currentText().trimmed();
+                                    return QString();
+                                };
+                                const QString tabag = text(u"mtabag"_s), group = text(u"mgroup"_s), mix = text(u"part_mix_list"_s);
+                                t.labels = {{u"mnum_part"_s, screen->findChild<QLineEdit*>(u"mnum_part"_s)->text().trimmed()},
+                                            {u"MTABAG"_s, tabag.isEmpty() ? u"بدون طبقه بندي"_s : tabag},
+                                            {u"MGROUP"_s, group.isEmpty() ? u"بدون گروه بندي"_s : group},
+                                            {u"mpart_mix"_s, mix.isEmpty() ? u"بدون مجموع كالا"_s : mix}};
+                                preview_printed(screen, u"kharid_bojeh_scale_rep"_s,
+                                                print_profit(u"kharid_bojeh_scale_rep"_s, screen->grid(1)->source(), t, st));
+                            });
+                        },
+                        u"kharid_bojeh_scale"_s, u"SSDBGrid1"_s});
+    register_screen(u"kharid_bojeh_part"_s, [](QWidget* p) { return new forecast_control_screen(current_session(), p); });
+    print_layouts::add({u"kharid_bojeh_part_rep"_s,
+                        [](QWidget* w) { show_report_layout(w, u"kharid_bojeh_part_rep"_s, u"kharid_bojeh_part"_s); },
+                        u"kharid_bojeh_part"_s, u"SSDBGrid1"_s});
+}
+
+}  // namespace reports

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "library/lookup_catalogue.h"
+#include "reports/purchase_forecast.h"
+#include "reports/report_frame.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace reports {
+
+// The purchase control `kharid_bojeh_part`: for every item of the purchase forecast, the forecast
+// quantity and amount, what final purchase invoices bought up to a date, and what remains; an
+// item bought beyond its forecast shows its remainder in red.
+class forecast_control_screen : public report_frame {
+    Q_OBJECT
+public:
+    explicit forecast_control_screen(session_state& s, QWidget* parent = nullptr);
+
+    forecast_control_filters filters() const;
+
+protected:
+    calc_job prepare_calc() override;
+    void clear_filters() override {}
+
+private:
+    widgets::jalali_date_edit* date_ = nullptr;
+    QLineEdit* pattern_ = nullptr;
+    QComboBox *tabag_ = nullptr, *group_ = nullptr;
+    widgets::lookup_combo *center_ = nullptr, *projeh_ = nullptr;
+    lookup_lists lists_;
+};
+
+// The purchase-fee control `kharid_bojeh_scale`: for every forecast item and forecast fee, the
+// average fee paid on the year's final purchase invoices month by month; it calculates at opening.
+class forecast_fee_screen : public report_frame {
+    Q_OBJECT
+public:
+    explicit forecast_fee_screen(session_state& s, QWidget* parent = nullptr);
+
+    forecast_fee_filters filters() const;
+    // SSCommand3: the item master on the current row's item.
+    QString open_item();
+
+protected:
+    calc_job prepare_calc() override;
+    void clear_filters() override {}
+
+private:
+    QLineEdit* pattern_ = nullptr;
+    QComboBox *tabag_ = nullptr, *group_ = nullptr;
+    widgets::lookup_combo* mix_ = nullptr;
+};
+
+void register_forecast_control_screens();
+
+}  // namespace reports

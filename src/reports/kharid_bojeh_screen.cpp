@@ -1,0 +1,260 @@
+#include "reports/kharid_bojeh_screen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <set>
+
+#include "library/print_layouts.h"
+#include "library/report_setup_rules.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/core/exact_total.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "reports/profit_printing.h"
+#include "reports/purchase_forecast.h"
+#include "purchase/kharid_invoice_queries.h"
+#include "sales/sale_line_lists.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}, int = 0) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    return c;
+}
+
+QString zero_empty(const QString& v) {
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && d == 0 ? QString() : v;
+}
+
+}  // namespace
+
+kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
+    setObjectName(u"kharid_bojeh"_s);
+    setWindowTitle(u"پيش بيني خريد & خريد"_s);
+    setLayoutDirection(Qt::RightToLeft);
+    auto* outer = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(u"SSTab1"_s);
+    outer->addWidget(tabs);
+    auto* page = new QWidget(tabs);
+    tabs->addTab(page, u" ورود اطلاعات "_s);
+    auto* v = new QVBoxLayout(page);
+    grid_ = new widgets::data_grid(page);
+    grid_->setObjectName(u"SSDBGrid1"_s);
+    grid_->set_columns({col(u"projeh"_s, u"پروژه"_s, 80, {}, 5), col(u"center"_s, u"مركز"_s, 80, {}, 5),
+                        col(u"part"_s, u"كد كالا"_s, 140, {}, 20), col(u"part_name"_s, u"نام كالا"_s, 320, {}, 40),
+                        col(u"quantity"_s, u"تعداد"_s, 120, u"###,###.##"_s, 12),
+                        col(u"fee"_s, u"في"_s, 140, u"###,###.##"_s, 12),
+                        col(u"amount"_s, u"مبلغ"_s, 160, u"###,###"_s, 12)});
+    grid_->set_allow_add_new(true);
+    grid_->set_enter_as_tab(true);
+    grid_->set_shows_position(true);
+    grid_->set_key_filter(u"quantity"_s, [](QChar c) { return c.isDigit() || c == u',' || c == u'.'; });
+    v->addWidget(grid_, 1);
+    strip_ = new QWidget(page);
+    strip_->setFixedHeight(28);
+    sum_quantity_ = new QLabel(u"0"_s, strip_);
+    sum_quantity_->setObjectName(u"sum_quantity"_s);
+    sum_amount_ = new QLabel(u"0"_s, strip_);
+    sum_amount_->setObjectName(u"sum_amount"_s);
+    for (QLabel* l : {sum_quantity_, sum_amount_}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+    }
+    v->addWidget(strip_);
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const QString& name, const QString& caption) {
+        auto* b = new QPushButton(caption, page);
+        b->setObjectName(name);
+        buttons->addWidget(b);
+        return b;
+    };
+    QPushButton* insert = button(u"insert_row"_s, u"درج رديف"_s);
+    QPushButton* remove = button(u"del_row"_s, u"حذف رديف"_s);
+    buttons->addStretch();
+    ok_ = button(u"ok"_s, u"ذخيره"_s);
+    close_ = button(u"anseraf"_s, u"انصراف"_s);
+    v->addLayout(buttons);
+    connect(insert, &QPushButton::clicked, this, [this] { insert_line(); });
+    connect(remove, &QPushButton::clicked, this, [this] { guarded(this, u"del_row"_s, [this] { delete_lines(); }); });
+    connect(ok_, &QPushButton::clicked, this, [this] { save(); });
+    connect(close_, &QPushButton::clicked, this, [this] {
+        if (dirty_ && !may_close_at_exit()) return;
+        dirty_ = false;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+    connect(grid_, &widgets::data_grid::after_column_update, this,
+            [this](int row, const QString& column) { guarded(this, u"SSDBGrid1"_s, [&] { edited(row, column); }); });
+    connect(grid_, &widgets::data_grid::left, this, [this] { update_totals(); });
+    QHeaderView* h = grid_->horizontalHeader();
+    connect(h, &QHeaderView::sectionResized, this, [this] { place_totals(); });
+    connect(h, &QHeaderView::geometriesChanged, this, [this] { place_totals(); });
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place_totals(); });
+
+    guarded(this, u"load"_s, [this] {
+        const QString folder = s_.layout_report_folder;
+        if (!folder.isEmpty()) {
+            const QString file = QDir(folder).filePath(u"kharid_bojeh.grd"_s);
+            if (QFile::exists(file))
+                grid_->load_layout(file);
+            else if (QDir().mkpath(folder))
+                grid_->save_layout(file);
+        }
+        // The item lists hold the active items that may be bought (the purchase documents' list,
+        // declared here when no purchase document has declared it yet); centres and projects theirs.
+        if (!lookup_catalogue::shared().find(u"kharid_part_list"_s))
+            lookup_catalogue::shared().add({u"kharid_part_list"_s, u"stock_part"_s, u"stock_part"_s,
+                                            [](db::connection& c, int company) { return purchase::kharid_item_list(c, company); },
+                                            {{u"number"_s, u"كد كالا"_s, 100}, {u"name"_s, u"نام كالا"_s, 220},
+                                             {u"unit"_s, u"واحد کالا"_s, 60}},
+                                            u"number"_s, u"number"_s});
+        sales::attach_line_lists(this, grid_, lookups_, s_, u"kharid_part_list"_s, {});
+        swap();
+    });
+    // Saving needs the purchase-edit right; without it the forecast can be viewed and printed.
+    ok_->setEnabled(s_.has_right(u"MENU_KHARID_UPDATEABLE"_s));
+}
+
+void kharid_bojeh_screen::swap() {
+    grid_->clear_rows();
+    stored_ = load_forecast(*s_.conn, s_.company);
+    core::exact_total quantity, amount;
+    for (int i = 0; i < stored_.record_count(); ++i) {
+        auto code = [&](const QString& c) {
+            const QString v = stored_.value_at(i, c).toString().trimmed();
+            return v == u"0"_s ? QString() : v;
+        };
+        auto figure = [&](const QString& c) { return zero_empty(stored_.value_at(i, c).toString()); };
+        grid_->add_row({code(u"projeh"_s), code(u"center"_s), stored_.value_at(i, u"part"_s).toString(),
+                        stored_.value_at(i, u"part_name"_s).toString(), figure(u"quantity"_s), figure(u"fee"_s),
+                        figure(u"amount"_s)});
+        quantity.add(stored_.value_at(i, u"quantity"_s));
+        amount.add(stored_.value_at(i, u"amount"_s));
+    }
+    sum_quantity_->setText(quantity.format(1, 2));
+    sum_amount_->setText(amount.format(1, 2));
+    dirty_ = false;
+    place_totals();
+}
+
+void kharid_bojeh_screen::edited(int row, const QString& column) {
+    if (row < 0 || row >= grid_->row_count()) return;
+    dirty_ = true;
+    grid_->set_text(row, u"quantity"_s, forecast_quantity_text(grid_->text(row, u"quantity"_s)));
+    const QString quantity = grid_->text(row, u"quantity"_s);
+    if (column == u"quantity"_s || column == u"fee"_s)
+        grid_->set_text(row, u"amount"_s, forecast_amount(quantity, grid_->text(row, u"fee"_s)));
+    else if (column == u"amount"_s) {
+        const QString fee = forecast_fee(grid_->text(row, u"amount"_s), quantity);
+        if (!fee.isEmpty()) grid_->set_text(row, u"fee"_s, fee);
+    }
+}
+
+void kharid_bojeh_screen::update_totals() {
+    if (grid_->row_count() == 0) return;
+    core::exact_total quantity, amount;
+    for (int i = 0; i < grid_->row_count(); ++i) {
+        quantity.add_text(QString(grid_->text(i, u"quantity"_s)).remove(u','));
+        amount.add_text(QString(grid_->text(i, u"amount"_s)).remove(u','));
+    }
+    sum_quantity_->setText(quantity.format(1, 2));
+    sum_amount_->setText(amount.format(1, 2));
+}
+
+void kharid_bojeh_screen::place_totals() {
+    auto place = [this](QLabel* l, const QString& column) {
+        const int logical = grid_->column_index(column);
+        if (logical < 0) return;
+        QHeaderView* h = grid_->horizontalHeader();
+        const int x = h->sectionViewportPosition(logical) + grid_->verticalHeader()->width() + grid_->frameWidth();
+        const int left = grid_->isRightToLeft() ? grid_->width() - x - h->sectionSize(logical) : x;
+        l->setGeometry(left, 2, h->sectionSize(logical), 24);
+    };
+    place(sum_quantity_, u"quantity"_s);
+    place(sum_amount_, u"amount"_s);
+}
+
+void kharid_bojeh_screen::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    place_totals();
+}
+
+void kharid_bojeh_screen::insert_line() {
+    grid_->insert_row(std::max(grid_->current_row(), 0));
+    dirty_ = true;
+}
+
+void kharid_bojeh_screen::delete_lines() {
+    std::set<int> rows;
+    for (const QModelIndex& i : grid_->selectionModel()->selectedIndexes()) rows.insert(i.row());
+    if (rows.empty()) return;
+    if (!active_prompts().yes_no(this, u" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "_s)) return;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if (*it < grid_->row_count()) grid_->remove_row(*it);
+    dirty_ = true;
+}
+
+bool kharid_bojeh_screen::save() {
+    return guarded(this, u"ok"_s, [this] {
+        std::vector<forecast_line> lines;
+        for (int i = 0; i < grid_->row_count(); ++i) {
+            auto t = [&](const QString& c) { return QString(grid_->text(i, c)).remove(u','); };
+            lines.push_back({t(u"projeh"_s), t(u"center"_s), t(u"part"_s), t(u"part_name"_s), t(u"quantity"_s),
+                             t(u"fee"_s), t(u"amount"_s)});
+        }
+        save_forecast(*s_.conn, s_.company, lines, s_.user_serial, s_.user_name);
+        dirty_ = false;
+        active_prompts().notice(this, u" ذخيره شد "_s);
+        // The printed list shows the saved set; the grid stays as it is.
+        stored_ = load_forecast(*s_.conn, s_.company);
+    });
+}
+
+bool kharid_bojeh_screen::may_close_at_exit() {
+    return !dirty_ ||
+           active_prompts().yes_no(this, u" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود "_s);
+}
+
+void register_forecast_screens() {
+    register_screen(u"kharid_bojeh"_s, [](QWidget* p) { return new kharid_bojeh_screen(current_session(), p); });
+    print_layouts::add({u"kharid_bojeh_rep"_s,
+                        [](QWidget* w) {
+                            auto* screen = qobject_cast<kharid_bojeh_screen*>(w);
+                            if (!screen || screen->lines()->row_count() == 0) return;
+                            guarded(screen, u"kharid_bojeh_rep"_s, [&] {
+                                session_state& st = current_session();
+                                profit_print_texts t;
+                                t.title = u" گزارش "_s +
+                                          (st.conn ? get_report_title(*st.conn, st.company, u"kharid_bojeh"_s) : QString());
+                                preview_printed(screen, u"kharid_bojeh_rep"_s, print_profit(u"kharid_bojeh_rep"_s, screen->stored(), t, st));
+                            });
+                        },
+                        u"kharid_bojeh"_s, u"SSDBGrid1"_s});
+}
+
+}  // namespace reports

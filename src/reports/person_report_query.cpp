@@ -1,0 +1,283 @@
+#include "reports/person_report_query.h"
+
+#include "platform/core/exact_total.h"
+#include "platform/db/connection.h"
+#include "reports/book_input.h"
+#include "reports/report_filter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+QString exact(const QVariant& v) {
+    core::exact_total t;
+    t.add(v);
+    return t.decimal_text();
+}
+
+QString difference(const QVariant& a, const QVariant& b) {
+    core::exact_total t;
+    t.add(a);
+    core::exact_total minus;
+    minus.add(b);
+    // a − b: add b's negation through its text.
+    QString neg = minus.decimal_text();
+    neg = neg.startsWith(u'-') ? neg.mid(1) : (neg == u"0"_s ? neg : u"-"_s + neg);
+    t.add_text(neg);
+    return t.decimal_text();
+}
+
+// The person's family, name and title joined by single blanks.
+QString name_of(const db::dialect& d) {
+    auto part = [&](const QString& n) { return u"TRIM(COALESCE(f.%1, ''))"_s.arg(d.quote(n)); };
+    return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(part(u"family"_s), part(u"name"_s), part(u"laghab"_s));
+}
+
+int invoice_kind(report_side side) { return side == report_side::sale ? 1 : 2; }
+int return_kind(report_side side) { return side == report_side::sale ? 7 : 8; }
+
+// The header clauses of the operations detail (alias s).
+void detail_where(report_filter& w, const db::dialect& d, int company, const person_detail_filters& f) {
+    w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND s.%1 >= ? AND s.%1 <= ? AND "
+                "COALESCE(s.batel, 0) = ?"_s.arg(d.quote(u"date"_s)),
+                {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to, f.cancelled ? 1 : 0});
+    w.add_fixed(f.returns ? u"s.sum_amount < 0"_s : u"s.sum_amount > 0"_s);
+}
+
+QString agents_clause() {
+    return u"TRIM(s.person) IN (SELECT TRIM(a.person) FROM sale_agent a WHERE a.no_sanad = 1 AND a.company = ?)"_s;
+}
+
+}  // namespace
+
+db::row_set person_detail_persons(db::connection& c, int company, const person_detail_filters& f) {
+    const db::dialect& d = c.sql();
+    report_filter w({});
+    detail_where(w, d, company, f);
+    if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
+    const db::row_set raw = c.query(
+        u"SELECT TRIM(s.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
+        "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(s.sum_amount_f) AS sum_amount_f FROM sale_book s "
+        "LEFT JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %2 "
+        "GROUP BY TRIM(s.person), %1, TRIM(COALESCE(f.char_name, '')) ORDER BY %1, TRIM(s.person)"_s.arg(name_of(d),
+                                                                                                      w.where(d)),
+        w.values());
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < raw.record_count(); ++i)
+        rows.push_back({raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toInt(),
+                        raw.value_at(i, 3).toString(), exact(raw.value_at(i, 4))});
+    return db::row_set({u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"sum_amount_f"_s},
+                       std::move(rows));
+}
+
+db::row_set person_detail_documents(db::connection& c, int company, const person_detail_filters& f,
+                                    const QString& person) {
+    const db::dialect& d = c.sql();
+    report_filter w({});
+    detail_where(w, d, company, f);
+    w.add_fixed(u"TRIM(s.person) = ?"_s, {person.trimmed()});
+    const db::row_set raw = c.query(
+        u"SELECT s.serial, s.no_sanad, s.factor, s.%1 AS date, s.sum_amount, s.sum_amount_f, s.attach FROM sale_book s "
+        "WHERE %2 ORDER BY s.%1, s.serial"_s.arg(d.quote(u"date"_s), w.where(d)),
+        w.values());
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < raw.record_count(); ++i)
+        rows.push_back({raw.value_at(i, 0).toLongLong(), raw.value_at(i, 1).toInt(), raw.value_at(i, 2).toString().trimmed(),
+                        raw.value_at(i, 3).toString(), exact(raw.value_at(i, 4)),
+                        difference(raw.value_at(i, 5), raw.value_at(i, 4)), exact(raw.value_at(i, 5)),
+                        raw.value_at(i, 6).toString().trimmed()});
+    return db::row_set({u"serial"_s, u"no_sanad"_s, u"factor"_s, u"date"_s, u"sum_amount"_s, u"sum_amount_sayer"_s,
+                        u"sum_amount_f"_s, u"attach"_s},
+                       std::move(rows));
+}
+
+db::row_set person_detail_lines(db::connection& c, int company, const person_detail_filters& f, qint64 serial) {
+    const db::dialect& d = c.sql();
+    const db::row_set raw = c.query(
+        u"SELECT sr.radif, TRIM(COALESCE(sr.center, '')) AS center, TRIM(sr.part) AS part, sr.fee, sr.quantity, "
+        "sr.amount, sr.sum_takhfif_row, sr.sum_mandeh, TRIM(COALESCE(p.%1, '')) AS part_name, cn.center_name "
+        "FROM sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND p.number = sr.part "
+        "LEFT JOIN center cn ON cn.company = sr.company AND cn.center_code = sr.center "
+        "WHERE sr.company = ? AND sr.serial = ? AND sr.no_sanad IN (?, ?) AND sr.quantity %2 0 "
+        "ORDER BY sr.radif"_s.arg(d.quote(u"name"_s), f.returns ? u"<"_s : u">"_s),
+        {company, serial, invoice_kind(f.side), return_kind(f.side)});
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < raw.record_count(); ++i) {
+        auto pos = [&](int k) { return absolute_text(exact(raw.value_at(i, k))); };
+        const QVariant centre_name = raw.value_at(i, 9);
+        rows.push_back({raw.value_at(i, 0).toInt(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toString(),
+                        exact(raw.value_at(i, 3)), pos(4), pos(5), pos(6), pos(7), raw.value_at(i, 8).toString(),
+                        centre_name.isNull() ? QVariant() : QVariant(centre_name.toString().trimmed())});
+    }
+    return db::row_set({u"radif"_s, u"center"_s, u"part"_s, u"fee"_s, u"quantity"_s, u"amount"_s, u"sum_takhfif"_s,
+                        u"sum_mandeh"_s, u"part_name"_s, u"center_name"_s},
+                       std::move(rows));
+}
+
+db::row_set person_detail_additions(db::connection& c, int company, const person_detail_filters& f, qint64 serial) {
+    const db::dialect& d = c.sql();
+    const db::row_set raw = c.query(
+        u"SELECT m.amount, m.serial, TRIM(COALESCE(a.%1, '')) AS name FROM sale_sanad_add_menus m "
+        "JOIN sale_add_menus a ON a.company = m.company AND a.serial = m.serial "
+        "WHERE m.company = ? AND m.factor = ? AND m.no_sanad = ? ORDER BY m.serial"_s.arg(d.quote(u"name"_s)),
+        {company, serial, f.returns ? return_kind(f.side) : invoice_kind(f.side)});
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < raw.record_count(); ++i)
+        rows.push_back({exact(raw.value_at(i, 0)), raw.value_at(i, 1).toLongLong(), raw.value_at(i, 2).toString()});
+    return db::row_set({u"amount"_s, u"serial"_s, u"name"_s}, std::move(rows));
+}
+
+namespace {
+
+// The line clauses of the analytic report (aliases s, sr, p); the person list adds the agency
+// clause, the item breakdown the person.
+report_filter analysis_where(const db::dialect& d, int company, const person_analysis_filters& f) {
+    using op = report_filter::op;
+    report_filter w({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
+    w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
+                "sr.%1 >= ? AND sr.%1 <= ?"_s.arg(d.quote(u"date"_s)),
+                {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to});
+    if (!f.stock.trimmed().isEmpty()) w.add_fixed(u"TRIM(s.stock) = ?"_s, {f.stock.trimmed()});
+    if (!f.tabag.trimmed().isEmpty()) w.add(u"p.tabag"_s, op::eq, f.tabag.trimmed());
+    if (!f.group.trimmed().isEmpty()) w.add(u"p.band"_s, op::eq, f.group.trimmed());
+    const QString pattern = f.part_pattern.trimmed();
+    if (!pattern.isEmpty() && pattern != u"%"_s) w.add(u"sr.part"_s, op::like, pattern);
+    if (f.only_returns)
+        w.add_fixed(u"sr.quantity < 0"_s);
+    else if (!f.with_returns)
+        w.add_fixed(u"sr.quantity > 0"_s);
+    return w;
+}
+
+const QString analysis_from = u"FROM sale_book s JOIN sale_book_radif sr ON sr.company = s.company AND "
+                              "sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_part p ON "
+                              "p.company = s.company AND p.number = sr.part "_s;
+
+}  // namespace
+
+db::row_set person_analysis_persons(db::connection& c, int company, const person_analysis_filters& f) {
+    const db::dialect& d = c.sql();
+    report_filter w = analysis_where(d, company, f);
+    if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
+    const db::row_set raw = c.query(
+        u"SELECT TRIM(s.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
+        "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount "
+        "%2 JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %3 "
+        "GROUP BY TRIM(s.person), %1, TRIM(COALESCE(f.char_name, '')) ORDER BY %1, TRIM(s.person)"_s.arg(
+            name_of(d), analysis_from, w.where(d)),
+        w.values());
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < raw.record_count(); ++i)
+        rows.push_back({raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toInt(),
+                        raw.value_at(i, 3).toString(), exact(raw.value_at(i, 4)), exact(raw.value_at(i, 5))});
+    return db::row_set({u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"quantity"_s, u"amount"_s},
+                       std::move(rows));
+}
+
+db::row_set person_analysis_items(db::connection& c, int company, const person_analysis_filters& f,
+                                  const QString& person) {
+    const db::dialect& d = c.sql();
+    report_filter w = analysis_where(d, company, f);
+    w.add_fixed(u"TRIM(s.person) = ?"_s, {person.trimmed()});
+    const db::row_set raw = c.query(
+        u"SELECT TRIM(sr.part) AS part, TRIM(COALESCE(p.%1, '')) AS part_name, TRIM(COALESCE(p.unit, '')) AS unit, "
+        "SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount, SUM(sr.sum_takhfif_row) AS takhfif, "
+        "SUM(sr.sum_mandeh) AS sum_mandeh %2 WHERE %3 GROUP BY TRIM(sr.part), TRIM(COALESCE(p.%1, '')), "
+        "TRIM(COALESCE(p.unit, '')) ORDER BY TRIM(sr.part)"_s.arg(d.quote(u"name"_s), analysis_from, w.where(d)),
+        w.values());
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < raw.record_count(); ++i) {
+        const QString quantity = exact(raw.value_at(i, 3)), amount = exact(raw.value_at(i, 4));
+        if (quantity == u"0"_s) continue;  // an item fully returned in the period drops out
+        QString fee = decimal_ratio(amount, quantity, 2);
+        if (fee.isEmpty()) fee = u"0"_s;
+        rows.push_back({absolute_text(quantity), absolute_text(amount), fee,
+                        absolute_text(exact(raw.value_at(i, 5))), absolute_text(exact(raw.value_at(i, 6))),
+                        raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toString()});
+    }
+    return db::row_set({u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s, u"sum_mandeh"_s, u"part"_s, u"part_name"_s,
+                        u"unit"_s},
+                       std::move(rows));
+}
+
+namespace {
+
+// The final, uncancelled lines of the item in the period (aliases s, sr).
+report_filter item_where(const db::dialect& d, int company, const person_item_filters& f, const QString& part) {
+    report_filter w({});
+    w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
+                "sr.%1 >= ? AND sr.%1 <= ? AND TRIM(sr.part) = ?"_s.arg(d.quote(u"date"_s)),
+                {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to, part.trimmed()});
+    w.add_fixed(f.returns ? u"sr.quantity < 0"_s : u"sr.quantity > 0"_s);
+    return w;
+}
+
+const QString lines_from = u"FROM sale_book s JOIN sale_book_radif sr ON sr.company = s.company AND "
+                           "sr.serial = s.serial AND sr.no_sanad = s.no_sanad "_s;
+
+}  // namespace
+
+db::row_set person_item_items(db::connection& c, int company, const person_item_filters& f) {
+    const db::dialect& d = c.sql();
+    report_filter w({});
+    const bool sale = f.side == report_side::sale;
+    w.add_fixed(u"s.company = ? AND COALESCE(s.batel, 0) = 0 AND s.%1 >= ? AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)),
+                {company, f.from, f.to});
+    if (sale)
+        w.add_fixed(u"s.no_sanad = 1"_s);
+    else {
+        w.add_fixed(u"s.no_sanad IN (2, 8)"_s);
+        w.add_fixed(f.returns ? u"sr.quantity < 0"_s : u"sr.quantity > 0"_s);
+    }
+    if (!f.tabag.trimmed().isEmpty()) w.add_fixed(u"TRIM(p.tabag) = ?"_s, {f.tabag.trimmed()});
+    if (!f.group.trimmed().isEmpty()) w.add_fixed(u"TRIM(p.band) = ?"_s, {f.group.trimmed()});
+    return c.query(u"SELECT DISTINCT TRIM(sr.part) AS number, TRIM(COALESCE(p.%1, '')) AS name, "
+                   "TRIM(COALESCE(p.unit, '')) AS unit %2 JOIN stock_part p ON p.company = s.company AND "
+                   "p.number = sr.part WHERE %3 ORDER BY TRIM(sr.part)"_s.arg(d.quote(u"name"_s), lines_from, w.where(d)),
+                   w.values());
+}
+
+db::row_set person_item_persons(db::connection& c, int company, const person_item_filters& f, const QString& part) {
+    const db::dialect& d = c.sql();
+    report_filter w = item_where(d, company, f, part);
+    if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
+    const db::row_set raw = c.query(
+        u"SELECT TRIM(s.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
+        "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount "
+        "%2 JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %3 "
+        "GROUP BY TRIM(s.person), %1, TRIM(COALESCE(f.char_name, '')) ORDER BY %1, TRIM(s.person)"_s.arg(
+            name_of(d), lines_from, w.where(d)),
+        w.values());
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < raw.record_count(); ++i) {
+        const QString quantity = exact(raw.value_at(i, 4)), amount = exact(raw.value_at(i, 5));
+        QString fee = decimal_ratio(amount, quantity, 2);
+        rows.push_back({raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toInt(),
+                        raw.value_at(i, 3).toString(), quantity, amount, fee.isEmpty() ? u"0"_s : fee});
+    }
+    return db::row_set({u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"quantity"_s, u"amount"_s,
+                        u"fee"_s},
+                       std::move(rows));
+}
+
+db::row_set person_item_lines(db::connection& c, int company, const person_item_filters& f, const QString& part,
+                              const QString& person) {
+    const db::dialect& d = c.sql();
+    report_filter w = item_where(d, company, f, part);
+    w.add_fixed(u"TRIM(s.person) = ?"_s, {person.trimmed()});
+    const db::row_set raw = c.query(
+        u"SELECT sr.amount, sr.fee, sr.quantity, sr.%1 AS date, s.factor, s.serial, s.no_sanad %2 WHERE %3 "
+        "ORDER BY sr.%1, s.serial, sr.radif"_s.arg(d.quote(u"date"_s), lines_from, w.where(d)),
+        w.values());
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < raw.record_count(); ++i)
+        rows.push_back({exact(raw.value_at(i, 0)), exact(raw.value_at(i, 1)), exact(raw.value_at(i, 2)),
+                        raw.value_at(i, 3).toString(), raw.value_at(i, 4).toString().trimmed(),
+                        raw.value_at(i, 5).toLongLong(), raw.value_at(i, 6).toInt()});
+    return db::row_set({u"amount"_s, u"fee"_s, u"quantity"_s, u"date"_s, u"factor"_s, u"serial"_s, u"no_sanad"_s},
+                       std::move(rows));
+}
+
+}  // namespace reports

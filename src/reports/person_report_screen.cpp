@@ -1,0 +1,662 @@
+#include "reports/person_report_screen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/print_layouts.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/open_person_code.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "reports/profit_printing.h"
+#include "reports/report_launcher.h"
+#include "reports/report_lists.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+
+widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {},
+                         bool visible = true) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.visible = visible;
+    c.locked = true;
+    return c;
+}
+
+bool is_zero(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toString().toDouble(&ok);
+    return ok && d == 0;
+}
+
+// The first column red when below 0, blue otherwise; the named zero cells empty.
+void sign_look(widgets::data_grid* g, const QString& signed_column, const QStringList& empty_zero) {
+    g->set_row_look([g, signed_column, empty_zero](int row, const QString& column, widgets::cell_look& look) {
+        if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
+        if (column == signed_column)
+            look.fore = g->source().value_at(row, column).toString().startsWith(u'-') ? QColor(255, 0, 0) : QColor(0, 0, 255);
+        if (empty_zero.contains(column) && is_zero(g->source().value_at(row, column))) look.text.clear();
+    });
+}
+
+void checked_dates(report_frame* screen, std::initializer_list<widgets::jalali_date_edit*> dates) {
+    for (widgets::jalali_date_edit* d : dates)
+        d->set_leave_check([d, screen] {
+            const QString message = jalali_date_error(d->date_text());
+            if (message.isEmpty()) return true;
+            active_prompts().message(screen, message);
+            return false;
+        });
+}
+
+void default_dates(session_state& s, report_side side, widgets::jalali_date_edit* d1, widgets::jalali_date_edit* d2) {
+    const report_period p =
+        default_period(first_and_last_dates(*s.conn, s.company, side), read_date_report(*s.conn, s.company, side));
+    d1->set_date_text(p.from);
+    d2->set_date_text(p.to);
+}
+
+// The person of the current row of `g` in its person screen (`no_person` 1 natural, else legal;
+// the sales side opens a legal person only for 2).
+QString open_person_of(report_frame* screen, widgets::data_grid* g, bool any_other_is_legal) {
+    if (!g || g->row_count() == 0) return {};
+    const int row = std::max(g->current_row(), 0);
+    const int kind = g->source().value_at(row, u"no_person"_s).toInt();
+    if (kind != 1 && (kind != 2 && !any_other_is_legal)) return {};
+    const bool natural = kind == 1;
+    if (!screen->session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
+    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString name = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
+    return open_report_screen(screen, name, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? name : QString();
+}
+
+// The letter list SSDBGrid3 ("همه" and the index letters) beside `grid`; choosing a letter
+// calls `chosen` with it.
+widgets::data_grid* add_letter_list(report_frame* screen, widgets::data_grid* grid,
+                                    std::function<void(const QString&)> chosen) {
+    QWidget* holder = grid->parentWidget();
+    auto* v = qobject_cast<QVBoxLayout*>(holder->layout());
+    auto* letters = new widgets::data_grid(holder);
+    letters->setObjectName(u"SSDBGrid3"_s);
+    letters->set_read_only(true);
+    letters->set_columns({col(u"letter"_s, QString(), 60)});
+    std::vector<QVector<QVariant>> rows;
+    for (const QString& l : index_letters()) rows.push_back({l});
+    letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
+    letters->setFixedWidth(90);
+    if (v) {
+        v->removeWidget(grid);
+        auto* h = new QHBoxLayout;
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(grid, 1);
+        h->addWidget(letters);
+        v->insertLayout(0, h, 1);
+    }
+    QObject::connect(letters, &widgets::data_grid::row_column_changed, screen, [screen, letters, chosen] {
+        const int row = letters->current_row();
+        if (row < 0) return;
+        const QString letter = letters->source().value_at(row, u"letter"_s).toString();
+        guarded(screen, u"SSDBGrid3"_s, [&] { chosen(letter); });
+    });
+    return letters;
+}
+
+QPushButton* own_button(report_frame* screen, QPushButton* b, const QString& name, std::function<void()> action) {
+    b->setObjectName(name);
+    QObject::disconnect(b, &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(b, &QPushButton::clicked, screen, [screen, name, action] { guarded(screen, name, action); });
+    return b;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operations detail
+
+QString person_detail_screen::screen_name(report_side side) {
+    return side == report_side::sale ? u"sale_person_gardesh"_s : u"kharid_person_gardesh"_s;
+}
+
+person_detail_screen::person_detail_screen(session_state& s, report_side side, QWidget* parent)
+    : report_frame(s, screen_name(side),
+                   side == report_side::sale ? u"ريز گردش عمليات اشخاص & فروش "_s : u"ريز گردش عمليات اشخاص & خريد "_s,
+                   parent),
+      side_(side) {
+    const bool sale = side == report_side::sale;
+    clear_button()->hide();
+    QWidget* page = filter_page();
+    auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    date1_ = d1;
+    date2_ = d2;
+    checked_dates(this, {d1, d2});
+    batel_ = new QCheckBox(sale ? u" فقط باطل شده"_s : u"اسناد باطل شده"_s, page);
+    batel_->setObjectName(u"mbatel"_s);
+    by_pass_ = new QCheckBox(sale ? u" فقط مرجوعي"_s : u" فقط اسناد و كالاهاي مرجوعي"_s, page);
+    by_pass_->setObjectName(u"mby_pass"_s);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(batel_);
+    boxes->addWidget(by_pass_);
+    if (sale) {
+        only_agent_ = new QCheckBox(u"فقط نمايندگي"_s, page);
+        only_agent_->setObjectName(u"only_agent"_s);
+        boxes->addWidget(only_agent_);
+    }
+    boxes->addStretch();
+    filter_grid()->addLayout(boxes, 1, 0, 1, -1);
+
+    const QString a = u"###,###"_s, q = u"###,##0.0#"_s;
+    widgets::data_grid* g1 =
+        sale ? add_grid(1, QString(),
+                        {col(u"sum_amount_f"_s, u"جمع مبلغ"_s, 130, a), col(u"person_name"_s, u"نام خريدار"_s, 280),
+                         col(u"person"_s, u"کد خريدار"_s, 100)})
+             : add_grid(1, QString(),
+                        {col(u"sum_amount_f"_s, u"مبلغ کل"_s, 130, a), col(u"person_name"_s, u"فروشنده"_s, 280),
+                         col(u"char_name"_s, QString(), 40, {}, false), col(u"no_person"_s, QString(), 40, {}, false),
+                         col(u"person"_s, u"کد فروشنده"_s, 100)});
+    sign_look(g1, u"sum_amount_f"_s, {});
+    add_letter_list(this, g1, [this](const QString& l) { filter_letter(l); });
+    widgets::data_grid* g2 =
+        sale ? add_grid(2, QString(),
+                        {col(u"sum_amount_f"_s, u"جمع نهايي"_s, 120, a), col(u"sum_amount_sayer"_s, u"ساير عوامل"_s, 110, a),
+                         col(u"sum_amount"_s, u"جمع فاكتور"_s, 120, a), col(u"date"_s, u"تاريخ"_s, 85),
+                         col(u"factor"_s, u"فاكتور"_s, 80), col(u"attach"_s, u"توضيحات"_s, 260)})
+             : add_grid(2, QString(),
+                        {col(u"attach"_s, u"توضيحات"_s, 260), col(u"sum_amount"_s, u"جمع فاكتور"_s, 120, a),
+                         col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 80), col(u"serial"_s, u"سريال"_s, 70)});
+    if (sale)
+        sign_look(g2, u"sum_amount_f"_s, {u"sum_amount_sayer"_s});
+    else
+        sign_look(g2, u"sum_amount"_s, {u"sum_amount"_s});
+    widgets::data_grid* g4 =
+        sale ? add_grid(4, QString(),
+                        {col(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 110, a), col(u"sum_takhfif"_s, u"مبلغ تخفيف"_s, 100, a),
+                         col(u"amount"_s, u"مبلغ"_s, 110, a), col(u"fee"_s, u"في"_s, 100, q),
+                         col(u"quantity"_s, u"تعداد"_s, 80, q), col(u"part_name"_s, u"نام كالا"_s, 220),
+                         col(u"part"_s, u"كد كالا"_s, 90), col(u"center_name"_s, u"نام مرکز"_s, 120),
+                         col(u"radif"_s, u"رديف"_s, 50)})
+             : add_grid(4, QString(),
+                        {col(u"amount"_s, u"مبلغ"_s, 110, a), col(u"fee"_s, u"في"_s, 100, q),
+                         col(u"quantity"_s, u"تعداد"_s, 80, q), col(u"part_name"_s, u"نام كالا"_s, 260),
+                         col(u"part"_s, u"كد كالا"_s, 90)});
+    if (sale) sign_look(g4, QString(), {u"sum_takhfif"_s});
+    if (sale) {
+        widgets::data_grid* g5 = add_grid(5, QString(), {col(u"amount"_s, u"مبلغ"_s, 110, a), col(u"name"_s, u"نام "_s, 200)});
+        sign_look(g5, u"amount"_s, {});
+        // The additions stand beside the lines.
+        QWidget *lines = g4->parentWidget(), *additions = g5->parentWidget();
+        int row = -1, c = 0, rs = 0, cs = 0;
+        filter_grid()->getItemPosition(filter_grid()->indexOf(lines), &row, &c, &rs, &cs);
+        filter_grid()->removeWidget(lines);
+        filter_grid()->removeWidget(additions);
+        auto* pair = new QWidget(page);
+        auto* h = new QHBoxLayout(pair);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(lines, 3);
+        h->addWidget(additions, 1);
+        filter_grid()->addWidget(pair, row, 0, 1, -1);
+        filter_grid()->setRowStretch(row + 1, 0);
+    }
+    connect(g1, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_documents(); }); });
+    connect(g2, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid2"_s, [this] { show_lines(); }); });
+    own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"سند"_s), u"m_sanad"_s, [this] { open_sanad(); });
+    own_button(this, add_open_button(u"اشخاص"_s), u"m_person"_s, [this] { open_person(); });
+
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        default_dates(session(), side_, date1_, date2_);
+    });
+    calculate();
+}
+
+person_detail_filters person_detail_screen::filters() const {
+    person_detail_filters f;
+    f.side = side_;
+    f.from = date1_->date_text();
+    f.to = date2_->date_text();
+    f.cancelled = batel_->isChecked();
+    f.returns = by_pass_->isChecked();
+    f.only_agent = only_agent_ && only_agent_->isChecked();
+    return f;
+}
+
+report_frame::calc_job person_detail_screen::prepare_calc() {
+    const person_detail_filters f = filters();
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[f, company, out](db::connection& c) { *out = person_detail_persons(c, company, f); },
+            [this, out] {
+                persons_ = *out;
+                // An empty list leaves the lists below as they were.
+                grid(1)->bind(persons_);
+                if (persons_.record_count() == 0) return;
+                grid(1)->set_current(0, u"person_name"_s);
+                show_documents();
+            }};
+}
+
+void person_detail_screen::filter_letter(const QString& letter) {
+    if (persons_.record_count() == 0) return;
+    grid(1)->bind(rows_with_letter(persons_, letter, true));
+}
+
+void person_detail_screen::show_documents() {
+    widgets::data_grid* g = grid(1);
+    if (g->row_count() == 0) return;
+    const int row = std::max(g->current_row(), 0);
+    session_state& s = session();
+    grid(2)->bind(person_detail_documents(*s.conn, s.company, filters(), g->source().value_at(row, u"person"_s).toString()));
+    if (grid(2)->row_count() > 0) grid(2)->set_current(0, u"factor"_s);
+    show_lines();
+}
+
+void person_detail_screen::show_lines() {
+    widgets::data_grid* g = grid(2);
+    if (g->row_count() == 0) return;
+    const int row = std::max(g->current_row(), 0);
+    const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
+    session_state& s = session();
+    const person_detail_filters f = filters();
+    grid(4)->bind(person_detail_lines(*s.conn, s.company, f, serial));
+    if (grid(5)) grid(5)->bind(person_detail_additions(*s.conn, s.company, f, serial));
+}
+
+QString person_detail_screen::open_person() {
+    return open_person_of(this, grid(1), side_ == report_side::kharid);
+}
+
+QString person_detail_screen::open_sanad() {
+    // The documents carry their kind: an invoice opens its invoice screen, a return its return screen.
+    return open_document(2);
+}
+
+// ---------------------------------------------------------------- analytic report
+
+QString person_analysis_screen::screen_name(report_side side) {
+    return side == report_side::sale ? u"sale_person_gardesh_tahlil"_s : u"kharid_person_gardesh_tahlil"_s;
+}
+
+QString person_analysis_screen::layout_name(report_side side) {
+    return side == report_side::sale ? u"SALE_PERSON_GARDESH_tahlil_REP"_s : u"kharid_PERSON_GARDESH_tahlil_REP"_s;
+}
+
+person_analysis_screen::person_analysis_screen(session_state& s, report_side side, QWidget* parent)
+    : report_frame(s, screen_name(side),
+                   side == report_side::sale ? u"گزارش تحليلي اشخاص & فروش "_s : u"گزارش تحليلي اشخاص & خريد "_s, parent),
+      side_(side) {
+    const bool sale = side == report_side::sale;
+    clear_button()->hide();
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    date1_ = d1;
+    date2_ = d2;
+    checked_dates(this, {d1, d2});
+    pattern_ = new QLineEdit(page);
+    pattern_->setObjectName(u"mnum_part"_s);
+    stock_ = new widgets::lookup_combo(page);
+    stock_->setObjectName(u"stock_list"_s);
+    tabag_ = new QComboBox(page);
+    tabag_->setObjectName(u"mtabag"_s);
+    group_ = new QComboBox(page);
+    group_->setObjectName(u"mgroup"_s);
+    for (QComboBox* c : {tabag_, group_}) {
+        c->setEditable(true);
+        require_in_list(c, this, invalid_text);
+    }
+    int row = 1;
+    for (auto [caption, w] : {std::pair<QString, QWidget*>{u"كد كالا"_s, pattern_}, {u"انبار كالا"_s, stock_},
+                              {u"طبقه كالا"_s, tabag_}, {u"گروه كالا"_s, group_}}) {
+        g->addWidget(new QLabel(caption, page), row, 0);
+        g->addWidget(w, row++, 1);
+    }
+    auto* boxes = new QHBoxLayout;
+    by_pass_ = new QCheckBox(u" با مرجوعي"_s, page);
+    by_pass_->setObjectName(u"mby_pass"_s);
+    by_pass_only_ = new QCheckBox(u"فقط مرجوعي"_s, page);
+    by_pass_only_->setObjectName(u"mby_pass_only"_s);
+    // The two return boxes exclude each other.
+    connect(by_pass_, &QCheckBox::toggled, this, [this](bool on) { if (on) by_pass_only_->setChecked(false); });
+    connect(by_pass_only_, &QCheckBox::toggled, this, [this](bool on) { if (on) by_pass_->setChecked(false); });
+    boxes->addWidget(by_pass_);
+    boxes->addWidget(by_pass_only_);
+    if (sale) {
+        only_agent_ = new QCheckBox(u"فقط نمايندگي"_s, page);
+        only_agent_->setObjectName(u"only_agent"_s);
+        boxes->addWidget(only_agent_);
+    }
+    boxes->addStretch();
+    g->addLayout(boxes, row, 0, 1, -1);
+
+    const QString a = u"###,###"_s, q = u"###,##0.0#"_s;
+    widgets::data_grid* g1 = add_grid(1, QString(),
+                                      {col(u"amount"_s, u"جمع مبلغ"_s, 130, a), col(u"quantity"_s, u"جمع تعداد"_s, 110, q),
+                                       col(u"person_name"_s, sale ? u"نام خريدار"_s : u"نام فروشنده"_s, 280),
+                                       col(u"person"_s, u"كد"_s, 100)});
+    add_letter_list(this, g1, [this](const QString& l) { filter_letter(l); });
+    std::vector<widgets::grid_column> items;
+    if (sale) {
+        items.push_back(col(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 120, a));
+        items.push_back(col(u"takhfif"_s, u"مبلغ تخفيف"_s, 110, a));
+    }
+    for (auto c : {col(u"amount"_s, u"مبلغ"_s, 120, a), col(u"fee"_s, u"في متوسط"_s, 110, a),
+                   col(u"quantity"_s, u"تعداد"_s, 90, q), col(u"unit"_s, u"واحد"_s, 70),
+                   col(u"part_name"_s, u"نام كالا"_s, 240), col(u"part"_s, u"كد كالا"_s, 90)})
+        items.push_back(c);
+    widgets::data_grid* g2 = add_grid(2, QString(), std::move(items));
+    if (sale)
+        g2->set_row_look([g2](int r, const QString& column, widgets::cell_look& look) {
+            if (column == u"takhfif"_s && g2->bound() && r >= 0 && r < g2->source().record_count() &&
+                is_zero(g2->source().value_at(r, column)))
+                look.text.clear();
+        });
+    connect(g1, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_items(); }); });
+    own_button(this, add_open_button(u"اشخاص"_s), u"m_person"_s, [this] { open_person(); });
+
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        session_state& st = session();
+        pattern_->setText(u"%"_s);
+        default_dates(st, side_, date1_, date2_);
+        bind_lookup(stock_, lists_, st, u"list_stock"_s);
+        stock_->setCurrentIndex(-1);
+        require_in_list(stock_, this, {}, invalid_text);
+        for (auto [box, kind] : {std::pair{tabag_, 15}, {group_, 16}}) {
+            box->addItems(coded_list(*st.conn, st.company, kind));
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+        }
+    });
+    calculate();
+}
+
+person_analysis_filters person_analysis_screen::filters() const {
+    person_analysis_filters f;
+    f.side = side_;
+    f.from = date1_->date_text();
+    f.to = date2_->date_text();
+    f.part_pattern = pattern_->text();
+    if (!stock_->currentText().trimmed().isEmpty()) {
+        if (stock_->position() < 0) throw refusal(invalid_text, u"stock_list"_s);
+        f.stock = stock_->value().toString().trimmed();
+    }
+    f.tabag = tabag_->currentText();
+    f.group = group_->currentText();
+    f.only_agent = only_agent_ && only_agent_->isChecked();
+    f.with_returns = by_pass_->isChecked();
+    f.only_returns = by_pass_only_->isChecked();
+    return f;
+}
+
+report_frame::calc_job person_analysis_screen::prepare_calc() {
+    const person_analysis_filters f = filters();
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[f, company, out](db::connection& c) { *out = person_analysis_persons(c, company, f); },
+            [this, out] {
+                persons_ = *out;
+                grid(1)->bind(persons_);
+                if (persons_.record_count() == 0) return;
+                grid(1)->set_current(0, u"person_name"_s);
+                show_items();
+            }};
+}
+
+void person_analysis_screen::filter_letter(const QString& letter) {
+    if (persons_.record_count() == 0) return;
+    grid(1)->bind(rows_with_letter(persons_, letter, true));
+}
+
+void person_analysis_screen::show_items() {
+    widgets::data_grid* g = grid(1);
+    if (g->row_count() == 0) return;
+    const int row = std::max(g->current_row(), 0);
+    session_state& s = session();
+    grid(2)->bind(person_analysis_items(*s.conn, s.company, filters(), g->source().value_at(row, u"person"_s).toString()));
+}
+
+QString person_analysis_screen::open_person() { return open_person_of(this, grid(1), false); }
+
+// ---------------------------------------------------------------- itemised report
+
+QString person_item_screen::screen_name(report_side side) {
+    return side == report_side::sale ? u"sale_person_gardesh_tafsili"_s : u"kharid_person_gardesh_tafsili"_s;
+}
+
+QString person_item_screen::layout_name(report_side side) {
+    return side == report_side::sale ? u"SALE_PERSON_GARDESH_tafsili_REP"_s : u"kharid_PERSON_GARDESH_tafsili_REP"_s;
+}
+
+person_item_screen::person_item_screen(session_state& s, report_side side, QWidget* parent)
+    : report_frame(s, screen_name(side),
+                   side == report_side::sale ? u"گزارش تفصيلي اشخاص & فروش "_s : u"گزارش تفصيلي اشخاص & خريد "_s, parent),
+      side_(side) {
+    const bool sale = side == report_side::sale;
+    clear_button()->hide();
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    date1_ = d1;
+    date2_ = d2;
+    checked_dates(this, {d1, d2});
+    tabag_ = new QComboBox(page);
+    tabag_->setObjectName(u"mtabag"_s);
+    group_ = new QComboBox(page);
+    group_->setObjectName(u"mgroup"_s);
+    int row = 1;
+    for (auto [caption, box] : {std::pair{u"طبقه كالا"_s, tabag_}, {u"گروه كالا"_s, group_}}) {
+        box->setEditable(true);
+        require_in_list(box, this, invalid_text);
+        g->addWidget(new QLabel(caption, page), row, 0);
+        g->addWidget(box, row++, 1);
+    }
+    auto* boxes = new QHBoxLayout;
+    by_pass_ = new QCheckBox(u"فقط مرجوعي"_s, page);
+    by_pass_->setObjectName(u"mby_pass"_s);
+    boxes->addWidget(by_pass_);
+    if (sale) {
+        only_agent_ = new QCheckBox(u"فقط نمايندگي"_s, page);
+        only_agent_->setObjectName(u"only_agent"_s);
+        boxes->addWidget(only_agent_);
+    }
+    boxes->addStretch();
+    g->addLayout(boxes, row, 0, 1, -1);
+
+    const QString a = u"###,###"_s, q = u"###,##0.0#"_s;
+    widgets::data_grid* g1 = add_grid(1, QString(),
+                                      {col(u"unit"_s, u"واحد"_s, 80), col(u"name"_s, u"نام كالا"_s, 300),
+                                       col(u"number"_s, u"كد كالا"_s, 120)});
+    widgets::data_grid* g2 =
+        sale ? add_grid(2, QString(),
+                        {col(u"amount"_s, u"مبلغ"_s, 130, a), col(u"quantity"_s, u"تعداد"_s, 100, q),
+                         col(u"person_name"_s, u"نام شخص"_s, 280), col(u"person"_s, u"كد شخص"_s, 100),
+                         col(u"char_name"_s, QString(), 40, {}, false)})
+             : add_grid(2, QString(),
+                        {col(u"amount"_s, u"مبلغ"_s, 130, a), col(u"fee"_s, u"في متوسط"_s, 100, q, false),
+                         col(u"quantity"_s, u"تعداد"_s, 100, q), col(u"person_name"_s, u"نام فروشنده"_s, 280),
+                         col(u"person"_s, u"كد فروشنده"_s, 100), col(u"char_name"_s, QString(), 40, {}, false)});
+    widgets::data_grid* letters = add_letter_list(this, g2, [this](const QString& l) { filter_letter(l); });
+    std::vector<widgets::grid_column> lines = {col(u"amount"_s, u"مبلغ"_s, 130, a), col(u"fee"_s, u"في"_s, 110, q),
+                                               col(u"quantity"_s, u"تعداد"_s, 100, q), col(u"date"_s, u"تاريخ"_s, 85),
+                                               col(u"factor"_s, u"فاكتور"_s, 90)};
+    if (!sale) lines.push_back(col(u"serial"_s, u"سريال"_s, 80));
+    // The purchase screen numbers its lines grid 3 and its letter list 4.
+    if (!sale) letters->setObjectName(u"SSDBGrid4"_s);
+    add_grid(sale ? 4 : 3, QString(), std::move(lines));
+    connect(g1, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_persons(); }); });
+    connect(g2, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid2"_s, [this] { show_lines(); }); });
+    own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s), u"m_sanad"_s, [this] { open_sanad(); });
+    own_button(this, add_open_button(u"اشخاص"_s), u"m_person"_s, [this] { open_person(); });
+
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        session_state& st = session();
+        default_dates(st, side_, date1_, date2_);
+        for (auto [box, kind] : {std::pair{tabag_, 15}, {group_, 16}}) {
+            box->addItems(coded_list(*st.conn, st.company, kind));
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+        }
+    });
+    calculate();
+}
+
+widgets::data_grid* person_item_screen::lines_grid() const { return grid(side_ == report_side::sale ? 4 : 3); }
+
+person_item_filters person_item_screen::filters() const {
+    person_item_filters f;
+    f.side = side_;
+    f.from = date1_->date_text();
+    f.to = date2_->date_text();
+    f.tabag = tabag_->currentText();
+    f.group = group_->currentText();
+    f.returns = by_pass_->isChecked();
+    f.only_agent = only_agent_ && only_agent_->isChecked();
+    return f;
+}
+
+report_frame::calc_job person_item_screen::prepare_calc() {
+    const person_item_filters f = filters();
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[f, company, out](db::connection& c) { *out = person_item_items(c, company, f); },
+            [this, out] {
+                grid(1)->bind(*out);
+                if (out->record_count() == 0) return;
+                grid(1)->set_current(0, u"name"_s);
+                show_persons();
+            }};
+}
+
+void person_item_screen::filter_letter(const QString& letter) {
+    if (persons_.record_count() == 0) return;
+    grid(2)->bind(rows_with_letter(persons_, letter, true));
+}
+
+void person_item_screen::show_persons() {
+    widgets::data_grid* g = grid(1);
+    if (g->row_count() == 0) return;
+    const int row = std::max(g->current_row(), 0);
+    session_state& s = session();
+    persons_ = person_item_persons(*s.conn, s.company, filters(), g->source().value_at(row, u"number"_s).toString());
+    grid(2)->bind(persons_);
+    if (persons_.record_count() == 0) return;  // the lines stay as they were
+    grid(2)->set_current(0, u"person_name"_s);
+    show_lines();
+}
+
+void person_item_screen::show_lines() {
+    widgets::data_grid *items = grid(1), *persons = grid(2);
+    if (items->row_count() == 0 || persons->row_count() == 0) return;
+    session_state& s = session();
+    lines_grid()->bind(person_item_lines(*s.conn, s.company, filters(),
+                                         items->source().value_at(std::max(items->current_row(), 0), u"number"_s).toString(),
+                                         persons->source().value_at(std::max(persons->current_row(), 0), u"person"_s).toString()));
+}
+
+QString person_item_screen::open_person() { return open_person_of(this, grid(2), side_ == report_side::kharid); }
+
+QString person_item_screen::open_sanad() {
+    // A return line opens its return screen, as on the operations detail.
+    return open_document(side_ == report_side::sale ? 4 : 3);
+}
+
+namespace {
+
+// The persons of the current item through the side's layout, with the item and its filters in
+// the page header.
+void print_person_items(QWidget* w, const QString& layout, report_side side) {
+    auto* screen = qobject_cast<person_item_screen*>(w);
+    if (!screen) return;
+    widgets::data_grid* items = screen->grid(1);
+    if (!items || items->row_count() == 0) return;
+    guarded(screen, layout, [&] {
+        session_state& s = current_session();
+        profit_print_texts t;
+        t.from = screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->date_text();
+        t.to = screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->date_text();
+        const int row = std::max(items->current_row(), 0);
+        auto item = [&](const QString& c) { return items->source().value_at(row, c).toString().trimmed(); };
+        if (side == report_side::sale) {
+            const QString tabag = screen->findChild<QComboBox*>(u"mtabag"_s)->currentText().trimmed();
+            const QString group = screen->findChild<QComboBox*>(u"mgroup"_s)->currentText().trimmed();
+            t.labels = {{u"NUMBER"_s, item(u"number"_s)}, {u"name1"_s, item(u"name"_s)}, {u"UNIT"_s, item(u"unit"_s)},
+                        {u"MTABAG"_s, tabag.isEmpty() ? u"بدون طبقه بندي"_s : tabag},
+                        {u"MGROUP"_s, group.isEmpty() ? u"بدون گروه بندي"_s : group}};
+        } else {
+            t.labels = {{u"Mpart"_s, item(u"number"_s)}, {u"mpart_name"_s, item(u"name"_s)}};
+        }
+        preview_printed(screen, layout, print_profit(layout, screen->grid(2)->source(), t, s));
+    });
+}
+
+// The item breakdown of the current person through the side's layout, with the period, the
+// person and the item and warehouse filters in the page header.
+void print_person_analysis(QWidget* w, const QString& layout, report_side side) {
+    auto* screen = qobject_cast<person_analysis_screen*>(w);
+    if (!screen) return;
+    widgets::data_grid* persons = screen->grid(1);
+    if (!persons || persons->row_count() == 0) return;
+    guarded(screen, layout, [&] {
+        session_state& s = current_session();
+        profit_print_texts t;
+        t.from = screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->date_text();
+        t.to = screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->date_text();
+        const int row = std::max(persons->current_row(), 0);
+        QString name = persons->source().value_at(row, u"person_name"_s).toString();
+        if (side == report_side::sale) name = name.trimmed();
+        const QString stock = screen->findChild<widgets::lookup_combo*>(u"stock_list"_s)->currentText().trimmed();
+        const QString tabag = screen->findChild<QComboBox*>(u"mtabag"_s)->currentText().trimmed();
+        const QString group = screen->findChild<QComboBox*>(u"mgroup"_s)->currentText().trimmed();
+        t.labels = {{u"PERSON_NAME"_s, name},
+                    {u"PERSON"_s, persons->source().value_at(row, u"person"_s).toString().trimmed()},
+                    {u"mnum_part"_s, screen->findChild<QLineEdit*>(u"mnum_part"_s)->text().trimmed()},
+                    {u"MSTOCK"_s, stock.isEmpty() ? u"كليه انبارها"_s : stock},
+                    {u"MTABAG"_s, tabag.isEmpty() ? u"بدون طبقه بندي"_s : tabag},
+                    {u"MGROUP"_s, group.isEmpty() ? u"بدون گروه بندي"_s : group}};
+        preview_printed(screen, layout, print_profit(layout, screen->grid(2)->source(), t, s));
+    });
+}
+
+}  // namespace
+
+void register_person_report_screens() {
+    for (report_side side : {report_side::sale, report_side::kharid}) {
+        register_screen(person_detail_screen::screen_name(side),
+                        [side](QWidget* p) { return new person_detail_screen(current_session(), side, p); });
+        register_screen(person_item_screen::screen_name(side),
+                        [side](QWidget* p) { return new person_item_screen(current_session(), side, p); });
+        const QString items_layout = person_item_screen::layout_name(side);
+        print_layouts::add({items_layout, [items_layout, side](QWidget* w) { print_person_items(w, items_layout, side); },
+                            person_item_screen::screen_name(side), u"SSDBGrid1"_s});
+        register_screen(person_analysis_screen::screen_name(side),
+                        [side](QWidget* p) { return new person_analysis_screen(current_session(), side, p); });
+        const QString layout = person_analysis_screen::layout_name(side);
+        print_layouts::add({layout, [layout, side](QWidget* w) { print_person_analysis(w, layout, side); },
+                            person_analysis_screen::screen_name(side), u"SSDBGrid1"_s});
+    }
+}
+
+}  // namespace reports

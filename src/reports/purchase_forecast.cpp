@@ -1,0 +1,256 @@
+#include "reports/purchase_forecast.h"
+
+#include "library/jalali_calendar.h"
+#include "platform/core/exact_total.h"
+#include "platform/core/money.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "reports/book_input.h"
+#include "reports/report_period.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+constexpr int scale = 6;
+constexpr __int128 unit = 1000000;
+
+// A cell's number at six places; an empty or unreadable cell reads 0.
+__int128 number_of(const QString& text) {
+    __int128 v = 0;
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !core::detail::parse_wide(t, scale, core::rounding::half_even, v, true)) return 0;
+    return v;
+}
+
+QString exact(const QVariant& v) {
+    core::exact_total t;
+    t.add(v);
+    return t.decimal_text();
+}
+
+}  // namespace
+
+db::row_set load_forecast(db::connection& c, int company) {
+    const db::row_set raw = c.query(
+        u"SELECT b.final, TRIM(COALESCE(b.projeh, '')) AS projeh, TRIM(COALESCE(b.center, '')) AS center, "
+        "TRIM(b.part) AS part, b.quantity, b.fee, b.amount, TRIM(COALESCE(p.%1, '')) AS part_name FROM bojeh_stock b "
+        "JOIN stock_part p ON p.company = b.company AND p.number = b.part WHERE b.company = ? AND b.no_sanad = 2"_s.arg(
+            c.sql().quote(u"name"_s)),
+        {company});
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < raw.record_count(); ++i)
+        rows.push_back({raw.value_at(i, 0).toInt(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toString(),
+                        raw.value_at(i, 3).toString(), exact(raw.value_at(i, 4)), exact(raw.value_at(i, 5)),
+                        exact(raw.value_at(i, 6)), raw.value_at(i, 7).toString()});
+    return db::row_set({u"final"_s, u"projeh"_s, u"center"_s, u"part"_s, u"quantity"_s, u"fee"_s, u"amount"_s,
+                        u"part_name"_s},
+                       std::move(rows));
+}
+
+int save_forecast(db::connection& c, int company, const std::vector<forecast_line>& lines, qint64 user_serial,
+                  const QString& user_name) {
+    auto decimal = [](const QString& text) {
+        return core::detail::format_fixed(number_of(text), scale, -1, false);
+    };
+    // An empty cell is stored as the empty text (a null text would bind as NULL).
+    auto code = [](const QString& text) {
+        const QString t = text.trimmed();
+        return t.isEmpty() ? QStringLiteral("") : t;
+    };
+    db::transaction t(c);
+    c.exec(u"DELETE FROM bojeh_stock WHERE company = ? AND no_sanad = 2"_s, {company});
+    int stored = 0;
+    for (const forecast_line& l : lines) {
+        if (l.part.trimmed().isEmpty() || l.part_name.trimmed().isEmpty()) continue;
+        c.exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, "
+               "final_final) VALUES (2, ?, ?, ?, ?, ?, ?, ?, 0, 0)"_s,
+               {company, code(l.part), code(l.center), code(l.projeh), decimal(l.quantity), decimal(l.fee),
+                decimal(l.amount)});
+        ++stored;
+    }
+    c.exec(u"INSERT INTO bojeh_carbar_control (%1, serial, %2, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)"_s.arg(
+               c.sql().quote(u"datetime"_s), c.sql().quote(u"name"_s)),
+           {server_now_jalali(c), user_serial, user_name, u"بروزآوري"_s, u" ثبت پيش بيني خريد "_s, company});
+    t.commit();
+    return stored;
+}
+
+QString forecast_amount(const QString& quantity, const QString& fee) {
+    qint64 rials = 0;
+    if (!core::detail::divide_rounded(number_of(quantity) * number_of(fee), unit * unit, core::rounding::half_even, rials))
+        return u"0"_s;
+    if (rials > 999999999999LL || rials < -999999999999LL) return u"0"_s;
+    return QString::number(rials);
+}
+
+QString forecast_fee(const QString& amount, const QString& quantity) {
+    const __int128 q = number_of(quantity);
+    if (q == 0) return {};
+    qint64 hundredths = 0;
+    if (!core::detail::divide_rounded(number_of(amount) * 100, q, core::rounding::half_even, hundredths)) return u"0"_s;
+    if (hundredths > 99999999999LL || hundredths < -99999999999LL) return u"0"_s;
+    return core::detail::format_fixed(hundredths, 2, -1, false);
+}
+
+QString forecast_quantity_text(const QString& quantity) {
+    if (quantity.trimmed().isEmpty()) return {};
+    core::exact_total t;
+    t.add_text(QString::fromLatin1(core::detail::format_fixed(number_of(quantity), scale, -1, false).toLatin1()));
+    return t.format(0, 2, false);
+}
+
+db::row_set forecast_against_purchases(db::connection& c, int company, const forecast_control_filters& f) {
+    const db::dialect& d = c.sql();
+    // The item filters hold for both sides.
+    QString items;
+    db::binds item_values;
+    if (!f.tabag.trimmed().isEmpty()) {
+        items += u" AND TRIM(p.tabag) = ?"_s;
+        item_values.push_back(f.tabag.trimmed());
+    }
+    if (!f.group.trimmed().isEmpty()) {
+        items += u" AND TRIM(p.band) = ?"_s;
+        item_values.push_back(f.group.trimmed());
+    }
+    const QString pattern = f.part_pattern.trimmed();
+    if (!pattern.isEmpty() && pattern != u"%"_s) {
+        items += u" AND p.number LIKE ?"_s;
+        item_values.push_back(pattern);
+    }
+    auto code = [](const QString& v) { return v.trimmed().isEmpty() ? QStringLiteral("") : v.trimmed(); };
+    // Forecast: the chosen centre's and project's lines, or the company-wide ones.
+    db::binds fv = {company, code(f.center), code(f.projeh)};
+    for (const QVariant& v : item_values) fv.push_back(v);
+    const db::row_set forecast = c.query(
+        u"SELECT TRIM(b.part) AS part, TRIM(COALESCE(p.%1, '')) AS name, SUM(b.quantity) AS f_quantity, "
+        "SUM(b.amount) AS f_amount FROM bojeh_stock b JOIN stock_part p ON p.company = b.company AND p.number = b.part "
+        "WHERE b.company = ? AND b.no_sanad = 2 AND TRIM(COALESCE(b.center, '')) = ? AND TRIM(COALESCE(b.projeh, '')) = ?%2 "
+        "GROUP BY TRIM(b.part), TRIM(COALESCE(p.%1, '')) ORDER BY TRIM(b.part)"_s.arg(d.quote(u"name"_s), items),
+        fv);
+    // Purchases: every centre and project unless one is chosen.
+    QString lines;
+    db::binds pv = {company, f.date_to};
+    if (!f.center.trimmed().isEmpty()) {
+        lines += u" AND TRIM(sr.center) = ?"_s;
+        pv.push_back(f.center.trimmed());
+    }
+    if (!f.projeh.trimmed().isEmpty()) {
+        lines += u" AND TRIM(sr.projeh) = ?"_s;
+        pv.push_back(f.projeh.trimmed());
+    }
+    for (const QVariant& v : item_values) pv.push_back(v);
+    const db::row_set bought = c.query(
+        u"SELECT TRIM(sr.part) AS part, SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount FROM sale_book s "
+        "JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad "
+        "JOIN stock_part p ON p.company = s.company AND p.number = sr.part WHERE s.company = ? AND s.no_sanad = 2 AND "
+        "s.final = 1 AND COALESCE(s.batel, 0) = 0 AND COALESCE(s.by_pass, 0) = 0 AND s.%1 <= ?%2%3 "
+        "GROUP BY TRIM(sr.part)"_s.arg(d.quote(u"date"_s), lines, items),
+        pv);
+    QHash<QString, int> bought_row;
+    for (int i = 0; i < bought.record_count(); ++i) bought_row.insert(bought.value_at(i, 0).toString(), i);
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < forecast.record_count(); ++i) {
+        const QString part = forecast.value_at(i, 0).toString();
+        core::exact_total q, a, fq, fa, mq, ma;
+        fq.add(forecast.value_at(i, 2));
+        fa.add(forecast.value_at(i, 3));
+        if (const auto it = bought_row.constFind(part); it != bought_row.cend()) {
+            q.add(bought.value_at(*it, 1));
+            a.add(bought.value_at(*it, 2));
+        }
+        // The remainders: forecast less bought.
+        auto negated = [](const core::exact_total& t) {
+            const QString v = t.decimal_text();
+            return v.startsWith(u'-') ? v.mid(1) : v == u"0"_s ? v : u"-"_s + v;
+        };
+        mq += fq;
+        ma += fa;
+        mq.add_text(negated(q));
+        ma.add_text(negated(a));
+        rows.push_back({q.decimal_text(), a.decimal_text(), part, forecast.value_at(i, 1).toString(), fq.decimal_text(),
+                        fa.decimal_text(), mq.decimal_text(), ma.decimal_text()});
+    }
+    return db::row_set({u"quantity"_s, u"amount"_s, u"part"_s, u"name"_s, u"f_quantity"_s, u"f_amount"_s,
+                        u"mandeh_quantity"_s, u"mandeh_amount"_s},
+                       std::move(rows));
+}
+
+db::row_set forecast_fees_by_month(db::connection& c, int company, const forecast_fee_filters& f) {
+    const db::dialect& d = c.sql();
+    QString items;
+    db::binds values;
+    if (!f.tabag.trimmed().isEmpty()) {
+        items += u" AND TRIM(p.tabag) = ?"_s;
+        values.push_back(f.tabag.trimmed());
+    }
+    if (!f.group.trimmed().isEmpty()) {
+        items += u" AND TRIM(p.band) = ?"_s;
+        values.push_back(f.group.trimmed());
+    }
+    const QString pattern = f.part_pattern.trimmed();
+    if (!pattern.isEmpty() && pattern != u"%"_s) {
+        items += u" AND p.number LIKE ?"_s;
+        values.push_back(pattern);
+    }
+    if (f.mix != 0) {
+        items += u" AND p.number IN (SELECT x.part FROM stock_part_mix x WHERE x.serial = ? AND x.company = ?)"_s;
+        values.push_back(f.mix);
+        values.push_back(company);
+    }
+    db::binds fv = {company};
+    fv.insert(fv.end(), values.begin(), values.end());
+    const db::row_set forecast = c.query(
+        u"SELECT DISTINCT TRIM(b.part) AS part, TRIM(COALESCE(p.%1, '')) AS name, b.fee FROM bojeh_stock b "
+        "JOIN stock_part p ON p.company = b.company AND p.number = b.part WHERE b.company = ? AND b.no_sanad = 2%2 "
+        "ORDER BY TRIM(b.part), b.fee"_s.arg(d.quote(u"name"_s), items),
+        fv);
+    db::binds pv = {company};
+    pv.insert(pv.end(), values.begin(), values.end());
+    const db::row_set lines = c.query(
+        u"SELECT TRIM(sr.part) AS part, s.%1 AS date, sr.fee FROM sale_book s JOIN sale_book_radif sr ON "
+        "sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_part p ON "
+        "p.company = s.company AND p.number = sr.part WHERE s.company = ? AND s.no_sanad = 2 AND s.final = 1 AND "
+        "COALESCE(s.batel, 0) = 0%2"_s.arg(d.quote(u"date"_s), items),
+        pv);
+    // Per item: the sum and count of the line fees of each month and of the year.
+    struct sums {
+        core::exact_total month[13];
+        int count[13] = {};
+    };
+    QHash<QString, sums> per_item;
+    for (int i = 0; i < lines.record_count(); ++i) {
+        sums& s = per_item[lines.value_at(i, 0).toString()];
+        const int m = jalali_month_of(lines.value_at(i, 1).toString());
+        s.month[0].add(lines.value_at(i, 2));
+        ++s.count[0];
+        if (m >= 1 && m <= 12) {
+            s.month[m].add(lines.value_at(i, 2));
+            ++s.count[m];
+        }
+    }
+    auto average = [](const core::exact_total& sum, int count) {
+        if (count == 0) return u"0"_s;
+        const QString r = decimal_ratio(sum.decimal_text(), QString::number(count), 2);
+        return r.isEmpty() ? u"0"_s : r;
+    };
+    QStringList names;
+    for (int m = 1; m <= 12; ++m) names << u"month%1"_s.arg(m);
+    names << u"sum_end"_s << u"part"_s << u"name"_s << u"fee"_s;
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < forecast.record_count(); ++i) {
+        const QString part = forecast.value_at(i, 0).toString();
+        const sums s = per_item.value(part);
+        QVector<QVariant> row;
+        for (int m = 1; m <= 12; ++m) row << average(s.month[m], s.count[m]);
+        row << average(s.month[0], s.count[0]) << part << forecast.value_at(i, 1).toString() << exact(forecast.value_at(i, 2));
+        rows.push_back(row);
+    }
+    return db::row_set(names, std::move(rows));
+}
+
+}  // namespace reports

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "platform/db/row_set.h"
+
+namespace db {
+class connection;
+}
+
+// The company's purchase forecast: one set of lines (item, optional centre and project, planned
+// quantity, fee and amount) stored as the `bojeh_stock` rows of kind 2, read and replaced whole.
+namespace reports {
+
+struct forecast_line {
+    QString projeh, center, part, part_name, quantity, fee, amount;
+};
+
+// The stored lines whose item exists: final, projeh, center, part, quantity, fee, amount,
+// part_name (codes trimmed).
+db::row_set load_forecast(db::connection& c, int company);
+
+// Replaces the stored forecast by `lines` in one transaction, skipping lines without an item code
+// or name, and logs the save in `bojeh_carbar_control`. Nothing changes when a statement fails.
+// Returns the number of lines stored.
+int save_forecast(db::connection& c, int company, const std::vector<forecast_line>& lines, qint64 user_serial,
+                  const QString& user_name);
+
+// The amount of a line: quantity × fee in whole rials, half to even; 0 beyond 999,999,999,999.
+QString forecast_amount(const QString& quantity, const QString& fee);
+// The fee of a line from its amount: amount ÷ quantity to two places, half to even; 0 beyond
+// 999,999,999.99; empty when the quantity is 0 (the fee is left as it is).
+QString forecast_fee(const QString& amount, const QString& quantity);
+// A quantity as the grid rewrites it: no grouping, at most two decimals ("1234.5").
+QString forecast_quantity_text(const QString& quantity);
+
+}  // namespace reports
+
+namespace reports {
+
+// Purchases against the forecast up to a date: one row per item with a selected forecast row,
+// by item code: quantity, amount (bought on final, uncancelled, not by-passed purchase invoices up
+// to the date), part, name, f_quantity, f_amount (forecast), mandeh_quantity, mandeh_amount
+// (forecast less bought), exact decimals. Without a centre only the company-wide forecast lines
+// (empty centre) count, against the purchases of every centre; with one, the forecast lines and
+// purchase lines of that centre. Projects likewise.
+struct forecast_control_filters {
+    QString date_to;
+    QString part_pattern = QStringLiteral("%");
+    QString tabag, group;
+    QString center, projeh;  // codes; empty: none chosen
+};
+db::row_set forecast_against_purchases(db::connection& c, int company, const forecast_control_filters& f);
+
+}  // namespace reports
+
+namespace reports {
+
+// The monthly purchase fees against the forecast fee: one row per forecast item and distinct
+// forecast fee, by item code: month1 … month12 (the average unit price of the item's final,
+// uncancelled purchase lines dated in that Solar Hijri month, two places; 0 without lines),
+// sum_end (the average over all its lines), part, name, fee (the forecast fee).
+struct forecast_fee_filters {
+    QString tabag, group;
+    QString part_pattern = QStringLiteral("%");
+    qint64 mix = 0;  // item mix number; 0: none
+};
+db::row_set forecast_fees_by_month(db::connection& c, int company, const forecast_fee_filters& f);
+
+}  // namespace reports

@@ -1,0 +1,399 @@
+// The person report screens offscreen, on both back-ends, against person_report_fixture.h: the
+// linked lists following the current person and document, the colours, the letter filter, the
+// buttons' rights and the analytic layout with its sums.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <QApplication>
+#include <QBrush>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "library/print_layouts.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "person_report_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "platform/db/connection.h"
+#include "platform/report/report_preview.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "reports/currency_screen.h"
+#include "reports/kharid_bojeh_screen.h"
+#include "reports/forecast_control_screen.h"
+#include "reports/person_report_screen.h"
+#include <QComboBox>
+#include <QPushButton>
+#include <QLabel>
+#include "reports/report_screens.h"
+#include "test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using reports::report_side;
+
+QColor fore(widgets::data_grid* g, int row, const QString& name) {
+    return g->model()->index(row, g->column_names().indexOf(name)).data(Qt::ForegroundRole).value<QBrush>().color();
+}
+QString shown(widgets::data_grid* g, int row, const QString& name) {
+    return g->model()->index(row, g->column_names().indexOf(name)).data(Qt::DisplayRole).toString();
+}
+
+QString column(widgets::data_grid* g, const QString& name) {
+    QStringList out;
+    for (int i = 0; i < g->row_count(); ++i) out << g->source().value_at(i, name).toString();
+    return out.join(u',');
+}
+
+class person_report_screens_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        person_report_data::fill(conn());
+        s.conn = &conn();
+        s.company = 1;
+        s.user_serial = 7;
+        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        reports::register_report_screens();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        s.conn = nullptr;
+        s.rights.clear();
+        backend_test::TearDown();
+    }
+    static void wait_run(reports::report_frame* screen) {
+        if (!screen->running()) return;
+        QEventLoop loop;
+        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&] { loop.quit(); });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // Opens the screen (which runs at opening) and runs it again over 1403/01/01–1403/03/31.
+    template <class Screen>
+    Screen* open(report_side side) {
+        auto* screen = new Screen(s, side);
+        screen->show();
+        wait_run(screen);
+        screen->template findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/01/01"_s);
+        screen->template findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/03/31"_s);
+        EXPECT_TRUE(screen->calculate());
+        wait_run(screen);
+        return screen;
+    }
+    session_state& s = current_session();
+    scripted_prompts prompts;
+};
+
+TEST_P(person_report_screens_test, the_detail_lists_follow_the_current_person_and_document) {
+    auto* screen = open<reports::person_detail_screen>(report_side::sale);
+    widgets::data_grid *g1 = screen->grid(1), *g2 = screen->grid(2), *g4 = screen->grid(4), *g5 = screen->grid(5);
+    EXPECT_EQ(column(g1, u"person"_s), u"1001,1002"_s);
+    EXPECT_EQ(column(g1, u"sum_amount_f"_s), u"1590,700"_s);
+    // The first person's documents, the first document's lines and additions.
+    EXPECT_EQ(column(g2, u"serial"_s), u"1,2"_s);
+    EXPECT_EQ(column(g4, u"part"_s), u"P1,P2"_s);
+    EXPECT_EQ(column(g5, u"amount"_s), u"130,-40"_s);
+    // A deduction in red, an addition in blue; a zero "other factors" cell empty.
+    EXPECT_EQ(fore(g5, 1, u"amount"_s), QColor(255, 0, 0));
+    EXPECT_EQ(fore(g5, 0, u"amount"_s), QColor(0, 0, 255));
+    EXPECT_TRUE(shown(g2, 1, u"sum_amount_sayer"_s).isEmpty());
+    // Moving to the second document reloads its lines and additions.
+    g2->set_current(1, u"factor"_s);
+    EXPECT_EQ(column(g4, u"part"_s), u"P1"_s);
+    EXPECT_EQ(g5->row_count(), 0);
+    // Moving to the second person reloads everything below.
+    g1->set_current(1, u"person_name"_s);
+    EXPECT_EQ(column(g2, u"serial"_s), u"3"_s);
+    EXPECT_EQ(column(g4, u"quantity"_s), u"7"_s);
+    // A letter nobody's name begins with empties the persons and leaves the rest.
+    screen->filter_letter(u"ي"_s);
+    EXPECT_EQ(g1->row_count(), 0);
+    EXPECT_EQ(column(g2, u"serial"_s), u"3"_s);
+    screen->filter_letter(u"همه"_s);
+    EXPECT_EQ(g1->row_count(), 2);
+    // Returns: negative totals in red, positive line figures, the return screen's kind.
+    screen->findChild<QCheckBox*>(u"mby_pass"_s)->setChecked(true);
+    ASSERT_TRUE(screen->calculate());
+    wait_run(screen);
+    EXPECT_EQ(column(g1, u"sum_amount_f"_s), u"-300"_s);
+    EXPECT_EQ(fore(g1, 0, u"sum_amount_f"_s), QColor(255, 0, 0));
+    EXPECT_EQ(column(g2, u"no_sanad"_s), u"7"_s);
+    EXPECT_EQ(column(g4, u"amount"_s), u"300"_s);
+    // Without the rights the buttons open nothing.
+    EXPECT_TRUE(screen->open_sanad().isEmpty());
+    EXPECT_TRUE(screen->open_person().isEmpty());
+}
+
+TEST_P(person_report_screens_test, the_purchase_detail_has_no_additions_and_lists_suppliers) {
+    auto* screen = open<reports::person_detail_screen>(report_side::kharid);
+    EXPECT_EQ(screen->grid(5), nullptr);
+    EXPECT_EQ(screen->findChild<QCheckBox*>(u"only_agent"_s), nullptr);
+    EXPECT_EQ(column(screen->grid(1), u"person"_s), u"2001"_s);
+    EXPECT_EQ(column(screen->grid(2), u"serial"_s), u"10"_s);
+    EXPECT_EQ(column(screen->grid(4), u"amount"_s), u"5000"_s);
+}
+
+TEST_P(person_report_screens_test, the_analysis_breaks_the_person_down_and_prints_its_items_with_sums) {
+    for (report_side side : {report_side::sale, report_side::kharid}) {
+        auto* screen = open<reports::person_analysis_screen>(side);
+        if (side == report_side::kharid) {
+            EXPECT_EQ(column(screen->grid(1), u"amount"_s), u"5000"_s);
+            EXPECT_EQ(column(screen->grid(2), u"fee"_s), u"500"_s);
+            screen->close();
+            continue;
+        }
+        widgets::data_grid *g1 = screen->grid(1), *g2 = screen->grid(2);
+        EXPECT_EQ(column(g1, u"quantity"_s), u"4,7"_s);
+        EXPECT_EQ(column(g2, u"fee"_s), u"366.67,400"_s);
+        EXPECT_TRUE(shown(g2, 0, u"takhfif"_s).isEmpty());
+        g1->set_current(1, u"person_name"_s);
+        EXPECT_EQ(column(g2, u"part"_s), u"P3"_s);
+        g1->set_current(0, u"person_name"_s);
+        // The two return boxes exclude each other.
+        auto *with = screen->findChild<QCheckBox*>(u"mby_pass"_s), *only = screen->findChild<QCheckBox*>(u"mby_pass_only"_s);
+        with->setChecked(true);
+        only->setChecked(true);
+        EXPECT_FALSE(with->isChecked());
+        only->setChecked(false);
+        // The layout prints the current person's items, the person in the header, the sums.
+        const QString layout = reports::person_analysis_screen::layout_name(side);
+        ASSERT_TRUE(print_layouts::show(layout, screen));
+        report::report_preview* preview = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
+        std::string why;
+        if (prompts.last_error) try { std::rethrow_exception(prompts.last_error); } catch (const std::exception& e) { why = e.what(); }
+        ASSERT_NE(preview, nullptr) << why << prompts.errors.join(u'|').toStdString() << prompts.messages.join(u'|').toStdString();
+        QStringList drawn;
+        for (const report::report_page& p : preview->document().pages)
+            for (const report::page_item& i : p.items) drawn << i.text;
+        EXPECT_TRUE(drawn.contains(u"احمدي علي"_s));
+        EXPECT_TRUE(drawn.contains(u"كليه انبارها"_s));
+        EXPECT_TRUE(drawn.contains(u"366.67"_s));
+        EXPECT_TRUE(drawn.contains(u"3"_s));  // a whole quantity without decimals
+        EXPECT_EQ(drawn.count(u"1,500"_s), 2);   // amount: page and running sum
+        EXPECT_EQ(drawn.count(u"766.67"_s), 2);  // the average prices summed like the rest
+        preview->close();
+        screen->close();
+    }
+}
+
+TEST_P(person_report_screens_test, the_itemised_lists_follow_the_item_and_person_and_print_the_persons) {
+    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+    auto* screen = open<reports::person_item_screen>(report_side::sale);
+    widgets::data_grid *items = screen->grid(1), *persons = screen->grid(2), *lines = screen->lines_grid();
+    EXPECT_EQ(column(items, u"number"_s), u"P1,P2,P3"_s);
+    EXPECT_EQ(column(persons, u"person"_s), u"1001"_s);
+    EXPECT_EQ(column(lines, u"serial"_s), u"1,2"_s);
+    items->set_current(2, u"name"_s);
+    EXPECT_EQ(column(persons, u"quantity"_s), u"7"_s);
+    EXPECT_EQ(column(lines, u"factor"_s), u"103"_s);
+    const QString layout = reports::person_item_screen::layout_name(report_side::sale);
+    ASSERT_TRUE(print_layouts::show(layout, screen));
+    report::report_preview* preview = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
+    ASSERT_NE(preview, nullptr);
+    QStringList drawn;
+    for (const report::report_page& p : preview->document().pages)
+        for (const report::page_item& i : p.items) drawn << i.text;
+    EXPECT_TRUE(drawn.contains(u"P3"_s));
+    EXPECT_TRUE(drawn.contains(u"بدون طبقه بندي"_s));
+    EXPECT_EQ(drawn.count(u"700"_s), 3);  // the row, the page sum and the running sum
+    preview->close();
+    // The purchase screen: lines grid 3, letter list 4.
+    auto* kharid = open<reports::person_item_screen>(report_side::kharid);
+    EXPECT_EQ(kharid->lines_grid()->objectName(), u"SSDBGrid3"_s);
+    EXPECT_NE(kharid->findChild<widgets::data_grid*>(u"SSDBGrid4"_s), nullptr);
+    EXPECT_EQ(column(kharid->lines_grid(), u"serial"_s), u"10"_s);
+}
+
+ZAVLIN_BOTH_BACKENDS(person_report_screens_test);
+
+class currency_screens_test : public person_report_screens_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        person_report_data::fill_currency(conn());
+        masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+        s.conn = &conn();
+        s.company = 1;
+        s.user_serial = 7;
+        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        reports::register_report_screens();
+    }
+};
+
+TEST_P(currency_screens_test, a_breakdown_opens_empty_runs_with_its_totals_and_prints_its_sums) {
+    using reports::currency_key;
+    auto* screen = new reports::currency_screen(s, currency_key::part, report_side::sale);
+    screen->show();
+    EXPECT_FALSE(screen->running());  // no run at opening
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/01/01"_s);
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/03/31"_s);
+    ASSERT_TRUE(screen->calculate());
+    wait_run(screen);
+    EXPECT_EQ(column(screen->grid(1), u"dollar"_s), u"100,12.75"_s);
+    EXPECT_EQ(screen->total_label(u"sum_dollar"_s)->text(), u"112.75"_s);
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"5,700"_s);
+    const QString layout = reports::currency_screen::layout_name(currency_key::part, report_side::sale);
+    ASSERT_TRUE(print_layouts::show(layout, screen));
+    report::report_preview* preview = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
+    std::string why;
+    if (prompts.last_error) try { std::rethrow_exception(prompts.last_error); } catch (const std::exception& e) { why = e.what(); }
+    ASSERT_NE(preview, nullptr) << why;
+    QStringList drawn;
+    for (const report::report_page& p : preview->document().pages)
+        for (const report::page_item& i : p.items) drawn << i.text;
+    EXPECT_TRUE(drawn.contains(u"13"_s));            // 12.75 printed without decimals
+    EXPECT_EQ(drawn.count(u"113"_s), 2);             // currency: page and running sum
+    EXPECT_EQ(drawn.count(u"5,700"_s), 2);
+    EXPECT_TRUE(drawn.contains(u"كالا P2"_s));
+    // The centre and project purchase screens have no layout.
+    EXPECT_TRUE(reports::currency_screen::layout_name(currency_key::projeh, report_side::kharid).isEmpty());
+    EXPECT_TRUE(reports::currency_screen::layout_name(currency_key::line_center, report_side::kharid).isEmpty());
+}
+
+ZAVLIN_BOTH_BACKENDS(currency_screens_test);
+
+class forecast_screen_test : public person_report_screens_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        masterdata_test::create_tables(conn(), {u"bojeh_stock"_s, u"bojeh_carbar_control"_s, u"stock_part"_s, u"center"_s,
+                                                u"projeh"_s, u"gharar_sanad"_s, u"file_person"_s, u"tittle_report"_s});
+        for (const char* p : {"P1", "P2"}) masterdata_test::add_item(conn(), QString::fromLatin1(p), u"كالا "_s + p);
+        conn().exec(u"UPDATE stock_part SET active = 1, active_kharid = 1"_s);
+        s.conn = &conn();
+        s.company = 1;
+        s.user_serial = 7;
+        s.user_name = u"مدير"_s;
+        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        reports::register_report_screens();
+    }
+};
+
+TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_saved_and_printed) {
+    s.rights.insert(u"MENU_KHARID_UPDATEABLE"_s);
+    auto* screen = new reports::kharid_bojeh_screen(s);
+    screen->show();
+    widgets::data_grid* g = screen->lines();
+    EXPECT_EQ(g->row_count(), 0);
+    g->add_row({QString(), QString(), u"P1"_s, u"كالا P1"_s, QString(), QString(), QString()});
+    g->add_row({QString(), QString(), u"P2"_s, u"كالا P2"_s, QString(), QString(), QString()});
+    auto type = [&](int row, const QString& column, const QString& text) {
+        g->set_text(row, column, text);
+        emit g->after_column_update(row, column);
+    };
+    type(0, u"quantity"_s, u"3"_s);
+    type(0, u"fee"_s, u"1250.5"_s);
+    EXPECT_EQ(g->text(0, u"amount"_s), u"3752"_s);
+    type(1, u"quantity"_s, u"3"_s);
+    type(1, u"amount"_s, u"1000"_s);
+    EXPECT_EQ(g->text(1, u"fee"_s), u"333.33"_s);
+    EXPECT_TRUE(screen->has_unsaved_edits());
+    const bool saved = screen->save();
+    std::string why;
+    if (prompts.last_error) try { std::rethrow_exception(prompts.last_error); } catch (const std::exception& e) { why = e.what(); }
+    ASSERT_TRUE(saved) << why;
+    EXPECT_FALSE(screen->has_unsaved_edits());
+    EXPECT_EQ(screen->stored().record_count(), 2);
+    screen->update_totals();
+    EXPECT_EQ(screen->findChild<QLabel*>(u"sum_quantity"_s)->text(), u"6.0"_s);
+    EXPECT_EQ(screen->findChild<QLabel*>(u"sum_amount"_s)->text(), u"4,752.0"_s);
+    // The printed list holds the saved lines and their sums.
+    ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_rep"_s, screen));
+    report::report_preview* preview = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_bojeh_rep"_s) preview = p;
+    ASSERT_NE(preview, nullptr);
+    QStringList drawn;
+    for (const report::report_page& p : preview->document().pages)
+        for (const report::page_item& i : p.items) drawn << i.text;
+    EXPECT_EQ(drawn.count(u"4,752"_s), 2);
+    EXPECT_EQ(drawn.count(u"6"_s), 2);
+    preview->close();
+    screen->close();
+    // Opened again, the screen shows the stored lines; without the edit right it cannot save.
+    s.rights.clear();
+    auto* again = new reports::kharid_bojeh_screen(s);
+    EXPECT_EQ(again->lines()->row_count(), 2);
+    EXPECT_FALSE(again->findChild<QPushButton*>(u"ok"_s)->isEnabled());
+    // Typed work is not dropped silently: closing asks.
+    again->lines()->set_text(0, u"quantity"_s, u"9"_s);
+    emit again->lines()->after_column_update(0, u"quantity"_s);
+    prompts.answers.push_back(false);
+    EXPECT_FALSE(again->may_close_at_exit());
+    EXPECT_EQ(prompts.questions.size(), 1);
+}
+
+TEST_P(forecast_screen_test, the_control_opens_empty_and_shows_what_remains_of_the_forecast) {
+    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s});
+    conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, final_final) "
+                "VALUES (2, 1, 'P1', '', '', 10, 100, 1000, 0, 0)"_s);
+    conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, final_final) "
+                "VALUES (2, 1, 'P2', '', '', 4, 100, 400, 0, 0)"_s);
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, by_pass, company) VALUES (1, 2, '1403/02/01', 1, 0, 0, 1)"_s
+                    .arg(conn().sql().quote(u"date"_s)));
+    conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, center, projeh, company) "
+                "VALUES (1, 2, 'P2', 6, 600, '', '', 1)"_s);
+    auto* screen = new reports::forecast_control_screen(s);
+    screen->show();
+    EXPECT_FALSE(screen->running());
+    EXPECT_EQ(screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->date_text(), u"1403/02/01"_s);
+    ASSERT_TRUE(screen->calculate());
+    wait_run(screen);
+    widgets::data_grid* g = screen->grid(1);
+    EXPECT_EQ(column(g, u"mandeh_quantity"_s), u"10,-2"_s);
+    EXPECT_EQ(fore(g, 1, u"mandeh_quantity"_s), QColor(255, 0, 0));
+    EXPECT_TRUE(shown(g, 0, u"quantity"_s).isEmpty());  // nothing bought shows empty
+    ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_part_rep"_s, screen));
+    report::report_preview* preview = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_bojeh_part_rep"_s) preview = p;
+    ASSERT_NE(preview, nullptr);
+    QStringList drawn;
+    for (const report::report_page& p : preview->document().pages)
+        for (const report::page_item& i : p.items) drawn << i.text;
+    EXPECT_TRUE(drawn.contains(u"1403/02/01"_s));
+    EXPECT_EQ(drawn.count(u"1,400"_s), 2);  // forecast amounts: page and running sum
+    EXPECT_EQ(drawn.count(u"8"_s), 2);      // remaining quantities 10 − 2
+}
+
+TEST_P(forecast_screen_test, the_fee_control_calculates_at_opening_and_prints_its_months) {
+    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"stock_part_mix"_s});
+    conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, final_final) "
+                "VALUES (2, 1, 'P1', '', '', 1, 100, 100, 0, 0)"_s);
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, company) VALUES (1, 2, '1403/02/01', 1, 0, 1)"_s
+                    .arg(conn().sql().quote(u"date"_s)));
+    conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, fee, amount, company) "
+                "VALUES (1, 2, 'P1', 2, 95.5, 191, 1)"_s);
+    auto* screen = new reports::forecast_fee_screen(s);
+    screen->show();
+    wait_run(screen);
+    EXPECT_EQ(column(screen->grid(1), u"month2"_s), u"95.5"_s);
+    EXPECT_TRUE(screen->open_item().isEmpty());  // no right to the item master
+    ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_scale_rep"_s, screen));
+    report::report_preview* preview = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_bojeh_scale_rep"_s) preview = p;
+    ASSERT_NE(preview, nullptr);
+    QStringList drawn;
+    for (const report::report_page& p : preview->document().pages)
+        for (const report::page_item& i : p.items) drawn << i.text;
+    EXPECT_EQ(drawn.count(u"95.5"_s), 3);  // the row, the page sum and the running sum
+    EXPECT_TRUE(drawn.contains(u"بدون مجموع كالا"_s));
+}
+
+ZAVLIN_BOTH_BACKENDS(forecast_screen_test);
+
+}  // namespace

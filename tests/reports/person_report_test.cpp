@@ -1,0 +1,265 @@
+// The person reports' figures against the fixture of person_report_fixture.h, worked out by hand,
+// on both back-ends.
+#include <gtest/gtest.h>
+
+#include "person_report_fixture.h"
+#include "platform/db/connection.h"
+#include "reports/currency_query.h"
+#include "reports/person_report_query.h"
+#include "test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using reports::report_side;
+
+// The rows as "a b c; a b c" over the named columns.
+QString table(const db::row_set& rows, const QStringList& columns) {
+    QStringList out;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        QStringList cells;
+        for (const QString& c : columns) cells << rows.value_at(i, c).toString();
+        out << cells.join(u' ');
+    }
+    return out.join(u"; "_s);
+}
+
+class person_report_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        person_report_data::fill(conn());
+    }
+    static reports::person_detail_filters detail(report_side side = report_side::sale) {
+        reports::person_detail_filters f;
+        f.side = side;
+        f.from = u"1403/01/01"_s;
+        f.to = u"1403/03/31"_s;
+        return f;
+    }
+    static reports::person_analysis_filters analysis(report_side side = report_side::sale) {
+        reports::person_analysis_filters f;
+        f.side = side;
+        f.from = u"1403/01/01"_s;
+        f.to = u"1403/03/31"_s;
+        return f;
+    }
+};
+
+TEST_P(person_report_test, the_detail_totals_each_person_under_the_kind_cancel_and_agency_boxes) {
+    struct detail_case {
+        const char* name;
+        report_side side;
+        bool cancelled, returns, agent;
+        const char* persons;  // person sum_amount_f
+    };
+    for (const detail_case& k : {
+             detail_case{"invoices", report_side::sale, false, false, false, "1001 1590; 1002 700"},
+             {"returns only", report_side::sale, false, true, false, "1001 -300"},
+             {"cancelled only", report_side::sale, true, false, false, "1002 300"},
+             {"agencies only", report_side::sale, false, false, true, "1001 1590"},
+             {"purchases", report_side::kharid, false, false, false, "2001 5000"},
+             {"purchase returns", report_side::kharid, false, true, false, "2001 -1000"},
+             // The purchase side has no agency box: the flag changes nothing.
+             {"purchase agencies", report_side::kharid, false, false, true, "2001 5000"}}) {
+        reports::person_detail_filters f = detail(k.side);
+        f.cancelled = k.cancelled;
+        f.returns = k.returns;
+        f.only_agent = k.agent;
+        EXPECT_EQ(table(reports::person_detail_persons(conn(), 1, f), {u"person"_s, u"sum_amount_f"_s}),
+                  QString::fromUtf8(k.persons))
+            << k.name;
+    }
+    const db::row_set p = reports::person_detail_persons(conn(), 1, detail());
+    EXPECT_EQ(table(p, {u"person_name"_s, u"no_person"_s, u"char_name"_s}), u"احمدي علي 1 ا; رضايي علي 2 ر"_s);
+    // No agency at all: nobody is listed.
+    conn().exec(u"DELETE FROM sale_agent"_s);
+    reports::person_detail_filters f = detail();
+    f.only_agent = true;
+    EXPECT_EQ(reports::person_detail_persons(conn(), 1, f).record_count(), 0);
+}
+
+TEST_P(person_report_test, the_detail_drills_down_to_documents_lines_and_additions) {
+    const reports::person_detail_filters f = detail();
+    EXPECT_EQ(table(reports::person_detail_documents(conn(), 1, f, u" 1001 "_s),
+                    {u"serial"_s, u"no_sanad"_s, u"factor"_s, u"date"_s, u"sum_amount"_s, u"sum_amount_sayer"_s,
+                     u"sum_amount_f"_s}),
+              u"1 1 101 1403/01/10 1000 90 1090; 2 1 102 1403/02/01 500 0 500"_s);
+    EXPECT_EQ(table(reports::person_detail_lines(conn(), 1, f, 1),
+                    {u"radif"_s, u"part"_s, u"quantity"_s, u"amount"_s, u"sum_takhfif"_s, u"sum_mandeh"_s,
+                     u"part_name"_s, u"center_name"_s}),
+              u"1 P1 2 600 0 600 كالا P1 مرکز; 2 P2 1 400 40 360 كالا P2 "_s);
+    EXPECT_TRUE(reports::person_detail_lines(conn(), 1, f, 1).value_at(1, u"center_name"_s).isNull());
+    EXPECT_EQ(table(reports::person_detail_additions(conn(), 1, f, 1), {u"amount"_s, u"name"_s}),
+              u"130 ماليات; -40 تخفيف"_s);
+    // The return that bears invoice 1's serial: its line in positive figures, no additions.
+    reports::person_detail_filters r = f;
+    r.returns = true;
+    EXPECT_EQ(table(reports::person_detail_documents(conn(), 1, r, u"1001"_s), {u"serial"_s, u"no_sanad"_s, u"sum_amount_f"_s}),
+              u"1 7 -300"_s);
+    EXPECT_EQ(table(reports::person_detail_lines(conn(), 1, r, 1), {u"part"_s, u"quantity"_s, u"amount"_s, u"sum_mandeh"_s}),
+              u"P1 1 300 300"_s);
+    EXPECT_EQ(reports::person_detail_additions(conn(), 1, r, 1).record_count(), 0);
+    // Purchases: the supplier's invoice and its line.
+    const reports::person_detail_filters k = detail(report_side::kharid);
+    EXPECT_EQ(table(reports::person_detail_documents(conn(), 1, k, u"2001"_s), {u"serial"_s, u"sum_amount"_s}), u"10 5000"_s);
+    EXPECT_EQ(table(reports::person_detail_lines(conn(), 1, k, 10), {u"part"_s, u"fee"_s, u"quantity"_s, u"amount"_s}),
+              u"P1 500 10 5000"_s);
+    // A quote-laden person code matches nobody.
+    EXPECT_EQ(reports::person_detail_documents(conn(), 1, f, u"1001' OR '1'='1"_s).record_count(), 0);
+}
+
+TEST_P(person_report_test, the_analysis_sums_each_persons_lines_under_the_filters) {
+    struct analysis_case {
+        const char* name;
+        std::function<void(reports::person_analysis_filters&)> set;
+        const char* persons;  // person quantity amount
+    };
+    const std::vector<analysis_case> cases = {
+        {"invoices", [](auto&) {}, "1001 4 1500; 1002 7 700"},
+        {"with returns", [](auto& f) { f.with_returns = true; }, "1001 3 1200; 1002 7 700"},
+        {"returns only", [](auto& f) { f.only_returns = true; }, "1001 -1 -300"},
+        {"empty pattern", [](auto& f) { f.part_pattern = QString(); }, "1001 4 1500; 1002 7 700"},
+        {"pattern", [](auto& f) { f.part_pattern = u" P1% "_s; }, "1001 3 1100"},
+        {"quote-laden pattern", [](auto& f) { f.part_pattern = u"P1' OR '1'='1"_s; }, ""},
+        {"class", [](auto& f) { f.tabag = u"الف"_s; }, "1002 7 700"},
+        {"group", [](auto& f) { f.group = u"هيچ"_s; }, ""},
+        {"warehouse", [](auto& f) { f.stock = u"2"_s; }, "1001 1 500"},
+        {"agencies", [](auto& f) { f.only_agent = true; }, "1001 4 1500"},
+        {"purchases", [](auto& f) { f.side = report_side::kharid; }, "2001 10 5000"},
+        {"purchases with returns", [](auto& f) { f.side = report_side::kharid; f.with_returns = true; }, "2001 8 4000"},
+    };
+    for (const analysis_case& k : cases) {
+        reports::person_analysis_filters f = analysis();
+        k.set(f);
+        EXPECT_EQ(table(reports::person_analysis_persons(conn(), 1, f), {u"person"_s, u"quantity"_s, u"amount"_s}),
+                  QString::fromUtf8(k.persons))
+            << k.name;
+    }
+}
+
+TEST_P(person_report_test, the_item_breakdown_gives_the_average_price_and_positive_sums) {
+    const QStringList columns = {u"part"_s, u"unit"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s, u"sum_mandeh"_s};
+    reports::person_analysis_filters f = analysis();
+    // 1100 / 3 = 366.666… → 366.67.
+    EXPECT_EQ(table(reports::person_analysis_items(conn(), 1, f, u"1001"_s), columns),
+              u"P1 عدد 3 1100 366.67 0 1100; P2 عدد 1 400 400 40 360"_s);
+    f.with_returns = true;
+    EXPECT_EQ(table(reports::person_analysis_items(conn(), 1, f, u"1001"_s), columns),
+              u"P1 عدد 2 800 400 0 800; P2 عدد 1 400 400 40 360"_s);
+    f.with_returns = false;
+    f.only_returns = true;
+    EXPECT_EQ(table(reports::person_analysis_items(conn(), 1, f, u"1001"_s), columns), u"P1 عدد 1 300 300 0 300"_s);
+    // The warehouse restricts the breakdown as it restricts the totals.
+    f.only_returns = false;
+    f.stock = u"2"_s;
+    EXPECT_EQ(table(reports::person_analysis_items(conn(), 1, f, u"1001"_s), columns), u"P1 عدد 1 500 500 0 500"_s);
+    // An item fully returned in the period drops out.
+    conn().exec(u"UPDATE sale_book_radif SET quantity = -3, amount = -1100 WHERE serial = 1 AND no_sanad = 7"_s);
+    f = analysis();
+    f.with_returns = true;
+    EXPECT_EQ(table(reports::person_analysis_items(conn(), 1, f, u"1001"_s), {u"part"_s}), u"P2"_s);
+}
+
+TEST_P(person_report_test, the_itemised_report_lists_items_then_persons_then_their_lines) {
+    reports::person_item_filters f;
+    f.from = u"1403/01/01"_s;
+    f.to = u"1403/03/31"_s;
+    // The items list looks at neither the final mark nor the agency box.
+    EXPECT_EQ(table(reports::person_item_items(conn(), 1, f), {u"number"_s, u"name"_s, u"unit"_s}),
+              u"P1 كالا P1 عدد; P2 كالا P2 عدد; P3 كالا P3 عدد"_s);
+    f.tabag = u" الف "_s;
+    EXPECT_EQ(table(reports::person_item_items(conn(), 1, f), {u"number"_s}), u"P3"_s);
+    f.tabag.clear();
+    const QStringList persons = {u"person"_s, u"quantity"_s, u"amount"_s, u"fee"_s};
+    // Invoice 5 is not final: it does not count.
+    EXPECT_EQ(table(reports::person_item_persons(conn(), 1, f, u"P1"_s), persons), u"1001 3 1100 366.67"_s);
+    EXPECT_EQ(table(reports::person_item_lines(conn(), 1, f, u"P1"_s, u"1001"_s),
+                    {u"amount"_s, u"fee"_s, u"quantity"_s, u"date"_s, u"factor"_s, u"serial"_s, u"no_sanad"_s}),
+              u"600 300 2 1403/01/10 101 1 1; 500 500 1 1403/02/01 102 2 1"_s);
+    f.only_agent = true;
+    EXPECT_EQ(table(reports::person_item_persons(conn(), 1, f, u"P3"_s), persons), u""_s);
+    f.only_agent = false;
+    f.returns = true;
+    EXPECT_EQ(table(reports::person_item_persons(conn(), 1, f, u"P1"_s), persons), u"1001 -1 -300 300"_s);
+    EXPECT_EQ(table(reports::person_item_lines(conn(), 1, f, u"P1"_s, u"1001"_s), {u"serial"_s, u"no_sanad"_s}), u"1 7"_s);
+    // Purchases: the returns box restricts the items as well.
+    reports::person_item_filters k = f;
+    k.side = report_side::kharid;
+    k.returns = false;
+    EXPECT_EQ(table(reports::person_item_persons(conn(), 1, k, u"P1"_s), persons), u"2001 10 5000 500"_s);
+    EXPECT_EQ(table(reports::person_item_items(conn(), 1, k), {u"number"_s}), u"P1"_s);
+    conn().exec(u"UPDATE sale_book_radif SET part = 'P2' WHERE serial = 11 AND no_sanad = 8"_s);
+    k.returns = true;
+    EXPECT_EQ(table(reports::person_item_items(conn(), 1, k), {u"number"_s}), u"P2"_s);
+}
+
+ZAVLIN_BOTH_BACKENDS(person_report_test);
+
+class currency_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        person_report_data::fill_currency(conn());
+    }
+};
+
+TEST_P(currency_test, each_key_sums_its_currency_and_rial_amounts_per_currency_kind) {
+    using reports::currency_key;
+    struct currency_case {
+        const char* name;
+        currency_key key;
+        report_side side;
+        std::function<void(reports::currency_filters&)> set;
+        QStringList columns;
+        const char* rows;
+        const char* totals;  // currency rial
+    };
+    const QStringList part = {u"part"_s, u"no_dollar"_s, u"dollar"_s, u"amount"_s};
+    const QStringList centre = {u"center"_s, u"center_name"_s, u"no_dollar"_s, u"dollar"_s, u"amount"_s};
+    const QStringList person = {u"person"_s, u"person_name"_s, u"no_person"_s, u"no_dollar"_s, u"dollar"_s, u"amount"_s};
+    const std::vector<currency_case> cases = {
+        {"items", currency_key::part, report_side::sale, [](auto&) {}, part, "P1 USD 100 5000; P2 EUR 12.75 700",
+         "112.75 5700"},
+        // The USD sale and its return cancel out although their rials differ; the zero-quantity line counts.
+        {"items with returns", currency_key::part, report_side::sale, [](auto& f) { f.with_returns = true; }, part,
+         "P2 EUR 22.75 710", "22.75 710"},
+        {"items, returns only", currency_key::part, report_side::sale, [](auto& f) { f.only_returns = true; }, part,
+         "P1 USD 100 4000", "100 4000"},
+        {"one currency", currency_key::part, report_side::sale, [](auto& f) { f.no_dollar = u" EUR "_s; }, part,
+         "P2 EUR 12.75 700", "12.75 700"},
+        {"quote-laden currency", currency_key::part, report_side::sale,
+         [](auto& f) { f.no_dollar = u"EUR' OR '1'='1"_s; }, part, "", "0 0"},
+        {"period after the lines", currency_key::part, report_side::sale,
+         [](auto& f) { f.from = u"1403/06/01"_s; }, part, "", "0 0"},
+        // The sales centre is the header's, whatever the line says.
+        {"sales centres", currency_key::header_center, report_side::sale, [](auto&) {}, centre,
+         "01 مرکز EUR 12.75 700; 01 مرکز USD 100 5000", "112.75 5700"},
+        {"buyers", currency_key::person, report_side::sale, [](auto&) {}, person,
+         "1001 احمدي علي 1 EUR 12.75 700; 1001 احمدي علي 1 USD 100 5000", "112.75 5700"},
+        {"purchase items", currency_key::part, report_side::kharid, [](auto&) {}, part, "P1 USD 200 9000; P2 EUR 30 1000",
+         "230 10000"},
+        // A purchase line without a centre or project is not counted.
+        {"purchase centres", currency_key::line_center, report_side::kharid, [](auto&) {}, centre,
+         "01 مرکز USD 200 9000", "200 9000"},
+        {"purchase projects", currency_key::projeh, report_side::kharid, [](auto&) {},
+         {u"projeh"_s, u"projeh_name"_s, u"dollar"_s}, "PR1 پروژه 200", "200 9000"},
+        {"suppliers", currency_key::person, report_side::kharid, [](auto&) {}, person,
+         "2001 كريمي علي 1 EUR 30 1000; 2001 كريمي علي 1 USD 200 9000", "230 10000"},
+    };
+    for (const currency_case& k : cases) {
+        reports::currency_filters f;
+        f.side = k.side;
+        f.from = u"1403/01/01"_s;
+        f.to = u"1403/03/31"_s;
+        k.set(f);
+        const reports::currency_result r = reports::run_currency(conn(), 1, k.key, f);
+        EXPECT_EQ(table(r.rows, k.columns), QString::fromUtf8(k.rows)) << k.name;
+        EXPECT_EQ(r.sum_dollar + u' ' + r.sum_amount, QString::fromUtf8(k.totals)) << k.name;
+    }
+}
+
+ZAVLIN_BOTH_BACKENDS(currency_test);
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The purchase forecast: the line rules worked out by hand, and the stored set read and replaced
+// whole on both back-ends, a failed save changing nothing.
+#include <gtest/gtest.h>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "platform/db/connection.h"
+#include "reports/purchase_forecast.h"
+#include "test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(forecast_line_rules, amount_and_fee_follow_each_other_rounded_half_to_even) {
+    struct amount_case {
+        const char *quantity, *fee, *amount;
+    };
+    for (const amount_case& k : {amount_case{"3", "1,250.5", "3752"}, {"5", "2.5", "12"}, {"7", "2.5", "18"},
+                                 {"", "100", "0"}, {"2", "", "0"}, {"1.25", "1000", "1250"},
+                                 {"1000000", "999999999.99", "0"}, {"1000", "999999999", "999999999000"}})
+        EXPECT_EQ(reports::forecast_amount(QString::fromUtf8(k.quantity), QString::fromUtf8(k.fee)), QString::fromUtf8(k.amount))
+            << k.quantity << " x " << k.fee;
+    struct fee_case {
+        const char *amount, *quantity, *fee;
+    };
+    for (const fee_case& k : {fee_case{"1,000", "3", "333.33"}, {"1000", "0", ""}, {"1000", "", ""}, {"1", "8", "0.12"},
+                              {"3", "8", "0.38"}, {"999999999999", "0.5", "0"}, {"500", "4", "125"}})
+        EXPECT_EQ(reports::forecast_fee(QString::fromUtf8(k.amount), QString::fromUtf8(k.quantity)), QString::fromUtf8(k.fee))
+            << k.amount << " / " << k.quantity;
+    EXPECT_EQ(reports::forecast_quantity_text(u"1,234.567"_s), u"1234.57"_s);
+    EXPECT_EQ(reports::forecast_quantity_text(u"12"_s), u"12"_s);
+    EXPECT_EQ(reports::forecast_quantity_text(QString()), QString());
+}
+
+class forecast_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        masterdata_test::create_tables(conn(), {u"bojeh_stock"_s, u"bojeh_carbar_control"_s, u"stock_part"_s});
+        for (const char* p : {"P1", "P2"}) masterdata_test::add_item(conn(), QString::fromLatin1(p), u"كالا "_s + p);
+        // Another kind's row, never touched.
+        conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, "
+                    "final_final) VALUES (3, 1, 'P1', '', '', 9, 9, 81, 0, 0)"_s);
+    }
+    QString stored() {
+        const db::row_set r = reports::load_forecast(conn(), 1);
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i)
+            out << QStringList{r.value_at(i, u"part"_s).toString(), r.value_at(i, u"part_name"_s).toString(),
+                               r.value_at(i, u"center"_s).toString(), r.value_at(i, u"projeh"_s).toString(),
+                               r.value_at(i, u"quantity"_s).toString(), r.value_at(i, u"fee"_s).toString(),
+                               r.value_at(i, u"amount"_s).toString()}
+                       .join(u' ');
+        out.sort();
+        return out.join(u"; "_s);
+    }
+};
+
+TEST_P(forecast_test, saving_replaces_the_whole_forecast_and_logs_it) {
+    std::vector<reports::forecast_line> lines = {{u""_s, u" 01 "_s, u" P1 "_s, u"كالا P1"_s, u"3"_s, u"1250.5"_s, u"3752"_s},
+                                                 {u"PR1"_s, u""_s, u"P2"_s, u"كالا P2"_s, u""_s, u""_s, u""_s},
+                                                 {u""_s, u""_s, u""_s, u"كالا P1"_s, u"1"_s, u"1"_s, u"1"_s},   // no code
+                                                 {u""_s, u""_s, u"P1"_s, u""_s, u"1"_s, u"1"_s, u"1"_s}};        // no name
+    EXPECT_EQ(reports::save_forecast(conn(), 1, lines, 7, u"مدير"_s), 2);
+    EXPECT_EQ(stored(), u"P1 كالا P1 01  3 1250.5 3752; P2 كالا P2  PR1 0 0 0"_s);
+    EXPECT_EQ(masterdata_test::count(conn(), u"bojeh_carbar_control"_s, u"amal = ? AND serial = 7"_s, {u"بروزآوري"_s}), 1);
+    // A second save replaces the first; the other kind's row stays.
+    lines.resize(1);
+    reports::save_forecast(conn(), 1, lines, 7, u"مدير"_s);
+    EXPECT_EQ(stored(), u"P1 كالا P1 01  3 1250.5 3752"_s);
+    EXPECT_EQ(masterdata_test::count(conn(), u"bojeh_stock"_s, u"no_sanad = 3"_s), 1);
+    // A line whose item was deleted is not loaded.
+    conn().exec(u"DELETE FROM stock_part WHERE number = 'P1'"_s);
+    EXPECT_EQ(stored(), QString());
+}
+
+TEST_P(forecast_test, a_failed_save_changes_nothing) {
+    reports::save_forecast(conn(), 1, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"2"_s, u"10"_s, u"20"_s}}, 7, u"مدير"_s);
+    conn().exec(u"DROP TABLE bojeh_carbar_control"_s);
+    EXPECT_ANY_THROW(reports::save_forecast(conn(), 1, {{u""_s, u""_s, u"P2"_s, u"كالا P2"_s, u"5"_s, u"1"_s, u"5"_s}}, 7,
+                                            u"مدير"_s));
+    EXPECT_EQ(stored(), u"P1 كالا P1   2 10 20"_s);
+}
+
+// The forecast against purchases: forecast (kind 2) P1 100 / 10000 company-wide and 50 / 5000 for
+// centre C1, P2 20 / 2000, P3 5 / 500 under project "0" (not company-wide); purchases up to
+// 1403/03/31: P1 10 (C1) + 10 (C2) + 10 (C2), P2 25 on the date itself (C1); never counted:
+// cancelled, not final, by-passed and later invoices of P1.
+TEST_P(forecast_test, the_control_sets_purchases_against_the_forecast_per_item) {
+    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s});
+    masterdata_test::add_item(conn(), u"P3"_s, u"كالا P3"_s);
+    conn().exec(u"UPDATE stock_part SET tabag = 'الف' WHERE number = 'P3'"_s);
+    auto forecast = [&](const char* part, const char* centre, const char* project, int quantity, int amount) {
+        conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, "
+                    "final_final) VALUES (2, 1, ?, ?, ?, ?, 0, ?, 0, 0)"_s,
+                    {QString::fromLatin1(part), QString::fromLatin1(centre), QString::fromLatin1(project), quantity, amount});
+    };
+    forecast("P1", "", "", 100, 10000);
+    forecast("P1", "C1", "", 50, 5000);
+    forecast("P2", "", "", 20, 2000);
+    forecast("P3", "", "0", 5, 500);
+    const QString date = conn().sql().quote(u"date"_s);
+    auto bought = [&](int serial, const char* day, int final, int batel, int by_pass, const char* part, int quantity,
+                      const char* centre) {
+        conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, by_pass, company) VALUES (?, 2, ?, ?, ?, ?, 1)"_s
+                        .arg(date),
+                    {serial, QString::fromLatin1(day), final, batel, by_pass});
+        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, center, projeh, company) "
+                    "VALUES (?, 2, ?, ?, ?, ?, '', 1)"_s,
+                    {serial, QString::fromLatin1(part), quantity, quantity * 100, QString::fromLatin1(centre)});
+    };
+    bought(1, "1403/01/10", 1, 0, 0, "P1", 10, "C1");
+    conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, center, projeh, company) "
+                "VALUES (1, 2, 'P1', 10, 1000, 'C2', '', 1)"_s);
+    bought(2, "1403/02/10", 1, 0, 0, "P1", 10, "C2");
+    bought(3, "1403/02/11", 1, 1, 0, "P1", 100, "C1");
+    bought(4, "1403/02/12", 0, 0, 0, "P1", 100, "C1");
+    bought(5, "1403/02/13", 1, 0, 1, "P1", 100, "C1");
+    bought(6, "1403/05/01", 1, 0, 0, "P1", 100, "C1");
+    bought(7, "1403/03/31", 1, 0, 0, "P2", 25, "C1");
+    struct control_case {
+        const char* name;
+        std::function<void(reports::forecast_control_filters&)> set;
+        const char* rows;  // part f_quantity quantity mandeh_quantity f_amount amount mandeh_amount
+    };
+    const std::vector<control_case> cases = {
+        {"company-wide", [](auto&) {}, "P1 100 30 70 10000 3000 7000; P2 20 25 -5 2000 2500 -500"},
+        {"centre C1", [](auto& f) { f.center = u"C1"_s; }, "P1 50 10 40 5000 1000 4000"},
+        {"pattern", [](auto& f) { f.part_pattern = u"P2%"_s; }, "P2 20 25 -5 2000 2500 -500"},
+        {"quote-laden pattern", [](auto& f) { f.part_pattern = u"P1' OR '1'='1"_s; }, ""},
+        {"class of a project line only", [](auto& f) { f.tabag = u"الف"_s; }, ""},
+        {"project 0", [](auto& f) { f.projeh = u"0"_s; }, "P3 5 0 5 500 0 500"},
+        {"empty date", [](auto& f) { f.date_to = u"    /  /  "_s; }, "P1 100 0 100 10000 0 10000; P2 20 0 20 2000 0 2000"},
+    };
+    for (const control_case& k : cases) {
+        reports::forecast_control_filters f;
+        f.date_to = u"1403/03/31"_s;
+        k.set(f);
+        const db::row_set r = reports::forecast_against_purchases(conn(), 1, f);
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList cells;
+            for (const char* c : {"part", "f_quantity", "quantity", "mandeh_quantity", "f_amount", "amount", "mandeh_amount"})
+                cells << r.value_at(i, QString::fromLatin1(c)).toString();
+            out << cells.join(u' ');
+        }
+        EXPECT_EQ(out.join(u"; "_s), QString::fromUtf8(k.rows)) << k.name;
+    }
+}
+
+// The monthly fees: forecast P1 at fees 100 and 120, P2 at 50 (also the only item of mix 5);
+// final purchases of P1 at 90 (1403/01/05), 110 (1403/01/20) and 130 (1403/07/30), a cancelled one at
+// 999 and a non-final one at 500. A month shows the average of its own lines.
+TEST_P(forecast_test, the_fee_control_averages_each_months_purchase_fees) {
+    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"stock_part_mix"_s});
+    for (const auto& [part, centre, fee] : {std::tuple{"P1", "", 100}, {"P1", "C1", 120}, {"P2", "", 50}})
+        conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, "
+                    "final_final) VALUES (2, 1, ?, ?, '', 1, ?, 1, 0, 0)"_s,
+                    {QString::fromLatin1(part), QString::fromLatin1(centre), fee});
+    conn().exec(u"INSERT INTO stock_part_mix (serial, part, %1, company) VALUES (5, 'P2', 'مجموعه', 1)"_s.arg(
+        conn().sql().quote(u"name"_s)));
+    const QString date = conn().sql().quote(u"date"_s);
+    auto line = [&](int serial, const char* day, int final, int batel, int fee) {
+        conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, company) VALUES (?, 2, ?, ?, ?, 1)"_s.arg(date),
+                    {serial, QString::fromLatin1(day), final, batel});
+        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, fee, amount, company) "
+                    "VALUES (?, 2, 'P1', 1, ?, ?, 1)"_s,
+                    {serial, fee, fee});
+    };
+    line(1, "1403/01/05", 1, 0, 90);
+    line(2, "1403/01/20", 1, 0, 110);
+    line(3, "1403/07/30", 1, 0, 130);
+    line(4, "1403/01/06", 1, 1, 999);
+    line(5, "1403/01/07", 0, 0, 500);
+    auto rows = [&](const reports::forecast_fee_filters& f) {
+        const db::row_set r = reports::forecast_fees_by_month(conn(), 1, f);
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i)
+            out << QStringList{r.value_at(i, u"part"_s).toString(), r.value_at(i, u"fee"_s).toString(),
+                               r.value_at(i, u"month1"_s).toString(), r.value_at(i, u"month2"_s).toString(),
+                               r.value_at(i, u"month7"_s).toString(), r.value_at(i, u"sum_end"_s).toString()}
+                       .join(u' ');
+        return out.join(u"; "_s);
+    };
+    EXPECT_EQ(rows({}), u"P1 100 100 0 130 110; P1 120 100 0 130 110; P2 50 0 0 0 0"_s);
+    reports::forecast_fee_filters f;
+    f.mix = 5;
+    EXPECT_EQ(rows(f), u"P2 50 0 0 0 0"_s);
+    f = {};
+    f.part_pattern = u"P1' OR '1'='1"_s;
+    EXPECT_EQ(rows(f), QString());
+}
+
+ZAVLIN_BOTH_BACKENDS(forecast_test);
+
+}  // namespace
