@@ -76,12 +76,16 @@ money any_kind(const QHash<QString, money>& links, const QString& factor) {
 }
 
 // The final, not cancelled returns of `kind` up to the date, summed by buyer and number.
-QHash<QString, qint64> returns_by_number(db::connection& c, int company, const person_account_options& o, int kind) {
+// Without `dated`, whatever their date.
+QHash<QString, qint64> returns_by_number(db::connection& c, int company, const person_account_options& o, int kind,
+                                         bool dated = true) {
+    db::binds b{company, kind};
+    if (dated) b.push_back(o.date);
     const db::row_set r = c.query(
         u"SELECT person, TRIM(factor) AS factor, SUM(sum_amount_f) AS amount FROM sale_book WHERE company = ?"
-        " AND no_sanad = ? AND %2 = 1 AND (batel = 0 OR batel IS NULL) AND %1 <= ? GROUP BY person, TRIM(factor)"_s.arg(
-            c.sql().quote(u"date"_s), c.sql().quote(u"final"_s)),
-        {company, kind, o.date});
+        " AND no_sanad = ? AND %2 = 1 AND (batel = 0 OR batel IS NULL)%1 GROUP BY person, TRIM(factor)"_s.arg(
+            dated ? u" AND %1 <= ?"_s.arg(c.sql().quote(u"date"_s)) : QString(), c.sql().quote(u"final"_s)),
+        b);
     QHash<QString, qint64> out;
     for (int i = 0; i < r.record_count(); ++i)
         out[key(r.value_at(i, u"person"_s).toString(), r.value_at(i, u"factor"_s).toString())] +=
@@ -91,14 +95,18 @@ QHash<QString, qint64> returns_by_number(db::connection& c, int company, const p
 
 // The unsettled documents of `kind` up to the date (final or not) that have lines, narrowed by
 // the project and contract: their numbers by buyer.
-QHash<QString, QSet<QString>> open_numbers(db::connection& c, int company, const person_account_options& o, int kind) {
+// Without `with_lines`, whether they have lines or not.
+QHash<QString, QSet<QString>> open_numbers(db::connection& c, int company, const person_account_options& o, int kind,
+                                           bool with_lines = true) {
     db::binds b{company, kind, o.date};
     const QString lines = line_filter(o, b, u"s"_s);
     const db::row_set r = c.query(
         u"SELECT DISTINCT s.person, TRIM(s.factor) AS factor FROM sale_book s WHERE s.company = ? AND s.no_sanad = ?"
-        " AND (s.money_ok = 0 OR s.money_ok IS NULL) AND (s.batel = 0 OR s.batel IS NULL) AND s.%1 <= ?"
-        " AND EXISTS (SELECT 1 FROM sale_book_radif x WHERE x.serial = s.serial AND x.no_sanad = s.no_sanad"
-        " AND x.company = s.company)%2"_s.arg(c.sql().quote(u"date"_s), lines),
+        " AND (s.money_ok = 0 OR s.money_ok IS NULL) AND (s.batel = 0 OR s.batel IS NULL) AND s.%1 <= ?%3%2"_s.arg(
+            c.sql().quote(u"date"_s), lines,
+            with_lines ? u" AND EXISTS (SELECT 1 FROM sale_book_radif x WHERE x.serial = s.serial"
+                         " AND x.no_sanad = s.no_sanad AND x.company = s.company)"_s
+                       : QString()),
         b);
     QHash<QString, QSet<QString>> out;
     for (int i = 0; i < r.record_count(); ++i)
@@ -302,6 +310,38 @@ db::row_set invoice_treasury(db::connection& c, int company, const QString& fact
                         u"resead_date"_s, u"date"_s, u"no"_s, u"serial"_s, u"no_kharid_zavlin"_s, u"year"_s,
                         u"zavlin_sanad"_s, u"no_sanad"_s, u"person_name"_s},
                        std::move(out));
+}
+
+db::row_set debtors_with_next_year(const db::row_set& debtors, db::connection& c, db::connection& next, int company,
+                                   const QString& date, bool with_sanad) {
+    person_account_options o;
+    o.date = date;
+    o.with_sanad = with_sanad;
+    const QHash<QString, QSet<QString>> inv_numbers = open_numbers(c, company, o, 1, false);
+    const QHash<QString, qint64> returns = returns_by_number(next, company, o, 5, false);
+    const QHash<QString, money> links = link_sums(next, company, o, -1);
+    std::vector<QVector<QVariant>> rows;
+    const int mandeh = debtors.column_index(u"sum_mandeh"_s), ret = debtors.column_index(u"sum_return"_s),
+              res = debtors.column_index(u"sum_res"_s), pay = debtors.column_index(u"sum_pay"_s);
+    for (int i = 0; i < debtors.record_count(); ++i) {
+        QVector<QVariant> r = debtors.row_at(i);
+        const QString person = debtors.value_at(i, u"person"_s).toString().trimmed();
+        qint64 returned = 0;
+        money m;
+        for (const QString& f : inv_numbers.value(person)) {
+            returned += returns.value(key(person, f));
+            const money k = any_kind(links, f);
+            m.res += k.res;
+            m.pay += k.pay;
+        }
+        const qint64 extra_return = std::llabs(returned);
+        r[ret] = r[ret].toLongLong() + extra_return;
+        r[res] = r[res].toLongLong() + m.res;
+        r[pay] = r[pay].toLongLong() + m.pay;
+        r[mandeh] = r[mandeh].toLongLong() - extra_return - m.res + m.pay;
+        rows.push_back(std::move(r));
+    }
+    return db::row_set(debtors.columns(), std::move(rows));
 }
 
 }  // namespace accounting

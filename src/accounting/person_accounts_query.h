@@ -47,4 +47,11 @@ db::row_set invoice_returns(db::connection& c, int company, const QString& perso
 db::row_set invoice_treasury(db::connection& c, int company, const QString& factor, const person_account_options& o,
                              int fiscal_year, db::connection* next = nullptr);
 
+// The debtors list (`debtors_list`) with the next fiscal year's documents added for each buyer:
+// the absolute value of next year's final kind-5 returns naming one of his unsettled invoices
+// (whatever their date) joins `sum_return`, next year's settlement links of year −1 to those
+// invoices dated up to the date join `sum_res` and `sum_pay`, and `sum_mandeh` follows.
+db::row_set debtors_with_next_year(const db::row_set& debtors, db::connection& c, db::connection& next, int company,
+                                   const QString& date, bool with_sanad);
+
 }  // namespace accounting

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "accounting/person_accounts_query.h"
 #include "accounting/receivables_query.h"
 #include "accounting/sale_sanad_hasab.h"
 #include "library/jalali_calendar.h"
@@ -24,6 +25,7 @@
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "reports/next_year_database.h"
 #include "reports/report_launcher.h"
 
 using namespace Qt::StringLiterals;
@@ -97,8 +99,6 @@ sale_hasab_debit::sale_hasab_debit(session_state& s, QWidget* parent)
     with_sanad_->setObjectName(u"with_sanad"_s);
     new_year_ = new QCheckBox(u"با اسناد سال مالي "_s + QString::number(s.fiscal_year + 1), page);
     new_year_->setObjectName(u"mnew_year"_s);
-    // Counting the next fiscal year's documents is not available: the box stays unticked.
-    new_year_->setEnabled(false);
     auto* sms = new QCheckBox(u"ارسال SMS ويژه"_s, page);
     sms->setObjectName(u"sms_vijeh"_s);
     auto* person = button(u"m_person"_s, u"اشخاص"_s);
@@ -198,7 +198,7 @@ sale_hasab_debit::sale_hasab_debit(session_state& s, QWidget* parent)
             return false;
         });
     clear_button()->hide();
-    connect(with_sanad_, &QCheckBox::clicked, this, [this] { calculate(); });
+    for (QCheckBox* b : {with_sanad_, new_year_}) connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(1); }); });
     connect(person1, &QPushButton::clicked, this, [this] { guarded(this, u"m_person1"_s, [this] { open_person(2); }); });
     connect(invoice, &QPushButton::clicked, this, [this] {
@@ -230,12 +230,25 @@ void sale_hasab_debit::showEvent(QShowEvent* e) {
 }
 
 reports::report_frame::calc_job sale_hasab_debit::prepare_calc() {
+    session_state& s = session();
+    // The next fiscal year's returns and settlements come from its own database, read only.
+    std::optional<db::connection_params> next;
+    if (new_year_->isChecked()) {
+        next = reports::next_year_database(s);
+        if (!next) {
+            active_prompts().message(this, reports::missing_year_text(s));
+            return {};
+        }
+    }
     debtors_filter f;
     f.date = date1_->date_text();
     f.with_sanad = with_sanad_->isChecked();
-    const int company = session().company;
+    const int company = s.company;
     auto out = std::make_shared<db::row_set>();
-    return {[f, company, out](db::connection& c) { *out = debtors_list(c, company, f); },
+    return {[f, company, next, out](db::connection& c) {
+                *out = debtors_list(c, company, f);
+                if (next) *out = debtors_with_next_year(*out, c, *db::connection::open(*next), company, f.date, f.with_sanad);
+            },
             [this, out] { show_debtors(*out); }};
 }
 

@@ -79,6 +79,8 @@ widgets::lookup_combo* buyer(QWidget* page, QGridLayout* g, int row, QLineEdit*&
         name->setText(person->currentText().trimmed());
     });
     require_in_list(person, page, {}, invalid_text);
+    // F9 narrows the list to the names holding the words typed.
+    filter_by_words_on_f9(person, u"name"_s);
     auto* h = new QHBoxLayout;
     h->addWidget(person, 1);
     h->addWidget(code);

@@ -113,7 +113,16 @@ void sale_sanad_generate::bind_pickers() {
     moein_name_ = make("moein_name_DropDown", "hasab_name", n("list_hasab_moein"), n("name"));
     taf_ = make("taf_DropDown", "number5", n("list_hasab_taf"), n("number"));
     taf_name_ = make("taf_name_DropDown", "taf_name", n("list_hasab_taf"), n("name"));
-    for (widgets::grid_drop_down* l : {moein_, moein_name_}) l->set_columns(account_columns);
+    for (widgets::grid_drop_down* l : {moein_, moein_name_}) {
+        l->set_columns(account_columns);
+        // Whether the account takes detail accounts, in words.
+        widgets::row_set_model* model = &l->list();
+        model->set_look_hook([model](int position, const QString& column, widgets::cell_look& look) {
+            if (column != QStringLiteral("taf_ok")) return;
+            look.text = model->raw_text(position, column).trimmed().toDouble() != 0 ? QStringLiteral("بله")
+                                                                                    : QStringLiteral("خير");
+        });
+    }
     auto* center = make("center_DropDown", "center", n("list_center"), n("center_code"));
     auto* projeh = make("projeh_DropDown", "projeh", n("list_projeh"), n("projeh_code"));
     auto* gharar = make("gharar_DropDown", "gharar", QString(), n("number"));

@@ -26,15 +26,16 @@ const QString line_kinds =
     "MAX(CASE WHEN n.no_sanad = 3 AND n.situation = 7 THEN 1 ELSE 0 END) AS e"_s;
 
 // The settlement sums of the links gathered in the CTE `links` (serial, no_sanad, number_check,
-// zavlin, vagozar, amount and the extra key columns `keys`): the CTEs `docs`, `lines` and
-// `settled` (keys, res, pay). Each link counts once when a final, not cancelled line of its
-// document (the cheque's own line for a cheque) of a counting kind is dated up to the date,
-// however many such lines the document has. Binds: with, with, company, date.
+// zavlin, vagozar, amount and the extra key columns `keys`): the CTEs `lines` and `settled`
+// (keys, res, pay). Each link counts once when a final, not cancelled line of its document (the
+// cheque's own line for a cheque) of a counting kind is dated up to the date, however many such
+// lines the document has. Only the linked documents' lines are read, through the serial index
+// (the unary plus keeps SQLite off the company index, which would read every line).
+// Binds: with, with, company, date.
 QString settled_ctes(const db::dialect& d, const QString& keys) {
-    return u" docs AS (SELECT DISTINCT serial, no_sanad FROM links),"
-           " lines AS (SELECT n.serial, n.no_sanad, n.check_hasab, %1 FROM nagad_sanad n"
-           " JOIN docs ON docs.serial = n.serial AND docs.no_sanad = n.no_sanad"
-           " WHERE n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%2 = '1' AND n.%3 <= ?"
+    return u" lines AS (SELECT n.serial, n.no_sanad, n.check_hasab, %1 FROM nagad_sanad n"
+           " WHERE n.serial IN (SELECT serial FROM links)"
+           " AND +n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%2 = '1' AND n.%3 <= ?"
            " GROUP BY n.serial, n.no_sanad, n.check_hasab),"
            " settled AS (SELECT %4,"
            " SUM(CASE WHEN t.r = 1 OR (t.e = 1 AND k.vagozar = 0) THEN k.amount ELSE 0 END) AS res,"
@@ -98,7 +99,9 @@ db::row_set invoice_balances(db::connection& c, int company, const unsettled_fil
                              const std::vector<db::connection*>& later) {
     const db::dialect& d = c.sql();
     const QString date = d.quote(u"date"_s), fin = d.quote(u"final"_s);
-    QString where = u"s.company = ? AND s.no_sanad = 1 AND (s.batel = 0 OR s.batel IS NULL) AND s.%1 = 1"
+    // The unary plus on the final mark keeps SQLite off its index (nearly every invoice is final),
+    // so that a buyer's or an agent's invoices are found through their own index.
+    QString where = u"s.company = ? AND s.no_sanad = 1 AND (s.batel = 0 OR s.batel IS NULL) AND +s.%1 = 1"
                     " AND s.%2 <= ?"_s.arg(fin, date);
     db::binds b{company, f.date};
     auto text_filter = [&](const QString& column, const QString& value) {
@@ -130,7 +133,7 @@ db::row_set invoice_balances(db::connection& c, int company, const unsettled_fil
         " JOIN nums ON nums.factor = l.zavlin WHERE l.company = ? AND l.%3 = 0),"_s.arg(date, where, d.quote(u"year"_s)) +
         settled_ctes(d, u"k.zavlin"_s) +
         u", ret AS (SELECT r.factor, r.person, SUM(r.sum_amount_f) AS amount FROM sale_book r"
-        " JOIN nums ON nums.factor = r.factor WHERE r.company = ? AND r.no_sanad = 7 AND r.%1 = 1"
+        " WHERE r.factor IN (SELECT factor FROM nums) AND r.company = ? AND r.no_sanad = 7 AND +r.%1 = 1"
         " AND (r.batel = 0 OR r.batel IS NULL) AND r.%2 <= ? GROUP BY r.factor, r.person)"
         " SELECT i.serial, TRIM(COALESCE(i.factor, '')) AS factor, i.doc_date, %3 AS person_name,"
         " COALESCE(%4, '') AS person_sale_name, TRIM(f.serial) AS person, f.no_person, COALESCE(i.money_ok, 0) AS money_ok,"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "accounting/person_accounts_query.h"
+#include "accounting/receivables_query.h"
 #include "platform/db/row_set.h"
 #include "sales_voucher_fixture.h"
 #include "test_db.h"
@@ -148,6 +149,20 @@ TEST_P(person_accounts_test, next_fiscal_year_returns_and_settlements) {
               (QStringList{q("F1: 4600 10000 500 1700 3500 300")}));
     EXPECT_EQ(amounts(accounting::person_accounts(conn(), 1, o, next.get()), "person").first(),
               q("10: 3400 10000 500 2100 4300 300"));
+    // The debtors list: next year's return counts whatever its date, its receipts up to the date.
+    accounting::debtors_filter f;
+    f.date = o.date;
+    const db::row_set debtors = accounting::debtors_list(conn(), 1, f);
+    EXPECT_EQ(amounts(debtors, "person").first(), q("10: 5000 10000 500 1400 3400 300"));
+    EXPECT_EQ(amounts(accounting::debtors_with_next_year(debtors, conn(), *next, 1, o.date, false), "person"),
+              (QStringList{q("10: 3400 10000 500 2100 4300 300"), q("20: 2600 2000 0 0 0 600")}));
+    f.date = q("1402/12/29");
+    EXPECT_EQ(amounts(accounting::debtors_with_next_year(accounting::debtors_list(conn(), 1, f), conn(), *next, 1, f.date,
+                                                         false),
+                      "person")
+                  .first(),
+              q("10: 4300 10000 500 2100 3400 300"));
+
     const db::row_set returns = accounting::invoice_returns(conn(), 1, q("10"), q("F1"), o, 1402, next.get());
     ASSERT_EQ(returns.record_count(), 2);
     EXPECT_EQ(returns.value_at(1, q("year_sanad")).toInt(), 1403);

@@ -224,6 +224,10 @@ TEST_P(receivables_screens_test, debtors_list_layouts_print_each_tab) {
     EXPECT_EQ(texts_of(doc, u"grand_sum_Debit"_s), QStringList{u"10,000"_s});
     EXPECT_EQ(texts_of(doc, u"Field349"_s), QStringList{u"بد"_s});
     EXPECT_EQ(texts_of(doc, u"Field350"_s), QStringList{u"بد"_s});
+    // The next fiscal year asked for and missing: said, the list stays.
+    w->findChild<QCheckBox*>(u"mnew_year"_s)->click();
+    EXPECT_EQ(prompts.messages, QStringList{u" سال مالي 1391 وجود ندارد "_s});
+    EXPECT_EQ(w->grid(1)->row_count(), 2);
     EXPECT_TRUE(prompts.errors.isEmpty());
     w->close();
 }

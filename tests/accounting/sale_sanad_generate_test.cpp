@@ -353,6 +353,16 @@ TEST_P(sale_sanad_generate_test, line_pickers_check_typed_codes_refuse_blocked_a
     EXPECT_TRUE(list("taf_name")->validate(QStringLiteral("حساب 7001")));
     QApplication::processEvents();
     EXPECT_EQ(grid->text(2, QStringLiteral("number5")), QStringLiteral("7001"));
+    // The account list says in words whether an account takes detail accounts.
+    widgets::row_set_model& accounts = list("num_hasab")->list();
+    QStringList shown;
+    for (int r = 0; r < accounts.rowCount(); ++r)
+        shown << accounts
+                     .data(accounts.index(r, accounts.rows().column_index(QStringLiteral("taf_ok"))), Qt::DisplayRole)
+                     .toString();
+    ASSERT_FALSE(shown.isEmpty());
+    for (const QString& t : shown)
+        EXPECT_TRUE(t == QStringLiteral("بله") || t == QStringLiteral("خير")) << t.toStdString();
     // Emptying the code empties the name.
     EXPECT_TRUE(list("num_hasab")->validate(QString()));
     EXPECT_EQ(grid->text(2, QStringLiteral("hasab_name")), QString());

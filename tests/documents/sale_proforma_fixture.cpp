@@ -17,7 +17,7 @@ void prepare_company(db::connection& c, int company) {
     // The tables the pro-forma screen's lists read.
     QStringList lists;
     for (const char* t : {"stock_part_shakhes", "projeh", "sale_visitor", "list_group", "gharar_sanad", "list_desc",
-                          "sale_control_center", "sale_control_bazar", "file_person_part", "stock_part_similar"})
+                          "sale_control_center", "sale_control_bazar", "file_person_part", "stock_part_similar", "dabir_adari"})
         if (!c.table_exists(QString::fromLatin1(t))) lists << QString::fromLatin1(t);
     if (!lists.isEmpty()) masterdata_test::create_tables(c, lists);
 }
