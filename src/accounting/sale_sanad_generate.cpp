@@ -181,6 +181,16 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(n("SSDBGrid1"));
     grid_->set_columns(draft_columns());
+    // A centre, project, debit, credit or currency figure of 0 shows as an empty cell.
+    grid_->set_row_look([](int, const QString& column, widgets::cell_look& look) {
+        static const QStringList zero_shows_empty = {QStringLiteral("center"), QStringLiteral("projeh"),
+                                                     QStringLiteral("debit"),  QStringLiteral("credit"),
+                                                     QStringLiteral("dollar"), QStringLiteral("dollar_change")};
+        if (!zero_shows_empty.contains(column)) return;
+        bool number = false;
+        const double v = QString(look.text).remove(u',').trimmed().toDouble(&number);
+        if (number && v == 0) look.text.clear();
+    });
     grid_->set_enter_as_tab(true);
     grid_->set_shows_position(true);
     for (const char* c : {"zavlin", "kharid", "number1", "number2", "number3", "number4"})
