@@ -446,6 +446,10 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
     for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, payments, refer, item, final})
         h->addWidget(w);
     h->addWidget(similar_items(tools));
+    // The persons with a price recorded for the current line's item (shown only).
+    widgets::lookup_combo* sellers = sales::make_item_sellers_list(tools, lines_, session());
+    sellers->setToolTip(QStringLiteral("ليست فروشنده هاي اين كالا"));
+    h->addWidget(sellers);
     h->addStretch(1);
     return tools;
 }

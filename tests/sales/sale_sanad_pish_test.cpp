@@ -142,6 +142,26 @@ TEST_P(sale_sanad_pish_test, captions_follow_the_settings_and_clearing_keeps_the
     EXPECT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString();
 }
 
+// The sellers list beside the lines holds, when it opens, the persons with a price recorded for the
+// current line's item; with no line it holds nothing.
+TEST_P(sale_sanad_pish_test, the_sellers_list_follows_the_current_lines_item) {
+    proforma_test::save_new(conn(), proforma_test::sample(1));
+    conn().exec(
+        QStringLiteral("INSERT INTO file_person_part (serial, part, attach, fee, company) VALUES "
+                       "('1001', 'P', 'تحويل فوري', 950, 1), ('1001', 'Q', '', 10, 1)"));
+    sales::sale_sanad_pish screen(session);
+    auto* sellers = screen.findChild<widgets::lookup_combo*>(QStringLiteral("part_list_person"));
+    ASSERT_NE(sellers, nullptr);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_GT(lines->row_count(), 0);
+    lines->set_current(0, QStringLiteral("part"));
+    emit sellers->opened();
+    ASSERT_EQ(sellers->rows().record_count(), 1);
+    EXPECT_EQ(sellers->rows().value_at(0, QStringLiteral("person")).toString().trimmed(), QStringLiteral("1001"));
+    EXPECT_EQ(sellers->rows().value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("نمونه خريدار"));
+    EXPECT_EQ(sellers->rows().value_at(0, QStringLiteral("fee")).toLongLong(), 950);
+}
+
 TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
     sales::sale_sanad_pish screen(session);
     screen.button("m_append")->click();
