@@ -24,6 +24,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "reports/next_year_database.h"
 #include "reports/report_lists.h"
+#include "reports/settlement_marks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -343,24 +344,15 @@ void sale_hasab_money_ok::show_rows(std::shared_ptr<db::row_set> rows) {
 }
 
 bool sale_hasab_money_ok::mark(int row) const {
-    const QString t = grid(1)->text(row, u"money"_s).trimmed();
-    return t == u"1"_s || t == u"-1"_s;
+    return reports::settlement_marked(grid(1), row);
 }
 
 void sale_hasab_money_ok::set_mark(int row, bool settled) {
-    grid(1)->set_text(row, u"money"_s, settled ? u"1"_s : u"0"_s);
+    reports::set_settlement_mark(grid(1), row, settled);
 }
 
 void sale_hasab_money_ok::copy_mark() {
-    widgets::data_grid* g = grid(1);
-    if (g->row_count() == 0) return;
-    const bool settled = mark(std::max(g->current_row(), 0));
-    const QString question = (settled ? u" کليه سطرهاي ستون تسويه فاکتور بصورت تاييد انتخاب ميشود "_s
-                                      : u" کليه سطرهاي ستون تسويه فاکتور بصورت عدم تاييد انتخاب ميشود "_s) +
-                             u"\r\r"_s + u" اطلاعات قبلي پاك ميگردد ..... ادامه "_s;
-    if (!active_prompts().yes_no(this, question)) return;
-    for (int i = 0; i < g->row_count(); ++i) set_mark(i, settled);
-    g->set_current(0, u"money"_s);
+    reports::copy_settlement_mark(this, grid(1));
 }
 
 bool sale_hasab_money_ok::save() {

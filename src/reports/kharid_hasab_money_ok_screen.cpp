@@ -14,18 +14,19 @@
 #include "library/lookup_binding.h"
 #include "library/print_layouts.h"
 #include "library/report_setup_rules.h"
-#include "platform/report/report_preview.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "reports/next_year_database.h"
 #include "reports/profit_printing.h"
+#include "reports/settlement_marks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -230,24 +231,15 @@ void kharid_hasab_money_ok_screen::show_rows(std::shared_ptr<db::row_set> rows) 
 }
 
 bool kharid_hasab_money_ok_screen::mark(int row) const {
-    const QString t = grid(1)->text(row, u"money"_s).trimmed();
-    return t == u"1"_s || t == u"-1"_s;
+    return reports::settlement_marked(grid(1), row);
 }
 
 void kharid_hasab_money_ok_screen::set_mark(int row, bool settled) {
-    grid(1)->set_text(row, u"money"_s, settled ? u"1"_s : u"0"_s);
+    reports::set_settlement_mark(grid(1), row, settled);
 }
 
 void kharid_hasab_money_ok_screen::copy_mark() {
-    widgets::data_grid* g = grid(1);
-    if (g->row_count() == 0) return;
-    const bool settled = mark(std::max(g->current_row(), 0));
-    const QString question = (settled ? u" کليه سطرهاي ستون تسويه فاکتور بصورت تاييد انتخاب ميشود "_s
-                                      : u" کليه سطرهاي ستون تسويه فاکتور بصورت عدم تاييد انتخاب ميشود "_s) +
-                             u"\r\r"_s + u" اطلاعات قبلي پاك ميگردد ..... ادامه "_s;
-    if (!active_prompts().yes_no(this, question)) return;
-    for (int i = 0; i < g->row_count(); ++i) set_mark(i, settled);
-    g->set_current(0, u"money"_s);
+    reports::copy_settlement_mark(this, grid(1));
 }
 
 bool kharid_hasab_money_ok_screen::save() {
