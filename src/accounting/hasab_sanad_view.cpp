@@ -92,9 +92,15 @@ hasab_sanad_view::hasab_sanad_view(session_state& s, qint64 paygir, std::optiona
     setObjectName(n("hasab_sanad_view"));
     setWindowTitle(n("سند حسابداري  & حسابداري مالي"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // An answered or sent row of the cartable about this voucher shows the answer already given.
+    const QString given = item && item->kind_text.trimmed() == n("سند حسابداري") && item->document == paygir_
+                              ? item->answer
+                              : QString();
     reply_ = new sales::referral_reply_panel(
         session_, stock::referred_kind{voucher_referral_kind, n("سند حسابداري"), n("سند حسابداري به شماره پيگيري ")},
         std::move(item), this);
+    if (!given.isEmpty())
+        if (auto* answer = reply_->findChild<QPlainTextEdit*>(n("mpasokh"))) answer->setPlainText(given);
     build();
     // The user's saved layout of the line grid, or the built-in one written there when there is
     // none; the settings' columns and the name/code mode then override it.

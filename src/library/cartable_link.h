@@ -23,6 +23,8 @@ struct item {
     bool answerable = false;
     // Opened from the items of the user this user stands in for.
     bool substitute = false;
+    // The answer already given (rows of the answered and sent lists).
+    QString answer;
 };
 
 // Set by the cartable just before it creates the review screen of `i.kind`; the screen's factory

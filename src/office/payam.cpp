@@ -190,8 +190,8 @@ std::optional<cartable_link::item> payam::selected_item() const {
         const int code = code_of(kind_display(row.no, false));
         const item_kind* k = kind_of(code);
         if (!k) return std::nullopt;
-        return cartable_link::item{row.serial, row.sanad, row.radif, code, k->text, row.mozoh.trimmed(),
-                                   row.faras.trimmed(), false};
+        return cartable_link::item{row.serial, row.sanad,  row.radif, code, k->text, row.mozoh.trimmed(),
+                                   row.faras.trimmed(), false, false, row.pasokh.trimmed()};
     }
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -145,9 +146,21 @@ TEST_P(voucher_view_screen_test, the_cartables_selected_row_counts_when_it_refer
         EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("dabir_carbar_control")), c.seen_rows) << c.document;
         EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled(), c.reply) << c.document;
     }
+    // A row of the answered list shows the answer already given.
+    cartable_link::set_selection_source([] {
+        cartable_link::item i{5, 11, 1, 13, QStringLiteral("سند حسابداري"), QStringLiteral("موضوع"),
+                              QStringLiteral("فرستنده"), false};
+        i.answer = QStringLiteral("تاييد شد");
+        return std::optional<cartable_link::item>(i);
+    });
+    {
+        std::unique_ptr<QWidget> view(screen_registry::create(QStringLiteral("hasab_sanad_view"), nullptr));
+        EXPECT_EQ(view->findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->toPlainText(), QStringLiteral("تاييد شد"));
+        EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
+    }
     cartable_link::set_selection_source({});
     std::unique_ptr<QWidget> alone(screen_registry::create(QStringLiteral("hasab_sanad_view"), nullptr));
-    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("dabir_carbar_control")), 2);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("dabir_carbar_control")), 3);
     alone.reset();
     global.conn = nullptr;
 }
