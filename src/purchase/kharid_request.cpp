@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -195,7 +196,19 @@ QWidget* kharid_request_screen::build_header(QWidget* page) {
     serial_ = new QLineEdit(panel);
     serial_->setObjectName(n("mserial"));
     serial_->setReadOnly(true);
+    serial_->installEventFilter(this);
     place(0, 0, QStringLiteral("شماره"), serial_);
+    // A double-click on the number opens the box that finds a request by its number.
+    find_ = new QLineEdit(panel);
+    find_->setObjectName(n("mfind_sanad"));
+    find_->setMaxLength(10);
+    filter_number_keys(find_);
+    find_->hide();
+    g->addWidget(find_, 0, 8);
+    connect(find_, &QLineEdit::editingFinished, this, [this] {
+        if (find_->isHidden()) return;
+        guarded(n("mfind_sanad"), [this] { find_typed_serial(); });
+    });
     date_ = new widgets::jalali_date_edit(panel);
     date_->setObjectName(n("MDATE"));
     connect(date_, &QLineEdit::editingFinished, date_, [this] {
@@ -442,6 +455,38 @@ void kharid_request_screen::delete_request() {
         show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : std::nullopt);
         active_prompts().notice(this, QStringLiteral(" حذف شد "));
     });
+}
+
+bool kharid_request_screen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == serial_ && mode() == screen_mode::shown) {
+        find_->clear();
+        find_->show();
+        find_->setFocus();
+        return true;
+    }
+    return documents::document_screen::eventFilter(watched, event);
+}
+
+// A request found by its number, within the requester restriction; the shown request stays when
+// there is none.
+void kharid_request_screen::find_typed_serial() {
+    find_->hide();
+    const QString typed = find_->text().trimmed();
+    if (typed.isEmpty() || typed == serial_->text().trimmed()) return;
+    bool whole = false;
+    const qint64 serial = typed.toLongLong(&whole);
+    std::optional<loaded_kharid_request> found = whole && serial > 0 ? store().load(serial) : std::nullopt;
+    if (found && control_ &&
+        (found->request.vahead != control_->vahead.trimmed() || found->request.name_person != control_->person.trimmed()))
+        found.reset();
+    if (!found) {
+        active_prompts().notice(this, QStringLiteral(" اين شماره درخواست وجود ندارد "));
+        return;
+    }
+    if (has_unsaved_edits() &&
+        !active_prompts().yes_no(this, QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ")))
+        return;
+    show_serial(serial);
 }
 
 void kharid_request_screen::run_search() {

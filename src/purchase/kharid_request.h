@@ -48,6 +48,7 @@ public:
     kharid_request read_request() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     std::optional<qint64> first_serial() override;
     std::optional<qint64> last_serial() override;
     std::optional<qint64> serial_before(qint64 serial) override;
@@ -68,6 +69,7 @@ private:
     void on_cell_changed(int row, const QString& column);
     void delete_request();
     void run_search();
+    void find_typed_serial();
     void save_picture();
     void delete_picture();
     kharid_request_store store() const;
@@ -78,6 +80,7 @@ private:
     lookup_lists lookups_;
     QWidget* entry_page_ = nullptr;
     QLineEdit* serial_ = nullptr;
+    QLineEdit* find_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
     QComboBox* requester_ = nullptr;
     QComboBox* unit_ = nullptr;

@@ -170,6 +170,24 @@ TEST_P(kharid_request_screen_test, the_search_picture_and_referral_tabs) {
     screen.button("m_pre")->click();
     EXPECT_EQ(screen.shown_serial(), 2);
 
+    // Going to a number: a missing one is refused and the shown request stays.
+    auto* find = screen.findChild<QLineEdit*>(QStringLiteral("mfind_sanad"));
+    ASSERT_NE(find, nullptr);
+    for (const char* typed : {"9", "1x"}) {
+        find->show();
+        find->setText(QString::fromLatin1(typed));
+        emit find->editingFinished();
+        EXPECT_EQ(said.notices.back(), QStringLiteral(" اين شماره درخواست وجود ندارد ")) << typed;
+        EXPECT_EQ(screen.shown_serial(), 2) << typed;
+    }
+    find->show();
+    find->setText(QStringLiteral("3"));
+    emit find->editingFinished();
+    EXPECT_EQ(screen.shown_serial(), 3);
+    EXPECT_TRUE(find->isHidden());
+    screen.button("m_pre")->click();
+    ASSERT_EQ(screen.shown_serial(), 2);
+
     // The picture of request 2: stored, shown again when the tab is opened, removed after the question.
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::blue);
