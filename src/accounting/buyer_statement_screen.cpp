@@ -115,20 +115,8 @@ buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent
     // The persons beside their letters, the whole statement under them.
     widgets::data_grid* g1 =
         add_grid(1, {}, {col(u"person_name"_s, u"نام خريداران"_s, 320), col(u"person"_s, u"كد خريداران"_s, 100)});
-    letters_ = new widgets::data_grid(page);
-    letters_->setObjectName(u"SSDBGrid3"_s);
-    letters_->set_read_only(true);
-    letters_->set_columns({col(u"letter"_s, QString(), 50)});
-    for (const QString& l : reports::index_letters()) letters_->add_row({l});
+    letters_ = add_letter_list(g1, [this](const QString&) { apply_letter(); });
     letters_->set_current(0, u"letter"_s);
-    letters_->setFixedWidth(80);
-    if (auto* v = qobject_cast<QVBoxLayout*>(g1->parentWidget()->layout())) {
-        v->removeWidget(g1);
-        auto* h = new QHBoxLayout;
-        h->addWidget(g1, 1);
-        h->addWidget(letters_);
-        v->insertLayout(0, h, 1);
-    }
     g1->setMaximumWidth(560);
     g1->parentWidget()->setMaximumHeight(230);
     widgets::data_grid* g4 = add_grid(4, {}, statement_grid_columns());
@@ -174,8 +162,6 @@ buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent
     });
     connect(build, &QPushButton::clicked, this, [rebuild] { rebuild(u"SSDBCommand1"_s); });
     connect(trade, &QPushButton::clicked, this, [rebuild] { rebuild(u"SSDBCommand2"_s); });
-    connect(letters_, &widgets::data_grid::row_column_changed, this,
-            [this] { guarded(this, u"SSDBGrid3"_s, [this] { apply_letter(); }); });
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
     connect(document, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_treasury(); }); });
 

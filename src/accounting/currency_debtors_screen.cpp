@@ -83,22 +83,8 @@ currency_debtors_screen::currency_debtors_screen(session_state& s, bool purchase
             zero(rows.value_at(r, column)))
             look.text.clear();
     });
-    letters_ = new widgets::data_grid(page);
-    letters_->setObjectName(u"SSDBGrid3"_s);
-    letters_->set_read_only(true);
-    letters_->set_columns({col(u"letter"_s, QString(), 50)});
-    for (const QString& l : reports::index_letters()) letters_->add_row({l});
+    letters_ = add_letter_list(g1, [this](const QString&) { apply_letter(); });
     letters_->set_current(0, u"letter"_s);
-    letters_->setFixedWidth(80);
-    if (auto* v = qobject_cast<QVBoxLayout*>(g1->parentWidget()->layout())) {
-        v->removeWidget(g1);
-        auto* h = new QHBoxLayout;
-        h->addWidget(g1, 1);
-        h->addWidget(letters_);
-        v->insertLayout(0, h, 1);
-    }
-    connect(letters_, &widgets::data_grid::row_column_changed, this,
-            [this] { guarded(this, u"SSDBGrid3"_s, [this] { apply_letter(); }); });
     auto* person = add_open_button(u"اشخاص"_s);
     person->setObjectName(u"m_person"_s);
     disconnect(person, &QPushButton::clicked, nullptr, nullptr);

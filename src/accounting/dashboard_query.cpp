@@ -1,5 +1,6 @@
 #include "accounting/dashboard_query.h"
 
+#include "accounting/person_accounts_query.h"
 #include "accounting/receivables_query.h"
 #include "platform/db/connection.h"
 #include "reports/supplier_account_query.h"
@@ -135,7 +136,10 @@ dashboard_figures calc_dashbord(db::connection& c, int company, const QString& d
         f.cash.push_back({core::money(), QString()});
         f.cash.push_back({total, n("جمع کل")});
     }
+    // The debtors with cheques not yet cashed; the next fiscal year's returns and settlements of
+    // their invoices join when that year's database exists, as for the creditors.
     f.debtors = debtors_list(c, company, {date, true});
+    if (next) f.debtors = debtors_with_next_year(f.debtors, c, *next, company, date, true);
     reports::supplier_options o;
     o.date_to = date;
     o.with_notes = true;

@@ -50,7 +50,8 @@ struct dashboard_figures {
 };
 
 // `calc_dashbord`: the figures of company `company` up to `date`; `next` is the next fiscal year's
-// database (nullptr when there is none), whose returns and settlements the creditors take.
+// database (nullptr when there is none), whose returns and settlements the debtors and the
+// creditors take.
 dashboard_figures calc_dashbord(db::connection& c, int company, const QString& date, db::connection* next = nullptr);
 
 // The texts of the payroll totals, in their order.

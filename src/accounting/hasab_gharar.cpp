@@ -1,8 +1,9 @@
 #include "accounting/hasab_gharar.h"
 
-#include <QGridLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -44,37 +45,43 @@ hasab_gharar::hasab_gharar(session_state& s, QString& chosen, QWidget* parent) :
     setWindowTitle(n("ليست قراردادها "));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* v = new QVBoxLayout(this);
-    // One filter box above each column.
-    auto* filters = new QGridLayout;
+    // The filter boxes lie over their grid columns (placed by align()), on a strip of their own.
+    filters_ = new QWidget(this);
     const std::pair<const char*, const char*> boxes[] = {{"mozoh", "فيلتر موضوع قرارداد"},
                                                          {"person_name", "فيلتر طرف قرارداد"},
                                                          {"date", "فيلتر تاريخ قرارداد"},
                                                          {"number", "فيلتر شماره قرارداد"}};
-    int col = 0;
     for (const auto& [field, tip] : boxes) {
-        auto* box = new QLineEdit(this);
+        auto* box = new QLineEdit(filters_);
         box->setObjectName(QString::fromLatin1(field));
         box->setToolTip(n(tip));
-        filters->addWidget(box, 0, col++);
         const QString name = QString::fromLatin1(field);
         connect(box, &QLineEdit::textChanged, this, [this, name](const QString& t) { filter(name, t); });
+        boxes_.push_back(box);
     }
-    v->addLayout(filters);
+    filters_->setFixedHeight(boxes_.front()->sizeHint().height());
+    v->addWidget(filters_);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(n("SSDBGrid1"));
     grid_->set_columns({column("mozoh", "موضوع", 260), column("person_name", "طرف قرارداد", 220),
                         column("date", "تاريخ", 90), column("number", "شماره", 110),
                         column("person", "", 60, false)});
     grid_->set_read_only(true);
+    // The main window's record boxes follow the current row.
+    grid_->set_shows_position(true);
     v->addWidget(grid_, 1);
-    auto* bottom = new QGridLayout;
-    auto* hand = new QPushButton(n("انتقال"), this);
+    // `mnumber` under the number column, `ansaraf` just left of it (placed by align()).
+    picker_ = new QWidget(this);
+    auto* hand = new QPushButton(n("انتقال"), picker_);
     hand->setObjectName(n("ansaraf"));
-    number_ = new QLineEdit(this);
+    number_ = new QLineEdit(picker_);
     number_->setObjectName(n("mnumber"));
-    bottom->addWidget(hand, 0, 0);
-    bottom->addWidget(number_, 0, 1);
-    v->addLayout(bottom);
+    hand_ = hand;
+    picker_->setFixedHeight(std::max(hand->sizeHint().height(), number_->sizeHint().height()));
+    v->addWidget(picker_);
+    // A column resized or the grid scrolled sideways moves the boxes with it.
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { align(); });
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { align(); });
     guarded(this, n("data1"), [&] {
         all_ = final_contracts(*s.conn, s.company);
         grid_->bind(all_);
@@ -89,6 +96,39 @@ hasab_gharar::hasab_gharar(session_state& s, QString& chosen, QWidget* parent) :
         accept();
     });
     resize(760, 520);
+}
+
+void hasab_gharar::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    align();
+}
+
+void hasab_gharar::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    align();
+}
+
+QRect hasab_gharar::column_span(const QString& field, QWidget* strip) const {
+    const int col = grid_->column_index(field);
+    if (col < 0 || grid_->isColumnHidden(col)) return {};
+    const QPoint at =
+        strip->mapFrom(this, grid_->viewport()->mapTo(this, QPoint(grid_->columnViewportPosition(col), 0)));
+    return {at.x(), 0, grid_->columnWidth(col), strip->height()};
+}
+
+void hasab_gharar::align() {
+    // Each filter box takes its column's left edge and width, one pixel wider (10 twips).
+    for (QLineEdit* box : boxes_) {
+        const QRect span = column_span(box->objectName(), filters_);
+        box->setVisible(span.isValid());
+        if (span.isValid()) box->setGeometry(span.adjusted(0, 0, 1, 0));
+    }
+    // `mnumber` under the number column; `ansaraf` ends one pixel left of that column.
+    const QRect span = column_span(n("number"), picker_);
+    if (!span.isValid()) return;
+    number_->setGeometry(span);
+    const int w = hand_->sizeHint().width();
+    hand_->setGeometry(span.left() - 1 - w, 0, w, picker_->height());
 }
 
 void hasab_gharar::filter(const QString& field, const QString& typed) {
@@ -118,6 +158,7 @@ void hasab_gharar::show_rows() {
             return a[by].toString() < b[by].toString();
         });
     grid_->bind(db::row_set(all_.columns(), rows));
+    align();
 }
 
 int hasab_gharar::shown_rows() const {

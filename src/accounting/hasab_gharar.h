@@ -6,6 +6,8 @@
 // hands it to the main window (`chosen_gharar_number`) and closes the list.
 
 #include <QDialog>
+#include <QRect>
+#include <vector>
 
 #include "platform/db/row_set.h"
 
@@ -32,14 +34,26 @@ public:
     void sort_by(const QString& field);
     int shown_rows() const;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void show_rows();
+    // Places the filter boxes over their columns and the picker under the number column.
+    void align();
+    // A column's left edge and width in the coordinates of `strip`; empty when it is not shown.
+    QRect column_span(const QString& field, QWidget* strip) const;
 
     QString& chosen_;
     QString filter_field_, filter_text_, sort_field_;
     db::row_set all_;
     widgets::data_grid* grid_ = nullptr;
     QLineEdit* number_ = nullptr;
+    QWidget* filters_ = nullptr;
+    QWidget* picker_ = nullptr;
+    QWidget* hand_ = nullptr;
+    std::vector<QLineEdit*> boxes_;
 };
 
 }  // namespace accounting

@@ -1,16 +1,21 @@
 #include "accounting/hasab_sanad_view.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QHeaderView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -18,6 +23,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "sales/sale_referral_reply.h"
@@ -88,19 +94,25 @@ hasab_sanad_view::hasab_sanad_view(session_state& s, qint64 paygir, std::optiona
         session_, stock::referred_kind{voucher_referral_kind, n("سند حسابداري"), n("سند حسابداري به شماره پيگيري ")},
         std::move(item), this);
     build();
+    // The user's saved layout of the line grid, or the built-in one written there when there is
+    // none; the settings' columns and the name/code mode then override it.
+    if (!session_.layout_report_folder.isEmpty()) {
+        const QString file = widgets::grid_layout_file::find(session_.layout_report_folder, n("hasab_sanad_view.grd"));
+        if (QFileInfo::exists(file))
+            lines_->load_layout(file);
+        else
+            lines_->save_layout(file);
+    }
     guarded(this, n("hasab_sanad_view"), [this] {
         voucher_view_store store(*session_.conn, session_.company);
         settings_ = store.settings();
         if (!settings_.title_red.isEmpty()) findChild<QCheckBox*>(n("mcontrol_red"))->setText(settings_.title_red);
         if (!settings_.title_green.isEmpty())
             findChild<QCheckBox*>(n("mcontrol_green"))->setText(settings_.title_green);
-        lines_->set_column_visible(n("gharar"), settings_.gharar);
-        lines_->set_column_visible(n("center"), settings_.center);
-        lines_->set_column_visible(n("projeh"), settings_.projeh);
-        lines_->set_column_visible(n("check_number"), settings_.control_check);
         voucher_ = store.load(paygir_);
         swap();
     });
+    apply_column_rules();
     tabs_->setCurrentIndex(0);
     // The reply may be sent only when the referred voucher is the one shown.
     reply_->attach_to(voucher_ ? voucher_->paygir : 0);
@@ -110,6 +122,12 @@ hasab_sanad_view::hasab_sanad_view(session_state& s, qint64 paygir, std::optiona
         else
             close();
     });
+    for (const char* name : {"MDATE", "mdate_ataf", "mcontrol_red", "mcontrol_green", "final", "mstation"})
+        if (QWidget* w = findChild<QWidget*>(n(name))) {
+            passers_.insert(w);
+            w->installEventFilter(this);
+        }
+    if (QWidget* w = findChild<QWidget*>(n("Mattach"))) w->installEventFilter(this);
     resize(1200, 760);
 }
 
@@ -533,6 +551,73 @@ void hasab_sanad_view::previous_picture() {
     guarded(this, n("picture_pre"), [&] {
         if (picture_no_ > 1) show_picture(picture_no_ - 1);
     });
+}
+
+void hasab_sanad_view::apply_column_rules() {
+    // The code parts never show; the settings' columns at their own widths (700 and 1440 twips);
+    // the account columns by the mode; the currency and quantity columns by the selected line.
+    for (const char* c : {"number1", "number2", "number3", "number4"}) lines_->set_column_visible(n(c), false);
+    const std::tuple<const char*, bool, int> optional[] = {{"gharar", settings_.gharar, 0},
+                                                           {"center", settings_.center, 47},
+                                                           {"projeh", settings_.projeh, 47},
+                                                           {"check_number", settings_.control_check, 96}};
+    for (const auto& [c, shown, width] : optional) {
+        lines_->set_column_visible(n(c), shown);
+        if (shown && width > 0) lines_->set_column_width(n(c), width);
+    }
+    lines_->set_column_visible(n("hasab_name"), !code_mode_);
+    lines_->set_column_visible(n("taf_name"), !code_mode_);
+    lines_->set_column_visible(n("num_hasab"), code_mode_);
+    lines_->set_column_visible(n("number5"), code_mode_);
+    const int row = lines_->current_row() >= 0 ? lines_->current_row() : 0;
+    if (row < lines_->row_count()) {
+        const bool currency = lines_->text(row, n("c_dollar")).trimmed() == QLatin1String("1");
+        for (const char* c : {"no_dollar", "dollar", "dollar_change"}) lines_->set_column_visible(n(c), currency);
+        const bool quantity = lines_->text(row, n("c_quantity")).trimmed() == QLatin1String("1");
+        for (const char* c : {"quantity", "quantity_change"}) lines_->set_column_visible(n(c), quantity);
+    } else {
+        for (const char* c : {"no_dollar", "dollar", "dollar_change", "quantity", "quantity_change"})
+            lines_->set_column_visible(n(c), false);
+    }
+}
+
+void hasab_sanad_view::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (placed_) return;
+    placed_ = true;
+    // The main window may have given the grid the saved layout again after the opening: the
+    // settings still rule. Then the window's place: centred by the zoom factor, at the top.
+    apply_column_rules();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
+        const int area = sub->mdiArea()->viewport()->width();
+        sub->move(centred_left(area, sub->width(), session_.zoom), 0);
+        keep_in_area(sub);
+    }
+}
+
+void hasab_sanad_view::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    activated_ = true;
+    // The action log and the referrals take taller rows at the larger zoom factors (250 and 300 twips).
+    const int height = session_.zoom == 25 ? 17 : (session_.zoom == 50 || session_.zoom == 75) ? 20 : 0;
+    if (height > 0)
+        for (widgets::data_grid* g : {history_, referrals_}) g->verticalHeader()->setDefaultSectionSize(height);
+}
+
+bool hasab_sanad_view::eventFilter(QObject* o, QEvent* e) {
+    // These controls pass the focus on as soon as they receive it.
+    if (e->type() == QEvent::FocusIn && passers_.contains(o)) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
+    }
+    // The remarks ignore Enter.
+    if (e->type() == QEvent::KeyPress && o->objectName() == QLatin1String("Mattach")) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void hasab_sanad_view::keyPressEvent(QKeyEvent* e) {

@@ -8,6 +8,7 @@
 // referred voucher, it answers the referral. The document screens' voucher buttons open it on
 // the tracking number they set in the session (`open_sanad_paygir`).
 
+#include <QSet>
 #include <QWidget>
 #include <optional>
 
@@ -51,8 +52,13 @@ public:
     void previous_picture();
     int picture_no() const { return picture_no_; }
 
+    bool activated() const { return activated_; }
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void build();
@@ -62,12 +68,17 @@ private:
     void show_balance(core::money debit, core::money credit, const QString& zero_format);
     void totals_from_grid();
     void show_picture(int radif);
+    // The line grid's columns by the settings, the account-column mode and the selected line.
+    void apply_column_rules();
 
     session_state& session_;
     qint64 paygir_ = 0;
     std::optional<voucher_view> voucher_;
     voucher_view_settings settings_;
     bool code_mode_ = false;
+    bool placed_ = false;
+    bool activated_ = false;
+    QSet<QObject*> passers_;
     int picture_no_ = 0;
     qint64 pictures_of_ = -1;
     QTabWidget* tabs_ = nullptr;

@@ -135,20 +135,8 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
                                         {u"sum_return"_s, u"sum_return"_s}, {u"sum_amount_f"_s, u"sum_factor"_s}})
         add_total(g1, column, label);
     account_look(g1, true, {u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s, u"sum_return"_s});
-    letters_ = new widgets::data_grid(page);
-    letters_->setObjectName(u"SSDBGrid3"_s);
-    letters_->set_read_only(true);
-    letters_->set_columns({col(u"letter"_s, QString(), 50)});
-    for (const QString& l : reports::index_letters()) letters_->add_row({l});
+    letters_ = add_letter_list(g1, [this](const QString&) { apply_letter(); });
     letters_->set_current(0, u"letter"_s);
-    letters_->setFixedWidth(80);
-    if (auto* v = qobject_cast<QVBoxLayout*>(g1->parentWidget()->layout())) {
-        v->removeWidget(g1);
-        auto* h = new QHBoxLayout;
-        h->addWidget(g1, 1);
-        h->addWidget(letters_);
-        v->insertLayout(0, h, 1);
-    }
 
     std::vector<widgets::grid_column> invoices = amount_columns();
     for (auto c : {col(u"person_name"_s, u"نام خريدار"_s, 200), col(u"date"_s, u"تاريخ"_s, 85),
@@ -185,8 +173,6 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
     connect(g2, &QAbstractItemView::clicked, this, [this] {
         if (grid(2)->row_count() == 1) guarded(this, u"SSDBGrid2"_s, [this] { show_invoice_details(); });
     });
-    connect(letters_, &widgets::data_grid::row_column_changed, this,
-            [this] { guarded(this, u"SSDBGrid3"_s, [this] { apply_letter(); }); });
 
     auto button = [this](const QString& name, const QString& caption, QString (person_accounts_screen::*f)()) {
         auto* b = add_open_button(caption);

@@ -92,18 +92,6 @@ widgets::lookup_combo* buyer_picker(QWidget* page, QGridLayout* g, int row, QLin
     return person;
 }
 
-// Puts the letter grid beside the result grid.
-void beside(widgets::data_grid* grid, widgets::data_grid* letters) {
-    auto* v = qobject_cast<QVBoxLayout*>(grid->parentWidget()->layout());
-    if (!v) return;
-    const int at = v->indexOf(grid);
-    v->removeWidget(grid);
-    auto* h = new QHBoxLayout;
-    h->addWidget(grid, 1);
-    h->addWidget(letters);
-    v->insertLayout(at, h, 1);
-}
-
 QPushButton* person_button(QWidget* screen, std::function<void()> open) {
     auto* b = new QPushButton(u"اشخاص"_s);
     b->setObjectName(u"m_person"_s);
@@ -112,18 +100,6 @@ QPushButton* person_button(QWidget* screen, std::function<void()> open) {
 }
 
 }  // namespace
-
-widgets::data_grid* receivables_letter_grid(QWidget* parent) {
-    auto* letters = new widgets::data_grid(parent);
-    letters->setObjectName(u"SSDBGrid3"_s);
-    letters->set_read_only(true);
-    letters->set_columns({col(u"letter"_s, QString(), 50)});
-    std::vector<QVector<QVariant>> rows;
-    for (const QString& l : reports::index_letters()) rows.push_back({l});
-    letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
-    letters->setFixedWidth(80);
-    return letters;
-}
 
 QString open_row_person(QWidget* owner, session_state& s, widgets::data_grid* g) {
     if (g->row_count() == 0) return {};
@@ -219,12 +195,7 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
                                                u"sum_return"_s};
         if (zero_empty.contains(column) && is_zero(grid1->source().value_at(row, column))) look.text.clear();
     });
-    letters_ = receivables_letter_grid(grid1->parentWidget());
-    beside(grid1, letters_);
-    connect(letters_, &widgets::data_grid::row_column_changed, this, [this] {
-        const int row = letters_->current_row();
-        if (row >= 0) guarded(this, u"SSDBGrid3"_s, [&] { filter_letter(letters_->source().value_at(row, u"letter"_s).toString()); });
-    });
+    letters_ = add_letter_list(grid1, [this](const QString& letter) { filter_letter(letter); });
     auto* invoice = add_open_button(u"فاكتور فروش"_s);
     disconnect(invoice, &QPushButton::clicked, nullptr, nullptr);
     connect(invoice, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_invoice(); }); });
@@ -373,12 +344,7 @@ sale_hasab_factor_dollar::sale_hasab_factor_dollar(session_state& s, QWidget* pa
                 look.text = u"مرجوعي"_s;
         }
     });
-    auto* letters = receivables_letter_grid(grid1->parentWidget());
-    beside(grid1, letters);
-    connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-        const int row = letters->current_row();
-        if (row >= 0) guarded(this, u"SSDBGrid3"_s, [&] { filter_letter(letters->source().value_at(row, u"letter"_s).toString()); });
-    });
+    add_letter_list(grid1, [this](const QString& letter) { filter_letter(letter); });
     auto* invoice = add_open_button(u"فاكتور فروش"_s);
     disconnect(invoice, &QPushButton::clicked, nullptr, nullptr);
     connect(invoice, &QPushButton::clicked, this, [this] {

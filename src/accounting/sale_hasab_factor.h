@@ -84,9 +84,6 @@ private:
 // screen when the user holds its right; the screen opened.
 QString open_row_person(QWidget* owner, session_state& s, widgets::data_grid* g);
 
-// The letter grid of the receivables lists: "همه" and the initial letters.
-widgets::data_grid* receivables_letter_grid(QWidget* parent);
-
 void register_unsettled_screens();
 
 }  // namespace accounting

@@ -146,18 +146,7 @@ sale_hasab_return::sale_hasab_return(session_state& s, QWidget* parent)
             r.value_at(row, column).toLongLong() == 0)
             look.text.clear();
     });
-    auto* letters = receivables_letter_grid(grid1->parentWidget());
-    if (auto* v = qobject_cast<QVBoxLayout*>(grid1->parentWidget()->layout())) {
-        v->removeWidget(grid1);
-        auto* h = new QHBoxLayout;
-        h->addWidget(grid1, 1);
-        h->addWidget(letters);
-        v->insertLayout(0, h, 1);
-    }
-    connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-        const int row = letters->current_row();
-        if (row >= 0) guarded(this, u"SSDBGrid3"_s, [&] { filter_letter(letters->source().value_at(row, u"letter"_s).toString()); });
-    });
+    add_letter_list(grid1, [this](const QString& letter) { filter_letter(letter); });
     // m_sanad: a row stands for every return of one number, buyer and kind, and names no single
     // return to open.
     auto* open = add_open_button(u"فاكتور فروش مرجوعي"_s);

@@ -59,7 +59,9 @@ std::optional<qint64> kharid_serial_near(db::connection& c, int company, qint64 
     return v.toLongLong();
 }
 
-db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_search_filters& f) {
+// The conditions of the search tab's filled-in boxes over the header `s` and its line `sr`, each value
+// bound. A number or date that cannot be read is refused, naming its box.
+static reports::report_filter search_conditions(int company, const kharid_search_filters& f) {
     using op = reports::report_filter::op;
     reports::report_filter where(
         {u"s.serial"_s,     u"s.factor"_s,        u"s.date"_s,          u"s.person"_s,       u"s.person_sale"_s,
@@ -182,13 +184,22 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
                             {company, f.referral_kind, f.referral_user.trimmed()});
     }
 
+    return where;
+}
+
+db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_search_filters& f) {
+    const reports::report_filter where = search_conditions(company, f);
     const db::dialect& d = c.sql();
     auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
     auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
-    const QString person_name =
-        u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND x.%6 = s.%7), '')"_s
-            .arg(text(u"x"_s, "family"), text(u"x"_s, "name"), text(u"x"_s, "laghab"), q("file_person"), q("company"),
-                 q("serial"), q("person"));
+    // The full name of the person whose code is in the header's column `code`.
+    auto person_of = [&](const char* code) {
+        return u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND x.%6 = s.%7), "
+               "'')"_s.arg(text(u"x"_s, "family"), text(u"x"_s, "name"), text(u"x"_s, "laghab"), q("file_person"),
+                           q("company"), q("serial"), q(code));
+    };
+    const QString person_name = person_of("person");
+    const QString person_sale_name = person_of("person_sale");
     const QString stock_name = u"COALESCE((SELECT MAX(%1) FROM %2 x WHERE x.%3 = s.%3 AND x.%4 = s.%5), '')"_s.arg(
         text(u"x"_s, "name"), q("stock_stock"), q("company"), q("serial"), q("stock"));
     db::binds values{company};
@@ -199,14 +210,77 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
     const QString lines_of = u"SELECT 1 FROM %1 sr WHERE sr.%2 = s.%2 AND sr.%3 = s.%3 AND sr.%4 = s.%4 AND "_s.arg(
         q("sale_book_radif"), q("company"), q("no_sanad"), q("serial"));
     const QString sql =
-        u"SELECT s.%1, s.%2, s.%3, s.%4, %5 AS person_name, %6 AS stock_name, %7 AS sum_amount_f, s.%10 FROM %8 s "
-        "WHERE s.%9 = ? AND s.%10 IN (%11) "_s.arg(q("serial"), q("date"), q("factor"), q("final"), person_name,
-                                                  stock_name, total, q("sale_book"), q("company"))
-            .arg(q("no_sanad"), kinds) +
+        u"SELECT s.%1, s.%2, s.%3, s.%4, %5 AS person_name, %6 AS stock_name, %7 AS sum_amount_f, s.%10, "
+        "%12 AS attach, %13 AS person_sale_name, %14 AS taxid FROM %8 s WHERE s.%9 = ? AND s.%10 IN (%11) "_s
+            .arg(q("serial"), q("date"), q("factor"), q("final"), person_name, stock_name, total, q("sale_book"),
+                 q("company"))
+            .arg(q("no_sanad"), kinds, text(u"s"_s, "attach"), person_sale_name, text(u"s"_s, "taxid")) +
         u"AND EXISTS (%1sr.%2 %3 0) AND EXISTS (%1"_s.arg(lines_of, q("quantity"), sign) + where.where(d) +
         u") ORDER BY s.%1"_s.arg(q("serial"));
     for (const QVariant& v : where.values()) values.push_back(v);
     return c.query(sql, values);
+}
+
+db::row_set search_kharid_return_lines(db::connection& c, int company, const kharid_search_filters& f) {
+    const reports::report_filter where = search_conditions(company, f);
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
+    // The name in `table`.`name_col` of the row whose `key` equals `alias`.`code`.
+    auto name_of = [&](const char* table, const char* name_col, const char* key, const QString& alias,
+                       const char* code) {
+        return u"COALESCE((SELECT MAX(%1) FROM %2 x WHERE x.%3 = %6.%3 AND x.%4 = %6.%5), '')"_s.arg(
+            text(u"x"_s, name_col), q(table), q("company"), q(key), q(code), alias);
+    };
+    auto person_of = [&](const char* code) {
+        return u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND x.%6 = s.%7), "
+               "'')"_s.arg(text(u"x"_s, "family"), text(u"x"_s, "name"), text(u"x"_s, "laghab"), q("file_person"),
+                           q("company"), q("serial"), q(code));
+    };
+    db::binds values{company};
+    const QString kinds = kind_marks(f.kinds, values);
+    const QString sql =
+        u"SELECT sr.%1, sr.%2, sr.%3, sr.%4, sr.%5, %6 AS center_name, TRIM(COALESCE(sr.%7, '')) AS center, "
+        "%8 AS person_sale_name, %9 AS person_name, "_s
+            .arg(q("amount"), q("takhfif"), q("fee"), q("quantity"), q("carton"),
+                 // A database without the cost centres names none.
+                 c.table_exists(u"center"_s) ? name_of("center", "center_name", "center_code", u"sr"_s, "center")
+                                             : u"''"_s,
+                 q("center"),
+                 person_of("person_sale"), person_of("person")) +
+        u"TRIM(COALESCE(s.%1, '')) AS person, %2 AS stock_name, %3 AS part_name, TRIM(sr.%4) AS part, s.%5, s.%6, "
+        "s.%7, sr.%8, s.%9 "_s.arg(q("person"), name_of("stock_stock", "name", "serial", u"s"_s, "stock"),
+                                   u"COALESCE((SELECT MAX(%1) FROM %2 t WHERE t.%3 = sr.%3 AND t.%4 = TRIM(sr.%5)), '')"_s
+                                       .arg(text(u"t"_s, "name"), q("stock_part"), q("company"), q("number"),
+                                            q("part")),
+                                   q("part"), q("date"), q("factor"), q("serial"), q("radif"), q("no_sanad")) +
+        u"FROM %1 s JOIN %2 sr ON sr.%3 = s.%3 AND sr.%4 = s.%4 AND sr.%5 = s.%5 "
+        "WHERE s.%3 = ? AND s.%4 IN (%6) AND sr.%7 %8 0 AND "_s.arg(q("sale_book"), q("sale_book_radif"), q("company"),
+                                                                 q("no_sanad"), q("serial"), kinds, q("quantity"),
+                                                                 f.kinds.line_sign < 0 ? u"<"_s : u">"_s) +
+        where.where(d) + u" ORDER BY s.%1, sr.%2"_s.arg(q("serial"), q("radif"));
+    for (const QVariant& v : where.values()) values.push_back(v);
+    return c.query(sql, values);
+}
+
+kharid_found_totals kharid_found_lines_totals(const db::row_set& lines) {
+    if (lines.record_count() == 0) return {};
+    core::quantity quantity;
+    core::money amount;
+    for (int i = 0; i < lines.record_count(); ++i) {
+        quantity = quantity + core::quantity::from_db(lines.value_at(i, u"quantity"_s)).value_or(core::quantity());
+        amount = amount + core::money::from_db(lines.value_at(i, u"amount"_s)).value_or(core::money());
+    }
+    // Magnitudes: a return's lines are stored negated. The quantity keeps one or two decimals
+    // ("5.0", "2.25"), the amount and average price are whole and grouped.
+    if (quantity.units() < 0) quantity = -quantity;
+    if (amount.rials() < 0) amount = -amount;
+    kharid_found_totals t;
+    t.quantity = quantity.format(2, true);
+    if (t.quantity.endsWith(u'0')) t.quantity.chop(1);
+    t.amount = amount.format(true);
+    if (const auto fee = amount.divided_by(quantity)) t.fee = fee->format(true);
+    return t;
 }
 
 db::row_set kharid_request_choices(db::connection& c, int company) {
@@ -270,11 +344,13 @@ db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, co
     const QString amount = (negated ? u"-sr."_s : u"sr."_s) + q("amount");
     return c.query(
         u"SELECT sr.%1, TRIM(sr.%2) AS part, COALESCE((SELECT MAX(TRIM(t.%3)) FROM %4 t WHERE t.%5 = sr.%5 AND "
-        "t.%6 = TRIM(sr.%2)), '') AS part_name, %7 AS quantity, sr.%8, %9 AS amount FROM %10 sr WHERE sr.%5 = ? AND "
+        "t.%6 = TRIM(sr.%2)), '') AS part_name, %7 AS quantity, sr.%8, %9 AS amount, sr.%16, sr.%17 FROM %10 sr "
+        "WHERE sr.%5 = ? AND "
         "sr.%12 = ? AND sr.%11 IN (%13) AND sr.%14 %15 0 ORDER BY sr.%1"_s
             .arg(q("radif"), q("part"), q("name"), q("stock_part"), q("company"), q("number"), quantity, q("fee"),
                  amount)
-            .arg(q("sale_book_radif"), q("no_sanad"), q("serial"), marks, q("quantity"), negated ? u"<"_s : u">"_s),
+            .arg(q("sale_book_radif"), q("no_sanad"), q("serial"), marks, q("quantity"), negated ? u"<"_s : u">"_s)
+            .arg(q("takhfif"), q("request_number")),
         b);
 }
 

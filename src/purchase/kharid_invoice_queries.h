@@ -88,9 +88,27 @@ struct kharid_search_filters {
 };
 
 // One row per invoice that has a matching line, ordered by serial: `serial`, `date`, `factor`,
-// `final`, `person_name`, `stock_name`, `sum_amount_f`, `no_sanad`. A number or date that cannot be read is
+// `final`, `person_name`, `stock_name`, `sum_amount_f`, `no_sanad`, `attach`, `person_sale_name`
+// (the purchase agent), `taxid`. A number or date that cannot be read is
 // refused (the refusal names its box).
 db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_search_filters& f);
+
+// One row per matching line of the documents of `f.kinds` (the return list), by serial and line:
+// `amount`, `takhfif`, `fee`, `quantity`, `carton` as stored (a return's quantity and amount
+// negative), the line's `center_name`, `center`, the header's `person_sale_name`, `person_name`,
+// `person`, `stock_name`, the line's `part_name`, `part`, the header's `date`, `factor`, `serial`,
+// the line's `radif` and the document's `no_sanad`. Refuses bad input as the invoice search does.
+db::row_set search_kharid_return_lines(db::connection& c, int company, const kharid_search_filters& f);
+
+// The totals shown under the return list: the magnitudes of the lines' total quantity ("5.0")
+// and amount ("1,500"), and their average price ("0" while the quantity is 0); "0" each for an
+// empty list.
+struct kharid_found_totals {
+    QString quantity = QStringLiteral("0");
+    QString fee = QStringLiteral("0");
+    QString amount = QStringLiteral("0");
+};
+kharid_found_totals kharid_found_lines_totals(const db::row_set& lines);
 
 // The company's purchase requests for the search tab's request list (none without their table),
 // newest first: `serial`, `date`, `person_name` (the requester), `attach`.
@@ -103,7 +121,8 @@ db::row_set kharid_request_choices(db::connection& c, int company);
 db::row_set kharid_requests_for_item(db::connection& c, int company, const QString& part);
 
 // The lines of document `serial` of those kinds with a quantity of their sign, by line number:
-// `radif`, `part`, `part_name`, `quantity`, `fee`, `amount` (a return's shown positive).
+// `radif`, `part`, `part_name`, `quantity`, `fee`, `amount` (a return's shown positive), `takhfif`,
+// `request_number`.
 db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, const kharid_kinds& kinds = {});
 
 // The items a purchase document's lines offer: the active items open to purchase, by code, with

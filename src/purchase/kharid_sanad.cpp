@@ -250,6 +250,14 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
 
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_invoice(); });
+    // The user's saved grid layouts come first, so that the settings' hidden columns still apply
+    // over them: the lines, the found documents and (invoice, pro-forma) the found document's lines.
+    guarded(objectName(), [this] {
+        use_saved_layout(lines_, look_.name + QStringLiteral(".grd"));
+        use_saved_layout(results_, look_.name + QStringLiteral("3.grd"));
+        if (!look_.returns)
+            use_saved_layout(found_lines_, look_.name + (look_.proforma ? QStringLiteral("4.grd") : QStringLiteral("6.grd")));
+    });
     guarded(objectName(), [this] { apply_settings(); });
     fit_to_work_area(QSize(1250, 780));
 }

@@ -366,27 +366,79 @@ QWidget* kharid_sanad::build_search_tab() {
 QWidget* kharid_sanad::build_list_tab() {
     auto* page = new QWidget(this);
     auto* v = new QVBoxLayout(page);
-    results_ = make_list_grid(page, n("SSDBGrid4"),
-                              {document_column(n("serial"), QStringLiteral("سريال"), {}, 60),
-                               document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
-                               document_column(n("factor"), QStringLiteral("شماره فاكتور"), {}, 90),
-                               document_column(n("person_name"), QStringLiteral("نام فروشنده"), {}, 200),
-                               document_column(n("stock_name"), QStringLiteral("انبار"), {}, 140),
-                               document_column(n("sum_amount_f"), QStringLiteral("جمع نهايي"),
-                                               QStringLiteral("###,###"), 110),
-                               document_column(n("final"), QStringLiteral("قطعي"), {}, 50),
-                               // The kind, read by the batch issue of the listed returns.
-                               document_column(n("no_sanad"), n("no_sanad"), {}, 0, false)});
+    // The kind rides along hidden: the batch issue of the listed returns reads it.
+    const auto kind_column = document_column(n("no_sanad"), n("no_sanad"), {}, 0, false);
+    if (look_.returns) {
+        // The returns are listed one row per line, as stored (quantities and amounts negative).
+        results_ = make_list_grid(
+            page, n("SSDBGrid4"),
+            {document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 110),
+             document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###"), 80),
+             document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
+             document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,##0.0#"), 80),
+             document_column(n("carton"), QStringLiteral("كارتن"), {}, 60),
+             document_column(n("center_name"), QStringLiteral("نام مركز"), {}, 120),
+             document_column(n("center"), QStringLiteral("مركز"), {}, 60),
+             document_column(n("person_sale_name"), QStringLiteral("نماينده فروش"), {}, 140),
+             document_column(n("person_name"), QStringLiteral("نام خريدار"), {}, 170),
+             document_column(n("person"), QStringLiteral("كد خريدار"), {}, 80),
+             document_column(n("stock_name"), QStringLiteral("انبار"), {}, 110),
+             document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 180),
+             document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
+             document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
+             document_column(n("factor"), QStringLiteral("فاكتور"), {}, 80),
+             document_column(n("serial"), QStringLiteral("سريال"), {}, 60),
+             document_column(n("radif"), QStringLiteral("رديف"), {}, 50), kind_column});
+    } else if (look_.proforma) {
+        results_ = make_list_grid(page, n("SSDBGrid4"),
+                                  {document_column(n("serial"), QStringLiteral("سريال"), {}, 60),
+                                   document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
+                                   document_column(n("factor"), QStringLiteral("شماره فاكتور"), {}, 90),
+                                   document_column(n("person_name"), QStringLiteral("نام فروشنده"), {}, 200),
+                                   document_column(n("stock_name"), QStringLiteral("انبار"), {}, 140),
+                                   document_column(n("sum_amount_f"), QStringLiteral("جمع نهايي"),
+                                                   QStringLiteral("###,###"), 110),
+                                   document_column(n("final"), QStringLiteral("قطعي"), {}, 50), kind_column});
+    } else {
+        results_ = make_list_grid(page, n("SSDBGrid4"),
+                                  {document_column(n("attach"), QStringLiteral("ملاحظات"), {}, 200),
+                                   document_column(n("person_sale_name"), QStringLiteral("نماينده خريد"), {}, 160),
+                                   document_column(n("person_name"), QStringLiteral("فروشنده"), {}, 200),
+                                   document_column(n("stock_name"), QStringLiteral("انبار"), {}, 130),
+                                   document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
+                                   document_column(n("factor"), QStringLiteral("فاكتور"), {}, 90),
+                                   document_column(n("serial"), QStringLiteral("سريال"), {}, 60),
+                                   document_column(n("taxid"), QStringLiteral("سريال مالياتي"), {}, 150),
+                                   kind_column});
+    }
     found_lines_ = make_list_grid(page, n("SSDBGrid7"),
-                                  {document_column(n("radif"), QStringLiteral("رديف"), {}, 50),
-                                   document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
-                                   document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 200),
-                                   document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"),
-                                                   80),
+                                  {document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 110),
                                    document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
-                                   document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 110)});
+                                   document_column(n("quantity"), QStringLiteral("تعداد"),
+                                                   QStringLiteral("###,##0.0#"), 80),
+                                   // "###,###" leaves a discount of 0 empty.
+                                   document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###"), 90),
+                                   document_column(n("request_number"), QStringLiteral("درخواست"), {}, 70),
+                                   document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 220),
+                                   document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
+                                   document_column(n("radif"), QStringLiteral("رديف"), {}, 50)});
+    if (look_.returns) {
+        // The return list holds the lines themselves; its totals stand under it.
+        v->addWidget(results_, 1);
+        found_lines_->hide();
+        auto* sums = new QHBoxLayout;
+        for (const char* name : {"sum_amount11", "sum_fee11", "sum_quantity11"})
+            sums->addWidget(sales::caption_label(page, name, QStringLiteral("0")));
+        sums->addStretch(1);
+        v->addLayout(sums);
+        results_->set_shows_position(true);
+        use_search_results(results_, n("serial"));
+        return page;
+    }
     v->addWidget(results_, 2);
     v->addWidget(found_lines_, 1);
+    results_->set_shows_position(true);
+    found_lines_->set_shows_position(true);
     connect(results_, &widgets::data_grid::row_column_changed, this,
             [this](int, const QString&) { guarded(n("SSDBGrid4"), [this] { show_found_lines(); }); });
     use_search_results(results_, n("serial"));
@@ -482,6 +534,19 @@ kharid_search_filters kharid_sanad::read_search_filters() {
 }
 
 void kharid_sanad::run_search() {
+    if (look_.returns) {
+        const db::row_set lines = search_kharid_return_lines(*session().conn, session().company, read_search_filters());
+        results_->fill(lines);
+        const kharid_found_totals t = kharid_found_lines_totals(lines);
+        for (const auto& [name, text] : {std::pair{"sum_quantity11", t.quantity}, std::pair{"sum_fee11", t.fee},
+                                         std::pair{"sum_amount11", t.amount}})
+            if (auto* l = findChild<QLabel*>(n(name))) l->setText(text);
+        if (results_->row_count() > 0) {
+            results_->set_current(0, n("serial"));
+            document_tabs()->setCurrentIndex(2);
+        }
+        return;
+    }
     results_->fill(search_kharid_invoices(*session().conn, session().company, read_search_filters()));
     found_lines_->clear_rows();
     if (results_->row_count() > 0) {
@@ -536,6 +601,8 @@ void kharid_sanad::clear_search() {
     if (QLineEdit* part = box("mpart1")) part->setText(QStringLiteral("%"));
     results_->clear_rows();
     found_lines_->clear_rows();
+    for (const char* name : {"sum_quantity11", "sum_fee11", "sum_amount11"})
+        if (auto* l = findChild<QLabel*>(n(name))) l->setText(QStringLiteral("0"));
 }
 
 QWidget* kharid_sanad::build_picture_tab(int slot) {

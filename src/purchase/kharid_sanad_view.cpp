@@ -1,6 +1,8 @@
 #include "purchase/kharid_sanad_view.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
+#include "library/input_checks.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -154,6 +157,9 @@ kharid_sanad_view::kharid_sanad_view(session_state& session, qint64 serial, bool
     lines_->setObjectName(n("SSDBGrid1"));
     lines_->set_columns(kharid_line_columns());
     if (returns) lines_->set_column_visible(n("request"), false);
+    // Enter moves on as Tab does; the quantity takes number characters only.
+    lines_->set_enter_as_tab(true);
+    lines_->set_key_filter(n("quantity"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
     connect(lines_, &widgets::data_grid::after_column_update, this,
             [this](int row, const QString& column) { guarded(this, n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
     connect(lines_, &widgets::data_grid::left, this, [this] { guarded(this, n("SSDBGrid1"), [this] { calc_totals(); }); });
@@ -245,6 +251,13 @@ kharid_sanad_view::kharid_sanad_view(session_state& session, qint64 serial, bool
         if (index > 0) guarded(this, n("SSTab1"), [this, index] { show_picture(index - 1, 0); });
     });
     resize(1250, 780);
+
+    // The user's saved layout of the lines grid; a file that no longer loads is replaced by the
+    // designed layout.
+    if (!session_.layout_report_folder.isEmpty()) {
+        const QString path = QDir(session_.layout_report_folder).filePath(objectName() + QStringLiteral(".grd"));
+        if (!QFileInfo::exists(path) || !lines_->load_layout(path).ok) lines_->save_layout(path);
+    }
 
     guarded(this, objectName(), [&] {
         db::connection& c = *session_.conn;

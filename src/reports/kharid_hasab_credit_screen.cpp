@@ -92,25 +92,7 @@ kharid_hasab_credit_screen::kharid_hasab_credit_screen(session_state& s, QWidget
                                                u"sum_return"_s};
         if (empty_zero.contains(column) && is_zero(g->source().value_at(row, column))) look.text.clear();
     });
-    if (auto* v = qobject_cast<QVBoxLayout*>(g->parentWidget()->layout())) {
-        auto* letters = new widgets::data_grid(g->parentWidget());
-        letters->setObjectName(u"SSDBGrid3"_s);
-        letters->set_read_only(true);
-        letters->set_columns({col(u"letter"_s, QString(), 60)});
-        std::vector<QVector<QVariant>> rows;
-        for (const QString& l : index_letters()) rows.push_back({l});
-        letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
-        letters->setFixedWidth(90);
-        v->removeWidget(g);
-        auto* h = new QHBoxLayout;
-        h->addWidget(g, 1);
-        h->addWidget(letters);
-        v->insertLayout(0, h, 1);
-        connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-            const int row = letters->current_row();
-            if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
-        });
-    }
+    add_letter_list(g, [this](const QString& letter) { filter_letter(letter); });
     auto* person = add_open_button(u"اشخاص"_s);
     person->setObjectName(u"m_person"_s);
     disconnect(person, &QPushButton::clicked, nullptr, nullptr);

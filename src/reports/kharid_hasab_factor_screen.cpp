@@ -153,25 +153,7 @@ kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, bool re
             is_zero(grid1->source().value_at(row, column)))
             look.text = u"مرجوعي"_s;
     });
-    if (auto* v = qobject_cast<QVBoxLayout*>(grid1->parentWidget()->layout())) {
-        auto* letters = new widgets::data_grid(grid1->parentWidget());
-        letters->setObjectName(u"SSDBGrid3"_s);
-        letters->set_read_only(true);
-        letters->set_columns({col(u"letter"_s, QString(), 60)});
-        std::vector<QVector<QVariant>> rows;
-        for (const QString& l : index_letters()) rows.push_back({l});
-        letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
-        letters->setFixedWidth(90);
-        v->removeWidget(grid1);
-        auto* h = new QHBoxLayout;
-        h->addWidget(grid1, 1);
-        h->addWidget(letters);
-        v->insertLayout(0, h, 1);
-        connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-            const int row = letters->current_row();
-            if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
-        });
-    }
+    add_letter_list(grid1, [this](const QString& letter) { filter_letter(letter); });
     add_open_button(returns_ ? u"مرجوعي خريد"_s : u"فاكتور خريد"_s);  // m_sanad: the document of the current row
     auto* person = add_open_button(u"اشخاص"_s);
     person->setObjectName(u"m_person"_s);

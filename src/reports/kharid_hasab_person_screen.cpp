@@ -108,25 +108,7 @@ kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget
                                         {u"sum_return"_s, u"sum_return"_s}, {u"sum_amount_f"_s, u"sum_factor"_s}})
         add_total(g1, column, label);
     account_look(g1, u"sum_mandeh"_s, {u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s, u"sum_return"_s});
-    if (auto* v = qobject_cast<QVBoxLayout*>(g1->parentWidget()->layout())) {
-        auto* letters = new widgets::data_grid(g1->parentWidget());
-        letters->setObjectName(u"SSDBGrid3"_s);
-        letters->set_read_only(true);
-        letters->set_columns({col(u"letter"_s, QString(), 60)});
-        std::vector<QVector<QVariant>> rows;
-        for (const QString& l : index_letters()) rows.push_back({l});
-        letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
-        letters->setFixedWidth(90);
-        v->removeWidget(g1);
-        auto* h = new QHBoxLayout;
-        h->addWidget(g1, 1);
-        h->addWidget(letters);
-        v->insertLayout(0, h, 1);
-        connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-            const int row = letters->current_row();
-            if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
-        });
-    }
+    add_letter_list(g1, [this](const QString& letter) { filter_letter(letter); });
     std::vector<widgets::grid_column> invoices = amounts();
     for (auto c : {col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 75), col(u"serial"_s, u"سريال"_s, 70),
                    col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)})

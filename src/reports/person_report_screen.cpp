@@ -94,37 +94,6 @@ QString open_person_of(report_frame* screen, widgets::data_grid* g, bool any_oth
     return open_report_screen(screen, name, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? name : QString();
 }
 
-// The letter list SSDBGrid3 ("همه" and the index letters) beside `grid`; choosing a letter
-// calls `chosen` with it.
-widgets::data_grid* add_letter_list(report_frame* screen, widgets::data_grid* grid,
-                                    std::function<void(const QString&)> chosen) {
-    QWidget* holder = grid->parentWidget();
-    auto* v = qobject_cast<QVBoxLayout*>(holder->layout());
-    auto* letters = new widgets::data_grid(holder);
-    letters->setObjectName(u"SSDBGrid3"_s);
-    letters->set_read_only(true);
-    letters->set_columns({col(u"letter"_s, QString(), 60)});
-    std::vector<QVector<QVariant>> rows;
-    for (const QString& l : index_letters()) rows.push_back({l});
-    letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
-    letters->setFixedWidth(90);
-    if (v) {
-        v->removeWidget(grid);
-        auto* h = new QHBoxLayout;
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(grid, 1);
-        h->addWidget(letters);
-        v->insertLayout(0, h, 1);
-    }
-    QObject::connect(letters, &widgets::data_grid::row_column_changed, screen, [screen, letters, chosen] {
-        const int row = letters->current_row();
-        if (row < 0) return;
-        const QString letter = letters->source().value_at(row, u"letter"_s).toString();
-        guarded(screen, u"SSDBGrid3"_s, [&] { chosen(letter); });
-    });
-    return letters;
-}
-
 QPushButton* own_button(report_frame* screen, QPushButton* b, const QString& name, std::function<void()> action) {
     b->setObjectName(name);
     QObject::disconnect(b, &QPushButton::clicked, nullptr, nullptr);
@@ -177,7 +146,7 @@ person_detail_screen::person_detail_screen(session_state& s, report_side side, Q
                          col(u"char_name"_s, QString(), 40, {}, false), col(u"no_person"_s, QString(), 40, {}, false),
                          col(u"person"_s, u"کد فروشنده"_s, 100)});
     sign_look(g1, u"sum_amount_f"_s, {});
-    add_letter_list(this, g1, [this](const QString& l) { filter_letter(l); });
+    add_letter_list(g1, [this](const QString& l) { filter_letter(l); });
     widgets::data_grid* g2 =
         sale ? add_grid(2, QString(),
                         {col(u"sum_amount_f"_s, u"جمع نهايي"_s, 120, a), col(u"sum_amount_sayer"_s, u"ساير عوامل"_s, 110, a),
@@ -355,7 +324,7 @@ person_analysis_screen::person_analysis_screen(session_state& s, report_side sid
                                       {col(u"amount"_s, u"جمع مبلغ"_s, 130, a), col(u"quantity"_s, u"جمع تعداد"_s, 110, q),
                                        col(u"person_name"_s, sale ? u"نام خريدار"_s : u"نام فروشنده"_s, 280),
                                        col(u"person"_s, u"كد"_s, 100)});
-    add_letter_list(this, g1, [this](const QString& l) { filter_letter(l); });
+    add_letter_list(g1, [this](const QString& l) { filter_letter(l); });
     std::vector<widgets::grid_column> items;
     if (sale) {
         items.push_back(col(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 120, a));
@@ -497,7 +466,7 @@ person_item_screen::person_item_screen(session_state& s, report_side side, QWidg
                         {col(u"amount"_s, u"مبلغ"_s, 130, a), col(u"fee"_s, u"في متوسط"_s, 100, q, false),
                          col(u"quantity"_s, u"تعداد"_s, 100, q), col(u"person_name"_s, u"نام فروشنده"_s, 280),
                          col(u"person"_s, u"كد فروشنده"_s, 100), col(u"char_name"_s, QString(), 40, {}, false)});
-    widgets::data_grid* letters = add_letter_list(this, g2, [this](const QString& l) { filter_letter(l); });
+    widgets::data_grid* letters = add_letter_list(g2, [this](const QString& l) { filter_letter(l); });
     std::vector<widgets::grid_column> lines = {col(u"amount"_s, u"مبلغ"_s, 130, a), col(u"fee"_s, u"في"_s, 110, q),
                                                col(u"quantity"_s, u"تعداد"_s, 100, q), col(u"date"_s, u"تاريخ"_s, 85),
                                                col(u"factor"_s, u"فاكتور"_s, 90)};

@@ -160,25 +160,9 @@ void ras_factor_screen::build() {
             look.text.clear();
     });
     // The letter list beside the invoices, and the average deviation under them (sales).
+    add_letter_list(g1, [this](const QString& letter) { filter_letter(letter); });
     QWidget* holder = g1->parentWidget();
     if (auto* v = qobject_cast<QVBoxLayout*>(holder->layout())) {
-        auto* letters = new widgets::data_grid(holder);
-        letters->setObjectName(u"SSDBGrid3"_s);
-        letters->set_read_only(true);
-        letters->set_columns({col(u"letter"_s, QString(), 60)});
-        std::vector<QVector<QVariant>> rows;
-        for (const QString& l : index_letters()) rows.push_back({l});
-        letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
-        letters->setFixedWidth(90);
-        v->removeWidget(g1);
-        auto* h = new QHBoxLayout;
-        h->addWidget(g1, 1);
-        h->addWidget(letters);
-        v->insertLayout(0, h, 1);
-        connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-            const int row = letters->current_row();
-            if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
-        });
         if (sale()) {
             auto* line = new QHBoxLayout;
             auto* zarib = new QLabel(u"0"_s, holder);

@@ -144,6 +144,34 @@ widgets::data_grid* report_frame::add_grid(int number, const QString& tab_captio
     return g;
 }
 
+widgets::data_grid* report_frame::add_letter_list(widgets::data_grid* beside,
+                                                  std::function<void(const QString&)> chosen, QStringList letters) {
+    QWidget* holder = beside->parentWidget();
+    auto* list = new widgets::data_grid(holder);
+    list->setObjectName(u"SSDBGrid3"_s);
+    list->set_read_only(true);
+    list->set_columns({report_column(u"letter"_s, QString(), 60)});
+    std::vector<QVector<QVariant>> rows;
+    for (const QString& l : letters.isEmpty() ? index_letters() : letters) rows.push_back({l});
+    list->bind(db::row_set({u"letter"_s}, std::move(rows)));
+    list->setFixedWidth(90);
+    if (auto* v = qobject_cast<QVBoxLayout*>(holder->layout())) {
+        const int at = std::max(v->indexOf(beside), 0);
+        v->removeWidget(beside);
+        auto* h = new QHBoxLayout;
+        h->addWidget(beside, 1);
+        h->addWidget(list);
+        v->insertLayout(at, h, 1);
+    }
+    connect(list, &widgets::data_grid::row_column_changed, this, [this, list, chosen = std::move(chosen)] {
+        const int row = list->current_row();
+        if (row < 0 || !chosen) return;
+        const QString letter = list->source().value_at(row, u"letter"_s).toString();
+        guarded(this, u"SSDBGrid3"_s, [&] { chosen(letter); });
+    });
+    return list;
+}
+
 QLabel* report_frame::add_total(widgets::data_grid* grid, const QString& column, const QString& label) {
     QWidget* strip = strips_.value(grid);
     auto* l = new QLabel(u"0"_s, strip);

@@ -117,6 +117,11 @@ protected:
     // A result tab holding grid `number` with these columns; a grid can also go on the filter tab
     // (tab caption empty) under the filter fields.
     widgets::data_grid* add_grid(int number, const QString& tab_caption, std::vector<widgets::grid_column> columns);
+    // The index-letter list `SSDBGrid3` beside a grid of add_grid(): choosing a row calls
+    // `chosen` with its letter (a failure is reported as the screen's error). `letters` empty: the
+    // index letters of the person lists.
+    widgets::data_grid* add_letter_list(widgets::data_grid* beside, std::function<void(const QString&)> chosen,
+                                        QStringList letters = {});
     // A totals label named `label` kept under `column` of the grid.
     QLabel* add_total(widgets::data_grid* grid, const QString& column, const QString& label);
     // Shows a total in the number pattern ("###,###": a zero shows empty).

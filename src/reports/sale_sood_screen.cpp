@@ -255,28 +255,7 @@ void sale_sood_screen::build_results() {
 
 void sale_sood_screen::add_letters() {
     // The letter list stands beside the rows it filters.
-    widgets::data_grid* g = grid(1);
-    QWidget* holder = g->parentWidget();
-    auto* v = qobject_cast<QVBoxLayout*>(holder->layout());
-    if (!v) return;
-    auto* letters = new widgets::data_grid(holder);
-    letters->setObjectName(u"SSDBGrid3"_s);
-    letters->set_read_only(true);
-    letters->set_columns({col(u"letter"_s, QString(), 60)});
-    std::vector<QVector<QVariant>> rows;
-    for (const QString& l : index_letters()) rows.push_back({l});
-    letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
-    letters->setFixedWidth(90);
-    v->removeWidget(g);
-    auto* h = new QHBoxLayout;
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(g, 1);
-    h->addWidget(letters);
-    v->insertLayout(0, h, 1);
-    connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-        const int row = letters->current_row();
-        if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
-    });
+    add_letter_list(grid(1), [this](const QString& letter) { filter_letter(letter); });
 }
 
 void sale_sood_screen::filter_letter(const QString& letter) {

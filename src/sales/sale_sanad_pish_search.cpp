@@ -255,28 +255,12 @@ void sale_sanad_pish::bind_search_lists() {
         p->setToolTip(tip);
     }
     for (const char* list : {"person_sale_list1", "person_sale_list21", "person_sale_list31", "person_sale_list41",
-                             "stock_list1", "center_list2", "dish_list1", "dish_list2"}) {
-        widgets::lookup_combo* p = pick(list);
-        p->set_leave_check([this, p] {
-            const QString typed = p->currentText().trimmed();
-            if (typed.isEmpty()) {
-                p->setCurrentIndex(-1);
-                return true;
-            }
-            if (p->position() >= 0 && p->value(p->display_column()).toString().trimmed() == typed) return true;
-            active_prompts().message(this, not_in_list_text());
-            return false;
-        });
-    }
+                             "stock_list1", "center_list2", "dish_list1", "dish_list2"})
+        require_in_list(pick(list), this);
     auto* users = findChild<QComboBox*>(n("list_carbar_auto"));
     users->addItems(request_automation_users(*session().conn, session().company));
     users->setEditText(QString());
-    connect(users->lineEdit(), &QLineEdit::editingFinished, this, [this, users] {
-        const QString typed = users->currentText().trimmed();
-        if (typed.isEmpty() || users->findText(typed) >= 0) return;
-        active_prompts().message(this, not_in_list_text());
-        users->setFocus();
-    });
+    require_in_list(users, this);
 }
 
 void sale_sanad_pish::clear_search() {

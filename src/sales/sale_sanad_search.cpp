@@ -263,20 +263,9 @@ void sale_sanad::build_search_lists() {
         active_prompts().message(this, not_in_list_text());
         return false;
     });
-    // Leaving a picked list with its text cleared drops the choice.
-    for (const char* n : {"person_sale_list1", "center_list2", "stock_list1", "projeh_list1"}) {
-        widgets::lookup_combo* b = pick(n);
-        b->set_leave_check([this, b] {
-            const QString typed = b->currentText().trimmed();
-            if (typed.isEmpty()) {
-                b->setCurrentIndex(-1);
-                return true;
-            }
-            if (b->position() >= 0 && b->value(b->display_column()).toString().trimmed() == typed) return true;
-            active_prompts().message(this, not_in_list_text());
-            return false;
-        });
-    }
+    // A typed name must be one of the list's; a cleared box drops the choice.
+    for (const char* n : {"person_sale_list1", "center_list2", "stock_list1", "projeh_list1"})
+        require_in_list(pick(n), this);
 }
 
 invoice_search_filters sale_sanad::read_search_filters() {

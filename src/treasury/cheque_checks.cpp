@@ -17,6 +17,14 @@ bool empty_date_text(const QString& d) {
 
 }  // namespace
 
+void check_linked_vouchers(const cheque_document& doc, bool no_linked_changes) {
+    if (!no_linked_changes || doc.kind != cheque_payment_kind || doc.cheques.empty()) return;
+    const cheque_row& row = doc.cheques.front();
+    if (row.hasab != 0 && row.vosol_hasab != 0)
+        throw refusal(QStringLiteral(" سند مالي مرتبط با اين سند صادر شده است .... ذخيره امكان پذير نيست ") +
+                      QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+}
+
 void check_before_save(const cheque_document& doc) {
     const bool receipt = doc.kind == cheque_receipt_kind;
     if (doc.babat.size() > 100) refuse(" شرح بابت نبايد بيش از 100 کارکتر باشد ", "mbabat");

@@ -10,4 +10,8 @@ namespace treasury {
 
 void check_before_save(const cheque_document& doc);
 
+// An issued cheque with both its payment voucher and its collection voucher is refused to a user
+// barred from changing documents tied to vouchers (`no_linked_changes`). Runs before the checks above.
+void check_linked_vouchers(const cheque_document& doc, bool no_linked_changes);
+
 }  // namespace treasury

@@ -79,6 +79,7 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, QWi
 cheque_store cheque_screen::store() {
     cheque_store s(treasury_context::from(session()));
     s.set_scope(scope_);
+    s.set_no_linked_changes(session().has_right(QStringLiteral("MENU_NAGAD_ADAM_UPDATEABLE")));
     return s;
 }
 
@@ -201,7 +202,9 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     account_list_->setObjectName(receipt() ? QStringLiteral("pos_list") : QStringLiteral("bank_list"));
     account_list_->addItem(QString());
     for (const auto& a : accounts_)
-        if ((receipt() || a.nature == 1) && (scope_.bank == 0 || a.serial == scope_.bank))
+        // Received cheques go to a cash box, issued ones are drawn on a bank account; a confined
+        // user is offered his own account alone.
+        if (scope_.bank != 0 ? a.serial == scope_.bank : a.nature == (receipt() ? 2 : 1))
             account_list_->addItem(a.text, a.serial);
     moein_list_ = lookup("moein_list");
     auto label = [&](const QString& text) { return new QLabel(text, header); };
@@ -443,7 +446,7 @@ QWidget* cheque_screen::build_search_tab() {
     std::vector<QString> users;
     cash_store cash(treasury_context::from(session()));
     guarded(QStringLiteral("list_carbar_auto"), [&] { users = cash.automation_users(); });
-    search_ = new treasury_search_panel(*this, kind_, accounts_, users);
+    search_ = new treasury_search_panel(*this, session(), lookups_, kind_, accounts_, users, scope_.center);
     search_->on_search = [this] { run_search(); };
     search_->on_clear = [this] {
         // With the list emptied the navigation runs over every document of the kind again.
@@ -454,6 +457,8 @@ QWidget* cheque_screen::build_search_tab() {
 }
 
 void cheque_screen::run_search() {
+    // A confined user names his centre (seller control) or else his account (cashier control).
+    search_->check_scope(scope_);
     const cash_search_result found = cash_store(treasury_context::from(session())).search(kind_, search_->read());
     results_->fill(found.rows);
     sum_sum_res_->setText(found.total.format(true));
@@ -642,7 +647,9 @@ cheque_document cheque_screen::read_document() const {
 }
 
 bool cheque_screen::chk_sanad() {
-    check_before_save(read_document());  // throws the refusal the frame shows
+    const cheque_document doc = read_document();
+    check_linked_vouchers(doc, session().has_right(QStringLiteral("MENU_NAGAD_ADAM_UPDATEABLE")));
+    check_before_save(doc);  // throws the refusal the frame shows
     return true;
 }
 

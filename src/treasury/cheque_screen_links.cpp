@@ -181,6 +181,17 @@ void cheque_screen::show_links(const std::vector<settlement_link>& links) {
         }
     }
     show_settlement_totals();
+    // A received document's own invoice totals and its statement totals show "0" while the
+    // document has no settlement of that kind at all (the endorsee's totals stay empty).
+    if (!receipt()) return;
+    bool any_invoice = false, any_statement = false;
+    for (const settlement_link& l : links) (l.statement_kind ? any_statement : any_invoice) = true;
+    for (const auto& [grid, total] : totals_) {
+        const QString name = total->objectName();
+        if ((!any_invoice && (name == QLatin1String("sum_zavlin") || name == QLatin1String("sum_kharid"))) ||
+            (!any_statement && (name == QLatin1String("sum_sorat") || name == QLatin1String("sum_tankhah"))))
+            total->setText(QStringLiteral("0"));
+    }
 }
 
 std::vector<settlement_link> cheque_screen::read_links(const QString& cheque) const {

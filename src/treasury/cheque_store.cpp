@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "treasury/cheque_checks.h"
 #include "treasury/cheque_states.h"
 
 namespace treasury {
@@ -194,17 +195,20 @@ const char* row_columns =
 struct settings_row {
     bool skip_account_rule = false;
     bool auto_final = false;
+    bool date_order = false;  // `control_date`: documents of a kind keep the order of their dates
     qint64 first_serial = 1;
 };
 
 settings_row read_settings(db::connection& c, int company, int kind) {
     settings_row s;
     const db::row_set r = c.query(
-        n("SELECT adam_situation, auto_final, res_check, pay_check FROM nagad_setup WHERE company = ?"), {company});
+        n("SELECT adam_situation, auto_final, res_check, pay_check, control_date FROM nagad_setup WHERE company = ?"),
+        {company});
     if (r.empty()) return s;
     s.skip_account_rule = r.value_at(0, 0).toInt() == 1;
     s.auto_final = r.value_at(0, 1).toInt() == 1;
     s.first_serial = std::max<qint64>(1, r.value_at(0, kind == cheque_receipt_kind ? 2 : 3).toLongLong());
+    s.date_order = r.value_at(0, 4).toInt() == 1;
     return s;
 }
 
@@ -330,6 +334,7 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     db::connection& c = *ctx_.conn;
     cheque_document doc = doc_in;
     if (doc.kind == cheque_payment_kind && doc.cheques.size() > 1) doc.cheques.resize(1);
+    check_linked_vouchers(doc, no_linked_changes_);
     check_states(doc);
     const documents::document_kind& kind = cheque_document_kind(doc.kind);
     const settings_row s = read_settings(c, ctx_.company, doc.kind);
@@ -366,6 +371,7 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
                         {ctx_.company, doc.kind, serial})
                    .toLongLong();
     }
+    if (s.date_order) check_date_order(doc, serial, is_new);
 
     // The last recorded state of each cheque, before the rows are replaced.
     std::vector<qint64> next_radif(doc.cheques.size(), 0);
@@ -904,6 +910,35 @@ void cheque_store::remove_picture(int kind, const documents::document_identity& 
     c.exec(n("UPDATE pictures SET radif = radif - 1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif > ?"),
            {ctx_.company, code, loaded.serial, radif});
     t.commit();
+}
+
+void cheque_store::check_date_order(const cheque_document& doc, qint64 serial, bool is_new) {
+    db::connection& c = *ctx_.conn;
+    auto date_of = [&](std::optional<qint64> at) {
+        if (!at) return QString();
+        return c.scalar(c.sql().limit(n("SELECT \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                        "serial = ?"),
+                                      1),
+                        {ctx_.company, doc.kind, *at})
+            .toString();
+    };
+    // Zero-padded solar dates order correctly as text.
+    const QString tail = n(" ... ترتيب تاريخ بايد رعايت گردد.. ");
+    if (is_new) {
+        const qint64 last = last_serial(doc.kind);
+        const QString before = date_of(last != 0 ? std::optional<qint64>(last) : std::nullopt);
+        if (!before.isEmpty() && before > doc.date)
+            throw refusal(n(" تاريخ سند از تاريخ آخرين سند ثبت شده كوچکتر ميباشد") + tail, n("mdate"));
+        return;
+    }
+    // The neighbours: the serials next to this one, or within the user's scope the nearest ones.
+    const std::optional<qint64> earlier = scope_.any() ? serial_before(doc.kind, serial) : std::optional(serial - 1);
+    const std::optional<qint64> later = scope_.any() ? serial_after(doc.kind, serial) : std::optional(serial + 1);
+    const QString before = date_of(earlier);
+    if (!before.isEmpty() && before > doc.date)
+        throw refusal(n(" تاريخ سند قبلي بزرگتر ميباشد") + tail, n("mdate"));
+    const QString after = date_of(later);
+    if (!after.isEmpty() && after < doc.date) throw refusal(n(" تاريخ سند بعدي كوچکتر ميباشد") + tail, n("mdate"));
 }
 
 std::vector<account_choice> cheque_store::accounts() {

@@ -126,6 +126,9 @@ public:
 
     // The documents this store loads, navigates, saves and deletes are those within `scope`.
     void set_scope(cash_scope scope) { scope_ = std::move(scope); }
+    // A user barred from changing documents tied to vouchers (the "no update of linked documents"
+    // right) may not save an issued cheque that has both its payment and its collection voucher.
+    void set_no_linked_changes(bool on) { no_linked_changes_ = on; }
 
     std::optional<loaded_cheque_document> load(int kind, qint64 serial);
     qint64 last_serial(int kind);
@@ -194,6 +197,10 @@ public:
 
 private:
     void check_states(const cheque_document& doc);
+    // With the company's date-order setting: a new document may not be dated before the last one
+    // of the kind, an edited one not before its earlier or after its later neighbour (the nearest
+    // documents within the scope for a confined user).
+    void check_date_order(const cheque_document& doc, qint64 serial, bool is_new);
     void write_rows(const cheque_document& doc, qint64 serial, qint64 barg);
     void check_picture_locks(int kind, qint64 serial, bool may_change_final);
     // Refuses a document outside the scope: a stored one (`serial` not 0) that the scope does not
@@ -203,6 +210,7 @@ private:
 
     treasury_context ctx_;
     cash_scope scope_;
+    bool no_linked_changes_ = false;
 };
 
 }  // namespace treasury

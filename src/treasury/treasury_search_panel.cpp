@@ -10,8 +10,10 @@
 
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
+#include "library/refusal.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "treasury/cheque_states.h"
 #include "treasury/treasury_screen_parts.h"
 
@@ -30,9 +32,10 @@ qint64 numeric(const QString& text) {
 
 }  // namespace
 
-treasury_search_panel::treasury_search_panel(documents::document_screen& screen, int kind,
+treasury_search_panel::treasury_search_panel(documents::document_screen& screen, session_state& session,
+                                             lookup_lists& lists, int kind,
                                              const std::vector<account_choice>& accounts,
-                                             const std::vector<QString>& users)
+                                             const std::vector<QString>& users, const QString& confine_center)
     : QObject(&screen), kind_(kind) {
     const bool cheques = kind == cheque_receipt_kind || kind == cheque_payment_kind;
     const bool receipt = kind == cash_receipt_kind || kind == cheque_receipt_kind;
@@ -68,6 +71,22 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
         place(QString::fromUtf8(caption), d);
         return d;
     };
+    // A look-up filter: the box, and hidden beside it the name chosen and the code the search reads.
+    auto picker = [&](const char* name, const char* chosen_name, const char* code_name, const char* caption,
+                      const char* kind_name, const QString& confine = {}) {
+        coded_box b;
+        b.box = new widgets::lookup_combo(panel);
+        b.box->setObjectName(QString::fromLatin1(name));
+        b.chosen = new QLineEdit(panel);
+        b.chosen->setObjectName(QString::fromLatin1(chosen_name));
+        b.chosen->hide();
+        b.code = new QLineEdit(panel);
+        b.code->setObjectName(QString::fromLatin1(code_name));
+        b.code->hide();
+        place(QString::fromUtf8(caption), b.box);
+        bind_coded_box(screen, session, lists, b, QString::fromLatin1(kind_name), confine);
+        return b;
+    };
     auto tick = [&](const char* name, const char* caption) {
         auto* c = new QCheckBox(QString::fromUtf8(caption), panel);
         c->setObjectName(QString::fromLatin1(name));
@@ -93,14 +112,14 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
     const char* money_button = kind == cheque_payment_kind ? "SSCommand11" : "SSCommand7";
     date_range("mdate1", "از تاريخ", "mdate2", date_button);
     if (cheques) date_range("mresead_date1", "از سررسيد", "mresead_date2", "SSCommand9");
-    text("mperson_code1", "شخص", 10);
+    picker("person_list1", "mperson_name1", "mperson_code1", "شخص", "list_file_person");
     auto* money1 = text("mmoney1", "از مبلغ", 19);
     auto* money2 = text("mmoney2", "تا", 19);
     copy_button(money_button, money1, money2);
     text("mbabat1", "بابت", 100);
     text("mattach1", "ملاحظات", 100);
-    text("mcenter_code1", "مركز هزينه", 5);
-    text("mprojeh_code1", "پروژه", 5);
+    picker("center_list1", "mcenter1", "mcenter_code1", "مركز هزينه", "list_center", confine_center);
+    picker("projeh_list1", "mprojeh1", "mprojeh_code1", "پروژه", "list_projeh");
     auto* banks = new QComboBox(panel);
     banks->setObjectName(QStringLiteral("bank_list1"));
     banks->addItem(QString(), 0);
@@ -141,7 +160,7 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
         text("mshoab_hasab1", "شعبه", 20);
         tick("mvagozar", "واگذار شده");
         date_range("mvagozar_date1", "از واگذاري", "mvagozar_date2", "SSCommand4");
-        text("mperson_code2", "شخص واگذار شده", 10);
+        picker("person_list2", "mperson_name2", "mperson_code2", "شخص واگذار شده", "list_file_person");
     } else if (kind == cheque_payment_kind) {
         tick("mhamel1", "فقط حامل");
         tick("mvosol1", "وصول شده");
@@ -280,6 +299,21 @@ cash_search treasury_search_panel::read() const {
         f.tahvil = pair("check_TAHVIL", "check_unTAHVIL");
     }
     return f;
+}
+
+void treasury_search_panel::check_scope(const cash_scope& scope) const {
+    if (!scope.any()) return;
+    auto* center = panel_->findChild<QLineEdit*>(QStringLiteral("mcenter_code1"));
+    auto* banks = panel_->findChild<QComboBox*>(QStringLiteral("bank_list1"));
+    if (!scope.center.trimmed().isEmpty()) {
+        if (!center->text().trimmed().isEmpty()) return;
+        panel_->findChild<QComboBox*>(QStringLiteral("center_list1"))->setFocus();
+        throw refusal(QStringLiteral(" مرکز مشخص نشده است ..... مرکز بايد مشخص گردد "));
+    }
+    if (banks->currentData().toLongLong() == 0) {
+        banks->setFocus();
+        throw refusal(QStringLiteral(" حساب مشخص نشده است ..... حساب بايد مشخص گردد "));
+    }
 }
 
 void treasury_search_panel::clear() {

@@ -13,6 +13,8 @@
 #include "treasury/cash/cash_store.h"
 
 class QWidget;
+class lookup_lists;
+struct session_state;
 
 namespace documents {
 class document_screen;
@@ -23,9 +25,11 @@ namespace treasury {
 class treasury_search_panel : public QObject {
 public:
     // `accounts`: the cash boxes and bank accounts offered in `bank_list1`; `users`: the
-    // automation users of `list_carbar_auto`.
-    treasury_search_panel(documents::document_screen& screen, int kind, const std::vector<account_choice>& accounts,
-                          const std::vector<QString>& users);
+    // automation users of `list_carbar_auto`. The person, centre and project filters are look-up
+    // boxes on `lists`; the centre box of a user confined to `confine_center` offers that centre.
+    treasury_search_panel(documents::document_screen& screen, session_state& session, lookup_lists& lists, int kind,
+                          const std::vector<account_choice>& accounts, const std::vector<QString>& users,
+                          const QString& confine_center = {});
 
     // The search tab's page: the panel and free room below it.
     QWidget* page() const { return page_; }
@@ -33,6 +37,9 @@ public:
 
     // The filters as the boxes hold them; an empty amount or voucher box is set to 0 first.
     cash_search read() const;
+    // A confined user's search names his centre (seller control) or else his account (cashier
+    // control): refused with the focus on the box to fill.
+    void check_scope(const cash_scope& scope) const;
     // Empties every box and unticks every state box.
     void clear();
 

@@ -3,6 +3,7 @@
 // account columns, refuses a source document that does not exist and steps through its pictures;
 // the dashboard opens with its figures; the contracts list hands over the number chosen.
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -144,6 +145,27 @@ TEST_P(voucher_view_screen_test, the_dashboard_opens_with_its_figures_and_the_co
     EXPECT_EQ(contracts->text(0, QStringLiteral("number")).trimmed(), QStringLiteral("Q12"));
     list.sort_by(QStringLiteral("mozoh"));
     EXPECT_EQ(contracts->text(0, QStringLiteral("number")).trimmed(), QStringLiteral("Q7"));  // "تعمير" before "ساخت"
+    // Shown, each filter box lies over its column, a pixel wider; `mnumber` under the number
+    // column with `ansaraf` just left of it, also after the column is widened.
+    list.resize(1000, 600);
+    list.show();
+    QApplication::processEvents();
+    auto left_of = [&](const char* field, QWidget* strip) {
+        const int col = contracts->column_index(QString::fromLatin1(field));
+        return strip->mapFrom(&list, contracts->viewport()->mapTo(&list, QPoint(contracts->columnViewportPosition(col), 0)))
+            .x();
+    };
+    for (const char* field : {"mozoh", "person_name", "date", "number"}) {
+        QLineEdit* f = box(list, field);
+        EXPECT_EQ(f->x(), left_of(field, f->parentWidget())) << field;
+        EXPECT_EQ(f->width(), contracts->columnWidth(contracts->column_index(QString::fromLatin1(field))) + 1) << field;
+    }
+    contracts->setColumnWidth(contracts->column_index(QStringLiteral("number")), 150);
+    QLineEdit* picked = box(list, "mnumber");
+    EXPECT_EQ(picked->x(), left_of("number", picked->parentWidget()));
+    EXPECT_EQ(picked->width(), 150);
+    EXPECT_EQ(box(list, "number")->width(), 151);
+    EXPECT_EQ(list.findChild<QPushButton*>(QStringLiteral("ansaraf"))->geometry().right() + 2, picked->x());
     box(list, "mnumber")->setText(QStringLiteral(" Q7 "));
     list.findChild<QPushButton*>(QStringLiteral("ansaraf"))->click();
     EXPECT_EQ(chosen, QStringLiteral("Q7"));

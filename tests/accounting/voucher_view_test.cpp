@@ -222,6 +222,26 @@ TEST_P(voucher_view_test, the_dashboard_figures_match_a_company_worked_out_by_ha
     ASSERT_EQ(f.creditors.record_count(), 1);
     EXPECT_EQ(cell(f.creditors, 0, "person"), QStringLiteral("2002"));
     EXPECT_EQ(cell(f.creditors, 0, "sum_mandeh").toDouble(), 5500);
+
+    // With the next fiscal year's database: its return of 200 on F1 (dated after the as-of date,
+    // still counted) and its receipt of 300 settling F1 (year -1) lower the debtor to 2,470; its
+    // receipt dated after the as-of date does not count.
+    test_db::scratch_database next_db(kind());
+    std::unique_ptr<db::connection> next = next_db.open();
+    masterdata_test::create_tables(*next, {QStringLiteral("sale_book"), QStringLiteral("nagad_sanad"),
+                                           QStringLiteral("nagad_sanad_factor"), QStringLiteral("sale_book_radif")});
+    next->exec(QString::fromUtf8(sale), {1, 5, "F1", "1001", "1403/06/01", -200, -200, "", 0});
+    next->exec(QString::fromUtf8(row), {1, "1403/01/05", 1, 1, 300, 0, 0, 0, "1", 0, "1001", "    /  /  "});
+    next->exec(QString::fromUtf8(row), {2, "1403/09/05", 1, 1, 50, 0, 0, 0, "1", 0, "1001", "    /  /  "});
+    for (int serial : {1, 2})
+        next->exec(QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, zavlin, amount, "
+                                  "no_kharid_zavlin, \"year\", vagozar, company) VALUES (?, 1, '', 'F1', ?, 0, -1, 0, 1)"),
+                   {serial, serial == 1 ? 300 : 50});
+    const dashboard_figures g = calc_dashbord(conn(), 1, QStringLiteral("1403/05/20"), next.get());
+    ASSERT_EQ(g.debtors.record_count(), 1);
+    EXPECT_EQ(number(g.debtors, 0, "sum_mandeh"), 2470);
+    EXPECT_EQ(number(g.debtors, 0, "sum_return"), 530);
+    EXPECT_EQ(number(g.debtors, 0, "sum_res"), 300);
 }
 
 TEST_P(voucher_view_test, the_contracts_list_holds_final_contracts_of_known_parties_and_filters_literally) {

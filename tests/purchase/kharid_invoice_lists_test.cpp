@@ -150,6 +150,83 @@ TEST_P(kharid_lists_test, the_search_finds_invoices_by_typed_filters) {
     EXPECT_THROW(purchase::search_kharid_invoices(conn(), 1, f), refusal);
 }
 
+// The invoice list names the remark, the agent and the taxpayer serial, and the lines of a found
+// invoice carry their discount and request; the return list holds one row per returned line as
+// stored, each line filter keeping only the lines it matches.
+TEST_P(kharid_lists_test, the_result_lists_hold_their_columns_and_the_return_lines) {
+    db::connection& c = conn();
+    for (int seed = 1; seed <= 3; ++seed) kharid_test::save_new(c, w, kharid_test::sample_invoice(seed));
+    c.exec(QStringLiteral("INSERT INTO file_person (serial, family, name, company) VALUES ('2002', 'كارگزار', 'خريد', 1)"));
+    c.exec(QStringLiteral("UPDATE sale_book SET person_sale = '2002', taxid = 'A-12' WHERE serial = 1"));
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET takhfif = 50, request_number = 7 WHERE serial = 1 AND radif = 2"));
+    c.exec(QStringLiteral("UPDATE sale_book SET no_sanad = 8 WHERE serial = 3"));
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET no_sanad = 8, quantity = -quantity, amount = -amount "
+                          "WHERE serial = 3"));
+
+    const db::row_set invoices = purchase::search_kharid_invoices(c, 1, {});
+    ASSERT_EQ(invoices.record_count(), 2);
+    EXPECT_EQ(invoices.value_at(0, QStringLiteral("attach")).toString(), QStringLiteral("خريد 1"));
+    EXPECT_EQ(invoices.value_at(0, QStringLiteral("person_sale_name")).toString(), QStringLiteral("كارگزار خريد"));
+    EXPECT_EQ(invoices.value_at(0, QStringLiteral("taxid")).toString(), QStringLiteral("A-12"));
+    EXPECT_EQ(invoices.value_at(1, QStringLiteral("person_sale_name")).toString(), QString());
+    const db::row_set lines = purchase::found_kharid_lines(c, 1, 1);
+    ASSERT_EQ(lines.record_count(), 2);
+    EXPECT_EQ(lines.value_at(1, QStringLiteral("takhfif")).toInt(), 50);
+    EXPECT_EQ(lines.value_at(1, QStringLiteral("request_number")).toInt(), 7);
+
+    purchase::kharid_search_filters f;
+    f.kinds = purchase::kharid_return_kinds;
+    const db::row_set returned = purchase::search_kharid_return_lines(c, 1, f);
+    ASSERT_EQ(returned.record_count(), 2) << "one row per line";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(returned.value_at(i, QStringLiteral("serial")).toInt(), 3);
+        EXPECT_EQ(returned.value_at(i, QStringLiteral("radif")).toInt(), i + 1);
+        EXPECT_EQ(returned.value_at(i, QStringLiteral("no_sanad")).toInt(), 8);
+        EXPECT_EQ(returned.value_at(i, QStringLiteral("part_name")).toString(), QStringLiteral("كالا الف"));
+        EXPECT_EQ(returned.value_at(i, QStringLiteral("person_name")).toString(), QStringLiteral("نمونه فروشنده"));
+        EXPECT_EQ(returned.value_at(i, QStringLiteral("stock_name")).toString(), QStringLiteral("انبار"));
+    }
+    EXPECT_EQ(core::quantity::from_db(returned.value_at(1, QStringLiteral("quantity"))),
+              core::quantity::from_whole(-4)) << "as stored, negative";
+    EXPECT_EQ(core::money::from_db(returned.value_at(1, QStringLiteral("amount")))->rials(), -4000);
+    const purchase::kharid_found_totals all = purchase::kharid_found_lines_totals(returned);
+    EXPECT_EQ(all.quantity, QStringLiteral("7.0"));
+    EXPECT_EQ(all.amount, QStringLiteral("7,000"));
+    EXPECT_EQ(all.fee, QStringLiteral("1,000"));
+    // A line bound keeps the lines it matches, not every line of the return.
+    f.quantity_from = QStringLiteral("4");
+    const db::row_set big = purchase::search_kharid_return_lines(c, 1, f);
+    ASSERT_EQ(big.record_count(), 1);
+    EXPECT_EQ(big.value_at(0, QStringLiteral("radif")).toInt(), 2);
+    f.quantity_from = QStringLiteral("x");
+    EXPECT_THROW(purchase::search_kharid_return_lines(c, 1, f), refusal);
+}
+
+// The totals under the return list: magnitudes, the average price "0" without quantity.
+TEST(kharid_found_totals, show_magnitudes_and_an_average_price) {
+    struct total_case {
+        const char* what;
+        std::vector<QVector<QVariant>> rows;  // quantity, amount
+        const char* quantity;
+        const char* fee;
+        const char* amount;
+    };
+    const total_case cases[] = {
+        {"nothing listed", {}, "0", "0", "0"},
+        {"a return's negative lines", {{-2, -200}, {-3, -300}}, "5.0", "100", "500"},
+        {"no quantity", {{0, 0}}, "0.0", "0", "0"},
+        {"two decimals kept", {{QStringLiteral("-2.25"), -900}}, "2.25", "400", "900"},
+        {"grouped", {{-1000, -2500000}}, "1,000.0", "2,500", "2,500,000"},
+    };
+    for (const total_case& k : cases) {
+        const purchase::kharid_found_totals t = purchase::kharid_found_lines_totals(
+            db::row_set({QStringLiteral("quantity"), QStringLiteral("amount")}, k.rows));
+        EXPECT_EQ(t.quantity, QString::fromUtf8(k.quantity)) << k.what;
+        EXPECT_EQ(t.fee, QString::fromUtf8(k.fee)) << k.what;
+        EXPECT_EQ(t.amount, QString::fromUtf8(k.amount)) << k.what;
+    }
+}
+
 // Three invoices and one return, each set apart by a few columns; every filter of the search
 // tab is one case naming the documents it keeps.
 TEST_P(kharid_lists_test, each_search_filter_keeps_the_documents_worked_out_by_hand) {

@@ -313,6 +313,17 @@ TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_delet
     auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
     ASSERT_EQ(results->row_count(), 1);
     EXPECT_EQ(results->text(0, QStringLiteral("factor")), QStringLiteral("F-1"));
+    // One row per returned line, as stored, with the magnitudes of the totals under the list.
+    EXPECT_EQ(results->text(0, QStringLiteral("radif")), QStringLiteral("1"));
+    EXPECT_EQ(results->text(0, QStringLiteral("part_name")), QStringLiteral("كالا الف"));
+    EXPECT_EQ(core::quantity::from_db(results->rows().value_at(0, QStringLiteral("quantity"))),
+              core::quantity::from_whole(-1));
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity11"))->text(), QStringLiteral("1.0"));
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount11"))->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_fee11"))->text(), QStringLiteral("1,000"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount11"))->text(), QStringLiteral("0"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
 
     // The find boxes: an unknown invoice number says so; a known serial shows its return.
     auto* find = box(screen, "mfind_factor");
@@ -412,7 +423,7 @@ TEST_P(kharid_return_screen_test, the_side_buttons_check_document_rights_list_an
     EXPECT_EQ(click("m_resead"), QStringList{QStringLiteral(" سندي براي انتقال وجود ندارد ")});
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
     auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
-    ASSERT_EQ(results->row_count(), 1);
+    ASSERT_EQ(results->row_count(), 1) << said.errors.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(results->rows().value_at(0, QStringLiteral("no_sanad")).toInt(), 8) << "the batch issue reads the kind";
     if (count(conn(), QStringLiteral("stock_setup"), QStringLiteral("company = 1")) == 0)
         conn().exec(QStringLiteral("INSERT INTO stock_setup (company) VALUES (1)"));

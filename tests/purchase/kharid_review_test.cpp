@@ -7,6 +7,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -78,6 +82,38 @@ protected:
     session_state saved_;
     scripted_prompts said;
 };
+
+// Each review screen writes its lines grid's layout to the user's layout folder and takes it back
+// from there; Enter moves on as Tab, and the quantity takes number characters only.
+TEST_P(kharid_review_test, the_lines_grid_keeps_its_saved_layout_and_filters_its_keys) {
+    store_documents();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    current_session().layout_report_folder = folder.path();
+    for (const bool returns : {false, true}) {
+        const QString file = returns ? QStringLiteral("kharid_return_view.grd") : QStringLiteral("kharid_sanad_view.grd");
+        {
+            purchase::kharid_sanad_view view(current_session(), 1, returns);
+            ASSERT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(file))) << file.toStdString();
+            auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+            EXPECT_TRUE(lines->enter_as_tab());
+            const auto* accept = lines->key_filter(int(lines->column_names().indexOf(QStringLiteral("quantity"))));
+            ASSERT_NE(accept, nullptr);
+            EXPECT_TRUE((*accept)(QChar(u'7')));
+            EXPECT_TRUE((*accept)(QChar(u'.')));
+            EXPECT_FALSE((*accept)(QChar(u'x')));
+            // The user moves the quantity first and saves the layout.
+            lines->horizontalHeader()->moveSection(
+                lines->horizontalHeader()->visualIndex(int(lines->column_names().indexOf(QStringLiteral("quantity")))), 0);
+            lines->save_layout(QDir(folder.path()).filePath(file));
+        }
+        purchase::kharid_sanad_view again(current_session(), 1, returns);
+        EXPECT_EQ(again.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->visual_order().value(0),
+                  QStringLiteral("quantity"))
+            << file.toStdString();
+    }
+    current_session().layout_report_folder.clear();
+}
 
 TEST_P(kharid_review_test, both_documents_show_with_the_entry_totals) {
     store_documents();

@@ -145,7 +145,16 @@ TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
     auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
     ASSERT_EQ(results->row_count(), 1);
     EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("2"));
-    EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid7"))->row_count(), 2);
+    auto* found_lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid7"));
+    EXPECT_EQ(found_lines->row_count(), 2);
+    // The two lists' columns in their designed order; a discount of 0 shows empty.
+    const QStringList invoice_columns{"attach", "person_sale_name", "person_name", "stock_name",
+                                      "date",   "factor",           "serial",      "taxid"};
+    EXPECT_EQ(results->visual_order().mid(0, invoice_columns.size()), invoice_columns);
+    const QStringList line_columns{"amount", "fee", "quantity", "takhfif", "request_number", "part_name", "part", "radif"};
+    EXPECT_EQ(found_lines->visual_order().mid(0, line_columns.size()), line_columns);
+    const int discount = int(found_lines->column_names().indexOf(QStringLiteral("takhfif")));
+    EXPECT_EQ(found_lines->model()->data(found_lines->model()->index(0, discount)).toString(), QString());
     // The batch print walks the list (a form number outside 1 to 4 prints nothing) and ends on
     // the last invoice listed; with an empty list it says there is nothing to print.
     box(screen, "form_factor")->setText(QStringLiteral("0"));

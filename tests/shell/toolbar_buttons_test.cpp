@@ -102,10 +102,15 @@ TEST_F(toolbar_buttons_test, help_open_screens_list_and_contract_picker) {
         lay->addWidget(box);
         return w;
     });
-    // The contracts list hands back a number through the session.
+    // The contracts list hands back a number through the session; its list, marked to show its
+    // position, writes the current row into the main window's record boxes while it is open.
     screen_registry::add("hasab_gharar", [](QWidget*) {
         auto* d = new QDialog;
-        QTimer::singleShot(0, d, [d] {
+        auto* g = new widgets::data_grid(d);
+        g->set_shows_position(true);
+        QTimer::singleShot(0, d, [d, g] {
+            g->fill(db::row_set({QStringLiteral("number")}, {{QStringLiteral("1402-16")}, {QStringLiteral("1402-17")}}));
+            g->set_current(1, QStringLiteral("number"));
             shell_session().chosen_gharar_number = QStringLiteral(" 1402-17 ");
             d->accept();
         });
@@ -139,6 +144,8 @@ TEST_F(toolbar_buttons_test, help_open_screens_list_and_contract_picker) {
     window->pick_contract();
     EXPECT_EQ(box->text(), QStringLiteral("1402-17"));
     EXPECT_TRUE(shell_session().chosen_gharar_number.isEmpty());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window->toolbar_control("rec_count"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window->toolbar_control("rec_no"))->text(), QStringLiteral("2"));
     screen_registry::remove("sale_sanad");
     screen_registry::remove("hasab_gharar");
 }

@@ -18,6 +18,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "test_db.h"
 #include "treasury/cheque_series_dialog.h"
 #include "treasury/treasury_final_dialog.h"
@@ -450,4 +451,72 @@ TEST_P(cheque_screen_test, the_settlement_grids_offer_the_documents_cheques_by_t
     said.notices.clear();
     click(screen, "sorat_hasab");
     EXPECT_TRUE(said.notices.isEmpty());
+}
+
+// The received screen of a user without confinement: the receiving places are the cash boxes, the
+// search-tab person is a look-up that fills its code, the totals of a document without settlements
+// show "0"; a confined cashier's search must name his account.
+TEST_P(cheque_screen_test, receiving_places_search_pickers_and_settlement_totals_of_the_received_screen) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, name, hasab, company) VALUES ('1002', 'ديگري', '', 1)"));
+    treasury::cheque_store s(treasury_test::context(conn()));
+    s.save(treasury_test::sample_receipt(1));
+    treasury::cheque_document bare = treasury_test::sample_receipt(2);
+    bare.person = QStringLiteral("1002");
+    bare.links.clear();
+    s.save(bare);
+    treasury::cheque_document invoices_only = treasury_test::sample_receipt(3);
+    invoices_only.links.erase(invoices_only.links.begin() + 1);  // no statement
+    s.save(invoices_only);
+    {
+        treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+        auto* places = field<QComboBox>(screen, "pos_list");
+        ASSERT_EQ(places->count(), 2);  // blank and the one cash box
+        EXPECT_EQ(places->itemText(1), cash_box_text);
+
+        // Totals as loaded: document 3 has invoice links and no statement, document 2 none at all.
+        const std::vector<std::pair<const char*, QString>> third = {
+            {"sum_zavlin", QStringLiteral("500")}, {"sum_kharid", QString()}, {"sum__zavlin", QString()},
+            {"sum__kharid", QString()}, {"sum_sorat", QStringLiteral("0")}, {"sum_tankhah", QStringLiteral("0")}};
+        for (const auto& [name, text] : third) EXPECT_EQ(field(screen, name)->text(), text) << name;
+        click(screen, "m_pre");
+        ASSERT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));
+        const std::vector<std::pair<const char*, QString>> second = {
+            {"sum_zavlin", QStringLiteral("0")}, {"sum_kharid", QStringLiteral("0")}, {"sum__zavlin", QString()},
+            {"sum__kharid", QString()}, {"sum_sorat", QStringLiteral("0")}, {"sum_tankhah", QStringLiteral("0")}};
+        for (const auto& [name, text] : second) EXPECT_EQ(field(screen, name)->text(), text) << name;
+
+        // The person filter is chosen from the list; a typed name not in it is refused.
+        auto* person = field<widgets::lookup_combo>(screen, "person_list1");
+        for (const char* name : {"center_list1", "projeh_list1", "person_list2"})
+            EXPECT_NE(screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(name)), nullptr) << name;
+        ASSERT_TRUE(person->select_value(QStringLiteral("1002")));
+        emit person->chosen(person->position());
+        EXPECT_EQ(field(screen, "mperson_code1")->text(), QStringLiteral("1002"));
+        click(screen, "m_calc");
+        auto* results = field<widgets::data_grid>(screen, "SSDBGrid3");
+        ASSERT_EQ(results->row_count(), 2);  // the two cheques of document 2
+        EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("2"));
+        person->setEditText(QStringLiteral("نيست"));
+        EXPECT_FALSE(person->leave());
+        EXPECT_FALSE(said.messages.isEmpty());
+        person->setEditText(QString());
+        EXPECT_TRUE(person->leave());
+        EXPECT_EQ(field(screen, "mperson_code1")->text(), QString());
+    }
+
+    // A cashier's search is refused until it names his cash box.
+    conn().exec(QStringLiteral("INSERT INTO nagad_control_pos (no_sanad, carbar, bank, company, active) VALUES "
+                               "('دريافت چک', ?, ?, 1, 0)"),
+                {session.user_name, treasury_test::cash_box});
+    said.messages.clear();
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    click(screen, "m_calc");
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" حساب مشخص نشده است ..... حساب بايد مشخص گردد "));
+    auto* results = field<widgets::data_grid>(screen, "SSDBGrid3");
+    EXPECT_EQ(results->row_count(), 0);
+    choose(screen, "bank_list1", cash_box_text);
+    said.messages.clear();
+    click(screen, "m_calc");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(results->row_count(), 6);
 }

@@ -7,6 +7,7 @@
 #include "library/refusal.h"
 #include "platform/db/row_set.h"
 #include "test_db.h"
+#include "treasury/cheque_checks.h"
 #include "treasury/cheque_states.h"
 #include "treasury_fixture.h"
 
@@ -574,4 +575,94 @@ TEST_P(cheque_store_test, a_confined_cashier_finds_saves_and_deletes_only_the_ch
     EXPECT_FALSE(confined.first_serial(cheque_receipt_kind));  // no document of centre 02
     EXPECT_EQ(refusal_of([&] { confined.save(treasury_test::sample_receipt(6)); }),
               QStringLiteral(" مرکز مشخص نشده است ..... مرکز بايد مشخص گردد "));
+}
+
+TEST_P(cheque_store_test, the_date_order_setting_keeps_the_dates_of_a_kind_in_order_within_the_users_scope) {
+    // Receipts 1 and 3 at the cash box, 2 and 4 at the bank account.
+    const char* dates[] = {"1403/05/10", "1403/05/20", "1403/05/25", "1403/05/28"};
+    auto receipt = [&](int serial, const QString& date) {
+        cheque_document d = treasury_test::sample_receipt(serial);
+        d.pos = serial % 2 == 1 ? treasury_test::cash_box : treasury_test::bank_account;
+        d.date = date;
+        for (cheque_row& r : d.cheques) r.situation_date = date;
+        return d;
+    };
+    for (int serial = 1; serial <= 4; ++serial) save(receipt(serial, QString::fromLatin1(dates[serial - 1])));
+    conn().exec(QStringLiteral("UPDATE nagad_setup SET control_date = 1 WHERE company = 1"));
+
+    const QString tail = QStringLiteral(" ... ترتيب تاريخ بايد رعايت گردد.. ");
+    const QString before_last = QStringLiteral(" تاريخ سند از تاريخ آخرين سند ثبت شده كوچکتر ميباشد") + tail;
+    const QString earlier_later = QStringLiteral(" تاريخ سند قبلي بزرگتر ميباشد") + tail;
+    const QString later_earlier = QStringLiteral(" تاريخ سند بعدي كوچکتر ميباشد") + tail;
+    struct step {
+        bool confined;  // the cashier of the cash box
+        int serial;     // 0: a new document at the cash box
+        const char* date;
+        QString refused;  // empty: saved
+    };
+    const step steps[] = {
+        {false, 0, "1403/05/27", before_last},    // the last document (4) is dated 05/28
+        {true, 0, "1403/05/26", {}},              // the last of his scope (3) is dated 05/25: saved as 5
+        {false, 2, "1403/05/09", earlier_later},  // document 1 is dated 05/10
+        {false, 2, "1403/05/26", later_earlier},  // document 3 is dated 05/25
+        {false, 2, "1403/05/15", {}},
+        {false, 3, "1403/05/12", earlier_later},  // document 2 is dated 05/15 now
+        {true, 3, "1403/05/12", {}},              // within his scope document 1 comes before it
+        {true, 1, "1403/05/01", {}},              // the first of his scope has no earlier bound
+        {true, 1, "1403/05/13", later_earlier},   // document 3 is dated 05/12
+    };
+    for (const step& s : steps) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(s.confined).arg(s.serial).arg(QString::fromLatin1(s.date)).toStdString());
+        cheque_store st = store();
+        if (s.confined) st.set_scope(cash_scope{treasury_test::cash_box, {}});
+        const cheque_document d = receipt(s.serial == 0 ? 1 : s.serial, QString::fromLatin1(s.date));
+        const documents::document_identity loaded =
+            s.serial == 0 ? documents::document_identity{} : store().identity(cheque_receipt_kind, s.serial);
+        try {
+            st.save(d, loaded);
+            EXPECT_TRUE(s.refused.isEmpty());
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), s.refused);
+            EXPECT_EQ(r.focus(), QStringLiteral("mdate"));
+        }
+    }
+    EXPECT_EQ(store().last_serial(cheque_receipt_kind), 5);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 3 AND serial = 1 AND \"date\" = '1403/05/01'")), 2);
+
+    // The payments keep their own order; without the setting any date is taken.
+    save(treasury_test::sample_payment(20));  // dated 05/21
+    cheque_document early = treasury_test::sample_payment(9);
+    EXPECT_EQ(refusal_of([&] { store().save(early); }), before_last);
+    conn().exec(QStringLiteral("UPDATE nagad_setup SET control_date = 0 WHERE company = 1"));
+    EXPECT_EQ(store().save(early).serial, 2);
+}
+
+TEST_P(cheque_store_test, a_user_barred_from_linked_changes_may_not_save_an_issued_cheque_with_both_vouchers) {
+    const QString barred = QStringLiteral(" سند مالي مرتبط با اين سند صادر شده است .... ذخيره امكان پذير نيست ") +
+                           QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+    struct case_row {
+        bool no_linked_changes;
+        qint64 hasab, vosol_hasab;
+        bool refused;
+    };
+    const case_row cases[] = {
+        {true, 5, 6, true}, {true, 5, 0, false}, {true, 0, 6, false}, {false, 5, 6, false}};
+    int saved = 0;
+    for (const case_row& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.no_linked_changes).arg(c.hasab).arg(c.vosol_hasab).toStdString());
+        cheque_document d = treasury_test::sample_payment(1);
+        d.cheques.front().hasab = c.hasab;
+        d.cheques.front().vosol_hasab = c.vosol_hasab;
+        cheque_store st = store();
+        st.set_no_linked_changes(c.no_linked_changes);
+        EXPECT_EQ(refusal_of([&] { st.save(d); }), c.refused ? barred : QString());
+        if (!c.refused) ++saved;
+        // The screen's check before the others gives the same answer.
+        EXPECT_EQ(refusal_of([&] { check_linked_vouchers(d, c.no_linked_changes); }), c.refused ? barred : QString());
+    }
+    EXPECT_EQ(store().last_serial(cheque_payment_kind), saved);
+    // A received document has no such pair of vouchers.
+    cheque_document r = treasury_test::sample_receipt(1);
+    for (cheque_row& row : r.cheques) row.hasab = 5;
+    EXPECT_EQ(refusal_of([&] { check_linked_vouchers(r, true); }), QString());
 }

@@ -16,7 +16,7 @@ namespace treasury {
 QWidget* cash_screen::build_search_tab() {
     std::vector<QString> users;
     guarded(QStringLiteral("list_carbar_auto"), [&] { users = store().automation_users(); });
-    search_ = new treasury_search_panel(*this, kind_, accounts_, users);
+    search_ = new treasury_search_panel(*this, session(), lookups_, kind_, accounts_, users, scope_.center);
     search_panel_ = search_->panel();
     search_->on_search = [this] { run_search(); };
     search_->on_clear = [this] { clear_search(); };
@@ -24,19 +24,8 @@ QWidget* cash_screen::build_search_tab() {
 }
 
 void cash_screen::run_search() {
-    auto box = [&](const char* name) { return search_panel_->findChild<QLineEdit*>(QString::fromLatin1(name)); };
-    auto* banks = search_panel_->findChild<QComboBox*>(QStringLiteral("bank_list1"));
     // A confined user names his centre (seller control) or else his cash box (cashier control).
-    if (scope_.any()) {
-        if (!scope_.center.trimmed().isEmpty() && box("mcenter_code1")->text().trimmed().isEmpty()) {
-            box("mcenter_code1")->setFocus();
-            throw refusal(QStringLiteral(" مرکز مشخص نشده است ..... مرکز بايد مشخص گردد "));
-        }
-        if (scope_.center.trimmed().isEmpty() && banks->currentData().toLongLong() == 0) {
-            banks->setFocus();
-            throw refusal(QStringLiteral(" حساب مشخص نشده است ..... حساب بايد مشخص گردد "));
-        }
-    }
+    search_->check_scope(scope_);
     const cash_search_result found = store().search(kind_, search_->read());
     results_->fill(found.rows);
     sum_sum_res_->setText(found.total.format(true));

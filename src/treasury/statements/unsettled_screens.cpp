@@ -216,26 +216,9 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
         static const QStringList first_three = {u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s};
         if (first_three.contains(column) && grid1->source().value_at(row, column).toLongLong() == 0) look.text.clear();
     });
-    if (auto* v = qobject_cast<QVBoxLayout*>(grid1->parentWidget()->layout())) {
-        auto* letters = new widgets::data_grid(grid1->parentWidget());
-        letters->setObjectName(u"SSDBGrid3"_s);
-        letters->set_read_only(true);
-        letters->set_columns({rcol(u"letter"_s, QString(), 60)});
-        std::vector<QVector<QVariant>> rows;
-        const QStringList all = statements_ ? reports::index_letters() : QStringList{u"همه"_s};
-        for (const QString& l : all) rows.push_back({l});
-        letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
-        letters->setFixedWidth(90);
-        v->removeWidget(grid1);
-        auto* h = new QHBoxLayout;
-        h->addWidget(grid1, 1);
-        h->addWidget(letters);
-        v->insertLayout(0, h, 1);
-        connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-            const int row = letters->current_row();
-            if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
-        });
-    }
+    add_letter_list(
+        grid1, [this](const QString& letter) { filter_letter(letter); },
+        statements_ ? QStringList{} : QStringList{u"همه"_s});
     if (statements_)
         connect(grid1, &widgets::data_grid::row_column_changed, this,
                 [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_current(); }); });
