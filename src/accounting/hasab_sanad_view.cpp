@@ -80,7 +80,9 @@ void register_voucher_view_screens() {
         // Opened from the personal cartable, the voucher is the referred one.
         if (auto item = cartable_link::take(voucher_referral_kind))
             return new hasab_sanad_view(current_session(), item->document, item, p);
-        return new hasab_sanad_view(current_session(), current_session().open_sanad_paygir, std::nullopt, p);
+        // Opened by a document screen while the cartable is open, its selected row counts when it
+        // refers this voucher (the reply panel checks the kind and the number).
+        return new hasab_sanad_view(current_session(), current_session().open_sanad_paygir, cartable_link::selected(), p);
     });
 }
 

@@ -1,6 +1,10 @@
 #include "documents/document_pictures.h"
 
+#include "documents/document_identity.h"
+#include "documents/document_kind.h"
+#include "library/refusal.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +39,15 @@ void replace_document_picture(db::connection& c, int company, int picture_kind, 
     c.exec(u"INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, 1, ?, ?)"_s.arg(
                q(c, "pictures"), q(c, "no_sanad"), q(c, "sanad"), q(c, "radif"), q(c, "company"), q(c, "picture")),
            {picture_kind, serial, company, image});
+}
+
+void store_loaded_document_picture(db::connection& c, const document_kind& kind, int company,
+                                   const document_identity& loaded, int picture_kind, qint64 serial,
+                                   const QByteArray& image) {
+    db::transaction tx(c);
+    if (!identity_holds(c, kind, company, loaded)) throw refusal(u"سند فوق توسط كاربران ديگر حذف شده است ."_s);
+    replace_document_picture(c, company, picture_kind, serial, image);
+    tx.commit();
 }
 
 }  // namespace documents

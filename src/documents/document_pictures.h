@@ -16,6 +16,9 @@ class connection;
 
 namespace documents {
 
+struct document_identity;
+struct document_kind;
+
 // The bytes of the document's first picture (lowest `radif`); nothing when there is none or it
 // is empty.
 std::optional<QByteArray> read_document_picture(db::connection& c, int company, int picture_kind, qint64 serial);
@@ -23,5 +26,12 @@ std::optional<QByteArray> read_document_picture(db::connection& c, int company, 
 // Replaces the document's pictures by `image` as picture 1; an empty `image` leaves none. Call
 // inside the write's transaction.
 void replace_document_picture(db::connection& c, int company, int picture_kind, qint64 serial, const QByteArray& image);
+
+// The picture buttons of a screen showing a loaded document: in one transaction, checks that the
+// document is still stored as it was loaded (refused with the deleted-by-others message) and
+// replaces its pictures by `image` (an empty image removes them).
+void store_loaded_document_picture(db::connection& c, const document_kind& kind, int company,
+                                   const document_identity& loaded, int picture_kind, qint64 serial,
+                                   const QByteArray& image);
 
 }  // namespace documents

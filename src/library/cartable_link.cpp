@@ -27,6 +27,22 @@ std::optional<item> take(int kind) {
     return out;
 }
 
+namespace {
+std::function<std::optional<item>()>& selection_source() {
+    static std::function<std::optional<item>()> s;
+    return s;
+}
+}  // namespace
+
+void set_selection_source(std::function<std::optional<item>()> source) {
+    selection_source() = std::move(source);
+}
+
+std::optional<item> selected() {
+    if (!selection_source()) return std::nullopt;
+    return selection_source()();
+}
+
 void set_answer_listener(std::function<void(qint64, const QString&)> l) {
     listener() = std::move(l);
 }

@@ -30,6 +30,13 @@ struct item {
 void hand_over(const item& i);
 std::optional<item> take(int kind);
 
+// While the cartable is open it names the item of the selected row of the list in front (none
+// for the other pages). A review screen opened by another opener takes it as its referral when it
+// is about the document shown: the viewing is recorded, and a row of the received or substitute
+// list may be answered.
+void set_selection_source(std::function<std::optional<item>()> source);
+std::optional<item> selected();
+
 // A review screen that has answered an item tells the cartable, which marks its row.
 void set_answer_listener(std::function<void(qint64 inbox, const QString& answer)> listener);
 void answered(qint64 inbox, const QString& answer);

@@ -156,12 +156,44 @@ payam::payam(QWidget* parent) : QWidget(parent), store_(office_context::from(cur
     connect(tabs_->tabBar(), &QTabBar::tabBarDoubleClicked, this, [this](int i) { refresh(i); });
     // An answer given in a review screen opened from here marks its row.
     cartable_link::set_answer_listener([this](qint64 inbox, const QString& answer) { mark_answered(inbox, answer); });
+    cartable_link::set_selection_source([this] { return selected_item(); });
     load();
     resize(1100, 640);
 }
 
 payam::~payam() {
     cartable_link::set_answer_listener({});
+    cartable_link::set_selection_source({});
+}
+
+std::optional<cartable_link::item> payam::selected_item() const {
+    // The received and substitute lists hold the rows to answer; the answered and sent lists
+    // only name their document.
+    const int tab = tabs_->currentIndex();
+    if (tab == received_tab || tab == substitute_tab) {
+        widgets::data_grid* grid = tab == substitute_tab ? substitute_ : received_;
+        const int r = grid->current_row();
+        if (r < 0 || r >= grid->row_count()) return std::nullopt;
+        const inbox_row row = row_of(grid, r);
+        const int code = code_of(row.no);
+        const item_kind* k = kind_of(code);
+        if (!k) return std::nullopt;
+        return cartable_link::item{row.serial, row.sanad,  row.radif, code, k->text, row.mozoh.trimmed(),
+                                   row.faras.trimmed(), true, tab == substitute_tab};
+    }
+    if (tab == answered_tab || tab == sent_tab) {
+        const widgets::data_grid* grid = tab == sent_tab ? sent_ : answered_;
+        const std::vector<inbox_row>& rows = tab == sent_tab ? sent_rows_ : answered_rows_;
+        const int r = grid->current_row();
+        if (r < 0 || r >= int(rows.size())) return std::nullopt;
+        const inbox_row& row = rows[size_t(r)];
+        const int code = code_of(kind_display(row.no, false));
+        const item_kind* k = kind_of(code);
+        if (!k) return std::nullopt;
+        return cartable_link::item{row.serial, row.sanad, row.radif, code, k->text, row.mozoh.trimmed(),
+                                   row.faras.trimmed(), false};
+    }
+    return std::nullopt;
 }
 
 void payam::build_lists() {

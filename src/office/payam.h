@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/cartable_link.h"
 #include "office/office_store.h"
 #include "office/request_rules.h"
 #include "shell/toolbar_screen.h"
@@ -50,6 +51,8 @@ public:
     void open_archive(bool sent);
     // `m_delete`: withdraws the current unanswered item of the sent list.
     void withdraw();
+    // The item of the selected row of the list in front (received, answered, sent or substitute).
+    std::optional<cartable_link::item> selected_item() const;
     // `arja`: sends the request of the panel in front.
     void send_request();
     // `m_update3`: saves the alarm switches and the substitute.

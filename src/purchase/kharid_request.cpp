@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,12 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/report_lists.h"
+#include "platform/widgets/picture_panel.h"
+#include "library/document_referral.h"
+#include "sales/services/service_picture_tab.h"
+#include "stock/goods_request_queries.h"
 #include "stock/request_line_lookups.h"
+#include "stock/request_search_panel.h"
 
 namespace purchase {
 
@@ -103,16 +109,58 @@ kharid_request_screen::kharid_request_screen(session_state& session, qint64 open
     inner->setObjectName(n("SSTab2"));
     attach_ = new QPlainTextEdit(inner);
     attach_->setObjectName(n("mattach"));
-    inner->addTab(attach_, QStringLiteral("ملاحظات"));
+    inner->addTab(attach_, QStringLiteral("توضيحات"));
     history_ = make_list_grid(inner, n("history"),
                               {document_column(n("carbar"), QStringLiteral("نام کاربر"), {}, 160),
                                document_column(n("amal"), QStringLiteral("نوع عمل"), {}, 100),
                                document_column(n("datetime"), QStringLiteral("تاريخ / زمان"), {}, 180)});
     inner->addTab(history_, QStringLiteral("اطلاعات ثبت"));
+    // The referral into the office automation, and the referrals made.
+    auto* tools = new QWidget(inner);
+    auto* tv = new QHBoxLayout(tools);
+    add_referral_button(this, tv, session_, n("MENU_KHARID_SEND2AUTO"), kharid_request_referral().automation);
+    tv->addStretch(1);
+    inner->addTab(tools, QStringLiteral("ابزار"));
+    referrals_ = make_list_grid(inner, n("SSDBGrid_auto"),
+                                {document_column(n("faras"), QStringLiteral("فرستنده"), {}, 120),
+                                 document_column(n("date"), QStringLiteral("تاريخ ارسال"), {}, 130),
+                                 document_column(n("arja"), QStringLiteral("گيرنده"), {}, 120),
+                                 document_column(n("pasokh"), QStringLiteral("پاسخ گيرنده"), {}, 200),
+                                 document_column(n("return_date"), QStringLiteral("تاريخ پاسخ"), {}, 130),
+                                 document_column(n("sound"), QStringLiteral("نام پاسخ دهنده"), {}, 120),
+                                 document_column(n("ok"), QStringLiteral("تاييد"), {}, 50),
+                                 document_column(n("not_ok"), QStringLiteral("عدم تاييد"), {}, 60)});
+    inner->addTab(referrals_, QStringLiteral("اتوماسيون"));
     v->addWidget(inner, 1);
     v->addWidget(record_buttons());
 
+    search_page_ = new stock::request_search_panel(false, this);
+    connect(search_page_->calc(), &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
+    connect(search_page_->undo(), &QPushButton::clicked, this, [this] {
+        results_->clear_rows();
+        search_page_->clear(control_.has_value());
+    });
+    results_ = make_list_grid(nullptr, n("SSDBGrid5"),
+                              {document_column(n("name_person"), QStringLiteral("شخص درخواست كننده"), {}, 180),
+                               document_column(n("vahead"), QStringLiteral("واحد درخواست كننده"), {}, 160),
+                               document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
+                               document_column(n("serial"), QStringLiteral("سريال"), {}, 70)});
+    use_search_results(results_, n("serial"));
+    use_saved_layout(results_, n("kharid_request4.grd"));
+
+    const services::picture_tab pictures = services::make_picture_tab(this, session_, n("ImgEdit1"), QString());
+    picture_page_ = pictures.page;
+    picture_ = pictures.view;
+    picture_save_ = pictures.save;
+    connect(pictures.save, &QPushButton::clicked, this,
+            [this] { guarded(n("picture_save"), [this] { save_picture(); }); });
+    connect(pictures.remove, &QPushButton::clicked, this,
+            [this] { guarded(n("picture_delete"), [this] { delete_picture(); }); });
+
     tabs->addTab(entry_page_, QStringLiteral("ورود اطلاعات"));
+    tabs->addTab(search_page_, QStringLiteral("  جستجو  "));
+    tabs->addTab(results_, QStringLiteral("ليست اطلاعات"));
+    tabs->addTab(picture_page_, QStringLiteral(" تصوير "));
     use_document_tabs(tabs, entry_page_);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
@@ -135,6 +183,7 @@ kharid_request_screen::kharid_request_screen(session_state& session, qint64 open
             first = last_serial();
     });
     show_serial(first);
+    apply_rights();
 }
 
 QWidget* kharid_request_screen::build_header(QWidget* page) {
@@ -147,7 +196,19 @@ QWidget* kharid_request_screen::build_header(QWidget* page) {
     serial_ = new QLineEdit(panel);
     serial_->setObjectName(n("mserial"));
     serial_->setReadOnly(true);
+    serial_->installEventFilter(this);
     place(0, 0, QStringLiteral("شماره"), serial_);
+    // A double-click on the number opens the box that finds a request by its number.
+    find_ = new QLineEdit(panel);
+    find_->setObjectName(n("mfind_sanad"));
+    find_->setMaxLength(10);
+    filter_number_keys(find_);
+    find_->hide();
+    g->addWidget(find_, 0, 8);
+    connect(find_, &QLineEdit::editingFinished, this, [this] {
+        if (find_->isHidden()) return;
+        guarded(n("mfind_sanad"), [this] { find_typed_serial(); });
+    });
     date_ = new widgets::jalali_date_edit(panel);
     date_->setObjectName(n("MDATE"));
     connect(date_, &QLineEdit::editingFinished, date_, [this] {
@@ -211,6 +272,11 @@ void kharid_request_screen::build_lists() {
     unit_->setCurrentIndex(control_ ? 0 : -1);
     require_in_list(requester_, this);
     require_in_list(unit_, this);
+    QStringList persons, units;
+    for (int i = 0; i < requester_->count(); ++i) persons << requester_->itemText(i);
+    for (int i = 0; i < unit_->count(); ++i) units << unit_->itemText(i);
+    search_page_->set_lists(persons, units, control_.has_value());
+    search_page_->set_attribute_captions(dish_name.toString().trimmed(), dish_name2.toString().trimmed());
 
     // Centres, projects and contracts: under the user's request control only those of the user's
     // restriction rows (purchase requests), when the rows name any.
@@ -258,6 +324,7 @@ void kharid_request_screen::empty_file() {
     quietly([this] {
         lines_->clear_rows();
         history_->clear_rows();
+        referrals_->clear_rows();
         serial_->setText(QStringLiteral("0"));
         date_->clear_date();
         attach_->clear();
@@ -290,6 +357,9 @@ bool kharid_request_screen::load_serial(qint64 serial) {
         }
         for (const kharid_request_store::action& h : store().history(r.serial))
             history_->add_row({h.carbar, h.amal, h.datetime});
+        for (const stock::warehouse_referral& x : store().referrals(r.serial))
+            referrals_->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound,
+                                 x.ok ? QStringLiteral("*") : QString(), x.not_ok ? QStringLiteral("*") : QString()});
     });
     show_total();
     return true;
@@ -385,6 +455,90 @@ void kharid_request_screen::delete_request() {
         show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : std::nullopt);
         active_prompts().notice(this, QStringLiteral(" حذف شد "));
     });
+}
+
+bool kharid_request_screen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == serial_ && mode() == screen_mode::shown) {
+        find_->clear();
+        find_->show();
+        find_->setFocus();
+        return true;
+    }
+    return documents::document_screen::eventFilter(watched, event);
+}
+
+// A request found by its number, within the requester restriction; the shown request stays when
+// there is none.
+void kharid_request_screen::find_typed_serial() {
+    find_->hide();
+    const QString typed = find_->text().trimmed();
+    if (typed.isEmpty() || typed == serial_->text().trimmed()) return;
+    bool whole = false;
+    const qint64 serial = typed.toLongLong(&whole);
+    std::optional<loaded_kharid_request> found = whole && serial > 0 ? store().load(serial) : std::nullopt;
+    if (found && control_ &&
+        (found->request.vahead != control_->vahead.trimmed() || found->request.name_person != control_->person.trimmed()))
+        found.reset();
+    if (!found) {
+        active_prompts().notice(this, QStringLiteral(" اين شماره درخواست وجود ندارد "));
+        return;
+    }
+    if (has_unsaved_edits() &&
+        !active_prompts().yes_no(this, QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ")))
+        return;
+    show_serial(serial);
+}
+
+void kharid_request_screen::run_search() {
+    const stock::goods_request_filter f = search_page_->filter(control_.has_value());
+    results_->clear_rows();
+    results_->fill(stock::search_goods_requests(*session_.conn, session_.company, f, stock::request_book::purchase));
+    if (results_->row_count() > 0) results_->set_current(0, n("serial"));
+}
+
+void kharid_request_screen::apply_rights() {
+    picture_save_->setEnabled(session_.has_right(n("MENU_KHARID_UPDATEABLE")));
+}
+
+void kharid_request_screen::tab_shown(int index) {
+    // Back on the entry page, the request chosen in the result list is shown.
+    if (document_tabs()->widget(index) == entry_page_ && results_->row_count() > 0 && results_->current_row() >= 0) {
+        const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
+        if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
+        return;
+    }
+    if (document_tabs()->widget(index) != picture_page_ || shown_serial() == picture_serial_) return;
+    guarded(n("ImgEdit1"), [this] {
+        const auto bytes = store().picture(shown_serial());
+        picture_serial_ = shown_serial();
+        picture_->clear();
+        if (bytes) {
+            picture_->set_fit(false);
+            picture_->set_bytes(*bytes);
+        }
+    });
+}
+
+// Saving with nothing displayed removes the stored picture; either way the notice says saved.
+void kharid_request_screen::save_picture() {
+    if (mode() != screen_mode::shown || !loaded_) return;
+    store().save_picture(*loaded_, picture_->is_displayed() ? picture_->encoded("PNG") : QByteArray());
+    picture_serial_ = shown_serial();
+    active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+}
+
+void kharid_request_screen::delete_picture() {
+    if (mode() != screen_mode::shown || !loaded_) return;
+    if (loaded_->request.tayid) {
+        store().delete_picture(*loaded_);  // refused with its message
+        return;
+    }
+    if (shown_serial() == 0 || !picture_->is_displayed()) return;
+    if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
+        return;
+    store().delete_picture(*loaded_);
+    picture_->clear();
+    active_prompts().notice(this, QStringLiteral(" حذف شد "));
 }
 
 void register_kharid_request_screens() {

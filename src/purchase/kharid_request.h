@@ -12,12 +12,18 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace widgets {
 class data_grid;
 class grid_drop_down;
 class jalali_date_edit;
+class picture_panel;
 }  // namespace widgets
+
+namespace stock {
+class request_search_panel;
+}
 
 namespace purchase {
 
@@ -42,6 +48,7 @@ public:
     kharid_request read_request() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     std::optional<qint64> first_serial() override;
     std::optional<qint64> last_serial() override;
     std::optional<qint64> serial_before(qint64 serial) override;
@@ -49,6 +56,8 @@ protected:
     bool load_serial(qint64 serial) override;
     void begin_new() override;
     std::optional<QString> save_record() override;
+    void apply_rights() override;
+    void tab_shown(int index) override;
     void delete_record() override {}
     QString cannot_delete_text() const override { return {}; }
     QString delete_question_text() const override { return {}; }
@@ -59,6 +68,10 @@ private:
     void show_total();
     void on_cell_changed(int row, const QString& column);
     void delete_request();
+    void run_search();
+    void find_typed_serial();
+    void save_picture();
+    void delete_picture();
     kharid_request_store store() const;
 
     session_state& session_;
@@ -67,6 +80,7 @@ private:
     lookup_lists lookups_;
     QWidget* entry_page_ = nullptr;
     QLineEdit* serial_ = nullptr;
+    QLineEdit* find_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
     QComboBox* requester_ = nullptr;
     QComboBox* unit_ = nullptr;
@@ -77,6 +91,13 @@ private:
     widgets::data_grid* lines_ = nullptr;
     widgets::data_grid* history_ = nullptr;
     widgets::grid_drop_down* items_ = nullptr;
+    widgets::data_grid* referrals_ = nullptr;
+    stock::request_search_panel* search_page_ = nullptr;
+    widgets::data_grid* results_ = nullptr;
+    QWidget* picture_page_ = nullptr;
+    widgets::picture_panel* picture_ = nullptr;
+    QPushButton* picture_save_ = nullptr;
+    qint64 picture_serial_ = 0;
 };
 
 // Registers the entry screen (opened from the purchase menu's "درخواست خريد").

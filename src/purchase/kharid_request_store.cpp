@@ -1,5 +1,7 @@
 #include "purchase/kharid_request_store.h"
 
+#include "documents/document_pictures.h"
+
 #include "documents/audit_number.h"
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
@@ -509,6 +511,18 @@ std::optional<QByteArray> kharid_request_store::picture(qint64 serial) {
     const QByteArray bytes = r.value(n("picture")).toByteArray();
     if (bytes.isEmpty()) return std::nullopt;
     return bytes;
+}
+
+void kharid_request_store::save_picture(const loaded_kharid_request& loaded, const QByteArray& image) {
+    if (loaded.request.tayid) throw refusal(QStringLiteral(" سند تاييد شده ميباشد .... ثبت امكان پذير نيست  "));
+    documents::store_loaded_document_picture(*ctx_.conn, kind_, ctx_.company, loaded.identity, picture_request,
+                                             loaded.request.serial, image);
+}
+
+void kharid_request_store::delete_picture(const loaded_kharid_request& loaded) {
+    if (loaded.request.tayid) throw refusal(QStringLiteral(" سند تاييد شده ميباشد .... ثبت امكان پذير نيست  "));
+    documents::store_loaded_document_picture(*ctx_.conn, kind_, ctx_.company, loaded.identity, picture_request,
+                                             loaded.request.serial, QByteArray());
 }
 
 void kharid_request_store::answer_referral(qint64 serial, const stock::cartable_context& context,

@@ -1113,9 +1113,10 @@ void kharid_sanad::edit_line_serials() {
     const sales::serial_lists lists{cell("serial_in"), cell("serial_out"), cell("date1"),
                                     cell("date2"),     cell("attach"),     {}};
     sales::serial_sheet_look look;
-    look.name = n("kharid_sanad_serial");
+    // The return's sheet keeps its own name and layout file.
+    look.name = look_.returns ? n("kharid_return_old_serial") : n("kharid_sanad_serial");
     look.caption = QStringLiteral("فرم اطلاعات مربوط به سريال كالا & خريد");
-    look.layout_file = n("kharid_sanad_serial.grd");
+    look.layout_file = look.name + QStringLiteral(".grd");
     look.quantities = false;
     look.saved = QStringLiteral(" در اطلاعات فاكتور خريد ذخيره شد ");
     look.pack = [](const std::vector<sales::serial_row>& rows) {

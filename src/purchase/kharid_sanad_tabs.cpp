@@ -5,11 +5,15 @@
 // through a temporary file (the panel's picture is encoded in memory and bound as the row's
 // bytes).
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +49,38 @@ namespace {
 
 using documents::document_column;
 using sales::caption_label;
+
+// Runs `act` whenever the watched widget is resized or shown.
+class on_resize : public QObject {
+public:
+    on_resize(QObject* parent, std::function<void()> act) : QObject(parent), act_(std::move(act)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show) act_();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> act_;
+};
+
+// Places each total of `strip` under its column of `grid`, as wide as the column; a total whose
+// column is hidden or scrolled out of sight is hidden with it.
+void place_under_columns(widgets::data_grid* grid, QWidget* strip,
+                         const std::vector<std::pair<QString, QLabel*>>& totals) {
+    QHeaderView* h = grid->horizontalHeader();
+    const int offset = grid->viewport()->mapTo(strip->parentWidget(), QPoint(0, 0)).x() - strip->x();
+    for (const auto& [column, label] : totals) {
+        const int logical = grid->column_index(column);
+        const int x = logical < 0 ? -1 : h->sectionViewportPosition(logical);
+        if (logical < 0 || h->isSectionHidden(logical) || x < 0 ||
+            x + h->sectionSize(logical) > grid->viewport()->width()) {
+            label->hide();
+            continue;
+        }
+        label->setGeometry(offset + x, 2, h->sectionSize(logical), strip->height() - 4);
+        label->show();
+    }
+}
 using sales::check_box;
 using sales::date_edit;
 using sales::lookup;
@@ -426,11 +462,27 @@ QWidget* kharid_sanad::build_list_tab() {
         // The return list holds the lines themselves; its totals stand under it.
         v->addWidget(results_, 1);
         found_lines_->hide();
-        auto* sums = new QHBoxLayout;
-        for (const char* name : {"sum_amount11", "sum_fee11", "sum_quantity11"})
-            sums->addWidget(sales::caption_label(page, name, QStringLiteral("0")));
-        sums->addStretch(1);
-        v->addLayout(sums);
+        // Each total stands under its column, following the column as it is resized, moved or
+        // scrolled.
+        auto* strip = new QWidget(page);
+        strip->setObjectName(n("sums_strip"));
+        std::vector<std::pair<QString, QLabel*>> totals;
+        for (const auto& [column, name] : {std::pair{"amount", "sum_amount11"}, std::pair{"fee", "sum_fee11"},
+                                           std::pair{"quantity", "sum_quantity11"}}) {
+            QLabel* l = sales::caption_label(strip, name, QStringLiteral("0"));
+            l->setAlignment(Qt::AlignCenter);
+            totals.emplace_back(n(column), l);
+        }
+        strip->setFixedHeight(totals.front().second->sizeHint().height() + 4);
+        v->addWidget(strip);
+        auto place = [grid = results_, strip, totals] { place_under_columns(grid, strip, totals); };
+        QHeaderView* h = results_->horizontalHeader();
+        connect(h, &QHeaderView::sectionResized, strip, place);
+        connect(h, &QHeaderView::sectionMoved, strip, place);
+        connect(h, &QHeaderView::geometriesChanged, strip, place);
+        connect(results_->horizontalScrollBar(), &QScrollBar::valueChanged, strip, place);
+        strip->installEventFilter(new on_resize(strip, place));
+        results_->viewport()->installEventFilter(new on_resize(strip, place));
         results_->set_shows_position(true);
         use_search_results(results_, n("serial"));
         return page;

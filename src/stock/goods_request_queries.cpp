@@ -95,7 +95,7 @@ db::row_set request_contracts(db::connection& c, int company, const std::optiona
         v);
 }
 
-db::row_set search_goods_requests(db::connection& c, int company, const goods_request_filter& f) {
+db::row_set search_goods_requests(db::connection& c, int company, const goods_request_filter& f, request_book book) {
     const QString empty_date = QStringLiteral("    /  /  ");
     QString where;
     db::binds v{company};
@@ -137,17 +137,23 @@ db::row_set search_goods_requests(db::connection& c, int company, const goods_re
     text(f.dish_serial_from, "r.\"dish_serial\" >= ?");
     text(f.dish_serial_to, "r.\"dish_serial\" <= ?");
     text(f.dish, "TRIM(r.\"dish\") = ?");
-    like(f.name_driver, "s.\"name_driver\" LIKE ?");
-    text(f.car_driver, "TRIM(s.\"car_driver\") = ?");
-    text(f.num_distribute, "TRIM(s.\"num_distribute\") = ?");
-    date(f.date_distribute, "s.\"date_distribute\" = ?");
-    text(f.num_gomrok, "TRIM(s.\"num_gomrok\") = ?");
-    like(f.num_barnameh, "s.\"num_barnameh\" LIKE ?");
-    text(f.no_car, "TRIM(s.\"no_car\") = ?");
-    like(f.name_barnameh, "s.\"name_barnameh\" LIKE ?");
+    // Purchase requests have no delivery fields.
+    const bool purchase = book == request_book::purchase;
+    if (!purchase) {
+        like(f.name_driver, "s.\"name_driver\" LIKE ?");
+        text(f.car_driver, "TRIM(s.\"car_driver\") = ?");
+        text(f.num_distribute, "TRIM(s.\"num_distribute\") = ?");
+        date(f.date_distribute, "s.\"date_distribute\" = ?");
+        text(f.num_gomrok, "TRIM(s.\"num_gomrok\") = ?");
+        like(f.num_barnameh, "s.\"num_barnameh\" LIKE ?");
+        text(f.no_car, "TRIM(s.\"no_car\") = ?");
+        like(f.name_barnameh, "s.\"name_barnameh\" LIKE ?");
+    }
     return c.query(QStringLiteral("SELECT DISTINCT s.\"serial\", s.\"date\", s.\"name_person\", s.\"vahead\", "
-                                  "s.\"name_person_ok\" FROM \"stock_request\" s JOIN \"stock_request_radif\" r ON "
-                                  "r.\"company\" = s.\"company\" AND r.\"serial\" = s.\"serial\" WHERE s.\"company\" = ?") +
+                                  "s.\"name_person_ok\" FROM ") +
+                       (purchase ? QStringLiteral("\"kharid_request\" s JOIN \"kharid_request_radif\" r ON ")
+                                 : QStringLiteral("\"stock_request\" s JOIN \"stock_request_radif\" r ON ")) +
+                       QStringLiteral("r.\"company\" = s.\"company\" AND r.\"serial\" = s.\"serial\" WHERE s.\"company\" = ?") +
                        where + QStringLiteral(" ORDER BY s.\"serial\""),
                    v);
 }

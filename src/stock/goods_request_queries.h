@@ -51,9 +51,13 @@ struct goods_request_filter {
     // them, the others whole.
     QString num_distribute, num_gomrok, date_distribute, car_driver, num_barnameh, name_driver, no_car, name_barnameh;
 };
+// The books searched: goods requests (`stock_request`) or purchase requests (`kharid_request`,
+// which have no delivery fields).
+enum class request_book { goods, purchase };
 // The distinct `serial`, `date`, `name_person`, `vahead` and `name_person_ok` of the requests
 // found, by serial. Throws `refusal` (the invalid-value message) for a number that is not one.
-db::row_set search_goods_requests(db::connection& c, int company, const goods_request_filter& f);
+db::row_set search_goods_requests(db::connection& c, int company, const goods_request_filter& f,
+                                  request_book book = request_book::goods);
 
 // The action log of request `serial` (kind 9 its entry, 10 its approval), in time order.
 std::vector<warehouse_action> goods_request_history(db::connection& c, int company, qint64 serial, int kind = 9);

@@ -508,11 +508,8 @@ void write_request_picture(db::connection& c, const documents::document_kind& ki
                            const loaded_goods_request& loaded, const QByteArray& image, const QString& refused,
                            int picture_kind = picture_request) {
     if (!refused.isEmpty() && loaded.request.tayid) throw refusal(QStringLiteral(" سند تاييد شده ميباشد") + refused);
-    db::transaction tx(c);
-    if (!documents::identity_holds(c, kind, company, loaded.identity))
-        throw refusal(QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است ."));
-    documents::replace_document_picture(c, company, picture_kind, loaded.request.serial, image);
-    tx.commit();
+    documents::store_loaded_document_picture(c, kind, company, loaded.identity, picture_kind, loaded.request.serial,
+                                             image);
 }
 
 }  // namespace

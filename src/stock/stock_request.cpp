@@ -27,6 +27,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/picture_panel.h"
 #include "stock/request_line_lookups.h"
+#include "stock/request_search_panel.h"
 #include "stock/goods_request_queries.h"
 #include "stock/stock_request_view.h"
 #include "stock/warehouse_document_queries.h"
@@ -187,7 +188,9 @@ stock_request_screen::stock_request_screen(session_state& session, qint64 open_s
         });
     });
 
-    search_page_ = build_search_tab();
+    search_page_ = new request_search_panel(true, this);
+    connect(search_page_->calc(), &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
+    connect(search_page_->undo(), &QPushButton::clicked, this, [this] { clear_search(); });
     results_ = make_list_grid(nullptr, n("SSDBGrid5"),
                               {document_column(n("name_person"), QStringLiteral("شخص درخواست كننده"), {}, 180),
                                document_column(n("vahead"), QStringLiteral("واحد درخواست كننده"), {}, 160),
@@ -361,16 +364,11 @@ void stock_request_screen::build_lists() {
     unit_->setCurrentIndex(control_ ? 0 : -1);
     require_in_list(requester_, this);
     require_in_list(unit_, this);
-    auto* persons = search_page_->findChild<QComboBox*>(n("person_list_vahead1"));
-    auto* units = search_page_->findChild<QComboBox*>(n("mvahead1"));
-    for (int i = 0; i < requester_->count(); ++i) persons->addItem(requester_->itemText(i));
-    for (int i = 0; i < unit_->count(); ++i) units->addItem(unit_->itemText(i));
-    persons->setCurrentIndex(control_ ? 0 : -1);
-    units->setCurrentIndex(control_ ? 0 : -1);
-    require_in_list(persons, this);
-    require_in_list(units, this);
-    search_page_->findChild<QLabel*>(n("Label_no_zarf"))->setText(s.dish_name);
-    search_page_->findChild<QLabel*>(n("Label_zarf"))->setText(s.dish_name2);
+    QStringList persons, units;
+    for (int i = 0; i < requester_->count(); ++i) persons << requester_->itemText(i);
+    for (int i = 0; i < unit_->count(); ++i) units << unit_->itemText(i);
+    search_page_->set_lists(persons, units, control_.has_value());
+    search_page_->set_attribute_captions(s.dish_name, s.dish_name2);
     for (int i = 0; i < 8; ++i)
         if (s.takmil[i])
             if (auto* l = search_page_->findChild<QLabel*>((QStringLiteral("mtakmil%1").arg(i + 1) + QLatin1Char('1')))) l->setText(*s.takmil[i]);
@@ -654,127 +652,8 @@ void stock_request_screen::open_proforma() {
     open_screen(screen, [screen] { return screen_registry::create(screen); });
 }
 
-QWidget* stock_request_screen::build_search_tab() {
-    auto* page = new QWidget;
-    auto* panel = new QWidget(page);
-    panel->setObjectName(n("SSPanel1"));
-    auto* g = new QGridLayout(panel);
-    int row = 0;
-    auto box = [&](const char* name, bool number) {
-        auto* b = text_box(panel, name);
-        if (number) filter_number_keys(b);
-        return b;
-    };
-    auto pair = [&](const QString& caption, QLineEdit* from, QLineEdit* to) {
-        g->addWidget(new QLabel(caption, panel), row, 0);
-        g->addWidget(from, row, 1);
-        auto* b = new QPushButton(QStringLiteral("تا"), panel);
-        connect(b, &QPushButton::clicked, to, [from, to] { to->setText(from->text()); });
-        g->addWidget(b, row, 2);
-        g->addWidget(to, row, 3);
-        ++row;
-    };
-    auto single = [&](const QString& caption, QWidget* w) {
-        g->addWidget(new QLabel(caption, panel), row, 0);
-        g->addWidget(w, row, 1, 1, 3);
-        ++row;
-    };
-    pair(QStringLiteral("از شماره"), box("mserial1", true), box("mserial2", true));
-    pair(QStringLiteral("از تاريخ"), date_box(panel, "mdate1"), date_box(panel, "mdate2"));
-    auto* persons = new QComboBox(panel);
-    persons->setObjectName(n("person_list_vahead1"));
-    persons->setEditable(true);
-    single(QStringLiteral("شخص"), persons);
-    auto* units = new QComboBox(panel);
-    units->setObjectName(n("mvahead1"));
-    units->setEditable(true);
-    single(QStringLiteral("واحد"), units);
-    single(QStringLiteral("كالا"), box("mpart_code1", false));
-    pair(QStringLiteral("تعداد"), box("mquantity1", true), box("mquantity2", true));
-    single(QStringLiteral("مرکز"), box("center_list1", false));
-    single(QStringLiteral("پروژه"), box("projeh_list1", false));
-    single(QStringLiteral("قرارداد"), box("mgharar", false));
-    auto* dish_label = new QLabel(panel);
-    dish_label->setObjectName(n("Label_no_zarf"));
-    g->addWidget(dish_label, row, 0);
-    g->addWidget(box("dish_list1", false), row++, 1, 1, 3);
-    auto* dish_serial_label = new QLabel(panel);
-    dish_serial_label->setObjectName(n("Label_zarf"));
-    g->addWidget(dish_serial_label, row, 0);
-    g->addWidget(box("mdish1", false), row, 1);
-    auto* copy_dish = new QPushButton(QStringLiteral("تا"), panel);
-    g->addWidget(copy_dish, row, 2);
-    g->addWidget(box("mdish2", false), row++, 3);
-    connect(copy_dish, &QPushButton::clicked, panel, [panel] {
-        panel->findChild<QLineEdit*>(QStringLiteral("mdish2"))
-            ->setText(panel->findChild<QLineEdit*>(QStringLiteral("mdish1"))->text());
-    });
-    auto* remark = box("mattach1", false);
-    connect(remark, &QLineEdit::editingFinished, remark, [remark] {
-        if (!is_safe_text(remark->text())) remark->setFocus();
-    });
-    single(QStringLiteral("ملاحظات"), remark);
-    for (int i = 0; i < 8; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(delivery_captions[i]), panel);
-        label->setObjectName((QStringLiteral("mtakmil%1").arg(i + 1) + QLatin1Char('1')));
-        const QByteArray name = QByteArray(delivery_fields[i]) + "1";
-        QLineEdit* field = i == 2 ? date_box(panel, name.constData()) : box(name.constData(), false);
-        g->addWidget(label, row, 0);
-        g->addWidget(field, row++, 1, 1, 3);
-    }
-    auto* buttons = new QHBoxLayout;
-    auto* calc = push(page, "m_calc", QStringLiteral("محاسبه"));
-    auto* undo = push(page, "m_undo", QStringLiteral("پاك كن"));
-    connect(calc, &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
-    connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
-    buttons->addWidget(calc);
-    buttons->addWidget(undo);
-    buttons->addStretch(1);
-    auto* v = new QVBoxLayout(page);
-    v->addWidget(panel);
-    v->addLayout(buttons);
-    v->addStretch(1);
-    return page;
-}
-
 void stock_request_screen::run_search() {
-    auto* persons = search_page_->findChild<QComboBox*>(n("person_list_vahead1"));
-    auto* units = search_page_->findChild<QComboBox*>(n("mvahead1"));
-    // Under the control the search names the controlled unit and requester.
-    if (control_ && units->currentText().trimmed().isEmpty())
-        throw refusal(QStringLiteral(" واحد مشخص نشده است ..... واحد بايد مشخص گردد "), n("mvahead1"));
-    if (control_ && persons->currentText().trimmed().isEmpty())
-        throw refusal(QStringLiteral(" شخص درخواست کننده مشخص نشده است ..... واحد بايد مشخص گردد "),
-                      n("person_list_vahead1"));
-    auto t = [this](const char* name) {
-        if (auto* d = search_page_->findChild<widgets::jalali_date_edit*>(n(name))) return d->date_text();
-        return search_page_->findChild<QLineEdit*>(n(name))->text();
-    };
-    goods_request_filter f;
-    f.serial_from = t("mserial1");
-    f.serial_to = t("mserial2");
-    f.date_from = t("mdate1");
-    f.date_to = t("mdate2");
-    f.name_person = persons->currentText();
-    f.vahead = units->currentText();
-    f.part = t("mpart_code1");
-    f.quantity_from = t("mquantity1");
-    f.quantity_to = t("mquantity2");
-    f.attach = t("mattach1");
-    f.center = t("center_list1");
-    f.projeh = t("projeh_list1");
-    f.gharar = t("mgharar");
-    f.dish_serial_from = t("mdish1");
-    f.dish_serial_to = t("mdish2");
-    f.dish = t("dish_list1");
-    f.num_distribute = t("mnum_distribute1");
-    f.num_gomrok = t("mnum_gomrok1");
-    f.date_distribute = t("mdate_distribute1");
-    f.car_driver = t("mcar_driver1");
-    f.num_barnameh = t("mnum_barnameh1");
-    f.name_driver = t("mname_driver1");
-    f.no_car = t("mno_car1");
-    f.name_barnameh = t("mname_barnameh1");
+    const goods_request_filter f = search_page_->filter(control_.has_value());
     results_->clear_rows();
     results_->fill(search_goods_requests(*session_.conn, session_.company, f));
     if (results_->row_count() > 0) results_->set_current(0, n("serial"));
@@ -782,20 +661,7 @@ void stock_request_screen::run_search() {
 
 void stock_request_screen::clear_search() {
     results_->clear_rows();
-    for (QLineEdit* b : search_page_->findChildren<QLineEdit*>()) {
-        const QString name = b->objectName();
-        // The attribute fields keep their values.
-        if (name == u"dish_list1" || name == u"mdish1" || name == u"mdish2" || name.isEmpty()) continue;
-        if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
-            d->clear_date();
-        else
-            b->clear();
-    }
-    for (const char* name : {"person_list_vahead1", "mvahead1"}) {
-        auto* combo = search_page_->findChild<QComboBox*>(n(name));
-        combo->setCurrentIndex(control_ ? 0 : -1);
-        if (!control_) combo->setEditText(QString());
-    }
+    search_page_->clear(control_.has_value());
 }
 
 void stock_request_screen::tab_shown(int index) {

@@ -22,6 +22,8 @@ class picture_panel;
 
 namespace stock {
 
+class request_search_panel;
+
 // The goods request entry screen "درخواست كالا & انبارداري" (`stock_request`): one request of the
 // active company at a time, within the user's request control (a unit and requester his requests
 // are confined to). Its header (number, date, requester, unit, pro-forma link, cancelled and
@@ -69,7 +71,6 @@ private:
     void find_typed_serial();
     void refer_request();
     void open_proforma();
-    QWidget* build_search_tab();
     void run_search();
     void clear_search();
     goods_request_store store() const;
@@ -101,7 +102,7 @@ private:
     widgets::grid_drop_down* dish_ = nullptr;
     widgets::grid_drop_down* dish_serial_ = nullptr;
     qint64 picture_serial_ = 0;
-    QWidget* search_page_ = nullptr;
+    request_search_panel* search_page_ = nullptr;
     widgets::data_grid* results_ = nullptr;
 };
 

@@ -4,6 +4,10 @@
 // the dashboard opens with its figures; the contracts list hands over the number chosen.
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -11,6 +15,8 @@
 #include "accounting/hasab_dashbord.h"
 #include "accounting/hasab_gharar.h"
 #include "accounting/hasab_sanad_view.h"
+#include "library/cartable_link.h"
+#include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -103,6 +109,69 @@ TEST_P(voucher_view_screen_test, the_view_shows_a_voucher_switches_its_columns_a
     // The reply cannot be sent without a referral.
     EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
+// Opened by a document screen while the cartable's selected row refers the same voucher, the view
+// counts as opened for that referral: the viewing is logged and, on the received list, the reply
+// is allowed. A row about another voucher, or of another kind, changes nothing.
+TEST_P(voucher_view_screen_test, the_cartables_selected_row_counts_when_it_refers_the_voucher_shown) {
+    accounting::register_voucher_view_screens();
+    session_state& global = current_session();
+    global.conn = &conn();
+    global.company = 1;
+    global.user_serial = 1;
+    global.user_name = session.user_name;
+    global.today = session.today;
+    global.open_sanad_paygir = 11;
+    struct case_ {
+        qint64 document;
+        const char* kind_text;
+        bool answerable;
+        int seen_rows;
+        bool reply;
+    };
+    const case_ cases[] = {{12, "سند حسابداري", true, 0, false},
+                           {11, "رسيد انبار", true, 0, false},
+                           {11, "سند حسابداري", false, 1, false},
+                           {11, "سند حسابداري", true, 2, true}};
+    for (const case_& c : cases) {
+        cartable_link::set_selection_source([&c] {
+            return std::optional<cartable_link::item>(cartable_link::item{
+                5, c.document, 1, 13, QString::fromUtf8(c.kind_text), QStringLiteral("موضوع"), QStringLiteral("فرستنده"),
+                c.answerable});
+        });
+        std::unique_ptr<QWidget> view(screen_registry::create(QStringLiteral("hasab_sanad_view"), nullptr));
+        ASSERT_TRUE(view);
+        EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("dabir_carbar_control")), c.seen_rows) << c.document;
+        EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled(), c.reply) << c.document;
+    }
+    cartable_link::set_selection_source({});
+    std::unique_ptr<QWidget> alone(screen_registry::create(QStringLiteral("hasab_sanad_view"), nullptr));
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("dabir_carbar_control")), 2);
+    alone.reset();
+    global.conn = nullptr;
+}
+
+// The line grid's layout is written to the user's folder when missing and read back the next
+// time; the settings' columns still decide over what the file says.
+TEST_P(voucher_view_screen_test, the_saved_grid_layout_is_written_once_and_the_settings_override_it) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session.layout_report_folder = folder.path();
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("hasab_sanad_view.grd"));
+    auto gharar_hidden = [&] {
+        accounting::hasab_sanad_view view(session, 11);
+        auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        return lines->isColumnHidden(lines->column_index(QStringLiteral("gharar")));
+    };
+    EXPECT_TRUE(gharar_hidden());  // the new settings row shows no contract column
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const QDateTime written = QFileInfo(file).lastModified();
+    conn().exec(QStringLiteral("UPDATE hasab_setup SET gharar = 1 WHERE company = 1"));
+    EXPECT_FALSE(gharar_hidden());
+    conn().exec(QStringLiteral("UPDATE hasab_setup SET gharar = 0 WHERE company = 1"));
+    EXPECT_TRUE(gharar_hidden());
+    EXPECT_EQ(QFileInfo(file).lastModified(), written);  // read, not written again
 }
 
 TEST_P(voucher_view_screen_test, a_missing_voucher_shows_the_empty_state) {

@@ -1,17 +1,19 @@
 // The purchase request entry screen and the stock-level report screens driven offscreen on both
 // back-ends: a request typed with a blank grid row, refused without a unit, saved, changed and
-// deleted; the reorder-point report calculated, its totals shown, and a purchase request raised
+// deleted; the search tab walked by the browsing buttons, the picture tab and the referral right; the reorder-point report calculated, its totals shown, and a purchase request raised
 // from its rows after the question.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -20,6 +22,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_request.h"
 #include "purchase/kharid_request_ok.h"
 #include "purchase/kharid_request_view.h"
@@ -133,6 +136,96 @@ TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
     EXPECT_EQ(said.notices.back(), QStringLiteral(" حذف شد "));
     EXPECT_EQ(count("kharid_request", QStringLiteral("1 = 1")), 0);
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+}
+
+TEST_P(kharid_request_screen_test, the_search_picture_and_referral_tabs) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral(
+        "INSERT INTO kharid_request (serial, \"date\", person, name_person, vahead, tayid, tayid_date, batel, attach, "
+        "company) VALUES (1, '1403/01/01', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, '', 1), "
+        "(2, '1403/01/02', '', 'احمدي', 'اداري', 0, '    /  /  ', 0, '', 1), "
+        "(3, '1403/01/03', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, '', 1)"));
+    c.exec(QStringLiteral("INSERT INTO kharid_request_radif (serial, radif, part, quantity, quantity_ok, company) VALUES "
+                          "(1, 1, 'P1', 1, 0, 1), (2, 1, 'P1', 1, 0, 1), (3, 1, 'P2', 1, 0, 1)"));
+    purchase::kharid_request_screen screen(session);
+    ASSERT_EQ(screen.shown_serial(), 3);
+    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    ASSERT_EQ(tabs->count(), 4);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("  جستجو  "));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral(" تصوير "));
+
+    // The search lists requests 1 and 3 of the requester; the buttons walk only those.
+    combo(screen, "person_list_vahead1")->setCurrentText(QStringLiteral("رضايي"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    ASSERT_EQ(results->row_count(), 2);
+    screen.button("m_first")->click();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    screen.button("m_next")->click();
+    EXPECT_EQ(screen.shown_serial(), 3);
+    // Cleared, the buttons walk every request again.
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    EXPECT_EQ(results->row_count(), 0);
+    EXPECT_TRUE(combo(screen, "person_list_vahead1")->currentText().isEmpty());
+    screen.button("m_pre")->click();
+    EXPECT_EQ(screen.shown_serial(), 2);
+
+    // Going to a number: a missing one is refused and the shown request stays.
+    auto* find = screen.findChild<QLineEdit*>(QStringLiteral("mfind_sanad"));
+    ASSERT_NE(find, nullptr);
+    for (const char* typed : {"9", "1x"}) {
+        find->show();
+        find->setText(QString::fromLatin1(typed));
+        emit find->editingFinished();
+        EXPECT_EQ(said.notices.back(), QStringLiteral(" اين شماره درخواست وجود ندارد ")) << typed;
+        EXPECT_EQ(screen.shown_serial(), 2) << typed;
+    }
+    find->show();
+    find->setText(QStringLiteral("3"));
+    emit find->editingFinished();
+    EXPECT_EQ(screen.shown_serial(), 3);
+    EXPECT_TRUE(find->isHidden());
+    screen.button("m_pre")->click();
+    ASSERT_EQ(screen.shown_serial(), 2);
+
+    // The picture of request 2: stored, shown again when the tab is opened, removed after the question.
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    auto* view = screen.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+    ASSERT_NE(view, nullptr);
+    view->set_image(image);
+    screen.findChild<QPushButton*>(QStringLiteral("picture_save"))->click();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" ذخيره شد "));
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 15 AND sanad = 2 AND radif = 1")), 1);
+    view->clear();
+    screen.button("m_next")->click();
+    tabs->setCurrentIndex(3);
+    EXPECT_FALSE(view->is_displayed());
+    tabs->setCurrentIndex(0);
+    screen.button("m_pre")->click();
+    tabs->setCurrentIndex(3);
+    EXPECT_TRUE(view->is_displayed());
+    said.answers = {false};
+    screen.findChild<QPushButton*>(QStringLiteral("picture_delete"))->click();
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 15")), 1);
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("picture_delete"))->click();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" حذف شد "));
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 15")), 0);
+    EXPECT_FALSE(view->is_displayed());
+    tabs->setCurrentIndex(0);
+
+    // Referral without the right: refused with its message.
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("m_auto"))->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages[0], QStringLiteral(" امکان ارسال سند به اتوماسيون وجود ندارد \r\rبراي انجام اين عمل "
+                                               "دسترسي لازم را نداريد"));
+
+    // Without the right to change purchase documents the picture cannot be saved.
+    session.rights.remove(QStringLiteral("MENU_KHARID_UPDATEABLE"));
+    purchase::kharid_request_screen locked(session);
+    EXPECT_FALSE(locked.findChild<QPushButton*>(QStringLiteral("picture_save"))->isEnabled());
 }
 
 TEST_P(kharid_request_screen_test, a_controlled_user_picks_only_the_allowed_centres_and_contracts) {

@@ -1,17 +1,21 @@
 // Purchase requests and the stock-level reports on both back-ends: numbering from the company's
 // first request number and under concurrent saves, the checks in their order, the delete that
-// renumbers every row pointing at a later request, the approval, the reorder figures of a small
-// warehouse computed by hand, and the request raised from a report.
+// renumbers every row pointing at a later request, the approval, the search of the request
+// screen's search tab, the request's picture replaced or removed in one step, the reorder figures
+// of a small warehouse computed by hand, and the request raised from a report.
 
 #include <thread>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/transaction.h"
 #include "purchase/kharid_request_store.h"
+#include "library/refusal.h"
 #include "stock/goods_request_control_store.h"
+#include "stock/goods_request_queries.h"
 #include "purchase/stock_level_queries.h"
 #include "test_db.h"
 
+using namespace Qt::StringLiterals;
 using purchase::kharid_request;
 using purchase::kharid_request_line;
 using purchase::stock_level_kind;
@@ -242,6 +246,124 @@ TEST_P(kharid_request_test, a_delete_renumbers_every_row_that_points_at_a_later_
     EXPECT_FALSE(refused.deleted);
     ASSERT_TRUE(refused.refused);
     EXPECT_EQ(count("kharid_request"), 3);
+}
+
+TEST_P(kharid_request_test, the_search_narrows_by_each_filled_field_with_values_bound) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral(
+        "INSERT INTO kharid_request (serial, \"date\", person, name_person, vahead, tayid, tayid_date, batel, attach, "
+        "company) VALUES (1, '1403/01/10', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, 'عادي', 1), "
+        "(2, '1403/02/05', '', 'احمدي', 'اداري', 0, '    /  /  ', 0, 'فوري براي تعمير', 1), "
+        "(3, '1403/03/01', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, '', 1), "
+        "(4, '1403/02/06', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, 'فوري', 2)"));
+    c.exec(QStringLiteral(
+        "INSERT INTO kharid_request_radif (serial, radif, part, quantity, quantity_ok, center, projeh, gharar, "
+        "description, dish, dish_serial, company) VALUES "
+        "(1, 1, 'P1', 12, 0, 'C1', 'J1', 'G-1', '', 'بشکه', 'B-1', 1), "
+        "(1, 2, 'P2', 3, 0, '', '', '', '', '', 'B-9', 1), "
+        "(2, 1, 'P2', 20, 0, 'C2', '', '', '', 'گالن', 'B-4', 1), "
+        "(3, 1, 'P1', 5, 0, 'C1', 'J2', '', '', '', '', 1), "
+        "(3, 2, 'P2', 15, 0, '', '', '', '', '', '', 1), "
+        "(4, 1, 'P1', 12, 0, 'C1', '', '', '', '', '', 2)"));
+    using filter = stock::goods_request_filter;
+    auto with = [](auto set) {
+        filter f;
+        set(f);
+        return f;
+    };
+    const struct {
+        const char* what;
+        filter f;
+        std::vector<qint64> serials;
+    } cases[] = {
+        {"nothing filled: the company's requests", {}, {1, 2, 3}},
+        {"serial range", with([](filter& f) { f.serial_from = u"2"_s; f.serial_to = u"3"_s; }), {2, 3}},
+        {"date range, the empty date adds nothing",
+         with([](filter& f) { f.date_from = u"1403/02/01"_s; f.date_to = u"    /  /  "_s; }), {2, 3}},
+        {"requester", with([](filter& f) { f.name_person = u"رضايي"_s; }), {1, 3}},
+        {"unit", with([](filter& f) { f.vahead = u"اداري"_s; }), {2}},
+        {"item", with([](filter& f) { f.part = u"P1"_s; }), {1, 3}},
+        {"quantity range, a thousands comma dropped",
+         with([](filter& f) { f.quantity_from = u"10"_s; f.quantity_to = u"1,5"_s; }), {1, 3}},
+                {"item and quantity on the same line",
+         with([](filter& f) { f.part = u"P1"_s; f.quantity_from = u"10"_s; }), {1}},
+        {"remark containing a text", with([](filter& f) { f.attach = u"فوري"_s; }), {2}},
+        {"centre", with([](filter& f) { f.center = u"C1"_s; }), {1, 3}},
+        {"project", with([](filter& f) { f.projeh = u"J2"_s; }), {3}},
+        {"contract", with([](filter& f) { f.gharar = u"G-1"_s; }), {1}},
+        {"first attribute", with([](filter& f) { f.dish = u"گالن"_s; }), {2}},
+        {"second attribute range", with([](filter& f) { f.dish_serial_from = u"B-2"_s; f.dish_serial_to = u"B-5"_s; }),
+         {2}},
+        {"a quote is a value, not SQL", with([](filter& f) { f.name_person = u"x' OR '1'='1"_s; }), {}},
+        {"a remark that looks like SQL is a value too", with([](filter& f) { f.attach = u"' OR 1=1 --"_s; }), {}},
+        {"delivery fields are not the purchase book's", with([](filter& f) { f.name_driver = u"كريمي"_s; }),
+         {1, 2, 3}},
+    };
+    for (const auto& k : cases) {
+        db::row_set found = stock::search_goods_requests(c, 1, k.f, stock::request_book::purchase);
+        std::vector<qint64> serials;
+        for (found.move_first(); !found.eof(); found.move_next())
+            serials.push_back(found.value(QStringLiteral("serial")).toLongLong());
+        EXPECT_EQ(serials, k.serials) << k.what;
+    }
+    // A number box holding something else is refused.
+    EXPECT_THROW(stock::search_goods_requests(c, 1, with([](filter& f) { f.serial_from = u"1x"_s; }),
+                                              stock::request_book::purchase),
+                 refusal);
+}
+
+TEST_P(kharid_request_test, the_picture_is_replaced_or_removed_in_one_step_and_follows_renumbering) {
+    for (int i = 0; i < 3; ++i) save_new(request({line(1, "P1", "1")}));
+    db::connection& c = conn();
+    // The approval's picture of the same request is another kind and stays.
+    c.exec(QStringLiteral("INSERT INTO pictures (sanad, radif, no_sanad, company) VALUES (3, 1, 16, 1)"));
+    purchase::kharid_request_store store(ctx);
+    auto third = store.load(3);
+    ASSERT_TRUE(third);
+    const QByteArray first("first picture"), second("second picture");
+    store.save_picture(*third, first);
+    store.save_picture(*third, second);
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 15")), 1);
+    EXPECT_EQ(store.picture(3), std::optional<QByteArray>(second));
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 15 AND sanad = 3 AND radif = 1 AND company = 1")), 1);
+
+    // Deleting request 2 renumbers request 3 and its pictures with it.
+    auto two = store.load(2);
+    ASSERT_TRUE(store.remove(*two, std::nullopt, nullptr).deleted);
+    EXPECT_EQ(store.picture(2), std::optional<QByteArray>(second));
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 16 AND sanad = 2")), 1);
+
+    // The request as loaded before the renumbering is gone: refused, and nothing is written.
+    try {
+        store.save_picture(*third, first);
+        ADD_FAILURE() << "a stale request's picture was saved";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است ."));
+    }
+    EXPECT_EQ(store.picture(2), std::optional<QByteArray>(second));
+
+    // An approved request keeps its picture on save and on delete.
+    auto shown = store.load(2);
+    ASSERT_TRUE(shown);
+    shown->request.tayid = true;
+    for (bool remove : {false, true}) {
+        try {
+            remove ? store.delete_picture(*shown) : store.save_picture(*shown, first);
+            ADD_FAILURE() << "an approved request's picture changed";
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), QStringLiteral(" سند تاييد شده ميباشد .... ثبت امكان پذير نيست  "));
+        }
+    }
+    EXPECT_EQ(store.picture(2), std::optional<QByteArray>(second));
+
+    // Saving an empty display removes it, as does deleting; the approval's picture stays.
+    shown->request.tayid = false;
+    store.save_picture(*shown, QByteArray());
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 15")), 0);
+    store.save_picture(*shown, first);
+    store.delete_picture(*shown);
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 15")), 0);
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 16")), 1);
 }
 
 TEST_P(kharid_request_test, the_approver_alone_changes_or_withdraws_an_approval) {

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -321,6 +322,23 @@ TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_delet
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity11"))->text(), QStringLiteral("1.0"));
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount11"))->text(), QStringLiteral("1,000"));
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_fee11"))->text(), QStringLiteral("1,000"));
+    // Shown, each total stands under its own column.
+    screen.resize(1500, 900);
+    screen.show();
+    QApplication::processEvents();
+    for (const auto& [column, name] : {std::pair{"amount", "sum_amount11"}, std::pair{"fee", "sum_fee11"},
+                                       std::pair{"quantity", "sum_quantity11"}}) {
+        auto* label = screen.findChild<QLabel*>(QString::fromLatin1(name));
+        results->scrollTo(results->model()->index(0, results->column_index(QString::fromLatin1(column))));
+        QApplication::processEvents();
+        ASSERT_TRUE(label->isVisible()) << name;
+        const int logical = results->column_index(QString::fromLatin1(column));
+        const int left = results->viewport()->mapTo(&screen, QPoint(results->horizontalHeader()->sectionViewportPosition(logical), 0)).x();
+        const int middle = label->mapTo(&screen, QPoint(label->width() / 2, 0)).x();
+        EXPECT_GT(middle, left) << name;
+        EXPECT_LT(middle, left + results->horizontalHeader()->sectionSize(logical)) << name;
+    }
+    screen.hide();
     screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount11"))->text(), QStringLiteral("0"));
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();

@@ -7,7 +7,11 @@
 #include "purchase/kharid_sanad.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QTemporaryDir>
 #include <memory>
 
 #include <QCheckBox>
@@ -77,6 +81,34 @@ protected:
     session_state session;
     scripted_prompts said;
 };
+
+// Each purchase screen writes its grids' layouts to the user's layout folder under the screen's
+// own file names, and takes a layout saved there back when it opens again.
+TEST_P(kharid_sanad_test, the_purchase_screens_keep_their_saved_grid_layouts) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session.layout_report_folder = folder.path();
+    const QDir dir(folder.path());
+    { purchase::kharid_sanad screen(session); }
+    { purchase::kharid_return_old screen(session); }
+    { purchase::kharid_sanad_pish screen(session); }
+    for (const char* file : {"kharid_sanad.grd", "kharid_sanad3.grd", "kharid_sanad6.grd", "kharid_return_old.grd",
+                             "kharid_return_old3.grd", "kharid_sanad_pish.grd", "kharid_sanad_pish3.grd",
+                             "kharid_sanad_pish4.grd"})
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QString::fromLatin1(file)))) << file;
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("kharid_return_old6.grd"))));
+    // The user puts the serial first in the invoice list; the next opening shows it so.
+    {
+        purchase::kharid_sanad screen(session);
+        auto* list = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+        list->horizontalHeader()->moveSection(list->horizontalHeader()->visualIndex(list->column_index(QStringLiteral("serial"))), 0);
+        list->save_layout(dir.filePath(QStringLiteral("kharid_sanad3.grd")));
+    }
+    purchase::kharid_sanad again(session);
+    EXPECT_EQ(again.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"))->visual_order().value(0),
+              QStringLiteral("serial"));
+    session.layout_report_folder.clear();
+}
 
 TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
     // With no invoice the header stays closed until a new one is begun.

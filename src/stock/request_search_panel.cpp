@@ -1,0 +1,208 @@
+#include "stock/request_search_panel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "platform/widgets/jalali_date_edit.h"
+
+namespace stock {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+// The delivery fields in the order of their labels (`mtakmil1` to `mtakmil8`).
+const char* const delivery_fields[8] = {"mnum_distribute", "mnum_gomrok", "mdate_distribute", "mcar_driver",
+                                        "mnum_barnameh",   "mname_driver", "mno_car",         "mname_barnameh"};
+const char* const delivery_captions[8] = {"شماره پخش ",    "شماره گمركي", "تاريخ پخش", "شماره خودرو",
+                                          "شماره بارنامه", "نام راننده",  "نوع خودرو", "نام باربري"};
+
+QLineEdit* text_box(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(n(name));
+    return e;
+}
+
+widgets::jalali_date_edit* date_box(QWidget* parent, const char* name) {
+    auto* d = new widgets::jalali_date_edit(parent);
+    d->setObjectName(n(name));
+    // A date box takes a valid Solar Hijri date or the empty date; the check shows its message.
+    QObject::connect(d, &QLineEdit::editingFinished, d, [d] {
+        if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
+    });
+    return d;
+}
+
+QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(n(name));
+    return b;
+}
+
+}  // namespace
+
+request_search_panel::request_search_panel(bool delivery, QWidget* parent) : QWidget(parent) {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(n("SSPanel1"));
+    auto* g = new QGridLayout(panel);
+    int row = 0;
+    auto box = [&](const char* name, bool number) {
+        auto* b = text_box(panel, name);
+        if (number) filter_number_keys(b);
+        return b;
+    };
+    auto pair = [&](const QString& caption, QLineEdit* from, QLineEdit* to) {
+        g->addWidget(new QLabel(caption, panel), row, 0);
+        g->addWidget(from, row, 1);
+        auto* b = new QPushButton(QStringLiteral("تا"), panel);
+        connect(b, &QPushButton::clicked, to, [from, to] { to->setText(from->text()); });
+        g->addWidget(b, row, 2);
+        g->addWidget(to, row, 3);
+        ++row;
+    };
+    auto single = [&](const QString& caption, QWidget* w) {
+        g->addWidget(new QLabel(caption, panel), row, 0);
+        g->addWidget(w, row, 1, 1, 3);
+        ++row;
+    };
+    pair(QStringLiteral("از شماره"), box("mserial1", true), box("mserial2", true));
+    pair(QStringLiteral("از تاريخ"), date_box(panel, "mdate1"), date_box(panel, "mdate2"));
+    persons_ = new QComboBox(panel);
+    persons_->setObjectName(n("person_list_vahead1"));
+    persons_->setEditable(true);
+    single(QStringLiteral("شخص"), persons_);
+    units_ = new QComboBox(panel);
+    units_->setObjectName(n("mvahead1"));
+    units_->setEditable(true);
+    single(QStringLiteral("واحد"), units_);
+    single(QStringLiteral("كالا"), box("mpart_code1", false));
+    pair(QStringLiteral("تعداد"), box("mquantity1", true), box("mquantity2", true));
+    single(QStringLiteral("مرکز"), box("center_list1", false));
+    single(QStringLiteral("پروژه"), box("projeh_list1", false));
+    single(QStringLiteral("قرارداد"), box("mgharar", false));
+    auto* dish_label = new QLabel(panel);
+    dish_label->setObjectName(n("Label_no_zarf"));
+    g->addWidget(dish_label, row, 0);
+    g->addWidget(box("dish_list1", false), row++, 1, 1, 3);
+    auto* dish_serial_label = new QLabel(panel);
+    dish_serial_label->setObjectName(n("Label_zarf"));
+    g->addWidget(dish_serial_label, row, 0);
+    g->addWidget(box("mdish1", false), row, 1);
+    auto* copy_dish = new QPushButton(QStringLiteral("تا"), panel);
+    g->addWidget(copy_dish, row, 2);
+    g->addWidget(box("mdish2", false), row++, 3);
+    connect(copy_dish, &QPushButton::clicked, panel, [panel] {
+        panel->findChild<QLineEdit*>(QStringLiteral("mdish2"))
+            ->setText(panel->findChild<QLineEdit*>(QStringLiteral("mdish1"))->text());
+    });
+    auto* remark = box("mattach1", false);
+    connect(remark, &QLineEdit::editingFinished, remark, [remark] {
+        if (!is_safe_text(remark->text())) remark->setFocus();
+    });
+    single(QStringLiteral("ملاحظات"), remark);
+    if (delivery) {
+        for (int i = 0; i < 8; ++i) {
+            auto* label = new QLabel(QString::fromUtf8(delivery_captions[i]), panel);
+            label->setObjectName((QStringLiteral("mtakmil%1").arg(i + 1) + QLatin1Char('1')));
+            const QByteArray name = QByteArray(delivery_fields[i]) + "1";
+            QLineEdit* field = i == 2 ? date_box(panel, name.constData()) : box(name.constData(), false);
+            g->addWidget(label, row, 0);
+            g->addWidget(field, row++, 1, 1, 3);
+        }
+    }
+    auto* buttons = new QHBoxLayout;
+    calc_ = push(this, "m_calc", QStringLiteral("محاسبه"));
+    undo_ = push(this, "m_undo", QStringLiteral("پاك كن"));
+    buttons->addWidget(calc_);
+    buttons->addWidget(undo_);
+    buttons->addStretch(1);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(panel);
+    v->addLayout(buttons);
+    v->addStretch(1);
+}
+
+void request_search_panel::set_lists(const QStringList& persons, const QStringList& units, bool controlled) {
+    persons_->clear();
+    units_->clear();
+    persons_->addItems(persons);
+    units_->addItems(units);
+    persons_->setCurrentIndex(controlled ? 0 : -1);
+    units_->setCurrentIndex(controlled ? 0 : -1);
+    require_in_list(persons_, this);
+    require_in_list(units_, this);
+}
+
+void request_search_panel::set_attribute_captions(const QString& dish_name, const QString& dish_name2) {
+    findChild<QLabel*>(n("Label_no_zarf"))->setText(dish_name);
+    findChild<QLabel*>(n("Label_zarf"))->setText(dish_name2);
+}
+
+QString request_search_panel::text(const char* name) const {
+    if (auto* d = findChild<widgets::jalali_date_edit*>(n(name))) return d->date_text();
+    if (auto* b = findChild<QLineEdit*>(n(name))) return b->text();
+    return {};
+}
+
+goods_request_filter request_search_panel::filter(bool controlled) const {
+    // Under the control the search names the controlled unit and requester.
+    if (controlled && units_->currentText().trimmed().isEmpty())
+        throw refusal(QStringLiteral(" واحد مشخص نشده است ..... واحد بايد مشخص گردد "), n("mvahead1"));
+    if (controlled && persons_->currentText().trimmed().isEmpty())
+        throw refusal(QStringLiteral(" شخص درخواست کننده مشخص نشده است ..... واحد بايد مشخص گردد "),
+                      n("person_list_vahead1"));
+    goods_request_filter f;
+    f.serial_from = text("mserial1");
+    f.serial_to = text("mserial2");
+    f.date_from = text("mdate1");
+    f.date_to = text("mdate2");
+    f.name_person = persons_->currentText();
+    f.vahead = units_->currentText();
+    f.part = text("mpart_code1");
+    f.quantity_from = text("mquantity1");
+    f.quantity_to = text("mquantity2");
+    f.attach = text("mattach1");
+    f.center = text("center_list1");
+    f.projeh = text("projeh_list1");
+    f.gharar = text("mgharar");
+    f.dish_serial_from = text("mdish1");
+    f.dish_serial_to = text("mdish2");
+    f.dish = text("dish_list1");
+    f.num_distribute = text("mnum_distribute1");
+    f.num_gomrok = text("mnum_gomrok1");
+    f.date_distribute = text("mdate_distribute1");
+    f.car_driver = text("mcar_driver1");
+    f.num_barnameh = text("mnum_barnameh1");
+    f.name_driver = text("mname_driver1");
+    f.no_car = text("mno_car1");
+    f.name_barnameh = text("mname_barnameh1");
+    return f;
+}
+
+void request_search_panel::clear(bool controlled) {
+    for (QLineEdit* b : findChildren<QLineEdit*>()) {
+        const QString name = b->objectName();
+        // The attribute fields keep their values.
+        if (name == u"dish_list1" || name == u"mdish1" || name == u"mdish2" || name.isEmpty()) continue;
+        if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
+            d->clear_date();
+        else
+            b->clear();
+    }
+    for (QComboBox* combo : {persons_, units_}) {
+        combo->setCurrentIndex(controlled ? 0 : -1);
+        if (!controlled) combo->setEditText(QString());
+    }
+}
+
+}  // namespace stock
