@@ -119,6 +119,7 @@ void kharid_return_old::side_button(const QString& name) {
         link.year = check("old_year")->isChecked() ? -1 : 0;
         sales::sale_nagad list(session(), QString::number(serial), this, link);
         list.setWindowTitle(QStringLiteral("اسناد پرداختي فاكتورهاي برگشتي خريد & خريد"));
+        keep_payment_layout(&list);
         show_form(&list, form_kind::dialog);
     } else if (name == u"final") {
         sales::open_named_screen(this, n("kharid_final_return"), QStringLiteral("قطعي نمودن"));

@@ -1,6 +1,8 @@
 #include "purchase/kharid_sanad.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -1099,10 +1101,19 @@ void kharid_sanad::copy_invoice() {
     calc_totals();
 }
 
+void kharid_sanad::keep_payment_layout(QWidget* list) {
+    if (session().layout_report_folder.isEmpty()) return;
+    auto* grid = list->findChild<widgets::data_grid*>(n("SSDBGrid1"));
+    const QString path = QDir(session().layout_report_folder)
+                             .filePath(look_.returns ? n("kharid_return_pos.grd") : n("kharid_pos.grd"));
+    if (grid && !QFileInfo::exists(path)) grid->save_layout(path);
+}
+
 void kharid_sanad::open_payments() {
     sales::treasury_link link;
     link.purchase = true;
     sales::sale_nagad list(session(), QString::number(shown_serial()), this, link);
+    keep_payment_layout(&list);
     show_form(&list, form_kind::dialog);
 }
 

@@ -58,6 +58,9 @@ public:
     void print_found();
 
 protected:
+    // The payment list writes its designed grid layout to the user's layout folder when the file
+    // is missing (`kharid_pos.grd`, the return's `kharid_return_pos.grd`); it never reads it back.
+    void keep_payment_layout(QWidget* list);
     // What tells the purchase-side entry screens apart while they are built: the purchase
     // invoice screen and the purchase return screen share everything else.
     struct shape {

@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 #include <QCheckBox>
@@ -107,6 +108,15 @@ TEST_P(kharid_sanad_test, the_purchase_screens_keep_their_saved_grid_layouts) {
     purchase::kharid_sanad again(session);
     EXPECT_EQ(again.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"))->visual_order().value(0),
               QStringLiteral("serial"));
+    // The payment list writes its layout when it first opens.
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    purchase::kharid_sanad shown(session);
+    shown.button("m_last")->click();
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    shown.findChild<QPushButton*>(QStringLiteral("m_pos"))->click();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("kharid_pos.grd"))));
     session.layout_report_folder.clear();
 }
 
