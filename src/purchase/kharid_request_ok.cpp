@@ -23,6 +23,8 @@
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/picture_panel.h"
+#include "sales/services/service_picture_tab.h"
 
 namespace purchase {
 
@@ -86,6 +88,7 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
 void kharid_request_ok::build() {
     auto* outer = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
+    tabs_ = tabs;
     tabs->setObjectName(n("SSTab1"));
     outer->addWidget(tabs);
     auto* entry = new QWidget(tabs);
@@ -206,7 +209,49 @@ void kharid_request_ok::build() {
     buttons->addWidget(update);
     buttons->addStretch(1);
     page->addLayout(buttons);
+
+    // The approval's picture, read when the tab is opened for another request. Saving with nothing
+    // shown removes the stored one.
+    const services::picture_tab pictures = services::make_picture_tab(this, session_, n("ImgEdit1"), QString());
+    picture_page_ = pictures.page;
+    picture_ = pictures.view;
+    picture_save_ = pictures.save;
+    connect(pictures.save, &QPushButton::clicked, this, [this] {
+        guarded(this, n("picture_save"), [this] {
+            if (!loaded_) return;
+            store().save_approval_picture(*loaded_, picture_->is_displayed() ? picture_->encoded("PNG") : QByteArray());
+            picture_serial_ = loaded_->request.serial;
+            active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+        });
+    });
+    connect(pictures.remove, &QPushButton::clicked, this, [this] {
+        guarded(this, n("picture_delete"), [this] {
+            if (!loaded_ || !picture_->is_displayed()) return;
+            if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
+                return;
+            store().save_approval_picture(*loaded_, QByteArray());
+            picture_->clear();
+            active_prompts().notice(this, QStringLiteral(" حذف شد "));
+        });
+    });
+    tabs->addTab(picture_page_, QStringLiteral("تصوير تاييد درخواست"));
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int) { show_picture(); });
     resize(1150, 700);
+}
+
+void kharid_request_ok::show_picture() {
+    if (tabs_->currentWidget() != picture_page_ || !session_.conn) return;
+    const qint64 serial = loaded_ ? loaded_->request.serial : 0;
+    if (serial == picture_serial_) return;
+    guarded(this, n("ImgEdit1"), [&] {
+        picture_serial_ = serial;
+        picture_->clear();
+        const auto bytes = serial > 0 ? store().picture(serial, true) : std::nullopt;
+        if (bytes) {
+            picture_->set_fit(false);
+            picture_->set_bytes(*bytes);
+        }
+    });
 }
 
 kharid_request_store kharid_request_ok::store() const {
@@ -226,6 +271,11 @@ void kharid_request_ok::swap() {
     for (QWidget* w : std::initializer_list<QWidget*>{mtayid_, mattach_ok_, lines_}) w->setEnabled(shown);
     for (const char* b : {"m_first", "m_pre", "m_next", "m_last"}) findChild<QPushButton*>(n(b))->setEnabled(shown);
     findChild<QPushButton*>(n("m_update"))->setEnabled(shown && session_.has_right(n("MENU_KHARID_UPDATEABLE")));
+    picture_save_->setEnabled(shown && session_.has_right(n("MENU_KHARID_UPDATEABLE")));
+    // The picture tab serves a shown request only.
+    tabs_->setTabEnabled(tabs_->indexOf(picture_page_), shown);
+    if (!shown) tabs_->setCurrentIndex(0);
+    show_picture();
     if (!shown) {
         mserial_->setText(QStringLiteral("0"));
         mdate_->setText(QStringLiteral("    /  /  "));

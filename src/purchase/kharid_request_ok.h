@@ -10,10 +10,13 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
 struct session_state;
 
 namespace widgets {
 class data_grid;
+class picture_panel;
 }
 
 namespace purchase {
@@ -42,6 +45,7 @@ private:
     void show_totals();
     void move(const QString& button);
     kharid_request_store store() const;
+    void show_picture();
 
     session_state& session_;
     std::optional<loaded_kharid_request> loaded_;
@@ -52,6 +56,11 @@ private:
     QLabel *sum_quantity_ = nullptr, *sum_quantity_ok_ = nullptr;
     widgets::data_grid* lines_ = nullptr;
     widgets::data_grid* history_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QWidget* picture_page_ = nullptr;
+    widgets::picture_panel* picture_ = nullptr;
+    QPushButton* picture_save_ = nullptr;
+    qint64 picture_serial_ = -1;
 };
 
 void register_kharid_request_ok_screen();

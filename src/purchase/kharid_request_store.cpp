@@ -500,12 +500,12 @@ std::vector<stock::warehouse_referral> kharid_request_store::referrals(qint64 se
     return stock::document_referrals(*ctx_.conn, ctx_.company, kharid_request_automation_kind, serial);
 }
 
-std::optional<QByteArray> kharid_request_store::picture(qint64 serial) {
+std::optional<QByteArray> kharid_request_store::picture(qint64 serial, bool approval) {
     db::row_set r = ctx_.conn->query(
         ctx_.conn->sql().limit(QStringLiteral("SELECT \"picture\" FROM \"pictures\" WHERE \"company\" = ? AND "
                                               "\"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"radif\""),
                                1),
-        {ctx_.company, picture_request, serial});
+        {ctx_.company, approval ? picture_approval : picture_request, serial});
     if (r.empty()) return std::nullopt;
     r.move_first();
     const QByteArray bytes = r.value(n("picture")).toByteArray();
@@ -523,6 +523,11 @@ void kharid_request_store::delete_picture(const loaded_kharid_request& loaded) {
     if (loaded.request.tayid) throw refusal(QStringLiteral(" سند تاييد شده ميباشد .... ثبت امكان پذير نيست  "));
     documents::store_loaded_document_picture(*ctx_.conn, kind_, ctx_.company, loaded.identity, picture_request,
                                              loaded.request.serial, QByteArray());
+}
+
+void kharid_request_store::save_approval_picture(const loaded_kharid_request& loaded, const QByteArray& image) {
+    documents::store_loaded_document_picture(*ctx_.conn, kind_, ctx_.company, loaded.identity, picture_approval,
+                                             loaded.request.serial, image);
 }
 
 void kharid_request_store::answer_referral(qint64 serial, const stock::cartable_context& context,

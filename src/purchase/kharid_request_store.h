@@ -181,12 +181,15 @@ public:
 
     // The referrals of request `serial` in the office automation, in the order they were made.
     std::vector<stock::warehouse_referral> referrals(qint64 serial);
-    // The request's first picture; nullopt when there is none or it is empty.
-    std::optional<QByteArray> picture(qint64 serial);
+    // The request's first picture (`approval`: the approval's); nullopt when there is none or it
+    // is empty.
+    std::optional<QByteArray> picture(qint64 serial, bool approval = false);
     // Replaces the loaded request's picture by `image` (an empty image removes it), or removes it,
     // in one transaction; an approved request is refused and keeps its picture.
     void save_picture(const loaded_kharid_request& loaded, const QByteArray& image);
     void delete_picture(const loaded_kharid_request& loaded);
+    // The approval's picture, replaced by `image` or removed (an empty image), in one transaction.
+    void save_approval_picture(const loaded_kharid_request& loaded, const QByteArray& image);
 
     // The answer to the referral of request `serial` that the cartable item `context` is about,
     // with the lines as the review shows them (`radif` = grid position from 1; a line without an

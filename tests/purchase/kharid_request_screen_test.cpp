@@ -322,6 +322,28 @@ TEST_P(kharid_request_screen_test, the_approver_copies_the_quantities_and_approv
     EXPECT_EQ(said.messages[0], QStringLiteral(" درخواست بايد تاييد گردد \r\r ثبت امكان پذير نيست "));
     screen.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity_ok"))->text(), QStringLiteral("7.0"));
+    // The approval's picture is its own kind: stored, shown again, removed after the question.
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    ASSERT_EQ(tabs->count(), 2);
+    auto* view = screen.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+    view->set_image(image);
+    screen.findChild<QPushButton*>(QStringLiteral("picture_save"))->click();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" ذخيره شد "));
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 16 AND sanad = 1 AND radif = 1")), 1);
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 15")), 0);
+    EXPECT_FALSE(locked.findChild<QPushButton*>(QStringLiteral("picture_save"))->isEnabled());
+    purchase::kharid_request_ok again(session, 1);
+    auto* again_tabs = again.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    again_tabs->setCurrentIndex(1);
+    auto* again_view = again.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+    EXPECT_TRUE(again_view->is_displayed());
+    said.answers = {true};
+    again.findChild<QPushButton*>(QStringLiteral("picture_delete"))->click();
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 16")), 0);
+    EXPECT_FALSE(again_view->is_displayed());
+
     screen.findChild<QCheckBox*>(QStringLiteral("mtayid"))->setChecked(true);
     ASSERT_TRUE(screen.save());
     EXPECT_EQ(count("kharid_request", QStringLiteral("serial = 1 AND tayid = 1 AND name_person_ok = 'خريدار'")), 1);
