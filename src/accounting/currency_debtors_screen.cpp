@@ -40,8 +40,10 @@ bool zero(const QVariant& v) { return v.isNull() || v.toString().toDouble() == 0
 
 }  // namespace
 
-currency_debtors_screen::currency_debtors_screen(session_state& s, QWidget* parent)
-    : report_frame(s, u"sale_hasab_debit_dollar"_s, u"گزارش ليست بدهكاران ارزي& فروش"_s, parent) {
+currency_debtors_screen::currency_debtors_screen(session_state& s, bool purchase, QWidget* parent)
+    : report_frame(s, purchase ? u"kharid_hasab_credit_dollar"_s : u"sale_hasab_debit_dollar"_s,
+                   purchase ? u"گزارش ليست بستانکاران ارزي& خريد"_s : u"گزارش ليست بدهكاران ارزي& فروش"_s, parent),
+      purchase_(purchase) {
     clear_button()->hide();
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
@@ -72,7 +74,7 @@ currency_debtors_screen::currency_debtors_screen(session_state& s, QWidget* pare
     add_total(g1, u"sum_res"_s, u"sum_res"_s);
     add_total(g1, u"sum_pay"_s, u"sum_pay"_s);
     add_total(g1, u"sum_amount_f"_s, u"sum_factor"_s);
-    // A buyer in credit is red in every column; zero amounts show empty.
+    // A person whose balance is below zero is red in every column; zero amounts show empty.
     g1->set_row_look([g1](int r, const QString& column, widgets::cell_look& look) {
         const db::row_set& rows = g1->source();
         if (!g1->bound() || r < 0 || r >= rows.record_count()) return;
@@ -91,7 +93,7 @@ currency_debtors_screen::currency_debtors_screen(session_state& s, QWidget* pare
     guarded(this, u"load"_s, [this, &s] {
         load_layouts();
         if (!s.conn) return;
-        const auto [from, to] = deduction_default_period(*s.conn, s.company);
+        const auto [from, to] = deduction_default_period(*s.conn, s.company, purchase_ ? 2 : 1);
         date1_->set_date_text(from);
         date2_->set_date_text(to);
         currency_->addItems(reports::coded_list(*s.conn, s.company, 20));
@@ -105,6 +107,7 @@ reports::report_frame::calc_job currency_debtors_screen::prepare_calc() {
     f.date1 = date1_->date_text();
     f.date2 = date2_->date_text();
     f.currency = currency_->currentText().trimmed();
+    f.purchase = purchase_;
     const int company = session().company;
     auto out = std::make_shared<db::row_set>();
     return {[f, company, out](db::connection& c) { *out = currency_debtors(c, company, f); },
@@ -120,12 +123,14 @@ void currency_debtors_screen::show_rows(const db::row_set& rows) {
         factor.add(rows.value_at(i, u"sum_amount_f"_s));
         res.add(rows.value_at(i, u"sum_res"_s));
         pay.add(rows.value_at(i, u"sum_pay"_s));
-        balance.add(rows.value_at(i, u"sum_mandeh"_s));  // invoiced − received + paid
+        balance.add(rows.value_at(i, u"sum_mandeh"_s));  // the rows' own balances
     }
-    set_total(u"sum_factor"_s, factor.decimal_text(), amount);
-    set_total(u"sum_res"_s, res.decimal_text(), amount);
-    set_total(u"sum_pay"_s, pay.decimal_text(), amount);
-    set_total(u"sum_mandeh"_s, balance.decimal_text(), amount);
+    // The suppliers' totals always show a decimal, so a zero total reads 0.0.
+    const QString pattern = purchase_ ? u"###,##0.0#"_s : amount;
+    set_total(u"sum_factor"_s, factor.decimal_text(), pattern);
+    set_total(u"sum_res"_s, res.decimal_text(), pattern);
+    set_total(u"sum_pay"_s, pay.decimal_text(), pattern);
+    set_total(u"sum_mandeh"_s, balance.decimal_text(), pattern);
 }
 
 void currency_debtors_screen::apply_letter() {
@@ -148,7 +153,9 @@ QString currency_debtors_screen::open_person() {
 
 void register_currency_debtors_screen() {
     screen_registry::add(u"sale_hasab_debit_dollar"_s,
-                         [](QWidget* p) { return new currency_debtors_screen(current_session(), p); });
+                         [](QWidget* p) { return new currency_debtors_screen(current_session(), false, p); });
+    screen_registry::add(u"kharid_hasab_credit_dollar"_s,
+                         [](QWidget* p) { return new currency_debtors_screen(current_session(), true, p); });
 }
 
 }  // namespace accounting

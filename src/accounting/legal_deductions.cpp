@@ -42,8 +42,8 @@ void stamp(db::connection& c, const QString& sql, int company, const std::vector
 std::vector<deduction_row> list_deductions(db::connection& c, int company, const deduction_filter& f) {
     const db::dialect& d = c.sql();
     const QString date = d.quote(QStringLiteral("date"));
-    QString where = QStringLiteral("s.final = 1 AND s.no_sanad = 1 AND s.company = ? AND s.%1 >= ? AND s.%1 <= ?").arg(date);
-    db::binds v{company, f.date1, f.date2};
+    QString where = QStringLiteral("s.final = 1 AND s.no_sanad = ? AND s.company = ? AND s.%1 >= ? AND s.%1 <= ?").arg(date);
+    db::binds v{f.kind, company, f.date1, f.date2};
     auto add = [&](const QString& condition, const QVariant& value = {}) {
         where += QStringLiteral(" AND ") + condition;
         if (value.isValid()) v.push_back(value);
@@ -100,15 +100,15 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
 }
 
 void write_back_deductions(db::connection& c, int company, const QString& user_name, qint64 user_serial,
-                           const std::vector<deduction_row>& rows, bool receipts) {
+                           const std::vector<deduction_row>& rows, bool receipts, int kind) {
     db::transaction tx(c);
     // What is stored now, compared with what was listed: another user's change since then is
     // never overwritten silently.
     QStringList changed;
     for (const deduction_row& x : rows) {
-        db::row_set now = c.query(QStringLiteral("SELECT %1 FROM sale_book WHERE no_sanad = 1 AND serial = ? AND company = ?")
+        db::row_set now = c.query(QStringLiteral("SELECT %1 FROM sale_book WHERE no_sanad = ? AND serial = ? AND company = ?")
                                       .arg(five(receipts)),
-                                  {x.serial, company});
+                                  {kind, x.serial, company});
         if (now.empty()) {
             changed << x.factor;
             continue;
@@ -121,17 +121,18 @@ void write_back_deductions(db::connection& c, int company, const QString& user_n
                       changed.join(QStringLiteral("، ")) + QStringLiteral("\r\rلطفا مجددا محاسبه نماييد "));
     const QString sfx = receipts ? QStringLiteral("_sign") : QString();
     db::statement update(c, QStringLiteral("UPDATE sale_book SET car%1 = ?, bimeh%1 = ?, maliat%1 = ?, pish%1 = ?, "
-                                           "menus%1 = ? WHERE no_sanad = 1 AND serial = ? AND company = ?")
+                                           "menus%1 = ? WHERE no_sanad = ? AND serial = ? AND company = ?")
                                 .arg(sfx));
     for (const deduction_row& x : rows) {
         const deductions& t = x.typed;
-        update.exec({t.car.to_db(), t.bimeh.to_db(), t.maliat.to_db(), t.pish.to_db(), t.menus.to_db(), x.serial, company});
+        update.exec({t.car.to_db(), t.bimeh.to_db(), t.maliat.to_db(), t.pish.to_db(), t.menus.to_db(), kind, x.serial, company});
     }
     c.exec(QStringLiteral("INSERT INTO sale_carbar_control (%1, serial, name, amal, attach, company) "
                           "VALUES (?, ?, ?, ?, ?, ?)")
                .arg(c.sql().quote(QStringLiteral("datetime"))),
            {server_now_jalali(c), user_serial, user_name, QStringLiteral("بروزآوري"),
-            QStringLiteral("ثبت کسورات قانوني فاکتورهاي فروش"), company});
+            kind == 2 ? QStringLiteral("ثبت کسورات قانوني فاکتورهاي خريد") : QStringLiteral("ثبت کسورات قانوني فاکتورهاي فروش"),
+            company});
     tx.commit();
 }
 
@@ -212,13 +213,13 @@ void stamp_returns(db::connection& c, int company, const std::vector<qint64>& ta
 
 namespace accounting {
 
-std::pair<QString, QString> deduction_default_period(db::connection& c, int company) {
+std::pair<QString, QString> deduction_default_period(db::connection& c, int company, int kind) {
     const QString empty = QStringLiteral("    /  /  ");
     const QString date = c.sql().quote(QStringLiteral("date"));
     db::row_set r = c.query(QStringLiteral("SELECT MIN(%1) AS min_date, MAX(%1) AS max_date FROM sale_book "
-                                           "WHERE company = ? AND no_sanad = 1")
+                                           "WHERE company = ? AND no_sanad = ?")
                                 .arg(date),
-                            {company});
+                            {company, kind});
     r.move_first();
     if (r.value(QStringLiteral("min_date")).isNull()) return {empty, empty};
     const QVariant report = c.scalar(QStringLiteral("SELECT date_report FROM sale_setup WHERE company = ?"), {company});
@@ -249,7 +250,14 @@ std::vector<pick_entry> deduction_buyers(db::connection& c, int company) {
                    company);
 }
 
-std::vector<pick_entry> deduction_agents(db::connection& c, int company) {
+std::vector<pick_entry> deduction_agents(db::connection& c, int company, int kind) {
+    if (kind == 2)
+        return entries(c,
+                       QStringLiteral("SELECT p.serial AS code, %1 AS name FROM sale_agent a JOIN file_person p "
+                                      "ON p.serial = a.person AND p.company = a.company WHERE a.company = ? AND a.no_sanad = 2 "
+                                      "ORDER BY p.family, p.name, p.laghab")
+                           .arg(QString::fromLatin1(person_name_sql)),
+                       company);
     return entries(c,
                    QStringLiteral("SELECT p.serial AS code, %1 AS name FROM sale_visitor v JOIN file_person p "
                                   "ON p.serial = v.person AND p.company = v.company WHERE v.company = ? AND v.no_sanad = 1 "

@@ -47,17 +47,19 @@ struct deduction_filter {
     // of the deductions, and each ticked kind lists only invoices whose deduction was received.
     bool receipts = false;
     bool car_sign = false, bimeh_sign = false, maliat_sign = false, pish_sign = false, menus_sign = false;
+    int kind = 1;  // the invoices: 1 sales, 2 purchase (the suppliers' register)
 };
 
-// The final sales invoices of the company that match, by serial.
+// The final invoices of the filter's kind of the company that match, by serial.
 std::vector<deduction_row> list_deductions(db::connection& c, int company, const deduction_filter& f);
 
 // Writes the typed deductions of every row back in one transaction with its usage-log row.
 // Before writing, each invoice's stored deductions are compared with those listed: when another
 // user changed (or removed) one since, nothing is written and the refusal names the invoices.
 // `receipts`: the rows carry receipt values, written into `car_sign` ... `menus_sign`.
+// `kind`: 1 sales invoices, 2 purchase invoices (its own usage-log text).
 void write_back_deductions(db::connection& c, int company, const QString& user_name, qint64 user_serial,
-                           const std::vector<deduction_row>& rows, bool receipts = false);
+                           const std::vector<deduction_row>& rows, bool receipts = false, int kind = 1);
 
 // The settings the deductions voucher takes: account and detail per kind (1 good performance,
 // 2 insurance, 3 withholding tax, 4 advance, 5 penalties) and whether the buyer's detail
@@ -83,15 +85,17 @@ void stamp_returns(db::connection& c, int company, const std::vector<qint64>& ta
 namespace accounting {
 
 // The register's default period: from the first (or, unless `date_report` of the sales settings
-// is 1, the last) to the last date of the company's sales invoices; empty dates without any.
-std::pair<QString, QString> deduction_default_period(db::connection& c, int company);
+// is 1, the last) to the last date of the company's invoices of the kind (1 sales, 2 purchase);
+// empty dates without any.
+std::pair<QString, QString> deduction_default_period(db::connection& c, int company, int kind = 1);
 
 // A buyer, sales agent or contract offered by the register's pick lists.
 struct pick_entry {
     QString code, name;
 };
 std::vector<pick_entry> deduction_buyers(db::connection& c, int company);
-std::vector<pick_entry> deduction_agents(db::connection& c, int company);
+// The sales agents (`sale_visitor`), or with kind 2 the purchase agents (`sale_agent` kind 2).
+std::vector<pick_entry> deduction_agents(db::connection& c, int company, int kind = 1);
 std::vector<pick_entry> deduction_contracts(db::connection& c, int company);
 
 }  // namespace accounting

@@ -41,6 +41,7 @@ const std::vector<layout_spec>& specs() {
         {u"sale_hasab_sorat2_rep"_s, {}, 5, u"sale_hasab_sorat"_s, false},
         {u"sale_hasab_PERSON_rep"_s, u"sale_hasab_person"_s, 1, u"sale_hasab_PERSON"_s, true},
         {u"sale_HASAB_debit_dollar_REP"_s, u"sale_hasab_debit_dollar"_s, 1, u"sale_hasab_debit_dollar"_s, true},
+        {u"kharid_HASAB_CREDIT_dollar_REP"_s, u"kharid_hasab_credit_dollar"_s, 1, u"kharid_hasab_credit_dollar"_s, true},
     };
     return list;
 }

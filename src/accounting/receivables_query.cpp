@@ -85,20 +85,22 @@ db::row_set currency_debtors(db::connection& c, int company, const currency_debt
         b.push_back(currency);
     }
     b.insert(b.end(), {company, company, company});
-    // The treasury lines of the buyer and currency that settle sales invoices, whatever their date.
+    // The sales side leaves out cancelled treasury lines; the purchase side counts them.
+    const QString live = f.purchase ? QString() : n(" AND (n.batel = 0 OR n.batel IS NULL)");
+    // The treasury lines of the person and currency that settle invoices, whatever their date.
     const QString treasury = QStringLiteral(
         "SELECT n.person, TRIM(n.no_dollar) AS no_dollar, SUM(%1) AS amount FROM nagad_sanad n WHERE n.company = ?"
-        " AND n.%2 = '1' AND (n.batel = 0 OR n.batel IS NULL) AND TRIM(COALESCE(n.zavlin, '')) <> '' AND %3"
+        " AND n.%2 = '1'%4 AND TRIM(COALESCE(n.zavlin, '')) <> '' AND %3"
         " GROUP BY n.person, TRIM(n.no_dollar)");
     return c.query(
         QStringLiteral(
             "WITH inv AS (SELECT s.person, TRIM(sr.no_dollar) AS no_dollar, SUM(sr.dollar) AS amount FROM sale_book s"
             " JOIN sale_book_radif sr ON sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company"
-            " WHERE s.company = ? AND s.no_sanad = 1 AND (s.money_ok = 0 OR s.money_ok IS NULL)"
+            " WHERE s.company = ? AND s.no_sanad = %6 AND (s.money_ok = 0 OR s.money_ok IS NULL)"
             " AND (s.batel = 0 OR s.batel IS NULL) AND s.%2 = 1 AND s.%1 >= ? AND s.%1 <= ?"
             " AND TRIM(COALESCE(sr.no_dollar, '')) <> ''%3 GROUP BY s.person, TRIM(sr.no_dollar)),"
             " res AS (%4), pay AS (%5)"
-            " SELECT i.amount - COALESCE(r.amount, 0) + COALESCE(p.amount, 0) AS sum_mandeh,"
+            " SELECT i.amount %7 COALESCE(r.amount, 0) %8 COALESCE(p.amount, 0) AS sum_mandeh,"
             " COALESCE(r.amount, 0) AS sum_res, COALESCE(p.amount, 0) AS sum_pay, i.amount AS sum_amount_f,"
             " i.no_dollar, fp.family || ' ' || fp.name || ' ' || fp.laghab AS person_name, fp.serial AS person,"
             " fp.no_person, fp.char_name"
@@ -106,9 +108,9 @@ db::row_set currency_debtors(db::connection& c, int company, const currency_debt
             " LEFT JOIN res r ON r.person = i.person AND r.no_dollar = i.no_dollar"
             " LEFT JOIN pay p ON p.person = i.person AND p.no_dollar = i.no_dollar"
             " ORDER BY fp.serial, i.no_dollar")
-            .arg(date, fin, only,
-                 treasury.arg(n("n.dollar_res"), fin, n("n.no_sanad IN (1, 3, 7)")),
-                 treasury.arg(n("n.dollar_pay"), fin, n("n.no_sanad IN (2, 4) AND n.vosol = 1"))),
+            .arg(date, fin, only, treasury.arg(n("n.dollar_res"), fin, n("n.no_sanad IN (1, 3, 7)"), live),
+                 treasury.arg(n("n.dollar_pay"), fin, n("n.no_sanad IN (2, 4) AND n.vosol = 1"), live),
+                 f.purchase ? n("2") : n("1"), f.purchase ? n("+") : n("-"), f.purchase ? n("-") : n("+")),
         b);
 }
 

@@ -36,9 +36,12 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
 // is the currency received on the buyer's final, not cancelled treasury lines of that currency
 // that settle sales invoices (kinds 1, 3 and 7), paid the currency paid on collected ones (kinds 2
 // and 4), whatever their date.
+// With `purchase` the same list for the suppliers: purchase invoices (kind 2), the balance is
+// invoiced + received − paid, and the treasury lines count whatever their cancellation mark.
 struct currency_debtors_filter {
     QString date1, date2;
     QString currency;
+    bool purchase = false;
 };
 db::row_set currency_debtors(db::connection& c, int company, const currency_debtors_filter& f);
 

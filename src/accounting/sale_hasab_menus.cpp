@@ -11,9 +11,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "accounting/sale_sanad_generate.h"
+#include "library/print_layouts.h"
 #include "library/refusal.h"
+#include "library/screen_registry.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -22,6 +25,8 @@
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/text_format.h"
+#include "purchase/kharid_invoice_queries.h"
+#include "reports/profit_printing.h"
 
 namespace accounting {
 
@@ -113,10 +118,13 @@ generator_source register_source(sale_hasab_menus* opener) {
     return src;
 }
 
-sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* parent)
-    : QWidget(parent), s_(s), receipts_(receipts) {
-    setObjectName(receipts ? n("sale_hasab_menus_Pay") : n("sale_hasab_menus"));
-    setWindowTitle(receipts ? QStringLiteral("گزارش دريافت کسورات قانوني & فروش") : QStringLiteral("ثبت کسورات قانوني & فروش"));
+sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* parent, bool purchase)
+    : QWidget(parent), s_(s), receipts_(receipts && !purchase), purchase_(purchase) {
+    receipts = receipts_;
+    setObjectName(purchase ? n("kharid_hasab_menus") : receipts ? n("sale_hasab_menus_Pay") : n("sale_hasab_menus"));
+    setWindowTitle(purchase   ? QStringLiteral("ثبت کسورات قانوني & خريد")
+                   : receipts ? QStringLiteral("گزارش دريافت کسورات قانوني & فروش")
+                              : QStringLiteral("ثبت کسورات قانوني & فروش"));
     setAttribute(Qt::WA_DeleteOnClose);
     setLayoutDirection(Qt::RightToLeft);
     auto* v = new QVBoxLayout(this);
@@ -145,11 +153,11 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
     buyer_ = pick_list(this, "person_list");
     agent_ = pick_list(this, "person_sale_list");
     contract_ = pick_list(this, "gharar_list1");
-    f->addWidget(label(QStringLiteral("خريدار")), 0, 4);
+    f->addWidget(label(purchase ? QStringLiteral("فروشنده") : QStringLiteral("خريدار")), 0, 4);
     f->addWidget(buyer_, 0, 5);
-    f->addWidget(label(QStringLiteral("نماينده فروش")), 1, 4);
+    f->addWidget(label(purchase ? QStringLiteral("نماينده خريد") : QStringLiteral("نماينده فروش")), 1, 4);
     f->addWidget(agent_, 1, 5);
-    if (!receipts) {
+    if (!receipts && !purchase) {
         f->addWidget(label(QStringLiteral("قرارداد")), 2, 4);
         f->addWidget(contract_, 2, 5);
     } else {
@@ -164,7 +172,10 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
     exclusive(pos_, nasab_);
     exclusive(hasab_, un_hasab_);
     exclusive(with_, without_);
-    f->addWidget(pos_, 0, 6);
+    if (purchase)
+        pos_->hide();  // purchase invoices have no POS mark
+    else
+        f->addWidget(pos_, 0, 6);
     f->addWidget(nasab_, 0, 7);
     if (!receipts) {
         f->addWidget(hasab_, 1, 6);
@@ -191,9 +202,11 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
     const std::pair<const char*, QString> captions[] = {{"m_calc", QStringLiteral("محاسبه")},
                                                         {"m_update", QStringLiteral("ثبت کسورات قانوني")},
                                                         {"m_undo", QStringLiteral("پاك كن")},
+                                                        {"m_sanad", QStringLiteral("فاکتور خريد")},
                                                         {"m_hasab", QStringLiteral("سند حسابداري")}};
     for (const auto& [name, caption] : captions) {
         if (receipts && n(name) == n("m_hasab")) continue;
+        if (!purchase && n(name) == n("m_sanad")) continue;
         auto* b = new QPushButton(caption, this);
         b->setObjectName(n(name));
         buttons->addWidget(b);
@@ -206,7 +219,9 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
                     write_back();
                 else if (source == n("m_undo"))
                     clear();
-                else
+                else if (source == n("m_sanad"))
+                    open_invoice();
+                else if (!purchase_)  // the suppliers' register issues no deductions voucher
                     open_generator();
             });
         });
@@ -225,6 +240,12 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
         col("serial", QStringLiteral("سريال فاکتور"), 70),        col("hasab_menus", QStringLiteral("سند مالي"), 60),
         col("moein", {}, 0, false, false),                        col("taf", {}, 0, false, false)};
     for (int i = 1; i <= 5; ++i) cols[size_t(i)].locked = false;
+    if (purchase) {
+        cols[1].caption = QStringLiteral("جرايم");
+        cols[2].caption = QStringLiteral("پيش پرداخت");
+        cols[7].caption = QStringLiteral("نام فروشنده");
+        cols[11].caption = QStringLiteral("سند حسابداري");
+    }
     if (receipts) {
         cols.erase(cols.begin());  // no total column
         cols[2].caption = QStringLiteral("ماليات تکليفي");
@@ -251,7 +272,9 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
 
     guarded(this, n("load"), [this] {
         const QString grd = widgets::grid_layout_file::find(
-            s_.layout_report_folder, receipts_ ? n("sale_hasab_menus_pay.grd") : n("sale_hasab_menus.grd"));
+            s_.layout_report_folder, purchase_   ? n("kharid_hasab_menus.grd")
+                                     : receipts_ ? n("sale_hasab_menus_pay.grd")
+                                                 : n("sale_hasab_menus.grd"));
         if (!s_.layout_report_folder.isEmpty()) {
             if (QFile::exists(grd))
                 grid_->load_layout(grd);
@@ -259,17 +282,17 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
                 grid_->save_layout(grd);
         }
         db::connection& c = *s_.conn;
-        if (!receipts_)
+        if (!receipts_ && !purchase_)
             for (const pick_entry& e : deduction_contracts(c, s_.company)) contract_->addItem(e.code, e.code);
         for (const pick_entry& e : deduction_buyers(c, s_.company)) buyer_->addItem(e.name, e.code);
-        for (const pick_entry& e : deduction_agents(c, s_.company)) agent_->addItem(e.name, e.code);
+        for (const pick_entry& e : deduction_agents(c, s_.company, purchase_ ? 2 : 1)) agent_->addItem(e.name, e.code);
         for (QComboBox* b : {buyer_, agent_, contract_}) b->setCurrentIndex(-1);
         set_default_period();
     });
 }
 
 void sale_hasab_menus::set_default_period() {
-    const auto [from, to] = deduction_default_period(*s_.conn, s_.company);
+    const auto [from, to] = deduction_default_period(*s_.conn, s_.company, purchase_ ? 2 : 1);
     date1_->set_date_text(from);
     date2_->set_date_text(to);
 }
@@ -292,6 +315,7 @@ void sale_hasab_menus::calculate() {
     f.with_kosor = with_->isChecked();
     f.without_kosor = without_->isChecked();
     f.receipts = receipts_;
+    f.kind = purchase_ ? 2 : 1;
     if (receipts_) {
         f.car_sign = signs_[0]->isChecked();
         f.bimeh_sign = signs_[1]->isChecked();
@@ -341,12 +365,36 @@ std::vector<deduction_row> sale_hasab_menus::typed_rows() const {
 
 std::pair<QString, QString> sale_hasab_menus::period() const { return {date1_->date_text(), date2_->date_text()}; }
 
+db::row_set sale_hasab_menus::listed() const {
+    const QStringList columns{n("serial"), n("factor"), n("date"), n("person_name"), n("sum_amount_f"), n("car"),
+                              n("bimeh"), n("maliat"), n("pish"), n("menus"), n("hasab_menus")};
+    std::vector<QVector<QVariant>> out;
+    for (const deduction_row& r : rows_) {
+        const deductions& d = r.read;
+        out.push_back({r.serial, r.factor, r.date, r.person_name, r.amount.to_db(), d.car.to_db(), d.bimeh.to_db(),
+                       d.maliat.to_db(), d.pish.to_db(), d.menus.to_db(), r.hasab_menus});
+    }
+    return db::row_set(columns, std::move(out));
+}
+
+bool sale_hasab_menus::open_invoice() {
+    if (!purchase_ || grid_->row_count() == 0) return false;
+    if (!s_.has_right(n("MENU_KHARID_SANAD")) || !screen_registry::has(n("kharid_sanad"))) return false;
+    const int row = std::max(grid_->current_row(), 0);
+    purchase::open_kharid_serial() = grid_->text(row, n("serial")).trimmed().toLongLong();
+    if (QWidget* open = find_open_screen(n("kharid_sanad")))
+        show_form(open);
+    else if (QWidget* w = screen_registry::create(n("kharid_sanad"), nullptr))
+        show_form(w);
+    return true;
+}
+
 void sale_hasab_menus::write_back() {
     if (!active_prompts().yes_no(this, QStringLiteral(" تغييرات ذخيره ميگردند") + QStringLiteral("\r\r") +
                                            QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ")))
         return;
     std::vector<deduction_row> rows = typed_rows();
-    write_back_deductions(*s_.conn, s_.company, s_.user_name, s_.user_serial, rows, receipts_);
+    write_back_deductions(*s_.conn, s_.company, s_.user_name, s_.user_serial, rows, receipts_, purchase_ ? 2 : 1);
     // What is stored now is what the next write-back compares with.
     for (deduction_row& r : rows) r.read = r.typed;
     rows_ = std::move(rows);
@@ -374,6 +422,26 @@ void sale_hasab_menus::open_generator() {
         return;
     }
     show_form(new sale_sanad_generate(s_, generator_kind::deductions, register_source(this)));
+}
+
+void register_kharid_hasab_menus() {
+    screen_registry::add(n("kharid_hasab_menus"),
+                         [](QWidget* p) { return new sale_hasab_menus(current_session(), false, p, true); });
+    const QString layout = n("KHARID_HASAB_menus_REP");
+    print_layouts::add({layout,
+                        [layout](QWidget* w) {
+                            auto* screen = dynamic_cast<sale_hasab_menus*>(w);
+                            if (!screen) return;
+                            const db::row_set rows = screen->listed();
+                            if (rows.record_count() == 0) return;
+                            guarded(w, layout, [&] {
+                                reports::profit_print_texts t;
+                                // The header's one date, captioned "up to", shows the period's start as typed.
+                                t.from = screen->period().first;
+                                reports::preview_printed(w, layout, reports::print_profit(layout, rows, t, current_session()));
+                            });
+                        },
+                        n("kharid_hasab_menus"), n("SSDBGrid1")});
 }
 
 }  // namespace accounting

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "accounting/legal_deductions.h"
+#include "platform/db/row_set.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,9 +23,12 @@ namespace accounting {
 // their five deductions, writes them back, and opens the legal-deductions voucher generator.
 // With `receipts` it is the record of their receipt (`sale_hasab_menus_Pay`): the same list with
 // the five receipt values in place of the deductions, and no voucher.
+// With `purchase` it is the suppliers' register (`kharid_hasab_menus`): final purchase invoices,
+// the purchase agents, no POS or contract filter, a button opening the listed purchase invoice,
+// and a printed list of the invoices as last listed.
 class sale_hasab_menus : public QWidget {
 public:
-    explicit sale_hasab_menus(session_state& s, bool receipts = false, QWidget* parent = nullptr);
+    explicit sale_hasab_menus(session_state& s, bool receipts = false, QWidget* parent = nullptr, bool purchase = false);
 
     void calculate();
     void write_back();
@@ -32,6 +36,10 @@ public:
     // The listed rows with the deductions as now typed in the grid (refuses a value that is no number).
     std::vector<deduction_row> typed_rows() const;
     std::pair<QString, QString> period() const;
+    // The invoices as last listed (stored values, not the typed ones), as the printed list reads them.
+    db::row_set listed() const;
+    // Opens the current row's purchase invoice (purchase register; needs the invoice screen's right).
+    bool open_invoice();
 
 private:
     void open_generator();
@@ -39,6 +47,7 @@ private:
 
     session_state& s_;
     bool receipts_ = false;
+    bool purchase_ = false;
     std::vector<deduction_row> rows_;
     std::vector<QCheckBox*> signs_;
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
@@ -53,5 +62,8 @@ private:
 struct generator_source;
 // What the legal-deductions generator reads from the register while it works.
 generator_source register_source(sale_hasab_menus* opener);
+
+// The suppliers' register with its printed list.
+void register_kharid_hasab_menus();
 
 }  // namespace accounting

@@ -1,5 +1,9 @@
 #include "purchase/kharid_request_ok.h"
 
+#include <utility>
+
+#include "purchase/kharid_invoice_queries.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -364,7 +368,10 @@ bool kharid_request_ok::save() {
 
 void register_kharid_request_ok_screen() {
     screen_registry::add(n("kharid_request_ok"),
-                         [](QWidget* p) { return new kharid_request_ok(current_session(), 0, p); });
+                         [](QWidget* p) {
+                             // A report that named a request opens the approval on it.
+                             return new kharid_request_ok(current_session(), std::exchange(open_kharid_request_serial(), 0), p);
+                         });
 }
 
 }  // namespace purchase

@@ -1,5 +1,7 @@
 #include "purchase/kharid_request_view.h"
 
+#include "purchase/kharid_invoice_queries.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -28,11 +30,6 @@ namespace purchase {
 using stock::cartable_context;
 using stock::referral_answer;
 using stock::referred_kind;
-
-qint64& open_kharid_request_serial() {
-    static qint64 serial = 0;
-    return serial;
-}
 
 namespace {
 

@@ -21,9 +21,6 @@ class picture_panel;
 
 namespace purchase {
 
-// The serial of the purchase request that the next opening of the review shows when it is not
-// opened from the cartable (0: none).
-qint64& open_kharid_request_serial();
 
 // The purchase request review "تاييد درخواست خريد & خريد " (`kharid_request_view`): one request
 // shown read-only with its lines, remarks, first picture and referrals. Opened from the cartable

@@ -254,3 +254,54 @@ db::row_set forecast_fees_by_month(db::connection& c, int company, const forecas
 }
 
 }  // namespace reports
+
+namespace reports {
+
+db::row_set requests_against_purchases(db::connection& c, int company, const request_control_filters& f) {
+    const QString date = c.sql().quote(u"date"_s), fin = c.sql().quote(u"final"_s);
+    db::binds b{company, company, f.date1, f.date2};
+    QString more;
+    if (!f.person.trimmed().isEmpty()) {
+        more += u" AND r.person = ?"_s;
+        b.push_back(f.person.trimmed());
+    }
+    if (!f.vahead.trimmed().isEmpty()) {
+        more += u" AND r.vahead = ?"_s;
+        b.push_back(f.vahead.trimmed());
+    }
+    // The purchase lines bought for a request, whatever their date.
+    const QString bought =
+        u"SELECT TRIM(l.part) AS part, l.quantity, l.request_number FROM sale_book_radif l"
+        " JOIN sale_book h ON h.serial = l.serial AND h.no_sanad = l.no_sanad AND h.company = l.company"
+        " WHERE l.company = ? AND l.no_sanad = 2 AND h.%1 = 1 AND COALESCE(h.batel, 0) = 0 AND COALESCE(h.by_pass, 0) = 0"_s
+            .arg(fin);
+    return c.query(
+        u"SELECT r.serial, TRIM(rr.part) AS number, rr.quantity_ok, SUM(k.quantity) AS kharid,"
+        " rr.quantity_ok - SUM(k.quantity) AS mandeh, p.name"
+        " FROM kharid_request r JOIN kharid_request_radif rr ON rr.serial = r.serial AND rr.company = r.company"
+        " JOIN (%1) k ON k.part = TRIM(rr.part) AND k.request_number = r.serial"
+        " LEFT JOIN stock_part p ON TRIM(p.number) = TRIM(rr.part) AND p.company = r.company"
+        " WHERE r.company = ? AND r.tayid = 1 AND r.%2 >= ? AND r.%2 <= ?%3"
+        " GROUP BY r.serial, TRIM(rr.part), rr.quantity_ok, p.name"
+        " HAVING rr.quantity_ok - SUM(k.quantity) <> 0 ORDER BY r.serial, TRIM(rr.part)"_s.arg(bought, date, more),
+        b);
+}
+
+std::pair<QString, QString> approved_request_period(db::connection& c, int company) {
+    const QString date = c.sql().quote(u"date"_s);
+    db::row_set r = c.query(
+        u"SELECT MIN(%1) AS min_date, MAX(%1) AS max_date FROM kharid_request WHERE company = ? AND tayid = 1"_s.arg(date),
+        {company});
+    r.move_first();
+    if (r.eof() || r.value(u"min_date"_s).isNull()) return {empty_jalali_date, empty_jalali_date};
+    return {r.text(u"min_date"_s), r.text(u"max_date"_s)};
+}
+
+QStringList request_persons(db::connection& c, int company) {
+    QStringList out;
+    db::row_set r = c.query(u"SELECT person_name FROM kharid_request_person WHERE company = ? ORDER BY person_name"_s, {company});
+    for (r.move_first(); !r.eof(); r.move_next()) out << r.text(u"person_name"_s).trimmed();
+    return out;
+}
+
+}  // namespace reports

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <utility>
 #include <vector>
 
 #include "platform/db/row_set.h"
@@ -67,5 +69,27 @@ struct forecast_fee_filters {
     qint64 mix = 0;  // item mix number; 0: none
 };
 db::row_set forecast_fees_by_month(db::connection& c, int company, const forecast_fee_filters& f);
+
+}  // namespace reports
+
+namespace reports {
+
+// Approved purchase requests against purchases (`kharid_moghayer`): one row per approved request
+// dated in the period (only the requester and unit given, when given) and requested item that
+// final, not cancelled, not bypassed purchase invoice lines naming the request bought in another
+// quantity than approved: `serial`, `number`, `quantity_ok`, `kharid` (the lines' quantities),
+// `mandeh` (approved − bought), `name`; by request and item. A line never bought is not listed.
+struct request_control_filters {
+    QString date1, date2;
+    QString person;  // requester name
+    QString vahead;  // requesting unit
+};
+db::row_set requests_against_purchases(db::connection& c, int company, const request_control_filters& f);
+
+// The first and last dates of the company's approved purchase requests; empty dates without any.
+std::pair<QString, QString> approved_request_period(db::connection& c, int company);
+
+// The company's requesters (`kharid_request_person`), by name.
+QStringList request_persons(db::connection& c, int company);
 
 }  // namespace reports

@@ -13,6 +13,7 @@
 #include "reports/sale_book_request_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/kharid_hasab_credit_screen.h"
+#include "reports/request_control_screen.h"
 #include "reports/kharid_hasab_factor_screen.h"
 #include "reports/kharid_hasab_money_ok_screen.h"
 #include "reports/kharid_hasab_person_screen.h"
@@ -51,6 +52,7 @@ void register_report_screens() {
     register_currency_screens();
     register_forecast_screens();
     register_forecast_control_screens();
+    register_request_control_screen();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_report"),

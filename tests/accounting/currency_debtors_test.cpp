@@ -82,4 +82,20 @@ TEST_P(currency_debtors_test, one_row_per_buyer_and_currency) {
     EXPECT_EQ(accounting::currency_debtors(conn(), 1, f).record_count(), 0);
 }
 
+// The suppliers' list: purchase invoices only, balance invoiced + received − paid, and the
+// cancelled receipt counts; a currency without a purchase line of the period gives no row.
+TEST_P(currency_debtors_test, purchase_side_lists_the_suppliers) {
+    add_document(conn(), 4, 2, 200, 200, {{u"factor"_s, u"P1"_s}, {u"date"_s, u"1402/05/05"_s}});
+    add_line(conn(), 4, 2, 1, 200, {{u"dollar"_s, 200}, {u"no_dollar"_s, u"USD"_s}});
+    add_line(conn(), 4, 2, 2, 50);  // no currency
+    accounting::currency_debtors_filter f;
+    f.date1 = u"1402/05/01"_s;
+    f.date2 = u"1402/06/30"_s;
+    f.purchase = true;
+    // 200 + (20 + 10.5 + 1000) − 5.
+    EXPECT_EQ(rows(accounting::currency_debtors(conn(), 1, f)), (QStringList{u"10 USD: 1225.5 1030.5 5 200"_s}));
+    f.date1 = u"1402/05/06"_s;
+    EXPECT_EQ(accounting::currency_debtors(conn(), 1, f).record_count(), 0);
+}
+
 ZAVLIN_BOTH_BACKENDS(currency_debtors_test);

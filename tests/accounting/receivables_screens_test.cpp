@@ -255,4 +255,32 @@ TEST_P(receivables_screens_test, currency_debtors_screen_and_its_layout) {
     w->close();
 }
 
+// The suppliers' twin reads purchase invoices only: the sales fixture alone lists nothing; a
+// purchase invoice in dollars gives its row, its totals and its printed layout.
+TEST_P(receivables_screens_test, currency_creditors_screen_and_its_layout) {
+    conn().exec(u"UPDATE sale_book_radif SET dollar = 25.5, no_dollar = 'USD' WHERE serial = 1"_s);
+    auto* w = new accounting::currency_debtors_screen(s, true);
+    w->resize(1600, 1000);
+    w->show();
+    ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+    EXPECT_EQ(w->windowTitle().contains(u"بستانکاران"_s), true);
+    EXPECT_EQ(w->grid(1)->row_count(), 0);
+    EXPECT_EQ(total(w, u"sum_factor"_s), u"0.0"_s);
+    conn().exec(u"UPDATE sale_book SET no_sanad = 2 WHERE serial = 1"_s);
+    conn().exec(u"UPDATE sale_book_radif SET no_sanad = 2 WHERE serial = 1"_s);
+    // No purchase invoice at opening: the period opened empty.
+    EXPECT_EQ(w->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->date_text(), u"    /  /  "_s);
+    w->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1402/05/01"_s);
+    w->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1402/05/02"_s);
+    w->calculate();
+    ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+    ASSERT_EQ(w->grid(1)->row_count(), 1);
+    EXPECT_EQ(total(w, u"sum_factor"_s), u"25.5"_s);
+    EXPECT_EQ(total(w, u"sum_mandeh"_s), u"25.5"_s);
+    const report::report_document doc = accounting::render_receivables_layout(w, u"kharid_HASAB_CREDIT_dollar_REP"_s);
+    EXPECT_EQ(texts_of(doc, u"grand_sum_sum_amount_f"_s), QStringList{u"26"_s});
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    w->close();
+}
+
 ZAVLIN_BOTH_BACKENDS(receivables_screens_test);

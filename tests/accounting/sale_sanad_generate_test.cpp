@@ -21,6 +21,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "reports/profit_printing.h"
 #include "sales_voucher_fixture.h"
 #include "test_db.h"
 #include "treasury/statements/treasury_voucher.h"
@@ -185,6 +186,70 @@ TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_chang
     EXPECT_EQ(rows[3].debit.rials(), 5);
     EXPECT_EQ(rows[4].credit.rials(), 5);
     delete g;
+    delete r;
+    EXPECT_TRUE(p.errors.isEmpty());
+}
+
+// The suppliers' register: only final purchase invoices, their own period, the write-back of
+// the typed deductions with the purchase usage-log text, the refusal when another user changed a
+// listed invoice, the printed list of what was listed, and the invoice button's right.
+TEST_P(sale_sanad_generate_test, purchase_register_lists_writes_back_refuses_a_change_and_prints) {
+    scripted_prompts p;
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_agent")});
+    add_document(conn(), 3, 2, 500, 500, {{QStringLiteral("factor"), QStringLiteral("P3")}, {QStringLiteral("date"), QStringLiteral("1402/06/01")}});
+    add_document(conn(), 4, 2, 800, 800,
+                 {{QStringLiteral("factor"), QStringLiteral("P4")}, {QStringLiteral("date"), QStringLiteral("1402/06/02")}, {QStringLiteral("car"), 70}});
+    add_document(conn(), 5, 2, 900, 900, {{QStringLiteral("factor"), QStringLiteral("P5")}, {QStringLiteral("date"), QStringLiteral("1402/06/02")}, {QStringLiteral("final"), 0}});
+    auto* r = new accounting::sale_hasab_menus(s, false, nullptr, true);
+    r->show();
+    EXPECT_EQ(r->objectName(), QStringLiteral("kharid_hasab_menus"));
+    EXPECT_EQ(r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1402/06/02"));
+    r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->set_date_text(QStringLiteral("1402/01/01"));
+    click(r, "m_calc");
+    auto* grid = r->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    // The sales invoices 1 and 2 and the draft purchase 5 are not listed.
+    ASSERT_EQ(grid->row_count(), 2);
+    EXPECT_EQ(grid->text(0, QStringLiteral("serial")), QStringLiteral("3"));
+    EXPECT_EQ(grid->text(1, QStringLiteral("car")), QStringLiteral("70"));
+    EXPECT_EQ(r->findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("1,300"));
+    EXPECT_EQ(r->findChild<QLabel*>(QStringLiteral("sum_menus_menus"))->text(), QStringLiteral("70"));
+
+    grid->set_text(0, QStringLiteral("pish"), QStringLiteral("30"));
+    grid->set_text(1, QStringLiteral("car"), QStringLiteral(""));
+    click(r, "m_update");
+    EXPECT_EQ(p.notices.back(), QStringLiteral(" ذخيره شد "));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pish FROM sale_book WHERE serial = 3 AND no_sanad = 2")).toLongLong(), 30);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT car FROM sale_book WHERE serial = 4 AND no_sanad = 2")).toLongLong(), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("attach = ?"),
+                    {QStringLiteral("ثبت کسورات قانوني فاکتورهاي خريد")}),
+              1);
+
+    // The printed list reads the invoices as stored by the save, not the cells typed since.
+    grid->set_text(0, QStringLiteral("menus"), QStringLiteral("5"));
+    const db::row_set listed = r->listed();
+    ASSERT_EQ(listed.record_count(), 2);
+    reports::profit_print_texts t;
+    t.from = r->period().first;
+    const reports::printed_profit printed = reports::print_profit(QStringLiteral("KHARID_HASAB_menus_REP"), listed, t, s);
+    QStringList pish, date;
+    for (const report::report_page& pg : printed.document.pages)
+        for (const report::page_item& i : pg.items) {
+            if (i.kind != report::item_kind::text) continue;
+            if (i.name == QStringLiteral("grand_sum_pish")) pish << i.text;
+            if (i.name == QStringLiteral("MDATE1")) date << i.text;
+        }
+    EXPECT_EQ(pish, QStringList{QStringLiteral("30")});
+    EXPECT_EQ(date, QStringList{QStringLiteral("1402/01/01")});
+
+    // Another user changes invoice P4 after the listing: nothing is written.
+    conn().exec(QStringLiteral("UPDATE sale_book SET bimeh = 9 WHERE serial = 4 AND no_sanad = 2"));
+    click(r, "m_update");
+    ASSERT_FALSE(p.messages.isEmpty());
+    EXPECT_TRUE(p.messages.back().contains(QStringLiteral("P4"))) << p.messages.back().toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT menus FROM sale_book WHERE serial = 3 AND no_sanad = 2")).toLongLong(), 0);
+
+    // The invoice button needs the purchase invoice right.
+    EXPECT_FALSE(r->open_invoice());
     delete r;
     EXPECT_TRUE(p.errors.isEmpty());
 }

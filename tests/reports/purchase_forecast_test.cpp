@@ -2,6 +2,8 @@
 // whole on both back-ends, a failed save changing nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
 #include "reports/purchase_forecast.h"
@@ -189,6 +191,79 @@ TEST_P(forecast_test, the_fee_control_averages_each_months_purchase_fees) {
     f = {};
     f.part_pattern = u"P1' OR '1'='1"_s;
     EXPECT_EQ(rows(f), QString());
+}
+
+// Approved requests against purchases: request 1 (approved, 1403/01/05) asks 10 of P1, P2 and P3;
+// P1 bought 4 + 3 (and 100 on a cancelled, a draft and a bypassed invoice), P2 6 + 6, P3 10.
+// Request 2 (approved, 1403/01/06, another unit) asks 5 of P1 and was never bought; a P1 line
+// bought for request 3 (not approved) matches neither.
+TEST_P(forecast_test, approved_requests_set_against_the_purchases_naming_them) {
+    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"kharid_request"_s,
+                                            u"kharid_request_radif"_s});
+    masterdata_test::add_item(conn(), u"P3"_s, u"كالا P3"_s);
+    const QString date = conn().sql().quote(u"date"_s);
+    EXPECT_EQ(reports::approved_request_period(conn(), 1), (std::pair{u"    /  /  "_s, u"    /  /  "_s}));
+    auto request = [&](int serial, const char* day, int tayid, const QString& person, const QString& unit) {
+        conn().exec(u"INSERT INTO kharid_request (serial, %1, tayid, person, vahead, company) VALUES (?, ?, ?, ?, ?, 1)"_s.arg(date),
+                    {serial, QString::fromLatin1(day), tayid, person, unit});
+    };
+    auto asked = [&](int serial, const char* part, int quantity) {
+        conn().exec(u"INSERT INTO kharid_request_radif (serial, part, quantity_ok, company) VALUES (?, ?, ?, 1)"_s,
+                    {serial, QString::fromLatin1(part), quantity});
+    };
+    int invoice = 0;
+    auto bought = [&](int final, int batel, int by_pass, const char* part, int quantity, int for_request) {
+        ++invoice;
+        conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, by_pass, company) VALUES (?, 2, '1404/01/01', ?, ?, ?, 1)"_s
+                        .arg(date),
+                    {invoice, final, batel, by_pass});
+        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, request_number, company) "
+                    "VALUES (?, 2, ?, ?, 0, ?, 1)"_s,
+                    {invoice, QString::fromLatin1(part), quantity, for_request});
+    };
+    request(1, "1403/01/05", 1, u"علي"_s, u"فني"_s);
+    request(2, "1403/01/06", 1, u"رضا"_s, u"اداري"_s);
+    request(3, "1403/01/05", 0, u"علي"_s, u"فني"_s);
+    for (const char* p : {"P1", "P2", "P3"}) asked(1, p, 10);
+    asked(2, "P1", 5);
+    asked(3, "P1", 5);
+    bought(1, 0, 0, "P1", 4, 1);
+    bought(1, 0, 0, "P1", 3, 1);
+    bought(1, 1, 0, "P1", 100, 1);
+    bought(0, 0, 0, "P1", 100, 1);
+    bought(1, 0, 1, "P1", 100, 1);
+    bought(1, 0, 0, "P2", 6, 1);
+    bought(1, 0, 0, "P2", 6, 1);
+    bought(1, 0, 0, "P3", 10, 1);
+    bought(1, 0, 0, "P1", 1, 3);
+    EXPECT_EQ(reports::approved_request_period(conn(), 1), (std::pair{u"1403/01/05"_s, u"1403/01/06"_s}));
+    struct request_case {
+        const char* name;
+        std::function<void(reports::request_control_filters&)> set;
+        const char* rows;  // serial number quantity_ok kharid mandeh
+    };
+    const std::vector<request_case> cases = {
+        {"whole period", [](auto&) {}, "1 P1 10 7 3; 1 P2 10 12 -2"},
+        {"requester", [](auto& f) { f.person = u"علي"_s; }, "1 P1 10 7 3; 1 P2 10 12 -2"},
+        {"other unit", [](auto& f) { f.vahead = u"اداري"_s; }, ""},
+        {"quote-laden unit", [](auto& f) { f.vahead = u"فني' OR '1'='1"_s; }, ""},
+        {"period after request 1", [](auto& f) { f.date1 = u"1403/01/06"_s; }, ""},
+    };
+    for (const request_case& k : cases) {
+        reports::request_control_filters f;
+        f.date1 = u"1403/01/01"_s;
+        f.date2 = u"1403/12/29"_s;
+        k.set(f);
+        const db::row_set r = reports::requests_against_purchases(conn(), 1, f);
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList cells{r.value_at(i, u"serial"_s).toString(), r.value_at(i, u"number"_s).toString().trimmed()};
+            for (const char* c : {"quantity_ok", "kharid", "mandeh"})
+                cells << QString::number(r.value_at(i, QString::fromLatin1(c)).toDouble());
+            out << cells.join(u' ');
+        }
+        EXPECT_EQ(out.join(u"; "_s), QString::fromUtf8(k.rows)) << k.name;
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(forecast_test);
