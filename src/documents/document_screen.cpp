@@ -6,8 +6,10 @@
 #include <QScreen>
 #include <QGridLayout>
 #include <QTabWidget>
+#include <set>
 
 #include "library/show_form.h"
+#include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/widgets_style.h"
 
@@ -245,6 +247,17 @@ bool document_screen::walk_results(const QString& button) {
     }
     results_->set_current(target, results_serial_column_);
     show_serial(serial_at(target));
+    return true;
+}
+
+bool remove_chosen_rows(QWidget* owner, widgets::data_grid* grid) {
+    std::set<int> rows;
+    for (const QModelIndex& i : grid->selectionModel()->selectedIndexes()) rows.insert(i.row());
+    if (rows.empty() && grid->current_row() >= 0) rows.insert(grid->current_row());
+    if (rows.empty()) return false;
+    if (!active_prompts().yes_no(owner, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
+        return false;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) grid->remove_row(*it);
     return true;
 }
 

@@ -139,4 +139,8 @@ private:
     int quiet_ = 0;
 };
 
+// Removes the chosen rows of an entry grid (the current row when none is chosen) once the user
+// confirms " انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "; true when rows went.
+bool remove_chosen_rows(QWidget* owner, widgets::data_grid* grid);
+
 }  // namespace documents

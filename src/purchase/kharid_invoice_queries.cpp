@@ -5,6 +5,7 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "purchase/kharid_invoice_record.h"
+#include "purchase/kharid_invoice_rules.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -276,8 +277,7 @@ kharid_found_totals kharid_found_lines_totals(const db::row_set& lines) {
     if (quantity.units() < 0) quantity = -quantity;
     if (amount.rials() < 0) amount = -amount;
     kharid_found_totals t;
-    t.quantity = quantity.format(2, true);
-    if (t.quantity.endsWith(u'0')) t.quantity.chop(1);
+    t.quantity = kharid_quantity_total(quantity);
     t.amount = amount.format(true);
     if (const auto fee = amount.divided_by(quantity)) t.fee = fee->format(true);
     return t;
@@ -332,6 +332,40 @@ db::row_set kharid_requests_for_item(db::connection& c, int company, const QStri
                         r.value_at(i, 5).toString(), r.value_at(i, 6).toString()});
     }
     return db::row_set(columns, rows.empty() ? placeholder : rows);
+}
+
+QString latest_kharid_date(db::connection& c, int company, const kharid_kinds& kinds) {
+    const db::dialect& d = c.sql();
+    db::binds b{company};
+    const QString marks = kind_marks(kinds, b);
+    const QVariant last = c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 IN (%5)"_s.arg(
+                                       d.quote(u"date"_s), d.quote(u"sale_book"_s), d.quote(u"company"_s),
+                                       d.quote(u"no_sanad"_s), marks),
+                                   b);
+    return last.isNull() || last.toString().trimmed().isEmpty() ? empty_jalali_date : last.toString();
+}
+
+db::row_set approved_kharid_request_lines(db::connection& c, int company, qint64 serial) {
+    const QStringList columns{u"part"_s, u"part_name"_s, u"quantity_ok"_s};
+    if (!c.table_exists(u"kharid_request"_s)) return db::row_set(columns, {});
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    return c.query(
+        u"SELECT TRIM(rr.%1) AS part, COALESCE((SELECT MAX(TRIM(p.%2)) FROM %3 p WHERE p.%4 = rr.%4 AND "
+        "TRIM(p.%5) = TRIM(rr.%1)), '') AS part_name, rr.%6 AS quantity_ok FROM %7 r JOIN %8 rr ON rr.%4 = r.%4 "
+        "AND rr.%9 = r.%9 WHERE r.%4 = ? AND r.%9 = ? AND r.%10 = 1 ORDER BY rr.%11"_s
+            .arg(q("part"), q("name"), q("stock_part"), q("company"), q("number"), q("quantity_ok"),
+                 q("kharid_request"), q("kharid_request_radif"), q("serial"))
+            .arg(q("tayid"), q("radif")),
+        {company, serial});
+}
+
+qint64 stock_barcode_kind(db::connection& c, int company) {
+    const db::dialect& d = c.sql();
+    const QVariant v = c.scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(d.quote(u"no_barcode"_s),
+                                                                        d.quote(u"stock_setup"_s), d.quote(u"company"_s)),
+                                {company});
+    return v.isNull() ? 0 : v.toLongLong();
 }
 
 db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, const kharid_kinds& kinds) {

@@ -47,6 +47,10 @@ inline const kharid_kinds kharid_return_kinds{{6, 8}, -1};
 std::optional<qint64> kharid_serial_near(db::connection& c, int company, qint64 serial, int direction,
                                          const kharid_kinds& kinds = {});
 
+// The latest date of the company's documents of those kinds, the date a new one is proposed;
+// the empty date "    /  /  " when there is none.
+QString latest_kharid_date(db::connection& c, int company, const kharid_kinds& kinds = {});
+
 // The filters of the search tab, as typed (trimmed here). Empty means no condition; a date box
 // holding the empty date is empty too.
 struct kharid_search_filters {
@@ -119,6 +123,16 @@ db::row_set kharid_request_choices(db::connection& c, int company);
 // invoices that name the request), `mandeh` (what remains), `name_person`, `name_person_ok`,
 // `vahead`. Without any, one placeholder row of serial 0.
 db::row_set kharid_requests_for_item(db::connection& c, int company, const QString& part);
+
+// The lines of purchase request `serial` when it is approved (`tayid` 1), by line number, as
+// the invoice's copy of a request appends them: `part`, `part_name` (the item's name), the
+// approved quantity `quantity_ok`. Empty when the request is not there, not approved, or the
+// company database has no purchase requests.
+db::row_set approved_kharid_request_lines(db::connection& c, int company, qint64 serial);
+
+// The barcode collector the company's stock settings name (`no_barcode` of `stock_setup`, 1 to
+// 4; 0 when the company has no row).
+qint64 stock_barcode_kind(db::connection& c, int company);
 
 // The lines of document `serial` of those kinds with a quantity of their sign, by line number:
 // `radif`, `part`, `part_name`, `quantity`, `fee`, `amount` (a return's shown positive), `takhfif`,

@@ -109,6 +109,12 @@ kharid_totals compute_kharid_totals(kharid_invoice& inv, const kharid_facts& fac
     return t;
 }
 
+QString kharid_quantity_total(quantity q) {
+    QString text = q.format(2, true);
+    if (text.endsWith(u'0')) text.chop(1);
+    return text;
+}
+
 spread_result spread_open_additions(kharid_invoice& inv, const kharid_facts& facts, money shown_sum_amount) {
     money spread_total;  // L
     for (const auto& a : inv.header.additions) {

@@ -48,6 +48,10 @@ struct kharid_totals {
 // returns the totals. The invoice's `sum_amount` and `sum_amount_f` take the figures.
 kharid_totals compute_kharid_totals(kharid_invoice& inv, const kharid_facts& facts);
 
+// A quantity total as the purchase screens show it ("###,##0.0#"): grouped, one or two decimals
+// ("5.0", "2.25", "1,250.5").
+QString kharid_quantity_total(core::quantity q);
+
 // What spreading the open additions did.
 enum class spread_result {
     spread,          // the lines' amounts and fees changed; the spread rows are marked

@@ -8,6 +8,7 @@
 #include "platform/db/transaction.h"
 #include "purchase/kharid_invoice_texts.h"
 #include "sales/sale_invoice_maps.h"
+#include "purchase/kharid_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
 
 namespace purchase {
@@ -146,13 +147,7 @@ qint64 kharid_pish_store::last_serial() {
 }
 
 QString kharid_pish_store::latest_date() {
-    db::connection& c = *ctx_.conn;
-    const db::dialect& d = c.sql();
-    const QVariant last = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ?")
-                                       .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("sale_book")),
-                                            d.quote(QStringLiteral("company")), d.quote(QStringLiteral("no_sanad"))),
-                                   {ctx_.company, kharid_pish_kind});
-    return last.isNull() || last.toString().trimmed().isEmpty() ? empty_date() : last.toString();
+    return latest_kharid_date(*ctx_.conn, ctx_.company, kharid_kinds{{kharid_pish_kind}, 1});
 }
 
 std::optional<loaded_kharid_pish> kharid_pish_store::load(qint64 serial) {

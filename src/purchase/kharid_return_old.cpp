@@ -231,7 +231,7 @@ void kharid_return_old::copy_from_invoice(qint64 serial) {
     });
     mark_dirty();
     // The totals show the copied lines alone until the next recomputation.
-    set_total(n("sum_quantity"), quantity.format(2, true));
+    set_total(n("sum_quantity"), kharid_quantity_total(quantity));
     set_total(n("sum_amount"), amount.rials() == 0 ? QString() : amount.format(true));
 }
 

@@ -11,6 +11,7 @@
 #include "purchase/kharid_return_rules.h"
 #include "purchase/kharid_return_texts.h"
 #include "sales/sale_invoice_maps.h"
+#include "purchase/kharid_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_invoice_store_texts.h"
 
@@ -220,13 +221,7 @@ documents::document_identity kharid_return_store::write_mark(const documents::do
 
 QString kharid_return_store::new_return_date(const QString& today) {
     if (settings().add_new_date == 2) return today;
-    db::connection& c = *ctx_.conn;
-    const db::dialect& d = c.sql();
-    const QVariant last = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 IN (?, ?)")
-                                       .arg(d.quote(n("date")), d.quote(n("sale_book")), d.quote(n("company")),
-                                            d.quote(n("no_sanad"))),
-                                   {ctx_.company, kharid_return_earlier_kind, kharid_return_kind});
-    return last.isNull() || last.toString().trimmed().isEmpty() ? empty_date() : last.toString();
+    return latest_kharid_date(*ctx_.conn, ctx_.company, kharid_return_kinds);
 }
 
 // ---- Checks before saving ----

@@ -31,7 +31,9 @@
 #include "platform/report/report_printing.h"
 #include "purchase/kharid_final_book.h"
 #include "purchase/kharid_invoice_rules.h"
+#include "reports/cardex_query.h"
 #include "reports/report_lists.h"
+#include "reports/report_rights_store.h"
 #include "purchase/kharid_sanad_print.h"
 #include "purchase/kharid_return_old.h"
 #include "purchase/kharid_sanad_view.h"
@@ -161,7 +163,29 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     auto* v = new QVBoxLayout(entry_page_);
     v->addWidget(build_header(entry_page_));
     build_grids(entry_page_);
-    v->addWidget(lines_, 3);
+    // Beside the lines: an empty line put at the current one, the chosen lines removed after the
+    // question (the totals follow).
+    auto* grid_row = new QHBoxLayout;
+    grid_row->addWidget(lines_, 1);
+    auto* line_buttons = new QVBoxLayout;
+    auto* insert = push(entry_page_, "insert_row", QStringLiteral("درج رديف"));
+    auto* remove = push(entry_page_, "del_row", QStringLiteral("حذف رديف"));
+    line_buttons->addWidget(insert);
+    line_buttons->addWidget(remove);
+    line_buttons->addStretch(1);
+    grid_row->addLayout(line_buttons);
+    v->addLayout(grid_row, 3);
+    connect(insert, &QPushButton::clicked, this, [this] {
+        const int at = std::max(0, lines_->current_row());
+        lines_->insert_row(at);
+        lines_->set_current(at, n("part"));
+        lines_->setFocus();
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        guarded(n("del_row"), [this] {
+            if (documents::remove_chosen_rows(this, lines_)) calc_totals();
+        });
+    });
     // A received pro-forma shows no tax total; its final total is `sum_final`.
     std::vector<documents::total_field> totals{{n("sum_quantity"), QStringLiteral("جمع تعداد")},
                                     {n("sum_amount"), QStringLiteral("جمع مبلغ")},
@@ -177,7 +201,7 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     remark->addWidget(text_box(remark_page, "Mattach", 500));
     remark->addStretch(1);
     inner->addTab(remark_page, QStringLiteral("ملاحظات "));
-    inner->addTab(additions_, QStringLiteral("عوارض"));
+    inner->addTab(build_additions_page(entry_page_), QStringLiteral("عوارض"));
     inner->addTab(history_, QStringLiteral("اطلاعات ثبت"));
     inner->addTab(build_more(entry_page_), QStringLiteral("تكميلي"));
     inner->addTab(build_tools(entry_page_), QStringLiteral("ابزار"));
@@ -362,9 +386,10 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     guarded(n("person_sale_list"), [this, agents] {
         agents->set_rows(reports::agents(*session().conn, session().company, reports::report_side::kharid));
     });
-    // The ledger account of the purchase, by its number.
+    // The ledger account of the purchase, by its number: the accounts the settings allow for
+    // purchase postings, else every ledger account.
     widgets::lookup_combo* account = pick("moein_list");
-    bind_lookup(account, lookups_, session(), n("list_hasab_moein"));
+    guarded(n("moein_list"), [&] { sales::bind_posting_accounts(account, lookups_, session(), 5); });
     require_in_list(account, this);
     connect(account, &widgets::lookup_combo::chosen, this,
             [this, account](int) { box("mmoein")->setText(account->value().toString().trimmed()); });
@@ -411,7 +436,13 @@ QWidget* kharid_sanad::build_more(QWidget* page) {
 
 QWidget* kharid_sanad::build_tools(QWidget* page) {
     auto* tools = new QWidget(page);
-    auto* h = new QHBoxLayout(tools);
+    // Two rows: the tools that fill the lines, then those that open other screens.
+    auto* rows = new QVBoxLayout(tools);
+    auto* h = new QHBoxLayout;
+    auto* h2 = new QHBoxLayout;
+    rows->addLayout(h);
+    rows->addLayout(h2);
+    rows->addStretch(1);
     auto* serials = push(tools, "serial_number", QStringLiteral("شماره سريال"));
     connect(serials, &QPushButton::clicked, this,
             [this] { guarded(n("serial_number"), [this] { edit_line_serials(); }); });
@@ -453,8 +484,37 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
             if (screen) sales::open_named_screen(this, *screen, QStringLiteral("قطعي نمودن"));
         });
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, payments, refer, item, final})
-        h->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box}) h->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{payments, refer, item, final}) h2->addWidget(w);
+    if (!look_.returns && !look_.proforma) {
+        // The approved lines of a purchase request, the item's purchase cardex, the vendor's
+        // accounts and the barcode collector: the invoice's own tools.
+        auto* request = push(tools, "request", QStringLiteral("کپي سند از در خواست خريد"));
+        auto* request_box = text_box(tools, "copy_sanad1", 10, true);
+        filter_number_keys(request_box);
+        request_box->setMaximumWidth(90);
+        connect(request, &QPushButton::clicked, this, [request_box] {
+            request_box->clear();
+            request_box->show();
+            request_box->setFocus();
+        });
+        connect(request_box, &QLineEdit::editingFinished, this, [this, request_box] {
+            if (request_box->isHidden()) return;
+            guarded(n("copy_sanad1"), [this] { copy_request(); });
+        });
+        h->addWidget(request);
+        h->addWidget(request_box);
+        const std::pair<const char*, QString> more[] = {{"m_cardex", QStringLiteral("كاردكس خريد كالا")},
+                                                        {"SSCommand1", QStringLiteral("حسابداري اشخاص")},
+                                                        {"SSCommand17", QStringLiteral("جمع آوري اطلاعات از طريق باركد")}};
+        for (const auto& [name, caption] : more) {
+            auto* b = push(tools, name, caption);
+            const QString key = n(name);
+            connect(b, &QPushButton::clicked, this, [this, key] { guarded(key, [this, key] { open_linked(key); }); });
+            (key == u"SSCommand17" ? h : h2)->addWidget(b);
+        }
+    }
+    h2->addStretch(1);
     h->addWidget(similar_items(tools));
     // The persons with a price recorded for the current line's item (shown only).
     widgets::lookup_combo* sellers = sales::make_item_sellers_list(tools, lines_, session());
@@ -647,7 +707,7 @@ void kharid_sanad::apply_rights() {
     check("mcontrol_red")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_RED")));
     check("mcontrol_green")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_GREEN")));
     check("mbatel")->setEnabled(mode() == screen_mode::shown);
-    for (const char* b : {"serial_number", "m_copy_sanad"})
+    for (const char* b : {"serial_number", "m_copy_sanad", "insert_row", "del_row"})
         if (auto* w = findChild<QPushButton*>(n(b))) w->setEnabled(editable);
     for (const char* b : {"picture_save", "picture_save1", "picture_save2"})
         if (auto* w = findChild<QPushButton*>(n(b))) w->setEnabled(can_update());
@@ -794,6 +854,30 @@ void kharid_sanad::open_linked(const QString& button) {
         masterdata::persons::open_person_code() = box(vendor ? "mperson_code" : "mperson_code_sale")->text().trimmed();
         sales::open_named_screen(this, natural ? n("FILE_real") : n("FILE_unreal"),
                                  natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"));
+    } else if (button == u"m_cardex" || button == u"SSCommand1") {
+        const bool cardex = button == u"m_cardex";
+        if (!reports::holds_report_right(*session().conn, session().company, session().user_serial,
+                                         reports::report_side::kharid,
+                                         cardex ? QStringLiteral("كاردكس خريد كالا") : QStringLiteral("حسابداري اشخاص")))
+            throw refusal(QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
+        if (cardex) {
+            const int row = lines_->current_row();
+            if (lines_->row_count() == 0) return;
+            reports::open_kharid_cardex_part() = lines_->text(std::max(0, row), n("part")).trimmed();
+            sales::open_named_screen(this, n("kharid_cardex_part"), QStringLiteral("كاردكس خريد كالا"));
+        } else {
+            masterdata::persons::open_person_code() = box("mperson_code")->text().trimmed();
+            sales::open_named_screen(this, n("kharid_hasab_person"), QStringLiteral("حسابداري اشخاص"));
+        }
+    } else if (button == u"SSCommand17") {
+        // The collector appends its lines to this screen's lines grid (it finds the grid through
+        // its parent); other values of the setting do nothing.
+        const qint64 kind = stock_barcode_kind(*session().conn, session().company);
+        if (kind < 1 || kind > 4) return;
+        if (QWidget* w = screen_registry::create(QStringLiteral("stock_barcode%1").arg(kind), this)) {
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            show_form(w);
+        }
     } else if (button == u"SSCommand3") {
         if (!session().has_right(n("menu_stock_base"))) return;
         const int row = lines_->current_row();
@@ -1040,7 +1124,7 @@ kharid_totals kharid_sanad::calc_totals() {
             put_addition(row, inv.header.additions[size_t(k++)]);
         }
     });
-    set_total(n("sum_quantity"), totals_.sum_quantity.format(2, true));
+    set_total(n("sum_quantity"), kharid_quantity_total(totals_.sum_quantity));
     set_total(n("sum_amount"), shown_money(totals_.sum_amount));
     set_total(n("sum_sayer"), shown_money(totals_.sum_sayer));
     set_total(n("sum_arzesh"), shown_money(totals_.sum_arzesh));
@@ -1084,17 +1168,98 @@ void kharid_sanad::copy_invoice() {
     QLineEdit* copy_box = box("copy_sanad");
     const qint64 serial = fields::take_units(copy_box, 0);
     copy_box->hide();
-    if (serial <= 0) return;
+    // The invoice on the screen is not copied onto itself.
+    if (serial <= 0 || serial == box("mserial")->text().trimmed().toLongLong()) return;
     const auto other = store().load(serial);
     if (!other) {
-        active_prompts().notice(this, QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "));
+        active_prompts().notice(this, QStringLiteral(" اين شماره فاكتور وجود ندارد "));
         return;
     }
-    // Appended after the lines already in the grid, without their unit serials.
+    // Appended after the lines already in the grid, without their unit serials and line
+    // discounts.
+    core::quantity quantity;
+    core::money amount;
     quietly([&] {
         for (kharid_line l : other->invoice.lines) {
             l.serials = {};
+            l.takhfif = core::money();
+            quantity = quantity + l.quantity;
+            amount += l.amount;
             add_line_row(l);
+        }
+    });
+    mark_dirty();
+    // The totals show the copied lines alone until the next recomputation.
+    set_total(n("sum_quantity"), kharid_quantity_total(quantity));
+    set_total(n("sum_amount"), amount.rials() == 0 ? QString() : amount.format(true));
+}
+
+void kharid_sanad::copy_request() {
+    QLineEdit* request_box = box("copy_sanad1");
+    const qint64 serial = fields::take_units(request_box, 0);
+    request_box->hide();
+    if (serial <= 0) return;
+    const db::row_set lines = approved_kharid_request_lines(*session().conn, session().company, serial);
+    if (lines.empty()) {
+        active_prompts().notice(this, QStringLiteral(" اين شماره درخواست خريد وجود ندارد و يا تاييد نشده است "));
+        return;
+    }
+    // Appended after the lines already in the grid: the item and the approved quantity, the
+    // request's number; fee and amount are left to be typed.
+    core::quantity quantity;
+    quietly([&] {
+        for (int i = 0; i < lines.record_count(); ++i) {
+            kharid_line l;
+            l.part = lines.value_at(i, 0).toString().trimmed();
+            l.part_name = lines.value_at(i, 1).toString().trimmed();
+            l.quantity = core::quantity::from_db(lines.value_at(i, 2)).value_or(core::quantity());
+            l.request_number = serial;
+            quantity = quantity + l.quantity;
+            add_line_row(l);
+        }
+    });
+    mark_dirty();
+    // The quantity total shows the copied quantities alone until the next recomputation.
+    set_total(n("sum_quantity"), kharid_quantity_total(quantity));
+}
+
+QWidget* kharid_sanad::build_additions_page(QWidget* parent) {
+    if (look_.proforma) return additions_;
+    auto* page = new QWidget(parent);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(additions_, 1);
+    auto* row = new QHBoxLayout;
+    auto* spread = push(page, "calc_amount", QStringLiteral("ثبت تاثير مبلغ عوارض بر في و مبلغ کالاها"));
+    connect(spread, &QPushButton::clicked, this, [this] { guarded(n("calc_amount"), [this] { spread_additions(); }); });
+    row->addWidget(spread);
+    row->addStretch(1);
+    v->addLayout(row);
+    return page;
+}
+
+void kharid_sanad::spread_additions() {
+    calc_totals();
+    kharid_invoice inv;
+    read_lines(inv);
+    read_additions(inv);
+    const kharid_facts facts = read_kharid_facts(*session().conn, session().company, inv);
+    const spread_result done = spread_open_additions(inv, facts, totals_.sum_amount);
+    // With no items total there is nothing to spread over: the lines stay as they are.
+    if (done == spread_result::no_items_total)
+        throw refusal(QStringLiteral(" جمع مبلغ كالاها صفر است .... اعمال عوارض بر في و مبلغ كالاها امكان پذير نيست "));
+    if (done != spread_result::spread) return;
+    quietly([&] {
+        for (const kharid_line& l : inv.lines) {
+            const int row = int(l.radif) - 1;
+            if (lines_->text(row, n("amount")).trimmed().isEmpty() && l.amount.is_zero()) continue;
+            lines_->set_text(row, n("fee"), plain(l.fee));
+            lines_->set_text(row, n("amount"), plain_money(l.amount));
+        }
+        int k = 0;
+        for (int row = 0; row < additions_->row_count() && k < int(inv.header.additions.size()); ++row) {
+            if (additions_->text(row, n("name")).trimmed().isEmpty()) continue;
+            put_addition(row, inv.header.additions[size_t(k++)]);
         }
     });
     mark_dirty();
@@ -1146,6 +1311,16 @@ void kharid_sanad::edit_line_serials() {
 }
 
 void kharid_sanad::begin_new() {
+    // Without `tik_refresh` the vendor, agent, nature and warehouse of the invoice shown stay; the
+    // date proposed is the latest invoice's, or today's when the settings ask for it.
+    const masterdata::base_data::kharid_settings& s = store().settings();
+    const bool keep = s.tik_refresh == 0;
+    begin_new_keeping(keep, keep,
+                      s.add_new_date == 2 ? session().today
+                                          : latest_kharid_date(*session().conn, session().company, kinds()));
+}
+
+void kharid_sanad::begin_blank() {
     empty_file();
     quietly([this] {
         date_->set_date_text(session().today);
@@ -1171,7 +1346,7 @@ void kharid_sanad::begin_new_keeping(bool parties, bool stock_and_nature, const 
     }
     if (stock_and_nature) hold("stock_list", "mstock", "mstock_code", nullptr);
     const QString nature = findChild<QComboBox*>(n("MIN_OUT"))->currentText();
-    kharid_sanad::begin_new();
+    begin_blank();
     quietly([&] {
         date_->set_date_text(date);
         for (const kept& k : held) {

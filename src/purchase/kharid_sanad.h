@@ -106,6 +106,8 @@ protected:
     // Begins a new document dated `date`, keeping the vendor and the agent of the document shown
     // (`parties`) and its warehouse and nature (`stock_and_nature`).
     void begin_new_keeping(bool parties, bool stock_and_nature, const QString& date);
+    // The screen emptied for a new document dated today, one blank additions row.
+    void begin_blank();
     std::optional<QString> save_record() override;
     void delete_record() override {}
     QString cannot_delete_text() const override { return {}; }
@@ -126,6 +128,13 @@ protected:
     void put_addition(int row, const sales::sale_invoice_addition& a);
     void on_cell_changed(int row, const QString& column);
     void open_payments();
+    // The approved lines of the purchase request `copy_sanad1` names, appended to the lines.
+    void copy_request();
+    // The additions tab: the grid with the spreading button (none on a received pro-forma).
+    QWidget* build_additions_page(QWidget* parent);
+    // Spreads the open additions and deductions over the lines' fees and amounts and marks them
+    // spread (`calc_amount`).
+    void spread_additions();
     void find_by(const QString& name);
     void open_linked(const QString& button);
     QWidget* similar_items(QWidget* parent);

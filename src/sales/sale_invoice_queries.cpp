@@ -171,12 +171,12 @@ db::row_set sale_add_menus_list(db::connection& c, int company) {
                    {company});
 }
 
-db::row_set sale_moein_list(db::connection& c, int company) {
+db::row_set sale_moein_list(db::connection& c, int company, int finding_kind) {
     return c.query(QStringLiteral("SELECT f.%1 AS %2, h.%3, h.%4 FROM %5 f JOIN %6 h ON h.%2 = f.%1 AND h.%7 = f.%7 "
-                                  "WHERE h.%8 = 4 AND f.%9 = 100 AND f.%7 = ? ORDER BY f.%1")
+                                  "WHERE h.%8 = 4 AND f.%9 = ? AND f.%7 = ? ORDER BY f.%1")
                        .arg(q(c, "moein"), q(c, "number"), q(c, "name"), q(c, "taf_ok"), q(c, "hasab_finding"),
                             q(c, "hasab_hasab"), q(c, "company"), q(c, "level_hasab"), q(c, "no_sanad")),
-                   {company});
+                   {finding_kind, company});
 }
 
 db::row_set sale_gharar_list(db::connection& c, int company) {

@@ -59,7 +59,7 @@ db::row_set sale_agent_list(db::connection& c, int company, const QString& marke
 db::row_set sale_add_menus_list(db::connection& c, int company);
 // The ledger accounts allowed for sales (`number`, `name`, `taf_ok`); empty when the company
 // names none (the screen then offers every ledger account).
-db::row_set sale_moein_list(db::connection& c, int company);
+db::row_set sale_moein_list(db::connection& c, int company, int finding_kind = 100);
 // Finalised contracts: `payman`, `number`, `date`, `person`, `mozoh`, `person_name`.
 db::row_set sale_gharar_list(db::connection& c, int company);
 // The kinds of stock issue whose name begins with "فروش".

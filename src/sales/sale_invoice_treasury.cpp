@@ -34,8 +34,9 @@ invoice_treasury_list invoice_treasury_documents(db::connection& c, int company,
     // `vagozar` and in which amount column the settled amount goes to.
     auto selection = [&](const QString& res, const QString& pay, const QString& extra) {
         return u"SELECT %1 AS sum_res, %2 AS sum_pay, s.%3 AS situation, %4 AS bank_name, %5 AS person_name, "
-               "s.%6 AS doc_date, s.%7 AS doc_no, s.%8 AS doc_serial, s.%9 AS doc_kind "_s.arg(
+               "s.%6 AS doc_date, s.%7 AS doc_no, s.%8 AS doc_serial, s.%9 AS doc_kind, "_s.arg(
                    res, pay, q("situation"), bank_name, person_name, q("date"), q("no"), q("serial"), q("no_sanad")) +
+               u"COALESCE(s.%1, 0) AS doc_vosol "_s.arg(q("vosol")) +
                u"FROM %1 s JOIN %2 f ON s.%3 = f.%3 AND s.%4 = f.%4 AND s.%5 = f.%6 JOIN %7 b ON s.%8 = b.%3 "
                "WHERE s.%9 = ? "_s.arg(q("nagad_sanad"), q("nagad_sanad_factor"), q("serial"), q("no_sanad"),
                                        q("check_hasab"), q("number_check"), q("nagad_bank"), q("bank"), q("company")) +
@@ -72,6 +73,10 @@ invoice_treasury_list invoice_treasury_documents(db::connection& c, int company,
             out.total_received += res;
             out.total_paid += pay;
         }
+        // On the purchase side a paid cheque not yet collected says so in its state.
+        if (link.purchase && v("doc_no").toString().trimmed() == u"چک"_s && v("doc_vosol").toLongLong() == 0 &&
+            r.sum_pay != 0)
+            r.situation = u"وصول نشده"_s;
         r.bank = v("bank_name").toString();
         r.person = v("person_name").toString();
         r.date = v("doc_date").toString();

@@ -224,4 +224,27 @@ widgets::lookup_combo* make_item_sellers_list(QWidget* screen, widgets::data_gri
     return box;
 }
 
+void bind_posting_accounts(widgets::lookup_combo* moein, lookup_lists& lookups, session_state& s, int finding_kind) {
+    // A company database without the accounting settings table offers every account.
+    db::row_set accounts = s.conn->table_exists(QStringLiteral("hasab_finding"))
+                               ? sale_moein_list(*s.conn, s.company, finding_kind)
+                               : db::row_set();
+    if (accounts.empty()) {
+        bind_lookup(moein, lookups, s, QStringLiteral("list_hasab_moein"));
+        return;
+    }
+    for (int i = 0; i < accounts.record_count(); ++i) {
+        accounts.move_to(i);
+        accounts.set_value(QStringLiteral("taf_ok"), accounts.integer(QStringLiteral("taf_ok")) == 1
+                                                         ? QStringLiteral("بله")
+                                                         : QStringLiteral("خير"));
+    }
+    moein->set_columns({documents::document_column(QStringLiteral("number"), QStringLiteral("معين"), {}, 90),
+                        documents::document_column(QStringLiteral("name"), QStringLiteral("نام حساب"), {}, 200),
+                        documents::document_column(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), {}, 80)});
+    moein->set_display_column(QStringLiteral("number"));
+    moein->set_value_column(QStringLiteral("number"));
+    moein->set_rows(accounts);
+}
+
 }  // namespace sales

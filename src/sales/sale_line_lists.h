@@ -38,6 +38,12 @@ sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lo
 // The expiry dates of the current line's item with its stock per date (`expire_List` on the
 // `expire_date` column), read each time it opens; one empty row when the item has none. Choosing
 // a row writes its date; a typed date is not checked against it.
+// Binds a header's ledger account list `moein`: the level-4 accounts the accounting settings
+// allow for the documents of `finding_kind` (`hasab_finding`: 100 sales, 5 purchases), with
+// "بله" or "خير" for whether an account takes detail accounts; every ledger account of the shared
+// list when the settings name none. The list shows and answers the account number.
+void bind_posting_accounts(widgets::lookup_combo* moein, lookup_lists& lookups, session_state& s, int finding_kind);
+
 widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines, session_state& s);
 
 // The list "ليست كالاهاي مشابه" beside a lines grid (`part_list_similar`): each time it opens it

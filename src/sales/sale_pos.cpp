@@ -186,12 +186,7 @@ void sale_pos::build() {
         lines_->setFocus();
     });
     connect(button("del_row"), &QPushButton::clicked, this, [this] {
-        if (!active_prompts().yes_no(this, u" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "_s)) return;
-        std::set<int> rows;
-        for (const QModelIndex& i : lines_->selectionModel()->selectedIndexes()) rows.insert(i.row());
-        if (rows.empty() && lines_->current_row() >= 0) rows.insert(lines_->current_row());
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) lines_->remove_row(*it);
-        compute_pos_total();
+        if (documents::remove_chosen_rows(this, lines_)) compute_pos_total();
     });
     connect(button("SSCommand3"), &QPushButton::clicked, this, [this] {
         if (!session().has_right(u"MENU_STOCK_PART"_s)) return;

@@ -750,13 +750,7 @@ void sale_request_screen::insert_line() {
 }
 
 void sale_request_screen::delete_lines() {
-    std::set<int> rows;
-    for (const QModelIndex& i : lines_->selectionModel()->selectedIndexes()) rows.insert(i.row());
-    if (rows.empty() && lines_->current_row() >= 0) rows.insert(lines_->current_row());
-    if (rows.empty()) return;
-    if (!active_prompts().yes_no(this, u" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "_s)) return;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) lines_->remove_row(*it);
-    mark_dirty();
+    if (documents::remove_chosen_rows(this, lines_)) mark_dirty();
 }
 
 void sale_request_screen::on_cell_changed(int row, const QString& column) {

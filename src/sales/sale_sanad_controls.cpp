@@ -528,22 +528,7 @@ void sale_sanad::build_pick_lists() {
 
     // The ledger account: the accounts allowed for sales, else every ledger account.
     auto* moein = pick("moein_list");
-    db::row_set accounts = sale_moein_list(c, company);
-    if (accounts.empty()) {
-        bind_lookup(moein, lookups_, session(), QStringLiteral("list_hasab_moein"));
-    } else {
-        for (int i = 0; i < accounts.record_count(); ++i) {
-            accounts.move_to(i);
-            accounts.set_value(QStringLiteral("taf_ok"), accounts.integer(QStringLiteral("taf_ok")) == 1
-                                                             ? QStringLiteral("بله")
-                                                             : QStringLiteral("خير"));
-        }
-        moein->set_columns({document_column(QStringLiteral("number"), QStringLiteral("معين"), {}, 90),
-                            document_column(QStringLiteral("name"), QStringLiteral("نام حساب"), {}, 200),
-                            document_column(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), {}, 80)});
-        moein->set_display_column(QStringLiteral("number"));
-        moein->set_rows(accounts);
-    }
+    bind_posting_accounts(moein, lookups_, session(), 100);
     connect(moein, &widgets::lookup_combo::chosen, this,
             [this, moein](int) { box("mmoein")->setText(moein->value(QStringLiteral("number")).toString().trimmed()); });
     moein->set_leave_check([this, moein] {

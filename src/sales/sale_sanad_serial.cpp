@@ -134,13 +134,7 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
         grid_->insert_row(at);
         grid_->set_current(at, u"in"_s);
     });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        if (!active_prompts().yes_no(this, u" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "_s)) return;
-        std::set<int> rows;
-        for (const QModelIndex& i : grid_->selectionModel()->selectedIndexes()) rows.insert(i.row());
-        if (rows.empty() && grid_->current_row() >= 0) rows.insert(grid_->current_row());
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) grid_->remove_row(*it);
-    });
+    connect(remove, &QPushButton::clicked, this, [this] { documents::remove_chosen_rows(this, grid_); });
     connect(remarks, &QPushButton::clicked, this, [this] {
         guarded(this, u"SSCommand9"_s, [this] {
             masterdata::lists::open_list_editor(u"list_sale_film"_s);

@@ -61,8 +61,12 @@ TEST_P(kharid_lists_test, the_payment_list_finds_the_settlements_of_the_invoice_
                {d.serial, d.kind, QString::number(d.serial), d.amount, d.year, d.link_kind, d.vagozar,
                 QString::fromLatin1(d.kharid)});
     }
+    // The cheque paid to the vendor is not collected yet.
+    c.exec(QStringLiteral("UPDATE nagad_sanad SET \"no\" = 'چک', vosol = 0 WHERE serial = 1"));
     const sales::invoice_treasury_list l = purchase::kharid_treasury_documents(c, 1, 3);
     ASSERT_EQ(l.rows.size(), 4u);
+    EXPECT_EQ(l.rows[1].situation, QStringLiteral("وصول نشده"));
+    EXPECT_EQ(l.rows[0].situation, QString()) << "cash carries no cheque state";
     EXPECT_EQ(l.rows[0].serial, 2) << "ordered by date";
     EXPECT_EQ(l.rows[0].sum_pay, 2000000);
     EXPECT_EQ(l.rows[1].sum_pay, 5000000);
@@ -76,6 +80,9 @@ TEST_P(kharid_lists_test, the_payment_list_finds_the_settlements_of_the_invoice_
     EXPECT_EQ(l.total_paid, 10400000);
     EXPECT_EQ(l.total_received, 0);
     EXPECT_TRUE(purchase::kharid_treasury_documents(c, 1, 0).rows.empty());
+    // Once collected, the cheque shows its own state again.
+    c.exec(QStringLiteral("UPDATE nagad_sanad SET vosol = 1 WHERE serial = 1"));
+    EXPECT_EQ(purchase::kharid_treasury_documents(c, 1, 3).rows[1].situation, QStringLiteral("چک نزد صندوق"));
 }
 
 TEST_P(kharid_lists_test, a_serial_list_longer_than_a_grid_cell_is_stored_whole) {

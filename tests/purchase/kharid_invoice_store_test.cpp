@@ -4,6 +4,8 @@
 
 #include "purchase/kharid_invoice_store.h"
 
+#include <thread>
+
 #include "../masterdata/masterdata_fixture.h"
 #include "kharid_fixture.h"
 #include "platform/db/row_set.h"
@@ -255,6 +257,50 @@ TEST_P(kharid_store_test, a_save_failing_at_its_audit_row_leaves_nothing) {
         EXPECT_EQ(count(conn(), QString::fromLatin1(t)), 0) << t;
     EXPECT_EQ(*core::quantity::from_db(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'A'"))),
               core::quantity());
+}
+
+// Four clients saving invoices with their vouchers and receipts at once: every invoice, voucher
+// and receipt gets its own serial, and the invoice serials stay dense.
+TEST_P(kharid_store_test, concurrent_saves_get_distinct_dense_serials) {
+    constexpr int clients = 4, each = 6;
+    std::vector<QString> errors(clients);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < clients; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                auto c = database().open();
+                kharid_test::writers mine;
+                purchase::kharid_invoice_store s(kharid_test::context(*c, &mine));
+                for (int i = 0; i < each; ++i) {
+                    purchase::kharid_save_request r;
+                    r.invoice = kharid_test::sample_invoice(100 + t * each + i);  // a number of its own
+                    r.new_invoice = true;
+                    r.sum_final = r.invoice.header.sum_amount_f;
+                    const purchase::kharid_save_outcome out = s.save(r, [](const QString&) { return true; });
+                    if (out.refused) errors[size_t(t)] = out.refused->message();
+                }
+            } catch (const db::db_error& e) {
+                errors[size_t(t)] = e.message() + QStringLiteral(" | ") + e.native();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    const db::row_set rs =
+        conn().query(QStringLiteral("SELECT serial FROM sale_book WHERE company = 1 AND no_sanad = 2 ORDER BY serial"));
+    ASSERT_EQ(rs.record_count(), clients * each);
+    for (int i = 0; i < rs.record_count(); ++i) EXPECT_EQ(rs.value_at(i, 0).toLongLong(), i + 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 2")), 2 * clients * each);
+    for (const char* t : {"hasab_sanad", "stock_book"}) {
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT serial) FROM %1").arg(QString::fromLatin1(t))).toInt(),
+                  clients * each)
+            << t;
+    }
+    // Each invoice points at a receipt and a voucher of its own.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT sanad_stock) FROM sale_book WHERE no_sanad = 2")).toInt(),
+              clients * each);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT hasab) FROM sale_book WHERE no_sanad = 2")).toInt(),
+              clients * each);
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_store_test);

@@ -28,6 +28,7 @@
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "purchase/kharid_invoice_rules.h"
 #include "purchase/kharid_sanad_print.h"
@@ -130,6 +131,7 @@ TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
         EXPECT_TRUE(screen.button("m_update")->isEnabled()) << "empty company";
     }
     kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));  // the invoice a delete will move
+    conn().exec(QStringLiteral("UPDATE kharid_setup SET tik_refresh = 1"));  // New starts without a vendor
     purchase::kharid_sanad screen(session);
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1")) << "opens at the last invoice";
     screen.button("m_append")->click();
@@ -325,6 +327,180 @@ TEST_P(kharid_sanad_test, the_item_lists_hold_the_items_open_to_purchase) {
     EXPECT_NE(screen.findChild<widgets::grid_drop_down*>(QStringLiteral("no_dabir_list")), nullptr);
 }
 
+
+// The invoice's own tools: an open levy spread over the lines' fees and amounts (nothing to
+// spread over refused, a second press changing nothing), the approved lines of a purchase
+// request appended, and the report buttons under their report rights.
+TEST_P(kharid_sanad_test, the_tools_spread_levies_copy_a_request_and_check_report_rights) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("kharid_request"), QStringLiteral("kharid_request_radif"),
+                                            QStringLiteral("carbar_report")});
+    conn().exec(QStringLiteral("INSERT INTO kharid_request (serial, company, tayid) VALUES (5, 1, 1), (6, 1, 0)"));
+    conn().exec(QStringLiteral("INSERT INTO kharid_request_radif (serial, company, radif, part, quantity, quantity_ok) "
+                               "VALUES (5, 1, 2, 'B', 4, 3), (5, 1, 1, 'A', 2, 2), (6, 1, 1, 'A', 9, 9)"));
+    purchase::kharid_invoice stored = kharid_test::sample_invoice(1);  // 1 A and 2 A at 1,000
+    stored.lines[0].takhfif = core::money::from_rials(100);
+    kharid_test::save_new(conn(), w, stored);
+    purchase::kharid_sanad screen(session);
+    // The invoice shown is not copied onto itself.
+    QLineEdit* copy = box(screen, "copy_sanad");
+    screen.findChild<QPushButton*>(QStringLiteral("m_copy_sanad"))->click();
+    copy->setText(QStringLiteral("1"));
+    emit copy->editingFinished();
+    EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->row_count(), 2);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* additions = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    auto* spread = screen.findChild<QPushButton*>(QStringLiteral("calc_amount"));
+    ASSERT_NE(spread, nullptr);
+    EXPECT_EQ(spread->text(), QStringLiteral("ثبت تاثير مبلغ عوارض بر في و مبلغ کالاها"));
+    auto amount = [&](int row, const char* column) { return lines->text(row, QString::fromLatin1(column)).remove(u','); };
+
+    // A levy with nothing to spread it over is refused and changes nothing.
+    type_cell(additions, 0, "name", QStringLiteral("حمل"));
+    additions->set_text(0, QStringLiteral("amount"), QStringLiteral("1000"));
+    said.messages.clear();
+    spread->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_TRUE(said.messages.back().startsWith(QStringLiteral(" جمع مبلغ كالاها صفر است ")));
+    EXPECT_TRUE(additions->text(0, QStringLiteral("tik")).isEmpty());
+
+    // 1,000 over 3 × 1,000 and 1 × 1,000: r = 0.25.
+    for (int r = 0; r < 2; ++r) {
+        lines->add_row({});
+        lines->set_text(r, QStringLiteral("part"), r == 0 ? QStringLiteral("A") : QStringLiteral("B"));
+        type_cell(lines, r, "quantity", r == 0 ? QStringLiteral("3") : QStringLiteral("1"));
+        type_cell(lines, r, "fee", QStringLiteral("1000"));
+    }
+    EXPECT_EQ(screen.calc_totals().sum_amount_f.rials(), 5000);
+    said.messages.clear();
+    spread->click();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(' ').toStdString();
+    EXPECT_EQ(amount(0, "fee"), QStringLiteral("1250"));
+    EXPECT_EQ(amount(0, "amount"), QStringLiteral("3750"));
+    EXPECT_EQ(amount(1, "amount"), QStringLiteral("1250"));
+    EXPECT_EQ(additions->text(0, QStringLiteral("tik")), QStringLiteral("-1")) << "the levy is marked spread";
+    const purchase::kharid_totals after = screen.calc_totals();
+    EXPECT_EQ(after.sum_amount.rials(), 5000);
+    EXPECT_EQ(after.sum_sayer.rials(), 0) << "a spread levy no longer counts";
+    EXPECT_EQ(after.sum_amount_f.rials(), 5000);
+    spread->click();
+    EXPECT_EQ(amount(0, "amount"), QStringLiteral("3750")) << "nothing open: the second press changes nothing";
+
+    // A request that is not approved is refused; an approved one appends its lines in their order.
+    screen.findChild<QPushButton*>(QStringLiteral("request"))->click();
+    QLineEdit* request = box(screen, "copy_sanad1");
+    ASSERT_FALSE(request->isHidden());
+    request->setText(QStringLiteral("6"));
+    said.notices.clear();
+    emit request->editingFinished();
+    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" اين شماره درخواست خريد وجود ندارد و يا تاييد نشده است ")});
+    EXPECT_TRUE(request->isHidden());
+    EXPECT_EQ(lines->row_count(), 2);
+    screen.findChild<QPushButton*>(QStringLiteral("request"))->click();
+    request->setText(QStringLiteral("5"));
+    emit request->editingFinished();
+    ASSERT_EQ(lines->row_count(), 4);
+    EXPECT_EQ(lines->text(2, QStringLiteral("part")), QStringLiteral("A"));
+    EXPECT_EQ(lines->text(2, QStringLiteral("part_name")), QStringLiteral("كالا الف"));
+    EXPECT_EQ(lines->text(3, QStringLiteral("part")), QStringLiteral("B"));
+    EXPECT_EQ(amount(3, "quantity"), QStringLiteral("3"));
+    EXPECT_EQ(lines->text(3, QStringLiteral("request")), QStringLiteral("5"));
+    EXPECT_TRUE(lines->text(3, QStringLiteral("fee")).isEmpty());
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity"))->text(), QStringLiteral("5.0"))
+        << "the copied quantities alone";
+
+    // Another invoice's lines follow, without their discounts; the totals show them alone.
+    screen.findChild<QPushButton*>(QStringLiteral("m_copy_sanad"))->click();
+    copy->setText(QStringLiteral("7"));
+    said.notices.clear();
+    emit copy->editingFinished();
+    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" اين شماره فاكتور وجود ندارد ")});
+    screen.findChild<QPushButton*>(QStringLiteral("m_copy_sanad"))->click();
+    copy->setText(QStringLiteral("1"));
+    emit copy->editingFinished();
+    ASSERT_EQ(lines->row_count(), 6);
+    EXPECT_EQ(amount(4, "amount"), QStringLiteral("1000"));
+    EXPECT_TRUE(lines->text(4, QStringLiteral("takhfif")).isEmpty());
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity"))->text(), QStringLiteral("3.0"));
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("3,000"));
+
+    // A line put in at the current row; removed again only when the question is answered yes.
+    lines->set_current(1, QStringLiteral("part"));
+    screen.findChild<QPushButton*>(QStringLiteral("insert_row"))->click();
+    ASSERT_EQ(lines->row_count(), 7);
+    EXPECT_TRUE(lines->text(1, QStringLiteral("part")).isEmpty());
+    EXPECT_EQ(lines->text(2, QStringLiteral("part")), QStringLiteral("B"));
+    lines->set_current(1, QStringLiteral("part"));
+    said.answers = {false};
+    screen.findChild<QPushButton*>(QStringLiteral("del_row"))->click();
+    EXPECT_EQ(lines->row_count(), 7);
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("del_row"))->click();
+    EXPECT_EQ(lines->row_count(), 6);
+    EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("B"));
+
+    // The cardex and the vendor's accounts need their report rights; the barcode button does
+    // nothing while the stock settings name no collector.
+    for (const char* b : {"m_cardex", "SSCommand1"}) {
+        said.notices.clear();
+        said.messages.clear();
+        screen.findChild<QPushButton*>(QString::fromLatin1(b))->click();
+        const QStringList said_all = said.messages + said.notices;
+        ASSERT_EQ(said_all.size(), 1) << b;
+        EXPECT_TRUE(said_all.front().startsWith(QStringLiteral(" براي اجراي اين فرم دسترسي نداريد "))) << b;
+    }
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand17"))->click();
+    EXPECT_TRUE(said.messages.isEmpty() && said.errors.isEmpty());
+}
+
+// New keeps the vendor, agent, nature and warehouse of the invoice shown unless the settings
+// clear them, and proposes the latest invoice's date or today's.
+TEST_P(kharid_sanad_test, a_new_invoice_keeps_the_parties_and_proposes_the_date) {
+    purchase::kharid_invoice stored = kharid_test::sample_invoice(1);
+    stored.header.date = QStringLiteral("1403/05/11");
+    kharid_test::save_new(conn(), w, stored);
+    purchase::kharid_sanad screen(session);
+    auto date = [&] { return screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->text(); };
+    auto vendor = [&] { return screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"))->currentText(); };
+    screen.button("m_append")->click();
+    EXPECT_EQ(date(), QStringLiteral("1403/05/11")) << "the latest invoice's date";
+    EXPECT_EQ(vendor().trimmed(), QStringLiteral("نمونه فروشنده"));
+    EXPECT_EQ(box(screen, "mperson_code")->text().trimmed(), QStringLiteral("2001"));
+    EXPECT_EQ(box(screen, "mstock_code")->text().trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(screen.findChild<QComboBox*>(QStringLiteral("MIN_OUT"))->currentText().trimmed(), QStringLiteral("خريد"));
+    EXPECT_TRUE(box(screen, "mfactor")->text().isEmpty());
+    screen.button("m_cancel")->click();
+    conn().exec(QStringLiteral("UPDATE kharid_setup SET tik_refresh = 1, add_new_date = 2"));
+    screen.button("m_append")->click();
+    EXPECT_EQ(date(), session.today);
+    EXPECT_TRUE(vendor().trimmed().isEmpty());
+    EXPECT_EQ(box(screen, "mperson_code")->text().trimmed().toLongLong(), 0);
+}
+
+// The ledger account list offers the accounts the accounting settings allow for purchases, and
+// says in words whether each takes detail accounts; without such settings every account.
+TEST_P(kharid_sanad_test, the_account_list_offers_the_accounts_allowed_for_purchases) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("hasab_finding")});
+    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, active, company) VALUES "
+                               "('201', 'خريد كالا', 4, 1, 1, 1), ('202', 'خريد خدمات', 4, 0, 1, 1), "
+                               "('301', 'فروش', 4, 0, 1, 1)"));
+    {
+        purchase::kharid_sanad screen(session);
+        EXPECT_EQ(screen.findChild<widgets::lookup_combo*>(QStringLiteral("moein_list"))->rows().record_count(), 3)
+            << "no account named for purchases: every account";
+    }
+    conn().exec(QStringLiteral("INSERT INTO hasab_finding (no_sanad, moein, company) VALUES (5, '201', 1), (5, '202', 1), "
+                               "(100, '301', 1)"));
+    purchase::kharid_sanad screen(session);
+    db::row_set& accounts = screen.findChild<widgets::lookup_combo*>(QStringLiteral("moein_list"))->rows();
+    ASSERT_EQ(accounts.record_count(), 2);
+    accounts.move_to(0);
+    EXPECT_EQ(accounts.value(QStringLiteral("number")).toString().trimmed(), QStringLiteral("201"));
+    EXPECT_EQ(accounts.value(QStringLiteral("taf_ok")).toString(), QStringLiteral("بله"));
+    accounts.move_to(1);
+    EXPECT_EQ(accounts.value(QStringLiteral("taf_ok")).toString(), QStringLiteral("خير"));
+}
 
 // The taxpayer-system number is saved alone on the stored invoice and finds it again.
 TEST_P(kharid_sanad_test, the_tax_number_is_saved_alone_and_found) {
