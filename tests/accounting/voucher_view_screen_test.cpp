@@ -178,7 +178,7 @@ TEST_P(voucher_view_screen_test, the_referral_reply_reaches_the_sender_and_close
     conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, radif, company, \"no\", mozoh, faras, pasokh) "
                                "VALUES (5, 11, 1, 1, '13', 'موضوع', 'فرستنده', '')"));
     cartable_link::item referral{5, 11, 1, 13, QStringLiteral("سند حسابداري"), QStringLiteral("موضوع"),
-                                 QStringLiteral("فرستنده"), true};
+                                 QStringLiteral("فرستنده"), true, false, QString()};
     QPointer<accounting::hasab_sanad_view> view = new accounting::hasab_sanad_view(session, 11, referral);
     auto* save = view->findChild<QPushButton*>(QStringLiteral("m_save"));
     ASSERT_TRUE(save->isEnabled());
