@@ -23,6 +23,23 @@ namespace {
 
 constexpr int company = 1;
 
+// Runs `query` three times and prints its row count and its best time under `name`.
+template <class Query>
+void time_best_of_three(const char* prefix, const char* name, Query query) {
+    qint64 best = -1;
+    int rows = 0;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const db::row_set r = query();
+        const qint64 ms = t.elapsed();
+        rows = r.record_count();
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    std::printf("%s%s_rows: %d\n%s%s_ms: %lld ms\n", prefix, name, rows, prefix, name, best);
+    std::fflush(stdout);
+}
+
 void run(db::backend kind, const QString& folder, const char* prefix, int count) {
     const db::connection_params p = bench::fresh_database(kind, folder);
     {
@@ -62,18 +79,7 @@ void run(db::backend kind, const QString& folder, const char* prefix, int count)
     auto conn = db::connection::open(p);
     accounting::debtors_filter f;
     f.date = QStringLiteral("1403/12/29");
-    qint64 best = -1;
-    int rows = 0;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const db::row_set r = accounting::debtors_list(*conn, company, f);
-        const qint64 ms = t.elapsed();
-        rows = r.record_count();
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    std::printf("%sdebtors_rows: %d\n%sdebtors_ms: %lld ms\n", prefix, rows, prefix, best);
-    std::fflush(stdout);
+    time_best_of_three(prefix, "debtors", [&] { return accounting::debtors_list(*conn, company, f); });
     // The unsettled invoices of the buyer of the first invoice.
     accounting::unsettled_filter u;
     u.date = f.date;
@@ -81,32 +87,12 @@ void run(db::backend kind, const QString& folder, const char* prefix, int count)
                             {company})
                    .toString()
                    .trimmed();
-    best = -1;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const db::row_set r = accounting::invoice_balances(*conn, company, u);
-        const qint64 ms = t.elapsed();
-        rows = r.record_count();
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    std::printf("%sunsettled_rows: %d\n%sunsettled_ms: %lld ms\n", prefix, rows, prefix, best);
-    std::fflush(stdout);
+    time_best_of_three(prefix, "unsettled", [&] { return accounting::invoice_balances(*conn, company, u); });
     // The same buyer's statement: his invoices with their lines, and the treasury documents.
     accounting::statement_options so;
     so.person = u.person;
     so.date = f.date;
-    best = -1;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const db::row_set r = accounting::buyer_statement(*conn, company, so);
-        const qint64 ms = t.elapsed();
-        rows = r.record_count();
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    std::printf("%sstatement_rows: %d\n%sstatement_ms: %lld ms\n", prefix, rows, prefix, best);
-    std::fflush(stdout);
+    time_best_of_three(prefix, "statement", [&] { return accounting::buyer_statement(*conn, company, so); });
     conn.reset();
     bench::drop_database(p);
 }
