@@ -1,7 +1,7 @@
 // Receivables on SQLite and PostgreSQL: 100,000 final invoices of 10 lines for 1,000 buyers and
 // 30,000 cash and cheque receipts settling them; the debtors list up to the year's end
-// (`debtors_ms`) and the unsettled invoices of one buyer (`unsettled_ms`), each the best of three
-// runs. Optional argument: the number of invoices.
+// (`debtors_ms`), the unsettled invoices of one buyer (`unsettled_ms`) and that buyer's statement
+// (`statement_ms`), each the best of three runs. Optional argument: the number of invoices.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "accounting/buyer_statement_query.h"
 #include "accounting/receivables_query.h"
 #include "accounting/unsettled_query.h"
 #include "bench_support.h"
@@ -89,6 +90,21 @@ void run(db::backend kind, const QString& folder, const char* prefix, int count)
         best = best < 0 ? ms : std::min(best, ms);
     }
     std::printf("%sunsettled_rows: %d\n%sunsettled_ms: %lld ms\n", prefix, rows, prefix, best);
+    std::fflush(stdout);
+    // The same buyer's statement up to the year's end.
+    accounting::statement_options so;
+    so.person = u.person;
+    so.date = f.date;
+    best = -1;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const db::row_set r = accounting::buyer_statement(*conn, company, so);
+        const qint64 ms = t.elapsed();
+        rows = r.record_count();
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    std::printf("%sstatement_rows: %d\n%sstatement_ms: %lld ms\n", prefix, rows, prefix, best);
     std::fflush(stdout);
     conn.reset();
     bench::drop_database(p);
