@@ -51,7 +51,7 @@ QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
 
 }  // namespace
 
-request_search_panel::request_search_panel(bool delivery, QWidget* parent) : QWidget(parent) {
+request_search_panel::request_search_panel(bool delivery, QWidget* parent) : QWidget(parent), delivery_(delivery) {
     auto* panel = new QWidget(this);
     panel->setObjectName(n("SSPanel1"));
     auto* g = new QGridLayout(panel);
@@ -159,7 +159,8 @@ goods_request_filter request_search_panel::filter(bool controlled) const {
     if (controlled && units_->currentText().trimmed().isEmpty())
         throw refusal(QStringLiteral(" واحد مشخص نشده است ..... واحد بايد مشخص گردد "), n("mvahead1"));
     if (controlled && persons_->currentText().trimmed().isEmpty())
-        throw refusal(QStringLiteral(" شخص درخواست کننده مشخص نشده است ..... واحد بايد مشخص گردد "),
+        throw refusal(delivery_ ? QStringLiteral(" شخص درخواست کننده مشخص نشده است ..... واحد بايد مشخص گردد ")
+                                : QStringLiteral(" نام پرسنل مشخص نشده است ..... واحد بايد مشخص گردد "),
                       n("person_list_vahead1"));
     goods_request_filter f;
     f.serial_from = text("mserial1");
