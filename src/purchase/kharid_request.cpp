@@ -29,6 +29,7 @@
 #include "reports/report_lists.h"
 #include "platform/widgets/picture_panel.h"
 #include "library/document_referral.h"
+#include "sales/sale_line_lists.h"
 #include "sales/services/service_picture_tab.h"
 #include "stock/goods_request_queries.h"
 #include "stock/request_line_lookups.h"
@@ -120,6 +121,9 @@ kharid_request_screen::kharid_request_screen(session_state& session, qint64 open
     auto* tools = new QWidget(inner);
     auto* tv = new QHBoxLayout(tools);
     add_referral_button(this, tv, session_, n("MENU_KHARID_SEND2AUTO"), kharid_request_referral().automation);
+    // The items recorded as similar to the current line's item (shown only).
+    tv->addWidget(new QLabel(QStringLiteral("ليست كالاهاي مشابه"), tools));
+    tv->addWidget(sales::make_similar_items_list(this, lines_, session_));
     tv->addStretch(1);
     inner->addTab(tools, QStringLiteral("ابزار"));
     referrals_ = make_list_grid(inner, n("SSDBGrid_auto"),
