@@ -28,7 +28,6 @@ const std::vector<one_layout> single_layouts = {
     {u"KHARID_CARBAR_CONTROL"_s, u"SSDBGrid1"_s, u"kharid_CARBAR_CONTROL_REP"_s},
     {u"SALE_RETURN_OLD"_s, u"SSDBGrid1"_s, u"sale_sanad_return_old1_REP"_s},
     {u"KHARID_RETURN_OLD"_s, u"SSDBGrid1"_s, u"kharid_sanad_return_old1_REP"_s},
-    {u"KHARID_SANAD_HASAB"_s, u"SSDBGrid1"_s, u"kharid_sanad_hasab_REP"_s},
     {u"SALE_HASAB_MENUS"_s, u"SSDBGrid1"_s, u"sale_HASAB_menus_REP"_s},
     {u"SALE_HASAB_MENUS_PAY"_s, u"SSDBGrid1"_s, u"sale_HASAB_menus_PAY_REP"_s},
     {u"SALE_SANAD_HASAB"_s, u"SSDBGrid1"_s, u"sale_sanad_hasab_REP"_s},

@@ -269,14 +269,14 @@ TEST_P(kharid_request_screen_test, a_controlled_user_picks_only_the_allowed_cent
 
 TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_request) {
     db::connection& c = conn();
-    c.exec(QStringLiteral("UPDATE stock_part SET limit_inv = 15.5, order_inv = 40 WHERE number = 'P1'"));
+    c.exec(QStringLiteral("UPDATE stock_part SET limit_inv = 15, order_inv = 40 WHERE number = 'P1'"));
     c.exec(QStringLiteral("UPDATE stock_part SET limit_inv = 3, order_inv = 6 WHERE number = 'P2'"));
     c.exec(QStringLiteral("INSERT INTO tittle_report (company, name1, name2, name3) VALUES "
                           "(1, 'STOCK_LIMIT_STK', 'نقطه سفارش انبار', '')"));
     c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, \"date\", stock, final, batel, company) VALUES "
                           "(1, 1, '1403/02/01', '1', 1, 0, 1)"));
     c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, i_quantity, o_quantity, company) "
-                          "VALUES (1, 1, 0, 'P1', 8, 0, 1)"));
+                          "VALUES (1, 1, 0, 'P1', 8.5, 0, 1)"));
     auto* screen = new purchase::stock_level_screen(session, purchase::stock_level_kind::reorder);
     screen->show();
     // The period runs from the first to the last warehouse document.
@@ -291,7 +291,7 @@ TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     EXPECT_EQ(screen->grid(1)->row_count(), 2);
     EXPECT_EQ(screen->total_label(QStringLiteral("sum_order"))->text(), QStringLiteral("46.0"));
-    EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("8.0"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("8.5"));
 
     // The printout: the rows as the grid shows them, numbered, the empty filters named, a whole
     // level without decimals and a fractional one with them, the report totals on the last page.
@@ -312,10 +312,13 @@ TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_
     for (int r = 0; r < screen->grid(1)->row_count(); ++r)
         names << screen->grid(1)->source().value_at(r, QStringLiteral("part_name")).toString().trimmed();
     EXPECT_EQ(texts_of(doc, "name_text"), names);
-    const QStringList levels = texts_of(doc, "LIMIT_INV");
-    EXPECT_TRUE(levels.contains(QStringLiteral("15.5")) && levels.contains(QStringLiteral("3"))) << levels.join(u'|').toStdString();
+    // P1: level 15, stock 8.5, difference 6.5; P2: level 3, no stock, difference 3.
+    const QStringList differences = texts_of(doc, "DIFFERENT");
+    EXPECT_TRUE(differences.contains(QStringLiteral("6.5")) && differences.contains(QStringLiteral("3")))
+        << differences.join(u'|').toStdString();
+    EXPECT_TRUE(texts_of(doc, "LIMIT_INV").contains(QStringLiteral("15")));
     EXPECT_EQ(texts_of(doc, "Field331"), QStringList{QStringLiteral("46")});  // order quantities, whole report
-    EXPECT_EQ(texts_of(doc, "Field327"), QStringList{QStringLiteral("18.5")});
+    EXPECT_EQ(texts_of(doc, "Field316"), QStringList{QStringLiteral("9.5")});  // differences, whole report
 
     said.answers = {false};
     screen->findChild<QPushButton*>(QStringLiteral("m_request"))->click();
@@ -472,7 +475,7 @@ TEST_P(kharid_request_screen_test, the_approval_searches_goes_to_a_number_and_pr
     EXPECT_EQ(texts_of(doc, "mtayid_date"), QStringList{QStringLiteral("1403/01/05")});
     EXPECT_EQ(texts_of(doc, "part"), (QStringList{QStringLiteral("P1"), QStringLiteral("P2")}));
     EXPECT_EQ(texts_of(doc, "radif"), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    EXPECT_EQ(texts_of(doc, "quantity_ok"), (QStringList{QStringLiteral("5"), QString()}));
+    EXPECT_EQ(texts_of(doc, "quantity_ok"), QStringList{QStringLiteral("5")});  // nothing printed for P2
     EXPECT_EQ(texts_of(doc, "sum_quantity"), QStringList{QStringLiteral("1,508")});
     EXPECT_EQ(texts_of(doc, "sum_quantity_ok"), QStringList{QStringLiteral("5")});
     EXPECT_EQ(texts_of(doc, "Mattach"), QStringList{QStringLiteral("فوري")});
@@ -513,7 +516,7 @@ TEST_P(kharid_request_screen_test, the_printed_request_shows_the_column_of_its_l
         EXPECT_EQ(texts_of(doc, e.layout == QStringLiteral("kharid_request_rep") ? "gharar" : "description"),
                   (QStringList{e.cell, e.cell}))
             << e.layout.toStdString();
-        EXPECT_EQ(texts_of(doc, "unit"), (QStringList{QStringLiteral("عدد"), QString()}));
+        EXPECT_EQ(texts_of(doc, "unit"), QStringList{QStringLiteral("عدد")});  // nothing printed for X9
         EXPECT_EQ(texts_of(doc, "sum_quantity"), QStringList{QStringLiteral("1,203")});
         EXPECT_EQ(texts_of(doc, "Mperson"), QStringList{QStringLiteral("رضايي")});
         EXPECT_TRUE(texts_of(doc, "Mattach").isEmpty());
