@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -18,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/go_to_box.h"
 #include "library/input_checks.h"
 #include "library/print_layouts.h"
 #include "library/lookup_binding.h"
@@ -118,15 +118,16 @@ void kharid_request_ok::build() {
     mname_person_ = locked_box(entry, "person_list");
     mvahead_ = locked_box(entry, "mvahead");
     // A double-click on the number opens the box that finds a request by its number.
-    mserial_->installEventFilter(this);
     mfind_sanad_ = new QLineEdit(entry);
     mfind_sanad_->setObjectName(n("mfind_sanad"));
-    mfind_sanad_->setMaxLength(10);
-    filter_number_keys(mfind_sanad_);
-    mfind_sanad_->hide();
-    connect(mfind_sanad_, &QLineEdit::editingFinished, this, [this] {
-        if (!mfind_sanad_->isHidden()) guarded(this, n("mfind_sanad"), [this] { find_typed_serial(); });
-    });
+    attach_go_to_box(
+        mserial_, mfind_sanad_, [this] { return loaded_.has_value(); },
+        [this](qint64 serial) {
+            if (!store().load(serial)) return false;
+            show_serial(serial);
+            return true;
+        },
+        QStringLiteral(" اين شماره درخواست وجود ندارد "));
     head->addWidget(new QLabel(QStringLiteral("سريال"), entry), 0, 0);
     head->addWidget(mserial_, 0, 1);
     head->addWidget(mfind_sanad_, 0, 4);
@@ -482,30 +483,6 @@ void kharid_request_ok::tab_shown() {
             }
     }
     show_picture();
-}
-
-bool kharid_request_ok::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == mserial_ && loaded_) {
-        mfind_sanad_->clear();
-        mfind_sanad_->show();
-        mfind_sanad_->setFocus();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// A request found by its number; the shown request stays when there is none.
-void kharid_request_ok::find_typed_serial() {
-    mfind_sanad_->hide();
-    const QString typed = mfind_sanad_->text().trimmed();
-    if (typed.isEmpty() || typed == mserial_->text().trimmed()) return;
-    bool whole = false;
-    const qint64 serial = typed.toLongLong(&whole);
-    if (!whole || serial <= 0 || !store().load(serial)) {
-        active_prompts().notice(this, QStringLiteral(" اين شماره درخواست وجود ندارد "));
-        return;
-    }
-    show_serial(serial);
 }
 
 kharid_request_print_data kharid_request_ok::print_data() const {

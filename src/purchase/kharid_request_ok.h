@@ -47,9 +47,6 @@ public:
     // What the approval sheet prints: the header as shown, the lines as last loaded or saved.
     kharid_request_print_data print_data() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void build();
     void show_serial(std::optional<qint64> serial);
@@ -61,7 +58,6 @@ private:
     void use_saved_layouts();
     void run_search();
     void tab_shown();
-    void find_typed_serial();
 
     session_state& session_;
     std::optional<loaded_kharid_request> loaded_;

@@ -1,9 +1,7 @@
 #include "stock/approval_search_panel.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,6 +13,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "stock/request_filter_grid.h"
 
 namespace stock {
 
@@ -30,38 +29,13 @@ approval_search_panel::approval_search_panel(request_book book, QWidget* parent)
     const bool goods = book == request_book::goods;
     auto* panel = new QWidget(this);
     panel->setObjectName(n("SSPanel1"));
-    auto* g = new QGridLayout(panel);
-    int row = 0;
-    auto box = [&](const char* name, bool number) {
-        auto* b = new QLineEdit(panel);
-        b->setObjectName(n(name));
-        if (number) filter_number_keys(b);
-        return b;
-    };
-    auto date = [&](const char* name) {
-        auto* d = new widgets::jalali_date_edit(panel);
-        d->setObjectName(n(name));
-        connect(d, &QLineEdit::editingFinished, d, [d] {
-            if (!validate_jalali_date(d->date_text())) d->setFocus();
-        });
-        return d;
-    };
-    // A pair of fields with the "تا" button that copies the first into the second.
+    request_filter_grid f(panel);
+    auto box = [&](const char* name, bool number) { return f.box(name, number); };
+    auto date = [&](const char* name) { return f.date(name); };
     auto pair = [&](const QString& caption, QLineEdit* from, QLineEdit* to, const char* copy) {
-        g->addWidget(new QLabel(caption, panel), row, 0);
-        g->addWidget(from, row, 1);
-        auto* b = new QPushButton(QStringLiteral("تا"), panel);
-        b->setObjectName(n(copy));
-        connect(b, &QPushButton::clicked, to, [from, to] { to->setText(from->text()); });
-        g->addWidget(b, row, 2);
-        g->addWidget(to, row, 3);
-        ++row;
+        f.pair(caption, from, to, copy);
     };
-    auto single = [&](const QString& caption, QWidget* w) {
-        g->addWidget(new QLabel(caption, panel), row, 0);
-        g->addWidget(w, row, 1, 1, 3);
-        ++row;
-    };
+    auto single = [&](const QString& caption, QWidget* w) { f.single(caption, w); };
     auto combo = [&](const char* name) {
         auto* c = new QComboBox(panel);
         c->setObjectName(n(name));

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "library/find_file.h"
+#include "library/go_to_box.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
@@ -114,14 +115,16 @@ void stock_request_ok::build() {
     auto* head = new QGridLayout;
     page->addLayout(head);
     mserial_ = locked_box(entry, "mserial");
-    mserial_->installEventFilter(this);
     mfind_sanad_ = new QLineEdit(entry);
     mfind_sanad_->setObjectName(n("mfind_sanad"));
-    filter_number_keys(mfind_sanad_);
-    mfind_sanad_->hide();
-    connect(mfind_sanad_, &QLineEdit::editingFinished, this, [this] {
-        if (!mfind_sanad_->isHidden()) guarded(this, n("mfind_sanad"), [this] { find_typed_serial(); });
-    });
+    attach_go_to_box(
+        mserial_, mfind_sanad_, [this] { return loaded_.has_value(); },
+        [this](qint64 serial) {
+            if (!store().load(serial)) return false;
+            show_serial(serial);
+            return true;
+        },
+        QStringLiteral(" اين شماره درخواست وجود ندارد "));
     mdate_ = locked_box(entry, "MDATE");
     mperson_ = locked_box(entry, "Mperson");
     mname_person_ = locked_box(entry, "mname_person");
@@ -485,29 +488,6 @@ bool stock_request_ok::save() {
     show_serial(out.serial);
     active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
     return true;
-}
-
-bool stock_request_ok::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == mserial_) {
-        mfind_sanad_->clear();
-        mfind_sanad_->show();
-        mfind_sanad_->setFocus();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void stock_request_ok::find_typed_serial() {
-    mfind_sanad_->hide();
-    const QString typed = mfind_sanad_->text().trimmed();
-    if (typed.isEmpty() || typed == mserial_->text().trimmed()) return;
-    bool whole = false;
-    const qint64 serial = typed.toLongLong(&whole);
-    if (!whole || serial <= 0 || !store().load(serial)) {
-        active_prompts().notice(this, QStringLiteral(" اين شماره درخواست وجود ندارد "));
-        return;
-    }
-    show_serial(serial);
 }
 
 }  // namespace stock

@@ -39,9 +39,6 @@ public:
     goods_request shown_request() const;
     bool save();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void build();
     void show_serial(std::optional<qint64> serial);
@@ -49,7 +46,6 @@ private:
     void empty_file();
     void show_totals();
     void move(const char* button);
-    void find_typed_serial();
     void run_search();
     goods_request_store store() const;
 
