@@ -1,11 +1,10 @@
 #include "stock/approval_search_panel.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
@@ -77,18 +76,7 @@ approval_search_panel::approval_search_panel(request_book book, QWidget* parent)
             if (!is_safe_text(b->text())) b->setFocus();
         });
     }
-    auto* buttons = new QHBoxLayout;
-    calc_ = new QPushButton(QStringLiteral("محاسبه"), this);
-    calc_->setObjectName(n("m_calc"));
-    undo_ = new QPushButton(QStringLiteral("پاك كن"), this);
-    undo_->setObjectName(n("m_undo"));
-    buttons->addWidget(calc_);
-    buttons->addWidget(undo_);
-    buttons->addStretch(1);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(panel);
-    v->addLayout(buttons);
-    v->addStretch(1);
+    std::tie(calc_, undo_) = lay_out_search_page(this, panel);
 }
 
 void approval_search_panel::set_lists(const QStringList& persons, const QStringList& units) {

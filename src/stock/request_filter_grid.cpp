@@ -1,9 +1,11 @@
 #include "stock/request_filter_grid.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "library/input_checks.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -48,6 +50,22 @@ QLabel* request_filter_grid::single(const QString& caption, QWidget* field) {
     grid_->addWidget(field, row_, 1, 1, 3);
     ++row_;
     return label;
+}
+
+std::pair<QPushButton*, QPushButton*> lay_out_search_page(QWidget* page, QWidget* panel) {
+    auto* calc = new QPushButton(QStringLiteral("محاسبه"), page);
+    calc->setObjectName(QStringLiteral("m_calc"));
+    auto* undo = new QPushButton(QStringLiteral("پاك كن"), page);
+    undo->setObjectName(QStringLiteral("m_undo"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(calc);
+    buttons->addWidget(undo);
+    buttons->addStretch(1);
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(panel);
+    v->addLayout(buttons);
+    v->addStretch(1);
+    return {calc, undo};
 }
 
 }  // namespace stock

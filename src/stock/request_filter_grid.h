@@ -5,10 +5,12 @@
 // second. Number fields take digits only; date fields check the date when they are left.
 
 #include <QString>
+#include <utility>
 
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace widgets {
@@ -32,5 +34,9 @@ private:
     QGridLayout* grid_;
     int row_ = 0;
 };
+
+// Lays out a search page: the filter panel with the buttons "محاسبه" (`m_calc`) and "پاك كن"
+// (`m_undo`) under it; gives the two buttons.
+std::pair<QPushButton*, QPushButton*> lay_out_search_page(QWidget* page, QWidget* panel);
 
 }  // namespace stock

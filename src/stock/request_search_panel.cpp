@@ -1,11 +1,10 @@
 #include "stock/request_search_panel.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <tuple>
 
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
@@ -26,12 +25,6 @@ const char* const delivery_fields[8] = {"mnum_distribute", "mnum_gomrok", "mdate
                                         "mnum_barnameh",   "mname_driver", "mno_car",         "mname_barnameh"};
 const char* const delivery_captions[8] = {"شماره پخش ",    "شماره گمركي", "تاريخ پخش", "شماره خودرو",
                                           "شماره بارنامه", "نام راننده",  "نوع خودرو", "نام باربري"};
-
-QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(n(name));
-    return b;
-}
 
 }  // namespace
 
@@ -72,16 +65,7 @@ request_search_panel::request_search_panel(bool delivery, QWidget* parent) : QWi
                 ->setObjectName(QStringLiteral("mtakmil%1").arg(i + 1) + QLatin1Char('1'));
         }
     }
-    auto* buttons = new QHBoxLayout;
-    calc_ = push(this, "m_calc", QStringLiteral("محاسبه"));
-    undo_ = push(this, "m_undo", QStringLiteral("پاك كن"));
-    buttons->addWidget(calc_);
-    buttons->addWidget(undo_);
-    buttons->addStretch(1);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(panel);
-    v->addLayout(buttons);
-    v->addStretch(1);
+    std::tie(calc_, undo_) = lay_out_search_page(this, panel);
 }
 
 void request_search_panel::set_lists(const QStringList& persons, const QStringList& units, bool controlled) {
