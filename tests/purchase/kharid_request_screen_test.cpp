@@ -411,6 +411,7 @@ TEST_P(kharid_request_screen_test, the_approval_searches_goes_to_a_number_and_pr
                           "(3, 1, 'P2', 4, 0, '', '', '', '', 1)"));
     c.exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, no, company, inbox, faras, mahal, pasokh, ok) VALUES "
                           "(1, 23, 1, 41, 'مدير', 'خريدار', 'تاييد', 1)"));
+    c.exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1 WHERE number = 'P2'"));
     purchase::kharid_request_ok screen(session, 0);
     ASSERT_EQ(screen.shown_serial(), 3);
     auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
@@ -425,6 +426,7 @@ TEST_P(kharid_request_screen_test, the_approval_searches_goes_to_a_number_and_pr
     combo(screen, "person_list_ok2")->setCurrentText(QStringLiteral("رضايي"));
     auto* items = screen.findChild<widgets::lookup_combo*>(QStringLiteral("part_list1"));
     ASSERT_NE(items, nullptr);
+    EXPECT_FALSE(items->select_value(QStringLiteral("P1")));  // not open to purchase
     ASSERT_TRUE(items->select_value(QStringLiteral("P2")));
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
     auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"));
