@@ -1,14 +1,14 @@
 // Receivables on SQLite and PostgreSQL: 100,000 final invoices of 10 lines for 1,000 buyers and
 // 30,000 cash and cheque receipts settling them; the debtors list up to the year's end
-// (`debtors_ms`), the unsettled invoices of one buyer (`unsettled_ms`) and that buyer's receipts
-// and payments statement (`statement_ms`), each the best of three runs. Optional argument: the
-// number of invoices.
+// (`debtors_ms`), the unsettled invoices of one buyer (`unsettled_ms`) and that buyer's statement
+// (`statement_ms`), each the best of three runs. Optional argument: the number of invoices.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "accounting/buyer_statement_query.h"
 #include "accounting/receivables_query.h"
@@ -22,23 +22,6 @@
 namespace {
 
 constexpr int company = 1;
-
-// Runs `query` three times and prints its row count and its best time under `name`.
-template <class Query>
-void time_best_of_three(const char* prefix, const char* name, Query query) {
-    qint64 best = -1;
-    int rows = 0;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const db::row_set r = query();
-        const qint64 ms = t.elapsed();
-        rows = r.record_count();
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    std::printf("%s%s_rows: %d\n%s%s_ms: %lld ms\n", prefix, name, rows, prefix, name, best);
-    std::fflush(stdout);
-}
 
 void run(db::backend kind, const QString& folder, const char* prefix, int count) {
     const db::connection_params p = bench::fresh_database(kind, folder);
@@ -77,22 +60,37 @@ void run(db::backend kind, const QString& folder, const char* prefix, int count)
         std::fflush(stdout);
     }
     auto conn = db::connection::open(p);
+    // Runs `list` three times and prints its row count and best time as `name`_rows, `name`_ms.
+    auto best_of_three = [&](const char* name, const std::function<db::row_set()>& list) {
+        qint64 best = -1;
+        int rows = 0;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const db::row_set r = list();
+            const qint64 ms = t.elapsed();
+            rows = r.record_count();
+            best = best < 0 ? ms : std::min(best, ms);
+        }
+        std::printf("%s%s_rows: %d\n%s%s_ms: %lld ms\n", prefix, name, rows, prefix, name, best);
+        std::fflush(stdout);
+    };
     accounting::debtors_filter f;
     f.date = QStringLiteral("1403/12/29");
-    time_best_of_three(prefix, "debtors", [&] { return accounting::debtors_list(*conn, company, f); });
-    // The unsettled invoices of the buyer of the first invoice.
+    best_of_three("debtors", [&] { return accounting::debtors_list(*conn, company, f); });
+    // The unsettled invoices of the buyer of the first invoice, and that buyer's statement up to
+    // the year's end.
     accounting::unsettled_filter u;
     u.date = f.date;
     u.person = conn->scalar(QStringLiteral("SELECT person FROM sale_book WHERE company = ? AND no_sanad = 1 AND serial = 1"),
                             {company})
                    .toString()
                    .trimmed();
-    time_best_of_three(prefix, "unsettled", [&] { return accounting::invoice_balances(*conn, company, u); });
-    // The same buyer's statement: his invoices with their lines, and the treasury documents.
+    best_of_three("unsettled", [&] { return accounting::invoice_balances(*conn, company, u); });
     accounting::statement_options so;
     so.person = u.person;
     so.date = f.date;
-    time_best_of_three(prefix, "statement", [&] { return accounting::buyer_statement(*conn, company, so); });
+    best_of_three("statement", [&] { return accounting::buyer_statement(*conn, company, so); });
     conn.reset();
     bench::drop_database(p);
 }
