@@ -70,22 +70,8 @@ QWidget* kharid_return_old::build_return_tools(QWidget* page) {
     auto* serials = sales::push(tools, "serial_number", QStringLiteral("شماره سريال"));
     connect(serials, &QPushButton::clicked, this,
             [this] { guarded(n("serial_number"), [this] { edit_line_serials(); }); });
-    auto* copy = sales::push(tools, "m_copy", QStringLiteral("کپي از فاکتور خريد"));
-    auto* copy_box = sales::text_box(tools, "copy_sanad1", 10, true);
-    filter_number_keys(copy_box);
-    copy_box->setMaximumWidth(90);
-    connect(copy, &QPushButton::clicked, this, [copy_box] {
-        copy_box->clear();
-        copy_box->show();
-        copy_box->setFocus();
-    });
-    connect(copy_box, &QLineEdit::editingFinished, this, [this, copy_box] {
-        if (copy_box->isHidden()) return;
-        guarded(n("copy_sanad1"), [this] { copy_invoice(); });
-    });
     h->addWidget(serials);
-    h->addWidget(copy);
-    h->addWidget(copy_box);
+    add_number_button(h, "m_copy", QStringLiteral("کپي از فاکتور خريد"), "copy_sanad1", [this] { copy_invoice(); });
     const std::pair<const char*, QString> buttons[] = {{"m_auto", QStringLiteral("انتقال سند به اتوماسيون")},
                                                        {"mm_pos", QStringLiteral("اسناد پرداخت نقدي و چك")},
                                                        {"SSCommand3", QStringLiteral("تعريف كالا")},

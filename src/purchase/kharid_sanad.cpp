@@ -434,6 +434,26 @@ QWidget* kharid_sanad::build_more(QWidget* page) {
     return more;
 }
 
+void kharid_sanad::add_number_button(QHBoxLayout* row, const char* button, const QString& caption,
+                                     const char* box_name, std::function<void()> act) {
+    QWidget* owner = row->parentWidget() ? row->parentWidget() : this;
+    auto* b = push(owner, button, caption);
+    auto* typed = text_box(owner, box_name, 10, true);
+    filter_number_keys(typed);
+    typed->setMaximumWidth(90);
+    connect(b, &QPushButton::clicked, this, [typed] {
+        typed->clear();
+        typed->show();
+        typed->setFocus();
+    });
+    connect(typed, &QLineEdit::editingFinished, this, [this, typed, act = std::move(act)] {
+        if (typed->isHidden()) return;
+        guarded(typed->objectName(), act);
+    });
+    row->addWidget(b);
+    row->addWidget(typed);
+}
+
 QWidget* kharid_sanad::build_tools(QWidget* page) {
     auto* tools = new QWidget(page);
     // Two rows: the tools that fill the lines, then those that open other screens.
@@ -446,19 +466,8 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
     auto* serials = push(tools, "serial_number", QStringLiteral("شماره سريال"));
     connect(serials, &QPushButton::clicked, this,
             [this] { guarded(n("serial_number"), [this] { edit_line_serials(); }); });
-    auto* copy = push(tools, "m_copy_sanad", QStringLiteral("كپي سند"));
-    auto* copy_box = text_box(tools, "copy_sanad", 10, true);
-    filter_number_keys(copy_box);
-    copy_box->setMaximumWidth(90);
-    connect(copy, &QPushButton::clicked, this, [copy_box] {
-        copy_box->clear();
-        copy_box->show();
-        copy_box->setFocus();
-    });
-    connect(copy_box, &QLineEdit::editingFinished, this, [this, copy_box] {
-        if (copy_box->isHidden()) return;
-        guarded(n("copy_sanad"), [this] { copy_invoice(); });
-    });
+    h->addWidget(serials);
+    add_number_button(h, "m_copy_sanad", QStringLiteral("كپي سند"), "copy_sanad", [this] { copy_invoice(); });
     auto* payments = push(tools, "m_pos", QStringLiteral("اسناد پرداخت نقدي و چك"));
     connect(payments, &QPushButton::clicked, this, [this] { guarded(n("m_pos"), [this] { open_payments(); }); });
     auto* refer = push(tools, "m_auto", QStringLiteral("انتقال سند به اتوماسيون"));
@@ -484,26 +493,12 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
             if (screen) sales::open_named_screen(this, *screen, QStringLiteral("قطعي نمودن"));
         });
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box}) h->addWidget(w);
     for (QWidget* w : std::initializer_list<QWidget*>{payments, refer, item, final}) h2->addWidget(w);
     if (!look_.returns && !look_.proforma) {
         // The approved lines of a purchase request, the item's purchase cardex, the vendor's
         // accounts and the barcode collector: the invoice's own tools.
-        auto* request = push(tools, "request", QStringLiteral("کپي سند از در خواست خريد"));
-        auto* request_box = text_box(tools, "copy_sanad1", 10, true);
-        filter_number_keys(request_box);
-        request_box->setMaximumWidth(90);
-        connect(request, &QPushButton::clicked, this, [request_box] {
-            request_box->clear();
-            request_box->show();
-            request_box->setFocus();
-        });
-        connect(request_box, &QLineEdit::editingFinished, this, [this, request_box] {
-            if (request_box->isHidden()) return;
-            guarded(n("copy_sanad1"), [this] { copy_request(); });
-        });
-        h->addWidget(request);
-        h->addWidget(request_box);
+        add_number_button(h, "request", QStringLiteral("کپي سند از در خواست خريد"), "copy_sanad1",
+                          [this] { copy_request(); });
         const std::pair<const char*, QString> more[] = {{"m_cardex", QStringLiteral("كاردكس خريد كالا")},
                                                         {"SSCommand1", QStringLiteral("حسابداري اشخاص")},
                                                         {"SSCommand17", QStringLiteral("جمع آوري اطلاعات از طريق باركد")}};

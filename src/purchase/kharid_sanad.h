@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "purchase/kharid_sanad_print.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLineEdit;
 class QWidget;
 
@@ -118,6 +120,10 @@ protected:
     QWidget* build_header(QWidget* page);
     QWidget* build_more(QWidget* page);
     QWidget* build_tools(QWidget* page);
+    // A button that shows the hidden number box `box_name` beside it, emptied and focused; `act`
+    // runs when the box is left while shown (the copies from another document).
+    void add_number_button(QHBoxLayout* row, const char* button, const QString& caption, const char* box_name,
+                           std::function<void()> act);
     void build_grids(QWidget* page);
     void apply_settings();
     void show_lines(const kharid_invoice& inv);

@@ -20,6 +20,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/lists/list_queries.h"
+#include "platform/widgets/grid_totals.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -114,6 +115,14 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     guarded(this, u"film_list"_s, [this] { read_remarks(); });
     grid_->attach_drop_down(u"desc"_s, remarks_);
     grid_->set_column_visible(u"quantity"_s, look_.quantities);
+    // The group captions over the columns.
+    auto* groups = new widgets::column_band(grid_, this);
+    groups->setObjectName(u"column_groups"_s);
+    groups->add(u"شماره سريال"_s, u"in"_s, u"out"_s);
+    groups->add(u"تاريخ گارانتي"_s, u"first"_s, u"end"_s);
+    groups->add(u"ملاحظات"_s, u"desc"_s, u"desc"_s);
+    groups->add(u"تعداد"_s, u"quantity"_s, u"quantity"_s);
+    v->addWidget(groups);
     v->addWidget(grid_, 1);
     use_saved_grid_layout(session_, grid_, look_.layout_file);
 

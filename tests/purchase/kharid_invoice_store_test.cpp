@@ -4,8 +4,6 @@
 
 #include "purchase/kharid_invoice_store.h"
 
-#include <thread>
-
 #include "../masterdata/masterdata_fixture.h"
 #include "kharid_fixture.h"
 #include "platform/db/row_set.h"
@@ -263,28 +261,19 @@ TEST_P(kharid_store_test, a_save_failing_at_its_audit_row_leaves_nothing) {
 // and receipt gets its own serial, and the invoice serials stay dense.
 TEST_P(kharid_store_test, concurrent_saves_get_distinct_dense_serials) {
     constexpr int clients = 4, each = 6;
-    std::vector<QString> errors(clients);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < clients; ++t) {
-        threads.emplace_back([&, t] {
-            try {
-                auto c = database().open();
-                kharid_test::writers mine;
-                purchase::kharid_invoice_store s(kharid_test::context(*c, &mine));
-                for (int i = 0; i < each; ++i) {
-                    purchase::kharid_save_request r;
-                    r.invoice = kharid_test::sample_invoice(100 + t * each + i);  // a number of its own
-                    r.new_invoice = true;
-                    r.sum_final = r.invoice.header.sum_amount_f;
-                    const purchase::kharid_save_outcome out = s.save(r, [](const QString&) { return true; });
-                    if (out.refused) errors[size_t(t)] = out.refused->message();
-                }
-            } catch (const db::db_error& e) {
-                errors[size_t(t)] = e.message() + QStringLiteral(" | ") + e.native();
-            }
-        });
-    }
-    for (auto& th : threads) th.join();
+    const std::vector<QString> errors = test_db::run_clients(database(), clients, [&](int t, db::connection& c) {
+        kharid_test::writers mine;
+        purchase::kharid_invoice_store s(kharid_test::context(c, &mine));
+        for (int i = 0; i < each; ++i) {
+            purchase::kharid_save_request r;
+            r.invoice = kharid_test::sample_invoice(100 + t * each + i);  // a number of its own
+            r.new_invoice = true;
+            r.sum_final = r.invoice.header.sum_amount_f;
+            const purchase::kharid_save_outcome out = s.save(r, [](const QString&) { return true; });
+            if (out.refused) return out.refused->message();
+        }
+        return QString();
+    });
     for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
     const db::row_set rs =
         conn().query(QStringLiteral("SELECT serial FROM sale_book WHERE company = 1 AND no_sanad = 2 ORDER BY serial"));

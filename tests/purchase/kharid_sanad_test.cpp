@@ -241,6 +241,25 @@ TEST_P(kharid_sanad_test, the_serial_sheet_keeps_its_rows_and_takes_a_long_list_
     };
     sales::sale_sanad_serial sheet(session, QStringLiteral("A"), QStringLiteral("كالا الف"), {}, nullptr, look);
     auto* grid = sheet.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    // The group captions stand over their columns; the hidden quantity column has none.
+    sheet.resize(900, 500);
+    sheet.show();
+    QApplication::processEvents();
+    QWidget* groups = sheet.findChild<QWidget*>(QStringLiteral("column_groups"));
+    ASSERT_NE(groups, nullptr);
+    QLabel* warranty = nullptr;
+    QLabel* count_group = nullptr;
+    for (QLabel* l : groups->findChildren<QLabel*>()) {
+        if (l->text() == QStringLiteral("تاريخ گارانتي")) warranty = l;
+        if (l->text() == QStringLiteral("تعداد")) count_group = l;
+    }
+    ASSERT_TRUE(warranty && count_group);
+    EXPECT_TRUE(warranty->isVisible());
+    QHeaderView* header = grid->horizontalHeader();
+    EXPECT_EQ(warranty->width(), header->sectionSize(grid->column_index(QStringLiteral("first"))) +
+                                     header->sectionSize(grid->column_index(QStringLiteral("end"))));
+    EXPECT_FALSE(count_group->isVisible());
+    sheet.hide();
     for (int i = 0; i < 300; ++i) grid->add_row({QStringLiteral("N%1").arg(i), QString(), QString(), QString(), QString()});
     grid->set_text(150, QStringLiteral("in"), QStringLiteral("123456789012345678901"));  // 21 characters
     sheet.confirm();

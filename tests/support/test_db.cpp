@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <thread>
 
 #include "test_cluster.h"
 
@@ -63,6 +64,24 @@ void backend_test::SetUp() {
 void backend_test::TearDown() {
     conn_.reset();
     db_.reset();
+}
+
+std::vector<QString> run_clients(const scratch_database& database, int clients,
+                                 const std::function<QString(int index, db::connection& c)>& client) {
+    std::vector<QString> said(static_cast<size_t>(clients));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < clients; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                auto c = database.open();
+                said[size_t(t)] = client(t, *c);
+            } catch (const db::db_error& e) {
+                said[size_t(t)] = e.message() + QStringLiteral(" | ") + e.native();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    return said;
 }
 
 std::string backend_label(const testing::TestParamInfo<db::backend>& info) {

@@ -15,8 +15,10 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace db {
 inline void PrintTo(backend b, std::ostream* os) { *os << backend_name(b).toStdString(); }
@@ -61,6 +63,12 @@ private:
 };
 
 std::string backend_label(const testing::TestParamInfo<db::backend>& info);
+
+// Runs `client(index, connection)` for `clients` clients at once, each on its own thread with its
+// own connection to `database`, and waits for them all. Answers what each client reported: the
+// text of a database error it threw, or the text it returned (empty when all went well).
+std::vector<QString> run_clients(const scratch_database& database, int clients,
+                                 const std::function<QString(int index, db::connection& c)>& client);
 
 }  // namespace test_db
 

@@ -1,26 +1,94 @@
 #include "platform/widgets/grid_totals.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+#include <algorithm>
+#include <optional>
 
 #include "platform/widgets/data_grid.h"
 
 namespace widgets {
 
-void place_under_columns(data_grid* grid, QWidget* strip, const std::vector<std::pair<QString, QLabel*>>& totals) {
+namespace {
+
+// Where the columns `first` to `last` stand in the grid's viewport: their left edge and width,
+// cut to the part in sight (`whole`: nullopt unless all of them is in sight). nullopt when a
+// column is missing or hidden, or nothing of them is in sight.
+std::optional<std::pair<int, int>> columns_in_sight(data_grid* grid, const QString& first, const QString& last,
+                                                    bool whole) {
     QHeaderView* h = grid->horizontalHeader();
-    const int offset = grid->viewport()->mapTo(strip->parentWidget(), QPoint(0, 0)).x() - strip->x();
+    const int a = grid->column_index(first), b = grid->column_index(last);
+    if (a < 0 || b < 0 || h->isSectionHidden(a) || h->isSectionHidden(b)) return std::nullopt;
+    const int from = std::min(h->sectionViewportPosition(a), h->sectionViewportPosition(b));
+    const int to = std::max(h->sectionViewportPosition(a) + h->sectionSize(a),
+                            h->sectionViewportPosition(b) + h->sectionSize(b));
+    const int shown = grid->viewport()->width();
+    if (whole && (from < 0 || to > shown)) return std::nullopt;
+    const int left = std::max(0, from), right = std::min(shown, to);
+    if (right - left < 4) return std::nullopt;
+    return std::pair{left, right - left};
+}
+
+// The x of the grid's viewport in the coordinates of `w`'s parent, less `w`'s own x.
+int viewport_offset(data_grid* grid, QWidget* w) {
+    return grid->viewport()->mapTo(w->parentWidget(), QPoint(0, 0)).x() - w->x();
+}
+
+}  // namespace
+
+void place_under_columns(data_grid* grid, QWidget* strip, const std::vector<std::pair<QString, QLabel*>>& totals) {
+    const int offset = viewport_offset(grid, strip);
     for (const auto& [column, label] : totals) {
-        const int logical = grid->column_index(column);
-        const int x = logical < 0 ? -1 : h->sectionViewportPosition(logical);
-        if (logical < 0 || h->isSectionHidden(logical) || x < 0 ||
-            x + h->sectionSize(logical) > grid->viewport()->width()) {
+        const auto at = columns_in_sight(grid, column, column, true);
+        if (!at) {
             label->hide();
             continue;
         }
-        label->setGeometry(offset + x, 2, h->sectionSize(logical), strip->height() - 4);
+        label->setGeometry(offset + at->first, 2, at->second, strip->height() - 4);
         label->show();
     }
+}
+
+column_band::column_band(data_grid* grid, QWidget* parent) : QWidget(parent), grid_(grid) {
+    setFixedHeight(fontMetrics().height() + 8);
+    QHeaderView* h = grid->horizontalHeader();
+    connect(h, &QHeaderView::sectionResized, this, [this] { place(); });
+    connect(h, &QHeaderView::sectionMoved, this, [this] { place(); });
+    connect(h, &QHeaderView::geometriesChanged, this, [this] { place(); });
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+    grid->installEventFilter(this);
+}
+
+QLabel* column_band::add(const QString& text, const QString& first, const QString& last) {
+    auto* l = new QLabel(text, this);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::StyledPanel);
+    spans_.push_back({l, first, last});
+    place();
+    return l;
+}
+
+void column_band::place() {
+    if (!parentWidget()) return;
+    const int offset = viewport_offset(grid_, this);
+    for (const span& s : spans_) {
+        const auto at = columns_in_sight(grid_, s.first, s.last, false);
+        if (!at) {
+            s.label->hide();
+            continue;
+        }
+        s.label->setGeometry(offset + at->first, 0, at->second, height());
+        s.label->show();
+    }
+}
+
+bool column_band::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+                             event->type() == QEvent::Move))
+        place();
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace widgets
