@@ -159,7 +159,7 @@ void cheque_screen::build() {
     sum_sum_res_->setObjectName(QStringLiteral("sum_sum_res"));
     lv->addWidget(results_, 1);
     lv->addWidget(sum_sum_res_);
-    tabs->addTab(list_page, QStringLiteral("ليست اطلاعات"));
+    tabs->addTab(list_page, receipt() ? QStringLiteral("ليست اطلاعات") : QStringLiteral(" ليست اطلاعات  "));
     pictures_ = new treasury_pictures(
         *this, {[this] { return mode() == screen_mode::shown ? identity_.serial : qint64(0); },
                 [this](qint64 serial) { return int(store().pictures(kind_, serial).size()); },
