@@ -266,25 +266,22 @@ void cheque_store::check(const cheque_document& doc, const cheque_save_options& 
         return invoice_on_record(c, company, no_sanad, name, person);
     };
     // Stored cheques of other documents: a new document meets every one.
-    x.received_cheque_used = [&](const QString& bank, const QString& number) {
-        QString sql = n("SELECT 1 FROM nagad_sanad WHERE company = ? AND no_sanad = 3 AND bank_hasab = ? AND "
-                        "check_hasab = ?");
-        db::binds values{company, bank, number};
+    auto used_elsewhere = [&](QString sql, db::binds values) {
         if (!x.adding) {
             sql += n(" AND serial <> ?");
             values.push_back(doc.serial);
         }
         return c.scalar(c.sql().limit(sql, 1), values).isValid();
     };
+    x.received_cheque_used = [&](const QString& bank, const QString& number) {
+        return used_elsewhere(n("SELECT 1 FROM nagad_sanad WHERE company = ? AND no_sanad = 3 AND bank_hasab = ? "
+                                "AND check_hasab = ?"),
+                              {company, bank, number});
+    };
     x.issued_cheque_used = [&](qint64 account, const QString& number) {
-        QString sql = n("SELECT 1 FROM nagad_sanad WHERE company = ? AND no_sanad = 4 AND batel = 0 AND bank = ? AND "
-                        "number_check = ?");
-        db::binds values{company, account, number};
-        if (!x.adding) {
-            sql += n(" AND serial <> ?");
-            values.push_back(doc.serial);
-        }
-        return c.scalar(c.sql().limit(sql, 1), values).isValid();
+        return used_elsewhere(n("SELECT 1 FROM nagad_sanad WHERE company = ? AND no_sanad = 4 AND batel = 0 AND "
+                                "bank = ? AND number_check = ?"),
+                              {company, account, number});
     };
     x.in_cheque_book = [&](qint64 account, qint64 number) {
         const db::row_set books =

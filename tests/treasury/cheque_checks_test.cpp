@@ -21,6 +21,10 @@ QString with_line(const char* s) {
     return u(s) + QStringLiteral("\r\r") + u(" ثبت امكان پذير نيست ");
 }
 
+const QString compulsory_links_text =
+    u("يکي از پارامترهاي مرکز و پروِژه و يا قرارداد وارد نشده است .... ذخيره امكان پذير نيست ") + QStringLiteral("\r\r") +
+    u("در فرم تنظيمات نقدينگي الزام ثبت مرکز و پروِژه و قرارداد تاييد شده است");
+
 struct outcome {
     QString message, focus;
 };
@@ -277,8 +281,7 @@ TEST(cheque_checks, a_received_document_is_refused_at_the_first_failing_check) {
          [](cheque_document& d, cheque_check_context& x) {
              x.compulsory_links = true, d.gharar = QStringLiteral("Q1"), d.center = QStringLiteral("01");
          },
-         u("يکي از پارامترهاي مرکز و پروِژه و يا قرارداد وارد نشده است .... ذخيره امكان پذير نيست ") +
-             QStringLiteral("\r\r") + u("در فرم تنظيمات نقدينگي الزام ثبت مرکز و پروِژه و قرارداد تاييد شده است")},
+         compulsory_links_text},
         {"an account typed that is none of the company's",
          [](cheque_document& d, cheque_check_context&) { d.cheques[1].bank = 0, d.cheques[1].account_unknown = true; },
          u(" لطفا نام بانك و صندوق را صحيح انتخاب نماييد .... ثبت امكان پذير نيست "), "SSDBGrid1"},
@@ -319,8 +322,7 @@ TEST(cheque_checks, an_issued_document_is_refused_at_the_first_failing_check) {
         {"a sound document", [](cheque_document&, cheque_check_context&) {}, {}},
         {"the compulsory links come first",
          [](cheque_document&, cheque_check_context& x) { x.compulsory_links = true, x.stored_final = true; },
-         u("يکي از پارامترهاي مرکز و پروِژه و يا قرارداد وارد نشده است .... ذخيره امكان پذير نيست ") +
-             QStringLiteral("\r\r") + u("در فرم تنظيمات نقدينگي الزام ثبت مرکز و پروِژه و قرارداد تاييد شده است")},
+         compulsory_links_text},
         {"no due date passes the date order and is refused after it",
          [&](cheque_document& d, cheque_check_context&) {
              cheque(d).resead_date = empty_date, cheque(d).situation = 3;
