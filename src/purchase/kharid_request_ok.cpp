@@ -337,9 +337,9 @@ void kharid_request_ok::swap() {
     findChild<QPushButton*>(n("m_update"))->setEnabled(shown && session_.has_right(n("MENU_KHARID_UPDATEABLE")));
     picture_save_->setEnabled(shown && session_.has_right(n("MENU_KHARID_UPDATEABLE")));
     mserial_->setEnabled(shown);
-    // The picture tab serves a shown request only.
-    tabs_->setTabEnabled(tabs_->indexOf(picture_page_), shown);
+    // The search, list and picture tabs serve a shown request only.
     if (!shown) tabs_->setCurrentIndex(0);
+    for (int i = 1; i < tabs_->count(); ++i) tabs_->setTabEnabled(i, shown);
     show_picture();
     if (!shown) {
         mserial_->setText(QStringLiteral("0"));
