@@ -15,6 +15,7 @@
 #include "library/print_layouts.h"
 #include "library/report_setup_rules.h"
 #include "library/screen_guard.h"
+#include "library/search_dialogs.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -144,12 +145,28 @@ kharid_hasab_money_ok_screen::kharid_hasab_money_ok_screen(session_state& s, QWi
     copy->setToolTip(u"کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"_s);
     disconnect(copy, &QPushButton::clicked, nullptr, nullptr);
     connect(copy, &QPushButton::clicked, this, [this] { guarded(this, u"SSCommand2"_s, [this] { copy_mark(); }); });
+    auto* search = add_open_button(u"جستجو"_s);
+    search->setObjectName(u"m_select"_s);
+    disconnect(search, &QPushButton::clicked, nullptr, nullptr);
+    connect(search, &QPushButton::clicked, this, [this, grid1] {
+        guarded(this, u"m_select"_s, [this, grid1] {
+            search_settlement_column(this, grid1, [this](QString& phrase) {
+                session_state& st = session();
+                st.search_ok = 0;
+                find_string_sale dialog(this);
+                dialog.exec();
+                phrase = st.search_text;
+                return st.search_ok == 1;
+            });
+        });
+    });
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();
         new_year_->setText(u"با اسناد سال مالي "_s + QString::number(st.fiscal_year + 1));
         date_->set_date_text(st.today);
         bind_lookup(person_, lists_, st, u"list_file_person"_s);
+        names_on_f9(person_, u"list_file_person"_s);
         person_->setCurrentIndex(-1);
     });
     // The screen opens empty: the list comes with the first calculation.

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 #include "platform/report/report_run.h"
@@ -25,6 +26,9 @@ struct grid_layout {
     QStringList whole_or_fraction;
     // The row's name column, written trimmed into the cell `name_text`.
     QString name_column;
+    // Header cells taken, trimmed, from the current row of the screen's SSDBGrid1 (the centre,
+    // project or contract whose rows are printed): control and column.
+    std::vector<std::pair<QString, QString>> list_cells = {};
 };
 
 // The layouts of these screens, as declared to the print machinery.

@@ -29,6 +29,8 @@
 #include "reports/kharid_hasab_credit_screen.h"
 #include "reports/kharid_hasab_factor_screen.h"
 #include "reports/kharid_hasab_money_ok_screen.h"
+#include "reports/settlement_marks.h"
+#include "platform/widgets/data_grid_model.h"
 #include "reports/kharid_hasab_person_screen.h"
 #include "reports/ras_factor_screen.h"
 #include "reports/sale_best_screen.h"
@@ -323,6 +325,35 @@ TEST_P(supplier_screens_test, settlement_marks_are_saved_and_printed) {
     EXPECT_EQ(drawn.count(u"بله"_s), 1);
     EXPECT_TRUE(drawn.contains(u"12,600"_s));  // remaining amounts 6600 + 4000 + 2000
     EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_P(supplier_screens_test, the_settlement_search_walks_the_chosen_column_until_cancelled) {
+    auto* screen = new reports::kharid_hasab_money_ok_screen(s);
+    screen->show();
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* g = screen->grid(1);
+    ASSERT_EQ(g->row_count(), 3);
+    QStringList phrases;
+    auto ask = [&](QString& phrase) {
+        if (phrases.isEmpty()) return false;
+        phrase = phrases.takeFirst();
+        return true;
+    };
+    // No column chosen: the search asks for one.
+    phrases = {u"11"_s};
+    reports::search_settlement_column(screen, g, ask);
+    EXPECT_EQ(prompts.messages.last(), u" لطفا يك ستون را انتخاب نماييد ... "_s);
+    // In the serial column: "11" is found on the second row; a missing phrase says so and goes
+    // back to the first row.
+    g->grid_model().set_column_selected(g->column_names().indexOf(u"serial"_s), true);
+    phrases = {u" 11 "_s};
+    reports::search_settlement_column(screen, g, ask);
+    EXPECT_EQ(g->current_row(), 1);
+    phrases = {u"99"_s};
+    reports::search_settlement_column(screen, g, ask);
+    EXPECT_EQ(prompts.notices.last(), u" مورد پيدا نشد ... "_s);
+    EXPECT_EQ(g->current_row(), 0);
 }
 
 TEST_P(supplier_screens_test, the_creditors_letter_bar_hides_zero_balances) {
