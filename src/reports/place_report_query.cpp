@@ -62,7 +62,7 @@ db::row_set sale_list_book(db::connection& c, int company, const report_filter& 
     const db::dialect& d = c.sql();
     auto q = [&](const QString& n) { return d.quote(n); };
     db::binds values{company};
-    values += where.values();
+    values.insert(values.end(), where.values().begin(), where.values().end());
     return c.query(
         u"SELECT s.serial, s.no_sanad, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS %1, sr.radif, TRIM(sr.part) AS part, "
         "TRIM(COALESCE(t.%2, '')) AS part_name, TRIM(COALESCE(t.unit, '')) AS unit, "
@@ -98,7 +98,7 @@ db::row_set place_list(db::connection& c, int company, line_key key, const place
     w.add_fixed(u"s.%1 >= ? AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)), {f.from, f.to});
     if (sign) add_sign(w, *sign);
     db::binds values{company};
-    values += w.values();
+    values.insert(values.end(), w.values().begin(), w.values().end());
     return c.query(u"SELECT DISTINCT c.%1 AS %1, c.%2 AS %2 FROM sale_book_radif sr JOIN sale_book s ON s.company = "
                    "sr.company AND s.no_sanad = sr.no_sanad AND s.serial = sr.serial JOIN %3 c ON c.company = sr.company "
                    "AND c.%1 = %4 WHERE sr.company = ? AND %5 ORDER BY c.%1"_s.arg(code, name, table, line, w.where(d)),
@@ -112,7 +112,7 @@ db::row_set gharar_sanad_list(db::connection& c, int company, const QString& kin
     if (!kind.trimmed().isEmpty()) w.add(u"g.no"_s, op::eq, kind.trimmed());
     if (!projeh.trimmed().isEmpty()) w.add(u"g.projeh"_s, op::eq, projeh.trimmed());
     db::binds values{company};
-    values += w.values();
+    values.insert(values.end(), w.values().begin(), w.values().end());
     return c.query(u"SELECT TRIM(COALESCE(g.%1, '')) AS %1, %2 AS person_name, g.%3 AS %3, TRIM(COALESCE(g.%4, '')) AS %4, "
                    "g.serial FROM gharar_sanad g LEFT JOIN file_person p ON p.company = g.company AND p.serial = g.person "
                    "WHERE g.company = ? AND %5 ORDER BY g.serial"_s.arg(d.quote(u"no"_s), person_name_sql(d, u"p"_s),

@@ -32,7 +32,7 @@ void fill(db::connection& c) {
     int radif = 0;
     auto line = [&](qint64 serial, int kind, const QString& day, const QString& part, int quantity, qint64 amount,
                     qint64 discount, const QString& centre, const QString& project, const QString& contract,
-                    const QString& freight = {}, const QString& commission = {}) {
+                    const QString& freight = u""_s, const QString& commission = u""_s) {
         c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, takhfif, "
                "takhfif_s, sum_takhfif_row, center, projeh, gharar, dish, dish_serial, company) "
                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 1)"_s.arg(date),

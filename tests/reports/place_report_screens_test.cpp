@@ -126,7 +126,7 @@ TEST_P(place_report_screens_test, the_centre_detail_follows_the_list_and_prints_
     EXPECT_EQ(drawn.count(u"350"_s), 2);      // amount: page and running sum
 }
 
-TEST_P(place_report_screens_test, the_analysis_of_a_project_sums_its_items_and_the_purchase_list_follows_the_boxes) {
+TEST_P(place_report_screens_test, the_analysis_sums_items_and_the_purchase_project_lists_follow_the_boxes) {
     auto* screen = new reports::place_report_screen(s, report_side::sale, line_key::center, true);
     screen->show();
     run(screen);
@@ -140,15 +140,26 @@ TEST_P(place_report_screens_test, the_analysis_of_a_project_sums_its_items_and_t
     screen->show_detail();
     EXPECT_EQ(column(screen->grid(2), u"quantity"_s), u"-1"_s);
 
-    auto* projects = new reports::place_report_screen(s, report_side::kharid, line_key::projeh, true);
+    // The purchase projects' list follows the returned-goods box: the detailed one lists returns'
+    // projects, the analytic one invoices' only.
+    auto* projects = new reports::place_report_screen(s, report_side::kharid, line_key::projeh, false);
     projects->show();
     run(projects);
     EXPECT_EQ(column(projects->grid(1), u"projeh_code"_s), u"PR1"_s);
     EXPECT_EQ(column(projects->grid(2), u"amount"_s), u"1000"_s);
-    projects->findChild<QCheckBox*>(u"mby_pass_only"_s)->setChecked(true);
+    projects->findChild<QCheckBox*>(u"by_pass"_s)->setChecked(true);
     ASSERT_TRUE(projects->calculate());
     wait_run(projects);
     EXPECT_EQ(column(projects->grid(1), u"projeh_code"_s), u"PR2"_s);
+    EXPECT_EQ(column(projects->grid(2), u"amount"_s), u"-200"_s);
+    auto* analytic = new reports::place_report_screen(s, report_side::kharid, line_key::projeh, true);
+    analytic->show();
+    run(analytic);
+    EXPECT_EQ(column(analytic->grid(2), u"amount"_s), u"1000"_s);
+    analytic->findChild<QCheckBox*>(u"mby_pass_only"_s)->setChecked(true);
+    ASSERT_TRUE(analytic->calculate());
+    wait_run(analytic);
+    EXPECT_EQ(analytic->grid(1)->row_count(), 0);
 }
 
 TEST_P(place_report_screens_test, the_contract_analysis_fills_its_three_tabs_and_prints_the_delivered_items) {
