@@ -30,19 +30,24 @@ const QString amount_format = u"###,###"_s, quantity_format = u"###,##0.0#"_s;
 
 QString side_prefix(report_side side) { return side == report_side::sale ? u"sale"_s : u"kharid"_s; }
 
-// The item class and group lists (coded lists 15 and 16) at `row` of the filter grid; a text
+// A labelled field on its own row of the filter grid, wide enough for its longest entries.
+void add_field(QWidget* page, QGridLayout* g, int row, const QString& caption, QWidget* field) {
+    field->setMinimumWidth(300);
+    g->addWidget(new QLabel(caption, page), row, 0);
+    g->addWidget(field, row, 1, Qt::AlignLeading);
+}
+
+// The item class and group lists (coded lists 15 and 16) at rows `row` and `row` + 1; a text
 // that is not an entry is refused on leaving.
 std::pair<QComboBox*, QComboBox*> item_lists(report_frame* screen, QWidget* page, QGridLayout* g, int row) {
     auto* tabag = new QComboBox(page);
     tabag->setObjectName(u"mtabag"_s);
     auto* group = new QComboBox(page);
     group->setObjectName(u"mgroup"_s);
-    int column = 0;
     for (auto [caption, box] : {std::pair{u"طبقه كالا"_s, tabag}, {u"گروه كالا"_s, group}}) {
         box->setEditable(true);
         require_in_list(box, screen, invalid_text);
-        g->addWidget(new QLabel(caption, page), row, column++);
-        g->addWidget(box, row, column++);
+        add_field(page, g, row++, caption, box);
     }
     return {tabag, group};
 }
@@ -140,6 +145,17 @@ void into_tabs(QWidget* page, QGridLayout* g, QTabWidget* tabs, std::vector<std:
 
 }  // namespace
 
+place_filters place_panel::read(report_side side) const {
+    place_filters f;
+    f.side = side;
+    f.from = date1->date_text();
+    f.to = date2->date_text();
+    f.tabag = tabag->currentText();
+    f.group = group->currentText();
+    f.sign = sign_of(by_pass, by_pass_only);
+    return f;
+}
+
 // ---------------------------------------------------------------- centres and projects
 
 QString place_report_screen::screen_name(report_side side, line_key key, bool analytic) {
@@ -177,11 +193,11 @@ place_report_screen::place_report_screen(session_state& s, report_side side, lin
     clear_button()->hide();
     QWidget* page = filter_page();
     auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
-    date1_ = d1;
-    date2_ = d2;
+    panel_.date1 = d1;
+    panel_.date2 = d2;
     checked_dates(this, {d1, d2});
-    std::tie(tabag_, group_) = item_lists(this, page, filter_grid(), 1);
-    filter_grid()->addLayout(sign_boxes(page, analytic, by_pass_, by_pass_only_), 2, 0, 1, -1);
+    std::tie(panel_.tabag, panel_.group) = item_lists(this, page, filter_grid(), 1);
+    filter_grid()->addLayout(sign_boxes(page, analytic, panel_.by_pass, panel_.by_pass_only), 3, 0, 1, -1);
 
     const QString code = centre ? u"center_code"_s : u"projeh_code"_s;
     widgets::data_grid* list =
@@ -198,21 +214,10 @@ place_report_screen::place_report_screen(session_state& s, report_side side, lin
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();
-        default_dates(st, side_, date1_, date2_);
-        fill_item_lists(st, tabag_, group_);
+        default_dates(st, side_, panel_.date1, panel_.date2);
+        fill_item_lists(st, panel_.tabag, panel_.group);
     });
     calculate();
-}
-
-place_filters place_report_screen::filters() const {
-    place_filters f;
-    f.side = side_;
-    f.from = date1_->date_text();
-    f.to = date2_->date_text();
-    f.tabag = tabag_->currentText();
-    f.group = group_->currentText();
-    f.sign = sign_of(by_pass_, by_pass_only_);
-    return f;
 }
 
 report_frame::calc_job place_report_screen::prepare_calc() {
@@ -270,21 +275,19 @@ contract_report_screen::contract_report_screen(session_state& s, report_side sid
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
     auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
-    date1_ = d1;
-    date2_ = d2;
+    panel_.date1 = d1;
+    panel_.date2 = d2;
     checked_dates(this, {d1, d2});
-    std::tie(tabag_, group_) = item_lists(this, page, g, 1);
+    std::tie(panel_.tabag, panel_.group) = item_lists(this, page, g, 1);
     // The kind is only chosen from its list; an empty entry takes every kind.
     kind_ = new QComboBox(page);
     kind_->setObjectName(u"mNO"_s);
     kind_->addItems({QString(), u"خريد"_s, u"فروش"_s, u"ساخت و توليد"_s, u"خريد خدمات"_s, u"فروش خدمات"_s, u"متفرقه"_s});
     projeh_ = new widgets::lookup_combo(page);
     projeh_->setObjectName(u"projeh_list"_s);
-    g->addWidget(new QLabel(u"نوع قرارداد"_s, page), 2, 0);
-    g->addWidget(kind_, 2, 1);
-    g->addWidget(new QLabel(u"پروژه"_s, page), 2, 2);
-    g->addWidget(projeh_, 2, 3);
-    g->addLayout(sign_boxes(page, analytic, by_pass_, by_pass_only_), 3, 0, 1, -1);
+    add_field(page, g, 3, u"نوع قرارداد"_s, kind_);
+    add_field(page, g, 4, u"پروژه"_s, projeh_);
+    g->addLayout(sign_boxes(page, analytic, panel_.by_pass, panel_.by_pass_only), 5, 0, 1, -1);
 
     widgets::data_grid* contracts =
         add_grid(1, QString(),
@@ -316,24 +319,13 @@ contract_report_screen::contract_report_screen(session_state& s, report_side sid
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();
-        default_dates(st, side_, date1_, date2_);
-        fill_item_lists(st, tabag_, group_);
+        default_dates(st, side_, panel_.date1, panel_.date2);
+        fill_item_lists(st, panel_.tabag, panel_.group);
         bind_lookup(projeh_, lists_, st, u"list_projeh"_s);
         projeh_->setCurrentIndex(-1);
         require_in_list(projeh_, this, {}, invalid_text);
     });
     calculate();
-}
-
-place_filters contract_report_screen::filters() const {
-    place_filters f;
-    f.side = side_;
-    f.from = date1_->date_text();
-    f.to = date2_->date_text();
-    f.tabag = tabag_->currentText();
-    f.group = group_->currentText();
-    f.sign = sign_of(by_pass_, by_pass_only_);
-    return f;
 }
 
 report_frame::calc_job contract_report_screen::prepare_calc() {
@@ -380,7 +372,7 @@ projeh_vigeh_screen::projeh_vigeh_screen(session_state& s, QWidget* parent)
     checked_dates(this, {d1, d2});
     batel_ = new QCheckBox(u"با اسناد باطل شده"_s, page);
     batel_->setObjectName(u"mbatel"_s);
-    filter_grid()->addWidget(batel_, 0, 2);
+    filter_grid()->addWidget(batel_, 1, 1);
     const QString a = amount_format;
     widgets::data_grid* projects =
         add_grid(1, QString(),
@@ -410,7 +402,7 @@ projeh_vigeh_screen::projeh_vigeh_screen(session_state& s, QWidget* parent)
         session_state& st = session();
         default_dates(st, report_side::sale, date1_, date2_);
         // The period runs to today once there is a document.
-        if (!date1_->date_text().trimmed().remove(u'/').isEmpty() && !st.today.isEmpty()) date2_->set_date_text(st.today);
+        if (!date1_->date_text().remove(u'/').trimmed().isEmpty() && !st.today.isEmpty()) date2_->set_date_text(st.today);
     });
 }
 

@@ -9,6 +9,16 @@ class QComboBox;
 
 namespace reports {
 
+// The filter panel the centre, project and contract reports share: the period, the item class
+// and group, and the returned-goods box or boxes.
+struct place_panel {
+    widgets::jalali_date_edit *date1 = nullptr, *date2 = nullptr;
+    QComboBox *tabag = nullptr, *group = nullptr;
+    QCheckBox *by_pass = nullptr, *by_pass_only = nullptr;  // by_pass_only: the analytic screens only
+
+    place_filters read(report_side side) const;
+};
+
 // The centre and project reports, one design in eight flavours: `sale_center_gardesh`,
 // `kharid_center_gardesh`, `sale_projeh_gardesh`, `kharid_projeh_gardesh` list each line of the
 // current centre (project) of the period; `sale_center_tahlil`, `kharid_center_tahlil`,
@@ -23,7 +33,7 @@ public:
     static QString screen_name(report_side side, line_key key, bool analytic);
     // The printed layout.
     static QString layout_name(report_side side, line_key key, bool analytic);
-    place_filters filters() const;
+    place_filters filters() const { return panel_.read(side_); }
     // The detail of the list's current row.
     void show_detail();
     QString open_sanad() { return open_document(2); }
@@ -36,9 +46,7 @@ private:
     report_side side_;
     line_key key_;
     bool analytic_;
-    widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
-    QComboBox *tabag_ = nullptr, *group_ = nullptr;
-    QCheckBox *by_pass_ = nullptr, *by_pass_only_ = nullptr;
+    place_panel panel_;
 };
 
 // The contract reports: `sale_gharar_gardesh` and `kharid_gharar_gardesh` list the lines of the
@@ -52,7 +60,7 @@ public:
 
     static QString screen_name(report_side side, bool analytic);
     static QString layout_name(report_side side, bool analytic);
-    place_filters filters() const;
+    place_filters filters() const { return panel_.read(side_); }
     // The lines (or the three tabs) of the current contract.
     void show_contract();
     QString open_sanad() { return analytic_ ? QString() : open_document(2); }
@@ -64,10 +72,9 @@ protected:
 private:
     report_side side_;
     bool analytic_;
-    widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
-    QComboBox *tabag_ = nullptr, *group_ = nullptr, *kind_ = nullptr;
+    place_panel panel_;
+    QComboBox* kind_ = nullptr;
     widgets::lookup_combo* projeh_ = nullptr;
-    QCheckBox *by_pass_ = nullptr, *by_pass_only_ = nullptr;
     lookup_lists lists_;
 };
 
