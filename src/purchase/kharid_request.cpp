@@ -18,6 +18,7 @@
 
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/print_layouts.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -545,7 +546,23 @@ void kharid_request_screen::delete_picture() {
     active_prompts().notice(this, QStringLiteral(" حذف شد "));
 }
 
+kharid_request_print_data kharid_request_screen::print_data() const {
+    kharid_request_print_data d;
+    d.serial = serial_->text();
+    d.date = date_->date_text();
+    d.person = requester_->currentText();
+    d.vahead = unit_->currentText();
+    d.attach = attach_->toPlainText();
+    if (loaded_) d.lines = loaded_->request.lines;
+    return d;
+}
+
 void register_kharid_request_screens() {
+    for (const QString& layout : {kharid_request_contract_layout, kharid_request_description_layout})
+        print_layouts::add(layout, [layout](QWidget* screen) {
+            if (auto* r = qobject_cast<kharid_request_screen*>(screen))
+                show_kharid_request_print(screen, layout, r->print_data());
+        });
     screen_registry::add(n("kharid_request"), [](QWidget* p) { return new kharid_request_screen(current_session(), 0, p); });
     register_kharid_request_ok_screen();
     register_kharid_request_view();

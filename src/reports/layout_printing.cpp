@@ -116,6 +116,15 @@ const std::vector<grid_layout>& report_grid_layouts() {
         add({u"SALE_SCALE_CITY_REP"_s, {}, 1, u"sale_scale_city"_s, {}, {}, u"city"_s});
         add({u"sale_scale_city1_REP"_s, {}, 2, u"sale_scale_city"_s, {}, {u"QUANTITY"_s, u"FEE"_s}, u"part_name"_s});
         add({u"SALE_SCALE_CENTER_REP"_s, u"SALE_SCALE_CENTER"_s, 1, u"sale_scale_center"_s, {}, {}, u"center_name"_s});
+        // The control list of final purchase invoices.
+        add({u"kharid_sanad_hasab_REP"_s, u"KHARID_SANAD_HASAB"_s, 1, u"kharid_sanad_hasab"_s, {}, {}, {}});
+        // Stock levels: the level, the stock and their difference (and the order quantity).
+        add({u"STOCK_MIN_REP"_s, u"STOCK_MIN_STK"_s, 1, u"stock_min_stk"_s, {},
+             {u"min_inv"_s, u"different"_s, u"quantity"_s}, u"part_name"_s});
+        add({u"STOCK_MAX_REP"_s, u"STOCK_MAX_STK"_s, 1, u"stock_max_stk"_s, {},
+             {u"max_inv"_s, u"different"_s, u"quantity"_s}, u"part_name"_s});
+        add({u"STOCK_LIMIT_REP"_s, u"STOCK_LIMIT_STK"_s, 1, u"stock_limit_stk"_s, {},
+             {u"limit_inv"_s, u"different"_s, u"order_inv"_s, u"quantity"_s}, u"part_name"_s});
         // The lines or items of the current centre, project or contract.
         const QStringList figures = {u"QUANTITY"_s, u"fee"_s, u"amount"_s};
         const std::vector<std::pair<QString, QString>> centre = {{u"MCENTER_NAME"_s, u"center_name"_s},

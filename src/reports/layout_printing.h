@@ -10,10 +10,10 @@
 class QWidget;
 struct session_state;
 
-// The printed layouts of the turnover, cardex and comparison screens. Each prints exactly the
-// rows its screen's grid shows (a clone, in the grid's order and under its filter) with the
-// company heading, the report's title, the screen's filters, page totals and running report
-// totals; what differs between them is data: the layout file and the table below.
+// The printed layouts of the turnover, cardex, comparison, stock-level and control-list screens
+// and of the centre, project and contract reports. Each prints exactly the rows its screen's grid shows (a clone, in the grid's order and under its
+// filter) with the company heading, the report's title, the screen's filters, page totals and
+// running report totals; what differs between them is data: the layout file and the table below.
 namespace reports {
 
 struct grid_layout {
