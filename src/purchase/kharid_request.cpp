@@ -1,5 +1,6 @@
 #include "purchase/kharid_request.h"
 
+#include "purchase/kharid_invoice_queries.h"
 #include "purchase/kharid_request_ok.h"
 #include "purchase/kharid_request_person.h"
 #include "purchase/kharid_request_view.h"
@@ -291,7 +292,19 @@ void kharid_request_screen::build_lists() {
 
     items_ = new widgets::grid_drop_down(this);
     items_->setObjectName(n("SSDBDropDown1"));
-    bind_lookup(items_, lookups_, session_, n("list_part"));
+    // The items open to purchase.
+    lookup_catalogue::shared().add({n("kharid_request_part_list"),
+                                    n("stock_part"),
+                                    n("stock_part"),
+                                    [](db::connection& c, int company) { return kharid_item_list(c, company); },
+                                    {{n("number"), QStringLiteral("كد كالا"), 100},
+                                     {n("name"), QStringLiteral("نام كالا"), 220},
+                                     {n("unit"), QStringLiteral("واحد"), 60},
+                                     {n("quantity"), QStringLiteral("موجودي"), 80},
+                                     {n("f_quantity"), QStringLiteral("موجودي قطعي"), 80}},
+                                    n("number"),
+                                    n("number")});
+    bind_lookup(items_, lookups_, session_, n("kharid_request_part_list"));
     items_->set_value_column(n("number"));
     lines_->attach_drop_down(n("part"), items_);
     require_in_list(

@@ -90,9 +90,15 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
         lines_->set_caption(n("dish"), a.toString().trimmed());
         lines_->set_caption(n("dish_serial"), b.toString().trimmed());
         search_page_->set_lists(store().requesters(), reports::coded_list(c, session_.company, 22));
-        bind_lookup(search_page_->items(), lookups_, session_, n("list_part"));
-        search_page_->items()->setCurrentIndex(-1);
-        require_in_list(search_page_->items(), this);
+        // The items open to purchase, picked by name; F9 narrows them to the words typed.
+        widgets::lookup_combo* items = search_page_->items();
+        items->set_columns({column("name", QStringLiteral("نام كالا"), 220), column("number", QStringLiteral("كد كالا"), 100)});
+        items->set_display_column(n("name"));
+        items->set_value_column(n("number"));
+        items->set_rows(kharid_item_list(c, session_.company));
+        items->setCurrentIndex(-1);
+        filter_by_words_on_f9(items, n("name"));
+        require_in_list(items, this);
     });
     std::optional<qint64> first;
     guarded(this, objectName(), [&] {
@@ -331,9 +337,9 @@ void kharid_request_ok::swap() {
     findChild<QPushButton*>(n("m_update"))->setEnabled(shown && session_.has_right(n("MENU_KHARID_UPDATEABLE")));
     picture_save_->setEnabled(shown && session_.has_right(n("MENU_KHARID_UPDATEABLE")));
     mserial_->setEnabled(shown);
-    // The picture tab serves a shown request only.
-    tabs_->setTabEnabled(tabs_->indexOf(picture_page_), shown);
+    // The search, list and picture tabs serve a shown request only.
     if (!shown) tabs_->setCurrentIndex(0);
+    for (int i = 1; i < tabs_->count(); ++i) tabs_->setTabEnabled(i, shown);
     show_picture();
     if (!shown) {
         mserial_->setText(QStringLiteral("0"));

@@ -3,7 +3,6 @@
 #include <QWidget>
 #include <optional>
 
-#include "library/lookup_catalogue.h"
 #include "purchase/kharid_request_print.h"
 #include "purchase/kharid_request_store.h"
 #include "shell/toolbar_screen.h"
@@ -72,7 +71,6 @@ private:
     widgets::data_grid* results_ = nullptr;
     QString results_path_;
     stock::approval_search_panel* search_page_ = nullptr;
-    lookup_lists lookups_;
     QTabWidget* tabs_ = nullptr;
     QWidget* picture_page_ = nullptr;
     widgets::picture_panel* picture_ = nullptr;

@@ -20,10 +20,11 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "masterdata/base_data/list_fingerprint.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
-#include "masterdata/base_data/list_fingerprint.h"
+#include "platform/widgets/grid_totals.h"
 #include "reports/profit_printing.h"
 #include "reports/purchase_forecast.h"
 #include "purchase/kharid_invoice_queries.h"
@@ -99,6 +100,8 @@ kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QW
     ok_ = button(u"ok"_s, u"ذخيره"_s);
     close_ = button(u"anseraf"_s, u"انصراف"_s);
     v->addLayout(buttons);
+    // Wide enough for every column, so that the totals stand in sight under theirs.
+    resize(1140, 560);
     connect(insert, &QPushButton::clicked, this, [this] { insert_line(); });
     connect(remove, &QPushButton::clicked, this, [this] { guarded(this, u"del_row"_s, [this] { delete_lines(); }); });
     connect(ok_, &QPushButton::clicked, this, [this] { save(); });
@@ -193,16 +196,7 @@ void kharid_bojeh_screen::update_totals() {
 }
 
 void kharid_bojeh_screen::place_totals() {
-    auto place = [this](QLabel* l, const QString& column) {
-        const int logical = grid_->column_index(column);
-        if (logical < 0) return;
-        QHeaderView* h = grid_->horizontalHeader();
-        const int x = h->sectionViewportPosition(logical) + grid_->verticalHeader()->width() + grid_->frameWidth();
-        const int left = grid_->isRightToLeft() ? grid_->width() - x - h->sectionSize(logical) : x;
-        l->setGeometry(left, 2, h->sectionSize(logical), 24);
-    };
-    place(sum_quantity_, u"quantity"_s);
-    place(sum_amount_, u"amount"_s);
+    widgets::place_under_columns(grid_, strip_, {{u"quantity"_s, sum_quantity_}, {u"amount"_s, sum_amount_}});
 }
 
 void kharid_bojeh_screen::showEvent(QShowEvent* e) {

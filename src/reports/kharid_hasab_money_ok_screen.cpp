@@ -15,7 +15,6 @@
 #include "library/print_layouts.h"
 #include "library/report_setup_rules.h"
 #include "library/screen_guard.h"
-#include "library/search_dialogs.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -148,18 +147,8 @@ kharid_hasab_money_ok_screen::kharid_hasab_money_ok_screen(session_state& s, QWi
     auto* search = add_open_button(u"جستجو"_s);
     search->setObjectName(u"m_select"_s);
     disconnect(search, &QPushButton::clicked, nullptr, nullptr);
-    connect(search, &QPushButton::clicked, this, [this, grid1] {
-        guarded(this, u"m_select"_s, [this, grid1] {
-            search_settlement_column(this, grid1, [this](QString& phrase) {
-                session_state& st = session();
-                st.search_ok = 0;
-                find_string_sale dialog(this);
-                dialog.exec();
-                phrase = st.search_text;
-                return st.search_ok == 1;
-            });
-        });
-    });
+    connect(search, &QPushButton::clicked, this,
+            [this] { guarded(this, u"m_select"_s, [this] { reports::search_settlement_column(this, grid(1)); }); });
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();

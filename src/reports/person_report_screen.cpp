@@ -163,16 +163,9 @@ person_detail_filters person_detail_screen::filters() const {
 report_frame::calc_job person_detail_screen::prepare_calc() {
     const person_detail_filters f = filters();
     const int company = session().company;
-    auto out = std::make_shared<db::row_set>();
-    return {[f, company, out](db::connection& c) { *out = person_detail_persons(c, company, f); },
-            [this, out] {
-                persons_ = *out;
-                // An empty list leaves the lists below as they were.
-                grid(1)->bind(persons_);
-                if (persons_.record_count() == 0) return;
-                grid(1)->set_current(0, u"person_name"_s);
-                show_documents();
-            }};
+    return drill_down(
+        this, [f, company](db::connection& c) { return person_detail_persons(c, company, f); }, u"person_name"_s,
+        [this] { show_documents(); }, &persons_);
 }
 
 void person_detail_screen::filter_letter(const QString& letter) {
@@ -331,15 +324,9 @@ person_analysis_filters person_analysis_screen::filters() const {
 report_frame::calc_job person_analysis_screen::prepare_calc() {
     const person_analysis_filters f = filters();
     const int company = session().company;
-    auto out = std::make_shared<db::row_set>();
-    return {[f, company, out](db::connection& c) { *out = person_analysis_persons(c, company, f); },
-            [this, out] {
-                persons_ = *out;
-                grid(1)->bind(persons_);
-                if (persons_.record_count() == 0) return;
-                grid(1)->set_current(0, u"person_name"_s);
-                show_items();
-            }};
+    return drill_down(
+        this, [f, company](db::connection& c) { return person_analysis_persons(c, company, f); }, u"person_name"_s,
+        [this] { show_items(); }, &persons_);
 }
 
 void person_analysis_screen::filter_letter(const QString& letter) {
@@ -458,14 +445,9 @@ person_item_filters person_item_screen::filters() const {
 report_frame::calc_job person_item_screen::prepare_calc() {
     const person_item_filters f = filters();
     const int company = session().company;
-    auto out = std::make_shared<db::row_set>();
-    return {[f, company, out](db::connection& c) { *out = person_item_items(c, company, f); },
-            [this, out] {
-                grid(1)->bind(*out);
-                if (out->record_count() == 0) return;
-                grid(1)->set_current(0, u"name"_s);
-                show_persons();
-            }};
+    return drill_down(
+        this, [f, company](db::connection& c) { return person_item_items(c, company, f); }, u"name"_s,
+        [this] { show_persons(); });
 }
 
 void person_item_screen::filter_letter(const QString& letter) {

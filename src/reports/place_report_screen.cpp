@@ -229,17 +229,11 @@ report_frame::calc_job place_report_screen::prepare_calc() {
     const bool with_returns = side_ == report_side::kharid && !analytic_;
     const std::optional<quantity_sign> sign =
         side_ == report_side::kharid && key_ == line_key::projeh ? std::optional(f.sign) : std::nullopt;
-    auto out = std::make_shared<db::row_set>();
-    return {[f, company, key, with_returns, sign, out](db::connection& c) {
-                *out = place_list(c, company, key, f, with_returns, sign);
-            },
-            [this, out] {
-                // An empty list leaves the detail as it was.
-                grid(1)->bind(*out);
-                if (out->record_count() == 0) return;
-                grid(1)->set_current(0, grid(1)->column_names().value(0));
-                show_detail();
-            }};
+    return drill_down(
+        this, [f, company, key, with_returns, sign](db::connection& c) {
+            return place_list(c, company, key, f, with_returns, sign);
+        },
+        grid(1)->column_names().value(0), [this] { show_detail(); });
 }
 
 void place_report_screen::show_detail() {
@@ -333,15 +327,9 @@ report_frame::calc_job contract_report_screen::prepare_calc() {
     const QString projeh =
         projeh_->currentText().trimmed().isEmpty() || projeh_->position() < 0 ? QString() : projeh_->value().toString();
     const int company = session().company;
-    auto out = std::make_shared<db::row_set>();
-    return {[kind, projeh, company, out](db::connection& c) { *out = gharar_sanad_list(c, company, kind, projeh); },
-            [this, out] {
-                // An empty list leaves the lines as they were.
-                grid(1)->bind(*out);
-                if (out->record_count() == 0) return;
-                grid(1)->set_current(0, u"number"_s);
-                show_contract();
-            }};
+    return drill_down(
+        this, [kind, projeh, company](db::connection& c) { return gharar_sanad_list(c, company, kind, projeh); },
+        u"number"_s, [this] { show_contract(); });
 }
 
 void contract_report_screen::show_contract() {
@@ -413,14 +401,9 @@ projeh_vigeh_filters projeh_vigeh_screen::filters() const {
 report_frame::calc_job projeh_vigeh_screen::prepare_calc() {
     const projeh_vigeh_filters f = filters();
     const int company = session().company;
-    auto out = std::make_shared<db::row_set>();
-    return {[f, company, out](db::connection& c) { *out = projeh_vigeh_projects(c, company, f); },
-            [this, out] {
-                grid(1)->bind(*out);
-                if (out->record_count() == 0) return;
-                grid(1)->set_current(0, u"projeh_code"_s);
-                show_invoices();
-            }};
+    return drill_down(
+        this, [f, company](db::connection& c) { return projeh_vigeh_projects(c, company, f); }, u"projeh_code"_s,
+        [this] { show_invoices(); });
 }
 
 void projeh_vigeh_screen::show_invoices() {

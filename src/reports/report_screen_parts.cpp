@@ -1,6 +1,7 @@
 #include "reports/report_screen_parts.h"
 
 #include <QPushButton>
+#include <memory>
 
 #include "library/jalali_calendar.h"
 #include "library/screen_guard.h"
@@ -44,6 +45,19 @@ void default_dates(session_state& s, report_side side, widgets::jalali_date_edit
         default_period(first_and_last_dates(*s.conn, s.company, side), read_date_report(*s.conn, s.company, side));
     from->set_date_text(p.from);
     to->set_date_text(p.to);
+}
+
+report_frame::calc_job drill_down(report_frame* screen, std::function<db::row_set(db::connection&)> list,
+                                  const QString& column, std::function<void()> step, db::row_set* kept) {
+    auto out = std::make_shared<db::row_set>();
+    return {[list, out](db::connection& c) { *out = list(c); },
+            [screen, out, column, step, kept] {
+                if (kept) *kept = *out;
+                screen->grid(1)->bind(*out);
+                if (out->record_count() == 0) return;
+                screen->grid(1)->set_current(0, column);
+                step();
+            }};
 }
 
 QPushButton* own_button(report_frame* screen, QPushButton* b, const QString& name, std::function<void()> action) {

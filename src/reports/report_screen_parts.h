@@ -7,6 +7,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "platform/db/row_set.h"
+#include "reports/report_frame.h"
 #include "reports/report_period.h"
 
 class QPushButton;
@@ -21,8 +23,6 @@ class jalali_date_edit;
 // default period, the red or blue sign of a figure, empty zero cells and the screens' own buttons.
 namespace reports {
 
-class report_frame;
-
 // Whether a cell value reads as the number 0.
 bool is_zero(const QVariant& v);
 
@@ -35,6 +35,13 @@ void checked_dates(report_frame* screen, std::initializer_list<widgets::jalali_d
 
 // The side's default period (its first or last document date by `date_report`, to the last).
 void default_dates(session_state& s, report_side side, widgets::jalali_date_edit* from, widgets::jalali_date_edit* to);
+
+// The calculation of a drill-down screen: `list` reads the upper list in the background; then
+// grid 1 shows it (kept in `*kept` too, when given), and when it holds a row its first row
+// becomes current at `column` and `step` fetches what stands below it. An empty list leaves the
+// lists below as they were.
+report_frame::calc_job drill_down(report_frame* screen, std::function<db::row_set(db::connection&)> list,
+                                  const QString& column, std::function<void()> step, db::row_set* kept = nullptr);
 
 // Gives a button of the frame its name and its own guarded action in place of the frame's.
 QPushButton* own_button(report_frame* screen, QPushButton* b, const QString& name, std::function<void()> action);

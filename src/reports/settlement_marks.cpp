@@ -1,14 +1,37 @@
 #include "reports/settlement_marks.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "library/search_dialogs.h"
+#include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
-#include "platform/widgets/data_grid_model.h"
 
 using namespace Qt::StringLiterals;
 
 namespace reports {
+
+namespace {
+
+search_phrase_source& phrase_source() {
+    static search_phrase_source source;
+    return source;
+}
+
+std::optional<QString> ask_phrase(QWidget* screen) {
+    if (phrase_source()) return phrase_source()(screen);
+    session_state& s = current_session();
+    s.search_ok = 0;
+    find_string_sale dialog(screen);
+    dialog.exec();
+    if (s.search_ok != 1) return std::nullopt;
+    return s.search_text;
+}
+
+}  // namespace
+
+void set_search_phrase_source(search_phrase_source source) { phrase_source() = std::move(source); }
 
 bool settlement_marked(const widgets::data_grid* grid, int row) {
     const QString t = grid->text(row, u"money"_s).trimmed();
@@ -30,25 +53,30 @@ void copy_settlement_mark(QWidget* screen, widgets::data_grid* grid) {
     grid->set_current(0, u"money"_s);
 }
 
-void search_settlement_column(QWidget* screen, widgets::data_grid* grid, const std::function<bool(QString&)>& ask) {
+void search_settlement_column(QWidget* screen, widgets::data_grid* grid) {
     if (grid->row_count() == 0) return;
-    const QStringList columns = grid->column_names();
-    QString column;
-    for (int i = 0; i < columns.size() && column.isEmpty(); ++i)
-        if (grid->grid_model().column_selected(i)) column = columns[i];
+    const QString column = grid->chosen_column();
     if (column.isEmpty()) {
         active_prompts().message(screen, u" لطفا يك ستون را انتخاب نماييد ... "_s);
         return;
     }
-    QString phrase;
-    while (ask(phrase)) {
-        const QString wanted = phrase.trimmed();
-        if (wanted.isEmpty()) continue;
-        int found = -1;
-        for (int i = 0; i < grid->row_count() && found < 0; ++i)
-            if (grid->text(i, column).trimmed().contains(wanted)) found = i;
-        if (found < 0) active_prompts().notice(screen, u" مورد پيدا نشد ... "_s);
-        grid->set_current(std::max(found, 0), column);
+    while (const std::optional<QString> typed = ask_phrase(screen)) {
+        const QString phrase = typed->trimmed();
+        if (phrase.isEmpty()) continue;
+        try {
+            int found = -1;
+            for (int r = 0; r < grid->row_count() && found < 0; ++r)
+                if (grid->text(r, column).trimmed().contains(phrase, Qt::CaseSensitive)) found = r;
+            if (found < 0) {
+                active_prompts().notice(screen, u" مورد پيدا نشد ... "_s);
+                grid->set_current(0, column);
+            } else {
+                grid->set_current(found, column);
+                grid->highlight_row(found);
+            }
+        } catch (const std::exception&) {
+            active_prompts().message(screen, u" لطفا عبارت را صحيح وارد نماييد ..... جستجو امكان پذير نيست "_s);
+        }
     }
 }
 

@@ -54,6 +54,7 @@ protected:
                 QStringLiteral("tittle_report"), QStringLiteral("printer_driver")});
         masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
         masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
+        c.exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1"));
         c.exec(QStringLiteral("INSERT INTO kharid_request_person (person, person_name, company) VALUES "
                               "('', 'رضايي', 1), ('', 'احمدي', 1)"));
         c.exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
@@ -107,8 +108,16 @@ protected:
 };
 
 TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
+    // An item closed to purchase is not offered.
+    masterdata_test::add_item(conn(), QStringLiteral("P3"), QStringLiteral("واشر"));
     purchase::kharid_request_screen screen(session);
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    auto* items = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown1"));
+    ASSERT_NE(items, nullptr);
+    QStringList offered;
+    for (int r = 0; r < items->rows().record_count(); ++r)
+        offered << items->rows().value_at(r, QStringLiteral("number")).toString().trimmed();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("P1"), QStringLiteral("P2")}));
     ASSERT_EQ(combo(screen, "person_list_vahead")->count(), 2);
     ASSERT_EQ(combo(screen, "mvahead")->count(), 2);
     screen.button("m_append")->click();
@@ -411,6 +420,7 @@ TEST_P(kharid_request_screen_test, the_approval_searches_goes_to_a_number_and_pr
                           "(3, 1, 'P2', 4, 0, '', '', '', '', 1)"));
     c.exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, no, company, inbox, faras, mahal, pasokh, ok) VALUES "
                           "(1, 23, 1, 41, 'مدير', 'خريدار', 'تاييد', 1)"));
+    c.exec(QStringLiteral("UPDATE stock_part SET active_kharid = 0 WHERE number = 'P1'"));
     purchase::kharid_request_ok screen(session, 0);
     ASSERT_EQ(screen.shown_serial(), 3);
     auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
@@ -425,6 +435,7 @@ TEST_P(kharid_request_screen_test, the_approval_searches_goes_to_a_number_and_pr
     combo(screen, "person_list_ok2")->setCurrentText(QStringLiteral("رضايي"));
     auto* items = screen.findChild<widgets::lookup_combo*>(QStringLiteral("part_list1"));
     ASSERT_NE(items, nullptr);
+    EXPECT_FALSE(items->select_value(QStringLiteral("P1")));  // not open to purchase
     ASSERT_TRUE(items->select_value(QStringLiteral("P2")));
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
     auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"));

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
@@ -30,7 +31,6 @@
 #include "reports/kharid_hasab_factor_screen.h"
 #include "reports/kharid_hasab_money_ok_screen.h"
 #include "reports/settlement_marks.h"
-#include "platform/widgets/data_grid_model.h"
 #include "reports/kharid_hasab_person_screen.h"
 #include "reports/ras_factor_screen.h"
 #include "reports/sale_best_screen.h"
@@ -327,7 +327,7 @@ TEST_P(supplier_screens_test, settlement_marks_are_saved_and_printed) {
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
-TEST_P(supplier_screens_test, the_settlement_search_walks_the_chosen_column_until_cancelled) {
+TEST_P(supplier_screens_test, the_purchase_settlement_search_walks_the_chosen_column_until_cancelled) {
     auto* screen = new reports::kharid_hasab_money_ok_screen(s);
     screen->show();
     ASSERT_TRUE(screen->calculate());
@@ -335,25 +335,27 @@ TEST_P(supplier_screens_test, the_settlement_search_walks_the_chosen_column_unti
     widgets::data_grid* g = screen->grid(1);
     ASSERT_EQ(g->row_count(), 3);
     QStringList phrases;
-    auto ask = [&](QString& phrase) {
-        if (phrases.isEmpty()) return false;
-        phrase = phrases.takeFirst();
-        return true;
-    };
+    reports::set_search_phrase_source([&](QWidget*) -> std::optional<QString> {
+        if (phrases.isEmpty()) return std::nullopt;
+        return phrases.takeFirst();
+    });
+    auto* search = screen->findChild<QPushButton*>(u"m_select"_s);
+    ASSERT_TRUE(search);
     // No column chosen: the search asks for one.
     phrases = {u"11"_s};
-    reports::search_settlement_column(screen, g, ask);
+    search->click();
     EXPECT_EQ(prompts.messages.last(), u" لطفا يك ستون را انتخاب نماييد ... "_s);
     // In the serial column: "11" is found on the second row; a missing phrase says so and goes
     // back to the first row.
-    g->grid_model().set_column_selected(g->column_names().indexOf(u"serial"_s), true);
+    g->set_column_selected(u"serial"_s, true);
     phrases = {u" 11 "_s};
-    reports::search_settlement_column(screen, g, ask);
+    search->click();
     EXPECT_EQ(g->current_row(), 1);
     phrases = {u"99"_s};
-    reports::search_settlement_column(screen, g, ask);
+    search->click();
     EXPECT_EQ(prompts.notices.last(), u" مورد پيدا نشد ... "_s);
     EXPECT_EQ(g->current_row(), 0);
+    reports::set_search_phrase_source({});
 }
 
 TEST_P(supplier_screens_test, the_creditors_letter_bar_hides_zero_balances) {
