@@ -155,6 +155,7 @@ kharid_hasab_money_ok_screen::kharid_hasab_money_ok_screen(session_state& s, QWi
         new_year_->setText(u"با اسناد سال مالي "_s + QString::number(st.fiscal_year + 1));
         date_->set_date_text(st.today);
         bind_lookup(person_, lists_, st, u"list_file_person"_s);
+        names_on_f9(person_, u"list_file_person"_s);
         person_->setCurrentIndex(-1);
     });
     // The screen opens empty: the list comes with the first calculation.
