@@ -239,16 +239,7 @@ void sale_sanad::showEvent(QShowEvent* e) {
 }
 
 void sale_sanad::keyPressEvent(QKeyEvent* e) {
-    if (settings_.sale.f2f5 == 1 && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
-        if (e->key() == Qt::Key_F2 && button("m_update")->isEnabled()) {
-            end_grid_edit();
-            button("m_update")->click();
-        } else if (e->key() == Qt::Key_F5 && button("m_append")->isEnabled()) {
-            button("m_append")->click();
-        }
-        e->accept();
-        return;
-    }
+    if (settings_.sale.f2f5 == 1 && save_and_new_keys(e, [this] { end_grid_edit(); })) return;
     documents::document_screen::keyPressEvent(e);
 }
 

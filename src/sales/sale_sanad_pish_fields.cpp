@@ -92,8 +92,6 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
         links->addWidget(push(panel, button_name, caption));
         links->addWidget(b);
     }
-    box("mfactor")->setReadOnly(true);
-    box("mrequest_stock")->setReadOnly(true);
     links->addStretch(1);
     g->addLayout(links, 3, 0, 1, 4);
     connect(findChild<QPushButton*>(n("SSCommand19")), &QPushButton::clicked, this,
@@ -316,7 +314,7 @@ void sale_sanad_pish::bind_header_lists() {
 }
 
 void sale_sanad_pish::bind_agent_lists() {
-    set_restrictions(read_sale_restrictions(*session().conn, session().company, session().user_name),
+    set_restrictions(read_sale_restrictions(*session().conn, session().company, session().user_name, "pish"),
                      findChild<QLabel*>(n("msale_control_center")), findChild<QLabel*>(n("msale_control_person")));
     const db::row_set agents = sale_agent_list(*session().conn, session().company, restrictions().marketer);
     const std::tuple<const char*, const char*, const char*, const char*> agent_picks[] = {
@@ -376,6 +374,7 @@ void sale_sanad_pish::bind_addition_list() {
 
 void sale_sanad_pish::apply_settings() {
     const sale_settings s = load_sale_settings(*session().conn, session().company);
+    setup_ = s.sale;
     rounding_ = s.sale.rounding;
     fee_locked_ = s.sale.fee_edit_pish == 1;
     apply_proforma_line_settings(lines_, s, true);

@@ -74,7 +74,8 @@ widgets::data_grid* list(QWidget* parent, const char* name, std::vector<widgets:
 
 // How the cartable and the answer name a pro-forma.
 stock::referred_kind proforma_referral() {
-    return {27, u"پيش فاکتور"_s, u"پيش فاکتور فروش به شماره سريال "_s, u"پيش فاکتور فروش به شماره سريال "_s};
+    return {27, u"پيش فاکتور"_s, u"پيش فاکتور فروش به شماره سريال "_s, u"پيش فاکتور فروش به شماره سريال "_s, {},
+            u" "_s};
 }
 
 const QString no_right = u"براي انجام اين عمل دسترسي لازم را نداريد"_s;

@@ -123,6 +123,11 @@ TEST_P(sale_proforma_view_test, the_referral_reply_reaches_the_sender) {
     EXPECT_EQ(marked, 40);
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("inbox = 40 AND ok = 0 AND pasokh = 'عدم تاييد سند'")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("girandeh = 'فرستنده' AND pasokh2 = 'عدم تاييد سند'")), 1);
+    // The message and the usage-log row name the pro-forma in the system's words.
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT aghdam FROM dabir_inbox WHERE girandeh = 'فرستنده'")).toString(),
+              QStringLiteral(" پيش فاکتور فروش به شماره سريال 1 پاسخ داده شد "));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM dabir_carbar_control WHERE amal = 'پاسخ'")).toString(),
+              QStringLiteral(" پيش فاکتور فروش به شماره سريال  1 ارسال شده از فرستنده"));  // numbers as usage logs write them
 
     // A row about another pro-forma leaves the reply closed.
     cartable_link::item other = item;
