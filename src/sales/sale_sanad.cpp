@@ -195,9 +195,7 @@ void sale_sanad::delete_invoice() {
 void sale_sanad::cancel_entry() {
     guarded(QStringLiteral("m_cancel"), [this] {
         // The invoice shown before is read again; when it is gone, the first one.
-        const qint64 back = adding() ? serial_before_new_ : loaded_.serial;
-        show_serial(back > 0 ? std::optional<qint64>(back) : std::nullopt);
-        if (mode() != screen_mode::shown) show_serial(first_serial());
+        show_or_first(adding() ? serial_before_new_ : loaded_.serial);
         button("m_append")->setFocus();
     });
 }

@@ -16,6 +16,7 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
@@ -313,6 +314,7 @@ QWidget* sale_sanad_pish_view::build_picture_tab(const char* view_name, bool bro
 void sale_sanad_pish_view::show_proforma() {
     const auto l = sale_proforma_store(sale_invoice_context::from(session_)).load(serial_);
     if (!l) {
+        active_prompts().message(this, u" شماره سند "_s + QString::number(serial_) + u" وجود ندارد "_s);
         empty_file();
         return;
     }

@@ -100,6 +100,8 @@ TEST_P(sale_proforma_view_test, shows_the_stored_proforma_and_stores_nothing_typ
     EXPECT_TRUE(said.messages.empty());
 
     sales::sale_sanad_pish_view missing(session, 9);
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" شماره سند 9 وجود ندارد "));
     EXPECT_FALSE(missing.shown());
     EXPECT_EQ(box(missing, "mserial")->text(), QStringLiteral("0"));
     EXPECT_FALSE(box(missing, "mno_pish")->isEnabled());

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -333,6 +334,17 @@ TEST_P(sale_sanad_pish_test, restricted_browsing_new_proformas_and_keys) {
         EXPECT_EQ(box(screen, "mstock_code")->text().isEmpty(), c.buyer.isEmpty()) << c.tik_refresh;
         said.answers = {true};
         screen.button("m_cancel")->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    }
+    {
+        // Cancel after deleting, under the screen, the pro-forma shown before: the first one.
+        sales::sale_sanad_pish screen(session, 3);
+        screen.button("m_append")->click();
+        conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = 0 WHERE no_sanad = 3 AND serial = 3"));
+        said.answers = {true};
+        screen.button("m_cancel")->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+        conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = 1 WHERE no_sanad = 3 AND serial = 3"));
     }
 
     // F5 starts a new pro-forma only under the setting.
@@ -349,6 +361,30 @@ TEST_P(sale_sanad_pish_test, restricted_browsing_new_proformas_and_keys) {
     sales::sale_sanad_pish screen(session);
     EXPECT_FALSE(box(screen, "mrequest")->isReadOnly());
     EXPECT_FALSE(box(screen, "mfactor")->isReadOnly());
+
+    // The find box over the serial, opened by a double-click.
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+    for (const auto& [typed, shown, notice] :
+         {std::tuple{"1", "1", false}, std::tuple{"9", "1", true}, std::tuple{"2.5", "1", true}}) {
+        said.notices.clear();
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(box(screen, "mserial"), &click);
+        QLineEdit* find = box(screen, "mfind_serial");
+        ASSERT_FALSE(find->isHidden()) << typed;
+        find->setText(QString::fromLatin1(typed));
+        emit find->editingFinished();
+        EXPECT_TRUE(find->isHidden()) << typed;
+        EXPECT_EQ(box(screen, "mserial")->text(), QString::fromLatin1(shown)) << typed;
+        EXPECT_EQ(!said.notices.empty(), notice) << typed;
+        if (notice) EXPECT_EQ(said.notices.back(), QStringLiteral(" اين شماره سريال فاكتور وجود ندارد ")) << typed;
+    }
+    // A blank line is inserted above the current one.
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    const int before = lines->row_count();
+    screen.findChild<QPushButton*>(QStringLiteral("insert_row"))->click();
+    EXPECT_EQ(lines->row_count(), before + 1);
+    EXPECT_EQ(lines->text(0, QStringLiteral("part")), QString());
 }
 
 // A saved lines layout from before the grid had the characteristic and production-date columns
