@@ -283,17 +283,21 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
         lines_->set_current(at, n("part"));
         lines_->setFocus();
     });
-    // The current line's item in every warehouse, and the item definitions.
-    connect(stocks, &QPushButton::clicked, this, [this] {
-        guarded(n("inv_stock"), [this] {
-            if (lines_->row_count() == 0) return;
-            const int row = std::max(0, lines_->current_row());
-            masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
-            open_named_screen(this, n("stock_inv_stock"), u"موجودي كالا در انبارهاي مختلف"_s);
+    // The current line's item in every warehouse, and in the item definitions (under the right to
+    // the warehouse's base data); nothing without a line.
+    const std::tuple<QPushButton*, const char*, const char*, QString> item_screens[] = {
+        {stocks, "inv_stock", "stock_inv_stock", u"موجودي كالا در انبارهاي مختلف"_s},
+        {define_item, "SSCommand3", "stock_part", u"تعريف كالا"_s}};
+    for (const auto& [b, name, screen, caption] : item_screens)
+        connect(b, &QPushButton::clicked, this, [this, name, screen, caption] {
+            guarded(n(name), [&] {
+                if (lines_->row_count() == 0) return;
+                if (n(screen) == u"stock_part"_s && !session().has_right(n("menu_stock_base"))) return;
+                const int row = std::max(0, lines_->current_row());
+                masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
+                open_named_screen(this, n(screen), caption);
+            });
         });
-    });
-    connect(define_item, &QPushButton::clicked, this,
-            [this] { guarded(n("SSCommand3"), [this] { open_named_screen(this, n("stock_part"), u"تعريف كالا"_s); }); });
     line_buttons->addStretch(1);
     line_buttons->addWidget(new QLabel(u"ليست كالاهاي مشابه"_s, bar));
     line_buttons->addWidget(make_similar_items_list(this, lines_, session()));
@@ -372,6 +376,7 @@ void sale_sanad_pish::bind_line_lists() {
     // The lists of the lines grid.
     const qint64 info = load_sale_settings(*session().conn, session().company).sale.sale_information;
     line_lists_ = attach_sale_line_lists(this, lines_, lookups_, session(), info);
+    attach_characteristic_lists(this, lines_, session(), true);
 }
 
 // The company's additions and deductions, chosen by name in the additions grid.

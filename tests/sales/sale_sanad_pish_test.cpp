@@ -13,6 +13,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "sales/sale_pish_final.h"
@@ -377,7 +378,9 @@ TEST_P(sale_sanad_pish_test, restricted_browsing_new_proformas_and_keys) {
         EXPECT_TRUE(find->isHidden()) << typed;
         EXPECT_EQ(box(screen, "mserial")->text(), QString::fromLatin1(shown)) << typed;
         EXPECT_EQ(!said.notices.empty(), notice) << typed;
-        if (notice) EXPECT_EQ(said.notices.back(), QStringLiteral(" اين شماره سريال فاكتور وجود ندارد ")) << typed;
+        if (notice) {
+            EXPECT_EQ(said.notices.back(), QStringLiteral(" اين شماره سريال فاكتور وجود ندارد ")) << typed;
+        }
     }
     // A blank line is inserted above the current one.
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
@@ -408,6 +411,29 @@ TEST_P(sale_sanad_pish_test, an_out_of_date_lines_layout_is_replaced) {
         EXPECT_TRUE(has_dish) << current;
         EXPECT_EQ(now.columns.size() > 3, !current) << current;
     }
+}
+
+// The lines' characteristic lists: the first characteristic must be one of its list, the second
+// is not checked; an entry added meanwhile is offered when the list opens again.
+TEST_P(sale_sanad_pish_test, the_first_characteristic_is_checked_against_its_list) {
+    conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                               "('1', 'قرمز', 94, 1, '1'), ('1', 'كوچك', 93, 1, '1')"));
+    sales::sale_sanad_pish screen(session);
+    auto* dish = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("dish_list"));
+    auto* dish_serial = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("dish_serial_list"));
+    ASSERT_NE(dish, nullptr);
+    ASSERT_NE(dish_serial, nullptr);
+    EXPECT_TRUE(dish->validate(QStringLiteral(" قرمز ")));
+    EXPECT_TRUE(dish->validate(QString()));
+    said.messages.clear();
+    EXPECT_FALSE(dish->validate(QStringLiteral("آبي")));
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), invalid_code);
+    EXPECT_TRUE(dish_serial->validate(QStringLiteral("هر چه")));
+    conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                               "('2', 'آبي', 94, 1, '2')"));
+    emit dish->opened();
+    EXPECT_TRUE(dish->validate(QStringLiteral("آبي")));
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_sanad_pish_test);
