@@ -79,7 +79,8 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     const QString month = u"SUBSTR(sr.%1, 6, 2)"_s.arg(d.quote(u"date"_s));
     const QString amount = f.with_takhfif ? u"(sr.amount - COALESCE(sr.sum_takhfif_row, 0))"_s : u"sr.amount"_s;
     report_filter where({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s, u"sr.center"_s, u"sr.projeh"_s});
-    where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0"_s,
+    // The cancellation mark without COALESCE, which PostgreSQL cannot estimate (see the turnover).
+    where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL)"_s,
                     {company, sale ? 1 : 2, sale ? 7 : 8});
     // Per item, the lines are summed per item and month first and each item is looked up once,
     // with the item's own filters; per centre or buyer each line's item is looked up.

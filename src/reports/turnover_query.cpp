@@ -123,8 +123,10 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s, u"s.person"_s, u"sr.lot_number"_s,
                          u"sr.expire_date"_s, u"sr.tolid_date"_s, u"sr.dish"_s, u"sr.dish_serial"_s});
     // Sales: invoices and returns of this year's sales; purchases: their counterparts. Returns of
-    // earlier years' documents are not counted.
-    where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0"_s,
+    // earlier years' documents are not counted. (The cancellation mark is tested without
+    // COALESCE: PostgreSQL cannot estimate a COALESCE test, takes it to keep almost no document
+    // and reads the lines document by document instead of in one pass.)
+    where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL)"_s,
                     {company, sale ? 1 : 2, sale ? 7 : 8});
     // The sales side selects by the line's date, the purchase side by the header's.
     // (The attribute turnover selects by the header's date on both sides.)

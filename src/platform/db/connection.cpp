@@ -173,6 +173,11 @@ void connection::prepare_session() {
         // The client runs short interactive queries; compiling them just in time costs more
         // than it saves (a person search took a second instead of a tenth of one).
         exec(QStringLiteral("SET jit = off"));
+        // Reports sum and sort hundreds of thousands of lines; in the server's default working
+        // memory (4 MB) their groupings spill to disk or are planned as sorts. The session asks
+        // for 32 MB, unless the server already gives it more.
+        exec(QStringLiteral("SELECT set_config('work_mem', '32MB', false) "
+                            "WHERE pg_size_bytes(current_setting('work_mem')) < pg_size_bytes('32MB')"));
         set_timeout(params_.timeout_seconds);
     }
 }
