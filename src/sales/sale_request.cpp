@@ -346,8 +346,8 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
         });
         p->setCurrentIndex(-1);
     }
-    set_restrictions(read_sale_restrictions(*session().conn, session().company, session().user_name), centre_label,
-                     person_label);
+    set_restrictions(read_sale_restrictions(*session().conn, session().company, session().user_name, "request"),
+                     centre_label, person_label);
     widgets::lookup_combo* agent = pick("person_sale_list");
     guarded(n("person_sale_list"), [&] {
         agent->set_rows(sale_agent_list(*session().conn, session().company, restrictions().marketer));
