@@ -1,14 +1,16 @@
 // Receivables on SQLite and PostgreSQL: 100,000 final invoices of 10 lines for 1,000 buyers and
 // 30,000 cash and cheque receipts settling them; the debtors list up to the year's end
-// (`debtors_ms`) and the unsettled invoices of one buyer (`unsettled_ms`), each the best of three
-// runs. Optional argument: the number of invoices.
+// (`debtors_ms`), the unsettled invoices of one buyer (`unsettled_ms`) and that buyer's statement
+// (`statement_ms`), each the best of three runs. Optional argument: the number of invoices.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
+#include "accounting/buyer_statement_query.h"
 #include "accounting/receivables_query.h"
 #include "accounting/unsettled_query.h"
 #include "bench_support.h"
@@ -58,38 +60,37 @@ void run(db::backend kind, const QString& folder, const char* prefix, int count)
         std::fflush(stdout);
     }
     auto conn = db::connection::open(p);
+    // Runs `list` three times and prints its row count and best time as `name`_rows, `name`_ms.
+    auto best_of_three = [&](const char* name, const std::function<db::row_set()>& list) {
+        qint64 best = -1;
+        int rows = 0;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const db::row_set r = list();
+            const qint64 ms = t.elapsed();
+            rows = r.record_count();
+            best = best < 0 ? ms : std::min(best, ms);
+        }
+        std::printf("%s%s_rows: %d\n%s%s_ms: %lld ms\n", prefix, name, rows, prefix, name, best);
+        std::fflush(stdout);
+    };
     accounting::debtors_filter f;
     f.date = QStringLiteral("1403/12/29");
-    qint64 best = -1;
-    int rows = 0;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const db::row_set r = accounting::debtors_list(*conn, company, f);
-        const qint64 ms = t.elapsed();
-        rows = r.record_count();
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    std::printf("%sdebtors_rows: %d\n%sdebtors_ms: %lld ms\n", prefix, rows, prefix, best);
-    std::fflush(stdout);
-    // The unsettled invoices of the buyer of the first invoice.
+    best_of_three("debtors", [&] { return accounting::debtors_list(*conn, company, f); });
+    // The unsettled invoices of the buyer of the first invoice, and that buyer's statement up to
+    // the year's end.
     accounting::unsettled_filter u;
     u.date = f.date;
     u.person = conn->scalar(QStringLiteral("SELECT person FROM sale_book WHERE company = ? AND no_sanad = 1 AND serial = 1"),
                             {company})
                    .toString()
                    .trimmed();
-    best = -1;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const db::row_set r = accounting::invoice_balances(*conn, company, u);
-        const qint64 ms = t.elapsed();
-        rows = r.record_count();
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    std::printf("%sunsettled_rows: %d\n%sunsettled_ms: %lld ms\n", prefix, rows, prefix, best);
-    std::fflush(stdout);
+    best_of_three("unsettled", [&] { return accounting::invoice_balances(*conn, company, u); });
+    accounting::statement_options so;
+    so.person = u.person;
+    so.date = f.date;
+    best_of_three("statement", [&] { return accounting::buyer_statement(*conn, company, so); });
     conn.reset();
     bench::drop_database(p);
 }

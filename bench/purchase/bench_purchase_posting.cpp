@@ -3,8 +3,9 @@
 // timed); then one run of the purchase book's receipt issue writes a warehouse receipt for every
 // one of them, links the invoices and raises the items' quantities, in one transaction on
 // SQLite. Then the accounting voucher of the same invoices (posting method 1: intermediary debit,
-// vendor credit, additions) is built from the book's listing and posted as one voucher, timed
-// apart. Optional argument: the number of invoices (default 10,000).
+// vendor credit, additions) is built from the book's listing and posted as one voucher. Prints
+// each part's time and `post_N_ms`, their sum. Optional argument: the number of invoices
+// (default 10,000).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
                              static_cast<long long>(linked), invoices);
                 failed = true;
             }
-            bench::print(QStringLiteral("post_%1_ms").arg(invoices).toUtf8().constData(), ms, "ms");
+            bench::print(QStringLiteral("receipts_%1_ms").arg(invoices).toUtf8().constData(), ms, "ms");
 
             // The voucher: a chart that takes the generated lines (no detail accounts), the
             // purchase settings' intermediary and vendor accounts, the additions on one account.
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
             }
             bench::print(QStringLiteral("voucher_%1_ms").arg(invoices).toUtf8().constData(), voucher_ms, "ms");
             bench::print("voucher_lines", double(d.rows.size()), "lines");
+            // Posting the invoices is both: their warehouse receipts and their voucher.
+            bench::print(QStringLiteral("post_%1_ms").arg(invoices).toUtf8().constData(), ms + voucher_ms, "ms");
         }
         bench::drop_database(p);
     } catch (const refusal& e) {

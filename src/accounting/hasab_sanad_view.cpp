@@ -277,6 +277,12 @@ void hasab_sanad_view::build() {
     source_row(4, contract, "قرارداد", {"MGHARAR"}, "SSCommand11");
     QLabel* second = nullptr;
     source_row(5, second, "تفصيلي2", {"MCHECK"}, nullptr);
+    // The ledger button has nothing to open in this program: it stands where the clerk knows it,
+    // disabled.
+    auto* ledger = new QPushButton(n("دفتر حسابداري"), links);
+    ledger->setObjectName(n("SSCommand2"));
+    ledger->setEnabled(false);
+    lg->addWidget(ledger, 6, 3);
     auto* mno_kharid = box(links, "mno_kharid");
     mno_kharid->hide();
     inner->addTab(links, n("پيگيري"));

@@ -71,6 +71,14 @@ QString current_text(QWidget* screen, int grid, const QString& column) {
     return g->source().value_at(row, column).toString().trimmed();
 }
 
+// The preview's caption: " گزارش چاپي ", the report title and the side the list belongs to.
+QString preview_caption(const session_state& s, const layout_spec& spec) {
+    if (spec.title_key.isEmpty()) return u" گزارش چاپي "_s + u" گزارش ريز اسناد "_s + u" & حسابداري مالي "_s;
+    const QString title = s.conn ? get_report_title(*s.conn, s.company, spec.title_key) : QString();
+    const bool purchase = spec.layout.startsWith(u"kharid"_s, Qt::CaseInsensitive);
+    return u" گزارش چاپي "_s + title + (purchase ? u" & خريد "_s : u" & فروش "_s);
+}
+
 QString side(double debit, double credit) { return debit > credit ? u"بد"_s : debit < credit ? u"بس"_s : QString(); }
 
 // The ledger layout's side texts under the page and report totals. A line is counted once it
@@ -160,6 +168,7 @@ void declare_receivables_layouts() {
             guarded(screen, layout, [&] {
                 QString message;
                 report::report_document doc = render_receivables_layout(screen, layout, &message);
+                if (const layout_spec* spec = find_spec(layout)) doc.title = preview_caption(current_session(), *spec);
                 if (!message.isEmpty()) active_prompts().notice(screen, message);
                 auto* preview = new report::report_preview(std::move(doc));
                 preview->setAttribute(Qt::WA_DeleteOnClose);

@@ -254,6 +254,11 @@ sale_hasab_money_ok::sale_hasab_money_ok(session_state& s, QWidget* parent)
     copy->setToolTip(u"کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"_s);
     disconnect(copy, &QPushButton::clicked, nullptr, nullptr);
     connect(copy, &QPushButton::clicked, this, [this] { guarded(this, u"SSCommand2"_s, [this] { copy_mark(); }); });
+    auto* search = add_open_button(u"جستجو"_s);
+    search->setObjectName(u"m_select"_s);
+    disconnect(search, &QPushButton::clicked, nullptr, nullptr);
+    connect(search, &QPushButton::clicked, this,
+            [this] { guarded(this, u"m_select"_s, [this] { reports::search_settlement_column(this, grid(1)); }); });
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();

@@ -91,8 +91,10 @@ void show_list(QWidget* screen, const QString& layout, const QString& code, cons
         t.person = text_of(screen, u"person_list"_s);
         t.agent = text_of(screen, u"person_sale_list"_s);
         if (auto* b = screen->findChild<QCheckBox*>(u"with_sanad"_s)) t.with_sanad = b->isChecked();
-        t.title = u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, code) : QString());
+        const QString title = s.conn ? get_report_title(*s.conn, s.company, code) : QString();
+        t.title = u" گزارش "_s + title;
         printed_list p = print_unsettled(layout, rows, t, s);
+        p.document.title = u" گزارش چاپي "_s + title + u" & فروش "_s;
         if (!p.message.isEmpty()) active_prompts().notice(screen, p.message);
         auto* v = new report::report_preview(std::move(p.document));
         v->setAttribute(Qt::WA_DeleteOnClose);

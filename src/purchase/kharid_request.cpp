@@ -1,5 +1,6 @@
 #include "purchase/kharid_request.h"
 
+#include "purchase/kharid_invoice_queries.h"
 #include "purchase/kharid_request_ok.h"
 #include "purchase/kharid_request_person.h"
 #include "purchase/kharid_request_view.h"
@@ -18,6 +19,7 @@
 
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/print_layouts.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -290,7 +292,19 @@ void kharid_request_screen::build_lists() {
 
     items_ = new widgets::grid_drop_down(this);
     items_->setObjectName(n("SSDBDropDown1"));
-    bind_lookup(items_, lookups_, session_, n("list_part"));
+    // The items open to purchase.
+    lookup_catalogue::shared().add({n("kharid_request_part_list"),
+                                    n("stock_part"),
+                                    n("stock_part"),
+                                    [](db::connection& c, int company) { return kharid_item_list(c, company); },
+                                    {{n("number"), QStringLiteral("كد كالا"), 100},
+                                     {n("name"), QStringLiteral("نام كالا"), 220},
+                                     {n("unit"), QStringLiteral("واحد"), 60},
+                                     {n("quantity"), QStringLiteral("موجودي"), 80},
+                                     {n("f_quantity"), QStringLiteral("موجودي قطعي"), 80}},
+                                    n("number"),
+                                    n("number")});
+    bind_lookup(items_, lookups_, session_, n("kharid_request_part_list"));
     items_->set_value_column(n("number"));
     lines_->attach_drop_down(n("part"), items_);
     require_in_list(
@@ -545,7 +559,23 @@ void kharid_request_screen::delete_picture() {
     active_prompts().notice(this, QStringLiteral(" حذف شد "));
 }
 
+kharid_request_print_data kharid_request_screen::print_data() const {
+    kharid_request_print_data d;
+    d.serial = serial_->text();
+    d.date = date_->date_text();
+    d.person = requester_->currentText();
+    d.vahead = unit_->currentText();
+    d.attach = attach_->toPlainText();
+    if (loaded_) d.lines = loaded_->request.lines;
+    return d;
+}
+
 void register_kharid_request_screens() {
+    for (const QString& layout : {kharid_request_contract_layout, kharid_request_description_layout})
+        print_layouts::add(layout, [layout](QWidget* screen) {
+            if (auto* r = qobject_cast<kharid_request_screen*>(screen))
+                show_kharid_request_print(screen, layout, r->print_data());
+        });
     screen_registry::add(n("kharid_request"), [](QWidget* p) { return new kharid_request_screen(current_session(), 0, p); });
     register_kharid_request_ok_screen();
     register_kharid_request_view();

@@ -5,6 +5,7 @@
 
 #include "documents/document_screen.h"
 #include "library/lookup_catalogue.h"
+#include "purchase/kharid_request_print.h"
 #include "purchase/kharid_request_store.h"
 
 class QCheckBox;
@@ -46,6 +47,8 @@ public:
     // The request on screen as read back from the controls (line `radif` = grid position from
     // 1); throws `refusal` when a quantity is not a number.
     kharid_request read_request() const;
+    // What the printed request shows: the header as shown, the lines as last loaded or saved.
+    kharid_request_print_data print_data() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

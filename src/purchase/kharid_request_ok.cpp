@@ -5,6 +5,9 @@
 #include "purchase/kharid_invoice_queries.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +17,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/go_to_box.h"
 #include "library/input_checks.h"
+#include "library/print_layouts.h"
+#include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -23,8 +29,13 @@
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_layout_file.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
+#include "purchase/kharid_request_print.h"
+#include "reports/report_lists.h"
 #include "sales/services/service_picture_tab.h"
+#include "stock/approval_search_panel.h"
 
 namespace purchase {
 
@@ -68,6 +79,7 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
     setWindowTitle(QStringLiteral("تاييد درخواست خريد & خريد "));
     setLayoutDirection(Qt::RightToLeft);
     build();
+    use_saved_layouts();
     if (!session_.conn) return;
     guarded(this, objectName(), [&] {
         db::connection& c = *session_.conn;
@@ -77,6 +89,16 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
                                     {session_.company});
         lines_->set_caption(n("dish"), a.toString().trimmed());
         lines_->set_caption(n("dish_serial"), b.toString().trimmed());
+        search_page_->set_lists(store().requesters(), reports::coded_list(c, session_.company, 22));
+        // The items open to purchase, picked by name; F9 narrows them to the words typed.
+        widgets::lookup_combo* items = search_page_->items();
+        items->set_columns({column("name", QStringLiteral("نام كالا"), 220), column("number", QStringLiteral("كد كالا"), 100)});
+        items->set_display_column(n("name"));
+        items->set_value_column(n("number"));
+        items->set_rows(kharid_item_list(c, session_.company));
+        items->setCurrentIndex(-1);
+        filter_by_words_on_f9(items, n("name"));
+        require_in_list(items, this);
     });
     std::optional<qint64> first;
     guarded(this, objectName(), [&] {
@@ -101,15 +123,27 @@ void kharid_request_ok::build() {
     mdate_ = locked_box(entry, "MDATE");
     mname_person_ = locked_box(entry, "person_list");
     mvahead_ = locked_box(entry, "mvahead");
-    head->addWidget(new QLabel(QStringLiteral("شماره"), entry), 0, 0);
+    // A double-click on the number opens the box that finds a request by its number.
+    mfind_sanad_ = new QLineEdit(entry);
+    mfind_sanad_->setObjectName(n("mfind_sanad"));
+    attach_go_to_box(
+        mserial_, mfind_sanad_, [this] { return loaded_.has_value(); },
+        [this](qint64 serial) {
+            if (!store().load(serial)) return false;
+            show_serial(serial);
+            return true;
+        },
+        QStringLiteral(" اين شماره درخواست وجود ندارد "));
+    head->addWidget(new QLabel(QStringLiteral("سريال"), entry), 0, 0);
     head->addWidget(mserial_, 0, 1);
+    head->addWidget(mfind_sanad_, 0, 4);
     head->addWidget(new QLabel(QStringLiteral("تاريخ"), entry), 0, 2);
     head->addWidget(mdate_, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("شخص درخواست كننده"), entry), 1, 0);
+    head->addWidget(new QLabel(QStringLiteral("پرسنل درخواست كننده"), entry), 1, 0);
     head->addWidget(mname_person_, 1, 1);
     head->addWidget(new QLabel(QStringLiteral("واحد درخواست كننده"), entry), 1, 2);
     head->addWidget(mvahead_, 1, 3);
-    head->setColumnStretch(4, 1);
+    head->setColumnStretch(5, 1);
     auto* marks = new QHBoxLayout;
     mtayid_ = new QCheckBox(QStringLiteral("تاييد شد"), entry);
     mtayid_->setObjectName(n("mtayid"));
@@ -192,6 +226,17 @@ void kharid_request_ok::build() {
                            column("datetime", QStringLiteral("تاريخ / زمان"), 180)});
     history_->set_read_only(true);
     inner->addTab(history_, QStringLiteral("اطلاعات ثبت"));
+    referrals_ = new widgets::data_grid(inner);
+    referrals_->setObjectName(n("SSDBGrid_auto"));
+    referrals_->set_columns({column("faras", QStringLiteral("فرستنده"), 120),
+                             column("date", QStringLiteral("تاريخ ارسال"), 130),
+                             column("arja", QStringLiteral("گيرنده"), 120),
+                             column("pasokh", QStringLiteral("پاسخ گيرنده"), 200),
+                             column("return_date", QStringLiteral("تاريخ پاسخ"), 130),
+                             column("sound", QStringLiteral("نام پاسخ دهنده"), 120),
+                             column("ok", QStringLiteral("تاييد"), 50), column("not_ok", QStringLiteral("عدم تاييد"), 60)});
+    referrals_->set_read_only(true);
+    inner->addTab(referrals_, QStringLiteral("اتوماسيون"));
     page->addWidget(inner, 2);
 
     auto* buttons = new QHBoxLayout;
@@ -209,6 +254,24 @@ void kharid_request_ok::build() {
     buttons->addWidget(update);
     buttons->addStretch(1);
     page->addLayout(buttons);
+
+    search_page_ = new stock::approval_search_panel(stock::request_book::purchase, tabs);
+    connect(search_page_->calc(), &QPushButton::clicked, this,
+            [this] { guarded(this, n("m_calc"), [this] { run_search(); }); });
+    connect(search_page_->undo(), &QPushButton::clicked, this, [this] {
+        results_->clear_rows();
+        search_page_->clear();
+        if (!results_path_.isEmpty()) results_->load_layout(results_path_);
+    });
+    tabs->addTab(search_page_, QStringLiteral("جستجو"));
+    results_ = new widgets::data_grid(tabs);
+    results_->setObjectName(n("SSDBGrid2"));
+    results_->set_columns({column("name_person_ok", QStringLiteral("شخص تاييد كننده"), 160),
+                           column("name_person", QStringLiteral("شخص درخواست كننده"), 160),
+                           column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
+                           column("date", QStringLiteral("تاريخ"), 90), column("serial", QStringLiteral("سريال"), 70)});
+    results_->set_read_only(true);
+    tabs->addTab(results_, QStringLiteral("ليست اطلاعات"));
 
     // The approval's picture, read when the tab is opened for another request. Saving with nothing
     // shown removes the stored one.
@@ -235,7 +298,7 @@ void kharid_request_ok::build() {
         });
     });
     tabs->addTab(picture_page_, QStringLiteral("تصوير تاييد درخواست"));
-    connect(tabs, &QTabWidget::currentChanged, this, [this](int) { show_picture(); });
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int) { guarded(this, n("SSTab1"), [this] { tab_shown(); }); });
     resize(1150, 700);
 }
 
@@ -267,14 +330,16 @@ void kharid_request_ok::show_serial(std::optional<qint64> serial) {
 void kharid_request_ok::swap() {
     lines_->clear_rows();
     history_->clear_rows();
+    referrals_->clear_rows();
     const bool shown = loaded_.has_value();
     for (QWidget* w : std::initializer_list<QWidget*>{mtayid_, mattach_ok_, lines_}) w->setEnabled(shown);
     for (const char* b : {"m_first", "m_pre", "m_next", "m_last"}) findChild<QPushButton*>(n(b))->setEnabled(shown);
     findChild<QPushButton*>(n("m_update"))->setEnabled(shown && session_.has_right(n("MENU_KHARID_UPDATEABLE")));
     picture_save_->setEnabled(shown && session_.has_right(n("MENU_KHARID_UPDATEABLE")));
-    // The picture tab serves a shown request only.
-    tabs_->setTabEnabled(tabs_->indexOf(picture_page_), shown);
+    mserial_->setEnabled(shown);
+    // The search, list and picture tabs serve a shown request only.
     if (!shown) tabs_->setCurrentIndex(0);
+    for (int i = 1; i < tabs_->count(); ++i) tabs_->setTabEnabled(i, shown);
     show_picture();
     if (!shown) {
         mserial_->setText(QStringLiteral("0"));
@@ -303,6 +368,9 @@ void kharid_request_ok::swap() {
                          l.description, QString::number(l.radif), l.dish, l.dish_serial});
     for (const kharid_request_store::action& h : store().history(r.serial, true))
         history_->add_row({h.carbar, h.amal, h.datetime});
+    for (const stock::warehouse_referral& x : store().referrals(r.serial))
+        referrals_->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound,
+                             x.ok ? QStringLiteral("*") : QString(), x.not_ok ? QStringLiteral("*") : QString()});
     show_totals();
 }
 
@@ -313,6 +381,12 @@ void kharid_request_ok::show_totals() {
 }
 
 void kharid_request_ok::move(const QString& b) {
+    // With a search result the buttons walk the requests found.
+    if (results_->row_count() > 0) {
+        const std::optional<qint64> chosen = stock::walk_result_rows(results_, shown_serial(), b);
+        show_serial(chosen && *chosen > 0 ? chosen : std::nullopt);
+        return;
+    }
     kharid_request_store s = store();
     const qint64 shown = shown_serial();
     std::optional<qint64> target;
@@ -366,12 +440,84 @@ bool kharid_request_ok::save() {
     return true;
 }
 
+// The saved column layouts of the line grid and of the result list; a saved line layout
+// without the attribute column `dish` is of an older form and is replaced by the designed one.
+void kharid_request_ok::use_saved_layouts() {
+    if (session_.layout_report_folder.isEmpty()) return;
+    const QDir folder(session_.layout_report_folder);
+    const QString lines_path = folder.filePath(n("kharid_request_ok.grd"));
+    widgets::grid_layout saved;
+    const bool usable = QFileInfo::exists(lines_path) && widgets::grid_layout_file::read(lines_path, saved).ok &&
+                        std::any_of(saved.columns.begin(), saved.columns.end(),
+                                    [](const widgets::grid_layout::column& c) { return c.name == u"dish"; });
+    if (!usable || !lines_->load_layout(lines_path).ok) {
+        QFile::remove(lines_path);
+        lines_->save_layout(lines_path);
+    }
+    results_path_ = folder.filePath(n("kharid_request_ok1.grd"));
+    if (QFileInfo::exists(results_path_))
+        results_->load_layout(results_path_);
+    else
+        results_->save_layout(results_path_);
+}
+
+void kharid_request_ok::run_search() {
+    const stock::goods_request_filter f = search_page_->filter();
+    results_->clear_rows();
+    results_->fill(stock::search_goods_requests(*session_.conn, session_.company, f, stock::request_book::purchase));
+    if (results_->row_count() > 0) results_->set_current(0, n("serial"));
+}
+
+void kharid_request_ok::tab_shown() {
+    QWidget* page = tabs_->currentWidget();
+    if (page != tabs_->widget(0) && shown_serial() == 0) {
+        // The other tabs need a request on screen.
+        tabs_->setCurrentIndex(0);
+        return;
+    }
+    const int rows = results_->row_count();
+    if (page == tabs_->widget(0) && rows > 0 && results_->current_row() >= 0) {
+        // Back on the request, the one chosen in the result list is shown.
+        const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
+        if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
+    } else if (page == results_ && rows > 0) {
+        // The list's current row follows the request on screen.
+        for (int r = 0; r < rows; ++r)
+            if (results_->text(r, n("serial")).trimmed().toLongLong() == shown_serial()) {
+                results_->set_current(r, n("serial"));
+                break;
+            }
+    }
+    show_picture();
+}
+
+kharid_request_print_data kharid_request_ok::print_data() const {
+    kharid_request_print_data d;
+    d.serial = mserial_->text();
+    d.date = mdate_->text();
+    d.person = mname_person_->text();
+    d.vahead = mvahead_->text();
+    d.person_ok = mname_person_ok_->text();
+    d.tayid_date = mtayid_date_->text();
+    d.attach = mattach_->toPlainText();
+    d.attach_ok = mattach_ok_->toPlainText();
+    // The lines as last loaded or saved; quantities typed and not saved are not printed.
+    if (loaded_) d.lines = loaded_->request.lines;
+    return d;
+}
+
 void register_kharid_request_ok_screen() {
-    screen_registry::add(n("kharid_request_ok"),
-                         [](QWidget* p) {
-                             // A report that named a request opens the approval on it.
-                             return new kharid_request_ok(current_session(), std::exchange(open_kharid_request_serial(), 0), p);
-                         });
+    print_layouts::add({kharid_request_ok_layout,
+                        [](QWidget* screen) {
+                            if (auto* r = qobject_cast<kharid_request_ok*>(screen))
+                                show_kharid_request_print(screen, kharid_request_ok_layout, r->print_data());
+                        },
+                        n("kharid_request_ok"), n("SSDBGRID1")});
+    screen_registry::add(n("kharid_request_ok"), [](QWidget* p) {
+        // A report or the cartable that named a request opens the approval on it; the serial
+        // stays for the next opening.
+        return new kharid_request_ok(current_session(), open_kharid_request_serial(), p);
+    });
 }
 
 }  // namespace purchase

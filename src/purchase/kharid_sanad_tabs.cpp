@@ -30,6 +30,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/number_fields.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
@@ -63,24 +64,6 @@ private:
     std::function<void()> act_;
 };
 
-// Places each total of `strip` under its column of `grid`, as wide as the column; a total whose
-// column is hidden or scrolled out of sight is hidden with it.
-void place_under_columns(widgets::data_grid* grid, QWidget* strip,
-                         const std::vector<std::pair<QString, QLabel*>>& totals) {
-    QHeaderView* h = grid->horizontalHeader();
-    const int offset = grid->viewport()->mapTo(strip->parentWidget(), QPoint(0, 0)).x() - strip->x();
-    for (const auto& [column, label] : totals) {
-        const int logical = grid->column_index(column);
-        const int x = logical < 0 ? -1 : h->sectionViewportPosition(logical);
-        if (logical < 0 || h->isSectionHidden(logical) || x < 0 ||
-            x + h->sectionSize(logical) > grid->viewport()->width()) {
-            label->hide();
-            continue;
-        }
-        label->setGeometry(offset + x, 2, h->sectionSize(logical), strip->height() - 4);
-        label->show();
-    }
-}
 using sales::check_box;
 using sales::date_edit;
 using sales::lookup;
@@ -475,7 +458,7 @@ QWidget* kharid_sanad::build_list_tab() {
         }
         strip->setFixedHeight(totals.front().second->sizeHint().height() + 4);
         v->addWidget(strip);
-        auto place = [grid = results_, strip, totals] { place_under_columns(grid, strip, totals); };
+        auto place = [grid = results_, strip, totals] { widgets::place_under_columns(grid, strip, totals); };
         QHeaderView* h = results_->horizontalHeader();
         connect(h, &QHeaderView::sectionResized, strip, place);
         connect(h, &QHeaderView::sectionMoved, strip, place);

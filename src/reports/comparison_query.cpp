@@ -1,5 +1,6 @@
 #include "reports/comparison_query.h"
 
+#include <QHash>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -148,21 +149,36 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
             where.values());
     }
     struct item {
-        QString name;
+        QString code, name;
         core::exact_total quantity[13], amount[13];  // [0]: the year; lines of no month count there only
     };
-    std::map<QString, item> items;
+    // A year of ten thousand items gives a hundred thousand item and month rows: each is found
+    // by hashing its code, and each figure is read once.
+    std::vector<item> items;
+    QHash<QString, int> by_code;
     for (int i = 0; i < raw.record_count(); ++i) {
-        item& it = items[raw.value_at(i, 0).toString().trimmed()];
-        it.name = raw.value_at(i, 1).toString().trimmed();
-        const int m = raw.value_at(i, 2).toString().toInt();
-        it.quantity[0].add(raw.value_at(i, 3));
-        it.amount[0].add(raw.value_at(i, 4));
+        const QVector<QVariant>& r = raw.row_at(i);
+        const QString code = r[0].toString().trimmed();
+        auto found = by_code.constFind(code);
+        if (found == by_code.cend()) {
+            found = by_code.insert(code, int(items.size()));
+            items.push_back({code, {}, {}, {}});
+        }
+        item& it = items[size_t(*found)];
+        it.name = r[1].toString().trimmed();
+        const int m = r[2].toString().toInt();
+        core::exact_total quantity, amount;
+        quantity.add(r[3]);
+        amount.add(r[4]);
+        it.quantity[0] += quantity;
+        it.amount[0] += amount;
         if (m >= 1 && m <= 12) {
-            it.quantity[m].add(raw.value_at(i, 3));
-            it.amount[m].add(raw.value_at(i, 4));
+            it.quantity[m] += quantity;
+            it.amount[m] += amount;
         }
     }
+    // Centres and buyers by code; items by name, then code, below.
+    std::sort(items.begin(), items.end(), [](const item& x, const item& y) { return x.code < y.code; });
     QStringList columns;
     if (key == month_key::person) {
         // The buyers' amounts alone.
@@ -175,19 +191,20 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         columns << u"sum_end_1"_s;
         columns << (key == month_key::part ? QStringList{u"part"_s, u"name"_s} : QStringList{u"center"_s, u"center_name"_s});
     }
-    // Items by name, then code; centres and buyers by code (the map's order).
+    const QString zero = u"0"_s;
+    auto shown = [&](const core::exact_total& t) { return t.is_zero() ? zero : absolute_text(t.decimal_text()); };
     std::vector<std::pair<QString, QVector<QVariant>>> rows;
     rows.reserve(items.size());
-    for (const auto& [code, it] : items) {
+    for (const item& it : items) {
         QVector<QVariant> row;
         row.reserve(columns.size());
         if (key != month_key::person) {
-            for (int m = 1; m <= 12; ++m) row << absolute_text(it.quantity[m].decimal_text());
-            row << absolute_text(it.quantity[0].decimal_text());
+            for (int m = 1; m <= 12; ++m) row << shown(it.quantity[m]);
+            row << shown(it.quantity[0]);
         }
-        for (int m = 1; m <= 12; ++m) row << absolute_text(it.amount[m].decimal_text());
-        row << absolute_text(it.amount[0].decimal_text()) << code << it.name;
-        rows.push_back({key == month_key::part ? it.name + QChar(0) + code : QString(), std::move(row)});
+        for (int m = 1; m <= 12; ++m) row << shown(it.amount[m]);
+        row << shown(it.amount[0]) << it.code << it.name;
+        rows.push_back({key == month_key::part ? it.name + QChar(0) + it.code : QString(), std::move(row)});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<QVector<QVariant>> out;

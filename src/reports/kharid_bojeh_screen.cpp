@@ -14,14 +14,17 @@
 #include <set>
 
 #include "library/print_layouts.h"
+#include "library/refusal.h"
 #include "library/report_setup_rules.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "masterdata/base_data/list_fingerprint.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_totals.h"
 #include "reports/profit_printing.h"
 #include "reports/purchase_forecast.h"
 #include "purchase/kharid_invoice_queries.h"
@@ -97,6 +100,8 @@ kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QW
     ok_ = button(u"ok"_s, u"ذخيره"_s);
     close_ = button(u"anseraf"_s, u"انصراف"_s);
     v->addLayout(buttons);
+    // Wide enough for every column, so that the totals stand in sight under theirs.
+    resize(1140, 560);
     connect(insert, &QPushButton::clicked, this, [this] { insert_line(); });
     connect(remove, &QPushButton::clicked, this, [this] { guarded(this, u"del_row"_s, [this] { delete_lines(); }); });
     connect(ok_, &QPushButton::clicked, this, [this] { save(); });
@@ -136,13 +141,17 @@ kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QW
         sales::attach_line_lists(this, grid_, lookups_, s_, u"kharid_part_list"_s, {});
         swap();
     });
-    // Saving needs the purchase-edit right; without it the forecast can be viewed and printed.
-    ok_->setEnabled(s_.has_right(u"MENU_KHARID_UPDATEABLE"_s));
+    // Saving needs the purchase-edit right; without it the forecast can be viewed and printed. A
+    // forecast that could not be read is never replaced by the grid.
+    ok_->setEnabled(s_.has_right(u"MENU_KHARID_UPDATEABLE"_s) && loaded_);
 }
 
 void kharid_bojeh_screen::swap() {
     grid_->clear_rows();
+    loaded_ = false;
     stored_ = load_forecast(*s_.conn, s_.company);
+    seen_ = forecast_fingerprint(*s_.conn, s_.company);
+    loaded_ = true;
     core::exact_total quantity, amount;
     for (int i = 0; i < stored_.record_count(); ++i) {
         auto code = [&](const QString& c) {
@@ -187,16 +196,7 @@ void kharid_bojeh_screen::update_totals() {
 }
 
 void kharid_bojeh_screen::place_totals() {
-    auto place = [this](QLabel* l, const QString& column) {
-        const int logical = grid_->column_index(column);
-        if (logical < 0) return;
-        QHeaderView* h = grid_->horizontalHeader();
-        const int x = h->sectionViewportPosition(logical) + grid_->verticalHeader()->width() + grid_->frameWidth();
-        const int left = grid_->isRightToLeft() ? grid_->width() - x - h->sectionSize(logical) : x;
-        l->setGeometry(left, 2, h->sectionSize(logical), 24);
-    };
-    place(sum_quantity_, u"quantity"_s);
-    place(sum_amount_, u"amount"_s);
+    widgets::place_under_columns(grid_, strip_, {{u"quantity"_s, sum_quantity_}, {u"amount"_s, sum_amount_}});
 }
 
 void kharid_bojeh_screen::showEvent(QShowEvent* e) {
@@ -220,19 +220,30 @@ void kharid_bojeh_screen::delete_lines() {
 }
 
 bool kharid_bojeh_screen::save() {
-    return guarded(this, u"ok"_s, [this] {
+    bool stored = false;
+    const bool ok = guarded(this, u"ok"_s, [this, &stored] {
+        // The right is checked here too, not only by the button's state.
+        if (!s_.has_right(u"MENU_KHARID_UPDATEABLE"_s) || !loaded_)
+            throw refusal(u"براي انجام اين عمل دسترسي لازم را نداريد"_s);
         std::vector<forecast_line> lines;
         for (int i = 0; i < grid_->row_count(); ++i) {
             auto t = [&](const QString& c) { return QString(grid_->text(i, c)).remove(u','); };
             lines.push_back({t(u"projeh"_s), t(u"center"_s), t(u"part"_s), t(u"part_name"_s), t(u"quantity"_s),
                              t(u"fee"_s), t(u"amount"_s)});
         }
-        save_forecast(*s_.conn, s_.company, lines, s_.user_serial, s_.user_name);
+        if (!save_forecast(*s_.conn, s_.company, lines, s_.user_serial, s_.user_name, seen_)) {
+            // Another user saved the forecast since it was read: replace it only when asked to.
+            if (!active_prompts().yes_no(this, masterdata::base_data::changed_meanwhile_refusal())) return;
+            save_forecast(*s_.conn, s_.company, lines, s_.user_serial, s_.user_name);
+        }
+        seen_ = forecast_fingerprint(*s_.conn, s_.company);
         dirty_ = false;
+        stored = true;
         active_prompts().notice(this, u" ذخيره شد "_s);
         // The printed list shows the saved set; the grid stays as it is.
         stored_ = load_forecast(*s_.conn, s_.company);
     });
+    return ok && stored;
 }
 
 bool kharid_bojeh_screen::may_close_at_exit() {

@@ -54,6 +54,8 @@ private:
     QWidget* strip_;
     lookup_lists lookups_;
     db::row_set stored_;
+    QString seen_;         // the digest of the stored forecast as last read or saved
+    bool loaded_ = false;  // the stored forecast was read: only then may the grid replace it
     bool dirty_ = false;
 };
 

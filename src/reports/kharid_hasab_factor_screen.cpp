@@ -165,6 +165,7 @@ kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, bool re
         new_year_->setText(u"با اسناد سال مالي "_s + QString::number(st.fiscal_year + 1));
         date_->set_date_text(st.today);
         bind_lookup(person_, lists_, st, u"list_file_person"_s);
+        names_on_f9(person_, u"list_file_person"_s);
         person_->setCurrentIndex(-1);
         agent_->set_rows(agents(*st.conn, st.company, report_side::kharid));
         agent_->setCurrentIndex(-1);

@@ -144,12 +144,18 @@ kharid_hasab_money_ok_screen::kharid_hasab_money_ok_screen(session_state& s, QWi
     copy->setToolTip(u"کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"_s);
     disconnect(copy, &QPushButton::clicked, nullptr, nullptr);
     connect(copy, &QPushButton::clicked, this, [this] { guarded(this, u"SSCommand2"_s, [this] { copy_mark(); }); });
+    auto* search = add_open_button(u"جستجو"_s);
+    search->setObjectName(u"m_select"_s);
+    disconnect(search, &QPushButton::clicked, nullptr, nullptr);
+    connect(search, &QPushButton::clicked, this,
+            [this] { guarded(this, u"m_select"_s, [this] { reports::search_settlement_column(this, grid(1)); }); });
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();
         new_year_->setText(u"با اسناد سال مالي "_s + QString::number(st.fiscal_year + 1));
         date_->set_date_text(st.today);
         bind_lookup(person_, lists_, st, u"list_file_person"_s);
+        names_on_f9(person_, u"list_file_person"_s);
         person_->setCurrentIndex(-1);
     });
     // The screen opens empty: the list comes with the first calculation.

@@ -44,6 +44,14 @@ QString date_text(QWidget* screen, const QString& name) {
     return d ? d->date_text() : QString();
 }
 
+// A column of the current row of the screen's upper list SSDBGrid1, trimmed.
+QString list_text(QWidget* screen, const QString& column) {
+    auto* g = screen->findChild<widgets::data_grid*>(u"SSDBGrid1"_s);
+    if (!g || !g->bound() || g->row_count() == 0) return {};
+    const int row = std::clamp(g->current_row(), 0, g->source().record_count() - 1);
+    return g->source().value_at(row, column).toString().trimmed();
+}
+
 bool whole(const QVariant& v) {
     const double d = v.toString().toDouble();
     return d == std::floor(d);
@@ -108,6 +116,37 @@ const std::vector<grid_layout>& report_grid_layouts() {
         add({u"SALE_SCALE_CITY_REP"_s, {}, 1, u"sale_scale_city"_s, {}, {}, u"city"_s});
         add({u"sale_scale_city1_REP"_s, {}, 2, u"sale_scale_city"_s, {}, {u"QUANTITY"_s, u"FEE"_s}, u"part_name"_s});
         add({u"SALE_SCALE_CENTER_REP"_s, u"SALE_SCALE_CENTER"_s, 1, u"sale_scale_center"_s, {}, {}, u"center_name"_s});
+        // The control list of final purchase invoices.
+        add({u"kharid_sanad_hasab_REP"_s, u"KHARID_SANAD_HASAB"_s, 1, u"kharid_sanad_hasab"_s, {}, {}, {}});
+        // Stock levels: the level, the stock and their difference (and the order quantity).
+        add({u"STOCK_MIN_REP"_s, u"STOCK_MIN_STK"_s, 1, u"stock_min_stk"_s, {},
+             {u"min_inv"_s, u"different"_s, u"quantity"_s}, u"part_name"_s});
+        add({u"STOCK_MAX_REP"_s, u"STOCK_MAX_STK"_s, 1, u"stock_max_stk"_s, {},
+             {u"max_inv"_s, u"different"_s, u"quantity"_s}, u"part_name"_s});
+        add({u"STOCK_LIMIT_REP"_s, u"STOCK_LIMIT_STK"_s, 1, u"stock_limit_stk"_s, {},
+             {u"limit_inv"_s, u"different"_s, u"order_inv"_s, u"quantity"_s}, u"part_name"_s});
+        // The lines or items of the current centre, project or contract.
+        const QStringList figures = {u"QUANTITY"_s, u"fee"_s, u"amount"_s};
+        const std::vector<std::pair<QString, QString>> centre = {{u"MCENTER_NAME"_s, u"center_name"_s},
+                                                                 {u"MCENTER"_s, u"center_code"_s}},
+                                                       project = {{u"Mprojeh_NAME"_s, u"projeh_name"_s},
+                                                                  {u"Mprojeh"_s, u"projeh_code"_s}},
+                                                       contract = {{u"MGHARAR_NAME"_s, u"person_name"_s},
+                                                                   {u"MGHARAR"_s, u"number"_s}};
+        for (const char* side : {"SALE", "KHARID"})
+            for (const char* report : {"GARDESH", "TAHLIL"}) {
+                const bool sale = side[0] == 'S', detail = report[0] == 'G';
+                const QString title_side = sale ? u"SALE"_s : u"kharid"_s;
+                const QString layout_side = sale || detail ? QString::fromLatin1(side) : u"kharid"_s;
+                const QString lower = QString::fromLatin1(report).toLower();
+                const QString screen = QString::fromLatin1(side) + u'_';
+                add({layout_side + u"_CENTER_"_s + report + u"_REP"_s, screen + u"CENTER_"_s + report, 2,
+                     title_side + u"_center_"_s + lower, {}, figures, u"part_name"_s, centre});
+                add({layout_side + u"_projeh_"_s + report + u"_REP"_s, screen + u"PROJEH_"_s + report, 2,
+                     title_side + u"_projeh_"_s + lower, {}, figures, u"part_name"_s, project});
+                add({title_side + u"_GHARAR_"_s + report + u"_REP"_s, screen + u"GHARAR_"_s + report, 2,
+                     title_side + u"_GHARAR_"_s + lower, {}, figures, u"part_name"_s, contract});
+            }
         return l;
     }();
     return list;
@@ -149,6 +188,7 @@ report::report_document render_grid_layout(QWidget* screen, const grid_layout& l
         set(u"dish1"_s, attributes.first);
         set(u"dish2"_s, attributes.second);
         if (l.grid == 2) set(u"mtabag_value"_s, group_value);
+        for (const auto& [cell, column] : l.list_cells) set(cell, list_text(screen, column));
     };
     run.hooks.fetch = [&l](report::report_run& r) {
         r.ctl(u"radif"_s).text = QString::number(r.record_number());

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 #include "platform/report/report_run.h"
@@ -9,10 +10,10 @@
 class QWidget;
 struct session_state;
 
-// The printed layouts of the turnover, cardex and comparison screens. Each prints exactly the
-// rows its screen's grid shows (a clone, in the grid's order and under its filter) with the
-// company heading, the report's title, the screen's filters, page totals and running report
-// totals; what differs between them is data: the layout file and the table below.
+// The printed layouts of the turnover, cardex, comparison, stock-level and control-list screens
+// and of the centre, project and contract reports. Each prints exactly the rows its screen's grid shows (a clone, in the grid's order and under its
+// filter) with the company heading, the report's title, the screen's filters, page totals and
+// running report totals; what differs between them is data: the layout file and the table below.
 namespace reports {
 
 struct grid_layout {
@@ -25,6 +26,9 @@ struct grid_layout {
     QStringList whole_or_fraction;
     // The row's name column, written trimmed into the cell `name_text`.
     QString name_column;
+    // Header cells taken, trimmed, from the current row of the screen's SSDBGrid1 (the centre,
+    // project or contract whose rows are printed): control and column.
+    std::vector<std::pair<QString, QString>> list_cells = {};
 };
 
 // The layouts of these screens, as declared to the print machinery.

@@ -26,6 +26,7 @@
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,51 +35,6 @@ namespace reports {
 namespace {
 
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
-
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {},
-                         bool visible = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.visible = visible;
-    c.locked = true;
-    return c;
-}
-
-bool is_zero(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toString().toDouble(&ok);
-    return ok && d == 0;
-}
-
-// The first column red when below 0, blue otherwise; the named zero cells empty.
-void sign_look(widgets::data_grid* g, const QString& signed_column, const QStringList& empty_zero) {
-    g->set_row_look([g, signed_column, empty_zero](int row, const QString& column, widgets::cell_look& look) {
-        if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
-        if (column == signed_column)
-            look.fore = g->source().value_at(row, column).toString().startsWith(u'-') ? QColor(255, 0, 0) : QColor(0, 0, 255);
-        if (empty_zero.contains(column) && is_zero(g->source().value_at(row, column))) look.text.clear();
-    });
-}
-
-void checked_dates(report_frame* screen, std::initializer_list<widgets::jalali_date_edit*> dates) {
-    for (widgets::jalali_date_edit* d : dates)
-        d->set_leave_check([d, screen] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(screen, message);
-            return false;
-        });
-}
-
-void default_dates(session_state& s, report_side side, widgets::jalali_date_edit* d1, widgets::jalali_date_edit* d2) {
-    const report_period p =
-        default_period(first_and_last_dates(*s.conn, s.company, side), read_date_report(*s.conn, s.company, side));
-    d1->set_date_text(p.from);
-    d2->set_date_text(p.to);
-}
 
 // The person of the current row of `g` in its person screen (`no_person` 1 natural, else legal;
 // the sales side opens a legal person only for 2).
@@ -92,13 +48,6 @@ QString open_person_of(report_frame* screen, widgets::data_grid* g, bool any_oth
     masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
     const QString name = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
     return open_report_screen(screen, name, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? name : QString();
-}
-
-QPushButton* own_button(report_frame* screen, QPushButton* b, const QString& name, std::function<void()> action) {
-    b->setObjectName(name);
-    QObject::disconnect(b, &QPushButton::clicked, nullptr, nullptr);
-    QObject::connect(b, &QPushButton::clicked, screen, [screen, name, action] { guarded(screen, name, action); });
-    return b;
 }
 
 }  // namespace
@@ -139,40 +88,40 @@ person_detail_screen::person_detail_screen(session_state& s, report_side side, Q
     const QString a = u"###,###"_s, q = u"###,##0.0#"_s;
     widgets::data_grid* g1 =
         sale ? add_grid(1, QString(),
-                        {col(u"sum_amount_f"_s, u"جمع مبلغ"_s, 130, a), col(u"person_name"_s, u"نام خريدار"_s, 280),
-                         col(u"person"_s, u"کد خريدار"_s, 100)})
+                        {report_column(u"sum_amount_f"_s, u"جمع مبلغ"_s, 130, a), report_column(u"person_name"_s, u"نام خريدار"_s, 280),
+                         report_column(u"person"_s, u"کد خريدار"_s, 100)})
              : add_grid(1, QString(),
-                        {col(u"sum_amount_f"_s, u"مبلغ کل"_s, 130, a), col(u"person_name"_s, u"فروشنده"_s, 280),
-                         col(u"char_name"_s, QString(), 40, {}, false), col(u"no_person"_s, QString(), 40, {}, false),
-                         col(u"person"_s, u"کد فروشنده"_s, 100)});
+                        {report_column(u"sum_amount_f"_s, u"مبلغ کل"_s, 130, a), report_column(u"person_name"_s, u"فروشنده"_s, 280),
+                         report_column(u"char_name"_s, QString(), 40, {}, false), report_column(u"no_person"_s, QString(), 40, {}, false),
+                         report_column(u"person"_s, u"کد فروشنده"_s, 100)});
     sign_look(g1, u"sum_amount_f"_s, {});
     add_letter_list(g1, [this](const QString& l) { filter_letter(l); });
     widgets::data_grid* g2 =
         sale ? add_grid(2, QString(),
-                        {col(u"sum_amount_f"_s, u"جمع نهايي"_s, 120, a), col(u"sum_amount_sayer"_s, u"ساير عوامل"_s, 110, a),
-                         col(u"sum_amount"_s, u"جمع فاكتور"_s, 120, a), col(u"date"_s, u"تاريخ"_s, 85),
-                         col(u"factor"_s, u"فاكتور"_s, 80), col(u"attach"_s, u"توضيحات"_s, 260)})
+                        {report_column(u"sum_amount_f"_s, u"جمع نهايي"_s, 120, a), report_column(u"sum_amount_sayer"_s, u"ساير عوامل"_s, 110, a),
+                         report_column(u"sum_amount"_s, u"جمع فاكتور"_s, 120, a), report_column(u"date"_s, u"تاريخ"_s, 85),
+                         report_column(u"factor"_s, u"فاكتور"_s, 80), report_column(u"attach"_s, u"توضيحات"_s, 260)})
              : add_grid(2, QString(),
-                        {col(u"attach"_s, u"توضيحات"_s, 260), col(u"sum_amount"_s, u"جمع فاكتور"_s, 120, a),
-                         col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 80), col(u"serial"_s, u"سريال"_s, 70)});
+                        {report_column(u"attach"_s, u"توضيحات"_s, 260), report_column(u"sum_amount"_s, u"جمع فاكتور"_s, 120, a),
+                         report_column(u"date"_s, u"تاريخ"_s, 85), report_column(u"factor"_s, u"فاكتور"_s, 80), report_column(u"serial"_s, u"سريال"_s, 70)});
     if (sale)
         sign_look(g2, u"sum_amount_f"_s, {u"sum_amount_sayer"_s});
     else
         sign_look(g2, u"sum_amount"_s, {u"sum_amount"_s});
     widgets::data_grid* g4 =
         sale ? add_grid(4, QString(),
-                        {col(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 110, a), col(u"sum_takhfif"_s, u"مبلغ تخفيف"_s, 100, a),
-                         col(u"amount"_s, u"مبلغ"_s, 110, a), col(u"fee"_s, u"في"_s, 100, q),
-                         col(u"quantity"_s, u"تعداد"_s, 80, q), col(u"part_name"_s, u"نام كالا"_s, 220),
-                         col(u"part"_s, u"كد كالا"_s, 90), col(u"center_name"_s, u"نام مرکز"_s, 120),
-                         col(u"radif"_s, u"رديف"_s, 50)})
+                        {report_column(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 110, a), report_column(u"sum_takhfif"_s, u"مبلغ تخفيف"_s, 100, a),
+                         report_column(u"amount"_s, u"مبلغ"_s, 110, a), report_column(u"fee"_s, u"في"_s, 100, q),
+                         report_column(u"quantity"_s, u"تعداد"_s, 80, q), report_column(u"part_name"_s, u"نام كالا"_s, 220),
+                         report_column(u"part"_s, u"كد كالا"_s, 90), report_column(u"center_name"_s, u"نام مرکز"_s, 120),
+                         report_column(u"radif"_s, u"رديف"_s, 50)})
              : add_grid(4, QString(),
-                        {col(u"amount"_s, u"مبلغ"_s, 110, a), col(u"fee"_s, u"في"_s, 100, q),
-                         col(u"quantity"_s, u"تعداد"_s, 80, q), col(u"part_name"_s, u"نام كالا"_s, 260),
-                         col(u"part"_s, u"كد كالا"_s, 90)});
+                        {report_column(u"amount"_s, u"مبلغ"_s, 110, a), report_column(u"fee"_s, u"في"_s, 100, q),
+                         report_column(u"quantity"_s, u"تعداد"_s, 80, q), report_column(u"part_name"_s, u"نام كالا"_s, 260),
+                         report_column(u"part"_s, u"كد كالا"_s, 90)});
     if (sale) sign_look(g4, QString(), {u"sum_takhfif"_s});
     if (sale) {
-        widgets::data_grid* g5 = add_grid(5, QString(), {col(u"amount"_s, u"مبلغ"_s, 110, a), col(u"name"_s, u"نام "_s, 200)});
+        widgets::data_grid* g5 = add_grid(5, QString(), {report_column(u"amount"_s, u"مبلغ"_s, 110, a), report_column(u"name"_s, u"نام "_s, 200)});
         sign_look(g5, u"amount"_s, {});
         // The additions stand beside the lines.
         QWidget *lines = g4->parentWidget(), *additions = g5->parentWidget();
@@ -214,16 +163,9 @@ person_detail_filters person_detail_screen::filters() const {
 report_frame::calc_job person_detail_screen::prepare_calc() {
     const person_detail_filters f = filters();
     const int company = session().company;
-    auto out = std::make_shared<db::row_set>();
-    return {[f, company, out](db::connection& c) { *out = person_detail_persons(c, company, f); },
-            [this, out] {
-                persons_ = *out;
-                // An empty list leaves the lists below as they were.
-                grid(1)->bind(persons_);
-                if (persons_.record_count() == 0) return;
-                grid(1)->set_current(0, u"person_name"_s);
-                show_documents();
-            }};
+    return drill_down(
+        this, [f, company](db::connection& c) { return person_detail_persons(c, company, f); }, u"person_name"_s,
+        [this] { show_documents(); }, &persons_);
 }
 
 void person_detail_screen::filter_letter(const QString& letter) {
@@ -321,18 +263,18 @@ person_analysis_screen::person_analysis_screen(session_state& s, report_side sid
 
     const QString a = u"###,###"_s, q = u"###,##0.0#"_s;
     widgets::data_grid* g1 = add_grid(1, QString(),
-                                      {col(u"amount"_s, u"جمع مبلغ"_s, 130, a), col(u"quantity"_s, u"جمع تعداد"_s, 110, q),
-                                       col(u"person_name"_s, sale ? u"نام خريدار"_s : u"نام فروشنده"_s, 280),
-                                       col(u"person"_s, u"كد"_s, 100)});
+                                      {report_column(u"amount"_s, u"جمع مبلغ"_s, 130, a), report_column(u"quantity"_s, u"جمع تعداد"_s, 110, q),
+                                       report_column(u"person_name"_s, sale ? u"نام خريدار"_s : u"نام فروشنده"_s, 280),
+                                       report_column(u"person"_s, u"كد"_s, 100)});
     add_letter_list(g1, [this](const QString& l) { filter_letter(l); });
     std::vector<widgets::grid_column> items;
     if (sale) {
-        items.push_back(col(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 120, a));
-        items.push_back(col(u"takhfif"_s, u"مبلغ تخفيف"_s, 110, a));
+        items.push_back(report_column(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 120, a));
+        items.push_back(report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 110, a));
     }
-    for (auto c : {col(u"amount"_s, u"مبلغ"_s, 120, a), col(u"fee"_s, u"في متوسط"_s, 110, a),
-                   col(u"quantity"_s, u"تعداد"_s, 90, q), col(u"unit"_s, u"واحد"_s, 70),
-                   col(u"part_name"_s, u"نام كالا"_s, 240), col(u"part"_s, u"كد كالا"_s, 90)})
+    for (auto c : {report_column(u"amount"_s, u"مبلغ"_s, 120, a), report_column(u"fee"_s, u"في متوسط"_s, 110, a),
+                   report_column(u"quantity"_s, u"تعداد"_s, 90, q), report_column(u"unit"_s, u"واحد"_s, 70),
+                   report_column(u"part_name"_s, u"نام كالا"_s, 240), report_column(u"part"_s, u"كد كالا"_s, 90)})
         items.push_back(c);
     widgets::data_grid* g2 = add_grid(2, QString(), std::move(items));
     if (sale)
@@ -382,15 +324,9 @@ person_analysis_filters person_analysis_screen::filters() const {
 report_frame::calc_job person_analysis_screen::prepare_calc() {
     const person_analysis_filters f = filters();
     const int company = session().company;
-    auto out = std::make_shared<db::row_set>();
-    return {[f, company, out](db::connection& c) { *out = person_analysis_persons(c, company, f); },
-            [this, out] {
-                persons_ = *out;
-                grid(1)->bind(persons_);
-                if (persons_.record_count() == 0) return;
-                grid(1)->set_current(0, u"person_name"_s);
-                show_items();
-            }};
+    return drill_down(
+        this, [f, company](db::connection& c) { return person_analysis_persons(c, company, f); }, u"person_name"_s,
+        [this] { show_items(); }, &persons_);
 }
 
 void person_analysis_screen::filter_letter(const QString& letter) {
@@ -455,22 +391,22 @@ person_item_screen::person_item_screen(session_state& s, report_side side, QWidg
 
     const QString a = u"###,###"_s, q = u"###,##0.0#"_s;
     widgets::data_grid* g1 = add_grid(1, QString(),
-                                      {col(u"unit"_s, u"واحد"_s, 80), col(u"name"_s, u"نام كالا"_s, 300),
-                                       col(u"number"_s, u"كد كالا"_s, 120)});
+                                      {report_column(u"unit"_s, u"واحد"_s, 80), report_column(u"name"_s, u"نام كالا"_s, 300),
+                                       report_column(u"number"_s, u"كد كالا"_s, 120)});
     widgets::data_grid* g2 =
         sale ? add_grid(2, QString(),
-                        {col(u"amount"_s, u"مبلغ"_s, 130, a), col(u"quantity"_s, u"تعداد"_s, 100, q),
-                         col(u"person_name"_s, u"نام شخص"_s, 280), col(u"person"_s, u"كد شخص"_s, 100),
-                         col(u"char_name"_s, QString(), 40, {}, false)})
+                        {report_column(u"amount"_s, u"مبلغ"_s, 130, a), report_column(u"quantity"_s, u"تعداد"_s, 100, q),
+                         report_column(u"person_name"_s, u"نام شخص"_s, 280), report_column(u"person"_s, u"كد شخص"_s, 100),
+                         report_column(u"char_name"_s, QString(), 40, {}, false)})
              : add_grid(2, QString(),
-                        {col(u"amount"_s, u"مبلغ"_s, 130, a), col(u"fee"_s, u"في متوسط"_s, 100, q, false),
-                         col(u"quantity"_s, u"تعداد"_s, 100, q), col(u"person_name"_s, u"نام فروشنده"_s, 280),
-                         col(u"person"_s, u"كد فروشنده"_s, 100), col(u"char_name"_s, QString(), 40, {}, false)});
+                        {report_column(u"amount"_s, u"مبلغ"_s, 130, a), report_column(u"fee"_s, u"في متوسط"_s, 100, q, false),
+                         report_column(u"quantity"_s, u"تعداد"_s, 100, q), report_column(u"person_name"_s, u"نام فروشنده"_s, 280),
+                         report_column(u"person"_s, u"كد فروشنده"_s, 100), report_column(u"char_name"_s, QString(), 40, {}, false)});
     widgets::data_grid* letters = add_letter_list(g2, [this](const QString& l) { filter_letter(l); });
-    std::vector<widgets::grid_column> lines = {col(u"amount"_s, u"مبلغ"_s, 130, a), col(u"fee"_s, u"في"_s, 110, q),
-                                               col(u"quantity"_s, u"تعداد"_s, 100, q), col(u"date"_s, u"تاريخ"_s, 85),
-                                               col(u"factor"_s, u"فاكتور"_s, 90)};
-    if (!sale) lines.push_back(col(u"serial"_s, u"سريال"_s, 80));
+    std::vector<widgets::grid_column> lines = {report_column(u"amount"_s, u"مبلغ"_s, 130, a), report_column(u"fee"_s, u"في"_s, 110, q),
+                                               report_column(u"quantity"_s, u"تعداد"_s, 100, q), report_column(u"date"_s, u"تاريخ"_s, 85),
+                                               report_column(u"factor"_s, u"فاكتور"_s, 90)};
+    if (!sale) lines.push_back(report_column(u"serial"_s, u"سريال"_s, 80));
     // The purchase screen numbers its lines grid 3 and its letter list 4.
     if (!sale) letters->setObjectName(u"SSDBGrid4"_s);
     add_grid(sale ? 4 : 3, QString(), std::move(lines));
@@ -509,14 +445,9 @@ person_item_filters person_item_screen::filters() const {
 report_frame::calc_job person_item_screen::prepare_calc() {
     const person_item_filters f = filters();
     const int company = session().company;
-    auto out = std::make_shared<db::row_set>();
-    return {[f, company, out](db::connection& c) { *out = person_item_items(c, company, f); },
-            [this, out] {
-                grid(1)->bind(*out);
-                if (out->record_count() == 0) return;
-                grid(1)->set_current(0, u"name"_s);
-                show_persons();
-            }};
+    return drill_down(
+        this, [f, company](db::connection& c) { return person_item_items(c, company, f); }, u"name"_s,
+        [this] { show_persons(); });
 }
 
 void person_item_screen::filter_letter(const QString& letter) {

@@ -1,6 +1,7 @@
 #include "reports/purchase_forecast.h"
 
 #include "library/jalali_calendar.h"
+#include "masterdata/base_data/list_fingerprint.h"
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
@@ -52,8 +53,14 @@ db::row_set load_forecast(db::connection& c, int company) {
                        std::move(rows));
 }
 
-int save_forecast(db::connection& c, int company, const std::vector<forecast_line>& lines, qint64 user_serial,
-                  const QString& user_name) {
+QString forecast_fingerprint(db::connection& c, int company) {
+    return masterdata::base_data::rows_fingerprint(
+        c, u"SELECT part, center, projeh, quantity, fee, amount FROM bojeh_stock WHERE company = ? AND no_sanad = 2"_s,
+        {company});
+}
+
+std::optional<int> save_forecast(db::connection& c, int company, const std::vector<forecast_line>& lines,
+                                 qint64 user_serial, const QString& user_name, const QString& seen) {
     auto decimal = [](const QString& text) {
         return core::detail::format_fixed(number_of(text), scale, -1, false);
     };
@@ -63,6 +70,7 @@ int save_forecast(db::connection& c, int company, const std::vector<forecast_lin
         return t.isEmpty() ? QStringLiteral("") : t;
     };
     db::transaction t(c);
+    if (!seen.isEmpty() && forecast_fingerprint(c, company) != seen) return std::nullopt;
     c.exec(u"DELETE FROM bojeh_stock WHERE company = ? AND no_sanad = 2"_s, {company});
     int stored = 0;
     for (const forecast_line& l : lines) {

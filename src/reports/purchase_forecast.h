@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <utility>
+#include <optional>
 #include <vector>
 
 #include "platform/db/row_set.h"
@@ -23,11 +24,15 @@ struct forecast_line {
 // part_name (codes trimmed).
 db::row_set load_forecast(db::connection& c, int company);
 
+// A digest of the stored forecast rows, taken when the screen reads them.
+QString forecast_fingerprint(db::connection& c, int company);
+
 // Replaces the stored forecast by `lines` in one transaction, skipping lines without an item code
-// or name, and logs the save in `bojeh_carbar_control`. Nothing changes when a statement fails.
-// Returns the number of lines stored.
-int save_forecast(db::connection& c, int company, const std::vector<forecast_line>& lines, qint64 user_serial,
-                  const QString& user_name);
+// or name, and logs the save in `bojeh_carbar_control`. Nothing changes when a statement fails,
+// nor when `seen` is given and the stored forecast no longer matches it (another user saved
+// meanwhile): then nothing is returned. Otherwise returns the number of lines stored.
+std::optional<int> save_forecast(db::connection& c, int company, const std::vector<forecast_line>& lines,
+                                 qint64 user_serial, const QString& user_name, const QString& seen = {});
 
 // The amount of a line: quantity × fee in whole rials, half to even; 0 beyond 999,999,999,999.
 QString forecast_amount(const QString& quantity, const QString& fee);

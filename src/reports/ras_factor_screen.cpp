@@ -76,6 +76,7 @@ ras_factor_screen::ras_factor_screen(session_state& s, report_side side, QWidget
         date1_->set_date_text(p.from);
         date2_->set_date_text(p.to);
         bind_lookup(person_, lists_, st, u"list_file_person"_s);
+        names_on_f9(person_, u"list_file_person"_s);
         person_->setCurrentIndex(-1);
         agent_->set_rows(agents(*st.conn, st.company, side_));
         agent_->setCurrentIndex(-1);

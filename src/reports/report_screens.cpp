@@ -32,6 +32,7 @@
 #include "reports/currency_screen.h"
 #include "reports/kharid_bojeh_screen.h"
 #include "reports/forecast_control_screen.h"
+#include "reports/place_report_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +54,7 @@ void register_report_screens() {
     register_forecast_screens();
     register_forecast_control_screens();
     register_request_control_screen();
+    register_place_report_screens();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_report"),

@@ -81,7 +81,10 @@ goods_request_control_screen::goods_request_control_screen(session_state& sessio
     command2->setObjectName(n("Command2"));
     auto* grids = new QHBoxLayout;
     grids->addWidget(users_, 3);
-    grids->addWidget(limits_, 2);
+    auto* limits = new QVBoxLayout;
+    if (!side.limits_caption.isEmpty()) limits->addWidget(new QLabel(side.limits_caption, this));
+    limits->addWidget(limits_, 1);
+    grids->addLayout(limits, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(command1);
     buttons->addWidget(command2);

@@ -27,6 +27,7 @@ struct request_control_side {
     QString audit_table, audit_text;
     QString no_person, no_unit;  // messages of a users-grid row without requester or unit
     QString screen_name, caption;
+    QString limits_caption = {};  // the heading over the allowed centres, projects and contracts
 };
 const request_control_side& goods_request_control_side();
 const request_control_side& purchase_request_control_side();

@@ -1,17 +1,16 @@
 #include "stock/request_search_panel.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <tuple>
 
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "stock/request_filter_grid.h"
 
 namespace stock {
 
@@ -27,56 +26,17 @@ const char* const delivery_fields[8] = {"mnum_distribute", "mnum_gomrok", "mdate
 const char* const delivery_captions[8] = {"شماره پخش ",    "شماره گمركي", "تاريخ پخش", "شماره خودرو",
                                           "شماره بارنامه", "نام راننده",  "نوع خودرو", "نام باربري"};
 
-QLineEdit* text_box(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(n(name));
-    return e;
-}
-
-widgets::jalali_date_edit* date_box(QWidget* parent, const char* name) {
-    auto* d = new widgets::jalali_date_edit(parent);
-    d->setObjectName(n(name));
-    // A date box takes a valid Solar Hijri date or the empty date; the check shows its message.
-    QObject::connect(d, &QLineEdit::editingFinished, d, [d] {
-        if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
-    });
-    return d;
-}
-
-QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(n(name));
-    return b;
-}
-
 }  // namespace
 
-request_search_panel::request_search_panel(bool delivery, QWidget* parent) : QWidget(parent) {
+request_search_panel::request_search_panel(bool delivery, QWidget* parent) : QWidget(parent), delivery_(delivery) {
     auto* panel = new QWidget(this);
     panel->setObjectName(n("SSPanel1"));
-    auto* g = new QGridLayout(panel);
-    int row = 0;
-    auto box = [&](const char* name, bool number) {
-        auto* b = text_box(panel, name);
-        if (number) filter_number_keys(b);
-        return b;
-    };
-    auto pair = [&](const QString& caption, QLineEdit* from, QLineEdit* to) {
-        g->addWidget(new QLabel(caption, panel), row, 0);
-        g->addWidget(from, row, 1);
-        auto* b = new QPushButton(QStringLiteral("تا"), panel);
-        connect(b, &QPushButton::clicked, to, [from, to] { to->setText(from->text()); });
-        g->addWidget(b, row, 2);
-        g->addWidget(to, row, 3);
-        ++row;
-    };
-    auto single = [&](const QString& caption, QWidget* w) {
-        g->addWidget(new QLabel(caption, panel), row, 0);
-        g->addWidget(w, row, 1, 1, 3);
-        ++row;
-    };
+    request_filter_grid f(panel);
+    auto box = [&](const char* name, bool number) { return f.box(name, number); };
+    auto pair = [&](const QString& caption, QLineEdit* from, QLineEdit* to) { f.pair(caption, from, to); };
+    auto single = [&](const QString& caption, QWidget* w) { f.single(caption, w); };
     pair(QStringLiteral("از شماره"), box("mserial1", true), box("mserial2", true));
-    pair(QStringLiteral("از تاريخ"), date_box(panel, "mdate1"), date_box(panel, "mdate2"));
+    pair(QStringLiteral("از تاريخ"), f.date("mdate1"), f.date("mdate2"));
     persons_ = new QComboBox(panel);
     persons_->setObjectName(n("person_list_vahead1"));
     persons_->setEditable(true);
@@ -90,21 +50,8 @@ request_search_panel::request_search_panel(bool delivery, QWidget* parent) : QWi
     single(QStringLiteral("مرکز"), box("center_list1", false));
     single(QStringLiteral("پروژه"), box("projeh_list1", false));
     single(QStringLiteral("قرارداد"), box("mgharar", false));
-    auto* dish_label = new QLabel(panel);
-    dish_label->setObjectName(n("Label_no_zarf"));
-    g->addWidget(dish_label, row, 0);
-    g->addWidget(box("dish_list1", false), row++, 1, 1, 3);
-    auto* dish_serial_label = new QLabel(panel);
-    dish_serial_label->setObjectName(n("Label_zarf"));
-    g->addWidget(dish_serial_label, row, 0);
-    g->addWidget(box("mdish1", false), row, 1);
-    auto* copy_dish = new QPushButton(QStringLiteral("تا"), panel);
-    g->addWidget(copy_dish, row, 2);
-    g->addWidget(box("mdish2", false), row++, 3);
-    connect(copy_dish, &QPushButton::clicked, panel, [panel] {
-        panel->findChild<QLineEdit*>(QStringLiteral("mdish2"))
-            ->setText(panel->findChild<QLineEdit*>(QStringLiteral("mdish1"))->text());
-    });
+    f.single(QString(), box("dish_list1", false))->setObjectName(n("Label_no_zarf"));
+    f.pair(QString(), box("mdish1", false), box("mdish2", false))->setObjectName(n("Label_zarf"));
     auto* remark = box("mattach1", false);
     connect(remark, &QLineEdit::editingFinished, remark, [remark] {
         if (!is_safe_text(remark->text())) remark->setFocus();
@@ -112,24 +59,13 @@ request_search_panel::request_search_panel(bool delivery, QWidget* parent) : QWi
     single(QStringLiteral("ملاحظات"), remark);
     if (delivery) {
         for (int i = 0; i < 8; ++i) {
-            auto* label = new QLabel(QString::fromUtf8(delivery_captions[i]), panel);
-            label->setObjectName((QStringLiteral("mtakmil%1").arg(i + 1) + QLatin1Char('1')));
             const QByteArray name = QByteArray(delivery_fields[i]) + "1";
-            QLineEdit* field = i == 2 ? date_box(panel, name.constData()) : box(name.constData(), false);
-            g->addWidget(label, row, 0);
-            g->addWidget(field, row++, 1, 1, 3);
+            QLineEdit* field = i == 2 ? f.date(name.constData()) : box(name.constData(), false);
+            f.single(QString::fromUtf8(delivery_captions[i]), field)
+                ->setObjectName(QStringLiteral("mtakmil%1").arg(i + 1) + QLatin1Char('1'));
         }
     }
-    auto* buttons = new QHBoxLayout;
-    calc_ = push(this, "m_calc", QStringLiteral("محاسبه"));
-    undo_ = push(this, "m_undo", QStringLiteral("پاك كن"));
-    buttons->addWidget(calc_);
-    buttons->addWidget(undo_);
-    buttons->addStretch(1);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(panel);
-    v->addLayout(buttons);
-    v->addStretch(1);
+    std::tie(calc_, undo_) = lay_out_search_page(this, panel);
 }
 
 void request_search_panel::set_lists(const QStringList& persons, const QStringList& units, bool controlled) {
@@ -159,7 +95,8 @@ goods_request_filter request_search_panel::filter(bool controlled) const {
     if (controlled && units_->currentText().trimmed().isEmpty())
         throw refusal(QStringLiteral(" واحد مشخص نشده است ..... واحد بايد مشخص گردد "), n("mvahead1"));
     if (controlled && persons_->currentText().trimmed().isEmpty())
-        throw refusal(QStringLiteral(" شخص درخواست کننده مشخص نشده است ..... واحد بايد مشخص گردد "),
+        throw refusal(delivery_ ? QStringLiteral(" شخص درخواست کننده مشخص نشده است ..... واحد بايد مشخص گردد ")
+                                : QStringLiteral(" نام پرسنل مشخص نشده است ..... واحد بايد مشخص گردد "),
                       n("person_list_vahead1"));
     goods_request_filter f;
     f.serial_from = text("mserial1");

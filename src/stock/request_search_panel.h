@@ -40,6 +40,7 @@ public:
 private:
     QString text(const char* name) const;
 
+    bool delivery_ = false;  // the goods request's panel
     QComboBox* persons_ = nullptr;
     QComboBox* units_ = nullptr;
     QPushButton* calc_ = nullptr;

@@ -1,5 +1,7 @@
 #include "stock/stock_request_ok.h"
 
+#include "stock/approval_search_panel.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "library/find_file.h"
+#include "library/go_to_box.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
@@ -112,14 +115,16 @@ void stock_request_ok::build() {
     auto* head = new QGridLayout;
     page->addLayout(head);
     mserial_ = locked_box(entry, "mserial");
-    mserial_->installEventFilter(this);
     mfind_sanad_ = new QLineEdit(entry);
     mfind_sanad_->setObjectName(n("mfind_sanad"));
-    filter_number_keys(mfind_sanad_);
-    mfind_sanad_->hide();
-    connect(mfind_sanad_, &QLineEdit::editingFinished, this, [this] {
-        if (!mfind_sanad_->isHidden()) guarded(this, n("mfind_sanad"), [this] { find_typed_serial(); });
-    });
+    attach_go_to_box(
+        mserial_, mfind_sanad_, [this] { return loaded_.has_value(); },
+        [this](qint64 serial) {
+            if (!store().load(serial)) return false;
+            show_serial(serial);
+            return true;
+        },
+        QStringLiteral(" اين شماره درخواست وجود ندارد "));
     mdate_ = locked_box(entry, "MDATE");
     mperson_ = locked_box(entry, "Mperson");
     mname_person_ = locked_box(entry, "mname_person");
@@ -260,7 +265,20 @@ void stock_request_ok::build() {
     buttons->addStretch(1);
     page->addLayout(buttons);
 
-    search_page_ = build_search(tabs);
+    search_page_ = new approval_search_panel(request_book::goods, tabs);
+    connect(search_page_->calc(), &QPushButton::clicked, this,
+            [this] { guarded(this, n("m_calc"), [this] { run_search(); }); });
+    connect(search_page_->undo(), &QPushButton::clicked, this, [this] {
+        results_->clear_rows();
+        search_page_->clear();
+    });
+    if (session_.conn)
+        guarded(this, n("SSPanel1"), [&] {
+            QStringList units;
+            db::row_set u = request_coded_list(*session_.conn, 22, session_.company, false);
+            for (u.move_first(); !u.eof(); u.move_next()) units << u.text(n("explain"));
+            search_page_->set_lists(request_persons(*session_.conn, session_.company), units);
+        });
     tabs->addTab(search_page_, QStringLiteral("جستجو"));
     results_ = new widgets::data_grid(tabs);
     results_->setObjectName(n("SSDBGrid2"));
@@ -412,7 +430,7 @@ void stock_request_ok::show_totals() {
 void stock_request_ok::move(const char* button) {
     const QString b = n(button);
     if (results_->row_count() > 0) {
-        const std::optional<qint64> chosen = walk_results(b);
+        const std::optional<qint64> chosen = walk_result_rows(results_, shown_serial(), b);
         show_serial(chosen && store().load(*chosen) ? chosen : std::nullopt);
         return;
     }
@@ -430,165 +448,10 @@ void stock_request_ok::move(const char* button) {
     show_serial(target && *target > 0 ? target : std::nullopt);
 }
 
-std::optional<qint64> stock_request_ok::walk_results(const QString& button) {
-    const int rows = results_->row_count();
-    auto serial_at = [this](int r) { return results_->text(r, n("serial")).trimmed().toLongLong(); };
-    const qint64 shown = shown_serial();
-    int at = std::clamp(results_->current_row(), 0, rows - 1);
-    if (button == u"m_first") {
-        at = 0;
-    } else if (button == u"m_last") {
-        at = rows - 1;
-    } else if (button == u"m_next") {
-        int r = at;
-        while (r < rows && serial_at(r) <= shown) ++r;
-        at = r < rows ? r : rows - 1;
-    } else {
-        int r = at;
-        while (r >= 0 && serial_at(r) >= shown) --r;
-        at = r >= 0 ? r : 0;
-    }
-    results_->set_current(at, n("serial"));
-    return serial_at(at);
-}
-
-QWidget* stock_request_ok::build_search(QWidget* parent) {
-    auto* page = new QWidget(parent);
-    auto* panel = new QWidget(page);
-    panel->setObjectName(n("SSPanel1"));
-    auto* g = new QGridLayout(panel);
-    int row = 0;
-    auto box = [&](const char* name, bool number) {
-        auto* b = new QLineEdit(panel);
-        b->setObjectName(n(name));
-        if (number) filter_number_keys(b);
-        return b;
-    };
-    auto date = [&](const char* name) {
-        auto* d = new widgets::jalali_date_edit(panel);
-        d->setObjectName(n(name));
-        connect(d, &QLineEdit::editingFinished, d, [d] {
-            if (!validate_jalali_date(d->date_text())) d->setFocus();
-        });
-        return d;
-    };
-    // A pair of fields with the "تا" button that copies the first into the second.
-    auto pair = [&](const QString& caption, QLineEdit* from, QLineEdit* to, const char* copy) {
-        g->addWidget(new QLabel(caption, panel), row, 0);
-        g->addWidget(from, row, 1);
-        auto* b = new QPushButton(QStringLiteral("تا"), panel);
-        b->setObjectName(n(copy));
-        connect(b, &QPushButton::clicked, to, [from, to] { to->setText(from->text()); });
-        g->addWidget(b, row, 2);
-        g->addWidget(to, row, 3);
-        ++row;
-    };
-    auto single = [&](const QString& caption, QWidget* w) {
-        g->addWidget(new QLabel(caption, panel), row, 0);
-        g->addWidget(w, row, 1, 1, 3);
-        ++row;
-    };
-    pair(QStringLiteral("از شماره درخواست"), box("mserial1", true), box("mserial2", true), "SSCommand11");
-    pair(QStringLiteral("از تاريخ درخواست"), date("mdate1"), date("mdate2"), "SSCommand10");
-    auto* persons = new QComboBox(panel);
-    persons->setObjectName(n("person_list_ok2"));
-    persons->setEditable(true);
-    single(QStringLiteral("پرسنل درخواست كننده"), persons);
-    auto* units = new QComboBox(panel);
-    units->setObjectName(n("mvahead1"));
-    units->setEditable(true);
-    single(QStringLiteral("واحد درخواست كننده"), units);
-    single(QStringLiteral("كالا"), box("mpart_code1", false));
-    pair(QStringLiteral("از تعداد درخواست"), box("mquantity1", true), box("mquantity2", true), "SSCommand12");
-    single(QStringLiteral("ملاحظات درخواست كننده"), box("mattach1", false));
-    single(QStringLiteral("پرسنل تاييد كننده"), box("person_list_ok1", false));
-    pair(QStringLiteral("از تعداد تاييد شده"), box("mquantity_ok1", true), box("mquantity_ok2", true), "SSCommand3");
-    single(QStringLiteral("ملاحظات تاييد كننده"), box("mattach_ok1", false));
-    pair(QStringLiteral("از تاريخ تاييد"), date("mdate_ok1"), date("mdate_ok2"), "SSCommand4");
-    single(QStringLiteral("مرکز"), box("center_list1", false));
-    single(QStringLiteral("پروژه"), box("projeh_list1", false));
-    single(QStringLiteral("قرارداد"), box("mgharar", false));
-    pair(QStringLiteral("سريال ظرف"), box("mdish1", false), box("mdish2", false), "SSCommand18");
-    single(QStringLiteral("نوع ظرف"), box("dish_list1", false));
-    for (const char* t : {"mattach1", "mattach_ok1"}) {
-        auto* b = panel->findChild<QLineEdit*>(n(t));
-        connect(b, &QLineEdit::editingFinished, b, [b] {
-            if (!is_safe_text(b->text())) b->setFocus();
-        });
-    }
-    auto* buttons = new QHBoxLayout;
-    auto* calc = new QPushButton(QStringLiteral("محاسبه"), page);
-    calc->setObjectName(n("m_calc"));
-    auto* undo = new QPushButton(QStringLiteral("پاك كن"), page);
-    undo->setObjectName(n("m_undo"));
-    connect(calc, &QPushButton::clicked, this, [this] { guarded(this, n("m_calc"), [this] { run_search(); }); });
-    connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
-    buttons->addWidget(calc);
-    buttons->addWidget(undo);
-    buttons->addStretch(1);
-    auto* v = new QVBoxLayout(page);
-    v->addWidget(panel);
-    v->addLayout(buttons);
-    v->addStretch(1);
-    if (session_.conn)
-        guarded(this, n("SSPanel1"), [&] {
-            persons->addItems(request_persons(*session_.conn, session_.company));
-            db::row_set u = request_coded_list(*session_.conn, 22, session_.company, false);
-            for (u.move_first(); !u.eof(); u.move_next()) units->addItem(u.text(n("explain")));
-            persons->setCurrentIndex(-1);
-            units->setCurrentIndex(-1);
-            require_in_list(persons, this);
-            require_in_list(units, this);
-        });
-    return page;
-}
-
 void stock_request_ok::run_search() {
-    auto t = [this](const char* name) {
-        if (auto* d = search_page_->findChild<widgets::jalali_date_edit*>(n(name))) return d->date_text();
-        return search_page_->findChild<QLineEdit*>(n(name))->text();
-    };
-    auto c = [this](const char* name) { return search_page_->findChild<QComboBox*>(n(name))->currentText(); };
-    goods_request_filter f;
-    f.serial_from = t("mserial1");
-    f.serial_to = t("mserial2");
-    f.date_from = t("mdate1");
-    f.date_to = t("mdate2");
-    f.name_person = c("person_list_ok2");
-    f.vahead = c("mvahead1");
-    f.part = t("mpart_code1");
-    f.quantity_from = t("mquantity1");
-    f.quantity_to = t("mquantity2");
-    f.attach = t("mattach1");
-    f.name_person_ok = t("person_list_ok1");
-    f.quantity_ok_from = t("mquantity_ok1");
-    f.quantity_ok_to = t("mquantity_ok2");
-    f.attach_ok = t("mattach_ok1");
-    f.tayid_date_from = t("mdate_ok1");
-    f.tayid_date_to = t("mdate_ok2");
-    f.center = t("center_list1");
-    f.projeh = t("projeh_list1");
-    f.gharar = t("mgharar");
-    f.dish_serial_from = t("mdish1");
-    f.dish_serial_to = t("mdish2");
-    f.dish = t("dish_list1");
     results_->clear_rows();
-    results_->fill(search_goods_requests(*session_.conn, session_.company, f));
+    results_->fill(search_goods_requests(*session_.conn, session_.company, search_page_->filter()));
     if (results_->row_count() > 0) results_->set_current(0, n("serial"));
-}
-
-void stock_request_ok::clear_search() {
-    results_->clear_rows();
-    for (const char* name : {"mserial1", "mserial2", "person_list_ok1", "mpart_code1", "mquantity1", "mquantity2",
-                             "mquantity_ok1", "mquantity_ok2", "mattach1", "mattach_ok1"})
-        search_page_->findChild<QLineEdit*>(n(name))->clear();
-    for (const char* name : {"mdate1", "mdate2", "mdate_ok1", "mdate_ok2"})
-        search_page_->findChild<widgets::jalali_date_edit*>(n(name))->clear_date();
-    for (const char* name : {"person_list_ok2", "mvahead1"}) {
-        auto* combo = search_page_->findChild<QComboBox*>(n(name));
-        combo->setCurrentIndex(-1);
-        combo->setEditText(QString());
-    }
 }
 
 goods_request stock_request_ok::shown_request() const {
@@ -625,29 +488,6 @@ bool stock_request_ok::save() {
     show_serial(out.serial);
     active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
     return true;
-}
-
-bool stock_request_ok::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == mserial_) {
-        mfind_sanad_->clear();
-        mfind_sanad_->show();
-        mfind_sanad_->setFocus();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void stock_request_ok::find_typed_serial() {
-    mfind_sanad_->hide();
-    const QString typed = mfind_sanad_->text().trimmed();
-    if (typed.isEmpty() || typed == mserial_->text().trimmed()) return;
-    bool whole = false;
-    const qint64 serial = typed.toLongLong(&whole);
-    if (!whole || serial <= 0 || !store().load(serial)) {
-        active_prompts().notice(this, QStringLiteral(" اين شماره درخواست وجود ندارد "));
-        return;
-    }
-    show_serial(serial);
 }
 
 }  // namespace stock

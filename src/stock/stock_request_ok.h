@@ -20,6 +20,8 @@ class picture_panel;
 
 namespace stock {
 
+class approval_search_panel;
+
 // The goods request approval "تاييد درخواست كالا & انبارداري" (`stock_request_ok`): one request of
 // the company at a time, browsed by number and found by its number, shown with its lines, the
 // requester's and the approver's remarks, history, referrals and delivery fields. The approver
@@ -37,9 +39,6 @@ public:
     goods_request shown_request() const;
     bool save();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void build();
     void show_serial(std::optional<qint64> serial);
@@ -47,12 +46,7 @@ private:
     void empty_file();
     void show_totals();
     void move(const char* button);
-    void find_typed_serial();
-    QWidget* build_search(QWidget* parent);
     void run_search();
-    void clear_search();
-    // List mode: the result row to show for `button`, from the current row.
-    std::optional<qint64> walk_results(const QString& button);
     goods_request_store store() const;
 
     session_state& session_;
@@ -71,7 +65,7 @@ private:
     widgets::data_grid* referrals_ = nullptr;
     widgets::picture_panel* picture_ = nullptr;
     widgets::data_grid* results_ = nullptr;
-    QWidget* search_page_ = nullptr;
+    approval_search_panel* search_page_ = nullptr;
 };
 
 }  // namespace stock

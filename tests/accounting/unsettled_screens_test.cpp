@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
+#include <deque>
 #include <optional>
 
 #include "accounting/sale_hasab_factor.h"
@@ -19,6 +21,7 @@
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "reports/settlement_marks.h"
 #include "sales_voucher_fixture.h"
 #include "test_db.h"
 
@@ -188,6 +191,47 @@ TEST_P(unsettled_screens_test, settlement_marks_saved_unless_another_user_change
         texts(accounting::print_unsettled(u"sale_hasab_money_ok_REP"_s, screen->work_rows(), {}, s).document);
     EXPECT_EQ(drawn.count(u"بله"_s), 1);  // F5, marked by the other user before the second calculation
     EXPECT_TRUE(drawn.contains(u"8,800"_s));  // remaining amounts 6,800 + 2,000 + 0
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// The search button asks for phrases until the user cancels: an empty phrase asks again, a phrase
+// goes from the first row to the first cell of the chosen column holding it (letter case counts),
+// one found nowhere is said and leaves the list on its first row. No chosen column: it says so.
+TEST_P(unsettled_screens_test, settlement_search_finds_a_phrase_in_the_chosen_column) {
+    auto* screen = new accounting::sale_hasab_money_ok(s);
+    screen->show();
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* g = screen->grid(1);
+    ASSERT_EQ(g->row_count(), 3);
+    std::deque<std::optional<QString>> typed;
+    int asked = 0;
+    reports::set_search_phrase_source([&](QWidget*) {
+        ++asked;
+        std::optional<QString> t = typed.front();
+        typed.pop_front();
+        return t;
+    });
+    auto* search = screen->findChild<QPushButton*>(u"m_select"_s);
+    ASSERT_TRUE(search);
+    search->click();
+    EXPECT_EQ(prompts.messages.value(0), u" لطفا يك ستون را انتخاب نماييد ... "_s);
+    EXPECT_EQ(asked, 0);
+
+    g->set_column_selected(u"factor"_s, true);
+    typed = {u"  "_s, u" F6 "_s, std::nullopt};
+    search->click();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(g->current_row(), 2);
+    EXPECT_EQ(g->text(g->current_row(), u"factor"_s).trimmed(), u"F6"_s);
+    EXPECT_TRUE(g->highlighted_rows().contains(2));
+    EXPECT_TRUE(prompts.notices.isEmpty());
+
+    typed = {u"f6"_s, std::nullopt};
+    search->click();
+    EXPECT_EQ(prompts.notices.value(0), u" مورد پيدا نشد ... "_s);
+    EXPECT_EQ(g->current_row(), 0);
+    reports::set_search_phrase_source({});
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 

@@ -4,6 +4,8 @@
 // the dashboard opens with its figures; the contracts list hands over the number chosen.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPointer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -163,6 +165,76 @@ TEST_P(voucher_view_screen_test, the_cartables_selected_row_counts_when_it_refer
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("dabir_carbar_control")), 3);
     alone.reset();
     global.conn = nullptr;
+}
+
+// The referred voucher answered from the cartable's received list: nothing is stored without a
+// mark; a rejection is written onto the referral and the user's item, a new urgent item carries
+// the answer (apostrophe and all) back to the sender, the answer is logged, and the view closes.
+// Opened again, the referral shows its rejection mark.
+TEST_P(voucher_view_screen_test, the_referral_reply_reaches_the_sender_and_closes_the_view) {
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, radif, \"no\", inbox, faras, mahal, "
+                               "pasokh, zaman_arja, ok) VALUES (11, 1, 1, 13, 5, 'فرستنده', 'كاربر', '', "
+                               "'1403/05/20 09:00', 0)"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, radif, company, \"no\", mozoh, faras, pasokh) "
+                               "VALUES (5, 11, 1, 1, '13', 'موضوع', 'فرستنده', '')"));
+    cartable_link::item referral{5, 11, 1, 13, QStringLiteral("سند حسابداري"), QStringLiteral("موضوع"),
+                                 QStringLiteral("فرستنده"), true, false, QString()};
+    QPointer<accounting::hasab_sanad_view> view = new accounting::hasab_sanad_view(session, 11, referral);
+    auto* save = view->findChild<QPushButton*>(QStringLiteral("m_save"));
+    ASSERT_TRUE(save->isEnabled());
+    said.answers = {true};
+    save->click();
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" گزينه تاييد سند و يا عدم تاييد سند بايد انتخاب گردد ") +
+                                          QStringLiteral("\r\r  ثبت امكان پذير نيست"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM dabir_inbox")).toInt(), 1);
+
+    auto* ok = view->findChild<QCheckBox*>(QStringLiteral("ok"));
+    auto* not_ok = view->findChild<QCheckBox*>(QStringLiteral("not_ok"));
+    auto* answer = view->findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"));
+    ok->click();
+    not_ok->click();
+    EXPECT_FALSE(ok->isChecked());
+    EXPECT_EQ(answer->toPlainText(), QStringLiteral("عدم تاييد سند"));
+    answer->setPlainText(QStringLiteral("مبلغ 'رديف دو' اشتباه است"));
+    said.answers = {true};
+    save->click();
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+
+    const db::row_set arja = conn().query(
+        QStringLiteral("SELECT pasokh, ok, person_pasokh, return_date FROM dabir_auto_arja WHERE inbox = 5"));
+    ASSERT_EQ(arja.record_count(), 1);
+    EXPECT_EQ(arja.value_at(0, 0).toString().trimmed(), QStringLiteral("مبلغ 'رديف دو' اشتباه است"));
+    EXPECT_EQ(arja.value_at(0, 1).toInt(), 0);
+    EXPECT_EQ(arja.value_at(0, 2).toString().trimmed(), QStringLiteral("كاربر"));
+    EXPECT_EQ(arja.value_at(0, 3).toString().trimmed(), QStringLiteral("1403/05/20"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pasokh FROM dabir_inbox WHERE serial = 5")).toString().trimmed(),
+              QStringLiteral("مبلغ 'رديف دو' اشتباه است"));
+    const db::row_set sent = conn().query(QStringLiteral(
+        "SELECT serial, sanad, girandeh, faras, olaviat, aghdam, pasokh2, mozoh FROM dabir_inbox WHERE serial <> 5"));
+    ASSERT_EQ(sent.record_count(), 1);
+    EXPECT_EQ(sent.value_at(0, 0).toLongLong(), 6);
+    EXPECT_EQ(sent.value_at(0, 1).toLongLong(), 11);
+    EXPECT_EQ(sent.value_at(0, 2).toString().trimmed(), QStringLiteral("فرستنده"));
+    EXPECT_EQ(sent.value_at(0, 3).toString().trimmed(), QStringLiteral("كاربر"));
+    EXPECT_EQ(sent.value_at(0, 4).toString().trimmed(), QStringLiteral("فوري"));
+    EXPECT_EQ(sent.value_at(0, 5).toString(), QStringLiteral("سند حسابداري به شماره پيگيري 11 پاسخ داده شد "));
+    EXPECT_EQ(sent.value_at(0, 6).toString().trimmed(), QStringLiteral("مبلغ 'رديف دو' اشتباه است"));
+    EXPECT_EQ(sent.value_at(0, 7).toString().trimmed(), QStringLiteral("موضوع"));
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("dabir_carbar_control")), 2);  // viewing, answer
+    const db::row_set log =
+        conn().query(QStringLiteral("SELECT amal, attach FROM dabir_carbar_control WHERE amal = ?"), {QStringLiteral("پاسخ")});
+    ASSERT_EQ(log.record_count(), 1);
+    EXPECT_EQ(log.value_at(0, 0).toString().trimmed(), QStringLiteral("پاسخ"));
+    // The usage log writes a number with its leading blank.
+    EXPECT_EQ(log.value_at(0, 1).toString(), QStringLiteral(" سند حسابداري به شماره پيگيري  11 ارسال شده از فرستنده"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(view.isNull());
+
+    accounting::hasab_sanad_view again(session, 11);
+    auto* referrals = again.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid_auto"));
+    ASSERT_EQ(referrals->row_count(), 1);
+    EXPECT_EQ(referrals->text(0, QStringLiteral("not_ok")), QStringLiteral("-1"));
+    EXPECT_EQ(referrals->text(0, QStringLiteral("ok")), QStringLiteral("0"));
 }
 
 // The line grid's layout is written to the user's folder when missing and read back the next

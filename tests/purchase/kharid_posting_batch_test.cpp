@@ -99,6 +99,8 @@ TEST_P(kharid_batch_test, every_listed_invoice_gets_its_receipt_in_one_run) {
     const auto moved = *core::quantity::from_db(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'A'"))) -
                        core::quantity::from_db(before).value_or(core::quantity());
     EXPECT_EQ(moved, *core::quantity::from_whole(13));
+    // One action-log row per receipt (code 6) with the run's word.
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_sanad_save"), QStringLiteral("no_sanad = 6 AND amal = 'انتقال'")), 3);
     EXPECT_EQ(count(conn(), QStringLiteral("kharid_carbar_control"),
                     QStringLiteral("amal = 'انتقال' AND attach = ' توليد رسيد انبار از فاكتورهاي خريد از سريال 1 تا 3'")),
               1);

@@ -22,11 +22,14 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_request.h"
 #include "purchase/kharid_request_ok.h"
+#include "purchase/kharid_request_print.h"
 #include "purchase/kharid_request_view.h"
 #include "purchase/stock_level_screen.h"
+#include "reports/layout_printing.h"
 #include "test_db.h"
 
 namespace {
@@ -47,9 +50,11 @@ protected:
                 QStringLiteral("list_group"), QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"),
                 QStringLiteral("stock_stock"), QStringLiteral("tables_status"), QStringLiteral("carbar"),
                 QStringLiteral("dabir_carbar_control"), QStringLiteral("center"), QStringLiteral("projeh"),
-                QStringLiteral("control_request"), QStringLiteral("file_person")});
+                QStringLiteral("control_request"), QStringLiteral("file_person"),
+                QStringLiteral("tittle_report"), QStringLiteral("printer_driver")});
         masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
         masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
+        c.exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1"));
         c.exec(QStringLiteral("INSERT INTO kharid_request_person (person, person_name, company) VALUES "
                               "('', 'رضايي', 1), ('', 'احمدي', 1)"));
         c.exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
@@ -86,6 +91,15 @@ protected:
         loop.exec();
         return ok;
     }
+    static QStringList texts_of(const report::report_document& d, const char* control) {
+        QStringList out;
+        for (const report::report_page& p : d.pages)
+            for (const report::page_item& i : p.items)
+                if (i.name.compare(QString::fromLatin1(control), Qt::CaseInsensitive) == 0 &&
+                    i.kind == report::item_kind::text)
+                    out << i.text;
+        return out;
+    }
     qint64 count(const char* table, const QString& where) {
         return masterdata_test::count(conn(), QString::fromLatin1(table), where);
     }
@@ -94,8 +108,16 @@ protected:
 };
 
 TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
+    // An item closed to purchase is not offered.
+    masterdata_test::add_item(conn(), QStringLiteral("P3"), QStringLiteral("واشر"));
     purchase::kharid_request_screen screen(session);
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    auto* items = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown1"));
+    ASSERT_NE(items, nullptr);
+    QStringList offered;
+    for (int r = 0; r < items->rows().record_count(); ++r)
+        offered << items->rows().value_at(r, QStringLiteral("number")).toString().trimmed();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("P1"), QStringLiteral("P2")}));
     ASSERT_EQ(combo(screen, "person_list_vahead")->count(), 2);
     ASSERT_EQ(combo(screen, "mvahead")->count(), 2);
     screen.button("m_append")->click();
@@ -258,10 +280,12 @@ TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_
     db::connection& c = conn();
     c.exec(QStringLiteral("UPDATE stock_part SET limit_inv = 15, order_inv = 40 WHERE number = 'P1'"));
     c.exec(QStringLiteral("UPDATE stock_part SET limit_inv = 3, order_inv = 6 WHERE number = 'P2'"));
+    c.exec(QStringLiteral("INSERT INTO tittle_report (company, name1, name2, name3) VALUES "
+                          "(1, 'STOCK_LIMIT_STK', 'نقطه سفارش انبار', '')"));
     c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, \"date\", stock, final, batel, company) VALUES "
                           "(1, 1, '1403/02/01', '1', 1, 0, 1)"));
     c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, i_quantity, o_quantity, company) "
-                          "VALUES (1, 1, 0, 'P1', 8, 0, 1)"));
+                          "VALUES (1, 1, 0, 'P1', 8.5, 0, 1)"));
     auto* screen = new purchase::stock_level_screen(session, purchase::stock_level_kind::reorder);
     screen->show();
     // The period runs from the first to the last warehouse document.
@@ -276,7 +300,34 @@ TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     EXPECT_EQ(screen->grid(1)->row_count(), 2);
     EXPECT_EQ(screen->total_label(QStringLiteral("sum_order"))->text(), QStringLiteral("46.0"));
-    EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("8.0"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("8.5"));
+
+    // The printout: the rows as the grid shows them, numbered, the empty filters named, a whole
+    // level without decimals and a fractional one with them, the report totals on the last page.
+    const reports::grid_layout* layout = nullptr;
+    for (const reports::grid_layout& l : reports::report_grid_layouts())
+        if (l.layout == QStringLiteral("STOCK_LIMIT_REP")) layout = &l;
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->screen.compare(screen->objectName(), Qt::CaseInsensitive), 0);
+    const report::report_document doc = reports::render_grid_layout(screen, *layout);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(texts_of(doc, "Label11"), QStringList{QStringLiteral(" گزارش نقطه سفارش انبار")});
+    EXPECT_EQ(texts_of(doc, "MSTOCK"), QStringList{QStringLiteral("كليه انبارها")});
+    EXPECT_EQ(texts_of(doc, "MTABAG"), QStringList{QStringLiteral("بدون طبقه بندي")});
+    EXPECT_EQ(texts_of(doc, "MGROUP"), QStringList{QStringLiteral("بدون گروه بندي")});
+    EXPECT_EQ(texts_of(doc, "MDATE1"), QStringList{QStringLiteral("1403/02/01")});
+    EXPECT_EQ(texts_of(doc, "radif"), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QStringList names;
+    for (int r = 0; r < screen->grid(1)->row_count(); ++r)
+        names << screen->grid(1)->source().value_at(r, QStringLiteral("part_name")).toString().trimmed();
+    EXPECT_EQ(texts_of(doc, "name_text"), names);
+    // P1: level 15, stock 8.5, difference 6.5; P2: level 3, no stock, difference 3.
+    const QStringList differences = texts_of(doc, "DIFFERENT");
+    EXPECT_TRUE(differences.contains(QStringLiteral("6.5")) && differences.contains(QStringLiteral("3")))
+        << differences.join(u'|').toStdString();
+    EXPECT_TRUE(texts_of(doc, "LIMIT_INV").contains(QStringLiteral("15")));
+    EXPECT_EQ(texts_of(doc, "Field331"), QStringList{QStringLiteral("46")});  // order quantities, whole report
+    EXPECT_EQ(texts_of(doc, "Field316"), QStringList{QStringLiteral("9.5")});  // differences, whole report
 
     said.answers = {false};
     screen->findChild<QPushButton*>(QStringLiteral("m_request"))->click();
@@ -326,7 +377,7 @@ TEST_P(kharid_request_screen_test, the_approver_copies_the_quantities_and_approv
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::green);
     auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
-    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->count(), 4);
     auto* view = screen.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
     view->set_image(image);
     screen.findChild<QPushButton*>(QStringLiteral("picture_save"))->click();
@@ -336,7 +387,7 @@ TEST_P(kharid_request_screen_test, the_approver_copies_the_quantities_and_approv
     EXPECT_FALSE(locked.findChild<QPushButton*>(QStringLiteral("picture_save"))->isEnabled());
     purchase::kharid_request_ok again(session, 1);
     auto* again_tabs = again.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
-    again_tabs->setCurrentIndex(1);
+    again_tabs->setCurrentIndex(3);
     auto* again_view = again.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
     EXPECT_TRUE(again_view->is_displayed());
     said.answers = {true};
@@ -350,6 +401,138 @@ TEST_P(kharid_request_screen_test, the_approver_copies_the_quantities_and_approv
     EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND quantity_ok = 7")), 1);
     EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("history"))->row_count(), 1);
     EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mtayid_date"))->text(), QStringLiteral("1403/05/02"));
+}
+
+// The approval screen's search: the browsing buttons walk the requests found, the list follows
+// the request shown and the clear button gives the whole set back; a number is found by the
+// go-to box; the approval sheet prints the lines in line order with what was saved.
+TEST_P(kharid_request_screen_test, the_approval_searches_goes_to_a_number_and_prints_its_sheet) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral(
+        "INSERT INTO kharid_request (serial, \"date\", person, name_person, vahead, tayid, tayid_date, batel, attach, "
+        "attach_ok, name_person_ok, company) VALUES "
+        "(1, '1403/01/01', '', 'رضايي', 'توليد', 1, '1403/01/05', 0, 'فوري', '', 'مدير', 1), "
+        "(2, '1403/01/02', '', 'احمدي', 'اداري', 0, '    /  /  ', 0, '', '', '', 1), "
+        "(3, '1403/01/03', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, '', '', '', 1)"));
+    c.exec(QStringLiteral("INSERT INTO kharid_request_radif (serial, radif, part, quantity, quantity_ok, center, projeh, "
+                          "gharar, description, company) VALUES (1, 2, 'P2', 1500, 0, '', '', 'G-2', '', 1), "
+                          "(1, 1, 'P1', 8, 5, 'C1', 'J1', 'G-1', '', 1), (2, 1, 'P1', 1, 0, '', '', '', '', 1), "
+                          "(3, 1, 'P2', 4, 0, '', '', '', '', 1)"));
+    c.exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, no, company, inbox, faras, mahal, pasokh, ok) VALUES "
+                          "(1, 23, 1, 41, 'مدير', 'خريدار', 'تاييد', 1)"));
+    c.exec(QStringLiteral("UPDATE stock_part SET active_kharid = 0 WHERE number = 'P1'"));
+    purchase::kharid_request_ok screen(session, 0);
+    ASSERT_EQ(screen.shown_serial(), 3);
+    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    ASSERT_EQ(tabs->count(), 4);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("جستجو"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("ليست اطلاعات"));
+    auto* first = screen.findChild<QPushButton*>(QStringLiteral("m_first"));
+    auto* next = screen.findChild<QPushButton*>(QStringLiteral("m_next"));
+    auto* pre = screen.findChild<QPushButton*>(QStringLiteral("m_pre"));
+
+    // Requests of the requester that hold item P2: 1 and 3.
+    combo(screen, "person_list_ok2")->setCurrentText(QStringLiteral("رضايي"));
+    auto* items = screen.findChild<widgets::lookup_combo*>(QStringLiteral("part_list1"));
+    ASSERT_NE(items, nullptr);
+    EXPECT_FALSE(items->select_value(QStringLiteral("P1")));  // not open to purchase
+    ASSERT_TRUE(items->select_value(QStringLiteral("P2")));
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"));
+    ASSERT_EQ(results->row_count(), 2);
+    first->click();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    next->click();
+    EXPECT_EQ(screen.shown_serial(), 3);
+    next->click();
+    EXPECT_EQ(screen.shown_serial(), 3);
+    // The list's row follows the request shown; a row chosen there is shown on the first tab.
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(results->current_row(), 1);
+    results->set_current(0, QStringLiteral("serial"));
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(screen.shown_serial(), 1);
+    // The referral made for request 1, answered with approval.
+    auto* referrals = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid_auto"));
+    ASSERT_EQ(referrals->row_count(), 1);
+    EXPECT_EQ(referrals->text(0, QStringLiteral("ok")), QStringLiteral("*"));
+    // Cleared, the buttons walk every request again.
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    EXPECT_EQ(results->row_count(), 0);
+    EXPECT_TRUE(items->currentText().isEmpty());
+    next->click();
+    EXPECT_EQ(screen.shown_serial(), 2);
+    pre->click();
+    EXPECT_EQ(screen.shown_serial(), 1);
+
+    // Going to a number: a missing one is refused and the request shown stays.
+    auto* find = screen.findChild<QLineEdit*>(QStringLiteral("mfind_sanad"));
+    ASSERT_NE(find, nullptr);
+    find->show();
+    find->setText(QStringLiteral("9"));
+    emit find->editingFinished();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" اين شماره درخواست وجود ندارد "));
+    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_TRUE(find->isHidden());
+
+    // The sheet of request 1: lines by line number, an approved 0 as an empty cell that adds
+    // nothing, the requester's remark shown, the approver's (blank) left out.
+    const report::report_document doc =
+        purchase::render_kharid_request(purchase::kharid_request_ok_layout, screen.print_data(), session).document;
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(texts_of(doc, "Label11"), QStringList{QStringLiteral("برگه تاييد درخواست خريد كالا ")});
+    EXPECT_EQ(texts_of(doc, "mserial"), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(texts_of(doc, "Mperson_ok"), QStringList{QStringLiteral("مدير")});
+    EXPECT_EQ(texts_of(doc, "mtayid_date"), QStringList{QStringLiteral("1403/01/05")});
+    EXPECT_EQ(texts_of(doc, "part"), (QStringList{QStringLiteral("P1"), QStringLiteral("P2")}));
+    EXPECT_EQ(texts_of(doc, "radif"), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(texts_of(doc, "quantity_ok"), QStringList{QStringLiteral("5")});  // nothing printed for P2
+    EXPECT_EQ(texts_of(doc, "sum_quantity"), QStringList{QStringLiteral("1,508")});
+    EXPECT_EQ(texts_of(doc, "sum_quantity_ok"), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(texts_of(doc, "Mattach"), QStringList{QStringLiteral("فوري")});
+    EXPECT_TRUE(texts_of(doc, "Mattach_ok").isEmpty());
+    EXPECT_EQ(texts_of(doc, "name_text"), (QStringList{QStringLiteral("پيچ"), QStringLiteral("مهره")}));
+}
+
+// The printed request: the setting's layout shows the lines' contracts or their descriptions; a
+// line whose item is gone prints no unit; a request without a remark prints none.
+TEST_P(kharid_request_screen_test, the_printed_request_shows_the_column_of_its_layout) {
+    purchase::kharid_request_print_data d;
+    d.serial = QStringLiteral("4");
+    d.date = QStringLiteral("1403/05/01");
+    d.person = QStringLiteral("رضايي ");
+    d.vahead = QStringLiteral("توليد");
+    purchase::kharid_request_line a;
+    a.radif = 1;
+    a.part = QStringLiteral("P1");
+    a.part_name = QStringLiteral("پيچ");
+    a.quantity = *core::quantity::parse(u"1200");
+    a.gharar = QStringLiteral("G-9");
+    a.description = QStringLiteral("فوري");
+    purchase::kharid_request_line gone = a;
+    gone.radif = 2;
+    gone.part = QStringLiteral("X9");
+    gone.quantity = *core::quantity::parse(u"3");
+    d.lines = {a, gone};
+    d.units = {{QStringLiteral("P1"), QStringLiteral("عدد")}};
+    struct expected_column {
+        QString layout, heading, cell;
+    };
+    for (const expected_column& e :
+         {expected_column{QStringLiteral("kharid_request_rep"), QStringLiteral("قرارداد"), QStringLiteral("G-9")},
+          expected_column{QStringLiteral("kharid_request2_rep"), QStringLiteral("توضيحات"), QStringLiteral("فوري")}}) {
+        const report::report_document doc = purchase::render_kharid_request(e.layout, d, session).document;
+        ASSERT_EQ(doc.pages.size(), 1u) << e.layout.toStdString();
+        EXPECT_EQ(texts_of(doc, "Head7"), QStringList{e.heading}) << e.layout.toStdString();
+        EXPECT_EQ(texts_of(doc, e.layout == QStringLiteral("kharid_request_rep") ? "gharar" : "description"),
+                  (QStringList{e.cell, e.cell}))
+            << e.layout.toStdString();
+        EXPECT_EQ(texts_of(doc, "unit"), QStringList{QStringLiteral("عدد")});  // nothing printed for X9
+        EXPECT_EQ(texts_of(doc, "sum_quantity"), QStringList{QStringLiteral("1,203")});
+        EXPECT_EQ(texts_of(doc, "Mperson"), QStringList{QStringLiteral("رضايي")});
+        EXPECT_TRUE(texts_of(doc, "Mattach").isEmpty());
+        EXPECT_EQ(texts_of(doc, "PageNum1"), QStringList{QStringLiteral("1")});
+    }
 }
 
 TEST_P(kharid_request_screen_test, a_referred_request_is_approved_from_the_cartable_with_its_quantities) {

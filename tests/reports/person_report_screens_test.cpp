@@ -27,6 +27,7 @@
 #include "reports/kharid_bojeh_screen.h"
 #include "reports/forecast_control_screen.h"
 #include "reports/person_report_screen.h"
+#include "reports/purchase_forecast.h"
 #include <QComboBox>
 #include <QPushButton>
 #include <QLabel>
@@ -336,6 +337,17 @@ TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_sa
     prompts.answers.push_back(false);
     EXPECT_FALSE(again->may_close_at_exit());
     EXPECT_EQ(prompts.questions.size(), 1);
+    // Another user saves while the screen is open: its save asks before replacing that forecast.
+    s.rights.insert(u"MENU_KHARID_UPDATEABLE"_s);
+    auto* third = new reports::kharid_bojeh_screen(s);
+    reports::save_forecast(conn(), 1, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"1"_s, u"1"_s, u"1"_s}}, 8, u"ديگري"_s);
+    prompts.answers.push_back(false);
+    EXPECT_FALSE(third->save());
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(reports::load_forecast(conn(), 1).record_count(), 1);
+    prompts.answers.push_back(true);
+    EXPECT_TRUE(third->save());
+    EXPECT_EQ(reports::load_forecast(conn(), 1).record_count(), 2);
 }
 
 TEST_P(forecast_screen_test, the_control_opens_empty_and_shows_what_remains_of_the_forecast) {

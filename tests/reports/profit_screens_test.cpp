@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
@@ -29,6 +30,7 @@
 #include "reports/kharid_hasab_credit_screen.h"
 #include "reports/kharid_hasab_factor_screen.h"
 #include "reports/kharid_hasab_money_ok_screen.h"
+#include "reports/settlement_marks.h"
 #include "reports/kharid_hasab_person_screen.h"
 #include "reports/ras_factor_screen.h"
 #include "reports/sale_best_screen.h"
@@ -323,6 +325,37 @@ TEST_P(supplier_screens_test, settlement_marks_are_saved_and_printed) {
     EXPECT_EQ(drawn.count(u"بله"_s), 1);
     EXPECT_TRUE(drawn.contains(u"12,600"_s));  // remaining amounts 6600 + 4000 + 2000
     EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_P(supplier_screens_test, the_purchase_settlement_search_walks_the_chosen_column_until_cancelled) {
+    auto* screen = new reports::kharid_hasab_money_ok_screen(s);
+    screen->show();
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* g = screen->grid(1);
+    ASSERT_EQ(g->row_count(), 3);
+    QStringList phrases;
+    reports::set_search_phrase_source([&](QWidget*) -> std::optional<QString> {
+        if (phrases.isEmpty()) return std::nullopt;
+        return phrases.takeFirst();
+    });
+    auto* search = screen->findChild<QPushButton*>(u"m_select"_s);
+    ASSERT_TRUE(search);
+    // No column chosen: the search asks for one.
+    phrases = {u"11"_s};
+    search->click();
+    EXPECT_EQ(prompts.messages.last(), u" لطفا يك ستون را انتخاب نماييد ... "_s);
+    // In the serial column: "11" is found on the second row; a missing phrase says so and goes
+    // back to the first row.
+    g->set_column_selected(u"serial"_s, true);
+    phrases = {u" 11 "_s};
+    search->click();
+    EXPECT_EQ(g->current_row(), 1);
+    phrases = {u"99"_s};
+    search->click();
+    EXPECT_EQ(prompts.notices.last(), u" مورد پيدا نشد ... "_s);
+    EXPECT_EQ(g->current_row(), 0);
+    reports::set_search_phrase_source({});
 }
 
 TEST_P(supplier_screens_test, the_creditors_letter_bar_hides_zero_balances) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
@@ -63,7 +64,7 @@ TEST_P(forecast_test, saving_replaces_the_whole_forecast_and_logs_it) {
                                                  {u"PR1"_s, u""_s, u"P2"_s, u"كالا P2"_s, u""_s, u""_s, u""_s},
                                                  {u""_s, u""_s, u""_s, u"كالا P1"_s, u"1"_s, u"1"_s, u"1"_s},   // no code
                                                  {u""_s, u""_s, u"P1"_s, u""_s, u"1"_s, u"1"_s, u"1"_s}};        // no name
-    EXPECT_EQ(reports::save_forecast(conn(), 1, lines, 7, u"مدير"_s), 2);
+    EXPECT_EQ(reports::save_forecast(conn(), 1, lines, 7, u"مدير"_s), std::optional<int>(2));
     EXPECT_EQ(stored(), u"P1 كالا P1 01  3 1250.5 3752; P2 كالا P2  PR1 0 0 0"_s);
     EXPECT_EQ(masterdata_test::count(conn(), u"bojeh_carbar_control"_s, u"amal = ? AND serial = 7"_s, {u"بروزآوري"_s}), 1);
     // A second save replaces the first; the other kind's row stays.
@@ -82,6 +83,22 @@ TEST_P(forecast_test, a_failed_save_changes_nothing) {
     EXPECT_ANY_THROW(reports::save_forecast(conn(), 1, {{u""_s, u""_s, u"P2"_s, u"كالا P2"_s, u"5"_s, u"1"_s, u"5"_s}}, 7,
                                             u"مدير"_s));
     EXPECT_EQ(stored(), u"P1 كالا P1   2 10 20"_s);
+}
+
+TEST_P(forecast_test, a_save_over_a_forecast_another_user_changed_since_it_was_read_writes_nothing) {
+    reports::save_forecast(conn(), 1, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"2"_s, u"10"_s, u"20"_s}}, 7, u"مدير"_s);
+    const QString seen = reports::forecast_fingerprint(conn(), 1);
+    // Unchanged since it was read: saved.
+    EXPECT_EQ(reports::save_forecast(conn(), 1, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"3"_s, u"10"_s, u"30"_s}}, 7,
+                                     u"مدير"_s, seen),
+              std::optional<int>(1));
+    // Another user's save in between: refused, nothing written, no usage row.
+    const int logged = masterdata_test::count(conn(), u"bojeh_carbar_control"_s);
+    EXPECT_EQ(reports::save_forecast(conn(), 1, {{u""_s, u""_s, u"P2"_s, u"كالا P2"_s, u"5"_s, u"1"_s, u"5"_s}}, 7,
+                                     u"مدير"_s, seen),
+              std::nullopt);
+    EXPECT_EQ(stored(), u"P1 كالا P1   3 10 30"_s);
+    EXPECT_EQ(masterdata_test::count(conn(), u"bojeh_carbar_control"_s), logged);
 }
 
 // The forecast against purchases: forecast (kind 2) P1 100 / 10000 company-wide and 50 / 5000 for

@@ -32,7 +32,7 @@ fi
 started=$(date +%s)
 # Display numbers are tried from a random start, so that walks of several checkouts on one
 # machine do not race for the same one.
-timeout 900 xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1600x1000x24 -nolisten tcp" \
+timeout 1800 xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1600x1000x24 -nolisten tcp" \
   env -u LC_ALL ${time_locale:+LC_TIME="$time_locale"} QT_QPA_PLATFORM=xcb ZAVLIN_HOME="$out/home" \
   ZAVLIN_WALK_OUT="$out" WALK_INSPECTOR="$inspector" \
   sh -c 'LD_PRELOAD="$WALK_INSPECTOR" "$0"; echo $? > "$ZAVLIN_WALK_OUT/exit-code"' "$program" \

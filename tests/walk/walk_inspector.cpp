@@ -337,7 +337,14 @@ private:
                                              QStringLiteral("kharid_part_dollar"), QStringLiteral("kharid_center_dollar"),
                                              QStringLiteral("kharid_projeh_dollar"), QStringLiteral("kharid_person_dollar"),
                                              QStringLiteral("kharid_bojeh"), QStringLiteral("kharid_bojeh_part"),
-                                             QStringLiteral("kharid_bojeh_scale")};
+                                             QStringLiteral("kharid_bojeh_scale"),
+                                             QStringLiteral("sale_center_gardesh"), QStringLiteral("kharid_center_gardesh"),
+                                             QStringLiteral("sale_projeh_gardesh"), QStringLiteral("kharid_projeh_gardesh"),
+                                             QStringLiteral("sale_center_tahlil"), QStringLiteral("kharid_center_tahlil"),
+                                             QStringLiteral("sale_projeh_tahlil"), QStringLiteral("kharid_projeh_tahlil"),
+                                             QStringLiteral("sale_gharar_gardesh"), QStringLiteral("kharid_gharar_gardesh"),
+                                             QStringLiteral("sale_gharar_tahlil"), QStringLiteral("kharid_gharar_tahlil"),
+                                             QStringLiteral("sale_projeh_vigeh")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);

@@ -1,0 +1,276 @@
+#include "reports/place_report_query.h"
+
+#include <QHash>
+#include <map>
+
+#include "platform/core/exact_total.h"
+#include "platform/core/money.h"
+#include "platform/db/connection.h"
+#include "reports/sale_book_query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+using op = report_filter::op;
+
+QString key_column(line_key key) {
+    switch (key) {
+    case line_key::center: return u"sr.center"_s;
+    case line_key::projeh: return u"sr.projeh"_s;
+    case line_key::gharar: return u"sr.gharar"_s;
+    }
+    return {};
+}
+
+void add_sign(report_filter& w, quantity_sign sign) {
+    if (sign == quantity_sign::positive) w.add_fixed(u"sr.quantity > 0"_s);
+    if (sign == quantity_sign::negative) w.add_fixed(u"sr.quantity < 0"_s);
+}
+
+// A person's shown name: family, name and title joined by blanks.
+QString person_name_sql(const db::dialect& d, const QString& alias) {
+    auto part = [&](const QString& n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, d.quote(n)); };
+    return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(part(u"family"_s), part(u"name"_s), part(u"laghab"_s));
+}
+
+QString exact(const QVariant& v) {
+    core::exact_total t;
+    t.add(v);
+    return t.decimal_text();
+}
+
+}  // namespace
+
+report_filter place_line_condition(const place_filters& f, line_key key, const QString& key_value) {
+    const bool sale = f.side == report_side::sale;
+    report_filter w({u"sr.date"_s, u"sr.center"_s, u"sr.projeh"_s, u"sr.gharar"_s});
+    w.add_fixed(u"COALESCE(s.batel, 0) = 0 AND s.no_sanad IN (?, ?) AND s.final = 1"_s,
+                {sale ? 1 : 2, sale ? 7 : 8});
+    w.add(u"sr.date"_s, op::ge, f.from);
+    w.add(u"sr.date"_s, op::le, f.to);
+    if (!f.tabag.trimmed().isEmpty()) w.add_fixed(u"TRIM(t.tabag) = ?"_s, {f.tabag.trimmed()});
+    if (!f.group.trimmed().isEmpty()) w.add_fixed(u"TRIM(t.band) = ?"_s, {f.group.trimmed()});
+    w.add(key_column(key), op::eq, key_value.trimmed());
+    add_sign(w, f.sign);
+    return w;
+}
+
+db::row_set sale_list_book(db::connection& c, int company, const report_filter& where) {
+    const db::dialect& d = c.sql();
+    auto q = [&](const QString& n) { return d.quote(n); };
+    db::binds values{company};
+    values.insert(values.end(), where.values().begin(), where.values().end());
+    return c.query(
+        u"SELECT s.serial, s.no_sanad, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS %1, sr.radif, TRIM(sr.part) AS part, "
+        "TRIM(COALESCE(t.%2, '')) AS part_name, TRIM(COALESCE(t.unit, '')) AS unit, "
+        "TRIM(COALESCE(w.%2, '')) AS stock_name, %3 AS person_name, sr.quantity, sr.fee, sr.amount, "
+        "COALESCE(sr.sum_takhfif_row, 0) AS sum_takhfif_row, COALESCE(sr.sum_arzesh_row, 0) AS sum_arzesh_row "
+        "FROM sale_book s JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND "
+        "sr.no_sanad = s.no_sanad JOIN stock_part t ON t.company = s.company AND t.%4 = sr.part "
+        "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
+        "LEFT JOIN stock_stock w ON w.company = s.company AND w.serial = s.stock "
+        "WHERE s.company = ? AND %5 ORDER BY s.%1, s.serial, sr.radif"_s.arg(q(u"date"_s), q(u"name"_s),
+                                                                            person_name_sql(d, u"p"_s), q(u"number"_s),
+                                                                            where.where(d)),
+        values);
+}
+
+db::row_set sale_quantity_part(db::connection& c, int company, const report_filter& where) {
+    return per_item_summary(sale_list_book(c, company, where));
+}
+
+db::row_set place_list(db::connection& c, int company, line_key key, const place_filters& f, bool with_returns,
+                       std::optional<quantity_sign> sign) {
+    const db::dialect& d = c.sql();
+    const bool sale = f.side == report_side::sale;
+    const bool centre = key == line_key::center;
+    const QString table = centre ? u"center"_s : u"projeh"_s;
+    const QString code = centre ? u"center_code"_s : u"projeh_code"_s;
+    const QString name = centre ? u"center_name"_s : u"projeh_name"_s;
+    const QString line = key_column(key);
+    report_filter w({});
+    w.add_fixed(u"%1 <> '' AND %1 <> '0'"_s.arg(line));
+    w.add_fixed(u"COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.no_sanad IN (?, ?)"_s,
+                {sale ? 1 : 2, with_returns ? 8 : (sale ? 1 : 2)});
+    w.add_fixed(u"s.%1 >= ? AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)), {f.from, f.to});
+    if (sign) add_sign(w, *sign);
+    db::binds values{company};
+    values.insert(values.end(), w.values().begin(), w.values().end());
+    return c.query(u"SELECT DISTINCT c.%1 AS %1, c.%2 AS %2 FROM sale_book_radif sr JOIN sale_book s ON s.company = "
+                   "sr.company AND s.no_sanad = sr.no_sanad AND s.serial = sr.serial JOIN %3 c ON c.company = sr.company "
+                   "AND c.%1 = %4 WHERE sr.company = ? AND %5 ORDER BY c.%1"_s.arg(code, name, table, line, w.where(d)),
+                   values);
+}
+
+db::row_set gharar_sanad_list(db::connection& c, int company, const QString& kind, const QString& projeh) {
+    const db::dialect& d = c.sql();
+    report_filter w({u"g.no"_s, u"g.projeh"_s});
+    w.add_fixed(u"g.%1 = '1'"_s.arg(d.quote(u"final"_s)));
+    if (!kind.trimmed().isEmpty()) w.add(u"g.no"_s, op::eq, kind.trimmed());
+    if (!projeh.trimmed().isEmpty()) w.add(u"g.projeh"_s, op::eq, projeh.trimmed());
+    db::binds values{company};
+    values.insert(values.end(), w.values().begin(), w.values().end());
+    return c.query(u"SELECT TRIM(COALESCE(g.%1, '')) AS %1, %2 AS person_name, g.%3 AS %3, TRIM(COALESCE(g.%4, '')) AS %4, "
+                   "g.serial FROM gharar_sanad g LEFT JOIN file_person p ON p.company = g.company AND p.serial = g.person "
+                   "WHERE g.company = ? AND %5 ORDER BY g.serial"_s.arg(d.quote(u"no"_s), person_name_sql(d, u"p"_s),
+                                                                       d.quote(u"date"_s), d.quote(u"number"_s),
+                                                                       w.where(d)),
+                   values);
+}
+
+db::row_set contract_lines(db::connection& c, int company, qint64 serial) {
+    const db::dialect& d = c.sql();
+    return c.query(u"SELECT g.serial, TRIM(g.part) AS part, g.quantity, g.fee, g.amount, TRIM(COALESCE(g.%1, '')) AS %1, "
+                   "TRIM(COALESCE(t.%2, '')) AS part_name, TRIM(COALESCE(t.unit, '')) AS unit FROM gharar_sanad_part g "
+                   "LEFT JOIN stock_part t ON t.company = g.company AND t.%3 = g.part WHERE g.company = ? AND "
+                   "g.serial = ? ORDER BY g.part, g.quantity"_s.arg(d.quote(u"explain"_s), d.quote(u"name"_s),
+                                                                     d.quote(u"number"_s)),
+                   {company, serial});
+}
+
+db::row_set contract_difference(const db::row_set& lines, const db::row_set& delivered) {
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < lines.record_count(); ++i) {
+        const QString part = lines.value_at(i, u"part"_s).toString().trimmed();
+        QVariant sold = 0;
+        for (int k = 0; k < delivered.record_count(); ++k)
+            if (delivered.value_at(k, u"part"_s).toString().trimmed() == part) {
+                sold = delivered.value_at(k, u"quantity"_s);
+                break;
+            }
+        const auto contracted = core::quantity::from_db(lines.value_at(i, u"quantity"_s));
+        const auto taken = core::quantity::from_db(sold);
+        const QVariant remaining =
+            contracted && taken ? core::quantity::from_units(contracted->units() - taken->units()).to_db() : QVariant();
+        rows.push_back({remaining, exact(sold), exact(lines.value_at(i, u"quantity"_s)), lines.value_at(i, u"unit"_s),
+                        lines.value_at(i, u"part_name"_s), part});
+    }
+    return db::row_set({u"mandeh"_s, u"sale"_s, u"gharar"_s, u"unit"_s, u"part_name"_s, u"part"_s}, std::move(rows));
+}
+
+qint64 whole_number_or_zero(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    int start = (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
+    if (start == t.size()) return 0;
+    for (int i = start; i < t.size(); ++i)
+        if (t[i] < u'0' || t[i] > u'9') return 0;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    return ok ? v : 0;
+}
+
+db::row_set projeh_vigeh_projects(db::connection& c, int company, const projeh_vigeh_filters& f) {
+    const db::dialect& d = c.sql();
+    const QString date = d.quote(u"date"_s);
+    // The projects: named by a line of a final document whose header is dated in the period.
+    const db::row_set projects = c.query(
+        u"SELECT j.projeh_code, TRIM(COALESCE(j.projeh_name, '')) AS projeh_name FROM projeh j WHERE j.company = ? AND "
+        "EXISTS (SELECT 1 FROM sale_book_radif sr JOIN sale_book s ON s.company = sr.company AND s.serial = sr.serial "
+        "AND s.no_sanad = sr.no_sanad WHERE sr.company = j.company AND sr.projeh = j.projeh_code AND sr.projeh <> '' "
+        "AND sr.projeh <> '0' AND s.final = 1 AND s.%1 >= ? AND s.%1 <= ? %2) ORDER BY j.projeh_code"_s.arg(
+            date, f.with_cancelled ? QString() : u"AND COALESCE(s.batel, 0) = 0"_s),
+        {company, f.from, f.to});
+    // Their figures: every line of the project dated in the period, whatever its document's state.
+    const db::row_set lines = c.query(
+        u"SELECT TRIM(sr.projeh) AS projeh, sr.no_sanad, sr.amount, sr.dish, sr.dish_serial FROM sale_book_radif sr "
+        "WHERE sr.company = ? AND sr.%1 >= ? AND sr.%1 <= ? AND sr.no_sanad IN (1, 2, 5, 6, 7, 8) AND sr.projeh <> '' "
+        "AND sr.projeh <> '0'"_s.arg(date),
+        {company, f.from, f.to});
+    struct figures {
+        core::exact_total sale, sale_back, kharid, kharid_back;
+        qint64 barbary = 0, comosion = 0;
+    };
+    QHash<QString, figures> by_project;
+    for (int i = 0; i < lines.record_count(); ++i) {
+        figures& g = by_project[lines.value_at(i, 0).toString()];
+        const QVariant amount = lines.value_at(i, 2);
+        switch (lines.value_at(i, 1).toInt()) {
+        case 1:
+            g.sale.add(amount);
+            g.barbary += whole_number_or_zero(lines.value_at(i, 3).toString());
+            g.comosion += whole_number_or_zero(lines.value_at(i, 4).toString());
+            break;
+        case 2: g.kharid.add(amount); break;
+        case 5:
+        case 7: g.sale_back.add(amount); break;
+        case 6:
+        case 8: g.kharid_back.add(amount); break;
+        }
+    }
+    auto negated = [](const core::exact_total& t) {
+        const QString v = t.decimal_text();
+        return v == u"0"_s ? v : v.startsWith(u'-') ? v.mid(1) : u'-' + v;
+    };
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < projects.record_count(); ++i) {
+        const QString code = projects.value_at(i, 0).toString().trimmed();
+        const figures g = by_project.value(code);
+        // The margin: (sales + sales returns) − (purchases + purchase returns) − freight − commission,
+        // the return sums being negative as stored.
+        core::exact_total sood;
+        sood += g.sale;
+        sood += g.sale_back;
+        sood.add_text(negated(g.kharid));
+        sood.add_text(negated(g.kharid_back));
+        sood.add(core::money::from_rials(-g.barbary));
+        sood.add(core::money::from_rials(-g.comosion));
+        rows.push_back({sood.decimal_text(), QString::number(g.comosion), QString::number(g.barbary),
+                        negated(g.kharid_back), g.kharid.decimal_text(), negated(g.sale_back), g.sale.decimal_text(),
+                        projects.value_at(i, 1), code});
+    }
+    return db::row_set({u"sood"_s, u"comosion"_s, u"barbary"_s, u"sum_kharid_back"_s, u"sum_kharid"_s,
+                        u"sum_sale_back"_s, u"sum_sale"_s, u"projeh_name"_s, u"projeh_code"_s},
+                       std::move(rows));
+}
+
+db::row_set projeh_vigeh_invoices(db::connection& c, int company, report_side side, const QString& projeh,
+                                  const projeh_vigeh_filters& f) {
+    const db::dialect& d = c.sql();
+    const QString date = d.quote(u"date"_s);
+    const bool sale = side == report_side::sale;
+    const int kind = sale ? 1 : 2;
+    const db::row_set invoices = c.query(
+        u"SELECT s.serial, s.no_sanad, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS %1, %2 AS person_name, "
+        "SUM(COALESCE(sr.amount, 0) - COALESCE(sr.takhfif, 0) - COALESCE(sr.takhfif_s, 0)) AS amount FROM sale_book s "
+        "JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad "
+        "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person WHERE s.company = ? AND "
+        "s.no_sanad = ? AND s.final = 1 %3 AND TRIM(sr.projeh) = ? AND sr.%1 >= ? AND sr.%1 <= ? "
+        "GROUP BY s.serial, s.no_sanad, s.factor, s.%1, s.person, p.family, p.%4, p.laghab ORDER BY s.serial"_s.arg(
+            date, person_name_sql(d, u"p"_s), f.with_cancelled ? QString() : u"AND COALESCE(s.batel, 0) = 0"_s,
+            d.quote(u"name"_s)),
+        {company, kind, projeh.trimmed(), f.from, f.to});
+    // What settled the invoices: this year's settlement rows of final, uncancelled treasury lines
+    // that moved money (cash, a collected or cashed cheque, a received cheque endorsed over: to
+    // the buyer's side when it was not handed to a supplier, to the supplier's when it was).
+    const QString link = sale ? u"zavlin"_s : u"kharid"_s;
+    const QString moved =
+        sale ? u"(n.no_sanad = 1 OR (n.no_sanad = 3 AND n.situation = 3) OR (n.no_sanad = 3 AND n.situation = 7 AND "
+               "k.vagozar = 0))"_s
+             : u"(n.no_sanad = 2 OR (n.no_sanad = 4 AND n.situation = 3) OR (n.no_sanad = 3 AND n.situation = 7 AND "
+               "k.vagozar = 1))"_s;
+    const db::row_set settled = c.query(
+        u"SELECT TRIM(k.%1) AS link, SUM(k.amount) AS amount FROM nagad_sanad_factor k JOIN nagad_sanad n ON "
+        "n.company = k.company AND n.serial = k.serial AND n.no_sanad = k.no_sanad AND n.check_hasab = k.number_check "
+        "WHERE k.company = ? AND k.%2 = 0 AND n.%3 = '1' AND COALESCE(n.batel, 0) = 0 AND %4 AND TRIM(k.%1) <> '' "
+        "GROUP BY TRIM(k.%1)"_s.arg(link, d.quote(u"year"_s), d.quote(u"final"_s), moved),
+        {company});
+    QHash<QString, QVariant> money;
+    for (int i = 0; i < settled.record_count(); ++i) money.insert(settled.value_at(i, 0).toString(), settled.value_at(i, 1));
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < invoices.record_count(); ++i) {
+        const QString key = sale ? invoices.value_at(i, u"factor"_s).toString().trimmed()
+                                 : invoices.value_at(i, u"serial"_s).toString().trimmed();
+        rows.push_back({exact(money.value(key, 0)), exact(invoices.value_at(i, u"amount"_s)),
+                        invoices.value_at(i, u"person_name"_s), invoices.value_at(i, u"date"_s),
+                        invoices.value_at(i, u"factor"_s), invoices.value_at(i, u"serial"_s),
+                        invoices.value_at(i, u"no_sanad"_s)});
+    }
+    return db::row_set({u"money"_s, u"amount"_s, u"person_name"_s, u"date"_s, u"factor"_s, u"serial"_s, u"no_sanad"_s},
+                       std::move(rows));
+}
+
+}  // namespace reports

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <initializer_list>
+
+#include "platform/db/row_set.h"
+#include "reports/report_frame.h"
+#include "reports/report_period.h"
+
+class QPushButton;
+struct session_state;
+
+namespace widgets {
+class data_grid;
+class jalali_date_edit;
+}  // namespace widgets
+
+// Small pieces the drill-down report screens share: the date boxes' check on leaving, the
+// default period, the red or blue sign of a figure, empty zero cells and the screens' own buttons.
+namespace reports {
+
+// Whether a cell value reads as the number 0.
+bool is_zero(const QVariant& v);
+
+// The first figure red when below 0, blue otherwise (`signed_column` empty: none); the named
+// zero cells shown empty.
+void sign_look(widgets::data_grid* g, const QString& signed_column, const QStringList& empty_zero);
+
+// Leaving a date box checks its text; a refused date shows its message and keeps the focus.
+void checked_dates(report_frame* screen, std::initializer_list<widgets::jalali_date_edit*> dates);
+
+// The side's default period (its first or last document date by `date_report`, to the last).
+void default_dates(session_state& s, report_side side, widgets::jalali_date_edit* from, widgets::jalali_date_edit* to);
+
+// The calculation of a drill-down screen: `list` reads the upper list in the background; then
+// grid 1 shows it (kept in `*kept` too, when given), and when it holds a row its first row
+// becomes current at `column` and `step` fetches what stands below it. An empty list leaves the
+// lists below as they were.
+report_frame::calc_job drill_down(report_frame* screen, std::function<db::row_set(db::connection&)> list,
+                                  const QString& column, std::function<void()> step, db::row_set* kept = nullptr);
+
+// Gives a button of the frame its name and its own guarded action in place of the frame's.
+QPushButton* own_button(report_frame* screen, QPushButton* b, const QString& name, std::function<void()> action);
+
+}  // namespace reports

@@ -1,0 +1,215 @@
+// The centre, project and contract report screens offscreen, on both back-ends, against
+// place_report_fixture.h: the detail following the current centre or contract, the analytic tabs
+// with the difference in red, the special project report opening without a run, and the printed
+// lines with the centre in the header and the sums.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBrush>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/print_layouts.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "place_report_fixture.h"
+#include "platform/db/connection.h"
+#include "platform/report/report_preview.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "reports/place_report_screen.h"
+#include "reports/report_screens.h"
+#include "test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using reports::line_key;
+using reports::report_side;
+
+QString column(widgets::data_grid* g, const QString& name) {
+    QStringList out;
+    for (int i = 0; i < g->row_count(); ++i) {
+        QString t = g->source().value_at(i, name).toString().trimmed();
+        if (t.contains(u'.')) {
+            while (t.endsWith(u'0')) t.chop(1);
+            if (t.endsWith(u'.')) t.chop(1);
+        }
+        out << t;
+    }
+    return out.join(u',');
+}
+
+QColor fore(widgets::data_grid* g, int row, const QString& name) {
+    return g->model()->index(row, g->column_names().indexOf(name)).data(Qt::ForegroundRole).value<QBrush>().color();
+}
+
+class place_report_screens_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        place_report_data::fill(conn());
+        masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+        s.conn = &conn();
+        s.company = 1;
+        s.user_serial = 7;
+        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        reports::register_report_screens();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        s.conn = nullptr;
+        s.rights.clear();
+        backend_test::TearDown();
+    }
+    static void wait_run(reports::report_frame* screen) {
+        if (!screen->running()) return;
+        QEventLoop loop;
+        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&] { loop.quit(); });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // Runs the shown screen over 1403/01/01–1403/03/31.
+    void run(reports::report_frame* screen) {
+        wait_run(screen);
+        screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/01/01"_s);
+        screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/03/31"_s);
+        ASSERT_TRUE(screen->calculate());
+        wait_run(screen);
+    }
+    QStringList printed(QWidget* screen, const QString& layout) {
+        if (!print_layouts::show(layout, screen)) return {};
+        QStringList drawn;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) {
+                for (const report::report_page& page : p->document().pages)
+                    for (const report::page_item& i : page.items) drawn << i.text;
+                p->close();
+            }
+        return drawn;
+    }
+    session_state& s = current_session();
+    scripted_prompts prompts;
+};
+
+TEST_P(place_report_screens_test, the_centre_detail_follows_the_list_and_prints_the_centre_lines_with_sums) {
+    auto* screen = new reports::place_report_screen(s, report_side::sale, line_key::center, false);
+    screen->show();
+    run(screen);
+    widgets::data_grid *list = screen->grid(1), *lines = screen->grid(2);
+    EXPECT_EQ(column(list, u"center_code"_s), u"01,02"_s);
+    EXPECT_EQ(column(lines, u"amount"_s), u"200,150"_s);
+    list->set_current(1, u"center_name"_s);
+    EXPECT_EQ(column(lines, u"part"_s), u"P2"_s);
+    list->set_current(0, u"center_name"_s);
+    // Returned goods only: the return line, whose kind opens the return screen once allowed.
+    screen->findChild<QCheckBox*>(u"by_pass"_s)->setChecked(true);
+    ASSERT_TRUE(screen->calculate());
+    wait_run(screen);
+    EXPECT_EQ(column(lines, u"quantity"_s), u"-1"_s);
+    EXPECT_TRUE(screen->open_sanad().isEmpty());  // no right to the return screen
+    screen->findChild<QCheckBox*>(u"by_pass"_s)->setChecked(false);
+    ASSERT_TRUE(screen->calculate());
+    wait_run(screen);
+    // The layout: the centre and the empty filters in the header, the lines numbered, the sums.
+    const QStringList drawn = printed(screen, reports::place_report_screen::layout_name(report_side::sale, line_key::center, false));
+    ASSERT_FALSE(drawn.isEmpty()) << prompts.errors.join(u'|').toStdString();
+    EXPECT_TRUE(drawn.contains(u"مرکز"_s));
+    EXPECT_TRUE(drawn.contains(u"01"_s));
+    EXPECT_TRUE(drawn.contains(u"بدون طبقه بندي"_s));
+    EXPECT_TRUE(drawn.contains(u"2"_s));      // row number 2 and the whole quantity of the first line
+    EXPECT_EQ(drawn.count(u"350"_s), 2);      // amount: page and running sum
+}
+
+TEST_P(place_report_screens_test, the_analysis_sums_items_and_the_purchase_project_lists_follow_the_boxes) {
+    auto* screen = new reports::place_report_screen(s, report_side::sale, line_key::center, true);
+    screen->show();
+    run(screen);
+    EXPECT_EQ(column(screen->grid(2), u"fee"_s), u"117"_s);
+    auto *with = screen->findChild<QCheckBox*>(u"mby_pass"_s), *only = screen->findChild<QCheckBox*>(u"mby_pass_only"_s);
+    with->setChecked(true);
+    only->setChecked(true);
+    EXPECT_FALSE(with->isChecked());
+    // The list row change fetches with the boxes as they stand.
+    screen->grid(1)->set_current(0, u"center_name"_s);
+    screen->show_detail();
+    EXPECT_EQ(column(screen->grid(2), u"quantity"_s), u"-1"_s);
+
+    // The purchase projects' list follows the returned-goods box: the detailed one lists returns'
+    // projects, the analytic one invoices' only.
+    auto* projects = new reports::place_report_screen(s, report_side::kharid, line_key::projeh, false);
+    projects->show();
+    run(projects);
+    EXPECT_EQ(column(projects->grid(1), u"projeh_code"_s), u"PR1"_s);
+    EXPECT_EQ(column(projects->grid(2), u"amount"_s), u"1000"_s);
+    projects->findChild<QCheckBox*>(u"by_pass"_s)->setChecked(true);
+    ASSERT_TRUE(projects->calculate());
+    wait_run(projects);
+    EXPECT_EQ(column(projects->grid(1), u"projeh_code"_s), u"PR2"_s);
+    EXPECT_EQ(column(projects->grid(2), u"amount"_s), u"-200"_s);
+    auto* analytic = new reports::place_report_screen(s, report_side::kharid, line_key::projeh, true);
+    analytic->show();
+    run(analytic);
+    EXPECT_EQ(column(analytic->grid(2), u"amount"_s), u"1000"_s);
+    analytic->findChild<QCheckBox*>(u"mby_pass_only"_s)->setChecked(true);
+    ASSERT_TRUE(analytic->calculate());
+    wait_run(analytic);
+    EXPECT_EQ(analytic->grid(1)->row_count(), 0);
+}
+
+TEST_P(place_report_screens_test, the_contract_analysis_fills_its_three_tabs_and_prints_the_delivered_items) {
+    auto* screen = new reports::contract_report_screen(s, report_side::sale, true);
+    screen->show();
+    run(screen);
+    EXPECT_EQ(column(screen->grid(1), u"number"_s), u"G-1,G'3"_s);
+    EXPECT_EQ(column(screen->grid(2), u"quantity"_s), u"3,1"_s);
+    EXPECT_EQ(column(screen->grid(3), u"quantity"_s), u"5,0.5"_s);
+    widgets::data_grid* difference = screen->grid(4);
+    EXPECT_EQ(column(difference, u"mandeh"_s), u"2,-0.5"_s);
+    EXPECT_EQ(fore(difference, 1, u"mandeh"_s), QColor(255, 0, 0));
+    EXPECT_EQ(fore(difference, 0, u"mandeh"_s), QColor(0, 0, 255));
+    // The kind narrows the contracts.
+    auto* kind = screen->findChild<QComboBox*>(u"mNO"_s);
+    kind->setCurrentText(u"خريد"_s);
+    ASSERT_TRUE(screen->calculate());
+    wait_run(screen);
+    EXPECT_EQ(column(screen->grid(1), u"number"_s), u"G'3"_s);
+    kind->setCurrentIndex(0);
+    ASSERT_TRUE(screen->calculate());
+    wait_run(screen);
+    const QStringList drawn = printed(screen, reports::contract_report_screen::layout_name(report_side::sale, true));
+    ASSERT_FALSE(drawn.isEmpty()) << prompts.errors.join(u'|').toStdString();
+    EXPECT_TRUE(drawn.contains(u"G-1"_s));
+    EXPECT_TRUE(drawn.contains(u"احمدي علي"_s));
+    EXPECT_TRUE(drawn.contains(u"كالا P2"_s));
+
+    auto* detail = new reports::contract_report_screen(s, report_side::kharid, false);
+    detail->show();
+    run(detail);
+    detail->grid(1)->set_current(1, u"number"_s);
+    EXPECT_EQ(column(detail->grid(2), u"serial"_s), u"10"_s);
+}
+
+TEST_P(place_report_screens_test, the_special_project_report_opens_empty_and_lists_the_projects_on_calculate) {
+    auto* screen = new reports::projeh_vigeh_screen(s);
+    screen->show();
+    EXPECT_FALSE(screen->running());
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);
+    run(screen);
+    EXPECT_EQ(column(screen->grid(1), u"sood"_s), u"-680,200"_s);
+    EXPECT_EQ(column(screen->grid(2), u"money"_s), u"500"_s);
+    EXPECT_EQ(column(screen->grid(3), u"money"_s), u"650"_s);
+    screen->grid(1)->set_current(1, u"projeh_code"_s);
+    EXPECT_EQ(screen->grid(2)->row_count(), 0);
+    EXPECT_EQ(screen->grid(3)->row_count(), 0);  // a purchase return is no purchase invoice
+    EXPECT_TRUE(screen->open_kharid().isEmpty());
+}
+
+ZAVLIN_BOTH_BACKENDS(place_report_screens_test);
+
+}  // namespace
