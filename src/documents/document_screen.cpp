@@ -6,13 +6,10 @@
 #include <QScreen>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "library/input_checks.h"
 #include "library/show_form.h"
-#include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/widgets_style.h"
 
@@ -82,56 +79,6 @@ widgets::data_grid* document_screen::make_list_grid(QWidget* parent, const QStri
     g->set_read_only(true);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     return g;
-}
-
-namespace {
-
-// Calls `act` on a double-click of the watched widget.
-class double_click_filter : public QObject {
-public:
-    double_click_filter(QObject* parent, std::function<void()> act) : QObject(parent), act_(std::move(act)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::MouseButtonDblClick) return false;
-        act_();
-        return true;
-    }
-
-private:
-    std::function<void()> act_;
-};
-
-}  // namespace
-
-void document_screen::use_serial_find_box(QLineEdit* serial_box, QLineEdit* find_box,
-                                          std::function<bool(qint64)> exists, QString missing) {
-    find_box->hide();
-    filter_number_keys(find_box);
-    serial_box->installEventFilter(new double_click_filter(serial_box, [this, find_box] {
-        if (adding()) return;
-        find_box->clear();
-        find_box->show();
-        find_box->raise();
-        find_box->setFocus();
-    }));
-    connect(find_box, &QLineEdit::editingFinished, this, [this, serial_box, find_box, exists, missing] {
-        if (find_box->isHidden()) return;
-        find_box->hide();
-        const QString typed = find_box->text().trimmed();
-        if (typed.isEmpty() || typed == serial_box->text().trimmed()) return;
-        guarded(find_box->objectName(), [&] {
-            // A serial is a whole number; grouping commas are taken, anything else finds nothing.
-            bool ok = false;
-            const qint64 serial = QString(typed).remove(QLatin1Char(',')).toLongLong(&ok);
-            if (!ok || serial <= 0 || !exists(serial)) {
-                active_prompts().notice(this, missing);
-                return;
-            }
-            if (has_unsaved_edits() &&
-                !active_prompts().yes_no(this, QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ")))
-                return;
-            show_serial(serial);
-        });
-    });
 }
 
 void document_screen::show_or_first(std::optional<qint64> serial) {

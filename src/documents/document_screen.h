@@ -35,7 +35,6 @@
 #include "shell/toolbar_screen.h"
 
 class QKeyEvent;
-class QLineEdit;
 class QTabWidget;
 
 namespace widgets {
@@ -124,13 +123,6 @@ protected:
     // Shows the document of `serial` and, when it is gone (or none is given), the first one: the
     // cancel of the document screens whose entry falls back to the first document.
     void show_or_first(std::optional<qint64> serial);
-
-    // The find box over the serial: a double-click on `serial_box` outside new-document mode
-    // shows `find_box` empty with the focus (it takes number keys only); leaving it hides it and,
-    // when the typed whole number differs from the shown serial, shows that document if `exists`
-    // says it can be shown (after the question about unsaved edits), or the notice `missing`.
-    void use_serial_find_box(QLineEdit* serial_box, QLineEdit* find_box, std::function<bool(qint64)> exists,
-                             QString missing);
 
     // record_screen: the serial as the record's code.
     std::optional<QString> first_code() override;

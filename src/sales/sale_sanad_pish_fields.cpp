@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "library/field_binding.h"
+#include "library/go_to_box.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
@@ -67,9 +68,17 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
     serial->setReadOnly(true);
     // A double-click on the serial opens the find box over it.
     auto* find_serial = text_box(panel, "mfind_serial", 10, true);
-    use_serial_find_box(serial, find_serial, [this](qint64 typed) {
-        return invoice_visible(*session().conn, session().company, restrictions(), typed, sale_proforma_kind);
-    }, u" اين شماره سريال فاكتور وجود ندارد "_s);
+    attach_go_to_box(
+        serial, find_serial, [this] { return !adding(); },
+        [this](qint64 typed) {
+            if (!invoice_visible(*session().conn, session().company, restrictions(), typed, sale_proforma_kind))
+                return false;
+            if (!has_unsaved_edits() ||
+                active_prompts().yes_no(this, u" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود "_s))
+                show_serial(typed);
+            return true;
+        },
+        u" اين شماره سريال فاكتور وجود ندارد "_s);
     place(0, 0, new QLabel(u"سريال"_s, panel), serial);
     g->addWidget(find_serial, 0, 1);
     date_ = date_edit(panel, "MDATE");
