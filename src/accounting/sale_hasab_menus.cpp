@@ -366,8 +366,11 @@ std::vector<deduction_row> sale_hasab_menus::typed_rows() const {
 std::pair<QString, QString> sale_hasab_menus::period() const { return {date1_->date_text(), date2_->date_text()}; }
 
 db::row_set sale_hasab_menus::listed() const {
-    const QStringList columns{n("serial"), n("factor"), n("date"), n("person_name"), n("sum_amount_f"), n("car"),
-                              n("bimeh"), n("maliat"), n("pish"), n("menus"), n("hasab_menus")};
+    // The receipt record prints the received values under their own column names.
+    const QString sign = receipts_ ? n("_sign") : QString();
+    const QStringList columns{n("serial"),       n("factor"),        n("date"),           n("person_name"),
+                              n("sum_amount_f"), n("car") + sign,    n("bimeh") + sign,   n("maliat") + sign,
+                              n("pish") + sign,  n("menus") + sign,  n("hasab_menus")};
     std::vector<QVector<QVariant>> out;
     for (const deduction_row& r : rows_) {
         const deductions& d = r.read;
@@ -424,10 +427,10 @@ void sale_hasab_menus::open_generator() {
     show_form(new sale_sanad_generate(s_, generator_kind::deductions, register_source(this)));
 }
 
-void register_kharid_hasab_menus() {
-    screen_registry::add(n("kharid_hasab_menus"),
-                         [](QWidget* p) { return new sale_hasab_menus(current_session(), false, p, true); });
-    const QString layout = n("KHARID_HASAB_menus_REP");
+namespace {
+
+// The printed list of a register: the invoices as last listed, the header's date the period's start.
+void add_register_print(const QString& screen_name, const QString& layout) {
     print_layouts::add({layout,
                         [layout](QWidget* w) {
                             auto* screen = dynamic_cast<sale_hasab_menus*>(w);
@@ -441,7 +444,17 @@ void register_kharid_hasab_menus() {
                                 reports::preview_printed(w, layout, reports::print_profit(layout, rows, t, current_session()));
                             });
                         },
-                        n("kharid_hasab_menus"), n("SSDBGrid1")});
+                        screen_name, n("SSDBGrid1")});
+}
+
+}  // namespace
+
+void register_kharid_hasab_menus() {
+    screen_registry::add(n("kharid_hasab_menus"),
+                         [](QWidget* p) { return new sale_hasab_menus(current_session(), false, p, true); });
+    add_register_print(n("kharid_hasab_menus"), n("KHARID_HASAB_menus_REP"));
+    add_register_print(n("sale_hasab_menus"), n("sale_HASAB_menus_REP"));
+    add_register_print(n("sale_hasab_menus_Pay"), n("sale_HASAB_menus_PAY_REP"));
 }
 
 }  // namespace accounting

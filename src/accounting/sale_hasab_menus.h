@@ -63,7 +63,7 @@ struct generator_source;
 // What the legal-deductions generator reads from the register while it works.
 generator_source register_source(sale_hasab_menus* opener);
 
-// The suppliers' register with its printed list.
+// The suppliers' register, and the printed lists of the three registers.
 void register_kharid_hasab_menus();
 
 }  // namespace accounting

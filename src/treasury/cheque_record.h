@@ -39,6 +39,8 @@ struct cheque_row {
     // Kind 4 only.
     QString vosol_date = empty_date;
     qint64 vosol_hasab = 0;
+    // Kind 3, not stored: the account was typed but names none of the company's accounts.
+    bool account_unknown = false;
 };
 
 // One settlement link (`nagad_sanad_factor`).

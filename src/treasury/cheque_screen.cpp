@@ -83,6 +83,14 @@ cheque_store cheque_screen::store() {
     return s;
 }
 
+cheque_save_options cheque_screen::save_options() {
+    cheque_save_options o;
+    o.may_change_final = session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"));
+    o.user_center = scope_.center;
+    o.auto_final_off = auto_final_off_;
+    return o;
+}
+
 void cheque_screen::build() {
     setObjectName(receipt() ? QStringLiteral("nagad_sanad_res_check") : QStringLiteral("nagad_sanad_pay_check"));
     setWindowTitle(receipt() ? QStringLiteral("اسناد دريافت چک & نقدينگي ")
@@ -151,7 +159,7 @@ void cheque_screen::build() {
     sum_sum_res_->setObjectName(QStringLiteral("sum_sum_res"));
     lv->addWidget(results_, 1);
     lv->addWidget(sum_sum_res_);
-    tabs->addTab(list_page, QStringLiteral("ليست اطلاعات"));
+    tabs->addTab(list_page, receipt() ? QStringLiteral("ليست اطلاعات") : QStringLiteral(" ليست اطلاعات  "));
     pictures_ = new treasury_pictures(
         *this, {[this] { return mode() == screen_mode::shown ? identity_.serial : qint64(0); },
                 [this](qint64 serial) { return int(store().pictures(kind_, serial).size()); },
@@ -603,7 +611,9 @@ cheque_document cheque_screen::read_document() const {
             const auto st = received_state(cell("situation"));
             r.situation = st ? st->code : 0;
             r.situation_date = cell("date");
-            r.bank = std::max<qint64>(0, account_serial(cell("hasab")));
+            const qint64 account = account_serial(cell("hasab"));
+            r.bank = std::max<qint64>(0, account);
+            r.account_unknown = account < 0;
             r.bank_hasab = cell("bank").trimmed();
             r.shoab_hasab = cell("shoab").trimmed();
             r.number_hasab = cell("number_hasab").trimmed();
@@ -647,9 +657,7 @@ cheque_document cheque_screen::read_document() const {
 }
 
 bool cheque_screen::chk_sanad() {
-    const cheque_document doc = read_document();
-    check_linked_vouchers(doc, session().has_right(QStringLiteral("MENU_NAGAD_ADAM_UPDATEABLE")));
-    check_before_save(doc);  // throws the refusal the frame shows
+    store().check(read_document(), save_options());  // throws the refusal the frame shows
     return true;
 }
 
@@ -701,8 +709,13 @@ void cheque_screen::begin_new() {
 }
 
 std::optional<QString> cheque_screen::save_record() {
-    const save_outcome out = store().save(read_document(), adding() ? documents::document_identity{} : identity_);
+    const save_outcome out =
+        store().save(read_document(), adding() ? documents::document_identity{} : identity_, save_options());
     identity_ = out.identity;
+    if (!out.auto_final_warning.isEmpty()) {
+        auto_final_off_ = true;
+        active_prompts().message(this, out.auto_final_warning);
+    }
     return QString::number(out.serial);
 }
 

@@ -77,6 +77,7 @@ protected:
 
 private:
     cheque_store store();
+    cheque_save_options save_options();
     bool receipt() const { return kind_ == cheque_receipt_kind; }
     void build();
     QWidget* build_header(QWidget* page);
@@ -109,6 +110,7 @@ private:
 
     int kind_;
     cash_scope scope_;
+    bool auto_final_off_ = false;  // automatic finalisation off until the screen is opened again
     std::vector<account_choice> accounts_;
     documents::document_identity identity_;
     lookup_lists lookups_;

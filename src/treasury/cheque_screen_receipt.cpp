@@ -60,6 +60,13 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
          documents::document_column(QStringLiteral("person_code_trans"), QString(), {}, 60, false),
          col("daftar", "دفتر", 50),
          documents::document_column(QStringLiteral("check_number_old"), QString(), {}, 60, false)});
+    // The series' groups, the further details reaching the voucher, then the endorsement.
+    std::vector<widgets::data_grid::column_group> groups = cheque_column_groups();
+    groups.back().last = QStringLiteral("sanad");
+    groups.push_back({QStringLiteral("اطلاعات واگذاري به شخص"), QStringLiteral("person_trans"),
+                      QStringLiteral("moein_trans")});
+    groups.push_back({QStringLiteral("شماره"), QStringLiteral("daftar"), QStringLiteral("daftar")});
+    cheques_->set_column_groups(groups);
     cheques_->set_enter_as_tab(true);
     cheques_->set_column_locked(QStringLiteral("situation"), false);
     // Without the right over the linking fields the voucher column is closed.

@@ -20,6 +20,12 @@
 
 namespace treasury {
 
+std::vector<widgets::data_grid::column_group> cheque_column_groups() {
+    return {{QStringLiteral("اطلاعات چك"), QStringLiteral("CHECK_NUMBER"), QStringLiteral("MONEY")},
+            {QStringLiteral("اطلاعات واگذاري"), QStringLiteral("situation"), QStringLiteral("hasab")},
+            {QStringLiteral("اطلاعات تكميلي چك"), QStringLiteral("bank"), QStringLiteral("desc")}};
+}
+
 cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& cash_boxes, widgets::data_grid* target,
                                            QWidget* parent)
     : QDialog(parent), target_(target) {
@@ -92,6 +98,7 @@ cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& ca
                         col("date", "تاريخ", 90), col("hasab", "نام حساب", 180), col("bank", "بانك", 90),
                         col("shoab", "شعبه", 90), col("number_hasab", "شماره حساب", 100), col("city", "شهرستان", 60),
                         col("sorat", "صورتحساب", 90), col("desc", "توضيحات", 120)});
+    grid_->set_column_groups(cheque_column_groups());
     grid_->set_column_locked(QStringLiteral("situation"), true);
     grid_->set_column_locked(QStringLiteral("hasab"), true);
     grid_->set_allow_delete(true);

@@ -8,18 +8,23 @@
 #include <QDialog>
 #include <vector>
 
+#include "platform/widgets/data_grid.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
 namespace widgets {
-class data_grid;
 class jalali_date_edit;
 }  // namespace widgets
 
 namespace treasury {
 
 struct account_choice;
+
+// The captions over the first twelve columns of a cheque grid, which the series grid and the
+// received-cheque screen's cheque grid share: the cheque, its state and its further details.
+std::vector<widgets::data_grid::column_group> cheque_column_groups();
 
 class cheque_series_dialog : public QDialog {
     Q_OBJECT

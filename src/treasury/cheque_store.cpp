@@ -182,6 +182,121 @@ void cheque_store::check_scope(const cheque_document& doc, qint64 serial) {
         throw refusal(n(" مرکز مشخص نشده است ..... مرکز بايد مشخص گردد "));
 }
 
+bool statement_open(db::connection& c, int company, qint64 serial) {
+    return c.scalar(c.sql().limit(n("SELECT 1 FROM nagad_sorat WHERE company = ? AND serial = ? AND batel = 0"), 1),
+                    {company, serial})
+        .isValid();
+}
+
+bool petty_cash_on_record(db::connection& c, int company, qint64 serial) {
+    return c.scalar(c.sql().limit(n("SELECT 1 FROM nagad_tankhah WHERE company = ? AND serial = ?"), 1),
+                    {company, serial})
+        .isValid();
+}
+
+bool designation_on_record(db::connection& c, int company, const QString& number) {
+    return c.scalar(c.sql().limit(n("SELECT 1 FROM hasab_hasab WHERE company = ? AND level_hasab = 4 AND "
+                                    "\"number\" = ?"),
+                                  1),
+                    {company, number.trimmed()})
+        .isValid();
+}
+
+bool contract_on_record(db::connection& c, int company, const QString& number) {
+    return c.scalar(c.sql().limit(n("SELECT 1 FROM gharar_sanad WHERE company = ? AND \"number\" = ?"), 1),
+                    {company, number.trimmed()})
+        .isValid();
+}
+
+bool invoice_on_record(db::connection& c, int company, int no_sanad, const QString& name, const QString& person) {
+    // Sales documents by their printed number, purchases by their serial.
+    const bool sales = no_sanad == 1 || no_sanad == 7;
+    QString sql = sales ? n("SELECT 1 FROM sale_book WHERE company = ? AND no_sanad = ? AND factor = ?")
+                        : n("SELECT 1 FROM sale_book WHERE company = ? AND no_sanad = ? AND serial = ?");
+    db::binds values{company, no_sanad};
+    if (sales) {
+        values.push_back(name.trimmed());
+    } else {
+        // The numeric value of the text: its leading digits.
+        const QString t = name.trimmed();
+        int i = 0;
+        while (i < t.size() && t[i].isDigit()) ++i;
+        values.push_back(t.left(i).toLongLong());
+    }
+    if (!person.trimmed().isEmpty()) {
+        sql += n(" AND person = ?");
+        values.push_back(person.trimmed());
+    }
+    return c.scalar(c.sql().limit(sql, 1), values).isValid();
+}
+
+void cheque_store::check(const cheque_document& doc, const cheque_save_options& options) {
+    db::connection& c = *ctx_.conn;
+    const int company = ctx_.company;
+    const bool receipt = doc.kind == cheque_receipt_kind;
+    cheque_check_context x;
+    x.adding = doc.serial == 0;
+    x.may_change_final = options.may_change_final;
+    x.user_center = options.user_center;
+    if (!x.adding)
+        x.stored_final = c.scalar(c.sql().limit(n("SELECT \"final\" FROM nagad_sanad WHERE company = ? AND "
+                                                  "no_sanad = ? AND serial = ? ORDER BY radif"),
+                                                1),
+                                  {company, doc.kind, doc.serial})
+                             .toString()
+                             .trimmed() == QLatin1String("1");
+    const db::row_set s = c.query(
+        receipt ? n("SELECT control_green, control_check_in, control_check, control_person_factor, alzam_res_check "
+                    "FROM nagad_setup WHERE company = ?")
+                : n("SELECT control_green, control_check_in, control_check, control_person_factor, alzam_pay_check "
+                    "FROM nagad_setup WHERE company = ?"),
+        {company});
+    if (!s.empty()) {
+        x.lock_marked = s.value_at(0, 0).toInt() == 1;
+        x.unique_received = s.value_at(0, 1).toInt() == 1;
+        x.cheque_books = s.value_at(0, 2).toInt() == 1;
+        x.any_person_invoice = s.value_at(0, 3).toInt() == 1;
+        x.compulsory_links = s.value_at(0, 4).toInt() != 0;
+    }
+    x.statement_open = [&](qint64 serial) { return statement_open(c, company, serial); };
+    x.petty_cash = [&](qint64 serial) { return petty_cash_on_record(c, company, serial); };
+    x.designation = [&](const QString& number) { return designation_on_record(c, company, number); };
+    x.contract = [&](const QString& number) { return contract_on_record(c, company, number); };
+    x.invoice = [&](int no_sanad, const QString& name, const QString& person) {
+        return invoice_on_record(c, company, no_sanad, name, person);
+    };
+    // Stored cheques of other documents: a new document meets every one.
+    auto used_elsewhere = [&](QString sql, db::binds values) {
+        if (!x.adding) {
+            sql += n(" AND serial <> ?");
+            values.push_back(doc.serial);
+        }
+        return c.scalar(c.sql().limit(sql, 1), values).isValid();
+    };
+    x.received_cheque_used = [&](const QString& bank, const QString& number) {
+        return used_elsewhere(n("SELECT 1 FROM nagad_sanad WHERE company = ? AND no_sanad = 3 AND bank_hasab = ? "
+                                "AND check_hasab = ?"),
+                              {company, bank, number});
+    };
+    x.issued_cheque_used = [&](qint64 account, const QString& number) {
+        return used_elsewhere(n("SELECT 1 FROM nagad_sanad WHERE company = ? AND no_sanad = 4 AND batel = 0 AND "
+                                "bank = ? AND number_check = ?"),
+                              {company, account, number});
+    };
+    x.in_cheque_book = [&](qint64 account, qint64 number) {
+        const db::row_set books =
+            c.query(n("SELECT number1, number2 FROM nagad_check_box WHERE company = ? AND bank = ?"), {company, account});
+        for (int i = 0; i < books.record_count(); ++i) {
+            const qint64 first = books.value_at(i, 0).toString().trimmed().toLongLong();
+            const qint64 last = books.value_at(i, 1).toString().trimmed().toLongLong();
+            if (number >= first && number <= last) return true;
+        }
+        return false;
+    };
+    check_linked_vouchers(doc, no_linked_changes_);
+    check_before_save(doc, x);
+}
+
 namespace {
 
 const char* row_columns =
@@ -330,7 +445,8 @@ void cheque_store::write_rows(const cheque_document& doc, qint64 serial, qint64 
     }
 }
 
-save_outcome cheque_store::save(const cheque_document& doc_in, const documents::document_identity& loaded) {
+save_outcome cheque_store::save(const cheque_document& doc_in, const documents::document_identity& loaded,
+                                 const cheque_save_options& options) {
     db::connection& c = *ctx_.conn;
     cheque_document doc = doc_in;
     if (doc.kind == cheque_payment_kind && doc.cheques.size() > 1) doc.cheques.resize(1);
@@ -338,7 +454,21 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     check_states(doc);
     const documents::document_kind& kind = cheque_document_kind(doc.kind);
     const settings_row s = read_settings(c, ctx_.company, doc.kind);
-    if (s.auto_final) doc.final = 1;
+    save_outcome out;
+    // Automatic finalisation needs every document of the kind final; otherwise it is switched off
+    // with a warning and the save goes on without it.
+    if (s.auto_final && !options.auto_final_off) {
+        const QVariant open = c.scalar(
+            c.sql().limit(n("SELECT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND (\"final\" IS NULL "
+                            "OR \"final\" <> '1') ORDER BY serial"),
+                          1),
+            {ctx_.company, doc.kind});
+        if (open.isValid())
+            out.auto_final_warning = n(" شماره سند ") + QLatin1Char(' ') + open.toString() +
+                                     n(" قطعي نشده است .... قطعي نمودن خودکار امکان پذير نيست ");
+        else
+            doc.final = 1;
+    }
     const bool is_new = !loaded.stored();
     const qint64 leaf_account =
         doc.kind == cheque_receipt_kind ? doc.pos : (doc.cheques.empty() ? 0 : doc.cheques.front().bank);
@@ -421,7 +551,6 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     documents::log_document_action(c, kind, who, serial, is_new ? documents::amal::insert : documents::amal::store);
     documents::write_document_audit(c, kind, who, is_new ? documents::amal::insert : documents::amal::update,
                                     document_words(doc.kind, serial));
-    save_outcome out;
     out.serial = serial;
     out.barg = barg;
     out.identity = documents::read_document_identity(c, kind, ctx_.company, serial);
@@ -808,12 +937,12 @@ std::pair<QString, QString> cheque_store::finalise_range(int kind) {
     return {from.isEmpty() ? empty_date : from, last.toString().isEmpty() ? empty_date : last.toString()};
 }
 
-qint64 cheque_store::last_final_serial(int kind) {
-    return ctx_.conn
-        ->scalar(n("SELECT COALESCE(MAX(serial), 0) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND \"final\" "
-                   "= '1'"),
-                 {ctx_.company, kind})
-        .toLongLong();
+std::pair<qint64, QString> cheque_store::last_final(int kind) {
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT MAX(serial), MAX(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND \"final\" = '1'"),
+        {ctx_.company, kind});
+    if (r.empty() || r.value_at(0, 0).isNull()) return {0, empty_date};
+    return {r.value_at(0, 0).toLongLong(), r.value_at(0, 1).toString()};
 }
 
 int cheque_store::finalise(int kind_code, const QString& from, const QString& to) {

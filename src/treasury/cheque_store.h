@@ -67,7 +67,27 @@ struct save_outcome {
     qint64 serial = 0;
     qint64 barg = 0;
     documents::document_identity identity;
+    // The warning of an older document that is not final: automatic finalisation stays off on
+    // the screen from now on. Empty when there was none.
+    QString auto_final_warning;
 };
+
+// What the screen and the session add to the checks and the save.
+struct cheque_save_options {
+    bool may_change_final = false;  // MENU_NAGAD_UPDATEABLE_FINAL
+    QString user_center;            // the centre the user is confined to ('' none)
+    bool auto_final_off = false;    // the screen turned automatic finalisation off
+};
+
+// The look-ups of the checks before a treasury save, shared by the cash and the cheque stores.
+// A statement not cancelled, a petty-cash advance, a level-4 account, a contract.
+bool statement_open(db::connection& c, int company, qint64 serial);
+bool petty_cash_on_record(db::connection& c, int company, qint64 serial);
+bool designation_on_record(db::connection& c, int company, const QString& number);
+bool contract_on_record(db::connection& c, int company, const QString& number);
+// A sales invoice (1) or return (7) by its number, a purchase (2) or return (8) by its serial, of
+// `person` unless it is empty.
+bool invoice_on_record(db::connection& c, int company, int no_sanad, const QString& name, const QString& person);
 
 // A move of one received or issued cheque into another state.
 struct state_change {
@@ -131,12 +151,19 @@ public:
     void set_no_linked_changes(bool on) { no_linked_changes_ = on; }
 
     std::optional<loaded_cheque_document> load(int kind, qint64 serial);
+
+    // The checks before a save, in their order, with what they look up in the database (the
+    // document is new when its serial is 0). Throws the first refusal.
+    void check(const cheque_document& doc, const cheque_save_options& options);
     qint64 last_serial(int kind);
     documents::document_identity identity(int kind, qint64 serial);
 
     // Saves `doc` new (`loaded` not stored) or over the stored document `loaded`. Refuses a
     // cheque whose state breaks its rules, and a document changed or moved by another user.
-    save_outcome save(const cheque_document& doc, const documents::document_identity& loaded = {});
+    // With the automatic finalisation of the settings and an older document not final, the
+    // document is saved not final and the outcome carries the warning.
+    save_outcome save(const cheque_document& doc, const documents::document_identity& loaded = {},
+                      const cheque_save_options& options = {});
 
     // Deletes the document with renumbering: its rows, history, links, pictures and logs go,
     // every later document moves down by one and later leaf numbers of the same account too.
@@ -167,8 +194,9 @@ public:
     // The dates the batch finalisation offers: from the date of the last final document (or of
     // the earliest document when none is final) to the date of the latest document.
     std::pair<QString, QString> finalise_range(int kind);
-    // The serial of the last final document of the kind (0 when none is final).
-    qint64 last_final_serial(int kind);
+    // The highest serial and the latest date of the final documents of the kind (0 and the empty
+    // date when none is final).
+    std::pair<qint64, QString> last_final(int kind);
     // Marks final every document of the kind dated from `from` to `to` (inclusive), with an
     // action-log row per document not yet final and one usage-log row, in one transaction.
     // Answers how many documents were not final before. Refuses a start after the end.

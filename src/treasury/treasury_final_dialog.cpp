@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -45,9 +46,12 @@ treasury_final_dialog::treasury_final_dialog(session_state& s, int kind, QWidget
                    [ctx, kind] { return cash_store(ctx()).finalise_range(kind); },
                    [ctx, kind](const QString& from, const QString& to) { cash_store(ctx()).finalise(kind, from, to); }};
     } else {
-        access_ = {[ctx, kind] { return std::make_pair(cheque_store(ctx()).last_final_serial(kind), QString()); },
+        access_ = {[ctx, kind] { return cheque_store(ctx()).last_final(kind); },
                    [ctx, kind] { return cheque_store(ctx()).finalise_range(kind); },
-                   [ctx, kind](const QString& from, const QString& to) { cheque_store(ctx()).finalise(kind, from, to); }};
+                   [ctx, kind](const QString& from, const QString& to) { cheque_store(ctx()).finalise(kind, from, to); },
+                   kind == cheque_receipt_kind ? QStringLiteral("فرم قطعي نمودن اسناد دريافت چک & نقدينگي")
+                                               : QStringLiteral("فرم قطعي نمودن اسناد پرداخت چک & نقدينگي"),
+                   QString::fromLatin1(own.name)};
     }
     build(QString::fromLatin1(own.name), QString::fromUtf8(own.caption));
 }
@@ -82,7 +86,10 @@ void treasury_final_dialog::build(const QString& name, const QString& caption) {
     last_row->addWidget(last_date);
     f->addRow(QStringLiteral("آخرين سند قطعي شده "), last_row);
     f->addRow(QStringLiteral("اسناد از تاريخ"), from_);
-    f->addRow(QStringLiteral("تا تاريخ "), to_);
+    auto* to_row = new QHBoxLayout;
+    to_row->addWidget(to_);
+    to_row->addWidget(new QLabel(QStringLiteral("قطعي گردند"), this));
+    f->addRow(QStringLiteral("تا تاريخ "), to_row);
     auto* row = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
     ok->setObjectName(QStringLiteral("ok"));

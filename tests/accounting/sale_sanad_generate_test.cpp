@@ -15,6 +15,7 @@
 #include "accounting/sale_hasab_menus.h"
 #include "accounting/sale_sanad_hasab.h"
 #include "accounting/sale_sanad_generate.h"
+#include "library/print_layouts.h"
 #include "library/show_form.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
@@ -188,6 +189,56 @@ TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_chang
     delete g;
     delete r;
     EXPECT_TRUE(p.errors.isEmpty());
+}
+
+// The sales registers print the invoices as last listed: the deductions in the register's
+// layout, the received values in the receipt record's, each under its own title and captions.
+TEST_P(sale_sanad_generate_test, sales_registers_print_what_was_listed_in_their_own_layouts) {
+    scripted_prompts p;
+    struct printed_case {
+        bool receipts;
+        const char* layout;
+        const char* title;
+        const char* sum;  // the grand total of the column typed into
+    };
+    const printed_case cases[] = {
+        {false, "sale_HASAB_menus_REP", " گزارش کسورات قانوني ", "grand_sum_pish"},
+        {true, "sale_HASAB_menus_PAY_REP", " گزارش دريافت کسورات قانوني ", "grand_sum_pish_sign"},
+    };
+    accounting::register_kharid_hasab_menus();
+    for (const printed_case& k : cases) {
+        SCOPED_TRACE(k.layout);
+        auto* r = new accounting::sale_hasab_menus(s, k.receipts);
+        r->show();
+        const auto rule = print_layouts::rule_for_screen(r->objectName());
+        ASSERT_TRUE(rule);
+        EXPECT_EQ(rule->layout, QString::fromLatin1(k.layout));
+        click(r, "m_calc");
+        auto* grid = r->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        ASSERT_EQ(grid->row_count(), 2);
+        grid->set_text(0, QStringLiteral("pish"), QStringLiteral("30"));
+        grid->set_text(1, QStringLiteral("pish"), QStringLiteral("12"));
+        click(r, "m_update");
+        click(r, "m_calc");  // the print shows what is stored once listed again
+        grid->set_text(1, QStringLiteral("pish"), QStringLiteral("900"));  // typed, not written
+        reports::profit_print_texts t;
+        t.from = r->period().first;
+        const reports::printed_profit printed =
+            reports::print_profit(QString::fromLatin1(k.layout), r->listed(), t, s);
+        QStringList sum, title, buyer;
+        for (const report::report_page& pg : printed.document.pages)
+            for (const report::page_item& i : pg.items) {
+                if (i.kind != report::item_kind::text) continue;
+                if (i.name == QString::fromLatin1(k.sum)) sum << i.text;
+                if (i.name == QStringLiteral("Label11")) title << i.text;
+                if (i.name == QStringLiteral("Head5")) buyer << i.text;
+            }
+        EXPECT_EQ(sum, QStringList{QStringLiteral("42")});
+        EXPECT_EQ(title, QStringList{QString::fromUtf8(k.title)});
+        EXPECT_EQ(buyer, QStringList{QStringLiteral("خريدار")});
+        delete r;
+    }
+    EXPECT_TRUE(p.errors.isEmpty()) << p.errors.join(QStringLiteral(", ")).toStdString();
 }
 
 // The suppliers' register: only final purchase invoices, their own period, the write-back of

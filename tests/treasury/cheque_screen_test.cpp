@@ -35,6 +35,10 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         treasury_test::prepare_company(conn());
         treasury_test::prepare_cash(conn());  // the persons, lists and descriptions the documents name
+        // The invoices the documents of these tests settle: sales invoice F9 of person 1001 and the
+        // purchases 1 and 12 of person 2002.
+        conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, person, company) VALUES "
+                                   "(9, 1, 'F9', '1001', 1), (1, 2, '1', '2002', 1), (12, 2, '12', '2002', 1)"));
         session.conn = &conn();
         session.company = 1;
         session.user_serial = 1;

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSet>
+#include <QStyleOptionHeader>
 #include <QtDebug>
+#include <climits>
 
 #include "platform/widgets/grid_delegate.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -12,7 +15,89 @@
 
 namespace widgets {
 
+namespace {
+
+// The column header with an optional band of group captions above the columns' own captions.
+// Without groups it is the plain header.
+class grouped_header : public QHeaderView {
+public:
+    struct group {
+        QString caption;
+        int first = 0, last = 0;  // logical columns
+    };
+
+    explicit grouped_header(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        // As the table view's own header: its sections take clicks.
+        setSectionsClickable(true);
+        // A group's cell spans several sections: redraw it whole when one of them changes.
+        connect(this, &QHeaderView::sectionResized, this, [this] {
+            if (!groups_.empty()) viewport()->update();
+        });
+        connect(this, &QHeaderView::sectionMoved, this, [this] {
+            if (!groups_.empty()) viewport()->update();
+        });
+    }
+
+    void set_groups(std::vector<group> groups) {
+        groups_ = std::move(groups);
+        updateGeometry();
+        viewport()->update();
+    }
+    const group* group_of(int logical) const {
+        for (const group& g : groups_)
+            if (logical >= g.first && logical <= g.last) return &g;
+        return nullptr;
+    }
+
+    QSize sizeHint() const override {
+        QSize s = QHeaderView::sizeHint();
+        if (!groups_.empty()) s.setHeight(s.height() + band());
+        return s;
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logical) const override {
+        const group* g = group_of(logical);
+        if (!g) {
+            QHeaderView::paintSection(p, rect, logical);
+            return;
+        }
+        const int b = band();
+        p->save();
+        QHeaderView::paintSection(p, rect.adjusted(0, b, 0, 0), logical);
+        p->restore();
+        // The group's cell over all its shown columns, each section drawing its own piece of it.
+        int left = INT_MAX, right = INT_MIN;
+        for (int i = g->first; i <= g->last; ++i) {
+            if (isSectionHidden(i)) continue;
+            const int x = sectionViewportPosition(i);
+            left = std::min(left, x);
+            right = std::max(right, x + sectionSize(i));
+        }
+        if (left >= right) return;
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = QRect(left, rect.top(), right - left, b);
+        opt.text = g->caption;
+        opt.textAlignment = Qt::AlignCenter;
+        opt.position = QStyleOptionHeader::Middle;
+        opt.section = logical;
+        p->save();
+        p->setClipRect(QRect(rect.left(), rect.top(), rect.width(), b));
+        style()->drawControl(QStyle::CE_Header, &opt, p, this);
+        p->restore();
+    }
+
+private:
+    int band() const { return fontMetrics().height() + 8; }
+
+    std::vector<group> groups_;
+};
+
+}  // namespace
+
 data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid_model(this)) {
+    setHorizontalHeader(new grouped_header(this));
     setModel(model_);
     setItemDelegate(new grid_delegate(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -129,6 +214,18 @@ void data_grid::stack_under(const QString& below, const QString& over) {
     show_column(b);
     const int two_lines = 2 * fontMetrics().height() + 8;
     if (verticalHeader()->defaultSectionSize() < two_lines) verticalHeader()->setDefaultSectionSize(two_lines);
+}
+
+void data_grid::set_column_groups(const std::vector<column_group>& groups) {
+    std::vector<grouped_header::group> out;
+    for (const column_group& g : groups) out.push_back({g.caption, require(g.first), require(g.last)});
+    static_cast<grouped_header*>(horizontalHeader())->set_groups(std::move(out));
+    updateGeometries();
+}
+
+QString data_grid::column_group_of(const QString& column) const {
+    const auto* g = static_cast<const grouped_header*>(horizontalHeader())->group_of(column_index(column));
+    return g ? g->caption : QString();
 }
 
 QString data_grid::stacked_over(const QString& below) const {

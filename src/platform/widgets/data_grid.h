@@ -49,6 +49,15 @@ public:
     void stack_under(const QString& below, const QString& over);
     // The column `below` is drawn under; empty when it stands on its own.
     QString stacked_over(const QString& below) const;
+    // Captions over groups of adjacent columns, in a band above the column captions: each group
+    // names its first and last column in the designed order. A column in no group keeps its caption
+    // over the whole height of the header. An empty list takes the band away.
+    struct column_group {
+        QString caption, first, last;
+    };
+    void set_column_groups(const std::vector<column_group>& groups);
+    // The caption of the group a column stands in; empty when none.
+    QString column_group_of(const QString& column) const;
     QStringList visual_order() const;  // column names as the user sees them
     void move_column(const QString& column, int visual_index);
     void scale_column_widths(double factor);

@@ -1,7 +1,5 @@
 #include "treasury/cash/cash_store.h"
 
-#include "treasury/cheque_states.h"
-
 #include <QSet>
 
 #include "documents/document_audit.h"
@@ -12,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "treasury/cash/cash_rules.h"
+#include "treasury/cheque_checks.h"
 #include "treasury/cheque_states.h"
 
 namespace treasury {
@@ -345,13 +344,11 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
     auto links_and_babat = [&] {
         for (const auto& l : doc.settlements)
             if (l.what == cash_settlement::against::statement && l.year == 0 && number_of(l.number) != 0 &&
-                !exists(n("SELECT 1 FROM nagad_sorat WHERE company = ? AND serial = ? AND batel = 0"),
-                        {ctx_.company, number_of(l.number)}))
+                !statement_open(c, ctx_.company, number_of(l.number)))
                 throw refusal(with_refusal_line(n(" سريال صورت وضعيت ثبت نشده و يا باطل ميباشد ")));
         for (const auto& l : doc.settlements)
             if (l.what == cash_settlement::against::petty_cash && l.year == 0 && number_of(l.number) != 0 &&
-                !exists(n("SELECT 1 FROM nagad_tankhah WHERE company = ? AND serial = ?"),
-                        {ctx_.company, number_of(l.number)}))
+                !petty_cash_on_record(c, ctx_.company, number_of(l.number)))
                 throw refusal(with_refusal_line(n(" سريال صورت تنخواه ثبت نشده است ")));
         refuse(refuse_babat(doc));
     };
@@ -360,13 +357,10 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
     links_and_babat();
     if (!receipt) refuse(refuse_centre(doc, options.user_center));
     refuse(refuse_header(doc));
-    if (!blank(doc.hasab_finding) &&
-        !exists(n("SELECT 1 FROM hasab_hasab WHERE company = ? AND level_hasab = 4 AND \"number\" = ?"),
-                {ctx_.company, doc.hasab_finding.trimmed()}))
+    if (!blank(doc.hasab_finding) && !designation_on_record(c, ctx_.company, doc.hasab_finding))
         throw refusal(receipt ? n(" کد حساب در تشخيص حساب ثبت نشده ميباشد ")
                               : n(" کد حساب در تشخيص حساب ثبت نشده ميباشد . "));
-    if (!blank(doc.gharar) && !exists(n("SELECT 1 FROM gharar_sanad WHERE company = ? AND \"number\" = ?"),
-                                      {ctx_.company, doc.gharar.trimmed()}))
+    if (!blank(doc.gharar) && !contract_on_record(c, ctx_.company, doc.gharar))
         throw refusal(n(" شماره قرارداد ثبت نشده ميباشد "));
     if (!blank(doc.no_dabir)) {
         const QString letter = doc.no_dabir.trimmed();
@@ -376,33 +370,17 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
             throw refusal(n(" شماره رديف انديكاتور ثبت نشده ميباشد . "));
     }
     // The invoices of this year must exist (for the document's person unless the settings say not).
+    const QString person = s.any_person_invoice ? QString() : doc.person.trimmed();
     for (const auto& l : doc.settlements) {
         if (l.what != cash_settlement::against::sale || blank(l.number) || l.year != 0) continue;
         const bool returned = l.no_kharid_zavlin != 0;
-        QString sql = n("SELECT 1 FROM sale_book WHERE company = ? AND no_sanad = ? AND factor = ?");
-        db::binds values{ctx_.company, returned ? 7 : 1, l.number.trimmed()};
-        if (!s.any_person_invoice) {
-            sql += n(" AND person = ?");
-            values.push_back(doc.person.trimmed());
-        }
-        if (exists(sql, values)) continue;
-        if (s.any_person_invoice)
-            throw refusal(returned ? n(" شماره فاكتور فروش مرجوعي ثبت نشده ميباشد ")
-                                   : n(" شماره فاكتور فروش ثبت نشده ميباشد "));
-        throw refusal(returned ? n(" شماره فاكتور فروش مرجوعي براي اين شخص ثبت نشده ميباشد ")
-                               : n(" شماره فاكتور فروش براي اين شخص ثبت نشده ميباشد "));
+        if (!invoice_on_record(c, ctx_.company, returned ? 7 : 1, l.number, person))
+            throw refusal(missing_invoice_text(true, returned, false, s.any_person_invoice));
     }
     for (const auto& l : doc.settlements) {
         if (l.what != cash_settlement::against::purchase || blank(l.number) || l.year != 0) continue;
-        QString sql = n("SELECT 1 FROM sale_book WHERE company = ? AND no_sanad = 2 AND serial = ?");
-        db::binds values{ctx_.company, number_of(l.number)};
-        if (!s.any_person_invoice) {
-            sql += n(" AND person = ?");
-            values.push_back(doc.person.trimmed());
-        }
-        if (!exists(sql, values))
-            throw refusal(s.any_person_invoice ? n(" شماره سريال خريد ثبت نشده ميباشد ")
-                                               : n(" شماره سريال خريد براي اين شخص ثبت نشده ميباشد "));
+        if (!invoice_on_record(c, ctx_.company, 2, l.number, person))
+            throw refusal(missing_invoice_text(false, false, false, s.any_person_invoice));
     }
     refuse(refuse_settlement_total(doc));
 }

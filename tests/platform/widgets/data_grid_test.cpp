@@ -103,6 +103,34 @@ TEST(widgets_data_grid_layout, a_stacked_column_stays_under_its_partner) {
     EXPECT_FALSE(g.grab().isNull());
 }
 
+// Group captions stand in a band above the column captions; the header grows by the band and
+// keeps taking clicks; a column in no group stands alone; an empty list takes the band away.
+TEST(widgets_data_grid_layout, column_groups_stand_over_their_columns) {
+    data_grid g;
+    design(g);
+    g.resize(600, 200);
+    g.show();
+    QCoreApplication::processEvents();
+    const int plain = g.horizontalHeader()->sizeHint().height();
+    EXPECT_TRUE(g.horizontalHeader()->sectionsClickable());
+    g.set_column_groups({{QStringLiteral("كالا"), QStringLiteral("part"), QStringLiteral("part_name")},
+                         {QStringLiteral("ارزش"), QStringLiteral("fee"), QStringLiteral("amount")}});
+    EXPECT_GT(g.horizontalHeader()->sizeHint().height(), plain);
+    EXPECT_EQ(g.column_group_of(QStringLiteral("part_name")), QStringLiteral("كالا"));
+    EXPECT_EQ(g.column_group_of(QStringLiteral("amount")), QStringLiteral("ارزش"));
+    EXPECT_TRUE(g.column_group_of(QStringLiteral("quantity")).isEmpty());
+    QString clicked;
+    QObject::connect(&g, &data_grid::header_clicked, [&](const QString& c) { clicked = c; });
+    emit g.horizontalHeader()->sectionClicked(g.column_index(QStringLiteral("fee")));
+    EXPECT_EQ(clicked, QStringLiteral("fee"));
+    // Moved and resized columns draw their group again (no crash on an offscreen paint).
+    g.move_column(QStringLiteral("amount"), 0);
+    g.set_column_width(QStringLiteral("part"), 150);
+    EXPECT_FALSE(g.grab().isNull());
+    g.set_column_groups({});
+    EXPECT_EQ(g.horizontalHeader()->sizeHint().height(), plain);
+}
+
 TEST(widgets_data_grid_layout, tolerates_missing_and_unknown_columns) {
     grid_layout l;
     l.columns = {{QStringLiteral("gone"), QStringLiteral("x"), 50, true, cell_alignment::leading},
