@@ -65,13 +65,18 @@ void check_issue_stock(db::connection& c, int company, const std::vector<issue_w
     const qint64 scope = s.empty() ? (unset_checks ? 1 : 0) : s.value_at(0, 1).toLongLong();
     if (control != 1 || (scope != 1 && scope != 2)) return;
     const bool per_store = scope == 1;
-    // Wanted quantities per item (and warehouse), in item order.
-    std::map<std::pair<QString, QString>, std::pair<core::quantity, QString>> sums;
+    // Wanted quantities per item (and warehouse), summed by hash, then checked in item order.
+    using item_key = std::pair<QString, QString>;
+    QHash<item_key, std::pair<core::quantity, QString>> sums;
     for (const issue_want& w : wanted) {
         auto& x = sums[{w.part, per_store ? w.stock.trimmed() : QString()}];
         x.first = x.first + w.quantity;
         x.second = w.name;
     }
+    std::vector<item_key> order;
+    order.reserve(size_t(sums.size()));
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) order.push_back(it.key());
+    std::sort(order.begin(), order.end());
     const db::row_set b = c.query(
         QStringLiteral("SELECT TRIM(r.part), %1, SUM(r.i_quantity - r.o_quantity) FROM stock_book h JOIN "
                        "stock_book_radif r ON r.serial = h.serial AND r.no_sanad = h.no_sanad AND r.company = "
@@ -79,13 +84,15 @@ void check_issue_stock(db::connection& c, int company, const std::vector<issue_w
             .arg(per_store ? QStringLiteral("TRIM(h.stock)") : QStringLiteral("''"),
                  per_store ? QStringLiteral(", TRIM(h.stock)") : QString()),
         {company});
-    std::map<std::pair<QString, QString>, core::quantity> balance;
+    QHash<item_key, core::quantity> balance;
+    balance.reserve(b.record_count());
     for (int i = 0; i < b.record_count(); ++i)
         balance[{b.value_at(i, 0).toString(), per_store ? b.value_at(i, 1).toString() : QString()}] =
             core::quantity::from_db(b.value_at(i, 2)).value_or(core::quantity());
-    for (const auto& [key, w] : sums) {
+    for (const item_key& key : order) {
+        const auto& w = sums[key];
         const core::quantity need = w.first.units() < 0 ? core::quantity() - w.first : w.first;
-        const core::quantity have = balance.count(key) ? balance[key] : core::quantity();
+        const core::quantity have = balance.value(key);
         if (have < need)
             throw refusal(QStringLiteral(" خطا با صدور حواله براي کالاي '") + w.second + QStringLiteral("' با تعداد ") +
                           plain(need) + cr2 + QStringLiteral(" موجودي كالا در انبارداري منفي ميشود ") + cr2 +

@@ -338,6 +338,43 @@ QSqlQuery connection::kept_write(const QString& sql) {
     QT_WARNING_POP
 }
 
+void* connection::sqlite_statement(const QSqlQuery& query, const QString& sql) {
+    const QVariant h = query.result() ? query.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0 || !*static_cast<sqlite3_stmt* const*>(h.constData()))
+        fail({}, QStringLiteral("no statement handle"), sql);
+    return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+int connection::run_sqlite(void* stmt, const binds& values, const QString& sql) {
+    auto* s = static_cast<sqlite3_stmt*>(stmt);
+    auto* db = sqlite3_db_handle(s);
+    // A kept statement the driver ran last is reset already; this makes sure of it.
+    sqlite3_reset(s);
+    // The UTF-8 copies of the bound texts, alive until the values are cleared.
+    std::vector<QByteArray> texts;
+    texts.reserve(values.size());
+    auto give_up = [&](int rc) {
+        const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        fail(QString::number(rc), text, sql);
+    };
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int rc = bind_sqlite_value(s, int(i) + 1, values[i], texts);
+        if (rc != SQLITE_OK) give_up(rc);
+    }
+    arm_timeout();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) give_up(rc);
+    disarm_timeout();
+    const int changed = sqlite3_changes(db);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return changed;
+}
+
 void connection::forget_kept() {
     if (!kept_) return;
     kept_->reads.clear();
@@ -390,10 +427,10 @@ row_set connection::query(const QString& sql, const binds& values) {
             q.setForwardOnly(true);
             if (!q.prepare(sql)) fail(q, sql);
         }
-        const QVariant h = q.result() ? q.result()->handle() : QVariant();
-        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0 || !*static_cast<sqlite3_stmt* const*>(h.constData()))
-            fail({}, QStringLiteral("no statement handle"), sql);
-        sqlite3_stmt* s = *static_cast<sqlite3_stmt* const*>(h.constData());
+        auto* s = static_cast<sqlite3_stmt*>(sqlite_statement(q, sql));
+        // The UTF-8 copies of the bound texts, alive until the guard below clears the values.
+        std::vector<QByteArray> texts;
+        texts.reserve(values.size());
         // Reset and its values cleared on every way out (a text is bound without a copy).
         struct release {
             sqlite3_stmt* s;
@@ -405,7 +442,7 @@ row_set connection::query(const QString& sql, const binds& values) {
         if (sqlite3_bind_parameter_count(s) != int(values.size()))
             fail({}, QStringLiteral("Parameter count mismatch"), sql);
         for (size_t i = 0; i < values.size(); ++i) {
-            const int rc = bind_sqlite_value(s, int(i) + 1, values[i]);
+            const int rc = bind_sqlite_value(s, int(i) + 1, values[i], texts);
             if (rc != SQLITE_OK) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
         }
         const int count = sqlite3_column_count(s);

@@ -129,6 +129,12 @@ private:
     // The kept prepared write of this text (prepared now when there is none yet), for a
     // db::statement: a save that makes its statements again finds them prepared.
     QSqlQuery kept_write(const QString& sql);
+    // SQLite: the library's statement (sqlite3_stmt*) of `query`, a kept prepared statement;
+    // it stays valid while `query` or a copy of it lives.
+    void* sqlite_statement(const QSqlQuery& query, const QString& sql);
+    // SQLite: runs the library's statement once with `values` bound, to its end, then resets it
+    // and clears its values; answers the rows changed. A failure throws as exec() does.
+    int run_sqlite(void* stmt, const binds& values, const QString& sql);
     void forget_kept();
     std::unique_ptr<kept_statements> kept_;
     QHash<QString, QVariant> remembered_;  // see remembered(); emptied by transaction

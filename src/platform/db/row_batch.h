@@ -11,8 +11,10 @@ class statement;
 
 // Many rows into one table with as few round trips as the back-end needs. On PostgreSQL the rows
 // are held and sent as multi-row INSERTs, one statement per `chunk` rows instead of one per row;
-// on SQLite, where a statement costs no round trip, each row runs at once through one prepared
-// statement.
+// on SQLite, where a statement costs no round trip, each row runs at once through the
+// connection's kept statement of one row (a multi-row statement would cost more there: the
+// library then keeps a journal of every page the statement touches, so that it can undo a row
+// that fails half-way, which one row alone never needs).
 //
 //   db::row_batch lines(conn, "INSERT INTO t (a, b, c)", "(?, ?, 0)");
 //   for (...) lines.add({a, b});

@@ -31,8 +31,15 @@ bool is_null(const QVariant& v) {
 
 // Binds one value the way Qt's SQLite driver does, so that a row written here reads back the
 // same as one written through connection::exec.
-int bind_sqlite_value(sqlite3_stmt* s, int i, const QVariant& v) {
+int bind_sqlite_value(sqlite3_stmt* s, int i, const QVariant& v, std::vector<QByteArray>& texts) {
     if (is_null(v)) return sqlite3_bind_null(s, i);
+    // A text as UTF-8, kept in `texts` until the bindings are cleared. A moved QByteArray keeps
+    // its data where it was, so a later push_back leaves the bound pointer valid.
+    auto text = [&](const QString& t) {
+        texts.push_back(t.toUtf8());
+        const QByteArray& b = texts.back();
+        return sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_STATIC);
+    };
     switch (v.typeId()) {
         case QMetaType::Bool:
         case QMetaType::Int:
@@ -56,23 +63,14 @@ int bind_sqlite_value(sqlite3_stmt* s, int i, const QVariant& v) {
             const QByteArray b = v.toByteArray();
             return sqlite3_bind_blob64(s, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
         }
-        case QMetaType::QDateTime: {
-            const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
-            return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-        }
-        case QMetaType::QTime: {
-            const QString t = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
-            return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-        }
-        case QMetaType::QString: {
-            // The caller's string outlives the step; bindings are cleared before exec returns.
-            const QString& t = *static_cast<const QString*>(v.constData());
-            return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_STATIC);
-        }
-        default: {
-            const QString t = v.toString();
-            return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-        }
+        case QMetaType::QDateTime:
+            return text(v.toDateTime().toString(Qt::ISODateWithMs));
+        case QMetaType::QTime:
+            return text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+        case QMetaType::QString:
+            return text(*static_cast<const QString*>(v.constData()));
+        default:
+            return text(v.toString());
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include "platform/db/sqlite_values.h"
-
 #include <QSqlError>
 #include <algorithm>
 
@@ -58,26 +56,18 @@ sql_shape scan(const QString& sql) {
 }  // namespace
 
 statement::statement(connection& c, const QString& sql) : c_(&c), sql_(sql) {
+    // One statement only: the driver sends `PREPARE ... AS <text>` to PostgreSQL as a plain
+    // command, which would run at once whatever follows a `;`.
+    const sql_shape shape = scan(sql);
+    if (shape.several) c.fail({}, QStringLiteral("more than one statement"), sql);
+    // The connection's kept statement of this text: a statement made again for every save (the
+    // lines of each invoice) finds it prepared. Running it binds, steps and resets it within one
+    // call, so statements of the same text may share it.
+    query_ = std::make_unique<QSqlQuery>(c.kept_write(sql));
     if (c.kind() == backend::sqlite) {
-        auto* db = static_cast<sqlite3*>(c.sqlite_handle());
-        const QByteArray text = sql.toUtf8();
-        const char* tail = nullptr;
-        sqlite3_stmt* s = nullptr;
-        const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, &tail);
-        if (rc != SQLITE_OK) c.fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
-        if (!s) c.fail({}, QStringLiteral("empty statement"), sql);
-        if (tail && QByteArray(tail).trimmed().size() > 0) {
-            sqlite3_finalize(s);
-            c.fail({}, QStringLiteral("more than one statement"), sql);
-        }
-        stmt_ = s;
-        parameters_ = sqlite3_bind_parameter_count(s);
+        stmt_ = c.sqlite_statement(*query_, sql);
+        parameters_ = sqlite3_bind_parameter_count(static_cast<sqlite3_stmt*>(stmt_));
     } else {
-        // The driver sends `PREPARE ... AS <text>` as a plain command, which would run at once
-        // whatever follows a `;`: one statement only.
-        const sql_shape shape = scan(sql);
-        if (shape.several) c.fail({}, QStringLiteral("more than one statement"), sql);
-        query_ = std::make_unique<QSqlQuery>(c.kept_write(sql));
         parameters_ = shape.placeholders;
     }
     c.statements_.push_back(this);
@@ -92,7 +82,7 @@ statement::~statement() {
 }
 
 void statement::detach() {
-    if (stmt_) sqlite3_finalize(static_cast<sqlite3_stmt*>(stmt_));
+    // The driver owns the prepared statement (and finalises it when the connection closes).
     stmt_ = nullptr;
     query_.reset();
     c_ = nullptr;
@@ -104,35 +94,7 @@ int statement::exec(const binds& values) {
         if (!c_->failed_.empty()) c_->failed_.back() = 1;
         throw db_error(message_count(parameters_, values.size()), {}, sql_);
     }
-    return stmt_ ? exec_sqlite(values) : exec_qt(values);
-}
-
-int statement::exec_sqlite(const binds& values) {
-    auto* s = static_cast<sqlite3_stmt*>(stmt_);
-    auto* db = sqlite3_db_handle(s);
-    for (int i = 0; i < parameters_; ++i) {
-        const int rc = bind_sqlite_value(s, i + 1, values[size_t(i)]);
-        if (rc != SQLITE_OK) {
-            const QString text = QString::fromUtf8(sqlite3_errmsg(db));
-            sqlite3_clear_bindings(s);
-            c_->fail(QString::number(rc), text, sql_);
-        }
-    }
-    c_->arm_timeout();
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-        const QString text = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        c_->fail(QString::number(rc), text, sql_);
-    }
-    c_->disarm_timeout();
-    const int changed = sqlite3_changes(db);
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    return changed;
+    return stmt_ ? c_->run_sqlite(stmt_, values, sql_) : exec_qt(values);
 }
 
 int statement::exec_qt(const binds& values) {

@@ -35,14 +35,13 @@ public:
 private:
     friend class connection;
     void detach();  // the connection is closing
-    int exec_sqlite(const binds& values);
     int exec_qt(const binds& values);
 
     connection* c_;
     QString sql_;
-    void* stmt_ = nullptr;  // sqlite3_stmt* on SQLite
+    void* stmt_ = nullptr;  // SQLite: the library's statement of query_
     int parameters_ = 0;
-    std::unique_ptr<QSqlQuery> query_;  // the prepared query on PostgreSQL
+    std::unique_ptr<QSqlQuery> query_;  // the connection's kept prepared query of this text
 };
 
 }  // namespace db
