@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <set>
 
@@ -79,6 +81,23 @@ widgets::data_grid* document_screen::make_list_grid(QWidget* parent, const QStri
     g->set_read_only(true);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     return g;
+}
+
+void document_screen::show_or_first(std::optional<qint64> serial) {
+    show_serial(serial && *serial > 0 ? serial : std::nullopt);
+    if (mode() != screen_mode::shown) show_serial(first_serial());
+}
+
+bool document_screen::save_and_new_keys(QKeyEvent* e, const std::function<void()>& before_save) {
+    if (e->key() != Qt::Key_F2 && e->key() != Qt::Key_F5) return false;
+    if (e->key() == Qt::Key_F2 && button("m_update")->isEnabled()) {
+        if (before_save) before_save();
+        button("m_update")->click();
+    } else if (e->key() == Qt::Key_F5 && button("m_append")->isEnabled()) {
+        button("m_append")->click();
+    }
+    e->accept();
+    return true;
 }
 
 void document_screen::watch_grid(widgets::data_grid* grid) {

@@ -34,6 +34,7 @@
 #include "platform/widgets/grid_column.h"
 #include "shell/toolbar_screen.h"
 
+class QKeyEvent;
 class QTabWidget;
 
 namespace widgets {
@@ -113,6 +114,15 @@ protected:
     QTabWidget* document_tabs() const { return tabs_; }
     // Navigation walks `results` (by its `serial_column`) while it has rows.
     void use_search_results(widgets::data_grid* results, QString serial_column);
+
+    // The keys F2 (save) and F5 (new) of the screens whose settings turn them on: F2 runs
+    // `before_save` (the grids' leave handling) and clicks m_update, F5 clicks m_append, each
+    // only while its button is enabled. Returns whether `e` was one of the two (it is consumed).
+    bool save_and_new_keys(QKeyEvent* e, const std::function<void()>& before_save = {});
+
+    // Shows the document of `serial` and, when it is gone (or none is given), the first one: the
+    // cancel of the document screens whose entry falls back to the first document.
+    void show_or_first(std::optional<qint64> serial);
 
     // record_screen: the serial as the record's code.
     std::optional<QString> first_code() override;

@@ -36,20 +36,33 @@ QWidget* screen_of(QObject* o) {
     return w ? w->window() : nullptr;
 }
 
+// The kind's rows, confined to those whose `column` holds `only` when it is not empty.
+db::row_set confined_rows(lookup_lists& lists, session_state& session, const QString& kind, const QString& column,
+                          const QString& only) {
+    db::row_set rows = lists.rows(*session.conn, session.company, kind);
+    if (only.trimmed().isEmpty()) return rows;
+    std::vector<QVector<QVariant>> kept;
+    const int at = rows.column_index(column);
+    for (int i = 0; i < rows.record_count(); ++i)
+        if (rows.value_at(i, at).toString().trimmed() == only.trimmed()) kept.push_back(rows.row_at(i));
+    return db::row_set(rows.columns(), std::move(kept));
+}
+
 }  // namespace
 
-void bind_lookup(widgets::lookup_combo* box, lookup_lists& lists, session_state& session, const QString& kind) {
+void bind_lookup(widgets::lookup_combo* box, lookup_lists& lists, session_state& session, const QString& kind,
+                 const QString& column, const QString& only) {
     const lookup_kind& k = kind_of(lists, kind);
     box->set_columns(grid_columns(k));
     box->set_display_column(k.display_column);
     box->set_value_column(k.value());
-    if (session.conn) box->set_rows(lists.rows(*session.conn, session.company, kind));
-    QObject::connect(box, &widgets::lookup_combo::opened, box, [box, &lists, &session, kind] {
+    if (session.conn) box->set_rows(confined_rows(lists, session, kind, column, only));
+    QObject::connect(box, &widgets::lookup_combo::opened, box, [box, &lists, &session, kind, column, only] {
         guarded(screen_of(box), QStringLiteral("lookup"), [&] {
             if (!session.conn) return;
             if (lists.refresh(*session.conn, session.company, kind)) {
                 const QString typed = box->currentText();
-                box->set_rows(lists.rows(*session.conn, session.company, kind));
+                box->set_rows(confined_rows(lists, session, kind, column, only));
                 box->setEditText(typed);
             }
         });

@@ -32,7 +32,10 @@ class lookup_combo;
 // Gives the box the kind's columns, display and value columns and rows (from the session's
 // connection and company), and reads the rows again each time the list opens if the kind's
 // stamp moved meanwhile. The box keeps what the user typed.
-void bind_lookup(widgets::lookup_combo* box, lookup_lists& lists, session_state& session, const QString& kind);
+// With `only` not empty, the box lists only the rows whose `column` holds it (a user confined to
+// one centre sees only that centre).
+void bind_lookup(widgets::lookup_combo* box, lookup_lists& lists, session_state& session, const QString& kind,
+                 const QString& column = {}, const QString& only = {});
 void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_state& session, const QString& kind);
 
 // F9 in the box narrows its list to the rows whose `column` holds each of the first three words

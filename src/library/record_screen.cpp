@@ -1,9 +1,12 @@
 #include "library/record_screen.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,6 +21,7 @@
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_layout_file.h"
 
 namespace {
 const QString unsaved_question = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد فرم بسته شود ");
@@ -100,9 +104,22 @@ void record_screen::update_buttons() {
     button("m_delete")->setEnabled(shown && can_delete());
 }
 
-void record_screen::use_saved_layout(widgets::data_grid* grid, const QString& file) {
+void record_screen::use_saved_layout(widgets::data_grid* grid, const QString& file, const QStringList& required) {
     if (session_.layout_report_folder.isEmpty()) return;
     const QString path = QDir(session_.layout_report_folder).filePath(file);
+    if (!required.isEmpty() && QFileInfo::exists(path)) {
+        widgets::grid_layout saved;
+        if (widgets::grid_layout_file::read(path, saved)) {
+            for (const QString& name : required) {
+                const bool held = std::any_of(saved.columns.begin(), saved.columns.end(),
+                                              [&](const widgets::grid_layout::column& c) { return c.name == name; });
+                if (!held) {
+                    QFile::remove(path);
+                    break;
+                }
+            }
+        }
+    }
     // A file that cannot be read leaves the grid as designed; a folder that cannot be written
     // to is passed over (steps that may fail harmlessly go on).
     if (QFileInfo::exists(path))

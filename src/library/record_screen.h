@@ -34,6 +34,7 @@
 // keeps the messages; button("m_update")->click() runs a flow.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -149,8 +150,9 @@ protected:
     void use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data_grid* grid, QString code_column);
 
     // A grid with a saved layout: takes it from `file` in the user's report-layout folder when the
-    // file exists, otherwise writes its own layout there.
-    void use_saved_layout(widgets::data_grid* grid, const QString& file);
+    // file exists, otherwise writes its own layout there. A saved layout that lacks one of the
+    // `required` columns is out of date: it is replaced by the grid's own.
+    void use_saved_layout(widgets::data_grid* grid, const QString& file, const QStringList& required = {});
 
     // Shows the record of `code`, or empties the screen when there is none.
     void show_or_empty(const std::optional<QString>& code);

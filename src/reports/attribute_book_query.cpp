@@ -19,7 +19,7 @@ const std::vector<attribute_book_kind>& attribute_books() {
     static const std::vector<attribute_book_kind> books = {
         {u"sale_book_dish"_s, u"دفتر فروش مشخصه & فروش "_s, report_side::sale, book_facet::dish,
          u"sale_book_dish_REP"_s, u"sale_book_dish_comment"_s},
-        {u"kharid_book_dish"_s, u"دفتر خريد مشخصه & خريد "_s, report_side::kharid, book_facet::dish,
+        {u"kharid_book_dish"_s, u"دفتر خريد با مشخصه & خريد "_s, report_side::kharid, book_facet::dish,
          u"kharid_BOOK_dish_REP"_s, u"kharid_book_dish_comment"_s},
         {u"sale_book_dollar"_s, u"دفتر فروش ارزي & فروش"_s, report_side::sale, book_facet::dollar,
          u"SALE_BOOK_DOLLAR_REP"_s, u"sale_book_dollar_comment"_s},

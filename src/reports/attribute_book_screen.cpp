@@ -215,8 +215,13 @@ void attribute_book_screen::build_filters() {
         ++row_;
     }
     auto* checks = new QHBoxLayout;
-    for (const auto& [name, caption] : {std::pair{u"mbatel"_s, sale ? u"فقط اسناد باطل شده"_s : u"اسناد باطل شده"_s},
-                                        std::pair{u"mby_pass"_s, u"فقط اسناد و كالاهاي مرجوع شده"_s}}) {
+    // The attribute, international-code and serial books write their two boxes with a leading
+    // blank (the purchase attribute book without it); the currency and expiry books without.
+    const bool blank = a == book_facet::serial || (sale && (a == book_facet::dish || a == book_facet::latin));
+    const QString lead = blank ? u" "_s : QString();
+    for (const auto& [name, caption] :
+         {std::pair{u"mbatel"_s, lead + (sale || a == book_facet::serial ? u"فقط اسناد باطل شده"_s : u"اسناد باطل شده"_s)},
+          std::pair{u"mby_pass"_s, lead + u"فقط اسناد و كالاهاي مرجوع شده"_s}}) {
         auto* b = new QCheckBox(caption, filter_page());
         b->setObjectName(name);
         boxes_.insert(name, b);

@@ -54,6 +54,9 @@ const QStringList proforma_book_lists = {u"SALE_BOOK_pish_daf1_rep"_s, u"SALE_BO
 const QStringList proforma_book_items = {u"sale_book_pish2_REP"_s, u"sale_book_pish21_REP"_s,
                                          u"sale_book_pish22_REP"_s};
 
+// The pro-forma book's summary tab, one line per pro-forma, under its design title.
+const QString proforma_summary = u"sale_detail_sanad_pish_rep"_s;
+
 const QList<int> purchase_variants = {1, 3, 5, 6, 7, 9, 10, 11, 15, 16, 17, 23, 25, 26, 27, 31};
 
 QString date_text(QWidget* screen, const QString& name) {
@@ -102,9 +105,15 @@ void show_for(QWidget* screen, const QString& layout, const QString& grid, const
             t.agent3_caption = label_text(screen, u"person_sale_name3"_s);
         }
         if (summary) {
-            t.agent = box_text(screen, u"person_list_sale"_s);
-            t.person = box_text(screen, u"person_list"_s);
-            t.stock = box_text(screen, u"stock_list"_s);
+            // A blank pick list prints as its "all" wording; the pro-forma summary names no
+            // warehouse and takes its agent from the book's first agent list.
+            const bool purchase = layout.startsWith(u"kharid"_s);
+            const bool proforma = layout == proforma_summary;
+            auto or_all = [](const QString& text, const QString& all) { return text.isEmpty() ? all : text; };
+            t.agent = or_all(box_text(screen, proforma ? u"person_sale_list"_s : u"person_list_sale"_s),
+                             purchase ? u"كليه نماينده هاي خريد"_s : u"كليه نماينده هاي فروش"_s);
+            t.person = or_all(box_text(screen, u"person_list"_s), purchase ? u"كليه فروشندگان"_s : u"كليه خريداران"_s);
+            if (!proforma) t.stock = or_all(box_text(screen, u"stock_list"_s), u"كليه انبارها"_s);
         }
         printed_book p = print_book(layout, g->source(), t, s);
         if (!p.message.isEmpty()) active_prompts().notice(screen, p.message);
@@ -159,7 +168,7 @@ QStringList book_layout_names() {
     return books + variant_names(u"SALE_BOOK_DAF"_s, all_variants()) +
            variant_names(u"kharid_BOOK_DAF"_s, purchase_variants) + proforma_book_lists + proforma_book_items +
            QStringList{u"sale_book2_REP"_s, u"kharid_book2_REP"_s, u"SALE_BOOK_driver_REP"_s,
-                       u"sale_detail_sanad_rep"_s, u"kharid_detail_sanad_rep"_s};
+                       u"sale_detail_sanad_rep"_s, u"kharid_detail_sanad_rep"_s, proforma_summary};
 }
 
 void declare_book_layouts() {
@@ -186,6 +195,7 @@ void declare_book_layouts() {
     print_layouts::add(u"kharid_detail_sanad_rep"_s, [](QWidget* w) {
         show_for(w, u"kharid_detail_sanad_rep"_s, u"SSDBGrid1"_s, u"kharid_detail_sanad"_s, true);
     });
+    print_layouts::add(proforma_summary, [](QWidget* w) { show_for(w, proforma_summary, u"SSDBGrid3"_s, QString(), true); });
 }
 
 }  // namespace reports

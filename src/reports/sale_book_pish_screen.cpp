@@ -207,7 +207,7 @@ void sale_book_pish_screen::build_results() {
     qobject_cast<QVBoxLayout*>(lines->parentWidget()->layout())->addWidget(strip);
     lines->set_column_visible(u"person"_s, false);
     lines->set_column_visible(u"carton"_s, false);
-    add_grid(2, u"بريز كالا"_s,
+    add_grid(2, u"بريز كالا  "_s,
              {col(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a), col(u"amount"_s, u"مبلغ"_s, 110, a),
               col(u"fee"_s, u"في"_s, 90, a), col(u"quantity"_s, u"تعداد"_s, 90, q),
               col(u"part_name"_s, u"نام كالا"_s, 200), col(u"part"_s, u"كد كالا"_s, 90)});

@@ -133,9 +133,10 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
         });
     }
     auto* checks = new QHBoxLayout;
+    // The purchase summary names its two checks in its own words and has no invoice-number check.
     const std::tuple<QString, QString, order_check> buttons[] = {
-        {u"SSCommand2"_s, u"كنترل سريال"_s, order_check::serial},
-        {u"SSCommand3"_s, u"كنترل تاريخ"_s, order_check::date},
+        {u"SSCommand2"_s, sale ? u"كنترل سريال"_s : u"كنترل ترتيب سريال"_s, order_check::serial},
+        {u"SSCommand3"_s, sale ? u"كنترل تاريخ"_s : u"كنترل ترتيب تاريخ"_s, order_check::date},
         {u"SSCommand4"_s, u"كنترل فاكتور"_s, order_check::factor}};
     for (const auto& [name, caption, kind] : buttons) {
         if (!sale && kind == order_check::factor) continue;
@@ -292,14 +293,20 @@ void sale_summary_screen::show_additions() {
 
 QString sale_summary_screen::check(order_check kind) {
     widgets::data_grid* docs = grid(1);
-    if (docs->row_count() == 0 || past_end_) return {};
+    // The sales checks go on from the current row and stop once past the last; the purchase
+    // checks always walk the whole list from its first row and come back to it when all is clear.
+    const bool sale = side_ == report_side::sale;
+    if (docs->row_count() == 0 || (sale && past_end_)) return {};
     // The grid's rows in the order shown (the user may have sorted them from the toolbar).
     const db::row_set shown = docs->source();
-    const order_fault f = check_order(shown, std::max(0, docs->current_row()), kind);
+    const order_fault f = check_order(shown, sale ? std::max(0, docs->current_row()) : 0, kind);
+    const QString column = docs->current_column().isEmpty() ? docs->column_name(0) : docs->current_column();
     if (f.row >= 0)
-        docs->set_current(f.row, docs->current_column().isEmpty() ? docs->column_name(0) : docs->current_column());
-    else
+        docs->set_current(f.row, column);
+    else if (sale)
         past_end_ = true;
+    else
+        docs->set_current(0, column);
     active_prompts().message(this, f.message);
     return f.message;
 }

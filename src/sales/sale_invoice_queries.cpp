@@ -26,10 +26,13 @@ QString restricted(db::connection& c, const documents::document_restrictions& r,
     return w;
 }
 
-// Sales invoices of the company within the restrictions: "FROM sale_book s WHERE ...".
-QString invoices_where(db::connection& c, int company, const documents::document_restrictions& r, db::binds& b) {
+// Trade documents of the kind (sales invoices: 1) of the company within the restrictions:
+// "FROM sale_book s WHERE ...".
+QString invoices_where(db::connection& c, int company, const documents::document_restrictions& r, db::binds& b,
+                       int kind = 1) {
+    b.push_back(kind);
     b.push_back(company);
-    QString sql = QStringLiteral(" FROM %1 s WHERE s.%2 = 1 AND s.%3 = ?").arg(q(c, "sale_book"), q(c, "no_sanad"),
+    QString sql = QStringLiteral(" FROM %1 s WHERE s.%2 = ? AND s.%3 = ?").arg(q(c, "sale_book"), q(c, "no_sanad"),
                                                                               q(c, "company"));
     return sql + restricted(c, r, b);
 }
@@ -40,9 +43,9 @@ std::optional<qint64> serial_of(const QVariant& v) {
 }
 
 std::optional<qint64> aggregate(db::connection& c, int company, const documents::document_restrictions& r,
-                                const char* fn) {
+                                const char* fn, int kind) {
     db::binds b;
-    const QString where = invoices_where(c, company, r, b);
+    const QString where = invoices_where(c, company, r, b, kind);
     return serial_of(c.scalar(QStringLiteral("SELECT %1(s.%2)").arg(QString::fromLatin1(fn), q(c, "serial")) + where, b));
 }
 
@@ -57,54 +60,58 @@ std::optional<qint64> first_with(db::connection& c, int company, const documents
 
 }  // namespace
 
-documents::document_restrictions read_sale_restrictions(db::connection& c, int company, const QString& user_name) {
+documents::document_restrictions read_sale_restrictions(db::connection& c, int company, const QString& user_name,
+                                                         const char* marketer_column) {
     documents::document_restrictions r;
-    auto read = [&](const char* table, const char* column) -> QString {
+    auto read = [&](const char* table, const char* column, const char* allows) -> QString {
         if (!c.table_exists(QString::fromLatin1(table))) return {};
         const db::row_set rows = c.query(
             c.sql().limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE trim(%4) = ? AND %5 = ? AND trim(%6) = ?")
-                              .arg(q(c, column), q(c, "active"), q(c, table), q(c, "carbar"), q(c, "company"), q(c, "sale")),
+                              .arg(q(c, column), q(c, "active"), q(c, table), q(c, "carbar"), q(c, "company"), q(c, allows)),
                           1),
             {user_name.trimmed(), company, QStringLiteral("دارد")});
         if (rows.empty() || rows.value_at(0, QStringLiteral("active")).toInt() != 0) return {};
         return rows.value_at(0, QString::fromLatin1(column)).toString().trimmed();
     };
-    r.centre = read("sale_control_center", "center");
-    r.marketer = read("sale_control_bazar", "person");
+    r.centre = read("sale_control_center", "center", "sale");
+    r.marketer = read("sale_control_bazar", "person", marketer_column);
     return r;
 }
 
-std::optional<qint64> first_invoice_serial(db::connection& c, int company, const documents::document_restrictions& r) {
-    return aggregate(c, company, r, "MIN");
+std::optional<qint64> first_invoice_serial(db::connection& c, int company, const documents::document_restrictions& r,
+                                           int kind) {
+    return aggregate(c, company, r, "MIN", kind);
 }
 
-std::optional<qint64> last_invoice_serial(db::connection& c, int company, const documents::document_restrictions& r) {
-    return aggregate(c, company, r, "MAX");
+std::optional<qint64> last_invoice_serial(db::connection& c, int company, const documents::document_restrictions& r,
+                                          int kind) {
+    return aggregate(c, company, r, "MAX", kind);
 }
 
 std::optional<qint64> invoice_serial_before(db::connection& c, int company, const documents::document_restrictions& r,
-                                            qint64 serial) {
+                                            qint64 serial, int kind) {
     if (!r.any()) return serial - 1;
     db::binds b;
-    QString sql = QStringLiteral("SELECT MAX(s.%1)").arg(q(c, "serial")) + invoices_where(c, company, r, b);
+    QString sql = QStringLiteral("SELECT MAX(s.%1)").arg(q(c, "serial")) + invoices_where(c, company, r, b, kind);
     sql += QStringLiteral(" AND s.%1 < ?").arg(q(c, "serial"));
     b.push_back(serial);
     return serial_of(c.scalar(sql, b));
 }
 
 std::optional<qint64> invoice_serial_after(db::connection& c, int company, const documents::document_restrictions& r,
-                                           qint64 serial) {
+                                           qint64 serial, int kind) {
     if (!r.any()) return serial + 1;
     db::binds b;
-    QString sql = QStringLiteral("SELECT MIN(s.%1)").arg(q(c, "serial")) + invoices_where(c, company, r, b);
+    QString sql = QStringLiteral("SELECT MIN(s.%1)").arg(q(c, "serial")) + invoices_where(c, company, r, b, kind);
     sql += QStringLiteral(" AND s.%1 > ?").arg(q(c, "serial"));
     b.push_back(serial);
     return serial_of(c.scalar(sql, b));
 }
 
-bool invoice_visible(db::connection& c, int company, const documents::document_restrictions& r, qint64 serial) {
+bool invoice_visible(db::connection& c, int company, const documents::document_restrictions& r, qint64 serial,
+                     int kind) {
     db::binds b;
-    QString sql = QStringLiteral("SELECT COUNT(*)") + invoices_where(c, company, r, b);
+    QString sql = QStringLiteral("SELECT COUNT(*)") + invoices_where(c, company, r, b, kind);
     sql += QStringLiteral(" AND s.%1 = ? AND EXISTS (SELECT 1 FROM %2 sr WHERE sr.%3 = s.%3 AND sr.%4 = s.%4 AND "
                           "sr.%1 = s.%1 AND sr.%5 > 0)")
                .arg(q(c, "serial"), q(c, "sale_book_radif"), q(c, "company"), q(c, "no_sanad"), q(c, "quantity"));
@@ -122,24 +129,24 @@ std::optional<qint64> invoice_by_taxid(db::connection& c, int company, const doc
     return first_with(c, company, r, "taxid", taxid);
 }
 
-sale_max_min sale_max_min_date(db::connection& c, int company) {
+sale_max_min sale_max_min_date(db::connection& c, int company, int kind) {
     sale_max_min out;
     const db::row_set last = c.query(
-        c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1 AND %4 = ? ORDER BY %5 DESC")
+        c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5 DESC")
                           .arg(q(c, "date"), q(c, "sale_book"), q(c, "no_sanad"), q(c, "company"), q(c, "serial")),
                       1),
-        {company});
+        {kind, company});
     if (last.empty()) return out;
     out.any = true;
     // The latest date among the invoices (dates are ten-character texts that sort as they read).
-    out.max_date = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = 1 AND %4 = ?")
+    out.max_date = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ?")
                                 .arg(q(c, "date"), q(c, "sale_book"), q(c, "no_sanad"), q(c, "company")),
-                            {company})
+                            {kind, company})
                        .toString();
     // Printed numbers are texts; the greatest of those that are whole numbers.
-    const db::row_set factors = c.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = 1 AND %4 = ?")
+    const db::row_set factors = c.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
                                             .arg(q(c, "factor"), q(c, "sale_book"), q(c, "no_sanad"), q(c, "company")),
-                                        {company});
+                                        {kind, company});
     for (int i = 0; i < factors.record_count(); ++i) {
         const auto v = fields::parse_units(factors.value_at(i, 0).toString().trimmed(), 0, false);
         if (v && (!out.max_factor || *v > *out.max_factor)) out.max_factor = *v;

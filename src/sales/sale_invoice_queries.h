@@ -19,23 +19,29 @@ class connection;
 
 namespace sales {
 
-// The user's centre and marketer restrictions: his row of `sale_control_center` (and of
-// `sale_control_bazar`) that allows sales ("دارد") and is active (`active` = 0).
-documents::document_restrictions read_sale_restrictions(db::connection& c, int company, const QString& user_name);
+// The user's centre and marketer restrictions: his row of `sale_control_center` that allows sales
+// ("دارد") and of `sale_control_bazar` that allows the document (its column `marketer_column`:
+// `sale` for invoices, `pish` for pro-formas), each when active (`active` = 0).
+documents::document_restrictions read_sale_restrictions(db::connection& c, int company, const QString& user_name,
+                                                        const char* marketer_column = "sale");
 
-// Navigation within the restrictions over the company's sales invoices.
-std::optional<qint64> first_invoice_serial(db::connection& c, int company, const documents::document_restrictions& r);
-std::optional<qint64> last_invoice_serial(db::connection& c, int company, const documents::document_restrictions& r);
+// Navigation within the restrictions over the company's sales invoices (or, by `kind`, over
+// another kind of trade document in the same tables: pro-formas are kind 3).
+std::optional<qint64> first_invoice_serial(db::connection& c, int company, const documents::document_restrictions& r,
+                                           int kind = 1);
+std::optional<qint64> last_invoice_serial(db::connection& c, int company, const documents::document_restrictions& r,
+                                          int kind = 1);
 // The neighbour of `serial`: without restrictions simply serial − 1 or serial + 1 (the load then
 // tells whether it is there); with restrictions the nearest invoice of the user's centre and
 // agent.
 std::optional<qint64> invoice_serial_before(db::connection& c, int company, const documents::document_restrictions& r,
-                                            qint64 serial);
+                                            qint64 serial, int kind = 1);
 std::optional<qint64> invoice_serial_after(db::connection& c, int company, const documents::document_restrictions& r,
-                                           qint64 serial);
+                                           qint64 serial, int kind = 1);
 // Whether the invoice can be shown: it exists within the restrictions and has a line of
 // quantity above zero.
-bool invoice_visible(db::connection& c, int company, const documents::document_restrictions& r, qint64 serial);
+bool invoice_visible(db::connection& c, int company, const documents::document_restrictions& r, qint64 serial,
+                     int kind = 1);
 // The serial of an invoice with that printed number, or that tax number, within the
 // restrictions.
 std::optional<qint64> invoice_by_factor(db::connection& c, int company, const documents::document_restrictions& r,
@@ -50,7 +56,7 @@ struct sale_max_min {
     std::optional<qint64> max_factor;
     bool any = false;
 };
-sale_max_min sale_max_min_date(db::connection& c, int company);
+sale_max_min sale_max_min_date(db::connection& c, int company, int kind = 1);
 
 // Pick lists.
 // The company's sales agents: `no_person`, `serial`, `name` (family, name and title).

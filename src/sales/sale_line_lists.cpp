@@ -15,6 +15,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/db/row_set.h"
+#include "masterdata/lists/list_queries.h"
 #include "sales/sale_invoice_queries.h"
 
 namespace sales {
@@ -43,7 +44,40 @@ void add_sale_item_kind() {
                                     QStringLiteral("number")});
 }
 
+db::row_set coded_texts(db::connection& c, int company, int kind) {
+    std::vector<QVector<QVariant>> rows;
+    for (const QString& v : masterdata::lists::coded_list_texts(c, kind, company)) rows.push_back({v});
+    return db::row_set({QStringLiteral("explain")}, rows);
+}
+
 }  // namespace
+
+characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines, session_state& s,
+                                                 bool checked) {
+    characteristic_lists out;
+    const std::pair<widgets::grid_drop_down**, int> lists[] = {{&out.dish, 94}, {&out.dish_serial, 93}};
+    for (const auto& [list, kind] : lists) {
+        auto* l = new widgets::grid_drop_down(screen);
+        l->setObjectName(kind == 94 ? QStringLiteral("dish_list") : QStringLiteral("dish_serial_list"));
+        l->set_rows(coded_texts(*s.conn, s.company, kind));
+        l->set_columns({documents::document_column(QStringLiteral("explain"), QStringLiteral("نام"), {}, 160)});
+        l->set_value_column(QStringLiteral("explain"));
+        lines->attach_drop_down(kind == 94 ? QStringLiteral("dish") : QStringLiteral("dish_serial"), l);
+        *list = l;
+    }
+    if (!checked) return out;
+    widgets::grid_drop_down* dish = out.dish;
+    QObject::connect(dish, &widgets::grid_drop_down::opened, screen, [dish, &s] {
+        run_guarded(QStringLiteral("dish_list"), [&] { dish->set_rows(coded_texts(*s.conn, s.company, 94)); });
+    });
+    dish->set_validate([screen, dish](const QString& text) {
+        const QString t = text.trimmed();
+        if (t.isEmpty() || (!dish->rows().empty() && dish->find_equal(QStringLiteral("explain"), t))) return true;
+        active_prompts().message(screen, msg_invalid);
+        return false;
+    });
+    return out;
+}
 
 sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
                                        session_state& s, qint64 sale_information) {

@@ -30,6 +30,17 @@ struct sale_line_lists {
 sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
                                        session_state& s, qint64 sale_information);
 
+// The item-characteristic lists of a lines grid: `dish_list` (coded list 94) on the column `dish`
+// and `dish_serial_list` (coded list 93) on `dish_serial`. With `checked`, the first
+// characteristic typed must be one of its list (an empty cell passes) and that list is read again
+// each time it opens.
+struct characteristic_lists {
+    widgets::grid_drop_down* dish = nullptr;
+    widgets::grid_drop_down* dish_serial = nullptr;
+};
+characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines, session_state& s,
+                                                 bool checked);
+
 // The same lists over another item list (a purchase document's): `item_kind` names a look-up
 // kind of the catalogue holding `number` and `name`; the columns `hidden` names are not shown.
 sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,

@@ -9,6 +9,7 @@
 #include "platform/db/transaction.h"
 #include "sales/sale_invoice_maps.h"
 #include "sales/sale_invoice_writing.h"
+#include "sales/sale_proforma_checks.h"
 #include "sales/sale_proforma_texts.h"
 #include "sales/sale_settings.h"
 
@@ -46,18 +47,21 @@ QVariant text_value(const QString& s) {
     return t.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(t);
 }
 
-// The stored links and final mark of a pro-forma (zeros when there is no row).
+// The stored links, final mark and credited totals of a pro-forma (zeros when there is no row).
 struct stored_marks {
     qint64 factor = 0, request = 0, request_stock = 0, final = 0;
+    qint64 sum_amount_f = 0, by_pass_amount_f = 0;
 };
 
 stored_marks marks_of(db::connection& c, int company, qint64 serial) {
     const db::dialect& d = c.sql();
     const db::row_set r =
-        c.query(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 = ? AND %8 = ?")
+        c.query(QStringLiteral("SELECT %1, %2, %3, %4, %9, %10 FROM %5 WHERE %6 = ? AND %7 = ? AND %8 = ?")
                     .arg(documents::whole_number_expression(c, d.quote(n("factor"))), d.quote(n("request")),
                          d.quote(n("request_stock")), d.quote(n("final")), d.quote(n("sale_book")),
-                         d.quote(n("company")), d.quote(n("no_sanad")), d.quote(n("serial"))),
+                         d.quote(n("company")), d.quote(n("no_sanad")), d.quote(n("serial")),
+                         d.quote(n("sum_amount_f")))
+                    .arg(d.quote(n("by_pass_amount_f"))),
                 {company, sale_proforma_kind, serial});
     stored_marks m;
     if (r.empty()) return m;
@@ -65,6 +69,8 @@ stored_marks marks_of(db::connection& c, int company, qint64 serial) {
     m.request = r.value_at(0, 1).toLongLong();
     m.request_stock = r.value_at(0, 2).toLongLong();
     m.final = r.value_at(0, 3).toLongLong();
+    m.sum_amount_f = qRound64(r.value_at(0, 4).toDouble());
+    m.by_pass_amount_f = qRound64(r.value_at(0, 5).toDouble());
     return m;
 }
 
@@ -220,9 +226,18 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& req
             refuse_linked(marks_of(c, company, request.loaded.serial), p.document.factor, p.request, p.request_stock,
                           texts::save_invoice_linked, texts::save_request_linked, texts::save_goods_request_linked);
         if (request.checks) request.checks(p);
-        if (!is_new && marks_of(c, company, request.loaded.serial).final == 1) throw refusal(texts::final_no_save);
+        const stored_marks stored = is_new ? stored_marks{} : marks_of(c, company, request.loaded.serial);
+        if (stored.final == 1) throw refusal(texts::final_no_save);
 
         const sale_settings settings = load_sale_settings(c, company);
+        // The credit check decides the approval and the credit holders written.
+        {
+            const proforma_credit credit = check_proforma_credit(c, company, settings.sale.control_atabar, p,
+                                                                 stored.sum_amount_f, stored.by_pass_amount_f);
+            p.document.tayid = credit.tayid;
+            p.document.person_atabar = credit.person_atabar;
+            p.document.person_sale_atabar = credit.person_sale_atabar;
+        }
         for (;;) {
             db::transaction tx(c);
             documents::lock_document_serials(c, kind(), company);

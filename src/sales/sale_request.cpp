@@ -346,8 +346,8 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
         });
         p->setCurrentIndex(-1);
     }
-    set_restrictions(read_sale_restrictions(*session().conn, session().company, session().user_name), centre_label,
-                     person_label);
+    set_restrictions(read_sale_restrictions(*session().conn, session().company, session().user_name, "request"),
+                     centre_label, person_label);
     widgets::lookup_combo* agent = pick("person_sale_list");
     guarded(n("person_sale_list"), [&] {
         agent->set_rows(sale_agent_list(*session().conn, session().company, restrictions().marketer));
@@ -892,16 +892,8 @@ sale_request_final::sale_request_final(session_state& session, QWidget* parent) 
 }
 
 void sale_request_screen::keyPressEvent(QKeyEvent* e) {
-    if (f2f5_ && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
-        if (e->key() == Qt::Key_F2 && button("m_update")->isEnabled()) {
-            guarded(n("SSDBGrid1"), [this] { refresh_request_totals(); });
-            button("m_update")->click();
-        } else if (e->key() == Qt::Key_F5 && button("m_append")->isEnabled()) {
-            button("m_append")->click();
-        }
-        e->accept();
+    if (f2f5_ && save_and_new_keys(e, [this] { guarded(n("SSDBGrid1"), [this] { refresh_request_totals(); }); }))
         return;
-    }
     documents::document_screen::keyPressEvent(e);
 }
 

@@ -195,9 +195,7 @@ void sale_sanad::delete_invoice() {
 void sale_sanad::cancel_entry() {
     guarded(QStringLiteral("m_cancel"), [this] {
         // The invoice shown before is read again; when it is gone, the first one.
-        const qint64 back = adding() ? serial_before_new_ : loaded_.serial;
-        show_serial(back > 0 ? std::optional<qint64>(back) : std::nullopt);
-        if (mode() != screen_mode::shown) show_serial(first_serial());
+        show_or_first(adding() ? serial_before_new_ : loaded_.serial);
         button("m_append")->setFocus();
     });
 }
@@ -239,16 +237,7 @@ void sale_sanad::showEvent(QShowEvent* e) {
 }
 
 void sale_sanad::keyPressEvent(QKeyEvent* e) {
-    if (settings_.sale.f2f5 == 1 && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
-        if (e->key() == Qt::Key_F2 && button("m_update")->isEnabled()) {
-            end_grid_edit();
-            button("m_update")->click();
-        } else if (e->key() == Qt::Key_F5 && button("m_append")->isEnabled()) {
-            button("m_append")->click();
-        }
-        e->accept();
-        return;
-    }
+    if (settings_.sale.f2f5 == 1 && save_and_new_keys(e, [this] { end_grid_edit(); })) return;
     documents::document_screen::keyPressEvent(e);
 }
 

@@ -503,27 +503,9 @@ void sale_sanad::build_pick_lists() {
     bind_lookup(stock, lookups_, session(), QStringLiteral("list_stock"));
     coded(stock, box("mstock"), box("mstock_code"));
     auto* center = pick("center_list");
-    if (restrictions().centre.trimmed().isEmpty()) {
-        bind_lookup(center, lookups_, session(), QStringLiteral("list_center"));
-    } else {
-        // Confined to the user's centre: a filtered copy that is not re-read.
-        const lookup_kind* k = lookups_.catalogue().find(QStringLiteral("list_center"));
-        db::row_set all = lookups_.rows(c, company, QStringLiteral("list_center"));
-        QStringList cols = all.columns();
-        std::vector<QVector<QVariant>> rows;
-        for (int i = 0; i < all.record_count(); ++i)
-            if (all.value_at(i, QStringLiteral("center_code")).toString().trimmed() == restrictions().centre.trimmed()) {
-                QVector<QVariant> r;
-                for (int j = 0; j < cols.size(); ++j) r << all.value_at(i, j);
-                rows.push_back(r);
-            }
-        std::vector<widgets::grid_column> columns;
-        for (const lookup_column& lc : k->columns) columns.push_back(document_column(lc.name, lc.caption, {}, lc.width));
-        center->set_columns(columns);
-        center->set_display_column(k->display_column);
-        center->set_value_column(k->value());
-        center->set_rows(db::row_set(cols, rows));
-    }
+    // Confined to the user's centre when he is bound to one.
+    bind_lookup(center, lookups_, session(), QStringLiteral("list_center"), QStringLiteral("center_code"),
+                restrictions().centre);
     coded(center, box("mcenter"), box("mcenter_code"));
 
     // The ledger account: the accounts allowed for sales, else every ledger account.

@@ -32,12 +32,6 @@ namespace {
 using documents::document_column;
 const QString msg_invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 
-db::row_set one_column(const QString& name, const QStringList& values) {
-    std::vector<QVector<QVariant>> rows;
-    for (const QString& v : values) rows.push_back({v});
-    return db::row_set({name}, rows);
-}
-
 QString plain_money(core::money m) {
     return m.rials() == 0 ? QString() : QString::number(m.rials());
 }
@@ -129,18 +123,9 @@ void sale_sanad::build_grid_lists() {
             fee_list_->set_rows(db::row_set({QStringLiteral("onvan"), QStringLiteral("fee")}, rows));
         });
     });
-    dish_list_ = new widgets::grid_drop_down(this);
-    dish_list_->setObjectName(QStringLiteral("dish_list"));
-    dish_list_->set_rows(one_column(QStringLiteral("explain"), masterdata::lists::coded_list_texts(c, 94, company)));
-    dish_serial_list_ = new widgets::grid_drop_down(this);
-    dish_serial_list_->setObjectName(QStringLiteral("dish_serial_list"));
-    dish_serial_list_->set_rows(one_column(QStringLiteral("explain"), masterdata::lists::coded_list_texts(c, 93, company)));
-    for (widgets::grid_drop_down* l : {dish_list_, dish_serial_list_}) {
-        l->set_columns({document_column(QStringLiteral("explain"), QStringLiteral("نام"), {}, 160)});
-        l->set_value_column(QStringLiteral("explain"));
-    }
-    lines_->attach_drop_down(QStringLiteral("dish"), dish_list_);
-    lines_->attach_drop_down(QStringLiteral("dish_serial"), dish_serial_list_);
+    const characteristic_lists characteristics = attach_characteristic_lists(this, lines_, session(), false);
+    dish_list_ = characteristics.dish;
+    dish_serial_list_ = characteristics.dish_serial;
 
     // The additions grid: the company's additions and deductions by name.
     additions_list_ = new widgets::grid_drop_down(this);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "sales/sale_proforma_checks.h"
 #include "sales/sale_proforma_grids.h"
 #include "platform/widgets/lookup_combo.h"
+#include "sales/sale_invoice_queries.h"
 #include "sales/sale_request.h"
 #include "sales/sale_request_store.h"
 #include "sales/sale_settings.h"
@@ -113,6 +115,14 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
 
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_proforma(); });
+    // Cancel shows the pro-forma shown before, or the first one when it is gone.
+    disconnect(button("m_cancel"), nullptr, this, nullptr);
+    connect(button("m_cancel"), &QPushButton::clicked, this, [this] {
+        guarded(n("m_cancel"), [this] {
+            show_or_first(adding() ? serial_before_new_ : loaded_.proforma.document.serial);
+            button("m_append")->setFocus();
+        });
+    });
     // The company's printed pro-forma form, which the print command reads.
     auto* form_factor = new QLineEdit(QStringLiteral("1"), entry);
     form_factor->setObjectName(n("form_factor"));
@@ -126,14 +136,25 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     // The user's saved grid layouts come first, so that the settings' hidden and locked columns
     // still apply over them.
     guarded(objectName(), [this] {
-        use_saved_layout(lines_, n("sale_sanad_pish.grd"));
+        use_saved_layout(lines_, n("sale_sanad_pish.grd"), {n("dish"), n("tolid_date")});
         use_saved_layout(results_, n("sale_sanad_pish3.grd"));
         use_saved_layout(result_lines_, n("sale_sanad_pish4.grd"));
     });
     guarded(objectName(), [this] { apply_settings(); });
     fit_to_work_area(QSize(1280, 800));
+    // The pro-forma shown first: the one asked for, else (or when it cannot be shown) the last
+    // within the restrictions.
     std::optional<qint64> first;
-    guarded(objectName(), [&] { first = open_serial != 0 ? std::optional<qint64>(open_serial) : last_serial(); });
+    guarded(objectName(), [&] {
+        if (open_serial != 0 &&
+            !invoice_visible(*this->session().conn, this->session().company, restrictions(), open_serial, sale_proforma_kind)) {
+            active_prompts().message(this, QStringLiteral(" شماره سند ") + QString::number(open_serial) +
+                                               QStringLiteral(" وجود ندارد "));
+            first = last_serial();
+        } else {
+            first = open_serial != 0 ? std::optional<qint64>(open_serial) : last_serial();
+        }
+    });
     show_serial(first);
 }
 
@@ -144,6 +165,18 @@ void sale_sanad_pish::apply_rights() {
         if (auto* c = findChild<QCheckBox*>(red ? n("mcontrol_red") : n("mcontrol_green")))
             c->setEnabled(editable && session().has_right(n(right)));
     }
+    // The picture saves go with the right to change pro-formas, the link boxes with the right to
+    // change links.
+    for (const char* name : {"picture_save", "picture_save1"})
+        if (auto* b = findChild<QPushButton*>(n(name))) b->setEnabled(can_update());
+    const bool links = session().has_right(n("MENU_SALE_ARTABAT_UPDATEABLE"));
+    for (const char* name : {"mfactor", "mrequest", "mrequest_stock"})
+        if (QLineEdit* b = box(name)) b->setReadOnly(!links);
+}
+
+void sale_sanad_pish::keyPressEvent(QKeyEvent* e) {
+    if (setup_.f2f5 == 1 && save_and_new_keys(e)) return;
+    documents::document_screen::keyPressEvent(e);
 }
 
 void sale_sanad_pish::copy_lines_of(QLineEdit* copy_box) {
@@ -197,17 +230,18 @@ sale_proforma_store sale_sanad_pish::store() {
     return sale_proforma_store(sale_invoice_context::from(session()));
 }
 
+// Navigation within the user's restrictions, as the invoice's, over the pro-formas.
 std::optional<qint64> sale_sanad_pish::first_serial() {
-    return proforma_serial_near(*session().conn, session().company, 0, 1);
+    return first_invoice_serial(*session().conn, session().company, restrictions(), sale_proforma_kind);
 }
 std::optional<qint64> sale_sanad_pish::last_serial() {
-    return proforma_serial_near(*session().conn, session().company, 0, -1);
+    return last_invoice_serial(*session().conn, session().company, restrictions(), sale_proforma_kind);
 }
 std::optional<qint64> sale_sanad_pish::serial_before(qint64 serial) {
-    return proforma_serial_near(*session().conn, session().company, serial, -1);
+    return invoice_serial_before(*session().conn, session().company, restrictions(), serial, sale_proforma_kind);
 }
 std::optional<qint64> sale_sanad_pish::serial_after(qint64 serial) {
-    return proforma_serial_near(*session().conn, session().company, serial, 1);
+    return invoice_serial_after(*session().conn, session().company, restrictions(), serial, sale_proforma_kind);
 }
 
 void sale_sanad_pish::empty_file() {
@@ -245,6 +279,7 @@ void sale_sanad_pish::show_person(const char* list, const char* name_box, const 
 }
 
 bool sale_sanad_pish::load_serial(qint64 serial) {
+    if (!invoice_visible(*session().conn, session().company, restrictions(), serial, sale_proforma_kind)) return false;
     auto l = store().load(serial);
     if (!l) return false;
     empty_file();
@@ -299,8 +334,27 @@ bool sale_sanad_pish::load_serial(qint64 serial) {
 }
 
 void sale_sanad_pish::begin_new() {
+    // Without `tik_refresh` the new pro-forma keeps the buyer, first agent, warehouse and centre
+    // of the one shown, with the codes behind them.
+    const char* kept[] = {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale",
+                          "mno_person_sale", "mstock", "mstock_code", "mcenter", "mcenter_code"};
+    std::vector<QString> values;
+    for (const char* name : kept) values.push_back(box(name)->text());
+    serial_before_new_ = mode() == screen_mode::shown ? loaded_.proforma.document.serial : 0;
     empty_file();
-    quietly([this] { date_->set_date_text(session().today); });
+    quietly([&] {
+        // Dated like the latest pro-forma, or today under the `add_new_date` setting read now.
+        const sale_max_min last = sale_max_min_date(*session().conn, session().company, sale_proforma_kind);
+        date_->set_date_text(last.any ? last.max_date : empty_date());
+        if (load_sale_settings(*session().conn, session().company).sale.add_new_date == 2)
+            date_->set_date_text(session().today);
+        if (setup_.tik_refresh != 0) return;
+        for (std::size_t i = 0; i < values.size(); ++i) box(kept[i])->setText(values[i]);
+        show_person("person_list", "Mperson", "mperson_code", values[1], values[0]);
+        show_person("person_sale_list", "mperson_sale", "mperson_code_sale", values[4], values[3]);
+        show_person("stock_list", "mstock", "mstock_code", values[7], values[6]);
+        show_person("center_list", "mcenter", "mcenter_code", values[9], values[8]);
+    });
 }
 
 void sale_sanad_pish::show_buyer() {
@@ -389,7 +443,8 @@ std::optional<QString> sale_sanad_pish::save_record() {
     r.proforma = read_proforma();
     r.new_proforma = adding();
     r.loaded = loaded_.identity;
-    r.checks = [this](sale_proforma& p) { check_proforma(*session().conn, session().company, p); };
+    const proforma_check_context checks{setup_.control_green == 1, setup_.alzam_factor_pish != 0, restrictions()};
+    r.checks = [this, checks](sale_proforma& p) { check_proforma(*session().conn, session().company, p, checks); };
     const proforma_save_outcome out =
         store().save(r, [this](const QString& q) { return active_prompts().yes_no(this, q); });
     if (out.refused) throw *out.refused;

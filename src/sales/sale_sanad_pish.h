@@ -7,8 +7,10 @@
 #include "sales/sale_invoice_rules.h"
 #include "sales/sale_line_lists.h"
 #include "sales/sale_proforma_store.h"
+#include "sales/sale_settings.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QTabWidget;
 
@@ -56,6 +58,7 @@ protected:
     bool load_serial(qint64 serial) override;
     void apply_rights() override;
     void mode_changed() override;
+    void keyPressEvent(QKeyEvent* e) override;
     void begin_new() override;
     std::optional<QString> save_record() override;
     void delete_record() override {}
@@ -107,7 +110,9 @@ private:
     void picture_button(const QString& name);
     void show_request_picture(bool next);
 
+    sale_setup setup_;  // the sales settings, read when the screen opens
     loaded_proforma loaded_;
+    qint64 serial_before_new_ = 0;  // the pro-forma shown when a new one was started
     invoice_totals totals_;
     lookup_lists lookups_;
     sale_line_lists line_lists_;

@@ -3,6 +3,8 @@
 // with its lists and price and discount buttons, the additions grid, and the settings that shape
 // them.
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -14,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "library/field_binding.h"
+#include "library/go_to_box.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
@@ -23,6 +26,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "masterdata/persons/open_person_code.h"
+#include "masterdata/shared_fields.h"
 #include "salesmgmt/sale_announcement_queries.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
@@ -62,7 +66,21 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
     };
     auto* serial = text_box(panel, "mserial", 10);
     serial->setReadOnly(true);
+    // A double-click on the serial opens the find box over it.
+    auto* find_serial = text_box(panel, "mfind_serial", 10, true);
+    attach_go_to_box(
+        serial, find_serial, [this] { return !adding(); },
+        [this](qint64 typed) {
+            if (!invoice_visible(*session().conn, session().company, restrictions(), typed, sale_proforma_kind))
+                return false;
+            if (!has_unsaved_edits() ||
+                active_prompts().yes_no(this, u" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود "_s))
+                show_serial(typed);
+            return true;
+        },
+        u" اين شماره سريال فاكتور وجود ندارد "_s);
     place(0, 0, new QLabel(u"سريال"_s, panel), serial);
+    g->addWidget(find_serial, 0, 1);
     date_ = date_edit(panel, "MDATE");
     watch(date_);
     place(0, 1, new QLabel(u"تاريخ"_s, panel), date_);
@@ -92,8 +110,6 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
         links->addWidget(push(panel, button_name, caption));
         links->addWidget(b);
     }
-    box("mfactor")->setReadOnly(true);
-    box("mrequest_stock")->setReadOnly(true);
     links->addStretch(1);
     g->addLayout(links, 3, 0, 1, 4);
     connect(findChild<QPushButton*>(n("SSCommand19")), &QPushButton::clicked, this,
@@ -263,10 +279,34 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
     auto* bar = new QWidget(page);
     auto* line_buttons = new QHBoxLayout(bar);
     line_buttons->setContentsMargins(0, 0, 0, 0);
+    auto* insert = push(bar, "insert_row", u"درج رديف"_s);
     auto* fees = push(bar, "sale_price1", u"اعلاميه فروش"_s);
     auto* discounts = push(bar, "calc_takhfif", u"محاسبه و ثبت في و تخفيف شرکتي"_s);
-    line_buttons->addWidget(fees);
-    line_buttons->addWidget(discounts);
+    auto* stocks = push(bar, "inv_stock", u"موجودي كالا در انبارهاي مختلف"_s);
+    auto* define_item = push(bar, "SSCommand3", u"تعريف كالا"_s);
+    for (QPushButton* b : {insert, fees, discounts, stocks, define_item}) line_buttons->addWidget(b);
+    // A blank line above the current one.
+    connect(insert, &QPushButton::clicked, this, [this] {
+        const int at = std::max(0, lines_->current_row());
+        lines_->insert_row(at);
+        lines_->set_current(at, n("part"));
+        lines_->setFocus();
+    });
+    // The current line's item in every warehouse, and in the item definitions (under the right to
+    // the warehouse's base data); nothing without a line.
+    const std::tuple<QPushButton*, const char*, const char*, QString> item_screens[] = {
+        {stocks, "inv_stock", "stock_inv_stock", u"موجودي كالا در انبارهاي مختلف"_s},
+        {define_item, "SSCommand3", "stock_part", u"تعريف كالا"_s}};
+    for (const auto& [b, name, screen, caption] : item_screens)
+        connect(b, &QPushButton::clicked, this, [this, name, screen, caption] {
+            guarded(n(name), [&] {
+                if (lines_->row_count() == 0) return;
+                if (n(screen) == u"stock_part"_s && !session().has_right(n("menu_stock_base"))) return;
+                const int row = std::max(0, lines_->current_row());
+                masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
+                open_named_screen(this, n(screen), caption);
+            });
+        });
     line_buttons->addStretch(1);
     line_buttons->addWidget(new QLabel(u"ليست كالاهاي مشابه"_s, bar));
     line_buttons->addWidget(make_similar_items_list(this, lines_, session()));
@@ -298,13 +338,18 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
 }
 
 void sale_sanad_pish::bind_header_lists() {
+    set_restrictions(read_sale_restrictions(*session().conn, session().company, session().user_name, "pish"),
+                     findChild<QLabel*>(n("msale_control_center")), findChild<QLabel*>(n("msale_control_person")));
     const std::tuple<const char*, const char*, const char*, const char*> picks[] = {
         {"person_list", "list_file_person", "Mperson", "mperson_code"},
         {"stock_list", "list_stock", "mstock", "mstock_code"},
         {"center_list", "list_center", "mcenter", "mcenter_code"}};
     for (const auto& [name, kind, name_box, code_box] : picks) {
         widgets::lookup_combo* p = pick(name);
-        bind_lookup(p, lookups_, session(), n(kind));
+        // The centres are confined to the user's centre when he is bound to one.
+        const bool centre = n(name) == u"center_list"_s;
+        bind_lookup(p, lookups_, session(), n(kind), centre ? n("center_code") : QString(),
+                    centre ? restrictions().centre : QString());
         require_in_list(p, this);
         connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
             box(name_box)->setText(p->currentText().trimmed());
@@ -316,8 +361,6 @@ void sale_sanad_pish::bind_header_lists() {
 }
 
 void sale_sanad_pish::bind_agent_lists() {
-    set_restrictions(read_sale_restrictions(*session().conn, session().company, session().user_name),
-                     findChild<QLabel*>(n("msale_control_center")), findChild<QLabel*>(n("msale_control_person")));
     const db::row_set agents = sale_agent_list(*session().conn, session().company, restrictions().marketer);
     const std::tuple<const char*, const char*, const char*, const char*> agent_picks[] = {
         {"person_sale_list", "mperson_sale", "mperson_code_sale", "mno_person_sale"},
@@ -342,6 +385,7 @@ void sale_sanad_pish::bind_line_lists() {
     // The lists of the lines grid.
     const qint64 info = load_sale_settings(*session().conn, session().company).sale.sale_information;
     line_lists_ = attach_sale_line_lists(this, lines_, lookups_, session(), info);
+    attach_characteristic_lists(this, lines_, session(), true);
 }
 
 // The company's additions and deductions, chosen by name in the additions grid.
@@ -376,6 +420,7 @@ void sale_sanad_pish::bind_addition_list() {
 
 void sale_sanad_pish::apply_settings() {
     const sale_settings s = load_sale_settings(*session().conn, session().company);
+    setup_ = s.sale;
     rounding_ = s.sale.rounding;
     fee_locked_ = s.sale.fee_edit_pish == 1;
     apply_proforma_line_settings(lines_, s, true);

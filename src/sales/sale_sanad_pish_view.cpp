@@ -16,6 +16,7 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
@@ -74,7 +75,8 @@ widgets::data_grid* list(QWidget* parent, const char* name, std::vector<widgets:
 
 // How the cartable and the answer name a pro-forma.
 stock::referred_kind proforma_referral() {
-    return {27, u"پيش فاکتور"_s, u"پيش فاکتور فروش به شماره سريال "_s, u"پيش فاکتور فروش به شماره سريال "_s};
+    return {27, u"پيش فاکتور"_s, u"پيش فاکتور فروش به شماره سريال "_s, u"پيش فاکتور فروش به شماره سريال "_s, {},
+            u" "_s};
 }
 
 const QString no_right = u"براي انجام اين عمل دسترسي لازم را نداريد"_s;
@@ -312,6 +314,7 @@ QWidget* sale_sanad_pish_view::build_picture_tab(const char* view_name, bool bro
 void sale_sanad_pish_view::show_proforma() {
     const auto l = sale_proforma_store(sale_invoice_context::from(session_)).load(serial_);
     if (!l) {
+        active_prompts().message(this, u" شماره سند "_s + QString::number(serial_) + u" وجود ندارد "_s);
         empty_file();
         return;
     }

@@ -73,6 +73,7 @@ const field<sf> sale_fields[] = {
     num("tik_refresh", &sf::tik_refresh),
     txt("hafez_maliat", &sf::hafez_maliat),
     num("alzam_factor_sale", &sf::alzam_factor_sale),
+    num("alzam_factor_pish", &sf::alzam_factor_pish),
     num("alzam_center", &sf::alzam_center),
     num("alzam_projeh", &sf::alzam_projeh),
     num("alzam_gharar", &sf::alzam_gharar),

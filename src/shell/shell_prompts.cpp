@@ -106,7 +106,16 @@ void dialog_prompts::run_comment(QWidget* screen, const QString& dialog) {
     d.setObjectName(dialog);
     d.setLayoutDirection(Qt::RightToLeft);
     // The books' comment dialogs whose caption is their own.
-    static const QHash<QString, QString> captions = {{u"sale_pish_comment"_s, u"فرم توضيحات دفتر  پيش فاكتور فروش"_s}};
+    static const QHash<QString, QString> captions = {
+        {u"sale_pish_comment"_s, u"فرم توضيحات دفتر  پيش فاكتور فروش"_s},
+        {u"sale_book_dish_comment"_s, u"فرم توضيحات دفتر فروش ظروف"_s},
+        {u"kharid_book_dish_comment"_s, u"فرم توضيحات دفتر خريد ظروف"_s},
+        {u"sale_book_dollar_comment"_s, u"فرم توضيحات دفتر فروش ارزي"_s},
+        {u"sale_book_expire_comment"_s, u"فرم توضيحات دفتر فروش با تاريخ اعتبار"_s},
+        {u"kharid_book_expire_comment"_s, u"فرم توضيحات دفتر خريد با تاريخ اعتبار"_s},
+        {u"sale_book_latin_comment"_s, u"فرم توضيحات دفتر فروش با كد بين المللي"_s},
+        {u"sale_book_serial_comment"_s, u"فرم توضيحات دفتر فروش با شماره سريال"_s},
+        {u"kharid_book_serial_comment"_s, u"فرم توضيحات دفتر خريد با شماره سريال"_s}};
     d.setWindowTitle(captions.value(dialog, u"توضيحات"_s));
     auto* lay = new QVBoxLayout(&d);
     auto* text = new QLineEdit(comment ? comment->text() : QString(), &d);

@@ -102,7 +102,8 @@ void send_referral_answer(db::connection& c, const reply_actor& who, const refer
                           "\"girandeh\", \"company\", \"no\", \"pasokh\", \"mozoh\", \"faras\", \"olaviat\", \"aghdam\", "
                           "\"pasokh2\", \"zaman_arja\") VALUES (?, ?, 0, ?, ?, ?, ?, '0', '', ?, ?, ?, ?, ?, ?)"),
            {item, context.sanad, who.today, empty_date, text(context.faras), who.company, text(context.mozoh),
-            text(who.user_name), QStringLiteral("فوري"), words + QString::number(serial) + QStringLiteral(" پاسخ داده شد "),
+            text(who.user_name), QStringLiteral("فوري"),
+            kind.reply_lead + words + QString::number(serial) + QStringLiteral(" پاسخ داده شد "),
             text(reply), now});
     c.exec(QStringLiteral("INSERT INTO \"dabir_carbar_control\" (\"datetime\", \"serial\", \"name\", \"amal\", "
                           "\"attach\", \"company\") VALUES (?, ?, ?, ?, ?, ?)"),

@@ -42,6 +42,9 @@ struct referred_kind {
     QString viewing_words = words;
     // Words the usage-log row of an answer ends with (empty unless the kind adds some).
     QString audit_tail = QString();
+    // What the answer's message to the sender starts with before `words` (a blank for the kinds
+    // whose message begins with one).
+    QString reply_lead = QString();
 };
 referred_kind referred_slip(documents::slip_kind kind);
 

@@ -196,6 +196,27 @@ TEST_P(report_screens_test, summary_calculates_at_opening_and_its_checks_stop_at
     screen->close();
 }
 
+// The purchase summary's two checks, in its own words, always walk the whole list from its first
+// row, and an all-clear comes back to that row.
+TEST_P(report_screens_test, purchase_summary_checks_walk_the_whole_list) {
+    book_test::fill_purchases(conn());
+    auto* screen = new reports::sale_summary_screen(s, report_side::kharid);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_GT(screen->grid(1)->row_count(), 0);
+    EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("SSCommand2"))->text(), QStringLiteral("كنترل ترتيب سريال"));
+    EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("SSCommand3"))->text(), QStringLiteral("كنترل ترتيب تاريخ"));
+    EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("SSCommand4")), nullptr);
+    screen->grid(1)->set_current(screen->grid(1)->row_count() - 1, screen->grid(1)->column_name(0));
+    const QString first = screen->check(reports::order_check::date);
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(screen->check(reports::order_check::date), first);  // again from the first row
+    if (first == QStringLiteral(" مشكلي از نظر ترتيب تاريخ در محدوده انتخاب شده وجود ندارد  ")) {
+        EXPECT_EQ(screen->grid(1)->current_row(), 0);
+    }
+    screen->close();
+}
+
 TEST_P(report_screens_test, purchase_book_lists_purchases_and_its_hand_overs_check_right_stocktaking_and_rows) {
     book_test::fill_purchases(conn());
     auto* screen = new reports::kharid_book_screen(s);
@@ -334,6 +355,21 @@ TEST_P(report_screens_test, the_pro_forma_book_prints_its_line_lists_by_the_colu
     EXPECT_EQ(texts_of(part.document, u"person_sale2_name"_s), QStringList{u"ويزيتور"_s});
     EXPECT_EQ(texts_of(part.document, u"UNIT"_s).size(), 2);
     EXPECT_TRUE(texts_of(reports::print_book(u"sale_book_pish2_REP"_s, items, t, s).document, u"mstock"_s).isEmpty());
+
+    // The summary tab's list: one line per pro-forma under the design title, with its totals.
+    const db::row_set summary({u"serial"_s, u"date"_s, u"person_name"_s, u"person_sale_name"_s, u"center_name"_s,
+                               u"sum_amount"_s, u"sum_amount_f"_s},
+                              {{7, u"1403/02/01"_s, u"احمدي"_s, u"كريمي"_s, u"مركز"_s, 12000, 13080},
+                               {8, u"1403/02/03"_s, u"رضايي"_s, u""_s, u"مركز"_s, 750, 817}});
+    ASSERT_TRUE(print_layouts::has(u"sale_detail_sanad_pish_rep"_s));
+    reports::book_print_texts st;
+    st.agent = u"كليه نماينده هاي فروش"_s;
+    const reports::printed_book listed = reports::print_book(u"sale_detail_sanad_pish_rep"_s, summary, st, s);
+    EXPECT_EQ(texts_of(listed.document, u"Label11"_s), QStringList{u"خلاصه پيش فاكتور فروش"_s});
+    EXPECT_EQ(texts_of(listed.document, u"serial"_s), (QStringList{u"7"_s, u"8"_s}));
+    EXPECT_EQ(texts_of(listed.document, u"radif"_s), (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_EQ(texts_of(listed.document, u"grand_sum_amount_f"_s), QStringList{u"13,897"_s});
+    EXPECT_EQ(texts_of(listed.document, u"Mperson_sale"_s), QStringList{u"كليه نماينده هاي فروش"_s});
 }
 
 TEST_P(report_screens_test, books_and_summaries_print_their_grid_rows_in_the_grid_order_with_totals) {

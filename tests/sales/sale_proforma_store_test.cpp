@@ -12,6 +12,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
 #include "platform/db/row_set.h"
+#include "sales/sale_proforma_checks.h"
 #include "sales/sale_proforma_queries.h"
 #include "test_db.h"
 
@@ -25,6 +26,12 @@ const QString controlled_no_delete = QStringLiteral("سند تاييد كنتر�
 const QString final_no_save = QStringLiteral("سند قطعي شده ميباشد .... ثبت امكان پذير نيست");
 const QString not_final = QStringLiteral(" پيش فاكتور فروش غير قطعي ميباشد ");
 const QString conversion_refused = QStringLiteral(" صدور فاكتور فروش امكان پذير نميباشد شماره سريال ");
+const QString no_credit = QStringLiteral("اعتبار لازم وجود ندارد ... ثبت امکان پذير نيست");
+const QString controlled_no_save = QStringLiteral("سند تاييد كنترل شده است .... ثبت امكان پذير نيست");
+const QString no_agent = QStringLiteral("نام نماينده فروش مشخص نشده است ..... ثبت امكان پذير نيست");
+const QString no_centre = QStringLiteral("مركز مشخص نشده است ..... مركز بايد مشخص گردد");
+const QString no_characteristic =
+    QStringLiteral("خطا در خط 1\nمشخصه وارد نشده است اجبار در ورود مشخصه وجود دارد");
 
 class sale_proforma_store_test : public test_db::backend_test {
 protected:
@@ -219,6 +226,141 @@ TEST_P(sale_proforma_store_test, the_search_lists_what_each_filter_names) {
     } catch (const refusal& r) {
         EXPECT_EQ(r.focus(), QStringLiteral("mfee1"));
     }
+}
+
+// The checks before a save under the settings and the user's restrictions, in their order.
+TEST_P(sale_proforma_store_test, checks_of_marks_restrictions_and_characteristics) {
+    using ctx = sales::proforma_check_context;
+    struct check_case {
+        const char* what;
+        std::function<void(sales::sale_proforma&, ctx&)> set;
+        QString message;  // '' passes
+    };
+    const std::vector<check_case> cases = {
+        {"plain", [](sales::sale_proforma&, ctx&) {}, {}},
+        {"a mark without the setting", [](sales::sale_proforma& p, ctx&) { p.document.control_red = true; }, {}},
+        {"a mark under the setting",
+         [](sales::sale_proforma& p, ctx& x) {
+             p.document.control_green = true;
+             x.control_green = true;
+         },
+         controlled_no_save},
+        {"no agent under a marketer restriction",
+         [](sales::sale_proforma& p, ctx& x) {
+             p.document.person_sale.clear();
+             x.restrictions.marketer = QStringLiteral("2001");
+         },
+         no_agent},
+        {"no centre under a centre restriction",
+         [](sales::sale_proforma& p, ctx& x) {
+             p.document.center.clear();
+             x.restrictions.centre = QStringLiteral("01");
+         },
+         no_centre},
+        {"a line without characteristic when they are compulsory",
+         [](sales::sale_proforma&, ctx& x) { x.alzam_factor_pish = true; }, no_characteristic},
+        {"a line with its second characteristic",
+         [](sales::sale_proforma& p, ctx& x) {
+             x.alzam_factor_pish = true;
+             for (auto& l : p.document.lines) l.dish_serial = QStringLiteral("12");
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        sales::sale_proforma p = proforma_test::sample(1);
+        p.document.person_sale = QStringLiteral("2001");
+        ctx x;
+        c.set(p, x);
+        try {
+            sales::check_proforma(conn(), 1, p, x);
+            EXPECT_TRUE(c.message.isEmpty()) << c.what << ": passed";
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), c.message) << c.what;
+        }
+    }
+}
+
+// The credit check of the save: who carries the pro-forma's credit and whether it is approved,
+// by the setting and the persons' ceilings; a refusal writes nothing.
+TEST_P(sale_proforma_store_test, the_credit_check_decides_approval_and_holders) {
+    for (const char* t : {"nagad_sanad", "nagad_sanad_factor"})
+        if (!conn().table_exists(QString::fromLatin1(t))) masterdata_test::create_tables(conn(), {QString::fromLatin1(t)});
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, hasab, company) VALUES ('2001', "
+                               "'نماينده', 'فروش', 0, 1)"));
+    struct credit_case {
+        const char* what;
+        int control_atabar;
+        double buyer_ceiling, agent_ceiling;
+        int buyer_refuses;
+        bool refused;
+        qint64 tayid;
+        QString person_atabar, person_sale_atabar;
+    };
+    const credit_case cases[] = {
+        {"no check", 0, 1e12, 1e12, 0, false, 0, {}, {}},
+        {"buyer without a ceiling", 1, 0, 0, 1, false, 0, {}, {}},
+        {"buyer within his credit", 1, 1e12, 0, 0, false, 1, QStringLiteral("1001"), {}},
+        {"buyer over his credit", 1, 1, 0, 0, false, 0, {}, {}},
+        {"buyer over his credit, refusing", 1, 1, 0, 1, true, 0, {}, {}},
+        {"agent within his credit", 2, 1, 1e12, 1, false, 1, {}, QStringLiteral("2001")},
+        {"both, the agent over", 3, 1e12, 1, 0, false, 0, {}, {}},
+        {"both within", 3, 1e12, 1e12, 0, false, 1, QStringLiteral("1001"), QStringLiteral("2001")},
+    };
+    qint64 saved = 0;
+    for (const auto& c : cases) {
+        conn().exec(QStringLiteral("UPDATE sale_setup SET control_atabar = ? WHERE company = 1"), {c.control_atabar});
+        conn().exec(QStringLiteral("UPDATE file_person SET atabar = ?, atabar3 = ? WHERE company = 1 AND serial = '1001'"),
+                    {c.buyer_ceiling, c.buyer_refuses});
+        conn().exec(QStringLiteral("UPDATE file_person SET atabar = ? WHERE company = 1 AND serial = '2001'"),
+                    {c.agent_ceiling});
+        sales::sale_proforma p = proforma_test::sample(1);
+        p.document.person_sale = QStringLiteral("2001");
+        p.document.person_sale_name = QStringLiteral("نماينده فروش");
+        sales::proforma_save_request r;
+        r.proforma = p;
+        const auto out = store().save(r, [](const QString&) { return true; });
+        if (c.refused) {
+            ASSERT_TRUE(out.refused) << c.what;
+            EXPECT_EQ(out.refused->message(), no_credit) << c.what;
+            EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3")), saved) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(out.saved()) << c.what;
+        ++saved;
+        const auto loaded = store().load(out.serial);
+        ASSERT_TRUE(loaded) << c.what;
+        EXPECT_EQ(loaded->proforma.document.tayid, c.tayid) << c.what;
+        EXPECT_EQ(loaded->proforma.document.person_atabar.trimmed(), c.person_atabar) << c.what;
+        EXPECT_EQ(loaded->proforma.document.person_sale_atabar.trimmed(), c.person_sale_atabar) << c.what;
+    }
+
+    // An approved pro-forma saved again unchanged needs no more credit than it already holds.
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_atabar = 1 WHERE company = 1"));
+    conn().exec(QStringLiteral("UPDATE file_person SET atabar = 1e12, atabar3 = 1 WHERE company = 1 AND serial = '1001'"));
+    sales::proforma_save_request r;
+    r.proforma = proforma_test::sample(1);
+    const auto first = store().save(r, [](const QString&) { return true; });
+    ASSERT_TRUE(first.saved());
+    auto loaded = store().load(first.serial);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->proforma.document.tayid, 1);
+    // A ceiling of exactly the credit the approved pro-formas use leaves nothing over, which is
+    // enough for the unchanged pro-forma and too little for a new one.
+    const double used = conn()
+                            .scalar(QStringLiteral("SELECT SUM(sum_amount_f) FROM sale_book WHERE company = 1 AND "
+                                                   "no_sanad = 3 AND tayid = 1 AND person_atabar = '1001'"))
+                            .toDouble();
+    conn().exec(QStringLiteral("UPDATE file_person SET atabar = ? WHERE company = 1 AND serial = '1001'"), {used});
+    sales::proforma_save_request again;
+    again.proforma = loaded->proforma;
+    again.new_proforma = false;
+    again.loaded = loaded->identity;
+    const auto resaved = store().save(again, [](const QString&) { return false; });
+    ASSERT_TRUE(resaved.saved()) << (resaved.refused ? resaved.refused->message().toStdString() : std::string());
+    EXPECT_EQ(store().load(first.serial)->proforma.document.tayid, 1);
+    const auto refused = store().save(r, [](const QString&) { return true; });
+    ASSERT_TRUE(refused.refused);
+    EXPECT_EQ(refused.refused->message(), no_credit);
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_proforma_store_test);

@@ -100,6 +100,8 @@ TEST_P(sale_proforma_view_test, shows_the_stored_proforma_and_stores_nothing_typ
     EXPECT_TRUE(said.messages.empty());
 
     sales::sale_sanad_pish_view missing(session, 9);
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" شماره سند 9 وجود ندارد "));
     EXPECT_FALSE(missing.shown());
     EXPECT_EQ(box(missing, "mserial")->text(), QStringLiteral("0"));
     EXPECT_FALSE(box(missing, "mno_pish")->isEnabled());
@@ -123,6 +125,11 @@ TEST_P(sale_proforma_view_test, the_referral_reply_reaches_the_sender) {
     EXPECT_EQ(marked, 40);
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("inbox = 40 AND ok = 0 AND pasokh = 'عدم تاييد سند'")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("girandeh = 'فرستنده' AND pasokh2 = 'عدم تاييد سند'")), 1);
+    // The message and the usage-log row name the pro-forma in the system's words.
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT aghdam FROM dabir_inbox WHERE girandeh = 'فرستنده'")).toString(),
+              QStringLiteral(" پيش فاکتور فروش به شماره سريال 1 پاسخ داده شد "));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM dabir_carbar_control WHERE amal = 'پاسخ'")).toString(),
+              QStringLiteral(" پيش فاکتور فروش به شماره سريال  1 ارسال شده از فرستنده"));  // numbers as usage logs write them
 
     // A row about another pro-forma leaves the reply closed.
     cartable_link::item other = item;

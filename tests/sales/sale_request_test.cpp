@@ -292,6 +292,19 @@ TEST_P(sale_request_test, the_search_tab_combines_its_filters) {
     EXPECT_EQ(said.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
 }
 
+// The marketer control of the requests is the user's row that allows requests, not invoices.
+TEST_P(sale_request_test, the_marketer_control_is_the_row_that_allows_requests) {
+    conn().exec(QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, sale, pish, request) "
+                               "VALUES ('كاربر', '2001', 1, 0, 'دارد', 'دارد', '')"));
+    {
+        sales::sale_request_screen screen(session);
+        EXPECT_TRUE(screen.findChild<QLabel*>(QStringLiteral("msale_control_person"))->isHidden());
+    }
+    conn().exec(QStringLiteral("UPDATE sale_control_bazar SET sale = '', request = 'دارد'"));
+    sales::sale_request_screen screen(session);
+    EXPECT_FALSE(screen.findChild<QLabel*>(QStringLiteral("msale_control_person"))->isHidden());
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_request_test);
 
 }  // namespace

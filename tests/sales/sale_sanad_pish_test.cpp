@@ -1,7 +1,11 @@
 // The pro-forma screen driven offscreen on both back-ends: one pro-forma typed, an unknown buyer
 // code refused, the save refused without a buyer, then saved, shown again and deleted.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -9,6 +13,8 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "sales/sale_pish_final.h"
 #include "sales/sale_sanad_pish.h"
@@ -165,6 +171,10 @@ TEST_P(sale_sanad_pish_test, the_sellers_list_follows_the_current_lines_item) {
 TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
     sales::sale_sanad_pish screen(session);
     screen.button("m_append")->click();
+    // The company's first pro-forma starts undated (there is no latest one to take the date of).
+    auto* date = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"));
+    EXPECT_EQ(date->date_text(), QStringLiteral("    /  /  "));
+    date->set_date_text(QStringLiteral("1403/05/20"));
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_NE(lines, nullptr);
     type(lines, 0, "part", QStringLiteral("P"));
@@ -230,6 +240,10 @@ TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
 TEST_P(sale_sanad_pish_test, the_tax_row_and_a_lump_discount_reach_the_totals_the_review_shows) {
     sales::sale_sanad_pish screen(session);
     screen.button("m_append")->click();
+    // The company's first pro-forma starts undated (there is no latest one to take the date of).
+    auto* date = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"));
+    EXPECT_EQ(date->date_text(), QStringLiteral("    /  /  "));
+    date->set_date_text(QStringLiteral("1403/05/20"));
     choose(screen, "person_list", QStringLiteral("نمونه خريدار"));
     EXPECT_EQ(box(screen, "mperson_code")->text(), QStringLiteral("1001"));
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
@@ -280,6 +294,146 @@ TEST_P(sale_sanad_pish_test, the_tax_row_and_a_lump_discount_reach_the_totals_th
         EXPECT_EQ(view.findChild<QLabel*>(QString::fromLatin1(total))->text(),
                   screen.findChild<QLabel*>(QString::fromLatin1(total))->text());
     }
+}
+
+// A user bound to a sales agent browses only that agent's pro-formas and is told when another
+// is asked for; a new pro-forma keeps the parties of the one shown and the latest date, or today's
+// under the setting; F5 and F2 work only under theirs; the link boxes follow the links right.
+TEST_P(sale_sanad_pish_test, restricted_browsing_new_proformas_and_keys) {
+    for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(proforma_test::save_new(conn(), proforma_test::sample(seed)), seed);
+    conn().exec(QStringLiteral("UPDATE sale_book SET person_sale = '2001' WHERE no_sanad = 3 AND serial IN (1, 3)"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET person_sale = '' WHERE no_sanad = 3 AND serial = 2"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET date = '1403/05/25' WHERE no_sanad = 3 AND serial = 2"));
+    conn().exec(QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, sale, pish) "
+                               "VALUES ('كاربر', '2001', 1, 0, '', 'دارد')"));
+    {
+        sales::sale_sanad_pish screen(session, 2);
+        ASSERT_FALSE(said.messages.empty());
+        EXPECT_EQ(said.messages.back(), QStringLiteral(" شماره سند 2 وجود ندارد "));
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+        screen.button("m_pre")->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+        screen.button("m_next")->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+    }
+    conn().exec(QStringLiteral("DELETE FROM sale_control_bazar"));
+
+    struct new_case {
+        int tik_refresh, add_new_date;
+        QString date, buyer;
+    } cases[] = {{0, 1, QStringLiteral("1403/05/25"), QStringLiteral("1001")},
+                 {1, 2, QStringLiteral("1403/06/02"), QString()}};
+    session.today = QStringLiteral("1403/06/02");
+    for (const auto& c : cases) {
+        conn().exec(QStringLiteral("UPDATE sale_setup SET tik_refresh = ?, add_new_date = ? WHERE company = 1"),
+                    {c.tik_refresh, c.add_new_date});
+        sales::sale_sanad_pish screen(session, 1);
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+        screen.button("m_append")->click();
+        EXPECT_EQ(screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->date_text(), c.date);
+        EXPECT_EQ(box(screen, "mperson_code")->text(), c.buyer) << c.tik_refresh;
+        EXPECT_EQ(box(screen, "mstock_code")->text().isEmpty(), c.buyer.isEmpty()) << c.tik_refresh;
+        said.answers = {true};
+        screen.button("m_cancel")->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    }
+    {
+        // Cancel after deleting, under the screen, the pro-forma shown before: the first one.
+        sales::sale_sanad_pish screen(session, 3);
+        screen.button("m_append")->click();
+        conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = 0 WHERE no_sanad = 3 AND serial = 3"));
+        said.answers = {true};
+        screen.button("m_cancel")->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+        conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = 1 WHERE no_sanad = 3 AND serial = 3"));
+    }
+
+    // F5 starts a new pro-forma only under the setting.
+    for (int f2f5 : {0, 1}) {
+        conn().exec(QStringLiteral("UPDATE sale_setup SET f2f5 = ? WHERE company = 1"), {f2f5});
+        sales::sale_sanad_pish screen(session);
+        QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(&screen, &f5);
+        EXPECT_EQ(screen.adding(), f2f5 == 1) << f2f5;
+        EXPECT_EQ(box(screen, "mfactor")->isReadOnly(), true);
+        EXPECT_EQ(box(screen, "mrequest")->isReadOnly(), true);
+    }
+    session.rights << QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE");
+    sales::sale_sanad_pish screen(session);
+    EXPECT_FALSE(box(screen, "mrequest")->isReadOnly());
+    EXPECT_FALSE(box(screen, "mfactor")->isReadOnly());
+
+    // The find box over the serial, opened by a double-click.
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+    for (const auto& [typed, shown, notice] :
+         {std::tuple{"1", "1", false}, std::tuple{"9", "1", true}, std::tuple{"2.5", "1", true}}) {
+        said.notices.clear();
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(box(screen, "mserial"), &click);
+        QLineEdit* find = box(screen, "mfind_serial");
+        ASSERT_FALSE(find->isHidden()) << typed;
+        find->setText(QString::fromLatin1(typed));
+        emit find->editingFinished();
+        EXPECT_TRUE(find->isHidden()) << typed;
+        EXPECT_EQ(box(screen, "mserial")->text(), QString::fromLatin1(shown)) << typed;
+        EXPECT_EQ(!said.notices.empty(), notice) << typed;
+        if (notice) {
+            EXPECT_EQ(said.notices.back(), QStringLiteral(" اين شماره سريال فاكتور وجود ندارد ")) << typed;
+        }
+    }
+    // A blank line is inserted above the current one.
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    const int before = lines->row_count();
+    screen.findChild<QPushButton*>(QStringLiteral("insert_row"))->click();
+    EXPECT_EQ(lines->row_count(), before + 1);
+    EXPECT_EQ(lines->text(0, QStringLiteral("part")), QString());
+}
+
+// A saved lines layout from before the grid had the characteristic and production-date columns
+// is replaced by the designed one; a current one is kept.
+TEST_P(sale_sanad_pish_test, an_out_of_date_lines_layout_is_replaced) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session.layout_report_folder = folder.path();
+    const QString path = folder.filePath(QStringLiteral("sale_sanad_pish.grd"));
+    for (const bool current : {false, true}) {
+        widgets::grid_layout saved;
+        saved.columns.push_back({QStringLiteral("part"), QStringLiteral("كد كالا"), 321});
+        saved.columns.push_back({QStringLiteral("tolid_date"), QStringLiteral("تاريخ توليد"), 80});
+        if (current) saved.columns.push_back({QStringLiteral("dish"), QStringLiteral("مشخصه"), 80});
+        ASSERT_TRUE(widgets::grid_layout_file::write(path, saved));
+        { sales::sale_sanad_pish screen(session); }
+        widgets::grid_layout now;
+        ASSERT_TRUE(widgets::grid_layout_file::read(path, now));
+        const bool has_dish = std::any_of(now.columns.begin(), now.columns.end(),
+                                          [](const auto& c) { return c.name == QStringLiteral("dish"); });
+        EXPECT_TRUE(has_dish) << current;
+        EXPECT_EQ(now.columns.size() > 3, !current) << current;
+    }
+}
+
+// The lines' characteristic lists: the first characteristic must be one of its list, the second
+// is not checked; an entry added meanwhile is offered when the list opens again.
+TEST_P(sale_sanad_pish_test, the_first_characteristic_is_checked_against_its_list) {
+    conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                               "('1', 'قرمز', 94, 1, '1'), ('1', 'كوچك', 93, 1, '1')"));
+    sales::sale_sanad_pish screen(session);
+    auto* dish = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("dish_list"));
+    auto* dish_serial = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("dish_serial_list"));
+    ASSERT_NE(dish, nullptr);
+    ASSERT_NE(dish_serial, nullptr);
+    EXPECT_TRUE(dish->validate(QStringLiteral(" قرمز ")));
+    EXPECT_TRUE(dish->validate(QString()));
+    said.messages.clear();
+    EXPECT_FALSE(dish->validate(QStringLiteral("آبي")));
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), invalid_code);
+    EXPECT_TRUE(dish_serial->validate(QStringLiteral("هر چه")));
+    conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                               "('2', 'آبي', 94, 1, '2')"));
+    emit dish->opened();
+    EXPECT_TRUE(dish->validate(QStringLiteral("آبي")));
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_sanad_pish_test);
