@@ -23,7 +23,7 @@ namespace accounting {
 
 namespace {
 
-struct layout_spec {
+struct receivable_layout {
     QString layout;
     QString screen;     // the screen that prints it alone; empty when a print rule picks it by tab
     int grid;           // the grid whose rows it prints
@@ -31,8 +31,8 @@ struct layout_spec {
     bool counted;       // the detail's `radif` is a running number
 };
 
-const std::vector<layout_spec>& specs() {
-    static const std::vector<layout_spec> list = {
+const std::vector<receivable_layout>& receivable_layouts() {
+    static const std::vector<receivable_layout> list = {
         {u"sale_HASAB_debit_REP"_s, {}, 1, u"sale_HASAB_debit"_s, true},
         {u"sale_HASAB_debit1_REP"_s, {}, 2, u"sale_HASAB_debit"_s, true},
         {u"sale_taraz_tafkik_rep"_s, {}, 5, {}, true},
@@ -46,8 +46,8 @@ const std::vector<layout_spec>& specs() {
     return list;
 }
 
-const layout_spec* find_spec(const QString& layout) {
-    for (const layout_spec& s : specs())
+const receivable_layout* find_receivable_layout(const QString& layout) {
+    for (const receivable_layout& s : receivable_layouts())
         if (s.layout.compare(layout, Qt::CaseInsensitive) == 0) return &s;
     return nullptr;
 }
@@ -72,10 +72,10 @@ QString current_text(QWidget* screen, int grid, const QString& column) {
 }
 
 // The preview's caption: " گزارش چاپي ", the report title and the side the list belongs to.
-QString preview_caption(const session_state& s, const layout_spec& spec) {
-    if (spec.title_key.isEmpty()) return u" گزارش چاپي "_s + u" گزارش ريز اسناد "_s + u" & حسابداري مالي "_s;
-    const QString title = s.conn ? get_report_title(*s.conn, s.company, spec.title_key) : QString();
-    const bool purchase = spec.layout.startsWith(u"kharid"_s, Qt::CaseInsensitive);
+QString preview_caption(const session_state& s, const receivable_layout& entry) {
+    if (entry.title_key.isEmpty()) return u" گزارش چاپي "_s + u" گزارش ريز اسناد "_s + u" & حسابداري مالي "_s;
+    const QString title = s.conn ? get_report_title(*s.conn, s.company, entry.title_key) : QString();
+    const bool purchase = entry.layout.startsWith(u"kharid"_s, Qt::CaseInsensitive);
     return u" گزارش چاپي "_s + title + (purchase ? u" & خريد "_s : u" & فروش "_s);
 }
 
@@ -101,21 +101,21 @@ struct ledger_sides {
 
 report::report_document render_receivables_layout(QWidget* screen, const QString& layout, QString* message) {
     session_state& s = current_session();
-    const layout_spec* spec = find_spec(layout);
-    if (!spec || !screen) return {};
-    report::loaded_layout loaded = report::load_layout(spec->layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    const receivable_layout* entry = find_receivable_layout(layout);
+    if (!entry || !screen) return {};
+    report::loaded_layout loaded = report::load_layout(entry->layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
-    auto* g = screen->findChild<widgets::data_grid*>(u"SSDBGrid%1"_s.arg(spec->grid));
+    auto* g = screen->findChild<widgets::data_grid*>(u"SSDBGrid%1"_s.arg(entry->grid));
     db::row_set copy = g && g->bound() ? g->source().clone() : db::row_set();
     copy.move_first();
     run.set_data(copy);
     const QString title =
-        spec->title_key.isEmpty() ? QString() : u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, spec->title_key) : QString());
-    const bool second_date = spec->layout == u"sale_HASAB_debit1_REP"_s || spec->layout == u"sale_taraz_tafkik_rep"_s;
+        entry->title_key.isEmpty() ? QString() : u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, entry->title_key) : QString());
+    const bool second_date = entry->layout == u"sale_HASAB_debit1_REP"_s || entry->layout == u"sale_taraz_tafkik_rep"_s;
     const QString date = date_text(screen, second_date ? u"mdate2"_s : u"mdate1"_s);
-    const QString person_name = current_text(screen, spec->layout == u"sale_taraz_tafkik_rep"_s ? 2 : 1, u"person_name"_s);
+    const QString person_name = current_text(screen, entry->layout == u"sale_taraz_tafkik_rep"_s ? 2 : 1, u"person_name"_s);
     const QString person = current_text(screen, 1, u"person"_s);
     const bool with_sanad = ticked(screen, u"with_sanad"_s);
     run.hooks.start = [&](report::report_run& r) {
@@ -134,7 +134,7 @@ report::report_document render_receivables_layout(QWidget* screen, const QString
     };
     ledger_sides sides;
     const bool ledger = run.has_control(u"Field349"_s) || run.has_control(u"Field350"_s);
-    const bool counted = spec->counted;
+    const bool counted = entry->counted;
     run.hooks.fetch = [&sides, ledger, counted](report::report_run& r) {
         if (counted && r.has_control(u"radif"_s)) r.ctl(u"radif"_s).text = QString::number(r.record_number());
         if (!ledger) return;
@@ -158,9 +158,9 @@ report::report_document render_receivables_layout(QWidget* screen, const QString
 }
 
 void declare_receivables_layouts() {
-    for (const layout_spec& spec : specs()) {
-        const QString layout = spec.layout;
-        const int grid = spec.grid;
+    for (const receivable_layout& entry : receivable_layouts()) {
+        const QString layout = entry.layout;
+        const int grid = entry.grid;
         auto show = [layout, grid](QWidget* screen) {
             if (!screen) return;
             auto* g = screen->findChild<widgets::data_grid*>(u"SSDBGrid%1"_s.arg(grid));
@@ -168,7 +168,7 @@ void declare_receivables_layouts() {
             guarded(screen, layout, [&] {
                 QString message;
                 report::report_document doc = render_receivables_layout(screen, layout, &message);
-                if (const layout_spec* spec = find_spec(layout)) doc.title = preview_caption(current_session(), *spec);
+                if (const receivable_layout* entry = find_receivable_layout(layout)) doc.title = preview_caption(current_session(), *entry);
                 if (!message.isEmpty()) active_prompts().notice(screen, message);
                 auto* preview = new report::report_preview(std::move(doc));
                 preview->setAttribute(Qt::WA_DeleteOnClose);
@@ -176,10 +176,10 @@ void declare_receivables_layouts() {
                 show_form(preview);
             });
         };
-        if (spec.screen.isEmpty())
+        if (entry.screen.isEmpty())
             print_layouts::add(layout, show);
         else
-            print_layouts::add({layout, show, spec.screen, u"SSDBGrid%1"_s.arg(grid)});
+            print_layouts::add({layout, show, entry.screen, u"SSDBGrid%1"_s.arg(grid)});
     }
 }
 
