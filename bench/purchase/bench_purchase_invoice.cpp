@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "accounting/voucher_store.h"
@@ -25,6 +26,7 @@
 #include "salesmgmt/sale_announcement_queries.h"
 #include "sales/sale_invoice_rules.h"
 #include "schema/schema_sequence.h"
+#include "statement_profile.h"
 #include "stock/stock_slip_store.h"
 #include "trade_data.h"
 
@@ -76,6 +78,11 @@ figures run(db::backend kind, const QString& folder, int invoices) {
         for (const salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(c, company))
             if (k.arzesh == 1) vat = k;
 
+        // ZAVLIN_BENCH_PROFILE=1 prints where the saves spend their time (SQLite), with each
+        // statement's longest run and how many runs took 5 ms or more.
+        std::unique_ptr<bench::statement_profile> profile;
+        if (qEnvironmentVariableIntValue("ZAVLIN_BENCH_PROFILE") == 1)
+            profile = std::make_unique<bench::statement_profile>(c);
         std::vector<double> times;
         times.reserve(size_t(invoices));
         purchase::kharid_save_outcome first;
@@ -110,6 +117,11 @@ figures run(db::backend kind, const QString& folder, int invoices) {
         }
         f.save_p50_ms = bench::percentile(times, 0.50);
         f.save_p99_ms = bench::percentile(times, 0.99);
+        if (profile) {
+            std::fprintf(stderr, "-- %s: %d saves\n", qPrintable(db::backend_name(kind)), int(times.size()));
+            profile->print(stderr, 30);
+            profile.reset();
+        }
 
         if (!f.failed) {
             // Invoices are stored final; a final invoice cannot be deleted: invoice 1 is taken

@@ -29,8 +29,11 @@ int statement_profile::on_trace(unsigned kind, void* self, void* statement, void
     auto* me = static_cast<statement_profile*>(self);
     const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
     entry& e = me->by_text_[QString::fromUtf8(sql ? sql : "?").simplified()];
+    const qint64 ns = qint64(*static_cast<sqlite3_int64*>(elapsed));
     ++e.count;
-    e.nanoseconds += qint64(*static_cast<sqlite3_int64*>(elapsed));
+    e.nanoseconds += ns;
+    e.longest = std::max(e.longest, ns);
+    if (ns >= 5'000'000) ++e.slow;
     return 0;
 }
 
@@ -47,8 +50,10 @@ void statement_profile::print(std::FILE* out, int top) const {
     std::fprintf(out, "-- statements: %lld runs, %.1f ms in all\n", static_cast<long long>(count), total / 1e6);
     for (int i = 0; i < std::min<int>(top, int(rows.size())); ++i) {
         const auto& [sql, e] = rows[size_t(i)];
-        std::fprintf(out, "%9.1f ms %8lld x %8.3f ms  %s\n", e.nanoseconds / 1e6, static_cast<long long>(e.count),
-                     e.nanoseconds / 1e6 / double(std::max<qint64>(1, e.count)), qPrintable(sql.left(400)));
+        std::fprintf(out, "%9.1f ms %8lld x %8.3f ms (longest %7.2f ms, %5lld of 5 ms or more)  %s\n",
+                     e.nanoseconds / 1e6, static_cast<long long>(e.count),
+                     e.nanoseconds / 1e6 / double(std::max<qint64>(1, e.count)), e.longest / 1e6,
+                     static_cast<long long>(e.slow), qPrintable(sql.left(400)));
     }
     std::fflush(out);
 }

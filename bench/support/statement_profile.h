@@ -24,13 +24,16 @@ public:
     statement_profile& operator=(const statement_profile&) = delete;
 
     void reset() { by_text_.clear(); }
-    // The `top` statements by total time, with their counts and mean times, to `out`.
+    // The `top` statements by total time, with their counts, mean and longest times and how many
+    // runs took 5 ms or more (what makes a high percentile), to `out`.
     void print(std::FILE* out, int top = 20) const;
 
 private:
     struct entry {
         qint64 count = 0;
         qint64 nanoseconds = 0;
+        qint64 longest = 0;
+        qint64 slow = 0;  // runs of 5 ms or more
     };
     static int on_trace(unsigned kind, void* self, void* statement, void* elapsed);
 

@@ -17,6 +17,7 @@
 #include "platform/db/row_set.h"
 #include "platform/db/sqlite_values.h"
 #include "platform/db/statement.h"
+#include "platform/db/wal_checkpointer.h"
 
 namespace db {
 
@@ -104,6 +105,10 @@ connection::~connection() {
     for (statement* s : statements_) s->detach();
     statements_.clear();
     kept_.reset();
+    // A checkpoint under way on its own handle ends first, so that the helper never holds the
+    // file open past this connection (the last connection's close copies the log back and
+    // removes it).
+    checkpointer_.reset();
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
@@ -167,6 +172,8 @@ void connection::prepare_session() {
         // last commits before a power cut are lost, never half of one.
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // The log is copied back into the file beside the saves, not inside one of them.
+        checkpointer_ = std::make_unique<wal_checkpointer>(static_cast<sqlite3*>(sqlite_handle()));
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     } else {
         exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
@@ -180,6 +187,10 @@ void connection::prepare_session() {
                             "WHERE pg_size_bytes(current_setting('work_mem')) < pg_size_bytes('32MB')"));
         set_timeout(params_.timeout_seconds);
     }
+}
+
+void connection::before_write() {
+    if (checkpointer_) checkpointer_->before_write();
 }
 
 void* connection::sqlite_handle() {

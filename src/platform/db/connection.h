@@ -16,6 +16,7 @@ namespace db {
 class row_set;
 class statement;
 struct kept_statements;
+class wal_checkpointer;
 
 // Where a fiscal-year database lives and how to reach it. The embedded store keeps the year
 // as `AccountYYYY.sqlite` in `folder`; PostgreSQL keeps it as the database `accountYYYY`.
@@ -100,6 +101,8 @@ private:
     explicit connection(const connection_params& params);
     void prepare_session();
     void apply_sqlite_timeout();
+    // SQLite: before a write transaction begins (see wal_checkpointer.h).
+    void before_write();
     // SQLite only: the library's handle (sqlite3*) of this connection.
     void* sqlite_handle();
     // Starts and stops the command time-out of the statement about to run (SQLite; the
@@ -137,6 +140,7 @@ private:
     int run_sqlite(void* stmt, const binds& values, const QString& sql);
     void forget_kept();
     std::unique_ptr<kept_statements> kept_;
+    std::unique_ptr<wal_checkpointer> checkpointer_;  // SQLite: see wal_checkpointer.h
     QHash<QString, QVariant> remembered_;  // see remembered(); emptied by transaction
     qint64 deadline_ms_ = 0;              // monotonic time at which the running SQLite statement is interrupted
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);

@@ -9,10 +9,12 @@ namespace db {
 transaction::transaction(connection& c) : c_(c), level_(c.depth_) {
     // PostgreSQL: read committed whatever the server's default, so that a statement run after
     // waiting for a lock (the numbering lock) sees what the lock's last holder committed.
-    if (level_ == 0)
-        c_.exec(c_.kind() == backend::sqlite ? QStringLiteral("BEGIN IMMEDIATE")
-                                             : QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
-    else
+    if (level_ == 0 && c_.kind() == backend::sqlite) {
+        c_.before_write();
+        c_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (level_ == 0) {
+        c_.exec(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
+    } else
         c_.exec(QStringLiteral("SAVEPOINT zv_%1").arg(level_));
     ++c_.depth_;
     c_.failed_.push_back(0);
