@@ -267,8 +267,10 @@ db::row_set person_treasury_rows(db::connection& c, int company, const statement
         binds.push_back(person);
     }
     binds.insert(binds.end(), {company, o.date});
+    // The unary plus on the company keeps SQLite off the company and kind index, which would read
+    // every treasury document of the kind, so that the person's are found through the person index.
     return c.query(u"SELECT %1, %2, n.zavlin, n.kharid FROM nagad_sanad n LEFT JOIN nagad_bank b ON b.serial = n.bank"
-                   " AND b.company = ? WHERE %3 AND %4 AND n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%5 = '1'"
+                   " AND b.company = ? WHERE %3 AND %4 AND +n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%5 = '1'"
                    " AND n.%6 <= ? ORDER BY n.serial, n.radif"_s.arg(row_columns, bank, kinds, whose, fin, date),
                    binds);
 }
