@@ -24,6 +24,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/currency_screen.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "reports/kharid_bojeh_screen.h"
 #include "reports/forecast_control_screen.h"
 #include "reports/person_report_screen.h"
@@ -291,6 +292,11 @@ TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_sa
     screen->show();
     widgets::data_grid* g = screen->lines();
     EXPECT_EQ(g->row_count(), 0);
+    // The forecast lines pick items, centres and projects; they carry no contract column, so no
+    // contract list is attached to them.
+    for (const QString& list : {u"SSDBDropDown1"_s, u"SSDBDropDown2"_s, u"center_DropDown"_s, u"projeh_DropDown"_s})
+        EXPECT_NE(screen->findChild<widgets::grid_drop_down*>(list), nullptr) << list.toStdString();
+    EXPECT_EQ(screen->findChild<widgets::grid_drop_down*>(u"gharar_DropDown"_s), nullptr);
     g->add_row({QString(), QString(), u"P1"_s, u"كالا P1"_s, QString(), QString(), QString()});
     g->add_row({QString(), QString(), u"P2"_s, u"كالا P2"_s, QString(), QString(), QString()});
     auto type = [&](int row, const QString& column, const QString& text) {
