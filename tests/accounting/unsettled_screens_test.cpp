@@ -7,10 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <deque>
 #include <optional>
 
@@ -23,6 +21,7 @@
 #include "platform/widgets/data_grid.h"
 #include "reports/settlement_marks.h"
 #include "sales_voucher_fixture.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -73,18 +72,7 @@ protected:
                {{u"company"_s, 1}, {u"serial"_s, serial}, {u"no_sanad"_s, kind}, {u"number_check"_s, u""_s},
                 {u"zavlin"_s, factor}, {u"amount"_s, amount}, {u"no_kharid_zavlin"_s, to_return}});
     }
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
-    }
+    static std::optional<bool> wait_run(reports::report_frame* screen) { return test_db::wait_run(screen); }
 
     static QStringList texts(const report::report_document& d) {
         QStringList out;

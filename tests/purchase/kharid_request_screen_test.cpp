@@ -8,13 +8,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
@@ -30,6 +28,7 @@
 #include "purchase/kharid_request_view.h"
 #include "purchase/stock_level_screen.h"
 #include "reports/layout_printing.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 
 namespace {
@@ -79,18 +78,7 @@ protected:
         g->set_text(row, QString::fromLatin1(column), text);
         emit g->after_column_update(row, QString::fromLatin1(column));
     }
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
-    }
+    static std::optional<bool> wait_run(reports::report_frame* screen) { return test_db::wait_run(screen); }
     static QStringList texts_of(const report::report_document& d, const char* control) {
         QStringList out;
         for (const report::report_page& p : d.pages)

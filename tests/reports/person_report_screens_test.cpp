@@ -9,13 +9,10 @@
 #include <QBrush>
 #include <QCheckBox>
 #include <QDir>
-#include <QEventLoop>
-#include <QTimer>
 
 #include "library/print_layouts.h"
 #include "library/screen_registry.h"
 #include "purchase/kharid_invoice_queries.h"
-#include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "person_report_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -33,7 +30,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include "reports/report_screens.h"
-#include "test_db.h"
+#include "report_screen_test.h"
 
 using namespace Qt::StringLiterals;
 
@@ -54,29 +51,13 @@ QString column(widgets::data_grid* g, const QString& name) {
     return out.join(u',');
 }
 
-class person_report_screens_test : public test_db::backend_test {
+class person_report_screens_test : public test_db::report_screen_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
         person_report_data::fill(conn());
-        s.conn = &conn();
-        s.company = 1;
-        s.user_serial = 7;
-        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        use_test_session();
         reports::register_report_screens();
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-        s.conn = nullptr;
-        s.rights.clear();
-        backend_test::TearDown();
-    }
-    static void wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return;
-        QEventLoop loop;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&] { loop.quit(); });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
     }
     // Opens the screen (which runs at opening) and runs it again over 1403/01/01–1403/03/31.
     template <class Screen>
@@ -90,8 +71,6 @@ protected:
         wait_run(screen);
         return screen;
     }
-    session_state& s = current_session();
-    scripted_prompts prompts;
 };
 
 TEST_P(person_report_screens_test, the_detail_lists_follow_the_current_person_and_document) {
@@ -226,10 +205,7 @@ protected:
         backend_test::SetUp();
         person_report_data::fill_currency(conn());
         masterdata_test::create_tables(conn(), {u"tittle_report"_s});
-        s.conn = &conn();
-        s.company = 1;
-        s.user_serial = 7;
-        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        use_test_session();
         reports::register_report_screens();
     }
 };
@@ -277,11 +253,8 @@ protected:
                                                 u"projeh"_s, u"gharar_sanad"_s, u"file_person"_s, u"tittle_report"_s});
         for (const char* p : {"P1", "P2"}) masterdata_test::add_item(conn(), QString::fromLatin1(p), u"كالا "_s + p);
         conn().exec(u"UPDATE stock_part SET active = 1, active_kharid = 1"_s);
-        s.conn = &conn();
-        s.company = 1;
-        s.user_serial = 7;
+        use_test_session();
         s.user_name = u"مدير"_s;
-        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
         reports::register_report_screens();
     }
 };

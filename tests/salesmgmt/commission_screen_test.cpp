@@ -4,12 +4,10 @@
 // number and total what the grid shows.
 
 #include <QDir>
-#include <QEventLoop>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -23,6 +21,7 @@
 #include "salesmgmt/commission_report_screen.h"
 #include "salesmgmt/commission_scale_screen.h"
 #include "salesmgmt/commission_screens.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 
 namespace {
@@ -62,18 +61,7 @@ protected:
                     {serial, QString::number(serial), buyer, amount,
                      slot3 ? QStringLiteral("101") : QStringLiteral(""), slot1, slot3});
     }
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
-    }
+    static std::optional<bool> wait_run(reports::report_frame* screen) { return test_db::wait_run(screen); }
     static QStringList texts_of(const report::report_document& doc, const QString& control) {
         QStringList out;
         for (const report::report_page& p : doc.pages)

@@ -5,10 +5,8 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -21,6 +19,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "salesmgmt/credit_analysis_screens.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 
 namespace {
@@ -74,18 +73,7 @@ protected:
                                    " vagozar) VALUES (1, ?, ?, ?, ?, ?, ?)"),
                     {serial, kind, invoice, amount, cheque, vagozar});
     }
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
-    }
+    static std::optional<bool> wait_run(reports::report_frame* screen) { return test_db::wait_run(screen); }
     static QStringList texts_of(const report::report_document& doc, const QString& control) {
         QStringList out;
         for (const report::report_page& p : doc.pages)

@@ -6,9 +6,7 @@
 #include <QBrush>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QLabel>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -22,6 +20,7 @@
 #include "salesmgmt/credit_report_queries.h"
 #include "salesmgmt/credit_report_screen.h"
 #include "salesmgmt/price_report_screens.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 
 namespace {
@@ -99,18 +98,7 @@ protected:
     static salesmgmt::add_menu_period month(report_twin t, const QString& stock = {}) {
         return {t, QStringLiteral("1403/02/01"), QStringLiteral("1403/02/31"), stock};
     }
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
-    }
+    static std::optional<bool> wait_run(reports::report_frame* screen) { return test_db::wait_run(screen); }
     static QStringList texts_of(const report::report_document& doc, const QString& control) {
         QStringList out;
         for (const report::report_page& p : doc.pages)
