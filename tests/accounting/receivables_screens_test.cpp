@@ -29,6 +29,9 @@ using namespace vouchers_test;
 
 namespace {
 
+using test_db::texts_of;
+using test_db::wait_run;
+
 class receivables_screens_test : public test_db::backend_test {
 protected:
     void SetUp() override {
@@ -63,14 +66,6 @@ protected:
         masterdata::persons::open_person_code().clear();
     }
 
-    static std::optional<bool> wait_run(reports::report_frame* screen) { return test_db::wait_run(screen); }
-    static QStringList texts_of(const report::report_document& d, const QString& control) {
-        QStringList out;
-        for (const report::report_page& p : d.pages)
-            for (const report::page_item& i : p.items)
-                if (i.name == control && i.kind == report::item_kind::text) out << i.text;
-        return out;
-    }
     QString total(reports::report_frame* w, const QString& label) { return w->total_label(label)->text(); }
 
     session_state& s = current_session();

@@ -29,6 +29,8 @@ using namespace vouchers_test;
 
 namespace {
 
+using test_db::wait_run;
+
 class unsettled_screens_test : public test_db::backend_test {
 protected:
     void SetUp() override {
@@ -72,14 +74,8 @@ protected:
                {{u"company"_s, 1}, {u"serial"_s, serial}, {u"no_sanad"_s, kind}, {u"number_check"_s, u""_s},
                 {u"zavlin"_s, factor}, {u"amount"_s, amount}, {u"no_kharid_zavlin"_s, to_return}});
     }
-    static std::optional<bool> wait_run(reports::report_frame* screen) { return test_db::wait_run(screen); }
 
-    static QStringList texts(const report::report_document& d) {
-        QStringList out;
-        for (const report::report_page& p : d.pages)
-            for (const report::page_item& i : p.items) out << i.text;
-        return out;
-    }
+    static QStringList texts(const report::report_document& d) { return test_db::drawn_texts(d); }
 
     session_state s;
     scripted_prompts prompts;

@@ -33,6 +33,8 @@
 
 namespace {
 
+using test_db::wait_run;
+
 class kharid_request_screen_test : public test_db::backend_test {
 protected:
     void SetUp() override {
@@ -78,7 +80,6 @@ protected:
         g->set_text(row, QString::fromLatin1(column), text);
         emit g->after_column_update(row, QString::fromLatin1(column));
     }
-    static std::optional<bool> wait_run(reports::report_frame* screen) { return test_db::wait_run(screen); }
     static QStringList texts_of(const report::report_document& d, const char* control) {
         QStringList out;
         for (const report::report_page& p : d.pages)

@@ -147,15 +147,11 @@ TEST_P(person_report_screens_test, the_analysis_breaks_the_person_down_and_print
         // The layout prints the current person's items, the person in the header, the sums.
         const QString layout = reports::person_analysis_screen::layout_name(side);
         ASSERT_TRUE(print_layouts::show(layout, screen));
-        report::report_preview* preview = nullptr;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
+        report::report_preview* preview = test_db::open_preview(layout);
         std::string why;
         if (prompts.last_error) try { std::rethrow_exception(prompts.last_error); } catch (const std::exception& e) { why = e.what(); }
         ASSERT_NE(preview, nullptr) << why << prompts.errors.join(u'|').toStdString() << prompts.messages.join(u'|').toStdString();
-        QStringList drawn;
-        for (const report::report_page& p : preview->document().pages)
-            for (const report::page_item& i : p.items) drawn << i.text;
+        const QStringList drawn = test_db::drawn_texts(preview->document());
         EXPECT_TRUE(drawn.contains(u"احمدي علي"_s));
         EXPECT_TRUE(drawn.contains(u"كليه انبارها"_s));
         EXPECT_TRUE(drawn.contains(u"366.67"_s));
@@ -179,13 +175,9 @@ TEST_P(person_report_screens_test, the_itemised_lists_follow_the_item_and_person
     EXPECT_EQ(column(lines, u"factor"_s), u"103"_s);
     const QString layout = reports::person_item_screen::layout_name(report_side::sale);
     ASSERT_TRUE(print_layouts::show(layout, screen));
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
+    report::report_preview* preview = test_db::open_preview(layout);
     ASSERT_NE(preview, nullptr);
-    QStringList drawn;
-    for (const report::report_page& p : preview->document().pages)
-        for (const report::page_item& i : p.items) drawn << i.text;
+    const QStringList drawn = test_db::drawn_texts(preview->document());
     EXPECT_TRUE(drawn.contains(u"P3"_s));
     EXPECT_TRUE(drawn.contains(u"بدون طبقه بندي"_s));
     EXPECT_EQ(drawn.count(u"700"_s), 3);  // the row, the page sum and the running sum
@@ -225,15 +217,11 @@ TEST_P(currency_screens_test, a_breakdown_opens_empty_runs_with_its_totals_and_p
     EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"5,700"_s);
     const QString layout = reports::currency_screen::layout_name(currency_key::part, report_side::sale);
     ASSERT_TRUE(print_layouts::show(layout, screen));
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
+    report::report_preview* preview = test_db::open_preview(layout);
     std::string why;
     if (prompts.last_error) try { std::rethrow_exception(prompts.last_error); } catch (const std::exception& e) { why = e.what(); }
     ASSERT_NE(preview, nullptr) << why;
-    QStringList drawn;
-    for (const report::report_page& p : preview->document().pages)
-        for (const report::page_item& i : p.items) drawn << i.text;
+    const QStringList drawn = test_db::drawn_texts(preview->document());
     EXPECT_TRUE(drawn.contains(u"13"_s));            // 12.75 printed without decimals
     EXPECT_EQ(drawn.count(u"113"_s), 2);             // currency: page and running sum
     EXPECT_EQ(drawn.count(u"5,700"_s), 2);
@@ -294,13 +282,9 @@ TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_sa
     EXPECT_EQ(screen->findChild<QLabel*>(u"sum_amount"_s)->text(), u"4,752.0"_s);
     // The printed list holds the saved lines and their sums.
     ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_rep"_s, screen));
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_bojeh_rep"_s) preview = p;
+    report::report_preview* preview = test_db::open_preview(u"kharid_bojeh_rep"_s);
     ASSERT_NE(preview, nullptr);
-    QStringList drawn;
-    for (const report::report_page& p : preview->document().pages)
-        for (const report::page_item& i : p.items) drawn << i.text;
+    const QStringList drawn = test_db::drawn_texts(preview->document());
     EXPECT_EQ(drawn.count(u"4,752"_s), 2);
     EXPECT_EQ(drawn.count(u"6"_s), 2);
     preview->close();
@@ -350,13 +334,9 @@ TEST_P(forecast_screen_test, the_control_opens_empty_and_shows_what_remains_of_t
     EXPECT_EQ(fore(g, 1, u"mandeh_quantity"_s), QColor(255, 0, 0));
     EXPECT_TRUE(shown(g, 0, u"quantity"_s).isEmpty());  // nothing bought shows empty
     ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_part_rep"_s, screen));
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_bojeh_part_rep"_s) preview = p;
+    report::report_preview* preview = test_db::open_preview(u"kharid_bojeh_part_rep"_s);
     ASSERT_NE(preview, nullptr);
-    QStringList drawn;
-    for (const report::report_page& p : preview->document().pages)
-        for (const report::page_item& i : p.items) drawn << i.text;
+    const QStringList drawn = test_db::drawn_texts(preview->document());
     EXPECT_TRUE(drawn.contains(u"1403/02/01"_s));
     EXPECT_EQ(drawn.count(u"1,400"_s), 2);  // forecast amounts: page and running sum
     EXPECT_EQ(drawn.count(u"8"_s), 2);      // remaining quantities 10 − 2
@@ -397,13 +377,9 @@ TEST_P(forecast_screen_test, the_request_control_opens_empty_and_prints_the_diff
     request->click();
     EXPECT_EQ(purchase::open_kharid_request_serial(), 0);
     ASSERT_TRUE(print_layouts::show(u"kharid_moghayer_REP"_s, screen));
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_moghayer_REP"_s) preview = p;
+    report::report_preview* preview = test_db::open_preview(u"kharid_moghayer_REP"_s);
     ASSERT_NE(preview, nullptr);
-    QStringList drawn;
-    for (const report::report_page& p : preview->document().pages)
-        for (const report::page_item& i : p.items) drawn << i.text;
+    const QStringList drawn = test_db::drawn_texts(preview->document());
     EXPECT_TRUE(drawn.contains(u"كليه اشخاص"_s));
     EXPECT_TRUE(drawn.contains(u"كليه واحدها"_s));
     EXPECT_EQ(drawn.count(u"19"_s), 2);  // bought 7 + 12: page and running sum
@@ -426,13 +402,9 @@ TEST_P(forecast_screen_test, the_fee_control_calculates_at_opening_and_prints_it
     EXPECT_EQ(column(screen->grid(1), u"month2"_s), u"95.5"_s);
     EXPECT_TRUE(screen->open_item().isEmpty());  // no right to the item master
     ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_scale_rep"_s, screen));
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_bojeh_scale_rep"_s) preview = p;
+    report::report_preview* preview = test_db::open_preview(u"kharid_bojeh_scale_rep"_s);
     ASSERT_NE(preview, nullptr);
-    QStringList drawn;
-    for (const report::report_page& p : preview->document().pages)
-        for (const report::page_item& i : p.items) drawn << i.text;
+    const QStringList drawn = test_db::drawn_texts(preview->document());
     EXPECT_EQ(drawn.count(u"95.5"_s), 3);  // the row, the page sum and the running sum
     EXPECT_TRUE(drawn.contains(u"بدون مجموع كالا"_s));
 }

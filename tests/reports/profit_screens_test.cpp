@@ -63,12 +63,7 @@ protected:
         EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
         return screen;
     }
-    static QStringList texts(const report::report_document& d) {
-        QStringList out;
-        for (const report::report_page& p : d.pages)
-            for (const report::page_item& i : p.items) out << i.text;
-        return out;
-    }
+    static QStringList texts(const report::report_document& d) { return test_db::drawn_texts(d); }
 };
 
 TEST_P(profit_screens_test, invoice_profit_shows_rows_totals_and_filters_by_letter) {

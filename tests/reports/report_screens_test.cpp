@@ -280,13 +280,7 @@ TEST_P(report_screens_test, an_attribute_book_opens_on_its_period_and_shows_its_
 }
 
 // The texts a printed page shows, by the control that drew them, in drawing order.
-QStringList texts_of(const report::report_document& d, const QString& control) {
-    QStringList out;
-    for (const report::report_page& p : d.pages)
-        for (const report::page_item& i : p.items)
-            if (i.name == control && i.kind == report::item_kind::text) out << i.text;
-    return out;
-}
+using test_db::texts_of;
 
 TEST_P(report_screens_test, the_pro_forma_book_prints_its_line_lists_by_the_column_boxes_and_its_item_lists) {
     using Qt::StringLiterals::operator""_s;

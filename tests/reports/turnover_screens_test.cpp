@@ -157,13 +157,7 @@ TEST_P(turnover_screens_test, month_comparison_runs_at_opening_and_reads_a_twice
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
-QStringList texts_of(const report::report_document& d, const QString& control) {
-    QStringList out;
-    for (const report::report_page& p : d.pages)
-        for (const report::page_item& i : p.items)
-            if (i.name == control && i.kind == report::item_kind::text) out << i.text;
-    return out;
-}
+using test_db::texts_of;
 
 // Sales by buyer over the year: 1001 (invoice 1: 3 / 7000) and 1002 (invoice 2: 3.5 / 4800);
 // the letter list shows the buyers filed under a letter, the totals stay those of the run, and

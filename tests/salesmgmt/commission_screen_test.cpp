@@ -26,6 +26,9 @@
 
 namespace {
 
+using test_db::texts_of;
+using test_db::wait_run;
+
 using kind = salesmgmt::commission_report_screen::kind;
 
 class commission_screen_test : public test_db::backend_test {
@@ -60,14 +63,6 @@ protected:
                                    " (1, ?, 1, ?, '1403/02/01', 1, 0, ?, '1', '1', ?, '101', ?, ?, ?)"),
                     {serial, QString::number(serial), buyer, amount,
                      slot3 ? QStringLiteral("101") : QStringLiteral(""), slot1, slot3});
-    }
-    static std::optional<bool> wait_run(reports::report_frame* screen) { return test_db::wait_run(screen); }
-    static QStringList texts_of(const report::report_document& doc, const QString& control) {
-        QStringList out;
-        for (const report::report_page& p : doc.pages)
-            for (const report::page_item& i : p.items)
-                if (i.name == control && i.kind == report::item_kind::text) out << i.text;
-        return out;
     }
     session_state& s = current_session();
     scripted_prompts prompts;

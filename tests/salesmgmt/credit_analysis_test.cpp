@@ -24,6 +24,9 @@
 
 namespace {
 
+using test_db::texts_of;
+using test_db::wait_run;
+
 class credit_analysis_test : public test_db::backend_test {
 protected:
     void SetUp() override {
@@ -72,14 +75,6 @@ protected:
         conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, zavlin, amount, number_check,"
                                    " vagozar) VALUES (1, ?, ?, ?, ?, ?, ?)"),
                     {serial, kind, invoice, amount, cheque, vagozar});
-    }
-    static std::optional<bool> wait_run(reports::report_frame* screen) { return test_db::wait_run(screen); }
-    static QStringList texts_of(const report::report_document& doc, const QString& control) {
-        QStringList out;
-        for (const report::report_page& p : doc.pages)
-            for (const report::page_item& i : p.items)
-                if (i.name == control && i.kind == report::item_kind::text) out << i.text;
-        return out;
     }
 };
 

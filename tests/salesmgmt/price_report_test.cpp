@@ -25,6 +25,9 @@
 
 namespace {
 
+using test_db::texts_of;
+using test_db::wait_run;
+
 using salesmgmt::report_twin;
 
 QStringList column_texts(const db::row_set& r, const QString& column) {
@@ -97,14 +100,6 @@ protected:
     }
     static salesmgmt::add_menu_period month(report_twin t, const QString& stock = {}) {
         return {t, QStringLiteral("1403/02/01"), QStringLiteral("1403/02/31"), stock};
-    }
-    static std::optional<bool> wait_run(reports::report_frame* screen) { return test_db::wait_run(screen); }
-    static QStringList texts_of(const report::report_document& doc, const QString& control) {
-        QStringList out;
-        for (const report::report_page& p : doc.pages)
-            for (const report::page_item& i : p.items)
-                if (i.name == control && i.kind == report::item_kind::text) out << i.text;
-        return out;
     }
     static QVariant shown(widgets::data_grid* g, int row, const QString& column, int role = Qt::DisplayRole) {
         return g->model()->index(row, g->column_names().indexOf(column)).data(role);

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include "library/scripted_prompts.h"
+#include "platform/report/report_page.h"
+#include "platform/report/report_preview.h"
 #include "library/session_state.h"
 #include "reports/report_frame.h"
 #include "test_db.h"
@@ -32,6 +34,31 @@ inline std::optional<bool> wait_run(reports::report_frame* screen) {
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
     return ok;
+}
+
+// The preview of `layout` that is open, or nullptr.
+inline report::report_preview* open_preview(const QString& layout) {
+    report::report_preview* found = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) found = p;
+    return found;
+}
+
+// Every text a document draws, page after page.
+inline QStringList drawn_texts(const report::report_document& d) {
+    QStringList out;
+    for (const report::report_page& p : d.pages)
+        for (const report::page_item& i : p.items) out << i.text;
+    return out;
+}
+
+// The texts a document draws in its text controls named `control`, page after page.
+inline QStringList texts_of(const report::report_document& d, const QString& control) {
+    QStringList out;
+    for (const report::report_page& p : d.pages)
+        for (const report::page_item& i : p.items)
+            if (i.name == control && i.kind == report::item_kind::text) out << i.text;
+    return out;
 }
 
 class report_screen_test : public backend_test {

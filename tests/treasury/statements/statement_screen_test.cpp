@@ -30,6 +30,8 @@ using masterdata_test::count;
 
 namespace {
 
+using test_db::wait_run;
+
 QString q(const char* s) { return QString::fromUtf8(s); }
 
 class statement_screen_test : public test_db::backend_test {
@@ -87,7 +89,6 @@ protected:
         for (const auto& [name, debit, credit] : lines)
             grid->add_row({QString::fromUtf8(name), QString::fromUtf8(debit), QString::fromUtf8(credit), QString(), QString()});
     }
-    static std::optional<bool> wait_run(reports::report_frame* screen) { return test_db::wait_run(screen); }
     session_state& s = current_session();
     scripted_prompts said;
 };
