@@ -2,18 +2,14 @@
 
 #include <QCheckBox>
 #include <QColor>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "accounting/sale_hasab_factor.h"
-#include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -22,9 +18,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
-#include "reports/next_year_database.h"
 #include "reports/report_lists.h"
-#include "reports/settlement_marks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,13 +40,6 @@ widgets::grid_column col(const QString& name, const QString& caption, int width,
     return c;
 }
 
-widgets::lookup_combo* buyer(QWidget* page, QGridLayout* g, int row, QLineEdit*& code, QLineEdit*& name) {
-    widgets::lookup_combo* person = reports::add_person_picker(page, g, row, u"خريدار"_s, code, name);
-    // F9 narrows the list to the names holding the words typed.
-    filter_by_words_on_f9(person, u"name"_s);
-    return person;
-}
-
 const QStringList sort_columns = {u"serial"_s, u"factor"_s, u"date"_s,       u"stock"_s,
                                   u"center"_s, u"person"_s, u"sum_mandeh"_s, u"sum_amount_f"_s};
 
@@ -63,8 +50,11 @@ sale_hasab_return::sale_hasab_return(session_state& s, QWidget* parent)
     clear_button()->hide();
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
-    date_ = reports::add_closing_date(this, page, g, u"Label13"_s);
-    person_ = buyer(page, g, 1, person_code_, person_name_);
+    date_ = add_closing_date(u"Label13"_s);
+    person_ = add_person_picker(1, u"خريدار"_s, person_code_, person_name_);
+    require_in_list(person_, page, {}, invalid_text);
+    // F9 narrows the list to the names holding the words typed.
+    filter_by_words_on_f9(person_, u"name"_s);
     agent_ = new widgets::lookup_combo(page);
     agent_->setObjectName(u"person_sale_list"_s);
     agent_->set_columns({col(u"serial"_s, u"سريال"_s, 80), col(u"name"_s, u"نام شخص"_s, 220)});

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -39,54 +38,14 @@ qint64 typed_number(const QLineEdit* e) {
 
 }  // namespace
 
-widgets::jalali_date_edit* add_closing_date(QWidget* screen, QWidget* page, QGridLayout* g, const QString& label_name) {
-    auto* d = new widgets::jalali_date_edit(page);
-    d->setObjectName(u"mdate1"_s);
-    d->set_leave_check([screen, d] {
-        const QString message = jalali_date_error(d->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(screen, message);
-        return false;
-    });
-    auto* label = new QLabel(u"تا تاريخ"_s, page);
-    if (!label_name.isEmpty()) label->setObjectName(label_name);
-    g->addWidget(label, 0, 0);
-    g->addWidget(d, 0, 1, Qt::AlignLeading);
-    return d;
-}
-
-widgets::lookup_combo* add_person_picker(QWidget* page, QGridLayout* g, int row, const QString& caption,
-                                         QLineEdit*& code, QLineEdit*& name) {
-    auto* person = new widgets::lookup_combo(page);
-    person->setObjectName(u"person_list"_s);
-    person->setMinimumWidth(260);
-    code = new QLineEdit(page);
-    code->setObjectName(u"mperson_code"_s);
-    code->setReadOnly(true);
-    code->setMaximumWidth(110);
-    name = new QLineEdit(page);
-    name->setObjectName(u"mperson_name"_s);
-    name->setVisible(false);
-    QObject::connect(person, &widgets::lookup_combo::chosen, page, [person, code, name](int) {
-        code->setText(person->value(u"serial"_s).toString().trimmed());
-        name->setText(person->currentText().trimmed());
-    });
-    require_in_list(person, page, {}, invalid_text);
-    auto* h = new QHBoxLayout;
-    h->addWidget(person, 1);
-    h->addWidget(code);
-    g->addWidget(new QLabel(caption, page), row, 0);
-    g->addLayout(h, row, 1);
-    return person;
-}
-
 settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* parent)
     : report_frame(s, d.name, d.caption, parent) {
     clear_button()->hide();
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
-    date_ = add_closing_date(this, page, g, d.date_label_name);
-    person_ = add_person_picker(page, g, 1, d.person_caption, person_code_, person_name_);
+    date_ = add_closing_date(d.date_label_name);
+    person_ = add_person_picker(1, d.person_caption, person_code_, person_name_);
+    require_in_list(person_, this, {}, invalid_text);
     auto [from, to] = add_text_range(2, 0, u"از سريال"_s, u"mserial1"_s, u"mserial2"_s);
     serial1_ = from;
     serial2_ = to;
@@ -167,13 +126,7 @@ bool settlement_frame::with_sanad() const { return with_sanad_->isChecked(); }
 report_frame::calc_job settlement_frame::prepare_calc() {
     session_state& s = session();
     std::optional<db::connection_params> next;
-    if (new_year_->isChecked()) {
-        next = next_year_database(s);
-        if (!next) {
-            active_prompts().message(this, missing_year_text(s));
-            return {};
-        }
-    }
+    if (!next_year_if_asked(this, s, new_year_->isChecked(), next)) return {};
     calc_job job = calculation(next);
     if (job.show)
         job.show = [this, show = std::move(job.show), with_next = next.has_value()] {

@@ -12,21 +12,9 @@
 
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QLineEdit;
 
 namespace reports {
-
-// The closing date `mdate1` of the settlement and unsettled lists, captioned "تا تاريخ" in the
-// first row of the filter grid; a date that is not valid keeps the focus with its message.
-widgets::jalali_date_edit* add_closing_date(QWidget* screen, QWidget* page, QGridLayout* g,
-                                            const QString& label_name = {});
-
-// The person picker `person_list` of those lists at `row` of the filter grid, with the chosen
-// person's code in `mperson_code` beside it and the name in the hidden `mperson_name`; a typed
-// name that is not in the list is refused.
-widgets::lookup_combo* add_person_picker(QWidget* page, QGridLayout* g, int row, const QString& caption,
-                                         QLineEdit*& code, QLineEdit*& name);
 
 // The frame of the invoice settlement screens (sales and purchase): the final invoices up to
 // the closing date with their totals and remaining amounts, each with its settlement mark
