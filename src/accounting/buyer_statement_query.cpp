@@ -25,7 +25,21 @@ enum col { c_serial, c_radif, c_date, c_date1, c_mandeh, c_fee, c_quantity, c_ta
            c_attach, c_sanad, c_resead_date, c_sum_res, c_sum_pay, c_bank_name, c_situation_name, c_babat, c_no,
            c_no_sanad, c_zavlin, c_kharid, c_count };
 
-double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toString().toDouble(); }
+// A value as a number: integers and doubles directly, anything else through its text (as the
+// text reads, 0 when it is not a number).
+double num(const QVariant& v) {
+    if (v.isNull()) return 0.0;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return double(v.toLongLong());
+    case QMetaType::Int:
+        return double(v.toInt());
+    case QMetaType::Double:
+        return v.toDouble();
+    default:
+        return v.toString().toDouble();
+    }
+}
 
 // A number as the statement keeps it: whole values as integers.
 QVariant amount(double v) {
@@ -95,12 +109,20 @@ void add_trade_rows(db::connection& c, int company, const statement_options& o, 
         additions[adds.value_at(i, u"no_sanad"_s).toString() + u':' + QString::number(adds.value_at(i, u"factor"_s).toLongLong())]
             .push_back({adds.value_at(i, u"name"_s).toString(), num(adds.value_at(i, u"amount"_s))});
 
+    // The line columns, looked up by name once rather than on every line.
+    const auto column = [&](const char* name) { return lines.column_index(QString::fromLatin1(name)); };
+    const struct {
+        int kind, serial, factor, doc_date, total, radif, fee, quantity, value, takhfif, takhfif_s, row_takhfif,
+            part_name, unit;
+    } k{column("no_sanad"), column("serial"), column("factor"), column("doc_date"), column("sum_amount_f"),
+        column("radif"), column("fee"), column("quantity"), column("amount"), column("takhfif"), column("takhfif_s"),
+        column("sum_takhfif_row"), column("part_name"), column("unit")};
     int block = -1;
     qint64 n = 0;
     QString last_date;
     for (int i = 0; i < lines.record_count(); ++i) {
-        auto v = [&](const char* column) { return lines.value_at(i, QString::fromLatin1(column)); };
-        const int kind = v("no_sanad").toInt();
+        auto v = [&](int column) { return lines.value_at(i, column); };
+        const int kind = v(k.kind).toInt();
         const int b = block_of_kind(kind);
         if (b != block) {
             block = b;
@@ -109,18 +131,18 @@ void add_trade_rows(db::connection& c, int company, const statement_options& o, 
             if (b <= 1) last_date.clear();
         }
         const trade_block& tb = trade_blocks[b];
-        if (v("radif").toLongLong() == 1) {
-            last_date = v("doc_date").toString();
+        if (v(k.radif).toLongLong() == 1) {
+            last_date = v(k.doc_date).toString();
             QVector<QVariant> h = empty_row();
             h[c_serial] = n;
             h[c_radif] = qint64(1);
             h[c_date] = last_date;
             h[c_date1] = last_date;
-            QString text = tb.title + v("factor").toString() + u" بسريال "_s + serial_text(v("serial"));
-            if (tb.with_amount) text += u" بمبلغ "_s + report::format_value(v("sum_amount_f"), u"###,###"_s);
+            QString text = tb.title + v(k.factor).toString() + u" بسريال "_s + serial_text(v(k.serial));
+            if (tb.with_amount) text += u" بمبلغ "_s + report::format_value(v(k.total), u"###,###"_s);
             h[c_attach] = text;
             out.push_back(h);
-            for (const auto& [name, value] : additions.value(QString::number(kind) + u':' + QString::number(v("serial").toLongLong()))) {
+            for (const auto& [name, value] : additions.value(QString::number(kind) + u':' + QString::number(v(k.serial).toLongLong()))) {
                 ++n;
                 QVector<QVariant> a = empty_row();
                 a[c_serial] = n;
@@ -135,15 +157,15 @@ void add_trade_rows(db::connection& c, int company, const statement_options& o, 
         QVector<QVariant> l = empty_row();
         l[c_serial] = n;
         l[c_date1] = last_date;
-        l[c_fee] = amount(num(v("fee")));
-        l[c_vahead] = v("unit").toString();
-        l[c_attach] = v("part_name").toString();
-        const double quantity = num(v("quantity")), value = num(v("amount"));
+        l[c_fee] = amount(num(v(k.fee)));
+        l[c_vahead] = v(k.unit).toString();
+        l[c_attach] = v(k.part_name).toString();
+        const double quantity = num(v(k.quantity)), value = num(v(k.value));
         switch (b) {
         case 0:
             l[c_quantity] = amount(quantity);
-            l[c_debit] = amount(value - num(v("takhfif_s")) - num(v("takhfif")));
-            l[c_takhfif] = amount(num(v("sum_takhfif_row")));
+            l[c_debit] = amount(value - num(v(k.takhfif_s)) - num(v(k.takhfif)));
+            l[c_takhfif] = amount(num(v(k.row_takhfif)));
             break;
         case 1:
             l[c_quantity] = amount(-quantity);
@@ -245,8 +267,10 @@ db::row_set person_treasury_rows(db::connection& c, int company, const statement
         binds.push_back(person);
     }
     binds.insert(binds.end(), {company, o.date});
+    // The unary plus on the company keeps SQLite off the company and kind index, which would read
+    // every treasury document of the kind, so that the person's are found through the person index.
     return c.query(u"SELECT %1, %2, n.zavlin, n.kharid FROM nagad_sanad n LEFT JOIN nagad_bank b ON b.serial = n.bank"
-                   " AND b.company = ? WHERE %3 AND %4 AND n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%5 = '1'"
+                   " AND b.company = ? WHERE %3 AND %4 AND +n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%5 = '1'"
                    " AND n.%6 <= ? ORDER BY n.serial, n.radif"_s.arg(row_columns, bank, kinds, whose, fin, date),
                    binds);
 }
