@@ -35,6 +35,10 @@ class connection;
 namespace book_test {
 
 void create_tables(db::connection& c);
+// The line table `sale_book_radif` with the column types the upgrade steps leave in a live
+// database (quantity and fee of 18 digits, which SQLite keeps as decimal text); call it before
+// create_tables.
+void create_upgraded_line_table(db::connection& c);
 // The unit serial numbers of document lines.
 void create_serial_table(db::connection& c);
 void fill_book(db::connection& c);
