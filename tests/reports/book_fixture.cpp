@@ -93,6 +93,11 @@ void fill_book(db::connection& c) {
     line(c, 2, 1, 1, 1, QStringLiteral("P1"), 9, 1000, 9000);
 }
 
+void add_lines_of_twelve(db::connection& c) {
+    line(c, 1, 2, 1, 4, QStringLiteral("P3"), 12, 250, 3000);
+    line(c, 1, 1, 2, 3, QStringLiteral("P3"), 12, 80, 960);
+}
+
 void fill_purchases(db::connection& c) {
     header(c, 1, 1, 2, QStringLiteral("201"), QStringLiteral("1403/01/12"), 1, QStringLiteral("1002"), QStringLiteral("1"));
     line(c, 1, 1, 2, 1, QStringLiteral("P1"), 4, 900, 3600, 0, 324);

@@ -107,9 +107,7 @@ protected:
         book_test::create_tables(conn());
         book_test::fill_book(conn());
         book_test::fill_purchases(conn());
-        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
-                                   "amount, sum_mandeh, company) VALUES (1, 2, 3, '1403/01/12', 'P3', ?, ?, 960, 960, 1)"),
-                    {12.0, 80.0});
+        book_test::add_lines_of_twelve(conn());
     }
 };
 

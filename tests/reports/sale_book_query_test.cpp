@@ -149,10 +149,7 @@ protected:
         book_test::create_upgraded_line_table(conn());
         book_test::create_tables(conn());
         book_test::fill_book(conn());
-        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
-                                   "amount, sum_mandeh, company) VALUES (2, 1, 4, '1403/02/15', 'P3', ?, ?, 3000, "
-                                   "3000, 1)"),
-                    {12.0, 250.0});
+        book_test::add_lines_of_twelve(conn());
     }
 };
 
