@@ -25,7 +25,21 @@ enum col { c_serial, c_radif, c_date, c_date1, c_mandeh, c_fee, c_quantity, c_ta
            c_attach, c_sanad, c_resead_date, c_sum_res, c_sum_pay, c_bank_name, c_situation_name, c_babat, c_no,
            c_no_sanad, c_zavlin, c_kharid, c_count };
 
-double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toString().toDouble(); }
+// A value as a number: integers and doubles directly, anything else through its text (as the
+// text reads, 0 when it is not a number).
+double num(const QVariant& v) {
+    if (v.isNull()) return 0.0;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return double(v.toLongLong());
+    case QMetaType::Int:
+        return double(v.toInt());
+    case QMetaType::Double:
+        return v.toDouble();
+    default:
+        return v.toString().toDouble();
+    }
+}
 
 // A number as the statement keeps it: whole values as integers.
 QVariant amount(double v) {
@@ -68,8 +82,10 @@ QString serial_text(const QVariant& v) { return u" "_s + QString::number(v.toLon
 
 void add_trade_rows(db::connection& c, int company, const statement_options& o, std::vector<QVector<QVariant>>& out) {
     const QString date = c.sql().quote(u"date"_s), fin = c.sql().quote(u"final"_s);
+    // The unary plus on the final mark keeps SQLite off the final mark's indexes (nearly every
+    // document is final), so that the person's documents are found through the person index.
     const QString header_where =
-        u"h.company = ? AND (h.batel = 0 OR h.batel IS NULL) AND h.%2 = 1 AND h.no_sanad IN (1, 2, 5, 6, 7, 8)"
+        u"h.company = ? AND (h.batel = 0 OR h.batel IS NULL) AND +h.%2 = 1 AND h.no_sanad IN (1, 2, 5, 6, 7, 8)"
         " AND h.%1 <= ? AND h.person = ?"_s.arg(date, fin);
     const db::row_set lines = c.query(
         u"SELECT h.no_sanad, h.serial, h.factor, h.%1 AS doc_date, h.sum_amount_f, r.radif, r.fee, r.quantity, r.amount,"
@@ -93,12 +109,20 @@ void add_trade_rows(db::connection& c, int company, const statement_options& o, 
         additions[adds.value_at(i, u"no_sanad"_s).toString() + u':' + QString::number(adds.value_at(i, u"factor"_s).toLongLong())]
             .push_back({adds.value_at(i, u"name"_s).toString(), num(adds.value_at(i, u"amount"_s))});
 
+    // The line columns, looked up by name once rather than on every line.
+    const auto column = [&](const char* name) { return lines.column_index(QString::fromLatin1(name)); };
+    const struct {
+        int kind, serial, factor, doc_date, total, radif, fee, quantity, value, takhfif, takhfif_s, row_takhfif,
+            part_name, unit;
+    } k{column("no_sanad"), column("serial"), column("factor"), column("doc_date"), column("sum_amount_f"),
+        column("radif"), column("fee"), column("quantity"), column("amount"), column("takhfif"), column("takhfif_s"),
+        column("sum_takhfif_row"), column("part_name"), column("unit")};
     int block = -1;
     qint64 n = 0;
     QString last_date;
     for (int i = 0; i < lines.record_count(); ++i) {
-        auto v = [&](const char* column) { return lines.value_at(i, QString::fromLatin1(column)); };
-        const int kind = v("no_sanad").toInt();
+        auto v = [&](int column) { return lines.value_at(i, column); };
+        const int kind = v(k.kind).toInt();
         const int b = block_of_kind(kind);
         if (b != block) {
             block = b;
@@ -107,18 +131,18 @@ void add_trade_rows(db::connection& c, int company, const statement_options& o, 
             if (b <= 1) last_date.clear();
         }
         const trade_block& tb = trade_blocks[b];
-        if (v("radif").toLongLong() == 1) {
-            last_date = v("doc_date").toString();
+        if (v(k.radif).toLongLong() == 1) {
+            last_date = v(k.doc_date).toString();
             QVector<QVariant> h = empty_row();
             h[c_serial] = n;
             h[c_radif] = qint64(1);
             h[c_date] = last_date;
             h[c_date1] = last_date;
-            QString text = tb.title + v("factor").toString() + u" بسريال "_s + serial_text(v("serial"));
-            if (tb.with_amount) text += u" بمبلغ "_s + report::format_value(v("sum_amount_f"), u"###,###"_s);
+            QString text = tb.title + v(k.factor).toString() + u" بسريال "_s + serial_text(v(k.serial));
+            if (tb.with_amount) text += u" بمبلغ "_s + report::format_value(v(k.total), u"###,###"_s);
             h[c_attach] = text;
             out.push_back(h);
-            for (const auto& [name, value] : additions.value(QString::number(kind) + u':' + QString::number(v("serial").toLongLong()))) {
+            for (const auto& [name, value] : additions.value(QString::number(kind) + u':' + QString::number(v(k.serial).toLongLong()))) {
                 ++n;
                 QVector<QVariant> a = empty_row();
                 a[c_serial] = n;
@@ -133,15 +157,15 @@ void add_trade_rows(db::connection& c, int company, const statement_options& o, 
         QVector<QVariant> l = empty_row();
         l[c_serial] = n;
         l[c_date1] = last_date;
-        l[c_fee] = amount(num(v("fee")));
-        l[c_vahead] = v("unit").toString();
-        l[c_attach] = v("part_name").toString();
-        const double quantity = num(v("quantity")), value = num(v("amount"));
+        l[c_fee] = amount(num(v(k.fee)));
+        l[c_vahead] = v(k.unit).toString();
+        l[c_attach] = v(k.part_name).toString();
+        const double quantity = num(v(k.quantity)), value = num(v(k.value));
         switch (b) {
         case 0:
             l[c_quantity] = amount(quantity);
-            l[c_debit] = amount(value - num(v("takhfif_s")) - num(v("takhfif")));
-            l[c_takhfif] = amount(num(v("sum_takhfif_row")));
+            l[c_debit] = amount(value - num(v(k.takhfif_s)) - num(v(k.takhfif)));
+            l[c_takhfif] = amount(num(v(k.row_takhfif)));
             break;
         case 1:
             l[c_quantity] = amount(-quantity);
@@ -185,124 +209,162 @@ QString block_condition(treasury_block b, bool linked, db::binds& binds, int wit
     return {};
 }
 
-void add_treasury_rows(db::connection& c, int company, const statement_options& o, std::vector<QVector<QVariant>>& out) {
-    const QString date = c.sql().quote(u"date"_s), fin = c.sql().quote(u"final"_s), no = c.sql().quote(u"no"_s),
-                  year = c.sql().quote(u"year"_s);
+// The treasury rows settling the person's open documents, all four blocks in one statement:
+// the settlement links are found from the person's open documents (through the indexes on the
+// trimmed invoice numbers, one branch per kind of link) and drive the join to their treasury
+// lines, so that no block reads every treasury document of its kind. A link that two branches
+// find comes twice; the caller lists each link once. Rows carry their block (`block`) and come
+// in the blocks' order, each by treasury serial and line.
+db::row_set linked_treasury_rows(db::connection& c, int company, const statement_options& o, const QString& row_columns,
+                                 const QString& bank) {
+    const QString date = c.sql().quote(u"date"_s), fin = c.sql().quote(u"final"_s), year = c.sql().quote(u"year"_s);
+    const int with = o.with_sanad ? 1 : 0;
+    db::binds binds{company, o.date, o.person.trimmed(), company, company, company, company};
+    QString block = u"CASE"_s;
+    for (treasury_block tb : {cash_receipts, cash_payments, cheque_receipts, cheque_payments})
+        block += u" WHEN %1 THEN %2"_s.arg(block_condition(tb, true, binds, with)).arg(int(tb));
+    block += u" END"_s;
+    binds.insert(binds.end(), {company, company, o.date});
+    const QString link = u"SELECT l.serial, l.no_sanad, l.number_check, l.amount, l.zavlin, l.kharid, l.%1,"
+                         " l.no_kharid_zavlin, l.vagozar FROM nagad_sanad_factor l WHERE l.company = ? AND "_s.arg(year);
+    // Cheques match their own link; cash documents every link of the document. The links come
+    // first in the join (SQLite keeps the order of a cross join) and find their lines by the
+    // company, kind and serial index.
+    return c.query(
+        u"WITH open_docs AS (SELECT no_sanad, TRIM(factor) AS factor, TRIM(CAST(serial AS varchar(20))) AS serial"
+        " FROM sale_book WHERE company = ? AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL)"
+        " AND %1 <= ? AND person = ? AND no_sanad IN (1, 2, 5, 7)),"
+        " links AS (%2TRIM(l.kharid) IN (SELECT serial FROM open_docs WHERE no_sanad = 2)"
+        " AND ((l.%3 = 0 AND l.no_kharid_zavlin IN (0, -1)) OR (l.%3 = -1 AND l.no_kharid_zavlin = -1))"
+        " UNION ALL %2l.%3 = 0 AND l.no_kharid_zavlin = 0 AND TRIM(l.zavlin) IN (SELECT factor FROM open_docs WHERE no_sanad = 1)"
+        " UNION ALL %2l.%3 = 0 AND l.no_kharid_zavlin = -1 AND TRIM(l.zavlin) IN (SELECT factor FROM open_docs WHERE no_sanad = 7)"
+        " UNION ALL %2l.%3 = -1 AND l.no_kharid_zavlin = -1 AND TRIM(l.zavlin) IN (SELECT factor FROM open_docs WHERE no_sanad = 5))"
+        " SELECT * FROM (SELECT %4 AS block, %5, %6, n.radif AS line, l.amount, l.zavlin, l.kharid, l.number_check AS link_check,"
+        " l.%3 AS link_year, l.no_kharid_zavlin, l.vagozar"
+        " FROM links l CROSS JOIN nagad_sanad n LEFT JOIN nagad_bank b ON b.serial = n.bank AND b.company = ?"
+        " WHERE n.serial = l.serial AND n.no_sanad = l.no_sanad AND (n.no_sanad IN (1, 2) OR l.number_check = n.check_hasab)"
+        " AND n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%7 = '1' AND n.%1 <= ?) t"
+        " WHERE t.block IS NOT NULL ORDER BY t.block, t.serial, t.line"_s.arg(date, link, year, block, row_columns, bank, fin),
+        binds);
+}
+
+// The treasury rows of the person's own documents, block `tb`, by treasury serial and line.
+db::row_set person_treasury_rows(db::connection& c, int company, const statement_options& o, treasury_block tb,
+                                 const QString& row_columns, const QString& bank) {
+    const QString date = c.sql().quote(u"date"_s), fin = c.sql().quote(u"final"_s);
     const QString person = o.person.trimmed();
     const int with = o.with_sanad ? 1 : 0;
+    db::binds binds{company};
+    QString kinds = block_condition(tb, false, binds, with);
+    QString whose = u"n.person = ?"_s;
+    if (tb == cheque_payments) {
+        // An issued cheque of the person, or a received cheque passed on to him.
+        kinds = u"((n.no_sanad = 4 AND (n.situation = 3 OR (? = 1 AND n.situation = 0)) AND n.person = ?)"
+                " OR (n.no_sanad = 3 AND n.situation = 7 AND n.person_trans = ?))"_s;
+        binds = {company, with, person, person};
+        whose = u"1 = 1"_s;
+    } else {
+        binds.push_back(person);
+    }
+    binds.insert(binds.end(), {company, o.date});
+    // The unary plus on the company keeps SQLite off the company and kind index, which would read
+    // every treasury document of the kind, so that the person's are found through the person index.
+    return c.query(u"SELECT %1, %2, n.zavlin, n.kharid FROM nagad_sanad n LEFT JOIN nagad_bank b ON b.serial = n.bank"
+                   " AND b.company = ? WHERE %3 AND %4 AND +n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%5 = '1'"
+                   " AND n.%6 <= ? ORDER BY n.serial, n.radif"_s.arg(row_columns, bank, kinds, whose, fin, date),
+                   binds);
+}
+
+// The statement row of treasury row i of `rows` in block tb, numbered n.
+QVector<QVariant> treasury_row(const db::row_set& rows, int i, treasury_block tb, qint64 n, bool by_person) {
+    auto v = [&](const char* column) { return rows.value_at(i, QString::fromLatin1(column)); };
+    const int kind = v("no_sanad").toInt(), situation = v("situation").toInt();
+    QVector<QVariant> r = empty_row();
+    r[c_serial] = n;
+    r[c_radif] = qint64(1);
+    r[c_date] = v("doc_date").toString();
+    r[c_date1] = v("doc_date").toString();
+    const bool passed_on = kind == 3 && situation == 7;
+    double debit = 0, credit = 0;
+    if (!by_person) {
+        (tb == cash_receipts || tb == cheque_receipts ? credit : debit) = num(v("amount"));
+    } else if (tb == cash_receipts || tb == cheque_receipts) {
+        credit = num(v("money_res"));
+    } else if (tb == cheque_payments && passed_on) {
+        debit = num(v("money_res"));
+        credit = num(v("money_pay"));
+    } else {
+        debit = num(v("money_pay"));
+    }
+    switch (tb) {
+    case cash_receipts:
+        r[c_attach] = u" دريافت نقدي بشماره "_s + serial_text(v("serial")) + u" و بشماره قبض "_s + v("fish").toString();
+        break;
+    case cash_payments:
+        r[c_attach] = u" پرداخت نقدي بشماره "_s + serial_text(v("serial")) + u" و بشماره قبض "_s + v("fish").toString();
+        break;
+    case cheque_receipts:
+        r[c_attach] = u" دريافت چك بشماره "_s + v("check_hasab").toString() + u" و بشماره سند "_s + serial_text(v("serial"));
+        break;
+    case cheque_payments:
+        r[c_attach] = u" پرداخت چك بشماره "_s + (passed_on ? v("check_hasab") : v("number_check")).toString() +
+                      u" و بشماره سند "_s + serial_text(v("serial"));
+        break;
+    }
+    r[c_debit] = amount(debit);
+    r[c_credit] = amount(credit);
+    r[c_sum_pay] = amount(debit);
+    r[c_sum_res] = amount(credit);
+    r[c_sanad] = v("serial").toLongLong();
+    r[c_resead_date] = v("resead_date").toString();
+    r[c_bank_name] = v("bank_serial").isNull() ? QString() : v("bank_name").toString();
+    r[c_situation_name] = tb == cheque_payments && situation == 0 ? u"در جريان وصول"_s : reports::situation_name(situation);
+    r[c_babat] = v("babat").toString().trimmed();
+    r[c_no] = v("doc_no").toString().trimmed();
+    r[c_no_sanad] = qint64(int(tb) + 1);
+    r[c_zavlin] = v("zavlin").toString().trimmed();
+    r[c_kharid] = v("kharid").toString().trimmed();
+    return r;
+}
+
+void add_treasury_rows(db::connection& c, int company, const statement_options& o, std::vector<QVector<QVariant>>& out) {
     const QString bank = u"TRIM(COALESCE(b.bank, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' ||"
                          " TRIM(COALESCE(b.num_hasab, '')) AS bank_name, b.serial AS bank_serial"_s;
     const QString row_columns = u"n.serial, n.no_sanad, n.situation, n.%1 AS doc_date, n.fish, n.check_hasab, n.number_check,"
-                                " n.babat, n.%2 AS doc_no, n.resead_date, n.money_res, n.money_pay"_s.arg(date, no);
-    for (treasury_block tb : {cash_receipts, cash_payments, cheque_receipts, cheque_payments}) {
-        db::binds binds;
-        QString sql;
-        if (!o.by_person) {
-            binds = {company, o.date, person, company, company};
-            // Cheques match their own link; cash documents every link of the document.
-            const QString cheque = tb == cheque_receipts || tb == cheque_payments ? u" AND l.number_check = n.check_hasab"_s
-                                                                                  : QString();
-            const QString kinds = block_condition(tb, true, binds, with);
-            binds.insert(binds.end(), {company, o.date});
-            sql = u"WITH open_docs AS (SELECT no_sanad, TRIM(factor) AS factor, CAST(serial AS varchar(20)) AS serial"
-                  " FROM sale_book WHERE company = ? AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL)"
-                  " AND %1 <= ? AND person = ? AND no_sanad IN (1, 2, 5, 7))"
-                  " SELECT %2, %3, l.amount, l.zavlin, l.kharid, l.number_check AS link_check, l.%4 AS link_year,"
-                  " l.no_kharid_zavlin, l.vagozar"
-                  " FROM nagad_sanad n JOIN nagad_sanad_factor l ON l.serial = n.serial AND l.no_sanad = n.no_sanad"
-                  " AND l.company = ?%5"
-                  " LEFT JOIN nagad_bank b ON b.serial = n.bank AND b.company = ?"
-                  " WHERE %6 AND n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%7 = '1' AND n.%1 <= ?"
-                  " AND (TRIM(l.kharid) IN (SELECT serial FROM open_docs WHERE no_sanad = 2)"
-                  " OR (l.%4 = 0 AND l.no_kharid_zavlin = 0 AND TRIM(l.zavlin) IN (SELECT factor FROM open_docs WHERE no_sanad = 1))"
-                  " OR (l.%4 = 0 AND l.no_kharid_zavlin = -1 AND TRIM(l.zavlin) IN (SELECT factor FROM open_docs WHERE no_sanad = 7))"
-                  " OR (l.%4 = -1 AND l.no_kharid_zavlin = -1 AND TRIM(l.zavlin) IN (SELECT factor FROM open_docs WHERE no_sanad = 5)))"
-                  " AND ((l.%4 = 0 AND l.no_kharid_zavlin IN (0, -1)) OR (l.%4 = -1 AND l.no_kharid_zavlin = -1))"
-                  " ORDER BY n.serial, n.radif"_s.arg(date, row_columns, bank, year, cheque, kinds, fin);
-        } else {
-            binds = {company};
-            QString kinds = block_condition(tb, false, binds, with);
-            QString whose = u"n.person = ?"_s;
-            if (tb == cheque_payments) {
-                // An issued cheque of the person, or a received cheque passed on to him.
-                kinds = u"((n.no_sanad = 4 AND (n.situation = 3 OR (? = 1 AND n.situation = 0)) AND n.person = ?)"
-                        " OR (n.no_sanad = 3 AND n.situation = 7 AND n.person_trans = ?))"_s;
-                binds = {company, with, person, person};
-                whose = u"1 = 1"_s;
-            } else {
-                binds.push_back(person);
-            }
-            binds.insert(binds.end(), {company, o.date});
-            sql = u"SELECT %1, %2, n.zavlin, n.kharid FROM nagad_sanad n LEFT JOIN nagad_bank b ON b.serial = n.bank"
-                  " AND b.company = ? WHERE %3 AND %4 AND n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%5 = '1'"
-                  " AND n.%6 <= ? ORDER BY n.serial, n.radif"_s.arg(row_columns, bank, kinds, whose, fin, date);
+                                " n.babat, n.%2 AS doc_no, n.resead_date, n.money_res, n.money_pay"_s
+                                    .arg(c.sql().quote(u"date"_s), c.sql().quote(u"no"_s));
+    // Each block's rows are numbered from the block's own base.
+    auto block_base = [](treasury_block tb) { return qint64(4 + int(tb) + 1) * statement_block_width; };
+    if (o.by_person) {
+        for (treasury_block tb : {cash_receipts, cash_payments, cheque_receipts, cheque_payments}) {
+            const db::row_set rows = person_treasury_rows(c, company, o, tb, row_columns, bank);
+            qint64 n = block_base(tb);
+            for (int i = 0; i < rows.record_count(); ++i) out.push_back(treasury_row(rows, i, tb, n++, true));
         }
-        const db::row_set rows = c.query(sql, binds);
-        qint64 n = qint64(4 + int(tb) + 1) * statement_block_width;
-        QSet<QString> seen;
-        for (int i = 0; i < rows.record_count(); ++i) {
-            auto v = [&](const char* column) { return rows.value_at(i, QString::fromLatin1(column)); };
-            const int kind = v("no_sanad").toInt(), situation = v("situation").toInt();
-            if (!o.by_person) {
-                // A settlement link is listed once, however many lines its treasury document has.
-                QStringList key;
-                for (const char* k : {"serial", "no_sanad", "check_hasab", "zavlin", "kharid", "link_check", "link_year",
-                                      "no_kharid_zavlin", "vagozar", "amount"})
-                    key << v(k).toString().trimmed();
-                const QString joined = key.join(u'\x1f');
-                if (seen.contains(joined)) continue;
-                seen.insert(joined);
-            }
-            QVector<QVariant> r = empty_row();
-            r[c_serial] = n++;
-            r[c_radif] = qint64(1);
-            r[c_date] = v("doc_date").toString();
-            r[c_date1] = v("doc_date").toString();
-            const bool passed_on = kind == 3 && situation == 7;
-            double debit = 0, credit = 0;
-            if (!o.by_person) {
-                (tb == cash_receipts || tb == cheque_receipts ? credit : debit) = num(v("amount"));
-            } else if (tb == cash_receipts || tb == cheque_receipts) {
-                credit = num(v("money_res"));
-            } else if (tb == cheque_payments && passed_on) {
-                debit = num(v("money_res"));
-                credit = num(v("money_pay"));
-            } else {
-                debit = num(v("money_pay"));
-            }
-            switch (tb) {
-            case cash_receipts:
-                r[c_attach] = u" دريافت نقدي بشماره "_s + serial_text(v("serial")) + u" و بشماره قبض "_s + v("fish").toString();
-                break;
-            case cash_payments:
-                r[c_attach] = u" پرداخت نقدي بشماره "_s + serial_text(v("serial")) + u" و بشماره قبض "_s + v("fish").toString();
-                break;
-            case cheque_receipts:
-                r[c_attach] = u" دريافت چك بشماره "_s + v("check_hasab").toString() + u" و بشماره سند "_s +
-                              serial_text(v("serial"));
-                break;
-            case cheque_payments:
-                r[c_attach] = u" پرداخت چك بشماره "_s +
-                              (passed_on ? v("check_hasab") : v("number_check")).toString() + u" و بشماره سند "_s +
-                              serial_text(v("serial"));
-                break;
-            }
-            r[c_debit] = amount(debit);
-            r[c_credit] = amount(credit);
-            r[c_sum_pay] = amount(debit);
-            r[c_sum_res] = amount(credit);
-            r[c_sanad] = v("serial").toLongLong();
-            r[c_resead_date] = v("resead_date").toString();
-            r[c_bank_name] = v("bank_serial").isNull() ? QString() : v("bank_name").toString();
-            r[c_situation_name] =
-                tb == cheque_payments && situation == 0 ? u"در جريان وصول"_s : reports::situation_name(situation);
-            r[c_babat] = v("babat").toString().trimmed();
-            r[c_no] = v("doc_no").toString().trimmed();
-            r[c_no_sanad] = qint64(int(tb) + 1);
-            r[c_zavlin] = v("zavlin").toString().trimmed();
-            r[c_kharid] = v("kharid").toString().trimmed();
-            out.push_back(r);
+        return;
+    }
+    const db::row_set rows = linked_treasury_rows(c, company, o, row_columns, bank);
+    const int block = rows.column_index(u"block"_s);
+    int current = -1;
+    qint64 n = 0;
+    QSet<QString> seen;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        const auto tb = treasury_block(rows.value_at(i, block).toInt());
+        if (int(tb) != current) {
+            current = int(tb);
+            n = block_base(tb);
+            seen.clear();
         }
+        // A settlement link is listed once in its block, however many lines its treasury
+        // document has.
+        QStringList key;
+        for (const char* k : {"serial", "no_sanad", "check_hasab", "zavlin", "kharid", "link_check", "link_year",
+                              "no_kharid_zavlin", "vagozar", "amount"})
+            key << rows.value_at(i, QString::fromLatin1(k)).toString().trimmed();
+        const QString joined = key.join(u'\x1f');
+        if (seen.contains(joined)) continue;
+        seen.insert(joined);
+        out.push_back(treasury_row(rows, i, tb, n++, false));
     }
 }
 

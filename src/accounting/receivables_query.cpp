@@ -38,10 +38,6 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
             " AND %3 = 1 AND %1 <= ? GROUP BY person),"
             " returned AS (SELECT person, SUM(sum_amount_f) AS amount FROM sale_book WHERE company = ? AND no_sanad = 7"
             " AND %3 = 1 AND (batel = 0 OR batel IS NULL) AND %1 <= ? GROUP BY person),"
-            " inv AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 1"
-            " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?),"
-            " ret AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 7"
-            " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?),"
             // A settlement link counts once when a final, not cancelled line of its treasury
             // document (the cheque's own line for a cheque) of the kind is dated up to the date,
             // however many such lines the document has.
@@ -53,7 +49,15 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
             " CASE WHEN t.p = 1 OR (t.e = 1 AND l.vagozar = 1) THEN l.amount ELSE 0 END AS pay"
             " FROM nagad_sanad_factor l JOIN lines t ON t.serial = l.serial AND t.no_sanad = l.no_sanad"
             " AND t.check_hasab = l.number_check WHERE l.company = ? AND l.%2 = 0),"
-            // The unsettled invoices and returns that links name (not the whole year's).
+            // The unsettled invoices and returns that links name (not the whole year's): only the
+            // numbers that some link of the kind carries are looked up (through the invoice
+            // number index), instead of walking every invoice in buyer order.
+            " inv AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 1"
+            " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
+            " AND factor IN (SELECT zavlin FROM nagad_sanad_factor WHERE company = ? AND %2 = 0 AND no_kharid_zavlin = 0)),"
+            " ret AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 7"
+            " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
+            " AND factor IN (SELECT zavlin FROM nagad_sanad_factor WHERE company = ? AND %2 = 0 AND no_kharid_zavlin = -1)),"
             " settled AS (SELECT i.person, k.res, k.pay FROM links k JOIN inv i ON i.factor = k.zavlin"
             " WHERE k.no_kharid_zavlin = 0"
             " UNION ALL SELECT r.person, k.res, k.pay FROM links k JOIN ret r ON r.factor = k.zavlin"
@@ -70,9 +74,9 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
             " ORDER BY fp.family, fp.name, fp.laghab, fp.serial")
             .arg(date, year, fin, QString::fromLatin1(line_kinds));
     const int with = f.with_sanad ? 1 : 0;
-    return c.query(sql, {company, f.date, company, f.date, company, f.date, company, f.date,
-                         // the treasury lines, the links, the persons
-                         with, with, company, f.date, company, company});
+    return c.query(sql, {company, f.date, company, f.date,
+                         // the treasury lines, the links, the invoices and returns named, the persons
+                         with, with, company, f.date, company, company, f.date, company, company, f.date, company, company});
 }
 
 db::row_set currency_debtors(db::connection& c, int company, const currency_debtors_filter& f) {

@@ -88,8 +88,13 @@ document_identity identity_from_rows(const document_kind& kind, qint64 serial, c
 
 bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded,
                     db::row_set* header_rows) {
-    // Under the numbering lock, so no delete renumbers between this check and the caller's write.
+    // Under the kind's locks, so no delete renumbers between this check and the caller's write.
     lock_document_serials(c, kind, company);
+    return identity_unchanged(c, kind, company, loaded, header_rows);
+}
+
+bool identity_unchanged(db::connection& c, const document_kind& kind, int company, const document_identity& loaded,
+                        db::row_set* header_rows) {
     if (!loaded.stored()) return false;
     return identity_of(c, kind, company, loaded.serial, header_rows).stamp == loaded.stamp;
 }

@@ -45,4 +45,9 @@ document_identity identity_from_rows(const document_kind& kind, qint64 serial, c
 bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded,
                     db::row_set* header_rows = nullptr);
 
+// The same check without taking a lock, for a caller that holds the kind's renumbering lock
+// already (the checks of delete_with_renumbering).
+bool identity_unchanged(db::connection& c, const document_kind& kind, int company, const document_identity& loaded,
+                        db::row_set* header_rows = nullptr);
+
 }  // namespace documents

@@ -2,9 +2,11 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 
 namespace documents {
 
@@ -19,28 +21,33 @@ QString reference_scope(const db::dialect& d, const serial_reference& r, int com
     return parts.join(QStringLiteral(" AND "));
 }
 
-void renumber_reference(db::connection& c, const serial_reference& r, int company, qint64 serial, bool move_followers) {
+// Removes (or unlinks) the rows of `serial` for one reference.
+void drop_rows(db::connection& c, const serial_reference& r, int company, qint64 serial) {
     const db::dialect& d = c.sql();
-    const QString table = d.quote(r.table);
     const QString column = d.quote(r.column);
     const QString number = r.serial_as_text ? whole_number_expression(c, column) : column;
-
-    // The rows of the deleted serial.
     db::binds gone;
-    const QString gone_scope = reference_scope(d, r, company, gone);
+    const QString gone_where = reference_scope(d, r, company, gone) + QStringLiteral(" AND ") + number +
+                               QStringLiteral(" = ?");
     gone.push_back(serial);
-    const QString gone_where = gone_scope + QStringLiteral(" AND ") + number + QStringLiteral(" = ?");
     if (r.action == serial_reference::on_delete::remove)
-        c.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, gone_where), gone);
+        c.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.quote(r.table), gone_where), gone);
     else
         c.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4")
-                   .arg(table, column, r.serial_as_text ? QStringLiteral("''") : QStringLiteral("0"), gone_where),
+                   .arg(d.quote(r.table), column, r.serial_as_text ? QStringLiteral("''") : QStringLiteral("0"),
+                        gone_where),
                gone);
+}
 
-    // Every later serial down by one.
+// Moves every serial of one reference above `above` (and up to `up_to` when given) down by one.
+void shift_rows(db::connection& c, const serial_reference& r, int company, qint64 above,
+                std::optional<qint64> up_to, bool move_followers) {
+    const db::dialect& d = c.sql();
+    const QString column = d.quote(r.column);
+    const QString number = r.serial_as_text ? whole_number_expression(c, column) : column;
     db::binds later;
     const QString later_scope = reference_scope(d, r, company, later);
-    later.push_back(serial);
+    later.push_back(above);
     QString moved = r.serial_as_text ? QStringLiteral("CAST(%1 - 1 AS VARCHAR(20))").arg(number)
                                      : QStringLiteral("%1 - 1").arg(column);
     if (move_followers && !r.follower.isEmpty()) {
@@ -53,10 +60,30 @@ void renumber_reference(db::connection& c, const serial_reference& r, int compan
     // the planner off that index.
     const QString later_than =
         c.kind() == db::backend::sqlite && !r.serial_as_text ? QStringLiteral("+") + number : number;
-    c.exec(
-        QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %5 > ?").arg(table, column, moved, later_scope, later_than),
-        later);
+    QString where = later_scope + QStringLiteral(" AND ") + later_than + QStringLiteral(" > ?");
+    if (up_to) {
+        where += QStringLiteral(" AND ") + later_than + QStringLiteral(" <= ?");
+        later.push_back(*up_to);
+    }
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(d.quote(r.table), column, moved, where), later);
 }
+
+// The whole delete under both locks: every reference's rows of `serial` go and every later serial
+// moves down.
+void delete_under_both_locks(db::connection& c, const document_kind& kind, int company, qint64 serial,
+                             bool move_followers, const std::function<void()>& checks) {
+    lock_document_serials(c, kind, company);
+    if (checks) checks();
+    for (const serial_reference& r : kind.references) {
+        drop_rows(c, r, company, serial);
+        shift_rows(c, r, company, serial, std::nullopt, move_followers);
+    }
+}
+
+// How long a delete that moved the stored documents waits for the numbering lock before it undoes
+// that work and starts over under both locks. Saves hold the lock for milliseconds each; a wait
+// this long means a save waits for a row the delete changed (and would wait for ever).
+constexpr int numbering_lock_wait_ms = 1000;
 
 }  // namespace
 
@@ -65,7 +92,9 @@ qint64 next_document_serial(db::connection& c, const document_kind& kind, int co
 }
 
 void lock_document_serials(db::connection& c, const document_kind& kind, int company) {
-    db::lock_serials(c, kind.serial_key(company));
+    const db::serial_key key = kind.serial_key(company);
+    db::lock_renumbering(c, key);
+    db::lock_serials(c, key);
 }
 
 qint64 last_document_serial(db::connection& c, const document_kind& kind, int company) {
@@ -80,9 +109,38 @@ qint64 last_document_serial(db::connection& c, const document_kind& kind, int co
 }
 
 void delete_with_renumbering(db::connection& c, const document_kind& kind, int company, qint64 serial,
-                             bool move_followers) {
-    lock_document_serials(c, kind, company);
-    for (const serial_reference& r : kind.references) renumber_reference(c, r, company, serial, move_followers);
+                             bool move_followers, const std::function<void()>& checks) {
+    const db::serial_key key = kind.serial_key(company);
+    // Outside a transaction this throws, as every numbering lock does.
+    if (c.transaction_depth() == 0) db::lock_serials(c, key);
+    // SQLite's write transaction excludes every other writer anyway; a caller that holds the
+    // numbering lock already keeps new saves waiting whatever this does.
+    if (c.kind() == db::backend::sqlite || db::holds_serials(c, key)) {
+        delete_under_both_locks(c, kind, company, serial, move_followers, checks);
+        return;
+    }
+    {
+        // Undone whole, the renumbering lock with it, when the numbering lock does not come.
+        db::transaction stored_first(c);
+        db::lock_renumbering(c, key);
+        if (checks) checks();
+        // Every document up to the last stored one is committed: a save holds the numbering lock
+        // until its commit, and no other work moves serials while the renumbering lock is held.
+        const qint64 last = std::max(serial, last_document_serial(c, kind, company));
+        for (const serial_reference& r : kind.references) {
+            drop_rows(c, r, company, serial);
+            shift_rows(c, r, company, serial, last, move_followers);
+        }
+        if (db::lock_serials_within(c, key, numbering_lock_wait_ms)) {
+            // The documents saved meanwhile, above the last one stored before.
+            for (const serial_reference& r : kind.references)
+                shift_rows(c, r, company, last, std::nullopt, move_followers);
+            stored_first.commit();
+            return;
+        }
+        stored_first.rollback();
+    }
+    delete_under_both_locks(c, kind, company, serial, move_followers, checks);
 }
 
 void renumber_documents(db::connection& c, const document_kind& kind, int company,

@@ -1,12 +1,14 @@
 #pragma once
 
-// Numbering and renumbering of a document kind. Both take the kind's numbering lock
-// (db::lock_serials) inside the caller's transaction, so a serial handed to one save is never
-// handed to another, and a delete that closes the gap never runs between another client's
-// reading of the next serial and its insert.
+// Numbering and renumbering of a document kind, under the kind's two locks (db/numbering.h),
+// inside the caller's transaction: the numbering lock, which a save of a new document holds from
+// taking its serial to its commit, so a serial handed to one save is never handed to another;
+// and the renumbering lock, which every write to a stored document and every delete that closes
+// the gap takes before the numbering lock, so no write by serial meets a renumbering.
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -22,20 +24,30 @@ namespace documents {
 // inside the saving transaction and insert the header before committing.
 qint64 next_document_serial(db::connection& c, const document_kind& kind, int company);
 
-// Takes the kind's numbering lock without reading a number (inside the caller's transaction).
+// Takes the kind's locks for a write to its stored documents, the renumbering lock and then the
+// numbering lock, without reading a number (inside the caller's transaction). A save of a new
+// document needs only next_document_serial, which takes the numbering lock alone.
 void lock_document_serials(db::connection& c, const document_kind& kind, int company);
 
 // The highest stored serial of the kind in `company` (0 when there is none).
 qint64 last_document_serial(db::connection& c, const document_kind& kind, int company);
 
 // Deletes document `serial` of the kind and closes the gap: for every reference of the kind, the
-// rows of `serial` are removed (or unlinked) and every later serial moves down by one. Two
-// set-based statements per reference, in the order the kind lists them, under the numbering
-// lock, inside the caller's transaction (commit or roll back as one unit of work). With
-// `move_followers`, the later rows' follower columns (printed numbers that follow the serials)
-// move down by one in the same statement; a follower that is not a whole number stays.
+// rows of `serial` are removed (or unlinked) and every later serial moves down by one, in the
+// order the kind lists them, inside the caller's transaction (commit or roll back as one unit of
+// work). With `move_followers`, the later rows' follower columns (printed numbers that follow the
+// serials) move down by one in the same statement; a follower that is not a whole number stays.
+// `checks`, when given, runs under the kind's renumbering lock before any row is written (the
+// caller's check that the document is still the one it means; it throws to refuse), and again
+// when the work starts over. When the transaction returns, it holds both of the kind's locks.
+//
+// On PostgreSQL, unless the caller already holds the numbering lock, saves of new documents go
+// on while the later documents move: the documents stored when the delete begins move under the
+// renumbering lock alone, then the numbering lock is taken and the documents saved meanwhile
+// move too. When the numbering lock does not come within a short wait, all that is undone and
+// the work starts over under both locks.
 void delete_with_renumbering(db::connection& c, const document_kind& kind, int company, qint64 serial,
-                             bool move_followers = false);
+                             bool move_followers = false, const std::function<void()>& checks = {});
 
 // Gives documents of the kind new serials: every (old, new) pair moves document `old` with every
 // row that carries its serial (the kind's references) to `new`. The pairs must form a

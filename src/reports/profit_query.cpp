@@ -174,6 +174,22 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     // item missing on either side counts on neither. (An item on several lines of one document
     // counts once per pair of lines, as the books have always shown it.) The lines are summed
     // per item first and the items looked up once each.
+    //
+    // PostgreSQL takes the item test of the pairing for independent of the document and expects a
+    // thousandth of the pairs: it then looks each pair's issue up one at a time and sorts every
+    // pair to sum them. As an outer join the issue lines are planned for no fewer rows than the
+    // invoice lines and after the invoices and their issues, so the pairs are made and summed by
+    // hashing; an invoice amount counts only beside an issue line, and the HAVING drops the items
+    // without a pair. SQLite walks the indexes from the invoices either way, and the inner join
+    // costs it less.
+    const bool outer = c.kind() == db::backend::postgres;
+    const QString pairing =
+        outer ? u"LEFT JOIN stock_book_radif br ON br.company = s.company AND br.serial = s.sanad_stock AND "
+                "br.no_sanad = 2 AND br.part = sr.part"_s
+              : u"JOIN stock_book_radif br ON br.company = b.company AND br.serial = b.serial AND "
+                "br.no_sanad = b.no_sanad AND br.part = sr.part"_s;
+    const QString sales = outer ? u"SUM(CASE WHEN br.serial IS NOT NULL THEN sr.amount END)"_s : u"SUM(sr.amount)"_s;
+    const QString paired = outer ? u" HAVING COUNT(br.serial) > 0"_s : QString();
     report_filter lines({u"sr.part"_s});
     const QString pattern = f.part_pattern.trimmed();
     if (!pattern.isEmpty() && pattern != u"%"_s) lines.add(u"sr.part"_s, op::like, pattern);
@@ -183,11 +199,11 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     const QString name = d.quote(u"name"_s);
     const QString sql =
         u"SELECT TRIM(p.%1) AS name, TRIM(p.number) AS number, x.sales AS sum_factor, x.cost AS sum_amount FROM "
-        "(SELECT sr.part AS part, SUM(sr.amount) AS sales, SUM(br.o_amount) AS cost FROM %2 JOIN sale_book_radif sr "
-        "ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_book_radif br ON "
-        "br.company = b.company AND br.serial = b.serial AND br.no_sanad = b.no_sanad AND br.part = sr.part WHERE %3 "
-        "AND %4 GROUP BY sr.part) x JOIN stock_part p ON p.company = ? AND p.number = x.part WHERE %5 "
-        "ORDER BY p.number"_s.arg(name, invoices_and_issues, where.where(d), lines.where(d), items.where(d));
+        "(SELECT sr.part AS part, %6 AS sales, SUM(br.o_amount) AS cost FROM %2 JOIN sale_book_radif sr "
+        "ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad %7 WHERE %3 "
+        "AND %4 GROUP BY sr.part%8) x JOIN stock_part p ON p.company = ? AND p.number = x.part WHERE %5 "
+        "ORDER BY p.number"_s.arg(name, invoices_and_issues, where.where(d), lines.where(d), items.where(d), sales,
+                                  pairing, paired);
     db::binds values = where.values();
     values.insert(values.end(), lines.values().begin(), lines.values().end());
     values.push_back(company);

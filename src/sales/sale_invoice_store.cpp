@@ -429,7 +429,8 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
             }
 
             db::transaction tx(c);
-            documents::lock_document_serials(c, kind(), company);
+            // A new invoice takes the numbering lock with its serial; a stored one takes the
+            // invoices' locks with its identity check.
             qint64 serial = 0;
             std::optional<std::pair<QString, QString>> last_stored;
             if (is_new) {
@@ -630,13 +631,17 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
         if (!ask || !ask(parts({texts::delete_warning, texts::delete_whole}))) return out;
 
         db::transaction tx(c);
-        documents::lock_document_serials(c, kind(), company);
-        if (!documents::identity_holds(c, kind(), company, request.loaded))
-            throw refusal(texts::deleted_by_others.left(texts::deleted_by_others.indexOf(u'.') + 1));
         const bool numbers_follow = settings.sale.factor_tolid == 1;
+        // The invoice must still be the one loaded; checked under the invoices' lock before any
+        // row changes (and again should the renumbering start over).
+        documents::delete_with_renumbering(c, kind(), company, serial, numbers_follow, [&] {
+            if (!documents::identity_unchanged(c, kind(), company, request.loaded))
+                throw refusal(texts::deleted_by_others.left(texts::deleted_by_others.indexOf(u'.') + 1));
+        });
         if (numbers_follow) {
             // Printed numbers follow the serials: the settlements that name a later number move
-            // down with the invoices' numbers (which the renumbering moves with their serials).
+            // down with the invoices' numbers (which the renumbering moved with their serials).
+            // Under the numbering lock, so the numbers of invoices saved meanwhile are among them.
             const QString zavlin = documents::whole_number_expression(c, d.quote(n("zavlin")));
             c.exec(QStringLiteral("UPDATE %1 SET %2 = CAST(%3 - 1 AS VARCHAR(20)) WHERE %4 = 0 AND %5 = 0 AND %3 > ? "
                                   "AND %6 = ? AND %7 IN (1, 2, 3, 4)")
@@ -644,7 +649,6 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
                             d.quote(n("no_kharid_zavlin")), d.quote(n("company")), d.quote(n("no_sanad"))),
                    {leading_number(factor), company});
         }
-        documents::delete_with_renumbering(c, kind(), company, serial, numbers_follow);
         const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
         documents::write_document_audit(
             c, kind(), who, documents::amal::remove,

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "documents/stock_slip_writer.h"
 #include "library/jalali_calendar.h"
@@ -39,12 +39,12 @@ struct header {
     qint64 sanad_stock = 0;
 };
 
+// A stored line: what the stock check and the choice of lines read; the rest of its values are
+// read from its row when its slip line is made.
 struct line {
-    QString part, part_name, center, projeh, expire_date, tolid_date, lot_number, description, dish, dish_serial;
-    QString gharar, no_dabir, no_dollar;
-    qint64 dabir = 0, dollar_convert = 0;
+    int row = 0;
+    QString part, part_name;
     core::quantity quantity;
-    core::money fee, amount, dollar;
     bool service = false;
 };
 
@@ -54,6 +54,12 @@ using bill = std::vector<std::pair<QString, core::quantity>>;
 qint64 doc_key(int no_sanad, qint64 serial) {
     return qint64(no_sanad) * 1'000'000'000'000LL + serial;
 }
+
+// A stored line by its document's key and its `radif`.
+using line_key = std::pair<qint64, qint64>;
+struct line_key_hash {
+    size_t operator()(const line_key& k) const { return size_t(qHashMulti(0, k.first, k.second)); }
+};
 
 }  // namespace
 
@@ -143,10 +149,18 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
     std::vector<listed> rows;
     rows.reserve(size_t(r.lines.record_count()));
     const bool has_kind = r.lines.has_column(n("no_sanad"));
+    // The columns' positions, found once; a list without one fails as a read by its name does.
+    auto column = [&](const char* name) {
+        const int at = r.lines.column_index(n(name));
+        if (at < 0) (void)r.lines.value_at(0, n(name));
+        return at;
+    };
+    const int kind_at = has_kind ? column("no_sanad") : -1;
+    const int serial_at = column("serial"), radif_at = column("radif");
     qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
     for (int i = 0; i < r.lines.record_count(); ++i) {
-        listed l{has_kind ? r.lines.value_at(i, n("no_sanad")).toInt() : 1, r.lines.value_at(i, n("serial")).toLongLong(),
-                 r.lines.value_at(i, n("radif")).toLongLong()};
+        listed l{has_kind ? r.lines.value_at(i, kind_at).toInt() : 1, r.lines.value_at(i, serial_at).toLongLong(),
+                 r.lines.value_at(i, radif_at).toLongLong()};
         if (!has_kind && !issues) l.no_sanad = 7;
         rows.push_back(l);
         lo = std::min(lo, l.serial);
@@ -195,9 +209,8 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
             items.insert(t.value_at(i, 0).toString(),
                          {t.value_at(i, 1).toString().trimmed(), t.value_at(i, 2).toLongLong() == 1});
     }
-    std::map<std::pair<qint64, qint64>, line> lines;  // (document key, radif)
-    {
-        const db::row_set l = c.query(
+    std::unordered_map<line_key, line, line_key_hash> lines;  // the first line of each key
+    const db::row_set stored = c.query(
             QStringLiteral("SELECT sr.no_sanad, sr.serial, sr.radif, TRIM(sr.part), '', sr.center, "
                            "sr.projeh, sr.expire_date, sr.tolid_date, sr.lot_number, sr.description, sr.dish, "
                            "sr.dish_serial, sr.gharar, sr.no_dabir, sr.no_dollar, sr.dabir, sr.dollar_convert, "
@@ -205,36 +218,29 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
                            "sr.company = ? AND sr.no_sanad IN %1 AND sr.serial BETWEEN ? AND ?")
                 .arg(kinds),
             {company, lo, hi});
-        for (int i = 0; i < l.record_count(); ++i) {
-            line x;
-            auto t = [&](int col) { return l.value_at(i, col).toString().trimmed(); };
-            x.part = t(3);
-            const auto item = items.constFind(x.part);
-            if (item != items.cend()) {
-                x.part_name = item->first;
-                x.service = item->second;
-            }
-            x.center = t(5);
-            x.projeh = t(6);
-            x.expire_date = l.value_at(i, 7).isNull() ? empty_date_text : l.value_at(i, 7).toString();
-            x.tolid_date = l.value_at(i, 8).isNull() ? empty_date_text : l.value_at(i, 8).toString();
-            x.lot_number = t(9);
-            x.description = t(10);
-            x.dish = t(11);
-            x.dish_serial = t(12);
-            x.gharar = t(13);
-            x.no_dabir = t(14);
-            x.no_dollar = t(15);
-            x.dabir = l.value_at(i, 16).toLongLong();
-            x.dollar_convert = l.value_at(i, 17).toLongLong();
-            x.quantity = core::quantity::from_db(l.value_at(i, 18)).value_or(core::quantity());
-            x.fee = core::money::from_db(l.value_at(i, 19)).value_or(core::money());
-            x.amount = core::money::from_db(l.value_at(i, 20)).value_or(core::money());
-            x.dollar = core::money::from_db(l.value_at(i, 21)).value_or(core::money());
-            lines.emplace(std::pair{doc_key(l.value_at(i, 0).toInt(), l.value_at(i, 1).toLongLong()),
-                                    l.value_at(i, 2).toLongLong()},
-                          std::move(x));
+    // The values of a stored line: trimmed text, a date (unset: the empty date), an amount.
+    auto text_of = [&](int row, int col) { return stored.value_at(row, col).toString().trimmed(); };
+    auto date_of = [&](int row, int col) {
+        const QVariant v = stored.value_at(row, col);
+        return v.isNull() ? empty_date_text : v.toString();
+    };
+    auto money_of = [&](int row, int col) {
+        return core::money::from_db(stored.value_at(row, col)).value_or(core::money());
+    };
+    lines.reserve(size_t(stored.record_count()));
+    for (int i = 0; i < stored.record_count(); ++i) {
+        line x;
+        x.row = i;
+        x.part = text_of(i, 3);
+        const auto item = items.constFind(x.part);
+        if (item != items.cend()) {
+            x.part_name = item->first;
+            x.service = item->second;
         }
+        x.quantity = core::quantity::from_db(stored.value_at(i, 18)).value_or(core::quantity());
+        lines.emplace(std::pair{doc_key(stored.value_at(i, 0).toInt(), stored.value_at(i, 1).toLongLong()),
+                                stored.value_at(i, 2).toLongLong()},
+                      std::move(x));
     }
 
     // The stock check of issues, on the quantities of every listed line (skipped ones too).
@@ -368,25 +374,27 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
             slip.serials = units.value(key);
         }
         const core::quantity sold = issues ? ln.quantity : core::quantity() - ln.quantity;
+        const int at = ln.row;
         documents::slip_line_request base;
         base.radif = line_no++;
-        base.center = ln.center;
-        base.projeh = ln.projeh;
-        base.expire_date = ln.expire_date;
-        base.tolid_date = ln.tolid_date;
-        base.lot_number = ln.lot_number;
-        base.description = ln.description;
-        base.dish = ln.dish;
-        base.dish_serial = ln.dish_serial;
+        base.center = text_of(at, 5);
+        base.projeh = text_of(at, 6);
+        base.expire_date = date_of(at, 7);
+        base.tolid_date = date_of(at, 8);
+        base.lot_number = text_of(at, 9);
+        base.description = text_of(at, 10);
+        base.dish = text_of(at, 11);
+        base.dish_serial = text_of(at, 12);
         if (!issues) {
-            base.dollar = ln.dollar;
-            base.no_dollar = ln.no_dollar;
-            base.dollar_convert = ln.dollar_convert;
+            base.dollar = money_of(at, 21);
+            base.no_dollar = text_of(at, 15);
+            base.dollar_convert = stored.value_at(at, 17).toLongLong();
             // A return of an earlier year's sale keeps its own prices; one of this year's invoices
             // takes the cost of the issue it came back from, when that issue is costed.
             if (h->no_sanad == 5) {
-                base.fee = ln.fee.rials() < 0 ? core::money() - ln.fee : ln.fee;
-                base.amount = ln.amount.rials() < 0 ? core::money() - ln.amount : ln.amount;
+                const core::money fee = money_of(at, 19), amount = money_of(at, 20);
+                base.fee = fee.rials() < 0 ? core::money() - fee : fee;
+                base.amount = amount.rials() < 0 ? core::money() - amount : amount;
             } else {
                 const db::row_set f = c.query(
                     d.limit(QStringLiteral("SELECT r.fee FROM stock_book h JOIN stock_book_radif r ON r.serial = "
@@ -404,15 +412,16 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
             }
         }
         auto add = [&](const QString& part, core::quantity q, bool own) {
-            documents::slip_line_request s = base;
+            // The item's own line takes the base itself; the parts of a bill each take a copy.
+            documents::slip_line_request s = own ? std::move(base) : base;
             s.part = part;
             s.quantity = q.units() < 0 ? core::quantity() - q : q;
             if (own) {
-                s.gharar = ln.gharar;
-                s.dabir = ln.dabir;
-                s.no_dabir = ln.no_dabir;
+                s.gharar = text_of(at, 13);
+                s.dabir = stored.value_at(at, 16).toLongLong();
+                s.no_dabir = text_of(at, 14);
             }
-            slip.lines.push_back(s);
+            slip.lines.push_back(std::move(s));
         };
         const auto first = bills.constFind(ln.part);
         if (keep_whole || first == bills.cend() || first->empty()) {

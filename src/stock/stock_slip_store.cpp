@@ -2,7 +2,7 @@
 
 #include <QHash>
 #include <QSet>
-#include <map>
+#include <algorithm>
 #include <tuple>
 #include <QStringList>
 #include <optional>
@@ -250,7 +250,10 @@ std::vector<documents::slip_number> stock_slip_store::write_many(db::connection&
         core::quantity quantity;
         std::optional<core::money> last_sale, max_sale;
     };
-    std::map<std::tuple<int, bool, QString>, moved_item> moved;
+    // Found by hash, line after line; updated in the order of (company, direction, item).
+    using moved_key = std::tuple<int, bool, QString>;
+    std::vector<std::pair<moved_key, moved_item>> moved;
+    QHash<std::pair<int, QString>, size_t> moved_at;  // company * 2 + direction, item
     QSet<int> companies;
     for (size_t i = 0; i < requests.size(); ++i) {
         const documents::slip_request& r = requests[i];
@@ -280,15 +283,19 @@ std::vector<documents::slip_number> stock_slip_store::write_many(db::connection&
                             s.radif, text(s.part), n.serial, kind, r.company, s.radif_sanad});
         for (const documents::slip_line_request& l : r.lines) {
             const QVariant q = l.quantity.to_db();
-            line.add({n.serial, r.company, l.radif, text(l.part.trimmed()), text(l.center), text(l.projeh),
+            const QString part = l.part.trimmed();
+            line.add({n.serial, r.company, l.radif, text(part), text(l.center), text(l.projeh),
                       l.request_number, text(l.expire_date), text(l.tolid_date), text(l.lot_number), l.dollar.to_db(),
                       text(l.no_dollar), l.dollar_convert, issue ? zero : q, issue ? QVariant(0) : l.fee.to_db(),
                       issue ? QVariant(0) : l.amount.to_db(), q, issue ? QVariant(0) : l.fee.to_db(),
                       issue ? QVariant(0) : l.amount.to_db(), issue ? q : zero, kind, text(l.description),
                       text(l.dish), text(l.dish_serial), text(l.gharar), l.dabir, text(l.no_dabir)});
-        }
-        for (const documents::slip_line_request& l : r.lines) {
-            moved_item& m = moved[{r.company, issue, l.part.trimmed()}];
+            auto at = moved_at.constFind({r.company * 2 + int(issue), part});
+            if (at == moved_at.cend()) {
+                at = moved_at.insert({r.company * 2 + int(issue), part}, moved.size());
+                moved.push_back({{r.company, issue, part}, {}});
+            }
+            moved_item& m = moved[*at].second;
             m.quantity = m.quantity + l.quantity;
             if (l.sale_price) {
                 m.last_sale = *l.sale_price;
@@ -308,6 +315,7 @@ std::vector<documents::slip_number> stock_slip_store::write_many(db::connection&
                                                 "max_sale = CASE WHEN max_sale < %2 THEN %2 ELSE max_sale END WHERE "
                                                 "company = ? AND number = ?")
                                      .arg(number_param, money_param));
+    std::sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [key, m] : moved) {
         const auto& [company, issue, part] = key;
         const QVariant by = (issue ? core::quantity() - m.quantity : m.quantity).to_db();

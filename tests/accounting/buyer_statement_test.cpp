@@ -176,6 +176,42 @@ TEST_P(buyer_statement_test, options_uncashed_cheques_and_treasury_by_person) {
     EXPECT_EQ(accounting::buyer_statement(conn(), 1, o).record_count(), 0);
 }
 
+TEST_P(buyer_statement_test, links_are_matched_by_trimmed_number_kind_and_year_once_each) {
+    db::connection& c = conn();
+    // A return of an earlier year's sale (kind 5) and a settled invoice of the person.
+    add_document(c, 5, 5, -1000, -1000, {{q("factor"), q("F0")}, {q("date"), q("1402/05/07")}});
+    add_document(c, 6, 1, 500, 500, {{q("factor"), q("F6")}, {q("date"), q("1402/05/07")}, {q("money_ok"), 1}});
+    struct linked {
+        qint64 serial;
+        int kind;
+        const char *zavlin, *kharid;
+        int year, no_kharid_zavlin;
+        qint64 amount;
+    };
+    const linked cases[] = {
+        {110, 2, "F1", "", 0, -1, 300},     // paid back on the return of F1
+        {111, 1, " F1 ", "", 0, 0, 100},    // the invoice number padded
+        {112, 1, "F1", "3", 0, 0, 50},      // names both the invoice and the purchase: listed once
+        {113, 2, "F0", "", -1, -1, 70},     // an earlier year's sale returned
+        {114, 1, "F6", "", 0, 0, 40},       // the invoice is settled: left out
+        {115, 1, "F1", "", -1, 0, 30},      // no such kind of link: left out
+    };
+    for (const linked& l : cases) {
+        treasury(l.serial, l.kind, 0, q("1402/05/07"), {{l.kind == 1 ? q("money_res") : q("money_pay"), l.amount}});
+        link(l.serial, l.kind, {},
+             {{q("zavlin"), q(l.zavlin)}, {q("kharid"), q(l.kharid)}, {q("year"), l.year},
+              {q("no_kharid_zavlin"), l.no_kharid_zavlin}, {q("amount"), l.amount}});
+    }
+    const db::row_set treasury = accounting::statement_treasury(statement());
+    QStringList rows;
+    for (int i = 0; i < treasury.record_count(); ++i)
+        rows << treasury.value_at(i, q("sanad")).toString() + q(":") + QString::number(treasury.value_at(i, q("debit")).toDouble()) +
+                    q("/") + QString::number(treasury.value_at(i, q("credit")).toDouble());
+    // On one date the receipts come before the payments.
+    EXPECT_EQ(rows, (QStringList{q("100:0/2000"), q("101:0/1500"), q("103:4000/0"), q("105:600/0"), q("111:0/100"),
+                                 q("112:0/50"), q("110:300/0"), q("113:70/0")}));
+}
+
 TEST_P(buyer_statement_test, persons_with_documents) {
     const db::row_set persons = accounting::statement_persons(conn(), 1);
     QStringList codes;

@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -122,6 +123,57 @@ TEST_P(document_contract_test, a_delete_in_the_middle_moves_the_later_documents_
     EXPECT_EQ(kind().stored(conn(), 1), kind().expected(1));
     EXPECT_EQ(kind().stored(conn(), 2), kind().expected(3));
     EXPECT_EQ(kind().stored(conn(), 3), QString());
+}
+
+// A save not yet committed when a delete in the middle comes: the document it saved moves down
+// with the later documents, whether the save commits while the delete waits for it or only after
+// the delete's wait ran out (and the delete started over).
+TEST_P(document_contract_test, a_document_saved_while_a_delete_runs_moves_down_with_the_others) {
+    for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(kind().save(conn(), seed), seed);
+    using std::chrono::milliseconds;
+    struct hold_case {
+        const char* name;
+        int seed;           // saved while the delete runs, under serial 4
+        milliseconds hold;  // how long the save stays open once the delete waits
+        std::vector<int> after;  // the seeds of serials 1, 2, ... once serial 2 is deleted
+    };
+    const std::vector<hold_case> cases = {
+        {"committed at once", 4, milliseconds(0), {1, 3, 4}},
+        {"committed after the delete stopped waiting", 5, milliseconds(1500), {1, 4, 5}},
+    };
+    for (const hold_case& h : cases) {
+        SCOPED_TRACE(h.name);
+        auto saver = database_->open();
+        db::transaction tx(*saver);
+        ASSERT_EQ(kind().save(*saver, h.seed), 4);
+        std::atomic<bool> done{false};
+        std::thread deleter([&] {
+            try {
+                auto c = database_->open();
+                kind().remove(*c, 2);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            done = true;
+        });
+        // Until the delete waits for a lock (SQLite's waiting writer polls the file's lock unseen).
+        if (backend() == db::backend::postgres) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!done && std::chrono::steady_clock::now() < until &&
+                   saver->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).toInt() == 0)
+                std::this_thread::sleep_for(milliseconds(10));
+        } else {
+            std::this_thread::sleep_for(milliseconds(300));
+        }
+        EXPECT_FALSE(done) << "the delete did not wait for the save";
+        std::this_thread::sleep_for(h.hold);
+        tx.commit();
+        deleter.join();
+        EXPECT_EQ(serials(), one_to(qint64(h.after.size())));
+        for (size_t i = 0; i < h.after.size(); ++i)
+            EXPECT_EQ(kind().stored(conn(), qint64(i + 1)).toStdString(), kind().expected(h.after[i]).toStdString())
+                << "serial " << i + 1;
+    }
 }
 
 // A screen's identity of a document holds while the document stays as loaded under its serial,

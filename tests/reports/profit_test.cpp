@@ -106,6 +106,34 @@ TEST_P(profit_test, grouped_rows_sum_their_invoices_and_take_the_margin_of_the_s
     }
 }
 
+// Invoice 30 against its issue 31: two P2 lines (100, 200) against one (120), one P1 line (50)
+// against two (30, 10), and a P3 line (300) that the issue lacks. Each pair of lines of an item
+// counts once: P2 300 / 240, P1 100 / 40 more; the P3 line counts nowhere, though P3 counts on
+// other invoices.
+TEST_P(profit_test, items_count_each_pair_of_an_invoice_line_and_an_issue_line) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, person_sale, center, "
+           "sanad_stock, sum_amount, company) VALUES (30, 1, '130', '1403/09/01', 1, 0, 0, '1001', '2001', '01', 31, "
+           "650, 1)"_s.arg(date));
+    c.exec(u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) VALUES "
+           "(31, 2, '1403/09/01', 1, 1, 0, 280, 1)"_s.arg(date));
+    for (const auto& [part, amount] : {std::pair{"P2", 100}, {"P2", 200}, {"P1", 50}, {"P3", 300}})
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+               "VALUES (30, 1, 1, ?, 1, ?, ?, 1)"_s,
+               {QString::fromLatin1(part), amount, amount});
+    for (const auto& [part, cost] : {std::pair{"P2", 120}, {"P1", 30}, {"P1", 10}})
+        c.exec(u"INSERT INTO stock_book_radif (serial, no_sanad, part, o_amount, company) VALUES (31, 2, ?, ?, 1)"_s,
+               {QString::fromLatin1(part), cost});
+    const reports::profit_result r = reports::run_profit(c, 1, year(), profit_key::part);
+    QStringList rows;
+    for (int i = 0; i < r.rows.record_count(); ++i)
+        rows << r.rows.value_at(i, u"number"_s).toString() + u' ' + figures(r.rows, u"number"_s,
+                                                                              r.rows.value_at(i, u"number"_s).toString());
+    EXPECT_EQ(rows.join(u", "_s), u"P1 1900 1940 -2.11 -40, P2 300 240 20 60, P3 1800 1833 -1.83 -33"_s);
+    EXPECT_EQ(totals(r), u"4000 4013 -13"_s);
+}
+
 TEST_P(profit_test, the_filters_narrow_rows_and_totals) {
     profit_filters f = year();
     f.only_agent = true;

@@ -100,6 +100,67 @@ TEST_P(sale_slip_batch_test, one_issue_slip_per_listed_invoice) {
     EXPECT_EQ(count(conn(), QStringLiteral("stock_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("دريافت")}), 1);
 }
 
+TEST_P(sale_slip_batch_test, slip_lines_carry_the_invoice_lines_in_listed_order_and_bills_give_their_parts) {
+    conn().exec(QStringLiteral("UPDATE stock_setup SET control_inventory = 0 WHERE company = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_setup SET product = 0 WHERE company = 1"));
+    for (const char* item : {"K", "C1", "C2", "S"})
+        masterdata_test::add_item(conn(), QString::fromLatin1(item), QStringLiteral("كالا ") + QString::fromLatin1(item));
+    conn().exec(QStringLiteral("UPDATE stock_part SET khadamat = 1 WHERE company = 1 AND number = 'S'"));
+    conn().exec(QStringLiteral("INSERT INTO stock_product (company, product, part, quantity, radif) VALUES (1, 'K', "
+                               "'C1', 2, 1), (1, 'K', 'C2', 3, 2)"));
+    // Invoice 1: an item with every value a slip line copies, then an item with a bill; invoice 3
+    // begins with a service.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET center = ' 02 ', projeh = 'PR', expire_date = "
+                               "'1404/01/01', tolid_date = NULL, lot_number = 'L7 ', description = 'شرح', dish = 'D', "
+                               "dish_serial = 'DS', gharar = 'G1', dabir = 5, no_dabir = 'ND' WHERE no_sanad = 1 AND "
+                               "serial = 1 AND radif = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET part = 'K', lot_number = 'L8', gharar = 'G2', dabir = 9, "
+                               "no_dabir = 'N2' WHERE no_sanad = 1 AND serial = 1 AND radif = 2"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET part = 'S' WHERE no_sanad = 1 AND serial = 3 AND radif = 1"));
+    // Invoice 1 listed last line first.
+    db::row_set lines({QStringLiteral("serial"), QStringLiteral("radif")}, {{1, 2}, {1, 1}, {3, 1}, {3, 2}});
+    EXPECT_EQ(batch().issue(request(lines), nullptr).documents, 2);
+
+    const db::row_set got = conn().query(QStringLiteral(
+        "SELECT h.kharid_zavlin, r.radif, r.part, r.o_quantity, r.center, r.projeh, r.expire_date, r.tolid_date, "
+        "r.lot_number, r.description, r.dish, r.dish_serial, r.gharar, r.dabir, r.no_dabir FROM stock_book h JOIN "
+        "stock_book_radif r ON r.serial = h.serial AND r.no_sanad = h.no_sanad AND r.company = h.company WHERE "
+        "h.no_sanad = 2 ORDER BY h.kharid_zavlin, r.radif, r.part"));
+    const QString none = QStringLiteral("    /  /  ");
+    struct row {
+        int invoice, radif;
+        const char* part;
+        double quantity;
+        QString center, projeh, expire, tolid, lot, description, dish, dish_serial, gharar;
+        int dabir;
+        QString no_dabir;
+    };
+    const std::vector<row> want = {
+        {1, 0, "C1", 4, "", "", none, none, "L8", "", "", "", "", 0, ""},
+        {1, 0, "C2", 6, "", "", none, none, "L8", "", "", "", "", 0, ""},
+        {1, 1, "P", 1, "02", "PR", "1404/01/01", none, "L7", QStringLiteral("شرح"), "D", "DS", "G1", 5, "ND"},
+        {3, 0, "P", 2, "", "", none, none, "", "", "", "", "", 0, ""},
+    };
+    ASSERT_EQ(got.record_count(), int(want.size()));
+    for (int i = 0; i < got.record_count(); ++i) {
+        const row& w = want[size_t(i)];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.value_at(i, 0).toInt(), w.invoice);
+        EXPECT_EQ(got.value_at(i, 1).toInt(), w.radif);
+        EXPECT_EQ(got.value_at(i, 2).toString().trimmed(), QString::fromLatin1(w.part));
+        EXPECT_EQ(got.value_at(i, 3).toDouble(), w.quantity);
+        const QStringList texts = {w.center, w.projeh, w.expire, w.tolid, w.lot, w.description, w.dish, w.dish_serial,
+                                   w.gharar};
+        for (int k = 0; k < texts.size(); ++k) EXPECT_EQ(got.value_at(i, 4 + k).toString().trimmed(), texts[k].trimmed()) << k;
+        EXPECT_EQ(got.value_at(i, 13).toInt(), w.dabir);
+        EXPECT_EQ(got.value_at(i, 14).toString().trimmed(), w.no_dabir);
+    }
+    // What the items lost: the parts of the bill, not the item that has it.
+    EXPECT_EQ(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'P'")).toDouble(), 97.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'C2'")).toDouble(), -6.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'K'")).toDouble(), 0.0);
+}
+
 TEST_P(sale_slip_batch_test, the_stock_check_refuses_and_a_failing_run_leaves_nothing) {
     conn().exec(QStringLiteral("DELETE FROM stock_setup WHERE company = 1"));
     conn().exec(QStringLiteral("INSERT INTO stock_setup (company, control_inventory, control_no_inventory) VALUES (1, 1, 2)"));

@@ -1,8 +1,11 @@
 #include "platform/db/numbering.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <utility>
 
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 
 namespace db {
 
@@ -22,6 +25,7 @@ QString equals_any(const dialect& d, const QString& quoted_column, const QVarian
 }
 
 namespace {
+
 // The kind as the lock names it: several kinds sharing a sequence are one lock.
 QString kind_text(const QVariant& kind) {
     if (kind.typeId() != QMetaType::QVariantList) return kind.toString();
@@ -29,23 +33,71 @@ QString kind_text(const QVariant& kind) {
     for (const QVariant& v : kind.toList()) parts << v.toString();
     return parts.join(QLatin1Char(','));
 }
-}  // namespace
 
-void lock_serials(connection& c, const serial_key& key) {
-    if (c.transaction_depth() == 0)
-        throw db_error(
-            QStringLiteral("شماره سند فقط درون تراکنش ذخیره گرفته می‌شود."));
+// The name of the numbering lock of `key` and the company it is held for.
+std::pair<QString, int> lock_name(const serial_key& key) {
     const QString lock_key =
         key.table.toLower() + QLatin1Char('/') + key.kind_column.toLower() + QLatin1Char('=') + kind_text(key.kind) +
         (key.record_column.isEmpty()
              ? QString()
              : QLatin1Char('/') + key.record_column.toLower() + QLatin1Char('=') + key.record.toString());
-    const int company = key.company_column.isEmpty() ? 0 : key.company;
-    // A lock is held to the end of the transaction: taking it again would only cost a round trip.
-    const QString memo = QStringLiteral("lock:") + lock_key + QLatin1Char('#') + QString::number(company);
+    return {lock_key, key.company_column.isEmpty() ? 0 : key.company};
+}
+
+// What the transaction remembers once it holds the lock named `lock_key` for `company`.
+QString lock_memo(const QString& lock_key, int company) {
+    return QStringLiteral("lock:") + lock_key + QLatin1Char('#') + QString::number(company);
+}
+
+void require_transaction(const connection& c) {
+    if (c.transaction_depth() == 0)
+        throw db_error(
+            QStringLiteral("شماره سند فقط درون تراکنش ذخیره گرفته می‌شود."));
+}
+
+// Takes the lock named `lock_key` once per transaction (a lock is held to its end: taking it
+// again would only cost a round trip).
+void take_lock(connection& c, const QString& lock_key, int company) {
+    require_transaction(c);
+    const QString memo = lock_memo(lock_key, company);
     if (c.remembered(memo).isValid()) return;
     c.sql().lock_numbering(c, lock_key, company);
     c.remember(memo, true);
+}
+
+}  // namespace
+
+void lock_serials(connection& c, const serial_key& key) {
+    const auto [lock_key, company] = lock_name(key);
+    take_lock(c, lock_key, company);
+}
+
+bool holds_serials(const connection& c, const serial_key& key) {
+    const auto [lock_key, company] = lock_name(key);
+    return c.remembered(lock_memo(lock_key, company)).isValid();
+}
+
+bool lock_serials_within(connection& c, const serial_key& key, int milliseconds) {
+    if (c.kind() == backend::sqlite) {
+        lock_serials(c, key);
+        return true;
+    }
+    require_transaction(c);
+    if (holds_serials(c, key)) return true;
+    try {
+        // For this wait only: the setting goes back to the session's own at once.
+        c.exec(QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max(1, milliseconds)));
+        lock_serials(c, key);
+        c.exec(QStringLiteral("SET LOCAL lock_timeout = DEFAULT"));
+        return true;
+    } catch (const db_error&) {
+        return false;
+    }
+}
+
+void lock_renumbering(connection& c, const serial_key& key) {
+    const auto [lock_key, company] = lock_name(key);
+    take_lock(c, QStringLiteral("renumbering:") + lock_key, company);
 }
 
 qint64 next_serial(connection& c, const serial_key& key) {

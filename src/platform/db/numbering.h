@@ -41,4 +41,20 @@ qint64 next_serial(connection& c, const serial_key& key);
 // (a delete that closes the gap). Must be called inside the caller's transaction.
 void lock_serials(connection& c, const serial_key& key);
 
+// True when this transaction already holds the numbering lock of `key`.
+bool holds_serials(const connection& c, const serial_key& key);
+
+// Takes the numbering lock of `key`, waiting at most `milliseconds` for another client to let go
+// of it; false when the wait ran out. On PostgreSQL a wait that runs out fails the innermost unit
+// of work, so call this inside a nested db::transaction and roll that back on false. On SQLite
+// the lock is the write transaction itself and this always answers true.
+bool lock_serials_within(connection& c, const serial_key& key, int milliseconds);
+
+// A second lock of `key`, apart from the numbering lock: held by work that moves the serials of
+// stored documents (a delete that closes the gap) and by every write to a stored document, from
+// before it takes the numbering lock to the end of its transaction. Saves of new documents take
+// only the numbering lock, so they go on while such work runs up to its last step. Whoever takes
+// both takes this one first. Inside the caller's transaction.
+void lock_renumbering(connection& c, const serial_key& key);
+
 }  // namespace db
