@@ -25,6 +25,7 @@
 #include "reports/next_year_database.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 #include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
 
@@ -141,12 +142,7 @@ buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent
     add_total(g5, u"debit"_s, u"sum_debit1"_s);
     statement_look(g5);
 
-    date_->set_leave_check([this] {
-        const QString message = jalali_date_error(date_->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(this, message);
-        return false;
-    });
+    reports::checked_dates(this, {date_});
     auto rebuild = [this](const QString& name) { guarded(this, name, [this] { build_statement(); }); };
     connect(g1, &widgets::data_grid::row_column_changed, this, [this, rebuild](int old_row, const QString&) {
         if (grid(1)->current_row() != old_row) rebuild(u"SSDBGrid1"_s);

@@ -70,7 +70,7 @@ QString vendor_account(const kharid_source_document& s, const kharid_voucher_set
 void add_additions(maker& m, draft_voucher& d, const kharid_source_document& s, const kharid_voucher_settings& st,
                    bool returns, const QString& check) {
     const QString desc = d3(s);
-    for (const kharid_source_addition& a : s.additions) {
+    for (const source_addition& a : s.additions) {
         d.taken.push_back(s.serial);
         QString levy = returns ? a.moein2 : a.moein, levy_taf = returns ? a.taf2 : a.taf;
         QString tax = returns ? a.moein3 : a.moein1, tax_taf = returns ? a.taf3 : a.taf1;

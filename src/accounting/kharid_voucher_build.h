@@ -31,14 +31,6 @@ struct kharid_source_line {
     QString item_moein6, item_taf6;  // the item's purchase account
 };
 
-struct kharid_source_addition {
-    core::money amount;  // signed: positive an addition, negative a deduction
-    bool arzesh = false;
-    bool tik = false;
-    core::rate percent_add, zarib24;
-    QString moein, taf, moein1, taf1, moein2, taf2, moein3, taf3;
-};
-
 // A purchase invoice (kind 2) or return (kinds 6, 8) with its listed lines and its additions.
 struct kharid_source_document {
     qint64 serial = 0;
@@ -47,7 +39,7 @@ struct kharid_source_document {
     core::money sum_amount, sum_amount_f;
     QString vendor_detail;  // `hasab` of the vendor; empty when the vendor is unknown
     std::vector<kharid_source_line> lines;
-    std::vector<kharid_source_addition> additions;
+    std::vector<source_addition> additions;
 };
 
 struct kharid_voucher_settings {

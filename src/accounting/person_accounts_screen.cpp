@@ -28,6 +28,7 @@
 #include "reports/next_year_database.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 #include "sales/sale_sanad.h"
 #include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
@@ -83,12 +84,7 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
     QGridLayout* g = filter_grid();
     date_ = new widgets::jalali_date_edit(page);
     date_->setObjectName(u"mdate1"_s);
-    date_->set_leave_check([this] {
-        const QString message = jalali_date_error(date_->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(this, message);
-        return false;
-    });
+    reports::checked_dates(this, {date_});
     auto* label13 = new QLabel(u"تا تاريخ"_s, page);
     label13->setObjectName(u"Label13"_s);
     with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
@@ -229,13 +225,7 @@ person_account_options person_accounts_screen::options() const {
 reports::report_frame::calc_job person_accounts_screen::prepare_calc() {
     session_state& s = session();
     std::optional<db::connection_params> next;
-    if (new_year_->isChecked()) {
-        next = reports::next_year_database(s);
-        if (!next) {
-            active_prompts().message(this, reports::missing_year_text(s));
-            return {};
-        }
-    }
+    if (!reports::next_year_if_asked(this, s, new_year_->isChecked(), next)) return {};
     const person_account_options o = options();
     const int company = s.company;
     auto out = std::make_shared<result>();

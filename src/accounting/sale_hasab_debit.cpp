@@ -233,13 +233,7 @@ reports::report_frame::calc_job sale_hasab_debit::prepare_calc() {
     session_state& s = session();
     // The next fiscal year's returns and settlements come from its own database, read only.
     std::optional<db::connection_params> next;
-    if (new_year_->isChecked()) {
-        next = reports::next_year_database(s);
-        if (!next) {
-            active_prompts().message(this, reports::missing_year_text(s));
-            return {};
-        }
-    }
+    if (!reports::next_year_if_asked(this, s, new_year_->isChecked(), next)) return {};
     debtors_filter f;
     f.date = date1_->date_text();
     f.with_sanad = with_sanad_->isChecked();

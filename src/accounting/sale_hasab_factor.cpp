@@ -26,6 +26,7 @@
 #include "reports/comparison_query.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 #include "schema/admin/fiscal_year_databases.h"
 
 using namespace Qt::StringLiterals;
@@ -47,49 +48,6 @@ widgets::grid_column col(const QString& name, const QString& caption, int width,
     c.visible = visible;
     c.locked = true;
     return c;
-}
-
-bool is_zero(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toString().toDouble(&ok);
-    return ok && d == 0;
-}
-
-// The date box's leave check: an invalid date keeps the focus.
-void check_date(QWidget* screen, widgets::jalali_date_edit* d) {
-    d->set_leave_check([screen, d] {
-        const QString message = jalali_date_error(d->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(screen, message);
-        return false;
-    });
-}
-
-// The buyer picker with its code and name boxes, on row `row` of the filter grid.
-widgets::lookup_combo* buyer_picker(QWidget* page, QGridLayout* g, int row, QLineEdit*& code, QLineEdit*& name) {
-    auto* person = new widgets::lookup_combo(page);
-    person->setObjectName(u"person_list"_s);
-    person->setMinimumWidth(260);
-    code = new QLineEdit(page);
-    code->setObjectName(u"mperson_code"_s);
-    code->setReadOnly(true);
-    code->setMaximumWidth(110);
-    name = new QLineEdit(page);
-    name->setObjectName(u"mperson_name"_s);
-    name->setVisible(false);
-    QObject::connect(person, &widgets::lookup_combo::chosen, page, [person, code, name](int) {
-        code->setText(person->value(u"serial"_s).toString().trimmed());
-        name->setText(person->currentText().trimmed());
-    });
-    require_in_list(person, page, {}, invalid_text);
-    // F9 narrows the list to the names holding the words typed.
-    filter_by_words_on_f9(person, u"name"_s);
-    auto* h = new QHBoxLayout;
-    h->addWidget(person, 1);
-    h->addWidget(code);
-    g->addWidget(new QLabel(u"خريدار"_s, page), row, 0);
-    g->addLayout(h, row, 1);
-    return person;
 }
 
 QPushButton* person_button(QWidget* screen, std::function<void()> open) {
@@ -118,14 +76,11 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
     clear_button()->hide();
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
-    date_ = new widgets::jalali_date_edit(page);
-    date_->setObjectName(u"mdate1"_s);
-    check_date(this, date_);
-    auto* label13 = new QLabel(u"تا تاريخ"_s, page);
-    label13->setObjectName(u"Label13"_s);
-    g->addWidget(label13, 0, 0);
-    g->addWidget(date_, 0, 1, Qt::AlignLeading);
-    person_ = buyer_picker(page, g, 1, person_code_, person_name_);
+    date_ = add_closing_date(u"Label13"_s);
+    person_ = add_person_picker(1, u"خريدار"_s, person_code_, person_name_);
+    require_in_list(person_, page, {}, invalid_text);
+    // F9 narrows the list to the names holding the words typed.
+    filter_by_words_on_f9(person_, u"name"_s);
     agent_ = new widgets::lookup_combo(page);
     agent_->setObjectName(u"person_sale_list"_s);
     agent_->set_columns({col(u"serial"_s, u"سريال"_s, 80), col(u"name"_s, u"نام شخص"_s, 220)});
@@ -193,7 +148,7 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
         if (grid1->source().value_at(row, u"sum_mandeh"_s).toLongLong() < 0) look.fore = QColor(255, 0, 0);
         static const QStringList zero_empty = {u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s,
                                                u"sum_return"_s};
-        if (zero_empty.contains(column) && is_zero(grid1->source().value_at(row, column))) look.text.clear();
+        if (zero_empty.contains(column) && reports::is_zero(grid1->source().value_at(row, column))) look.text.clear();
     });
     letters_ = add_letter_list(grid1, [this](const QString& letter) { filter_letter(letter); });
     auto* invoice = add_open_button(u"فاكتور فروش"_s);
@@ -309,8 +264,10 @@ sale_hasab_factor_dollar::sale_hasab_factor_dollar(session_state& s, QWidget* pa
     auto [from, to] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     date1_ = from;
     date2_ = to;
-    for (auto* d : {date1_, date2_}) check_date(this, d);
-    person_ = buyer_picker(page, g, 1, person_code_, person_name_);
+    reports::checked_dates(this, {date1_, date2_});
+    person_ = add_person_picker(1, u"خريدار"_s, person_code_, person_name_);
+    require_in_list(person_, page, {}, invalid_text);
+    filter_by_words_on_f9(person_, u"name"_s);
     person_->set_columns({col(u"serial"_s, u"serial"_s, 80), col(u"no_person"_s, u"no_person"_s, 60),
                           col(u"name"_s, u"نام"_s, 240)});
     only_ok_ = new QCheckBox(u"فقط تسويه شده"_s, page);
@@ -336,11 +293,11 @@ sale_hasab_factor_dollar::sale_hasab_factor_dollar(session_state& s, QWidget* pa
         if (r.value_at(row, u"sum_mandeh"_s).toString().startsWith(u'-')) look.fore = QColor(255, 0, 0);
         const bool settled = r.value_at(row, u"money_ok"_s).toInt() == 1;
         if (column == u"sum_mandeh"_s || column == u"sum_res"_s || column == u"sum_pay"_s) {
-            if (settled || is_zero(r.value_at(row, column))) look.text.clear();
+            if (settled || reports::is_zero(r.value_at(row, column))) look.text.clear();
         } else if (column == u"sum_amount_f"_s) {
             if (settled)
                 look.text = u"تسويه شده"_s;
-            else if (is_zero(r.value_at(row, column)))
+            else if (reports::is_zero(r.value_at(row, column)))
                 look.text = u"مرجوعي"_s;
         }
     });

@@ -41,9 +41,11 @@ struct source_line {
     QString item_moein3, item_taf3, item_name;  // the item's own revenue account
 };
 
+// An addition or deduction applied to a document, with its definition's accounts.
 struct source_addition {
     core::money amount;  // signed: positive an addition, negative a deduction
     bool arzesh = false;  // a value-added-tax item
+    bool tik = false;     // ticked on the document (the purchase builds read it)
     core::rate percent_add, zarib24;
     QString moein, taf, moein1, taf1, moein2, taf2, moein3, taf3;
 };

@@ -129,31 +129,10 @@ std::vector<source_document> read_sources(db::connection& c, int company, std::v
         }
 
         // Applied additions and deductions with their definitions.
-        QSqlQuery a = c.exec(
-            QStringLiteral("SELECT a.factor, a.amount, m.arzesh, m.percent_add, m.zarib24, m.moein, m.taf, m.moein1, "
-                           "m.taf1, m.moein2, m.taf2, m.moein3, m.taf3 "
-                           "FROM sale_sanad_add_menus a JOIN sale_add_menus m ON m.company = a.company AND m.serial = a.serial "
-                           "WHERE a.company = ? AND a.no_sanad IN (%1) AND a.factor IN (%2)")
-                .arg(kinds, ph),
-            values);
-        while (a.next()) {
-            auto it = docs.find(a.value(0).toLongLong());
-            if (it == docs.end()) continue;
-            source_addition x;
-            x.amount = money_at(a, 1);
-            x.arzesh = a.value(2).toInt() != 0;
-            x.percent_add = rate_at(a, 3);
-            x.zarib24 = rate_at(a, 4);
-            x.moein = trimmed_at(a, 5);
-            x.taf = trimmed_at(a, 6);
-            x.moein1 = trimmed_at(a, 7);
-            x.taf1 = trimmed_at(a, 8);
-            x.moein2 = trimmed_at(a, 9);
-            x.taf2 = trimmed_at(a, 10);
-            x.moein3 = trimmed_at(a, 11);
-            x.taf3 = trimmed_at(a, 12);
-            it->additions.push_back(std::move(x));
-        }
+        read_additions(c, kinds, ph, values, [&](qint64 serial, source_addition x) {
+            auto it = docs.find(serial);
+            if (it != docs.end()) it->additions.push_back(std::move(x));
+        });
     });
 
     // Persons and centres.

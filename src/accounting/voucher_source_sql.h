@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "accounting/sale_voucher_build.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
@@ -58,6 +59,37 @@ inline QHash<QString, QString> read_person_details(db::connection& c, int compan
         for (r.move_first(); !r.eof(); r.move_next()) out.insert(t(r, "serial"), t(r, "hasab"));
     });
     return out;
+}
+
+// The additions and deductions applied to the documents of `kinds` whose serials are the
+// placeholders `ph` (the values: the company, then the serials), with their definitions:
+// `found(serial, addition)` for each.
+template <typename F>
+void read_additions(db::connection& c, const QString& kinds, const QString& ph, const db::binds& values, F found) {
+    QSqlQuery a = c.exec(
+        QStringLiteral("SELECT a.factor, a.amount, m.arzesh, m.percent_add, m.zarib24, a.tik, m.moein, m.taf, "
+                       "m.moein1, m.taf1, m.moein2, m.taf2, m.moein3, m.taf3 "
+                       "FROM sale_sanad_add_menus a JOIN sale_add_menus m ON m.company = a.company AND m.serial = a.serial "
+                       "WHERE a.company = ? AND a.no_sanad IN (%1) AND a.factor IN (%2)")
+            .arg(kinds, ph),
+        values);
+    while (a.next()) {
+        source_addition x;
+        x.amount = money_at(a, 1);
+        x.arzesh = a.value(2).toInt() != 0;
+        x.percent_add = rate_at(a, 3);
+        x.zarib24 = rate_at(a, 4);
+        x.tik = a.value(5).toInt() != 0;
+        x.moein = trimmed_at(a, 6);
+        x.taf = trimmed_at(a, 7);
+        x.moein1 = trimmed_at(a, 8);
+        x.taf1 = trimmed_at(a, 9);
+        x.moein2 = trimmed_at(a, 10);
+        x.taf2 = trimmed_at(a, 11);
+        x.moein3 = trimmed_at(a, 12);
+        x.taf3 = trimmed_at(a, 13);
+        found(a.value(0).toLongLong(), std::move(x));
+    }
 }
 
 }  // namespace accounting::source_sql

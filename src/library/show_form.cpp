@@ -243,6 +243,16 @@ void run_modally(QWidget* screen) {
     if (guard) guard->removeEventFilter(&watcher);
 }
 
+// The widget that takes the focus in a screen just shown: the one the screen chose, else the first
+// enabled, visible one in its tab order.
+QWidget* first_field(QWidget* screen) {
+    if (QWidget* chosen = screen->focusWidget()) return chosen;
+    for (QWidget* w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain())
+        if (screen->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(screen) && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
+}
+
 void show_child(QWidget* screen) {
     const int zoom = current_session().zoom;
     if (screen->property(resized_tag).toBool()) {
@@ -285,6 +295,10 @@ void show_child(QWidget* screen) {
         if (auto* dialog = qobject_cast<QDialog*>(screen))
             QObject::connect(dialog, &QDialog::finished, sub, [sub] { sub->close(); }, Qt::QueuedConnection);
         the_area->setActiveSubWindow(sub);
+        // The new screen takes the keyboard focus, also while the main window is not the active
+        // window (a modal dialog has just closed): otherwise the focus left in the screen behind
+        // comes back when the window is active again and brings that screen over this one.
+        if (QWidget* field = first_field(screen)) field->setFocus(Qt::OtherFocusReason);
     } else {
         if (zoom != 0) resize_form_controls(screen);
         screen->show();

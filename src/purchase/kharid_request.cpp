@@ -35,6 +35,7 @@
 #include "stock/goods_request_queries.h"
 #include "stock/request_line_lookups.h"
 #include "stock/request_search_panel.h"
+#include "stock/request_cells.h"
 
 namespace purchase {
 
@@ -44,10 +45,6 @@ using documents::document_column;
 
 QString n(const char* s) {
     return QString::fromLatin1(s);
-}
-
-QString cell(core::quantity q) {
-    return q.is_zero() ? QString() : q.format(-1, false);
 }
 
 QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
@@ -370,7 +367,7 @@ bool kharid_request_screen::load_serial(qint64 serial) {
         // Lines sit at their stored positions: a gap in the numbering is a blank row.
         for (const kharid_request_line& x : r.lines) {
             while (lines_->row_count() < x.radif - 1) lines_->add_row({});
-            lines_->add_row({x.part, x.part_name, cell(x.quantity), x.center, x.projeh, x.gharar, x.description,
+            lines_->add_row({x.part, x.part_name, stock::request_cell(x.quantity), x.center, x.projeh, x.gharar, x.description,
                              x.dish, x.dish_serial});
         }
         for (const kharid_request_store::action& h : store().history(r.serial))
@@ -398,7 +395,7 @@ void kharid_request_screen::on_cell_changed(int row, const QString& column) {
             show_total();
             throw refusal(not_in_list_text(), n("SSDBGRID1"));
         }
-        quietly([&] { lines_->set_text(row, column, cell(kharid_request_quantity(*q))); });
+        quietly([&] { lines_->set_text(row, column, stock::request_cell(kharid_request_quantity(*q))); });
     }
     show_total();
 }

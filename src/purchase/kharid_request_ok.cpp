@@ -36,6 +36,7 @@
 #include "reports/report_lists.h"
 #include "sales/services/service_picture_tab.h"
 #include "stock/approval_search_panel.h"
+#include "stock/request_cells.h"
 
 namespace purchase {
 
@@ -59,16 +60,6 @@ widgets::grid_column column(const char* name, const QString& caption, int width,
     c.width = width;
     c.format = format;
     return c;
-}
-
-QString cell(core::quantity q) {
-    return q.is_zero() ? QString() : q.format(-1, false);
-}
-
-std::optional<core::quantity> read_cell(const QString& text) {
-    const QString t = QString(text).remove(QLatin1Char(',')).trimmed();
-    if (t.isEmpty()) return core::quantity();
-    return core::quantity::parse(t);
 }
 
 }  // namespace
@@ -179,12 +170,12 @@ void kharid_request_ok::build() {
     lines_->set_key_filter(n("quantity_ok"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
     connect(lines_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& col) {
         if (col != n("quantity_ok")) return;
-        const auto q = read_cell(lines_->text(row, col));
+        const auto q = stock::read_request_cell(lines_->text(row, col));
         if (!q) {
             lines_->set_text(row, col, QString());
             active_prompts().message(this, not_in_list_text());
         } else {
-            lines_->set_text(row, col, cell(kharid_request_quantity(*q)));
+            lines_->set_text(row, col, stock::request_cell(kharid_request_quantity(*q)));
         }
         show_totals();
     });
@@ -194,7 +185,7 @@ void kharid_request_ok::build() {
     copy->setObjectName(n("SSCommand1"));
     connect(copy, &QPushButton::clicked, this, [this] {
         for (int r = 0; r < lines_->row_count(); ++r) {
-            const auto ok = read_cell(lines_->text(r, n("quantity_ok")));
+            const auto ok = stock::read_request_cell(lines_->text(r, n("quantity_ok")));
             if (!ok || ok->is_zero()) lines_->set_text(r, n("quantity_ok"), lines_->text(r, n("quantity")));
         }
         show_totals();
@@ -364,7 +355,7 @@ void kharid_request_ok::swap() {
     mattach_->setPlainText(r.attach);
     mattach_ok_->setPlainText(r.attach_ok);
     for (const kharid_request_line& l : r.lines)
-        lines_->add_row({l.part, l.part_name, cell(l.quantity), cell(l.quantity_ok), l.center, l.projeh, l.gharar,
+        lines_->add_row({l.part, l.part_name, stock::request_cell(l.quantity), stock::request_cell(l.quantity_ok), l.center, l.projeh, l.gharar,
                          l.description, QString::number(l.radif), l.dish, l.dish_serial});
     for (const kharid_request_store::action& h : store().history(r.serial, true))
         history_->add_row({h.carbar, h.amal, h.datetime});
@@ -411,8 +402,8 @@ kharid_request kharid_request_ok::shown_request() const {
         l.radif = lines_->text(row, n("radif")).toLongLong();
         l.part = lines_->text(row, n("part")).trimmed();
         if (l.part.isEmpty()) continue;
-        const auto q = read_cell(lines_->text(row, n("quantity")));
-        const auto ok = read_cell(lines_->text(row, n("quantity_ok")));
+        const auto q = stock::read_request_cell(lines_->text(row, n("quantity")));
+        const auto ok = stock::read_request_cell(lines_->text(row, n("quantity_ok")));
         if (!q || !ok)
             throw refusal(QStringLiteral("خطا در خط ") + QString::number(row + 1) + QStringLiteral("\r") +
                               not_in_list_text(),

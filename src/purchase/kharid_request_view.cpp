@@ -24,6 +24,7 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
+#include "stock/request_cells.h"
 
 namespace purchase {
 
@@ -56,17 +57,6 @@ QLineEdit* locked_box(QWidget* parent, const char* name) {
 }
 
 // A quantity as a cell shows it: empty for zero.
-QString cell(core::quantity q) {
-    return q.is_zero() ? QString() : q.format(-1, false);
-}
-
-// A quantity cell read back; an empty cell is 0. Nullopt when the text is not a number.
-std::optional<core::quantity> read_cell(const QString& text) {
-    const QString t = QString(text).remove(QLatin1Char(',')).trimmed();
-    if (t.isEmpty()) return core::quantity();
-    return core::quantity::parse(t);
-}
-
 }  // namespace
 
 kharid_request_view::kharid_request_view(session_state& session, qint64 serial, std::optional<cartable_link::item> item,
@@ -267,7 +257,7 @@ void kharid_request_view::swap(const std::optional<loaded_kharid_request>& loade
     mtayid_date_->setText(r.tayid_date);
     mattach_->setPlainText(r.attach);
     for (const kharid_request_line& l : r.lines)
-        lines_->add_row({l.part, l.part_name, cell(l.quantity), l.quantity.is_zero() ? QString() : cell(l.quantity_ok),
+        lines_->add_row({l.part, l.part_name, stock::request_cell(l.quantity), l.quantity.is_zero() ? QString() : stock::request_cell(l.quantity_ok),
                          l.center, l.projeh, l.gharar, l.description});
     show_totals();
 }
@@ -294,8 +284,8 @@ std::vector<kharid_request_line> kharid_request_view::grid_lines() const {
         kharid_request_line l;
         l.radif = row + 1;
         l.part = lines_->text(row, n("part")).trimmed();
-        const auto q = read_cell(lines_->text(row, n("quantity")));
-        const auto ok = read_cell(lines_->text(row, n("quantity_ok")));
+        const auto q = stock::read_request_cell(lines_->text(row, n("quantity")));
+        const auto ok = stock::read_request_cell(lines_->text(row, n("quantity_ok")));
         if (!l.part.isEmpty() && (!q || !ok))
             throw refusal(QStringLiteral("خطا در خط") + QLatin1Char(' ') + QString::number(row + 1) +
                               QStringLiteral("\r") + not_in_list_text(),

@@ -23,6 +23,7 @@
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
 #include "reports/report_launcher.h"
+#include "reports/report_screen_parts.h"
 #include "masterdata/shared_fields.h"
 
 using namespace Qt::StringLiterals;
@@ -43,12 +44,6 @@ widgets::grid_column col(const QString& name, const QString& caption, int width,
     return c;
 }
 
-bool is_zero(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toString().toDouble(&ok);
-    return ok && d == 0;
-}
-
 }  // namespace
 
 forecast_control_screen::forecast_control_screen(session_state& s, QWidget* parent)
@@ -58,12 +53,7 @@ forecast_control_screen::forecast_control_screen(session_state& s, QWidget* pare
     QGridLayout* g = filter_grid();
     date_ = new widgets::jalali_date_edit(page);
     date_->setObjectName(u"mdate2"_s);
-    date_->set_leave_check([this] {
-        const QString message = jalali_date_error(date_->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(this, message);
-        return false;
-    });
+    checked_dates(this, {date_});
     pattern_ = new QLineEdit(page);
     pattern_->setObjectName(u"mnum_part"_s);
     tabag_ = new QComboBox(page);

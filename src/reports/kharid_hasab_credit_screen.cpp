@@ -22,6 +22,7 @@
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,12 +40,6 @@ widgets::grid_column col(const QString& name, const QString& caption, int width,
     return c;
 }
 
-bool is_zero(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toString().toDouble(&ok);
-    return ok && d == 0;
-}
-
 
 }  // namespace
 
@@ -54,12 +49,7 @@ kharid_hasab_credit_screen::kharid_hasab_credit_screen(session_state& s, QWidget
     QWidget* page = filter_page();
     date_ = new widgets::jalali_date_edit(page);
     date_->setObjectName(u"mdate1"_s);
-    date_->set_leave_check([this] {
-        const QString message = jalali_date_error(date_->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(this, message);
-        return false;
-    });
+    checked_dates(this, {date_});
     with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
     with_sanad_->setObjectName(u"with_sanad"_s);
     new_year_ = new QCheckBox(u"با اسناد سال آينده"_s, page);
@@ -108,13 +98,7 @@ kharid_hasab_credit_screen::kharid_hasab_credit_screen(session_state& s, QWidget
 report_frame::calc_job kharid_hasab_credit_screen::prepare_calc() {
     session_state& s = session();
     std::optional<db::connection_params> next;
-    if (new_year_->isChecked()) {
-        next = next_year_database(s);
-        if (!next) {
-            active_prompts().message(this, missing_year_text(s));
-            return {};
-        }
-    }
+    if (!next_year_if_asked(this, s, new_year_->isChecked(), next)) return {};
     supplier_options o;
     o.date_to = date_->date_text();
     o.with_notes = with_sanad_->isChecked();

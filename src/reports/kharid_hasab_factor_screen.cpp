@@ -25,6 +25,7 @@
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,12 +47,6 @@ widgets::grid_column col(const QString& name, const QString& caption, int width,
     return c;
 }
 
-bool is_zero(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toString().toDouble(&ok);
-    return ok && d == 0;
-}
-
 
 }  // namespace
 
@@ -63,36 +58,9 @@ kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, bool re
     clear_button()->hide();
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
-    date_ = new widgets::jalali_date_edit(page);
-    date_->setObjectName(u"mdate1"_s);
-    date_->set_leave_check([this] {
-        const QString message = jalali_date_error(date_->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(this, message);
-        return false;
-    });
-    g->addWidget(new QLabel(u"تا تاريخ"_s, page), 0, 0);
-    g->addWidget(date_, 0, 1, Qt::AlignLeading);
-    person_ = new widgets::lookup_combo(page);
-    person_->setObjectName(u"person_list"_s);
-    person_->setMinimumWidth(260);
-    person_code_ = new QLineEdit(page);
-    person_code_->setObjectName(u"mperson_code"_s);
-    person_code_->setReadOnly(true);
-    person_code_->setMaximumWidth(110);
-    person_name_ = new QLineEdit(page);
-    person_name_->setObjectName(u"mperson_name"_s);
-    person_name_->setVisible(false);
-    connect(person_, &widgets::lookup_combo::chosen, this, [this](int) {
-        person_code_->setText(person_->value(u"serial"_s).toString().trimmed());
-        person_name_->setText(person_->currentText().trimmed());
-    });
+    date_ = add_closing_date();
+    person_ = add_person_picker(1, u"فروشنده"_s, person_code_, person_name_);
     require_in_list(person_, this, {}, invalid_text);
-    auto* person_row = new QHBoxLayout;
-    person_row->addWidget(person_, 1);
-    person_row->addWidget(person_code_);
-    g->addWidget(new QLabel(u"فروشنده"_s, page), 1, 0);
-    g->addLayout(person_row, 1, 1);
     agent_ = new widgets::lookup_combo(page);
     agent_->setObjectName(u"person_sale_list"_s);
     agent_->set_columns({col(u"serial"_s, u"سريال"_s, 80), col(u"name"_s, u"نام شخص"_s, 220)});
@@ -176,13 +144,7 @@ kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, bool re
 report_frame::calc_job kharid_hasab_factor_screen::prepare_calc() {
     session_state& s = session();
     std::optional<db::connection_params> next;
-    if (!returns_ && new_year_->isChecked()) {
-        next = next_year_database(s);
-        if (!next) {
-            active_prompts().message(this, missing_year_text(s));
-            return {};
-        }
-    }
+    if (!next_year_if_asked(this, s, !returns_ && new_year_->isChecked(), next)) return {};
     settlement_filters f;
     f.options.date_to = date_->date_text();
     f.options.with_notes = with_sanad_->isChecked();

@@ -24,6 +24,7 @@
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 #include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
 
@@ -41,12 +42,6 @@ widgets::grid_column col(const QString& name, const QString& caption, int width,
     c.format = format;
     c.locked = true;
     return c;
-}
-
-bool is_zero(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toString().toDouble(&ok);
-    return ok && d == 0;
 }
 
 
@@ -69,12 +64,7 @@ kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget
     QGridLayout* g = filter_grid();
     date_ = new widgets::jalali_date_edit(page);
     date_->setObjectName(u"mdate1"_s);
-    date_->set_leave_check([this] {
-        const QString message = jalali_date_error(date_->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(this, message);
-        return false;
-    });
+    checked_dates(this, {date_});
     with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
     with_sanad_->setObjectName(u"with_sanad"_s);
     new_year_ = new QCheckBox(u"با اسناد سال آينده"_s, page);
@@ -169,13 +159,7 @@ std::unique_ptr<db::connection> kharid_hasab_person_screen::next_year() const {
 report_frame::calc_job kharid_hasab_person_screen::prepare_calc() {
     session_state& s = session();
     std::optional<db::connection_params> next;
-    if (new_year_->isChecked()) {
-        next = next_year_database(s);
-        if (!next) {
-            active_prompts().message(this, missing_year_text(s));
-            return {};
-        }
-    }
+    if (!next_year_if_asked(this, s, new_year_->isChecked(), next)) return {};
     const supplier_options o = options();
     const int company = s.company;
     const bool with_next = next.has_value();

@@ -1,6 +1,7 @@
 #include "reports/next_year_database.h"
 
 #include "library/session_state.h"
+#include "library/user_prompts.h"
 #include "schema/admin/fiscal_year_databases.h"
 
 using namespace Qt::StringLiterals;
@@ -18,6 +19,15 @@ std::optional<db::connection_params> next_year_database(const session_state& s) 
 
 QString missing_year_text(const session_state& s) {
     return u" سال مالي "_s + QString::number(s.fiscal_year + 1) + u" وجود ندارد "_s;
+}
+
+bool next_year_if_asked(QWidget* screen, const session_state& s, bool asked, std::optional<db::connection_params>& next) {
+    next.reset();
+    if (!asked) return true;
+    next = next_year_database(s);
+    if (next) return true;
+    active_prompts().message(screen, missing_year_text(s));
+    return false;
 }
 
 }  // namespace reports

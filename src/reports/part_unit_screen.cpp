@@ -21,6 +21,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "reports/book_input.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -52,12 +53,7 @@ part_unit_screen::part_unit_screen(session_state& s, report_side side, QWidget* 
     QGridLayout* g = filter_grid();
     date_ = new widgets::jalali_date_edit(page);
     date_->setObjectName(u"mdate1"_s);
-    date_->set_leave_check([this] {
-        const QString message = jalali_date_error(date_->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(this, message);
-        return false;
-    });
+    checked_dates(this, {date_});
     int row = 0;
     auto field = [&](const QString& caption, QWidget* w) {
         auto* l = new QLabel(caption, page);

@@ -28,6 +28,7 @@
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,12 +46,6 @@ widgets::grid_column col(const QString& name, const QString& caption, int width,
     c.format = format;
     c.locked = true;
     return c;
-}
-
-bool is_zero(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toString().toDouble(&ok);
-    return ok && d == 0;
 }
 
 }  // namespace
@@ -211,13 +206,7 @@ report_frame::calc_job ras_factor_screen::prepare_calc() {
     session_state& s = session();
     const int company = s.company, year = s.fiscal_year;
     std::optional<db::connection_params> next;
-    if (new_year_->isChecked()) {
-        next = next_year_database(s);
-        if (!next) {
-            active_prompts().message(this, missing_year_text(s));
-            return {};
-        }
-    }
+    if (!next_year_if_asked(this, s, new_year_->isChecked(), next)) return {};
     auto out = std::make_shared<ras_result>();
     const bool with_next = next.has_value();
     return {[f, company, year, next, out](db::connection& c) {

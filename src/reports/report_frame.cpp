@@ -31,8 +31,10 @@
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_pish.h"
 
@@ -270,6 +272,41 @@ std::pair<QLineEdit*, QLineEdit*> report_frame::add_text_range(int row, int colu
     filter_grid_->addWidget(new QLabel(caption, filter_page_), row, column);
     filter_grid_->addLayout(box, row, column + 1);
     return {from, to};
+}
+
+widgets::jalali_date_edit* report_frame::add_closing_date(const QString& label_name) {
+    auto* d = new widgets::jalali_date_edit(filter_page_);
+    d->setObjectName(u"mdate1"_s);
+    checked_dates(this, {d});
+    auto* label = new QLabel(u"تا تاريخ"_s, filter_page_);
+    if (!label_name.isEmpty()) label->setObjectName(label_name);
+    filter_grid_->addWidget(label, 0, 0);
+    filter_grid_->addWidget(d, 0, 1, Qt::AlignLeading);
+    return d;
+}
+
+widgets::lookup_combo* report_frame::add_person_picker(int row, const QString& caption, QLineEdit*& code,
+                                                       QLineEdit*& name) {
+    auto* person = new widgets::lookup_combo(filter_page_);
+    person->setObjectName(u"person_list"_s);
+    person->setMinimumWidth(260);
+    code = new QLineEdit(filter_page_);
+    code->setObjectName(u"mperson_code"_s);
+    code->setReadOnly(true);
+    code->setMaximumWidth(110);
+    name = new QLineEdit(filter_page_);
+    name->setObjectName(u"mperson_name"_s);
+    name->setVisible(false);
+    connect(person, &widgets::lookup_combo::chosen, this, [person, code, name](int) {
+        code->setText(person->value(u"serial"_s).toString().trimmed());
+        name->setText(person->currentText().trimmed());
+    });
+    auto* h = new QHBoxLayout;
+    h->addWidget(person, 1);
+    h->addWidget(code);
+    filter_grid_->addWidget(new QLabel(caption, filter_page_), row, 0);
+    filter_grid_->addLayout(h, row, 1);
+    return person;
 }
 
 void report_frame::load_layouts() {

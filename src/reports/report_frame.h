@@ -129,6 +129,13 @@ protected:
     // A Solar Hijri range "from"/"to" with its "تا" copy button, on the filter grid at `row`.
     std::pair<widgets::jalali_date_edit*, widgets::jalali_date_edit*> add_date_range(
         int row, int column, const QString& caption, const QString& from_name, const QString& to_name);
+    // The closing date `mdate1` captioned "تا تاريخ" (the caption named `label_name` when given) in
+    // the first row of the filter grid; leaving it checks the date as checked_dates() does.
+    widgets::jalali_date_edit* add_closing_date(const QString& label_name = {});
+    // The person picker `person_list` captioned `caption` at `row` of the filter grid, with the
+    // chosen person's code in `mperson_code` beside it and the name in the hidden `mperson_name`.
+    // The screen says how a typed name is checked.
+    widgets::lookup_combo* add_person_picker(int row, const QString& caption, QLineEdit*& code, QLineEdit*& name);
     // A text range "from"/"to" with its copy button.
     std::pair<QLineEdit*, QLineEdit*> add_text_range(int row, int column, const QString& caption,
                                                                 const QString& from_name, const QString& to_name);

@@ -24,6 +24,7 @@
 #include "reports/profit_printing.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,12 +42,6 @@ widgets::grid_column col(const QString& name, const QString& caption, int width,
     c.format = format;
     c.locked = true;
     return c;
-}
-
-bool is_zero(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toString().toDouble(&ok);
-    return ok && d == 0;
 }
 
 void empty_zero_cells(widgets::data_grid* g, const QStringList& columns) {

@@ -26,6 +26,7 @@
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,12 +47,6 @@ widgets::grid_column col(const QString& name, const QString& caption, int width,
     c.format = format;
     c.locked = true;
     return c;
-}
-
-bool is_zero(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toString().toDouble(&ok);
-    return ok && d == 0;
 }
 
 bool is_negative(const QVariant& v) { return v.toString().trimmed().startsWith(u'-'); }

@@ -163,6 +163,9 @@ sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lo
         active_prompts().message(screen, msg_invalid);
         return false;
     });
+    // The contract list belongs to the line grids that carry a contract column; a grid without one
+    // (the purchase forecast) gets no list and no query for it.
+    if (lines->column_index(QStringLiteral("gharar")) < 0) return l;
     l.gharar = new widgets::grid_drop_down(screen);
     l.gharar->setObjectName(QStringLiteral("gharar_DropDown"));
     l.gharar->set_rows(sale_gharar_list(c, company));

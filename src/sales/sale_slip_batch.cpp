@@ -210,14 +210,20 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
                          {t.value_at(i, 1).toString().trimmed(), t.value_at(i, 2).toLongLong() == 1});
     }
     std::unordered_map<line_key, line, line_key_hash> lines;  // the first line of each key
+    // The columns of the stored lines; the prices and the currency only for receipts.
+    enum {
+        at_kind, at_serial, at_radif, at_part, at_center, at_projeh, at_expire, at_tolid, at_lot, at_description,
+        at_dish, at_dish_serial, at_gharar, at_no_dabir, at_dabir, at_quantity, at_no_dollar, at_dollar_convert,
+        at_fee, at_amount, at_dollar
+    };
     const db::row_set stored = c.query(
-            QStringLiteral("SELECT sr.no_sanad, sr.serial, sr.radif, TRIM(sr.part), '', sr.center, "
-                           "sr.projeh, sr.expire_date, sr.tolid_date, sr.lot_number, sr.description, sr.dish, "
-                           "sr.dish_serial, sr.gharar, sr.no_dabir, sr.no_dollar, sr.dabir, sr.dollar_convert, "
-                           "sr.quantity, sr.fee, sr.amount, sr.dollar, 0 FROM sale_book_radif sr WHERE "
-                           "sr.company = ? AND sr.no_sanad IN %1 AND sr.serial BETWEEN ? AND ?")
-                .arg(kinds),
-            {company, lo, hi});
+        QStringLiteral("SELECT sr.no_sanad, sr.serial, sr.radif, TRIM(sr.part), sr.center, sr.projeh, sr.expire_date, "
+                       "sr.tolid_date, sr.lot_number, sr.description, sr.dish, sr.dish_serial, sr.gharar, "
+                       "sr.no_dabir, sr.dabir, sr.quantity%1 FROM sale_book_radif sr WHERE sr.company = ? AND "
+                       "sr.no_sanad IN %2 AND sr.serial BETWEEN ? AND ?")
+            .arg(issues ? QString() : QStringLiteral(", sr.no_dollar, sr.dollar_convert, sr.fee, sr.amount, sr.dollar"),
+                 kinds),
+        {company, lo, hi});
     // The values of a stored line: trimmed text, a date (unset: the empty date), an amount.
     auto text_of = [&](int row, int col) { return stored.value_at(row, col).toString().trimmed(); };
     auto date_of = [&](int row, int col) {
@@ -231,15 +237,15 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
     for (int i = 0; i < stored.record_count(); ++i) {
         line x;
         x.row = i;
-        x.part = text_of(i, 3);
+        x.part = text_of(i, at_part);
         const auto item = items.constFind(x.part);
         if (item != items.cend()) {
             x.part_name = item->first;
             x.service = item->second;
         }
-        x.quantity = core::quantity::from_db(stored.value_at(i, 18)).value_or(core::quantity());
-        lines.emplace(std::pair{doc_key(stored.value_at(i, 0).toInt(), stored.value_at(i, 1).toLongLong()),
-                                stored.value_at(i, 2).toLongLong()},
+        x.quantity = core::quantity::from_db(stored.value_at(i, at_quantity)).value_or(core::quantity());
+        lines.emplace(std::pair{doc_key(stored.value_at(i, at_kind).toInt(), stored.value_at(i, at_serial).toLongLong()),
+                                stored.value_at(i, at_radif).toLongLong()},
                       std::move(x));
     }
 
@@ -377,22 +383,22 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
         const int at = ln.row;
         documents::slip_line_request base;
         base.radif = line_no++;
-        base.center = text_of(at, 5);
-        base.projeh = text_of(at, 6);
-        base.expire_date = date_of(at, 7);
-        base.tolid_date = date_of(at, 8);
-        base.lot_number = text_of(at, 9);
-        base.description = text_of(at, 10);
-        base.dish = text_of(at, 11);
-        base.dish_serial = text_of(at, 12);
+        base.center = text_of(at, at_center);
+        base.projeh = text_of(at, at_projeh);
+        base.expire_date = date_of(at, at_expire);
+        base.tolid_date = date_of(at, at_tolid);
+        base.lot_number = text_of(at, at_lot);
+        base.description = text_of(at, at_description);
+        base.dish = text_of(at, at_dish);
+        base.dish_serial = text_of(at, at_dish_serial);
         if (!issues) {
-            base.dollar = money_of(at, 21);
-            base.no_dollar = text_of(at, 15);
-            base.dollar_convert = stored.value_at(at, 17).toLongLong();
+            base.dollar = money_of(at, at_dollar);
+            base.no_dollar = text_of(at, at_no_dollar);
+            base.dollar_convert = stored.value_at(at, at_dollar_convert).toLongLong();
             // A return of an earlier year's sale keeps its own prices; one of this year's invoices
             // takes the cost of the issue it came back from, when that issue is costed.
             if (h->no_sanad == 5) {
-                const core::money fee = money_of(at, 19), amount = money_of(at, 20);
+                const core::money fee = money_of(at, at_fee), amount = money_of(at, at_amount);
                 base.fee = fee.rials() < 0 ? core::money() - fee : fee;
                 base.amount = amount.rials() < 0 ? core::money() - amount : amount;
             } else {
@@ -417,9 +423,9 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
             s.part = part;
             s.quantity = q.units() < 0 ? core::quantity() - q : q;
             if (own) {
-                s.gharar = text_of(at, 13);
-                s.dabir = stored.value_at(at, 16).toLongLong();
-                s.no_dabir = text_of(at, 14);
+                s.gharar = text_of(at, at_gharar);
+                s.dabir = stored.value_at(at, at_dabir).toLongLong();
+                s.no_dabir = text_of(at, at_no_dabir);
             }
             slip.lines.push_back(std::move(s));
         };

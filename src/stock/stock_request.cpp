@@ -31,6 +31,7 @@
 #include "stock/goods_request_queries.h"
 #include "stock/stock_request_view.h"
 #include "stock/warehouse_document_queries.h"
+#include "stock/request_cells.h"
 
 namespace stock {
 
@@ -71,10 +72,6 @@ QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(n(name));
     return b;
-}
-
-QString cell(core::quantity q) {
-    return q.is_zero() ? QString() : q.format(-1, false);
 }
 
 widgets::grid_column list_column(const char* name, const QString& caption, int width) {
@@ -491,7 +488,7 @@ bool stock_request_screen::load_serial(qint64 serial) {
         // Lines sit at their stored positions: a gap in the numbering is a blank row.
         for (const goods_request_line& x : r.lines) {
             while (lines_->row_count() < x.radif - 1) lines_->add_row({});
-            lines_->add_row({x.part, x.part_name, cell(x.quantity), x.center, x.projeh, x.gharar, x.description,
+            lines_->add_row({x.part, x.part_name, request_cell(x.quantity), x.center, x.projeh, x.gharar, x.description,
                              x.dish, x.dish_serial});
         }
         for (const warehouse_referral& x : store().referrals(r.serial))
@@ -520,7 +517,7 @@ void stock_request_screen::on_cell_changed(int row, const QString& column) {
             show_total();
             throw refusal(not_in_list_text(), n("SSDBGRID1"));
         }
-        quietly([&] { lines_->set_text(row, column, cell(request_quantity(*q))); });
+        quietly([&] { lines_->set_text(row, column, request_cell(request_quantity(*q))); });
     }
     show_total();
 }

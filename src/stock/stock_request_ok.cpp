@@ -31,6 +31,7 @@
 #include "platform/widgets/picture_panel.h"
 #include "stock/goods_request_queries.h"
 #include "stock/warehouse_document_queries.h"
+#include "stock/request_cells.h"
 
 namespace stock {
 
@@ -60,16 +61,6 @@ widgets::grid_column column(const char* name, const QString& caption, int width,
     c.width = width;
     c.format = format;
     return c;
-}
-
-QString cell(core::quantity q) {
-    return q.is_zero() ? QString() : q.format(-1, false);
-}
-
-std::optional<core::quantity> read_cell(const QString& text) {
-    const QString t = QString(text).remove(QLatin1Char(',')).trimmed();
-    if (t.isEmpty()) return core::quantity();
-    return core::quantity::parse(t);
 }
 
 }  // namespace
@@ -176,12 +167,12 @@ void stock_request_ok::build() {
     lines_->set_key_filter(n("quantity_ok"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
     connect(lines_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& col) {
         if (col != n("quantity_ok")) return;
-        const auto q = read_cell(lines_->text(row, col));
+        const auto q = read_request_cell(lines_->text(row, col));
         if (!q) {
             lines_->set_text(row, col, QString());
             active_prompts().message(this, not_in_list_text());
         } else {
-            lines_->set_text(row, col, cell(request_quantity(*q)));
+            lines_->set_text(row, col, request_cell(request_quantity(*q)));
         }
         show_totals();
     });
@@ -191,7 +182,7 @@ void stock_request_ok::build() {
     copy->setObjectName(n("SSCommand1"));
     connect(copy, &QPushButton::clicked, this, [this] {
         for (int r = 0; r < lines_->row_count(); ++r) {
-            const auto ok = read_cell(lines_->text(r, n("quantity_ok")));
+            const auto ok = read_request_cell(lines_->text(r, n("quantity_ok")));
             if (!ok || ok->is_zero()) lines_->set_text(r, n("quantity_ok"), lines_->text(r, n("quantity")));
         }
         show_totals();
@@ -400,7 +391,7 @@ void stock_request_ok::swap() {
                                  r.num_barnameh,   r.name_driver, r.no_car,         r.name_barnameh};
     for (int i = 0; i < 8; ++i) delivery_[i]->setText(delivery[i]);
     for (const goods_request_line& l : r.lines)
-        lines_->add_row({l.part, l.part_name, cell(l.quantity), cell(l.quantity_ok), l.center, l.projeh, l.gharar,
+        lines_->add_row({l.part, l.part_name, request_cell(l.quantity), request_cell(l.quantity_ok), l.center, l.projeh, l.gharar,
                          l.description, QString::number(l.radif), l.dish, l.dish_serial});
     for (const warehouse_action& h : goods_request_history(*session_.conn, session_.company, r.serial, 10))
         history_->add_row({h.carbar, h.amal, h.zaman});
@@ -464,8 +455,8 @@ goods_request stock_request_ok::shown_request() const {
         l.radif = lines_->text(row, n("radif")).toLongLong();
         l.part = lines_->text(row, n("part")).trimmed();
         if (l.part.isEmpty()) continue;
-        const auto q = read_cell(lines_->text(row, n("quantity")));
-        const auto ok = read_cell(lines_->text(row, n("quantity_ok")));
+        const auto q = read_request_cell(lines_->text(row, n("quantity")));
+        const auto ok = read_request_cell(lines_->text(row, n("quantity_ok")));
         if (!q || !ok)
             throw refusal(QStringLiteral("خطا در خط ") + QString::number(row + 1) + QStringLiteral("\r") +
                               not_in_list_text(),

@@ -4,9 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QLabel>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -23,12 +21,16 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "sales_voucher_fixture.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 
 using namespace Qt::StringLiterals;
 using namespace vouchers_test;
 
 namespace {
+
+using test_db::texts_of;
+using test_db::wait_run;
 
 class receivables_screens_test : public test_db::backend_test {
 protected:
@@ -64,25 +66,6 @@ protected:
         masterdata::persons::open_person_code().clear();
     }
 
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
-    }
-    static QStringList texts_of(const report::report_document& d, const QString& control) {
-        QStringList out;
-        for (const report::report_page& p : d.pages)
-            for (const report::page_item& i : p.items)
-                if (i.name == control && i.kind == report::item_kind::text) out << i.text;
-        return out;
-    }
     QString total(reports::report_frame* w, const QString& label) { return w->total_label(label)->text(); }
 
     session_state& s = current_session();

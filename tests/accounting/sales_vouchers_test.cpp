@@ -11,33 +11,12 @@
 #include "platform/db/row_set.h"
 #include "sales_voucher_fixture.h"
 #include "test_db.h"
+#include "voucher_lines.h"
 
 using masterdata_test::count;
 using namespace vouchers_test;
 
 namespace {
-
-struct expected_line {
-    const char* account;
-    const char* detail;
-    const char* center;
-    qint64 debit, credit;
-    qint64 zavlin;
-};
-
-void expect_lines(const accounting::draft_voucher& d, const std::vector<expected_line>& want) {
-    ASSERT_EQ(d.rows.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        const accounting::draft_row& r = d.rows[i];
-        SCOPED_TRACE(testing::Message() << "row " << i);
-        EXPECT_EQ(r.num_hasab, QString::fromUtf8(want[i].account));
-        EXPECT_EQ(r.number5, QString::fromUtf8(want[i].detail));
-        EXPECT_EQ(r.center, QString::fromUtf8(want[i].center));
-        EXPECT_EQ(r.debit.rials(), want[i].debit);
-        EXPECT_EQ(r.credit.rials(), want[i].credit);
-        EXPECT_EQ(r.zavlin, want[i].zavlin);
-    }
-}
 
 class sales_vouchers_test : public test_db::backend_test {
 protected:

@@ -7,10 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <deque>
 #include <optional>
 
@@ -23,12 +21,15 @@
 #include "platform/widgets/data_grid.h"
 #include "reports/settlement_marks.h"
 #include "sales_voucher_fixture.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 
 using namespace Qt::StringLiterals;
 using namespace vouchers_test;
 
 namespace {
+
+using test_db::wait_run;
 
 class unsettled_screens_test : public test_db::backend_test {
 protected:
@@ -73,25 +74,8 @@ protected:
                {{u"company"_s, 1}, {u"serial"_s, serial}, {u"no_sanad"_s, kind}, {u"number_check"_s, u""_s},
                 {u"zavlin"_s, factor}, {u"amount"_s, amount}, {u"no_kharid_zavlin"_s, to_return}});
     }
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
-    }
 
-    static QStringList texts(const report::report_document& d) {
-        QStringList out;
-        for (const report::report_page& p : d.pages)
-            for (const report::page_item& i : p.items) out << i.text;
-        return out;
-    }
+    static QStringList texts(const report::report_document& d) { return test_db::drawn_texts(d); }
 
     session_state s;
     scripted_prompts prompts;

@@ -8,13 +8,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
@@ -30,9 +28,12 @@
 #include "purchase/kharid_request_view.h"
 #include "purchase/stock_level_screen.h"
 #include "reports/layout_printing.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 
 namespace {
+
+using test_db::wait_run;
 
 class kharid_request_screen_test : public test_db::backend_test {
 protected:
@@ -78,18 +79,6 @@ protected:
         while (g->row_count() <= row) g->add_row({});
         g->set_text(row, QString::fromLatin1(column), text);
         emit g->after_column_update(row, QString::fromLatin1(column));
-    }
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
     }
     static QStringList texts_of(const report::report_document& d, const char* control) {
         QStringList out;

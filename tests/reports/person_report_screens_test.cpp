@@ -9,13 +9,10 @@
 #include <QBrush>
 #include <QCheckBox>
 #include <QDir>
-#include <QEventLoop>
-#include <QTimer>
 
 #include "library/print_layouts.h"
 #include "library/screen_registry.h"
 #include "purchase/kharid_invoice_queries.h"
-#include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "person_report_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -24,6 +21,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/currency_screen.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "reports/kharid_bojeh_screen.h"
 #include "reports/forecast_control_screen.h"
 #include "reports/person_report_screen.h"
@@ -32,7 +30,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include "reports/report_screens.h"
-#include "test_db.h"
+#include "report_screen_test.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,29 +51,13 @@ QString column(widgets::data_grid* g, const QString& name) {
     return out.join(u',');
 }
 
-class person_report_screens_test : public test_db::backend_test {
+class person_report_screens_test : public test_db::report_screen_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
         person_report_data::fill(conn());
-        s.conn = &conn();
-        s.company = 1;
-        s.user_serial = 7;
-        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        use_test_session();
         reports::register_report_screens();
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-        s.conn = nullptr;
-        s.rights.clear();
-        backend_test::TearDown();
-    }
-    static void wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return;
-        QEventLoop loop;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&] { loop.quit(); });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
     }
     // Opens the screen (which runs at opening) and runs it again over 1403/01/01–1403/03/31.
     template <class Screen>
@@ -89,8 +71,6 @@ protected:
         wait_run(screen);
         return screen;
     }
-    session_state& s = current_session();
-    scripted_prompts prompts;
 };
 
 TEST_P(person_report_screens_test, the_detail_lists_follow_the_current_person_and_document) {
@@ -167,15 +147,11 @@ TEST_P(person_report_screens_test, the_analysis_breaks_the_person_down_and_print
         // The layout prints the current person's items, the person in the header, the sums.
         const QString layout = reports::person_analysis_screen::layout_name(side);
         ASSERT_TRUE(print_layouts::show(layout, screen));
-        report::report_preview* preview = nullptr;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
+        report::report_preview* preview = test_db::open_preview(layout);
         std::string why;
         if (prompts.last_error) try { std::rethrow_exception(prompts.last_error); } catch (const std::exception& e) { why = e.what(); }
         ASSERT_NE(preview, nullptr) << why << prompts.errors.join(u'|').toStdString() << prompts.messages.join(u'|').toStdString();
-        QStringList drawn;
-        for (const report::report_page& p : preview->document().pages)
-            for (const report::page_item& i : p.items) drawn << i.text;
+        const QStringList drawn = test_db::drawn_texts(preview->document());
         EXPECT_TRUE(drawn.contains(u"احمدي علي"_s));
         EXPECT_TRUE(drawn.contains(u"كليه انبارها"_s));
         EXPECT_TRUE(drawn.contains(u"366.67"_s));
@@ -199,13 +175,9 @@ TEST_P(person_report_screens_test, the_itemised_lists_follow_the_item_and_person
     EXPECT_EQ(column(lines, u"factor"_s), u"103"_s);
     const QString layout = reports::person_item_screen::layout_name(report_side::sale);
     ASSERT_TRUE(print_layouts::show(layout, screen));
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
+    report::report_preview* preview = test_db::open_preview(layout);
     ASSERT_NE(preview, nullptr);
-    QStringList drawn;
-    for (const report::report_page& p : preview->document().pages)
-        for (const report::page_item& i : p.items) drawn << i.text;
+    const QStringList drawn = test_db::drawn_texts(preview->document());
     EXPECT_TRUE(drawn.contains(u"P3"_s));
     EXPECT_TRUE(drawn.contains(u"بدون طبقه بندي"_s));
     EXPECT_EQ(drawn.count(u"700"_s), 3);  // the row, the page sum and the running sum
@@ -225,10 +197,7 @@ protected:
         backend_test::SetUp();
         person_report_data::fill_currency(conn());
         masterdata_test::create_tables(conn(), {u"tittle_report"_s});
-        s.conn = &conn();
-        s.company = 1;
-        s.user_serial = 7;
-        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        use_test_session();
         reports::register_report_screens();
     }
 };
@@ -248,15 +217,11 @@ TEST_P(currency_screens_test, a_breakdown_opens_empty_runs_with_its_totals_and_p
     EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"5,700"_s);
     const QString layout = reports::currency_screen::layout_name(currency_key::part, report_side::sale);
     ASSERT_TRUE(print_layouts::show(layout, screen));
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
+    report::report_preview* preview = test_db::open_preview(layout);
     std::string why;
     if (prompts.last_error) try { std::rethrow_exception(prompts.last_error); } catch (const std::exception& e) { why = e.what(); }
     ASSERT_NE(preview, nullptr) << why;
-    QStringList drawn;
-    for (const report::report_page& p : preview->document().pages)
-        for (const report::page_item& i : p.items) drawn << i.text;
+    const QStringList drawn = test_db::drawn_texts(preview->document());
     EXPECT_TRUE(drawn.contains(u"13"_s));            // 12.75 printed without decimals
     EXPECT_EQ(drawn.count(u"113"_s), 2);             // currency: page and running sum
     EXPECT_EQ(drawn.count(u"5,700"_s), 2);
@@ -276,11 +241,8 @@ protected:
                                                 u"projeh"_s, u"gharar_sanad"_s, u"file_person"_s, u"tittle_report"_s});
         for (const char* p : {"P1", "P2"}) masterdata_test::add_item(conn(), QString::fromLatin1(p), u"كالا "_s + p);
         conn().exec(u"UPDATE stock_part SET active = 1, active_kharid = 1"_s);
-        s.conn = &conn();
-        s.company = 1;
-        s.user_serial = 7;
+        use_test_session();
         s.user_name = u"مدير"_s;
-        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
         reports::register_report_screens();
     }
 };
@@ -291,6 +253,11 @@ TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_sa
     screen->show();
     widgets::data_grid* g = screen->lines();
     EXPECT_EQ(g->row_count(), 0);
+    // The forecast lines pick items, centres and projects; they carry no contract column, so no
+    // contract list is attached to them.
+    for (const QString& list : {u"SSDBDropDown1"_s, u"SSDBDropDown2"_s, u"center_DropDown"_s, u"projeh_DropDown"_s})
+        EXPECT_NE(screen->findChild<widgets::grid_drop_down*>(list), nullptr) << list.toStdString();
+    EXPECT_EQ(screen->findChild<widgets::grid_drop_down*>(u"gharar_DropDown"_s), nullptr);
     g->add_row({QString(), QString(), u"P1"_s, u"كالا P1"_s, QString(), QString(), QString()});
     g->add_row({QString(), QString(), u"P2"_s, u"كالا P2"_s, QString(), QString(), QString()});
     auto type = [&](int row, const QString& column, const QString& text) {
@@ -315,13 +282,9 @@ TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_sa
     EXPECT_EQ(screen->findChild<QLabel*>(u"sum_amount"_s)->text(), u"4,752.0"_s);
     // The printed list holds the saved lines and their sums.
     ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_rep"_s, screen));
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_bojeh_rep"_s) preview = p;
+    report::report_preview* preview = test_db::open_preview(u"kharid_bojeh_rep"_s);
     ASSERT_NE(preview, nullptr);
-    QStringList drawn;
-    for (const report::report_page& p : preview->document().pages)
-        for (const report::page_item& i : p.items) drawn << i.text;
+    const QStringList drawn = test_db::drawn_texts(preview->document());
     EXPECT_EQ(drawn.count(u"4,752"_s), 2);
     EXPECT_EQ(drawn.count(u"6"_s), 2);
     preview->close();
@@ -371,13 +334,9 @@ TEST_P(forecast_screen_test, the_control_opens_empty_and_shows_what_remains_of_t
     EXPECT_EQ(fore(g, 1, u"mandeh_quantity"_s), QColor(255, 0, 0));
     EXPECT_TRUE(shown(g, 0, u"quantity"_s).isEmpty());  // nothing bought shows empty
     ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_part_rep"_s, screen));
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_bojeh_part_rep"_s) preview = p;
+    report::report_preview* preview = test_db::open_preview(u"kharid_bojeh_part_rep"_s);
     ASSERT_NE(preview, nullptr);
-    QStringList drawn;
-    for (const report::report_page& p : preview->document().pages)
-        for (const report::page_item& i : p.items) drawn << i.text;
+    const QStringList drawn = test_db::drawn_texts(preview->document());
     EXPECT_TRUE(drawn.contains(u"1403/02/01"_s));
     EXPECT_EQ(drawn.count(u"1,400"_s), 2);  // forecast amounts: page and running sum
     EXPECT_EQ(drawn.count(u"8"_s), 2);      // remaining quantities 10 − 2
@@ -418,13 +377,9 @@ TEST_P(forecast_screen_test, the_request_control_opens_empty_and_prints_the_diff
     request->click();
     EXPECT_EQ(purchase::open_kharid_request_serial(), 0);
     ASSERT_TRUE(print_layouts::show(u"kharid_moghayer_REP"_s, screen));
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_moghayer_REP"_s) preview = p;
+    report::report_preview* preview = test_db::open_preview(u"kharid_moghayer_REP"_s);
     ASSERT_NE(preview, nullptr);
-    QStringList drawn;
-    for (const report::report_page& p : preview->document().pages)
-        for (const report::page_item& i : p.items) drawn << i.text;
+    const QStringList drawn = test_db::drawn_texts(preview->document());
     EXPECT_TRUE(drawn.contains(u"كليه اشخاص"_s));
     EXPECT_TRUE(drawn.contains(u"كليه واحدها"_s));
     EXPECT_EQ(drawn.count(u"19"_s), 2);  // bought 7 + 12: page and running sum
@@ -447,13 +402,9 @@ TEST_P(forecast_screen_test, the_fee_control_calculates_at_opening_and_prints_it
     EXPECT_EQ(column(screen->grid(1), u"month2"_s), u"95.5"_s);
     EXPECT_TRUE(screen->open_item().isEmpty());  // no right to the item master
     ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_scale_rep"_s, screen));
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == u"kharid_bojeh_scale_rep"_s) preview = p;
+    report::report_preview* preview = test_db::open_preview(u"kharid_bojeh_scale_rep"_s);
     ASSERT_NE(preview, nullptr);
-    QStringList drawn;
-    for (const report::report_page& p : preview->document().pages)
-        for (const report::page_item& i : p.items) drawn << i.text;
+    const QStringList drawn = test_db::drawn_texts(preview->document());
     EXPECT_EQ(drawn.count(u"95.5"_s), 3);  // the row, the page sum and the running sum
     EXPECT_TRUE(drawn.contains(u"بدون مجموع كالا"_s));
 }

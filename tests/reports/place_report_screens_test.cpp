@@ -9,12 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
-#include <QTimer>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/print_layouts.h"
-#include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "place_report_fixture.h"
 #include "platform/db/connection.h"
@@ -23,7 +20,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/place_report_screen.h"
 #include "reports/report_screens.h"
-#include "test_db.h"
+#include "report_screen_test.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,30 +46,14 @@ QColor fore(widgets::data_grid* g, int row, const QString& name) {
     return g->model()->index(row, g->column_names().indexOf(name)).data(Qt::ForegroundRole).value<QBrush>().color();
 }
 
-class place_report_screens_test : public test_db::backend_test {
+class place_report_screens_test : public test_db::report_screen_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
         place_report_data::fill(conn());
         masterdata_test::create_tables(conn(), {u"tittle_report"_s});
-        s.conn = &conn();
-        s.company = 1;
-        s.user_serial = 7;
-        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        use_test_session();
         reports::register_report_screens();
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-        s.conn = nullptr;
-        s.rights.clear();
-        backend_test::TearDown();
-    }
-    static void wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return;
-        QEventLoop loop;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&] { loop.quit(); });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
     }
     // Runs the shown screen over 1403/01/01–1403/03/31.
     void run(reports::report_frame* screen) {
@@ -93,8 +74,6 @@ protected:
             }
         return drawn;
     }
-    session_state& s = current_session();
-    scripted_prompts prompts;
 };
 
 TEST_P(place_report_screens_test, the_centre_detail_follows_the_list_and_prints_the_centre_lines_with_sums) {

@@ -9,13 +9,10 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "library/print_layouts.h"
-#include "library/scripted_prompts.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "masterdata/persons/open_person_code.h"
@@ -36,7 +33,7 @@
 #include "reports/sale_best_screen.h"
 #include "reports/sale_sood_screen.h"
 #include <QLineEdit>
-#include "test_db.h"
+#include "report_screen_test.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,34 +41,13 @@ namespace {
 
 using reports::profit_key;
 
-class profit_screens_test : public test_db::backend_test {
+class profit_screens_test : public test_db::report_screen_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
         profit_test_data::fill_profit(conn());
-        s.conn = &conn();
-        s.company = 1;
-        s.user_serial = 7;
-        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        use_test_session();
         reports::register_report_screens();
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-        s.conn = nullptr;
-        s.rights.clear();
-        backend_test::TearDown();
-    }
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
     }
     // Opens the screen (which runs once at opening) and runs it again over the whole year.
     template <class Screen, class... Args>
@@ -87,14 +63,7 @@ protected:
         EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
         return screen;
     }
-    static QStringList texts(const report::report_document& d) {
-        QStringList out;
-        for (const report::report_page& p : d.pages)
-            for (const report::page_item& i : p.items) out << i.text;
-        return out;
-    }
-    session_state& s = current_session();
-    scripted_prompts prompts;
+    static QStringList texts(const report::report_document& d) { return test_db::drawn_texts(d); }
 };
 
 TEST_P(profit_screens_test, invoice_profit_shows_rows_totals_and_filters_by_letter) {

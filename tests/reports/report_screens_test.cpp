@@ -6,12 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <optional>
 #include <tuple>
@@ -19,7 +17,6 @@
 #include "book_fixture.h"
 #include "library/print_layouts.h"
 #include "library/screen_registry.h"
-#include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
@@ -33,49 +30,25 @@
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
 #include "sales/sale_sanad.h"
-#include "test_db.h"
+#include "report_screen_test.h"
 
 namespace {
 
 using reports::report_side;
 
-class report_screens_test : public test_db::backend_test {
+class report_screens_test : public test_db::report_screen_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
         book_test::create_tables(conn());
         book_test::fill_book(conn());
-        s.conn = &conn();
-        s.company = 1;
-        s.user_serial = 7;
-        s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+        use_test_session();
         reports::register_report_screens();
-    }
-    // Waits for the screen's run to end; its result, or nullopt after a time-out.
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
     }
     QTreeWidgetItem* leaf(QTreeWidget* tree, const QString& caption) {
         const auto found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.first();
     }
-    void TearDown() override {
-        s.conn = nullptr;
-        s.rights.clear();
-        backend_test::TearDown();
-    }
-    // The registered screens open on the program's session, so the test works on it too.
-    session_state& s = current_session();
-    scripted_prompts prompts;
 };
 
 TEST_P(report_screens_test, launcher_opens_a_report_only_under_its_right_and_keeps_favourites) {
@@ -307,13 +280,7 @@ TEST_P(report_screens_test, an_attribute_book_opens_on_its_period_and_shows_its_
 }
 
 // The texts a printed page shows, by the control that drew them, in drawing order.
-QStringList texts_of(const report::report_document& d, const QString& control) {
-    QStringList out;
-    for (const report::report_page& p : d.pages)
-        for (const report::page_item& i : p.items)
-            if (i.name == control && i.kind == report::item_kind::text) out << i.text;
-    return out;
-}
+using test_db::texts_of;
 
 TEST_P(report_screens_test, the_pro_forma_book_prints_its_line_lists_by_the_column_boxes_and_its_item_lists) {
     using Qt::StringLiterals::operator""_s;

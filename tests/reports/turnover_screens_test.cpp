@@ -5,19 +5,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTimer>
 #include <optional>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "book_fixture.h"
 #include "library/print_layouts.h"
-#include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
@@ -32,7 +29,7 @@
 #include "reports/scale_month_screen.h"
 #include "reports/turn_part_screen.h"
 #include "reports/turn_place_screen.h"
-#include "test_db.h"
+#include "report_screen_test.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,42 +37,19 @@ namespace {
 
 using reports::report_side;
 
-class turnover_screens_test : public test_db::backend_test {
+class turnover_screens_test : public test_db::report_screen_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
         book_test::create_tables(conn());
         book_test::fill_book(conn());
-        s.conn = &conn();
-        s.company = 1;
-        s.user_serial = 7;
-        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        use_test_session();
         reports::register_report_screens();
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-        s.conn = nullptr;
-        s.rights.clear();
-        backend_test::TearDown();
-    }
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
     }
     static void set_year(reports::report_frame* screen) {
         screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/01/01"_s);
         screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/12/29"_s);
     }
-    session_state& s = current_session();
-    scripted_prompts prompts;
 };
 
 // Sales of the year: P1 5 / 5300, P2 1 / 5000, P3 0.5 / 1500; the kind-5 return is of an earlier
@@ -183,13 +157,7 @@ TEST_P(turnover_screens_test, month_comparison_runs_at_opening_and_reads_a_twice
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
-QStringList texts_of(const report::report_document& d, const QString& control) {
-    QStringList out;
-    for (const report::report_page& p : d.pages)
-        for (const report::page_item& i : p.items)
-            if (i.name == control && i.kind == report::item_kind::text) out << i.text;
-    return out;
-}
+using test_db::texts_of;
 
 // Sales by buyer over the year: 1001 (invoice 1: 3 / 7000) and 1002 (invoice 2: 3.5 / 4800);
 // the letter list shows the buyers filed under a letter, the totals stay those of the run, and

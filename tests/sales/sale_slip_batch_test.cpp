@@ -200,6 +200,28 @@ TEST_P(sale_slip_batch_test, receipts_for_returned_goods) {
     EXPECT_NE(value(QStringLiteral("SELECT sanad_stock FROM sale_book WHERE no_sanad = 7 AND serial = 1")).toLongLong(), 0);
 }
 
+TEST_P(sale_slip_batch_test, a_return_of_an_earlier_years_sale_keeps_its_own_prices_and_currency) {
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, %1, final, stock, center, person, "
+                               "batel, sanad_stock) VALUES (1, 5, 4, '1403/06/02', 1, '1', '01', '1001', 0, 0)")
+                    .arg(conn().sql().quote(QStringLiteral("date"))));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, no_sanad, serial, radif, part, quantity, fee, "
+                               "amount, dollar, no_dollar, dollar_convert) VALUES (1, 5, 4, 1, 'P', -3, -1500, -4500, "
+                               "7, 'USD', 2)"));
+    db::row_set lines({QStringLiteral("serial"), QStringLiteral("radif"), QStringLiteral("no_sanad")}, {{4, 1, 5}});
+    EXPECT_EQ(batch().receive(request(lines, QStringLiteral("برگشت از فروش")), nullptr).documents, 1);
+    const db::row_set r = conn().query(QStringLiteral(
+        "SELECT r.i_quantity, r.i_fee, r.i_amount, r.fee, r.amount, r.dollar, r.no_dollar, r.dollar_convert FROM "
+        "stock_book h JOIN stock_book_radif r ON r.serial = h.serial AND r.no_sanad = h.no_sanad AND r.company = "
+        "h.company WHERE h.no_sanad = 1 AND h.kharid_zavlin = 4"));
+    ASSERT_EQ(r.record_count(), 1);
+    EXPECT_EQ(r.value_at(0, 0).toDouble(), 3.0);
+    for (int k : {1, 3}) EXPECT_EQ(r.value_at(0, k).toDouble(), 1500.0) << k;
+    for (int k : {2, 4}) EXPECT_EQ(r.value_at(0, k).toDouble(), 4500.0) << k;
+    EXPECT_EQ(r.value_at(0, 5).toDouble(), 7.0);
+    EXPECT_EQ(r.value_at(0, 6).toString().trimmed(), QStringLiteral("USD"));
+    EXPECT_EQ(r.value_at(0, 7).toLongLong(), 2);
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_slip_batch_test);
 
 }  // namespace

@@ -4,12 +4,10 @@
 // number and total what the grid shows.
 
 #include <QDir>
-#include <QEventLoop>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -23,9 +21,13 @@
 #include "salesmgmt/commission_report_screen.h"
 #include "salesmgmt/commission_scale_screen.h"
 #include "salesmgmt/commission_screens.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 
 namespace {
+
+using test_db::texts_of;
+using test_db::wait_run;
 
 using kind = salesmgmt::commission_report_screen::kind;
 
@@ -61,25 +63,6 @@ protected:
                                    " (1, ?, 1, ?, '1403/02/01', 1, 0, ?, '1', '1', ?, '101', ?, ?, ?)"),
                     {serial, QString::number(serial), buyer, amount,
                      slot3 ? QStringLiteral("101") : QStringLiteral(""), slot1, slot3});
-    }
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
-    }
-    static QStringList texts_of(const report::report_document& doc, const QString& control) {
-        QStringList out;
-        for (const report::report_page& p : doc.pages)
-            for (const report::page_item& i : p.items)
-                if (i.name == control && i.kind == report::item_kind::text) out << i.text;
-        return out;
     }
     session_state& s = current_session();
     scripted_prompts prompts;

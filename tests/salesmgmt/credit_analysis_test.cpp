@@ -5,10 +5,8 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -21,9 +19,13 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "salesmgmt/credit_analysis_screens.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 
 namespace {
+
+using test_db::texts_of;
+using test_db::wait_run;
 
 class credit_analysis_test : public test_db::backend_test {
 protected:
@@ -73,25 +75,6 @@ protected:
         conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, zavlin, amount, number_check,"
                                    " vagozar) VALUES (1, ?, ?, ?, ?, ?, ?)"),
                     {serial, kind, invoice, amount, cheque, vagozar});
-    }
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
-    }
-    static QStringList texts_of(const report::report_document& doc, const QString& control) {
-        QStringList out;
-        for (const report::report_page& p : doc.pages)
-            for (const report::page_item& i : p.items)
-                if (i.name == control && i.kind == report::item_kind::text) out << i.text;
-        return out;
     }
 };
 

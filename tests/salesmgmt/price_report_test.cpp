@@ -6,9 +6,7 @@
 #include <QBrush>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QLabel>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -22,9 +20,13 @@
 #include "salesmgmt/credit_report_queries.h"
 #include "salesmgmt/credit_report_screen.h"
 #include "salesmgmt/price_report_screens.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 
 namespace {
+
+using test_db::texts_of;
+using test_db::wait_run;
 
 using salesmgmt::report_twin;
 
@@ -98,25 +100,6 @@ protected:
     }
     static salesmgmt::add_menu_period month(report_twin t, const QString& stock = {}) {
         return {t, QStringLiteral("1403/02/01"), QStringLiteral("1403/02/31"), stock};
-    }
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
-    }
-    static QStringList texts_of(const report::report_document& doc, const QString& control) {
-        QStringList out;
-        for (const report::report_page& p : doc.pages)
-            for (const report::page_item& i : p.items)
-                if (i.name == control && i.kind == report::item_kind::text) out << i.text;
-        return out;
     }
     static QVariant shown(widgets::data_grid* g, int row, const QString& column, int role = Qt::DisplayRole) {
         return g->model()->index(row, g->column_names().indexOf(column)).data(role);

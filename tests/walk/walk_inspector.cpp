@@ -725,6 +725,13 @@ task walker::visit_maximised(QMdiSubWindow* sub, QWidget* content, QString name,
     if (!sp || !cp) co_return;
     screen_record& r = record(name, via + QStringLiteral(" (maximised)"));
     r.shot = shoot(r, QStringLiteral("-max"));
+    if (!sp->isMaximized()) {
+        // Another child came forward and took the maximised place (the focus left behind in it).
+        QMdiSubWindow* active = sp->mdiArea() ? sp->mdiArea()->activeSubWindow() : nullptr;
+        r.findings.push_back({QStringLiteral("maximise"),
+                              QStringLiteral("the window does not stay maximised; in front: %1")
+                                  .arg(active && active->widget() ? active->widget()->objectName() : QStringLiteral("none"))});
+    }
     inspect(r, sp, cp, area, QStringLiteral("maximised"));
     for (finding f : check_fills(sp, cp)) {
         if (!pass_.isEmpty()) f.detail = pass_ + QStringLiteral(": ") + f.detail;

@@ -34,6 +34,14 @@ namespace {
 
 QAtomicInt connection_counter;
 
+// The SQLite library keeps memory statistics that nothing here reads, behind a process-wide lock
+// taken on every allocation it makes (several for each row a statement writes). They are turned
+// off once, before the library starts; once it has started the call is refused and changes nothing.
+void skip_sqlite_memory_statistics() {
+    static const int done = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)done;
+}
+
 // Whether a statement run without values changes the schema (a prepared statement on
 // PostgreSQL may then no longer match its table).
 bool changes_schema(const QString& sql) {
@@ -118,6 +126,7 @@ std::unique_ptr<connection> connection::open(const connection_params& params) {
         if (info.exists() && (!info.isFile() || !is_sqlite_file(path)))
             throw db_error(message_not_a_database(info.fileName()));
         if (!info.exists()) QDir().mkpath(info.absolutePath());
+        skip_sqlite_memory_statistics();
         c->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->name_);
         c->db_.setDatabaseName(path);
         if (!c->db_.open())

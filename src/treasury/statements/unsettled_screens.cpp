@@ -69,41 +69,15 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
     clear_button()->hide();
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
-    date_ = new widgets::jalali_date_edit(page);
-    date_->setObjectName(u"mdate1"_s);
-    date_->set_leave_check([this] {
-        const QString message = jalali_date_error(date_->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(this, message);
-        return false;
-    });
-    g->addWidget(new QLabel(u"تا تاريخ"_s, page), 0, 0);
-    g->addWidget(date_, 0, 1, Qt::AlignLeading);
-    person_ = new widgets::lookup_combo(page);
-    person_->setObjectName(u"person_list"_s);
-    person_->setMinimumWidth(260);
-    person_code_ = new QLineEdit(page);
-    person_code_->setObjectName(u"mperson_code"_s);
-    person_code_->setReadOnly(true);
-    person_code_->setMaximumWidth(110);
-    person_name_ = new QLineEdit(page);
-    person_name_->setObjectName(u"mperson_name"_s);
-    person_name_->setVisible(false);
-    connect(person_, &widgets::lookup_combo::chosen, this, [this](int) {
-        person_code_->setText(person_->value(u"serial"_s).toString().trimmed());
-        person_name_->setText(person_->currentText().trimmed());
-    });
+    date_ = add_closing_date();
+    person_ = add_person_picker(1, statements_ ? u"نام پيمانکار"_s : u"نام تنخواه دار"_s, person_code_, person_name_);
+    // A typed name must be the name of the person chosen from the list.
     person_->set_leave_check([this] {
         const QString typed = person_->currentText().trimmed();
         if (typed.isEmpty() || typed == person_name_->text().trimmed()) return true;
         active_prompts().message(this, invalid_text);
         return false;
     });
-    auto* person_row = new QHBoxLayout;
-    person_row->addWidget(person_, 1);
-    person_row->addWidget(person_code_);
-    g->addWidget(new QLabel(statements_ ? u"نام پيمانکار"_s : u"نام تنخواه دار"_s, page), 1, 0);
-    g->addLayout(person_row, 1, 1);
     if (statements_) {
         gharar_ = new widgets::lookup_combo(page);
         gharar_->setObjectName(u"mgharar"_s);
@@ -273,13 +247,7 @@ std::unique_ptr<db::connection> unsettled_report::next_year_connection() {
 reports::report_frame::calc_job unsettled_report::prepare_calc() {
     session_state& s = session();
     std::optional<db::connection_params> next;
-    if (new_year_->isChecked()) {
-        next = reports::next_year_database(s);
-        if (!next) {
-            active_prompts().message(this, reports::missing_year_text(s));
-            return {};
-        }
-    }
+    if (!reports::next_year_if_asked(this, s, new_year_->isChecked(), next)) return {};
     const unsettled_options o = options();
     const bool statements = statements_;
     const int settled = statements_ ? (only_ok_->isChecked() ? 1 : 0)

@@ -7,12 +7,10 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QDir>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "../../masterdata/masterdata_fixture.h"
 #include "../treasury_fixture.h"
@@ -23,6 +21,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 #include "treasury/statements/statement_screen.h"
 #include "treasury/statements/unsettled_screens.h"
@@ -30,6 +29,8 @@
 using masterdata_test::count;
 
 namespace {
+
+using test_db::wait_run;
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
@@ -87,18 +88,6 @@ protected:
         grid->clear_rows();
         for (const auto& [name, debit, credit] : lines)
             grid->add_row({QString::fromUtf8(name), QString::fromUtf8(debit), QString::fromUtf8(credit), QString(), QString()});
-    }
-    static std::optional<bool> wait_run(reports::report_frame* screen) {
-        if (!screen->running()) return std::nullopt;
-        QEventLoop loop;
-        std::optional<bool> ok;
-        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
-            ok = r;
-            loop.quit();
-        });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return ok;
     }
     session_state& s = current_session();
     scripted_prompts said;

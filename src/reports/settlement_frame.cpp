@@ -1,0 +1,196 @@
+#include "reports/settlement_frame.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "library/lookup_binding.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "reports/next_year_database.h"
+#include "reports/settlement_marks.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+const QString changed_text =
+    u" فاكتورهاي زير پس از محاسبه تغيير كرده اند ..... ذخيره انجام نشد، لطفا مجدد محاسبه نماييد "_s;
+
+qint64 typed_number(const QLineEdit* e) {
+    QString t = e->text();
+    t.remove(u',');
+    return qint64(t.toDouble());
+}
+
+}  // namespace
+
+settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* parent)
+    : report_frame(s, d.name, d.caption, parent) {
+    clear_button()->hide();
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    date_ = add_closing_date(d.date_label_name);
+    person_ = add_person_picker(1, d.person_caption, person_code_, person_name_);
+    require_in_list(person_, this, {}, invalid_text);
+    auto [from, to] = add_text_range(2, 0, u"از سريال"_s, u"mserial1"_s, u"mserial2"_s);
+    serial1_ = from;
+    serial2_ = to;
+    for (QLineEdit* e : {from, to}) e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.,]*"_s), e));
+    money_ok_ = new QComboBox(page);
+    money_ok_->setObjectName(u"mmoney_ok"_s);
+    money_ok_->addItems({u"فقط فاكتورهاي تسويه شده"_s, u"فقط فاكتورهاي تسويه نشده"_s, QString()});
+    money_ok_->setCurrentIndex(2);
+    sort_ = new QComboBox(page);
+    sort_->setObjectName(u"msort"_s);
+    sort_->addItems(d.sort_entries);
+    auto* order = new QHBoxLayout;
+    order->addWidget(money_ok_);
+    order->addWidget(sort_);
+    order->addStretch();
+    g->addWidget(new QLabel(u"سورت اطلاعات"_s, page), 3, 0);
+    g->addLayout(order, 3, 1);
+    with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
+    with_sanad_->setObjectName(u"with_sanad"_s);
+    new_year_ = new QCheckBox(u"با اسناد سال آينده"_s, page);
+    new_year_->setObjectName(u"mnew_year"_s);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(with_sanad_);
+    boxes->addWidget(new_year_);
+    boxes->addStretch();
+    g->addLayout(boxes, 4, 1);
+    g->setColumnStretch(3, 1);
+    for (QCheckBox* b : {with_sanad_, new_year_}) connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
+
+    widgets::data_grid* grid1 = add_grid(1, u"ليست فاكتورها"_s, d.columns);
+    // The mark is 1 (settled) or 0; a double click turns it over.
+    grid1->set_key_filter(u"money"_s, [](QChar ch) { return ch == u'0' || ch == u'1'; });
+    connect(grid1, &QAbstractItemView::doubleClicked, this, [this, grid1](const QModelIndex& i) {
+        if (grid1->column_name(i.column()) == u"money"_s) set_mark(i.row(), !mark(i.row()));
+    });
+    grid1->set_row_look([grid1](int row, const QString& column, widgets::cell_look& look) {
+        if (row < 0 || row >= grid1->row_count()) return;
+        if (grid1->text(row, u"money_check"_s).trimmed().startsWith(u'-')) look.fore = QColor(255, 0, 0);
+        if (column == u"money"_s) look.text = grid1->text(row, u"money"_s).trimmed() == u"1"_s ? u"✔"_s : QString();
+    });
+    auto button = [this](const QString& name, const QString& caption, auto act) {
+        QPushButton* b = add_open_button(caption);
+        b->setObjectName(name);
+        disconnect(b, &QPushButton::clicked, nullptr, nullptr);
+        connect(b, &QPushButton::clicked, this, [this, name, act] { guarded(this, name, [&] { act(); }); });
+        return b;
+    };
+    button(u"m_update"_s, u"ذخيره "_s, [this] { save(); });
+    button(u"SSCommand2"_s, u"کپي"_s, [this] { copy_mark(); })
+        ->setToolTip(u"کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"_s);
+    button(u"m_select"_s, u"جستجو"_s, [this] { search_settlement_column(this, grid(1)); });
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        session_state& st = session();
+        new_year_->setText(u"با اسناد سال مالي "_s + QString::number(st.fiscal_year + 1));
+        date_->set_date_text(st.today);
+        bind_lookup(person_, lists_, st, u"list_file_person"_s);
+        person_->setCurrentIndex(-1);
+    });
+    // The screen opens empty: the list comes with the first calculation.
+}
+
+QString settlement_frame::date_to() const { return date_->date_text(); }
+
+QString settlement_frame::person() const {
+    return person_->currentText().trimmed().isEmpty() ? QString() : person_code_->text().trimmed();
+}
+
+int settlement_frame::money_ok() const {
+    return money_ok_->currentIndex() == 0 ? 1 : money_ok_->currentIndex() == 1 ? 0 : -1;
+}
+
+qint64 settlement_frame::serial_from() const { return typed_number(serial1_); }
+qint64 settlement_frame::serial_to() const { return typed_number(serial2_); }
+int settlement_frame::sort_index() const { return sort_->currentIndex(); }
+bool settlement_frame::with_sanad() const { return with_sanad_->isChecked(); }
+
+report_frame::calc_job settlement_frame::prepare_calc() {
+    session_state& s = session();
+    std::optional<db::connection_params> next;
+    if (!next_year_if_asked(this, s, new_year_->isChecked(), next)) return {};
+    calc_job job = calculation(next);
+    if (job.show)
+        job.show = [this, show = std::move(job.show), with_next = next.has_value()] {
+            with_next_year_ = with_next;
+            show();
+        };
+    return job;
+}
+
+void settlement_frame::show_rows(const std::vector<QStringList>& rows, db::row_set work) {
+    widgets::data_grid* g = grid(1);
+    g->set_redraw(false);
+    g->clear_rows();
+    for (const QStringList& r : rows) g->add_row(r);
+    g->set_redraw(true);
+    if (g->row_count() > 0) g->set_current(0, u"money"_s);
+    keep_marks();
+    work_ = std::move(work);
+    listed_ = true;
+}
+
+void settlement_frame::keep_marks() {
+    baseline_.clear();
+    for (int i = 0; i < grid(1)->row_count(); ++i) baseline_.push_back(mark(i));
+}
+
+bool settlement_frame::mark(int row) const { return settlement_marked(grid(1), row); }
+
+void settlement_frame::set_mark(int row, bool settled) { set_settlement_mark(grid(1), row, settled); }
+
+void settlement_frame::copy_mark() { copy_settlement_mark(this, grid(1)); }
+
+bool settlement_frame::save() {
+    widgets::data_grid* g = grid(1);
+    if (g->row_count() == 0 || !listed_) return false;
+    session_state& s = session();
+    std::unique_ptr<db::connection> next;
+    if (with_next_year_) {
+        const auto params = next_year_database(s);
+        if (params) next = db::connection::open(*params);
+    }
+    const std::vector<qint64> changed = write_marks(*s.conn, s.company, next.get());
+    if (!changed.empty()) {
+        QStringList serials;
+        for (qint64 v : changed) serials << QString::number(v);
+        active_prompts().message(this, changed_text + u"\r\r"_s + serials.join(u"، "_s));
+        return false;
+    }
+    g->set_current(0, u"money"_s);
+    keep_marks();
+    active_prompts().notice(this, u" ذخيره شد "_s);
+    return true;
+}
+
+bool settlement_frame::has_unsaved_edits() const {
+    const widgets::data_grid* g = grid(1);
+    for (int i = 0; i < g->row_count() && i < int(baseline_.size()); ++i)
+        if (mark(i) != baseline_[size_t(i)]) return true;
+    return false;
+}
+
+bool settlement_frame::may_close_at_exit() {
+    return !has_unsaved_edits() ||
+           active_prompts().yes_no(this, u" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود "_s);
+}
+
+}  // namespace reports

@@ -1,0 +1,23 @@
+#pragma once
+
+// The quantity cells of the request grids (goods and purchase requests, their approval and their
+// review): a quantity shows without grouping and a 0 shows empty; a cell is read back with its
+// group separators dropped, an empty cell as 0.
+
+#include <QString>
+#include <optional>
+
+#include "platform/core/money.h"
+
+namespace stock {
+
+inline QString request_cell(core::quantity q) { return q.is_zero() ? QString() : q.format(-1, false); }
+
+// Nullopt when the text is not a number.
+inline std::optional<core::quantity> read_request_cell(const QString& text) {
+    const QString t = QString(text).remove(QLatin1Char(',')).trimmed();
+    if (t.isEmpty()) return core::quantity();
+    return core::quantity::parse(t);
+}
+
+}  // namespace stock

@@ -1,0 +1,86 @@
+#pragma once
+
+// What the report-screen tests share: a wait for a screen's run, and a fixture that points the
+// program's session at the test database (the registered screens open on that session), answers
+// the screens' questions by script and closes their windows after each test.
+
+#include <optional>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+#include "library/scripted_prompts.h"
+#include "platform/report/report_page.h"
+#include "platform/report/report_preview.h"
+#include "library/session_state.h"
+#include "reports/report_frame.h"
+#include "test_db.h"
+
+namespace test_db {
+
+// Waits for the run the screen has under way to end: its result; nullopt when none runs or when
+// it does not end in time.
+inline std::optional<bool> wait_run(reports::report_frame* screen) {
+    if (!screen->running()) return std::nullopt;
+    QEventLoop loop;
+    std::optional<bool> ok;
+    QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
+        ok = r;
+        loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return ok;
+}
+
+// The preview of `layout` that is open, or nullptr.
+inline report::report_preview* open_preview(const QString& layout) {
+    report::report_preview* found = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) found = p;
+    return found;
+}
+
+// Every text a document draws, page after page.
+inline QStringList drawn_texts(const report::report_document& d) {
+    QStringList out;
+    for (const report::report_page& p : d.pages)
+        for (const report::page_item& i : p.items) out << i.text;
+    return out;
+}
+
+// The texts a document draws in its text controls named `control`, page after page.
+inline QStringList texts_of(const report::report_document& d, const QString& control) {
+    QStringList out;
+    for (const report::report_page& p : d.pages)
+        for (const report::page_item& i : p.items)
+            if (i.name == control && i.kind == report::item_kind::text) out << i.text;
+    return out;
+}
+
+class report_screen_test : public backend_test {
+protected:
+    // The session of company 1 and user 7 on the test database, with the grid layouts in a folder
+    // of the test's own.
+    void use_test_session() {
+        s.conn = &conn();
+        s.company = 1;
+        s.user_serial = 7;
+        s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        s.conn = nullptr;
+        s.rights.clear();
+        backend_test::TearDown();
+    }
+    static std::optional<bool> wait_run(reports::report_frame* screen) { return test_db::wait_run(screen); }
+
+    session_state& s = current_session();
+    scripted_prompts prompts;
+};
+
+}  // namespace test_db
