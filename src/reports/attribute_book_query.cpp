@@ -73,9 +73,8 @@ report_filter attribute_book_condition(const attribute_book_kind& k, const attri
     r.add_fixed(sale ? u"s.final = 1 AND (s.no_sanad = 1 OR s.no_sanad = 7) AND s.company = ?"_s
                      : u"s.final = 1 AND (s.no_sanad = 2 OR s.no_sanad = 8) AND s.company = ?"_s,
                 {company});
-    // The currency amount may be stored as decimal text (SQLite keeps its every digit that way):
-    // it is compared as a number.
-    if (k.facet == book_facet::dollar) r.add_fixed(u"CAST(sr.dollar AS NUMERIC) <> 0"_s);
+    r.compare_as_numbers({u"sr.quantity"_s, u"sr.fee"_s, u"sr.dollar"_s});
+    if (k.facet == book_facet::dollar) r.add(u"sr.dollar"_s, op::ne, 0);
     checked_date(f.date_from, u"mdate1"_s);
     checked_date(f.date_to, u"mdate2"_s);
     r.add(u"sr.date"_s, op::ge, f.date_from);
@@ -108,15 +107,9 @@ report_filter attribute_book_condition(const attribute_book_kind& k, const attri
     number(f.quantity_to, u"sr.quantity"_s, op::le, u"mquantity2"_s);
     number(f.fee_from, u"sr.fee"_s, op::ge, u"mfee1"_s);
     number(f.fee_to, u"sr.fee"_s, op::le, u"mfee2"_s);
-    if (k.facet == book_facet::dollar) {
-        for (const auto& [text, how, box] :
-             {std::tuple{f.amount_from, u">="_s, u"mamount1"_s}, std::tuple{f.amount_to, u"<="_s, u"mamount2"_s}})
-            if (!text.trimmed().isEmpty())
-                r.add_fixed(u"CAST(sr.dollar AS NUMERIC) %1 ?"_s.arg(how), {whole_number(typed_number(text, box))});
-    } else {
-        number(f.amount_from, u"sr.amount"_s, op::ge, u"mamount1"_s);
-        number(f.amount_to, u"sr.amount"_s, op::le, u"mamount2"_s);
-    }
+    const QString amount = k.facet == book_facet::dollar ? u"sr.dollar"_s : u"sr.amount"_s;
+    number(f.amount_from, amount, op::ge, u"mamount1"_s);
+    number(f.amount_to, amount, op::le, u"mamount2"_s);
     equal(f.part, u"sr.part"_s);
     equal(f.person, u"s.person"_s);
     equal(f.agent, u"s.person_sale"_s);
@@ -128,7 +121,7 @@ report_filter attribute_book_condition(const attribute_book_kind& k, const attri
     equal(f.sale_center, u"s.center"_s);
     equal(f.in_out, u"s.in_out"_s);
     r.add(u"s.batel"_s, op::eq, f.batel ? 1 : 0);
-    r.add_fixed(f.by_pass ? u"sr.quantity < 0"_s : u"sr.quantity > 0"_s);
+    r.add(u"sr.quantity"_s, f.by_pass ? op::lt : op::gt, 0);
     if (!f.add_menu.trimmed().isEmpty())
         r.add_fixed(
             u"s.serial IN (SELECT m.factor FROM sale_sanad_add_menus m WHERE m.no_sanad = ? AND m.serial = ? "

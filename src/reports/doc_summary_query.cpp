@@ -82,19 +82,20 @@ db::row_set run_sale_summary(db::connection& c, int company, const summary_filte
 
     // Read in the table's order and put in serial order here: the database would sort whole
     // rows of some thirty columns, the program sorts their serials.
-    const db::row_set read =
-        c.query(u"SELECT %1 FROM %2 s WHERE %3"_s.arg(select.join(u", "_s), q(u"sale_book"_s), where.where(d)),
-                where.values());
     std::vector<QVector<QVariant>> rows;
     {
+        std::vector<QVector<QVariant>> read =
+            c.query(u"SELECT %1 FROM %2 s WHERE %3"_s.arg(select.join(u", "_s), q(u"sale_book"_s), where.where(d)),
+                    where.values())
+                .take_rows();
         std::vector<std::pair<qint64, int>> order;
-        order.reserve(size_t(read.record_count()));
-        for (int i = 0; i < read.record_count(); ++i) order.emplace_back(read.row_at(i)[0].toLongLong(), i);
+        order.reserve(read.size());
+        for (size_t i = 0; i < read.size(); ++i) order.emplace_back(read[i][0].toLongLong(), int(i));
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         rows.reserve(order.size());
         for (const auto& [serial, i] : order) {
-            QVector<QVariant> r = read.row_at(i);
+            QVector<QVariant>& r = read[size_t(i)];
             r.reserve(columns.size());
             rows.push_back(std::move(r));
         }

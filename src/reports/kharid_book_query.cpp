@@ -33,6 +33,7 @@ const QStringList& book_columns() {
 report_filter kharid_book_condition(const kharid_book_filters& f, int company) {
     report_filter r(book_columns());
     using op = report_filter::op;
+    r.compare_as_numbers({u"sr.quantity"_s, u"sr.fee"_s});
     r.add_fixed(u"s.final = 1 AND s.company = ?"_s, {company});
     checked_date(f.date_from, u"mdate1"_s);
     checked_date(f.date_to, u"mdate2"_s);
@@ -66,7 +67,8 @@ report_filter kharid_book_condition(const kharid_book_filters& f, int company) {
     equal(f.tabag, u"t.tabag"_s);
     equal(f.group, u"t.band"_s);
     if (f.batel) r.add(u"s.batel"_s, op::eq, 1);
-    r.add_fixed(u"sr.quantity > 0 AND s.no_sanad = 2"_s);
+    r.add(u"sr.quantity"_s, op::gt, 0);
+    r.add_fixed(u"s.no_sanad = 2"_s);
     if (!f.add_menu.trimmed().isEmpty())
         r.add_fixed(
             u"s.serial IN (SELECT m.factor FROM sale_sanad_add_menus m WHERE m.no_sanad = 2 AND m.serial = ? "

@@ -31,6 +31,13 @@ void report_filter::add_fixed(const QString& sql, const db::binds& values) {
     values_.insert(values_.end(), values.begin(), values.end());
 }
 
+void report_filter::compare_as_numbers(const QStringList& columns) {
+    for (const QString& c : columns) {
+        if (!columns_.contains(c.toLower())) throw std::invalid_argument("report filter: column not in the screen's list");
+        numeric_ << c.toLower();
+    }
+}
+
 QString report_filter::column_sql(const db::dialect& d, const QString& column) const {
     static const QRegularExpression shape(QStringLiteral("^(?:([a-z]+)\\.)?([a-z_][a-z0-9_]*)$"));
     const auto m = shape.match(column);
@@ -46,7 +53,9 @@ QString report_filter::where(const db::dialect& d) const {
             out << QLatin1Char('(') + p.sql + QLatin1Char(')');
             continue;
         }
-        const QString c = column_sql(d, p.column);
+        const bool number = numeric_.contains(p.column) && p.how != op::like && p.how != op::contains;
+        const QString c = number ? QStringLiteral("CAST(%1 AS NUMERIC)").arg(column_sql(d, p.column))
+                                 : column_sql(d, p.column);
         switch (p.how) {
             case op::eq: out << c + QStringLiteral(" = ?"); break;
             case op::ne: out << c + QStringLiteral(" <> ?"); break;

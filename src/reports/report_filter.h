@@ -26,6 +26,11 @@ public:
     // A fixed clause of the screen's own, with its own placeholders and values (never user text
     // in `sql`).
     void add_fixed(const QString& sql, const db::binds& values = {});
+    // Columns of the list that every clause compares as numbers (CAST ... AS NUMERIC). A decimal
+    // column wider than SQLite keeps exactly is stored there as decimal text, which a bare
+    // comparison with a bound number orders as text ("10" before "2"); the cast compares the
+    // same way on both back-ends.
+    void compare_as_numbers(const QStringList& columns);
 
     bool empty() const { return parts_.empty(); }
     // The clauses joined by AND, each column quoted for the dialect; "1 = 1" when there is none.
@@ -42,6 +47,7 @@ private:
     QString column_sql(const db::dialect& d, const QString& column) const;
 
     QStringList columns_;
+    QStringList numeric_;
     std::vector<part> parts_;
     db::binds values_;
 };

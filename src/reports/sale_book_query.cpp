@@ -31,7 +31,9 @@ const QStringList& book_columns() {
 report_filter sale_book_condition(const sale_book_filters& f, int company) {
     report_filter r(book_columns());
     using op = report_filter::op;
-    r.add_fixed(u"s.final = 1 AND s.no_sanad = ? AND sr.quantity > 0 AND s.company = ?"_s, {f.kind, company});
+    r.compare_as_numbers({u"sr.quantity"_s, u"sr.fee"_s});
+    r.add_fixed(u"s.final = 1 AND s.no_sanad = ? AND s.company = ?"_s, {f.kind, company});
+    r.add(u"sr.quantity"_s, op::gt, 0);
     checked_date(f.date_from, u"mdate1"_s);
     checked_date(f.date_to, u"mdate2"_s);
     // The period compares the ten-character texts of the boxes, the empty date included: an empty

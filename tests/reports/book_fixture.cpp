@@ -1,7 +1,12 @@
 #include "book_fixture.h"
 
+#include <algorithm>
+
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
+#include "schema/ddl_builder.h"
+#include "schema/table_declaration.h"
+#include "schema/upgrade_declaration.h"
 
 namespace book_test {
 
@@ -12,6 +17,25 @@ void create_tables(db::connection& c) {
             QStringLiteral("sale_setup"), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("sale_add_menus"), QStringLiteral("carbar_report"),
             QStringLiteral("carbar_report_select"), QStringLiteral("sale_visitor"), QStringLiteral("tables_status"),
             QStringLiteral("kharid_setup"), QStringLiteral("stock_setup"), QStringLiteral("sale_agent")});
+}
+
+void create_upgraded_line_table(db::connection& c) {
+    const QString name = QStringLiteral("sale_book_radif");
+    schema::table_decl t = *schema::find_declared_table(name);
+    for (int step : {5, 6, 7, 8}) {
+        for (const schema::upgrade_group& g : schema::upgrade_groups(step)) {
+            for (const schema::upgrade_op& op : g.ops) {
+                if ((op.table.isEmpty() ? g.table : op.table) != name) continue;
+                auto same = [&](const schema::column_decl& col) { return col.name == op.column.name; };
+                const auto it = std::find_if(t.columns.begin(), t.columns.end(), same);
+                if (op.k == schema::upgrade_op::kind::add && it == t.columns.end()) t.columns.push_back(op.column);
+                if (op.k == schema::upgrade_op::kind::alter && it != t.columns.end()) it->type = op.column.type;
+            }
+        }
+    }
+    const schema::ddl_builder b(c.sql());
+    c.exec(b.create_table(t));
+    for (const QString& ix : b.create_indexes(t)) c.exec(ix);
 }
 
 void create_serial_table(db::connection& c) {
@@ -67,6 +91,11 @@ void fill_book(db::connection& c) {
     line(c, 1, 1, 3, 1, QStringLiteral("P1"), 7, 1000, 7000);
     header(c, 2, 1, 1, QStringLiteral("101"), QStringLiteral("1403/01/10"), 1, QStringLiteral("1001"), QStringLiteral("1"));
     line(c, 2, 1, 1, 1, QStringLiteral("P1"), 9, 1000, 9000);
+}
+
+void add_lines_of_twelve(db::connection& c) {
+    line(c, 1, 2, 1, 4, QStringLiteral("P3"), 12, 250, 3000);
+    line(c, 1, 1, 2, 3, QStringLiteral("P3"), 12, 80, 960);
 }
 
 void fill_purchases(db::connection& c) {

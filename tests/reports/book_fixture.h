@@ -35,9 +35,16 @@ class connection;
 namespace book_test {
 
 void create_tables(db::connection& c);
+// The line table `sale_book_radif` with the column types the upgrade steps leave in a live
+// database (quantity and fee of 18 digits, which SQLite keeps as decimal text); call it before
+// create_tables.
+void create_upgraded_line_table(db::connection& c);
 // The unit serial numbers of document lines.
 void create_serial_table(db::connection& c);
 void fill_book(db::connection& c);
 void fill_purchases(db::connection& c);
+// A line of quantity 12 (two digits, which a text comparison sorts before 2) on sales invoice 2:
+// P3 12 x 250 = 3000, and, once the purchases are filled, on purchase invoice 1: P3 12 x 80 = 960.
+void add_lines_of_twelve(db::connection& c);
 
 }  // namespace book_test

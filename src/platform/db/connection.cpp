@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QAtomicInt>
@@ -14,6 +15,8 @@
 #include <QSqlResult>
 #include <climits>
 
+#include "platform/db/driver_values.h"
+#include "platform/db/pg_values.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sqlite_values.h"
 #include "platform/db/statement.h"
@@ -28,6 +31,11 @@ struct kept_statements {
     // SQLite: the statements of query(), prepared and owned by the driver (which finalises them
     // when it closes) and run through the library's own interface (see query()).
     QHash<QString, QSqlQuery> rows;
+    // PostgreSQL: the names of the statements of query(), prepared on the server (see
+    // query_postgres()), and the number of the next name.
+    QHash<QString, QByteArray> pg_rows;
+    int pg_named = 0;
+    qsizetype size() const { return reads.size() + writes.size() + rows.size() + pg_rows.size(); }
 };
 
 namespace {
@@ -191,6 +199,14 @@ void connection::prepare_session() {
     }
 }
 
+void* connection::postgres_handle() {
+    const QVariant h = db_.driver()->handle();
+    // The driver's type name for it is libpq's struct name.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
 void* connection::sqlite_handle() {
     const QVariant h = db_.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
@@ -325,7 +341,7 @@ QSqlQuery connection::kept_query(bool read, const QString& sql, const binds& val
     // exec() keeps only statements that return no rows: a caller may still be reading the rows
     // of a query it was handed when it runs the same text again.
     if (!again && (read || !q.isSelect())) {
-        if (kept_->reads.size() + kept_->writes.size() + kept_->rows.size() >= kept_statements::limit) forget_kept();
+        if (kept_->size() >= kept_statements::limit) forget_kept();
         (read ? kept_->reads : kept_->writes).insert(sql, q);
     }
     return q;
@@ -341,7 +357,7 @@ QSqlQuery connection::kept_write(const QString& sql) {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) fail(q, sql);
-    if (kept_->reads.size() + kept_->writes.size() + kept_->rows.size() >= kept_statements::limit) forget_kept();
+    if (kept_->size() >= kept_statements::limit) forget_kept();
     kept_->writes.insert(sql, q);
     return q;
     QT_WARNING_POP
@@ -389,6 +405,14 @@ void connection::forget_kept() {
     kept_->reads.clear();
     kept_->writes.clear();
     kept_->rows.clear();
+    if (!kept_->pg_rows.isEmpty()) {
+        // Released on the server too. A release that fails (in a failed transaction) leaves a
+        // statement no one runs again: every statement gets a name of its own.
+        auto* pg = static_cast<PGconn*>(postgres_handle());
+        for (const QByteArray& name : std::as_const(kept_->pg_rows))
+            if (pg) PQclear(PQexec(pg, QByteArray("DEALLOCATE " + name).constData()));
+        kept_->pg_rows.clear();
+    }
 }
 
 int connection::exec_count(const QString& sql, const binds& values) {
@@ -459,41 +483,98 @@ row_set connection::query(const QString& sql, const binds& values) {
         cols.reserve(count);
         for (int i = 0; i < count; ++i) cols << sqlite_column_name(s, i);
         std::vector<QVector<QVariant>> rows;
+        std::vector<column_texts> texts_of(static_cast<size_t>(count));
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             QVector<QVariant> r;
             r.reserve(count);
-            for (int i = 0; i < count; ++i) r.append(sqlite_column_value(s, i));
+            for (int i = 0; i < count; ++i) r.append(sqlite_column_value(s, i, texts_of[size_t(i)]));
             rows.push_back(std::move(r));
         }
         if (rc != SQLITE_DONE) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
         disarm_timeout();
         if (!values.empty() && !again) {
-            if (kept_->reads.size() + kept_->writes.size() + kept_->rows.size() >= kept_statements::limit)
-                forget_kept();
+            if (kept_->size() >= kept_statements::limit) forget_kept();
             kept_->rows.insert(sql, q);
         }
         row_set out(cols, std::move(rows));
         out.remember_source(this, sql, values);
         return out;
     }
-    QSqlQuery q = values.empty() ? exec(sql, values) : kept_query(true, sql, values);
-    const QSqlRecord rec = q.record();
+    return query_postgres(sql, values);
+}
+
+// On PostgreSQL the same rows as Qt's driver reads, taken from libpq's whole result on the
+// driver's own connection: the driver reads a row set a row at a time (a result of its own for
+// every row) and converts every value through its generic interface, which cost more than the
+// statement itself for a year's documents. The statement runs as the driver runs it: prepared on
+// the server once per text (kept, as the driver's reads are) and run with the values written as
+// the driver writes them, so that the server sees the same statements either way.
+row_set connection::query_postgres(const QString& sql, const binds& values) {
+    auto* pg = static_cast<PGconn*>(postgres_handle());
+    if (!pg) fail({}, QStringLiteral("no database handle"), sql);
+    if (values.empty() && changes_schema(sql)) forget_kept();
+    struct result {
+        PGresult* r;
+        ~result() { PQclear(r); }
+    };
+    auto failed = [&](const PGresult* r) {
+        const QString code = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+        QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(pg));
+        if (!code.isEmpty()) text += QStringLiteral("(%1)").arg(code);
+        fail(code, text, sql);
+    };
+    auto ok = [](const PGresult* r) {
+        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+    };
+    QByteArray run;
+    if (values.empty()) {
+        run = sql.toUtf8();
+    } else {
+        if (!kept_) kept_ = std::make_unique<kept_statements>();
+        QByteArray name = kept_->pg_rows.value(sql);
+        if (name.isEmpty()) {
+            int count = 0;
+            const QString numbered = numbered_placeholders(sql, count);
+            if (count != int(values.size())) fail({}, QStringLiteral("Parameter count mismatch"), sql);
+            name = "zavlin_rows_" + QByteArray::number(++kept_->pg_named);
+            const QByteArray prepare = "PREPARE " + name + " AS " + numbered.toUtf8();
+            const result prepared{PQexec(pg, prepare.constData())};
+            if (!ok(prepared.r)) failed(prepared.r);
+            if (kept_->size() >= kept_statements::limit) forget_kept();
+            kept_->pg_rows.insert(sql, name);
+        }
+        QString literals;
+        const QSqlDriver& driver = *db_.driver();
+        for (const QVariant& v : values) {
+            if (!literals.isEmpty()) literals += QStringLiteral(", ");
+            literals += pg_literal(driver, v);
+        }
+        run = "EXECUTE " + name + " (" + literals.toUtf8() + ")";
+    }
+    // The whole result is read at once: a failure is an error, never a shortened list.
+    const result res{PQexec(pg, run.constData())};
+    if (!ok(res.r)) failed(res.r);
+    const int count = PQnfields(res.r), size = PQntuples(res.r);
     QStringList cols;
-    cols.reserve(rec.count());
-    for (int i = 0; i < rec.count(); ++i) cols << rec.fieldName(i);
+    cols.reserve(count);
+    std::vector<pg_kind> kinds;
+    for (int i = 0; i < count; ++i) {
+        cols << QString::fromUtf8(PQfname(res.r, i));
+        kinds.push_back(pg_kind_of(PQftype(res.r, i)));
+    }
+    const QSql::NumericalPrecisionPolicy precision = db_.numericalPrecisionPolicy();
+    std::vector<column_texts> texts_of(static_cast<size_t>(count));
     std::vector<QVector<QVariant>> rows;
-    // The whole result is read under the statement's time-out, and a failure part-way through
-    // is an error, never a shortened list.
-    arm_timeout();
-    while (q.next()) {
-        QVector<QVariant> r(rec.count());
-        for (int i = 0; i < rec.count(); ++i) r[i] = q.value(i);
+    rows.reserve(size_t(size));
+    for (int row = 0; row < size; ++row) {
+        QVector<QVariant> r;
+        r.reserve(count);
+        for (int i = 0; i < count; ++i)
+            r.append(pg_value(res.r, row, i, kinds[size_t(i)], precision, texts_of[size_t(i)]));
         rows.push_back(std::move(r));
     }
-    if (q.lastError().isValid()) fail(q, sql);
-    disarm_timeout();
-    q.finish();
     row_set rs(cols, std::move(rows));
     rs.remember_source(this, sql, values);
     return rs;

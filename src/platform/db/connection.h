@@ -102,6 +102,10 @@ private:
     void apply_sqlite_timeout();
     // SQLite only: the library's handle (sqlite3*) of this connection.
     void* sqlite_handle();
+    // PostgreSQL only: libpq's handle (PGconn*) of the driver's connection.
+    void* postgres_handle();
+    // query() on PostgreSQL, through libpq on the driver's connection.
+    row_set query_postgres(const QString& sql, const binds& values);
     // Starts and stops the command time-out of the statement about to run (SQLite; the
     // PostgreSQL server keeps its own).
     void arm_timeout();

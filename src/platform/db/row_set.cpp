@@ -16,6 +16,14 @@ row_set::row_set(QStringList columns, std::vector<QVector<QVariant>> rows)
     reset_view();
 }
 
+std::vector<QVector<QVariant>> row_set::take_rows() {
+    std::vector<QVector<QVariant>> out = std::move(rows_);
+    rows_.clear();
+    deleted_.clear();
+    reset_view();
+    return out;
+}
+
 void row_set::reset_view() {
     view_.clear();
     view_.reserve(rows_.size());

@@ -102,6 +102,9 @@ public:
 
     // Every row of the view, for exports and grids.
     const QVector<QVariant>& row_at(int position) const { return rows_[view_[position]]; }
+    // The rows as read (deleted ones too), handed over whole and the row set left empty: for a
+    // query function that makes its own rows out of the ones read, without copying each value.
+    std::vector<QVector<QVariant>> take_rows();
 
     static bool matches(const QVariant& v, const condition& c);
 

@@ -4,35 +4,14 @@
 #include <QDateTime>
 #include <QTime>
 
+#include "platform/db/driver_values.h"
+
 namespace db {
-
-namespace {
-
-// Qt's rule for a value bound as NULL: no value, or a null string, byte array, date or time.
-bool is_null(const QVariant& v) {
-    if (v.isNull()) return true;
-    switch (v.typeId()) {
-        case QMetaType::QString:
-            return static_cast<const QString*>(v.constData())->isNull();
-        case QMetaType::QByteArray:
-            return static_cast<const QByteArray*>(v.constData())->isNull();
-        case QMetaType::QDateTime:
-            return static_cast<const QDateTime*>(v.constData())->isNull();
-        case QMetaType::QDate:
-            return static_cast<const QDate*>(v.constData())->isNull();
-        case QMetaType::QTime:
-            return static_cast<const QTime*>(v.constData())->isNull();
-        default:
-            return false;
-    }
-}
-
-}  // namespace
 
 // Binds one value the way Qt's SQLite driver does, so that a row written here reads back the
 // same as one written through connection::exec.
 int bind_sqlite_value(sqlite3_stmt* s, int i, const QVariant& v, std::vector<QByteArray>& texts) {
-    if (is_null(v)) return sqlite3_bind_null(s, i);
+    if (bound_as_null(v)) return sqlite3_bind_null(s, i);
     // A text as UTF-8, kept in `texts` until the bindings are cleared. A moved QByteArray keeps
     // its data where it was, so a later push_back leaves the bound pointer valid.
     auto text = [&](const QString& t) {
@@ -74,8 +53,7 @@ int bind_sqlite_value(sqlite3_stmt* s, int i, const QVariant& v, std::vector<QBy
     }
 }
 
-
-QVariant sqlite_column_value(sqlite3_stmt* s, int i) {
+QVariant sqlite_column_value(sqlite3_stmt* s, int i, column_texts& texts) {
     switch (sqlite3_column_type(s, i)) {
         case SQLITE_INTEGER:
             return QVariant(qlonglong(sqlite3_column_int64(s, i)));
@@ -91,7 +69,7 @@ QVariant sqlite_column_value(sqlite3_stmt* s, int i) {
             // The file keeps text as UTF-8: decoding it here costs less than the library's own
             // conversion to UTF-16, and gives the same text.
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            return QVariant(QString::fromUtf8(text, qsizetype(sqlite3_column_bytes(s, i))));
+            return texts.text(text, qsizetype(sqlite3_column_bytes(s, i)));
         }
     }
 }

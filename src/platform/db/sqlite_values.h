@@ -21,9 +21,12 @@ namespace db {
 // `texts`, which must outlive the statement's run (until its bindings are cleared).
 int bind_sqlite_value(sqlite3_stmt* s, int i, const QVariant& v, std::vector<QByteArray>& texts);
 
+class column_texts;
+
 // Column `i` of the current row as the driver reads it: a whole number as qlonglong, a real as
-// double, NULL as a null value of text type, a blob as QByteArray, anything else as text.
-QVariant sqlite_column_value(sqlite3_stmt* s, int i);
+// double, NULL as a null value of text type, a blob as QByteArray, anything else as text (shared
+// through `texts`, the column's own).
+QVariant sqlite_column_value(sqlite3_stmt* s, int i, column_texts& texts);
 
 // The name of column `i` as the driver reports it (double quotes removed).
 QString sqlite_column_name(sqlite3_stmt* s, int i);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <limits>
 
 #include "platform/db/db_settings.h"
 #include "platform/db/row_set.h"
@@ -166,25 +167,54 @@ TEST_P(connection_test, a_long_statement_stops_at_the_command_time_out) {
 }
 
 // A row set holds what the driver's own query reads: the same column names, and each value of
-// the same type and null-ness (whole numbers, reals, texts, empty and missing texts, blobs,
-// computed columns), whether the statement runs with values or without, once or again.
+// the same type, text and null-ness (whole numbers of every size, decimals, reals, flags, days,
+// times, texts padded, empty and missing, blobs, computed columns; texts repeated in many rows,
+// short and long), whether the statement runs with values or without, once or again.
 TEST_P(connection_test, a_row_set_reads_the_values_the_driver_reads) {
     db::connection& c = conn();
     const auto& d = c.sql();
     const QString blob = c.kind() == db::backend::postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
     c.exec(QStringLiteral("CREATE TABLE t (a INTEGER, big BIGINT, amount NUMERIC(18,6), ratio DOUBLE PRECISION, "
-                          "name VARCHAR(50), note VARCHAR(20), pic %1, %2 VARCHAR(10))")
+                          "name VARCHAR(50), note VARCHAR(20), pic %1, %2 VARCHAR(10), small SMALLINT, "
+                          "kind NUMERIC(1), day CHAR(10), body TEXT, flag BOOLEAN, stamp TIMESTAMP, real4 REAL)")
                .arg(blob, d.quote(QStringLiteral("date"))));
-    const QString insert = QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString insert = QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     c.exec(insert, {1, qint64(9'000'000'000'123LL), QStringLiteral("12.5"), 0.25, QStringLiteral("کالای «ی»"),
-                    QStringLiteral(""), QByteArray("\x01\x00\x02", 3), QStringLiteral("1403/01/01")});
-    c.exec(insert, {2, QVariant(), QVariant(), QVariant(), QString(), QString(), QVariant(QMetaType::fromType<QByteArray>()),
-                    QString()});
+                    QStringLiteral(""), QByteArray("\x01\x00\x02", 3), QStringLiteral("1403/01/01"), 7, 1,
+                    QStringLiteral("1403/01/01"), QStringLiteral("متن"), true,
+                    QDateTime(QDate(2024, 3, 20), QTime(10, 15, 30, 250)), 1.5});
+    c.exec(insert,
+           {2, QVariant(), QVariant(), QVariant(), QString(), QString(), QVariant(QMetaType::fromType<QByteArray>()),
+            QString(), QVariant(), QVariant(), QString(), QString(), QVariant(), QVariant(), QVariant()});
     c.exec(insert, {-3, qint64(-1), QStringLiteral("-0.000001"), -1.5, QStringLiteral(" a "), QStringLiteral("x"),
-                    QByteArray(), QStringLiteral("   /  /  ")});
+                    QByteArray(), QStringLiteral("   /  /  "), -32768, 0, QStringLiteral("    /  /  "), QString(""),
+                    false, QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)), -0.125});
+    // The widest whole numbers.
+    for (const qint64 big : {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})
+        c.exec(insert,
+               {big > 0 ? 4 : 5, big, QStringLiteral("999999999999.999999"), 1e300, QStringLiteral("n"),
+                QStringLiteral("n"), QVariant(), QStringLiteral("1403/12/30"), 32767, 9, QStringLiteral("1403/12/30"),
+                QStringLiteral("n"), true, QDateTime(QDate(2025, 1, 1), QTime(0, 0)), 3.25e-5});
+    // Rows whose texts come back again and again, among more distinct ones than a column keeps.
+    const QString long_text = QStringLiteral("نشانی بسیار بلند خریدار در شهر تهران، خیابان ولیعصر، کوچه شماره دوازده");
+    const QStringList names = {QStringLiteral("001"), QStringLiteral("002"), long_text,
+                               QString(""),           QStringLiteral("003"), QStringLiteral("004"),
+                               QStringLiteral("005"), QStringLiteral("002")};
+    for (int i = 0; i < 24; ++i) {
+        const QString name = names[i % names.size()];
+        c.exec(insert, {10 + i, qint64(i % 3), QStringLiteral("%1.25").arg(i % 2), 0.5, name.left(50),
+                        i % 5 == 0 ? QString() : names[(i / 2) % names.size()].left(20), QVariant(),
+                        QStringLiteral("1403/02/%1").arg(10 + i / 8), i % 4, i % 2, QStringLiteral("1403/02/01"), name,
+                        i % 3 == 0, QVariant(), 2.0});
+    }
     const QString columns = QStringLiteral(
-        "SELECT a, big, amount, ratio, name, note, pic, %1, a * 2 AS twice, '' AS blank, COUNT(*) OVER () AS n, "
-        "TRIM(name) AS \"trimmed name\", CAST(amount AS NUMERIC(18,2)) AS money FROM t")
+                                "SELECT a, big, amount, ratio, name, note, pic, %1, small, kind, day, body, flag, "
+                                "stamp, real4, a * 2 AS twice, "
+                                "'' AS blank, COUNT(*) OVER () AS n, SUM(amount) OVER () AS total, "
+                                "CAST(a AS NUMERIC) * 100000000000000000 AS scaled, a > 1 AS positive, "
+                                "CAST(stamp AS TIMESTAMP WITH TIME ZONE) AS zoned, CAST(stamp AS DATE) AS on_day, "
+                                "CAST(stamp AS TIME) AS at, "
+                                "TRIM(name) AS \"trimmed name\", CAST(amount AS NUMERIC(18,2)) AS money FROM t")
                                 .arg(d.quote(QStringLiteral("date")));
     struct read_case {
         QString sql;
@@ -195,6 +225,9 @@ TEST_P(connection_test, a_row_set_reads_the_values_the_driver_reads) {
         {columns + QStringLiteral(" WHERE a <> ? ORDER BY a"), {99}},
         {columns + QStringLiteral(" WHERE name = ? OR a = ? ORDER BY a"), {QStringLiteral("کالای «ی»"), 2}},
         {columns + QStringLiteral(" WHERE a > ?"), {100}},  // no rows: the columns still named
+        // Values of other types bound; a `?` inside quotes is text, not a value.
+        {columns + QStringLiteral(" WHERE (flag = ? OR ratio = ? OR big = ?) AND name <> '?' AND note <> ? ORDER BY a"),
+         {true, 0.5, qint64(-1), QStringLiteral("it's")}},
     };
     for (int round = 0; round < 2; ++round) {  // the second run finds the statements prepared
         for (const read_case& k : cases) {
@@ -216,7 +249,11 @@ TEST_P(connection_test, a_row_set_reads_the_values_the_driver_reads) {
                     EXPECT_EQ(got.typeId(), want.typeId()) << "row " << row << " column " << i;
                     EXPECT_EQ(got.isNull(), want.isNull()) << "row " << row << " column " << i;
                     EXPECT_EQ(got, want) << "row " << row << " column " << i;
+                    EXPECT_EQ(got.toString(), want.toString()) << "row " << row << " column " << i;
                     EXPECT_EQ(got.toString().isNull(), want.toString().isNull()) << "row " << row << " column " << i;
+                    if (want.typeId() == QMetaType::QDateTime) {
+                        EXPECT_EQ(got.toDateTime().timeSpec(), want.toDateTime().timeSpec()) << "row " << row;
+                    }
                 }
                 ++row;
             }

@@ -1,0 +1,200 @@
+#include "platform/db/pg_values.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlField>
+#include <QTime>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/db/driver_values.h"
+
+namespace db {
+
+namespace {
+
+// The type numbers of PostgreSQL's catalogue (pg_type) that the driver tells apart.
+constexpr Oid bool_oid = 16, bytea_oid = 17, int8_oid = 20, int2_oid = 21, int4_oid = 23, regproc_oid = 24,
+              xid_oid = 28, cid_oid = 29, float4_oid = 700, float8_oid = 701, abstime_oid = 702, reltime_oid = 703,
+              date_oid = 1082, time_oid = 1083, timestamp_oid = 1114, timestamptz_oid = 1184, timetz_oid = 1266,
+              numeric_oid = 1700, void_oid = 2278;
+
+// Reads a text of plain decimal digits (at most 19, a minus before them allowed), as the server
+// writes whole numbers: the library's general reading of a number costs more than the rest of
+// the row. Anything else is left to it.
+bool whole_number(const char* val, int size, quint64& n, bool& negative) {
+    negative = size > 0 && val[0] == '-';
+    const int from = negative ? 1 : 0;
+    if (size <= from || size - from > 19) return false;
+    n = 0;
+    for (int k = from; k < size; ++k) {
+        if (val[k] < '0' || val[k] > '9') return false;
+        n = n * 10 + quint64(val[k] - '0');
+    }
+    return true;
+}
+
+// Whole numbers up to this one are held by a double exactly, so converting one gives what
+// reading its digits as a real gives.
+constexpr quint64 exact_in_double = quint64(1) << 53;
+
+}  // namespace
+
+pg_kind pg_kind_of(Oid type) {
+    switch (type) {
+        case bool_oid:
+            return pg_kind::boolean;
+        case int8_oid:
+            return pg_kind::int64;
+        case int2_oid:
+        case int4_oid:
+        case void_oid:  // the driver reads it as a whole number
+        case regproc_oid:
+        case xid_oid:
+        case cid_oid:
+            return pg_kind::int32;
+        case numeric_oid:
+            return pg_kind::numeric;
+        case float4_oid:
+        case float8_oid:
+            return pg_kind::real;
+        case abstime_oid:
+        case reltime_oid:
+        case date_oid:
+            return pg_kind::date;
+        case time_oid:
+        case timetz_oid:
+            return pg_kind::time;
+        case timestamp_oid:
+        case timestamptz_oid:
+            return pg_kind::timestamp;
+        case bytea_oid:
+            return pg_kind::bytes;
+        default:
+            return pg_kind::text;
+    }
+}
+
+QMetaType pg_meta_type(pg_kind kind) {
+    switch (kind) {
+        case pg_kind::boolean:
+            return QMetaType::fromType<bool>();
+        case pg_kind::int64:
+            return QMetaType::fromType<qlonglong>();
+        case pg_kind::int32:
+            return QMetaType::fromType<int>();
+        case pg_kind::numeric:
+        case pg_kind::real:
+            return QMetaType::fromType<double>();
+        case pg_kind::date:
+            return QMetaType::fromType<QDate>();
+        case pg_kind::time:
+            return QMetaType::fromType<QTime>();
+        case pg_kind::timestamp:
+            return QMetaType::fromType<QDateTime>();
+        case pg_kind::bytes:
+            return QMetaType::fromType<QByteArray>();
+        case pg_kind::text:
+            break;
+    }
+    return QMetaType::fromType<QString>();
+}
+
+QVariant pg_value(const PGresult* r, int row, int column, pg_kind kind, QSql::NumericalPrecisionPolicy precision,
+                  column_texts& texts) {
+    if (PQgetisnull(r, row, column)) return QVariant(pg_meta_type(kind));
+    const char* val = PQgetvalue(r, row, column);
+    const int size = PQgetlength(r, row, column);
+    switch (kind) {
+        case pg_kind::text:
+            return texts.text(val, size);
+        case pg_kind::boolean:
+            return QVariant(val[0] == 't');
+        case pg_kind::int64: {
+            // A positive number comes as unsigned, as the driver gives it.
+            quint64 n = 0;
+            bool negative = false;
+            if (whole_number(val, size, n, negative)) {
+                if (negative) return QVariant(qlonglong(0 - n));
+                return QVariant(qulonglong(n));
+            }
+            if (val[0] == '-') return QByteArray::fromRawData(val, size).toLongLong();
+            return QByteArray::fromRawData(val, size).toULongLong();
+        }
+        case pg_kind::int32:
+            return std::atoi(val);
+        case pg_kind::numeric:
+        case pg_kind::real: {
+            const bool numeric = kind == pg_kind::numeric;
+            if (numeric && precision == QSql::HighPrecision) return QString::fromLatin1(val, size);
+            bool ok = false;
+            double d = 0;
+            quint64 n = 0;
+            bool negative = false;
+            if (whole_number(val, size, n, negative) && n <= exact_in_double) {
+                ok = true;
+                d = negative ? -double(n) : double(n);
+            } else {
+                d = QByteArray::fromRawData(val, size).toDouble(&ok);
+            }
+            if (!ok) {
+                if (qstricmp(val, "NaN") == 0)
+                    d = std::numeric_limits<double>::quiet_NaN();
+                else if (qstricmp(val, "Infinity") == 0)
+                    d = std::numeric_limits<double>::infinity();
+                else if (qstricmp(val, "-Infinity") == 0)
+                    d = -std::numeric_limits<double>::infinity();
+                else
+                    return QVariant();
+            }
+            if (numeric && precision == QSql::LowPrecisionInt64) return QVariant(qlonglong(d));
+            if (numeric && precision == QSql::LowPrecisionInt32) return QVariant(int(d));
+            return QVariant(d);
+        }
+        case pg_kind::date:
+            return QVariant(QDate::fromString(QString::fromLatin1(val, size), Qt::ISODate));
+        case pg_kind::time:
+            return QVariant(QTime::fromString(QString::fromLatin1(val, size), Qt::ISODate));
+        case pg_kind::timestamp:
+            return QVariant(QDateTime::fromString(QString::fromLatin1(val, size), Qt::ISODate).toLocalTime());
+        case pg_kind::bytes: {
+            size_t length = 0;
+            unsigned char* data = PQunescapeBytea(reinterpret_cast<const unsigned char*>(val), &length);
+            QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(length));
+            PQfreemem(data);
+            return QVariant(bytes);
+        }
+    }
+    return QVariant();
+}
+
+QString numbered_placeholders(const QString& sql, int& count) {
+    QString out;
+    out.reserve(sql.size() + sql.size() / 4);
+    count = 0;
+    QChar quote;
+    for (const QChar ch : sql) {
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+            out += ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++count);
+        } else {
+            if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) quote = ch;
+            out += ch;
+        }
+    }
+    return out;
+}
+
+QString pg_literal(const QSqlDriver& driver, const QVariant& v) {
+    QSqlField f(QString(), v.metaType());
+    if (bound_as_null(v))
+        f.clear();
+    else
+        f.setValue(v);
+    return driver.formatValue(f);
+}
+
+}  // namespace db

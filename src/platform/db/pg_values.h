@@ -1,0 +1,37 @@
+#pragma once
+
+// Values between Qt and libpq, for connection::query's reads on PostgreSQL, which take the
+// whole result of a statement from libpq instead of a row at a time through Qt's driver: each
+// value read exactly as the driver reads it (the same type, value and null-ness for every column
+// type), and each bound value written as the driver writes it.
+
+#include <libpq-fe.h>
+
+#include <QByteArray>
+#include <QSqlDriver>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+class column_texts;
+
+// How the values of one result column are read, by the column's type (the driver's grouping).
+enum class pg_kind { boolean, int64, int32, numeric, real, date, time, timestamp, bytes, text };
+pg_kind pg_kind_of(Oid type);
+// The column's type as the driver names it: the type of its null values too.
+QMetaType pg_meta_type(pg_kind kind);
+
+// Value (`row`, `column`) of `r`, as the driver reads it under `precision` (the policy for
+// NUMERIC columns). Texts are shared through `texts`, the column's own.
+QVariant pg_value(const PGresult* r, int row, int column, pg_kind kind, QSql::NumericalPrecisionPolicy precision,
+                  column_texts& texts);
+
+// `sql` with its `?` placeholders numbered `$1`, `$2`, ... as the driver numbers them (a `?`
+// inside quotes is text); `count` is set to the number of placeholders.
+QString numbered_placeholders(const QString& sql, int& count);
+
+// A bound value as the driver writes it into the statement that runs a prepared one.
+QString pg_literal(const QSqlDriver& driver, const QVariant& v);
+
+}  // namespace db
