@@ -87,12 +87,13 @@ void add_trade_rows(db::connection& c, int company, const statement_options& o, 
     const QString header_where =
         u"h.company = ? AND (h.batel = 0 OR h.batel IS NULL) AND +h.%2 = 1 AND h.no_sanad IN (1, 2, 5, 6, 7, 8)"
         " AND h.%1 <= ? AND h.person = ?"_s.arg(date, fin);
+    // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
     const db::row_set lines = c.query(
         u"SELECT h.no_sanad, h.serial, h.factor, h.%1 AS doc_date, h.sum_amount_f, r.radif, r.fee, r.quantity, r.amount,"
         " r.takhfif, r.takhfif_s, r.sum_takhfif_row, p.name AS part_name, p.unit"
         " FROM sale_book h JOIN sale_book_radif r ON r.serial = h.serial AND r.no_sanad = h.no_sanad AND r.company = ?"
         " JOIN stock_part p ON p.number = r.part AND p.company = ?"
-        " WHERE %2 AND (h.no_sanad <> 1 OR r.quantity > 0)"
+        " WHERE %2 AND (h.no_sanad <> 1 OR CAST(r.quantity AS NUMERIC) > 0)"
         " ORDER BY CASE WHEN h.no_sanad = 1 THEN 0 WHEN h.no_sanad IN (5, 7) THEN 1 WHEN h.no_sanad = 2 THEN 2 ELSE 3 END,"
         " h.serial, h.no_sanad, r.radif"_s.arg(date, header_where),
         {company, company, company, o.date, o.person.trimmed()});

@@ -16,6 +16,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/lookup_binding.h"
 #include "masterdata/persons/open_person_code.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
@@ -50,12 +51,7 @@ currency_debtors_screen::currency_debtors_screen(session_state& s, bool purchase
     std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     if (QPushButton* copy = page->findChild<QPushButton*>(u"mdate1_to"_s)) copy->setObjectName(u"SSCommand1"_s);
     for (auto* d : {date1_, date2_})
-        d->set_leave_check([this, d] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     currency_ = new QComboBox(page);
     currency_->setObjectName(u"mNO_DOLLAR"_s);
     currency_->setEditable(true);

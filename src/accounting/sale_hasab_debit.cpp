@@ -20,6 +20,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/lookup_binding.h"
 #include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
 #include "platform/report/number_format.h"
@@ -191,12 +192,7 @@ sale_hasab_debit::sale_hasab_debit(session_state& s, QWidget* parent)
     v5->insertLayout(0, top5);
 
     for (auto* d : {date1_, date2_})
-        d->set_leave_check([this, d] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     clear_button()->hide();
     for (QCheckBox* b : {with_sanad_, new_year_}) connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(1); }); });

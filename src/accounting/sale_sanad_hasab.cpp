@@ -11,6 +11,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/lookup_binding.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -66,12 +67,7 @@ sale_sanad_hasab::sale_sanad_hasab(session_state& s, QWidget* parent, bool purch
     exclusive(sanad_ok_, sanad_not_ok_);
     exclusive(haval_ok_, haval_not_ok_);
     for (auto* d : {date1_, date2_})
-        d->set_leave_check([this, d] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
 
     const QString amount = u"###,###"_s;
     widgets::data_grid* grid = add_grid(

@@ -1,4 +1,6 @@
 #include "library/lookup_binding.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "library/jalali_calendar.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -125,6 +127,15 @@ private:
 }  // namespace
 
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column) { new word_filter(box, column); }
+
+void check_date_on_leave(widgets::jalali_date_edit* box, QWidget* screen) {
+    box->set_leave_check([box, screen] {
+        const QString message = jalali_date_error(box->date_text());
+        if (message.isEmpty()) return true;
+        active_prompts().message(screen, message);
+        return false;
+    });
+}
 
 void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString& column, const QString& message) {
     box->set_leave_check([box, screen, column, message] {

@@ -26,6 +26,7 @@ class QWidget;
 
 namespace widgets {
 class grid_drop_down;
+class jalali_date_edit;
 class lookup_combo;
 }  // namespace widgets
 
@@ -42,6 +43,10 @@ void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_sta
 // typed (build_like_filter); F9 on a blank box, and closing the list, show every row again. The
 // typed text stays in the box.
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column);
+
+// The check of a Solar Hijri date box when the user leaves it: a date that is not valid shows
+// its message through the active prompts (on `screen`) and keeps the focus.
+void check_date_on_leave(widgets::jalali_date_edit* box, QWidget* screen);
 
 // The check, when the user leaves the box: a text typed into a look-up box must be an entry of
 // `column` (default: the box's display column); otherwise the message (default

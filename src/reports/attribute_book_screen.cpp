@@ -44,15 +44,6 @@ widgets::grid_column col(const QString& name, const QString& caption, int width 
     return c;
 }
 
-void check_on_leave(widgets::jalali_date_edit* d, QWidget* screen) {
-    d->set_leave_check([d, screen] {
-        const QString message = jalali_date_error(d->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(screen, message);
-        return false;
-    });
-}
-
 }  // namespace
 
 attribute_book_screen::attribute_book_screen(session_state& s, const attribute_book_kind& kind, QWidget* parent)
@@ -119,8 +110,8 @@ void attribute_book_screen::date_range(const QString& caption, const QString& fr
     a->setObjectName(from);
     auto* b = new widgets::jalali_date_edit(holder);
     b->setObjectName(to);
-    check_on_leave(a, this);
-    check_on_leave(b, this);
+    check_date_on_leave(a, this);
+    check_date_on_leave(b, this);
     auto* copy = new QPushButton(u"تا"_s, holder);
     copy->setObjectName(from + u"_to"_s);
     connect(copy, &QPushButton::clicked, this, [a, b] { b->set_date_text(a->date_text()); });
@@ -157,8 +148,8 @@ void attribute_book_screen::build_filters() {
     auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     dates_.insert(u"mdate1"_s, d1);
     dates_.insert(u"mdate2"_s, d2);
-    check_on_leave(d1, this);
-    check_on_leave(d2, this);
+    check_date_on_leave(d1, this);
+    check_date_on_leave(d2, this);
     // The next field stands beside the period.
     row_ = 0;
     column_ = 2;

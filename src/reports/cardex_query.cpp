@@ -61,7 +61,8 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
         else
             w.add_fixed(u"%1 >= ? AND %1 <= ?"_s.arg(period_date), {from, to});
         w.add(u"sr.part"_s, op::eq, part.trimmed());
-        w.add_fixed(f.returns ? u"sr.quantity < 0"_s : u"sr.quantity > 0"_s);
+        // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
+        w.add_fixed(f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s);
         if (!f.person.trimmed().isEmpty()) w.add(u"s.person"_s, op::eq, f.person.trimmed());
         if (!f.stock.trimmed().isEmpty()) w.add(u"s.stock"_s, op::eq, f.stock.trimmed());
         return w;

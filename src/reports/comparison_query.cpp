@@ -95,10 +95,11 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     if (!f.mix.trimmed().isEmpty())
         where.add_fixed(u"sr.part IN (SELECT m.part FROM stock_part_mix m WHERE m.serial = ? AND m.company = ?)"_s,
                         {f.mix.trimmed().toLongLong(), company});
+    // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
     if (f.only_returns)
-        where.add_fixed(u"sr.quantity < 0"_s);
+        where.add_fixed(u"CAST(sr.quantity AS NUMERIC) < 0"_s);
     else if (!f.with_returns)
-        where.add_fixed(u"sr.quantity > 0"_s);
+        where.add_fixed(u"CAST(sr.quantity AS NUMERIC) > 0"_s);
     if (!f.center.trimmed().isEmpty()) where.add(u"sr.center"_s, op::eq, f.center.trimmed());
     if (!f.projeh.trimmed().isEmpty()) where.add(u"sr.projeh"_s, op::eq, f.projeh.trimmed());
     if (!f.center_group.trimmed().isEmpty())
@@ -274,7 +275,7 @@ db::row_set scale_attribute_items(db::connection& c, int company, const QString&
     const db::dialect& d = c.sql();
     const QString column = u"TRIM(COALESCE(f.%1, ''))"_s.arg(d.quote(attribute_column(caption)));
     const QString where = period_documents.arg(d.quote(u"date"_s)) + u" AND %1 = ?"_s.arg(column) +
-                          (with_returns ? QString() : u" AND sr.quantity > 0"_s);
+                          (with_returns ? QString() : u" AND CAST(sr.quantity AS NUMERIC) > 0"_s);
     const QString name = d.quote(u"name"_s);
     const db::row_set raw = c.query(
         u"SELECT SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount, SUM(COALESCE(sr.sum_takhfif_row, 0)) AS "

@@ -13,14 +13,15 @@ currency_result run_currency(db::connection& c, int company, currency_key key, c
     const db::dialect& d = c.sql();
     const int invoice = f.side == report_side::sale ? 1 : 2, ret = f.side == report_side::sale ? 7 : 8;
     report_filter w({});
-    w.add_fixed(u"s.company = ? AND sr.dollar <> 0 AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.no_sanad IN (?, ?) "
+    // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
+    w.add_fixed(u"s.company = ? AND CAST(sr.dollar AS NUMERIC) <> 0 AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.no_sanad IN (?, ?) "
                 "AND sr.%1 >= ? AND sr.%1 <= ?"_s.arg(d.quote(u"date"_s)),
                 {company, invoice, ret, f.from, f.to});
     if (!f.no_dollar.trimmed().isEmpty()) w.add_fixed(u"TRIM(sr.no_dollar) = ?"_s, {f.no_dollar.trimmed()});
     if (f.only_returns)
-        w.add_fixed(u"sr.quantity < 0"_s);
+        w.add_fixed(u"CAST(sr.quantity AS NUMERIC) < 0"_s);
     else if (!f.with_returns)
-        w.add_fixed(u"sr.quantity > 0"_s);
+        w.add_fixed(u"CAST(sr.quantity AS NUMERIC) > 0"_s);
     // The key: its code, its name and the master it is joined to.
     QString code, name, join, extra;
     QStringList columns;

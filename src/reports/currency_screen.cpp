@@ -94,12 +94,7 @@ currency_screen::currency_screen(session_state& s, currency_key key, report_side
     date1_ = d1;
     date2_ = d2;
     for (widgets::jalali_date_edit* d : {d1, d2})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     no_dollar_ = new QComboBox(page);
     no_dollar_->setObjectName(u"mNO_DOLLAR"_s);
     no_dollar_->setEditable(true);

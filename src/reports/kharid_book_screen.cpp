@@ -43,15 +43,6 @@ widgets::grid_column col(const QString& name, const QString& caption, int width 
     return c;
 }
 
-void check_on_leave(widgets::jalali_date_edit* d, QWidget* screen) {
-    d->set_leave_check([d, screen] {
-        const QString message = jalali_date_error(d->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(screen, message);
-        return false;
-    });
-}
-
 }  // namespace
 
 kharid_book_screen::kharid_book_screen(session_state& s, QWidget* parent)
@@ -112,8 +103,8 @@ void kharid_book_screen::build_filters() {
     auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     date1_ = d1;
     date2_ = d2;
-    check_on_leave(d1, this);
-    check_on_leave(d2, this);
+    check_date_on_leave(d1, this);
+    check_date_on_leave(d2, this);
     auto [s1, s2] = add_text_range(0, 2, u"از سريال"_s, u"mserial1"_s, u"mserial2"_s);
     lines_.insert(u"mserial1"_s, s1);
     lines_.insert(u"mserial2"_s, s2);
@@ -151,7 +142,7 @@ void kharid_book_screen::build_filters() {
     auto date_box = [&](const QString& name) {
         auto* d = new widgets::jalali_date_edit(page);
         d->setObjectName(name);
-        check_on_leave(d, this);
+        check_date_on_leave(d, this);
         return d;
     };
     // The right column: numbers, item, seller, agent, warehouse, class and group, natures.

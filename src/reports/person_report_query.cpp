@@ -144,10 +144,11 @@ report_filter analysis_where(const db::dialect& d, int company, const person_ana
     if (!f.group.trimmed().isEmpty()) w.add(u"p.band"_s, op::eq, f.group.trimmed());
     const QString pattern = f.part_pattern.trimmed();
     if (!pattern.isEmpty() && pattern != u"%"_s) w.add(u"sr.part"_s, op::like, pattern);
+    // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
     if (f.only_returns)
-        w.add_fixed(u"sr.quantity < 0"_s);
+        w.add_fixed(u"CAST(sr.quantity AS NUMERIC) < 0"_s);
     else if (!f.with_returns)
-        w.add_fixed(u"sr.quantity > 0"_s);
+        w.add_fixed(u"CAST(sr.quantity AS NUMERIC) > 0"_s);
     return w;
 }
 
@@ -210,7 +211,7 @@ report_filter item_where(const db::dialect& d, int company, const person_item_fi
     w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
                 "sr.%1 >= ? AND sr.%1 <= ? AND TRIM(sr.part) = ?"_s.arg(d.quote(u"date"_s)),
                 {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to, part.trimmed()});
-    w.add_fixed(f.returns ? u"sr.quantity < 0"_s : u"sr.quantity > 0"_s);
+    w.add_fixed(f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s);
     return w;
 }
 
@@ -229,7 +230,7 @@ db::row_set person_item_items(db::connection& c, int company, const person_item_
         w.add_fixed(u"s.no_sanad = 1"_s);
     else {
         w.add_fixed(u"s.no_sanad IN (2, 8)"_s);
-        w.add_fixed(f.returns ? u"sr.quantity < 0"_s : u"sr.quantity > 0"_s);
+        w.add_fixed(f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s);
     }
     if (!f.tabag.trimmed().isEmpty()) w.add_fixed(u"TRIM(p.tabag) = ?"_s, {f.tabag.trimmed()});
     if (!f.group.trimmed().isEmpty()) w.add_fixed(u"TRIM(p.band) = ?"_s, {f.group.trimmed()});

@@ -25,9 +25,10 @@ QString key_column(line_key key) {
     return {};
 }
 
+// SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
 void add_sign(report_filter& w, quantity_sign sign) {
-    if (sign == quantity_sign::positive) w.add_fixed(u"sr.quantity > 0"_s);
-    if (sign == quantity_sign::negative) w.add_fixed(u"sr.quantity < 0"_s);
+    if (sign == quantity_sign::positive) w.add_fixed(u"CAST(sr.quantity AS NUMERIC) > 0"_s);
+    if (sign == quantity_sign::negative) w.add_fixed(u"CAST(sr.quantity AS NUMERIC) < 0"_s);
 }
 
 // A person's shown name: family, name and title joined by blanks.

@@ -86,12 +86,7 @@ void ras_factor_screen::build() {
     date1_ = d1;
     date2_ = d2;
     for (widgets::jalali_date_edit* d : {d1, d2})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     person_ = new widgets::lookup_combo(page);
     person_->setObjectName(u"person_list"_s);
     person_->setMinimumWidth(260);

@@ -7,6 +7,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/lookup_binding.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/report_frame.h"
@@ -32,12 +33,7 @@ void sign_look(widgets::data_grid* g, const QString& signed_column, const QStrin
 
 void checked_dates(report_frame* screen, std::initializer_list<widgets::jalali_date_edit*> dates) {
     for (widgets::jalali_date_edit* d : dates)
-        d->set_leave_check([d, screen] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(screen, message);
-            return false;
-        });
+        check_date_on_leave(d, screen);
 }
 
 void default_dates(session_state& s, report_side side, widgets::jalali_date_edit* from, widgets::jalali_date_edit* to) {

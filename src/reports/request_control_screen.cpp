@@ -53,12 +53,7 @@ request_control_screen::request_control_screen(session_state& s, QWidget* parent
     std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     if (QPushButton* copy = page->findChild<QPushButton*>(u"mdate1_to"_s)) copy->setObjectName(u"SSCommand2"_s);
     for (auto* d : {date1_, date2_})
-        d->set_leave_check([this, d] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     person_ = new QComboBox(page);
     person_->setObjectName(u"person_list_vahead"_s);
     auto* units = new refreshed_combo(page);

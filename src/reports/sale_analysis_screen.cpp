@@ -72,12 +72,7 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
     }
     std::tie(date1_, date2_) = add_date_range(2, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     for (widgets::jalali_date_edit* d : {date1_, date2_})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     auto picker = [&](const QString& name, const QString& caption, int row, const QString& list) {
         auto* p = new widgets::lookup_combo(page);
         p->setObjectName(name);

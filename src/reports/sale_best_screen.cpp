@@ -51,15 +51,6 @@ void empty_zero_cells(widgets::data_grid* g, const QStringList& columns) {
     });
 }
 
-void date_check(report_frame* screen, widgets::jalali_date_edit* d) {
-    d->set_leave_check([d, screen] {
-        const QString message = jalali_date_error(d->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(screen, message);
-        return false;
-    });
-}
-
 }  // namespace
 
 sale_best_screen::sale_best_screen(session_state& s, kind k, QWidget* parent)
@@ -136,7 +127,7 @@ sale_inv_stock_screen::sale_inv_stock_screen(session_state& s, bool last_price, 
     QGridLayout* g = filter_grid();
     date_ = new widgets::jalali_date_edit(page);
     date_->setObjectName(u"mdate1"_s);
-    date_check(this, date_);
+    check_date_on_leave(date_, this);
     g->addWidget(new QLabel(u"تا تاريخ "_s, page), 0, 0);
     g->addWidget(date_, 0, 1, Qt::AlignLeading);
     pattern_ = new QLineEdit(page);

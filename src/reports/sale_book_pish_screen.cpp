@@ -84,12 +84,7 @@ void sale_book_pish_screen::build_filters() {
     date1_ = d1;
     date2_ = d2;
     for (widgets::jalali_date_edit* d : {d1, d2})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     int row = 1;
     for (const auto& [caption, a, b] : {std::tuple{u"از فاكتور"_s, u"mserial1"_s, u"mserial2"_s},
                                         {u"از تعداد"_s, u"mquantity1"_s, u"mquantity2"_s},

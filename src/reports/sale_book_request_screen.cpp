@@ -50,12 +50,7 @@ sale_book_request_screen::sale_book_request_screen(session_state& s, QWidget* pa
     date1_ = d1;
     date2_ = d2;
     for (widgets::jalali_date_edit* d : {d1, d2})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     auto field = [&](const QString& caption, QWidget* w, int row) {
         auto* l = new QLabel(caption, page);
         l->setObjectName(w->objectName() + u"_caption"_s);

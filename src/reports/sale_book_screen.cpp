@@ -44,16 +44,6 @@ widgets::grid_column col(const QString& name, const QString& caption, int width 
     return c;
 }
 
-// A date box that refuses a wrong date when the user leaves it.
-void check_on_leave(widgets::jalali_date_edit* d, QWidget* screen) {
-    d->set_leave_check([d, screen] {
-        const QString message = jalali_date_error(d->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(screen, message);
-        return false;
-    });
-}
-
 }  // namespace
 
 sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)
@@ -87,8 +77,8 @@ void sale_book_screen::build_range_strip() {
     auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     date1_ = d1;
     date2_ = d2;
-    check_on_leave(d1, this);
-    check_on_leave(d2, this);
+    check_date_on_leave(d1, this);
+    check_date_on_leave(d2, this);
     auto [s1, s2] = add_text_range(0, 2, u"از سريال"_s, u"mserial1"_s, u"mserial2"_s);
     lines_.insert(u"mserial1"_s, s1);
     lines_.insert(u"mserial2"_s, s2);
@@ -245,8 +235,8 @@ void sale_book_screen::build_page2(QWidget* page) {
         d1->setObjectName(a);
         auto* d2 = new widgets::jalali_date_edit(page);
         d2->setObjectName(b);
-        check_on_leave(d1, this);
-        check_on_leave(d2, this);
+        check_date_on_leave(d1, this);
+        check_date_on_leave(d2, this);
         auto* holder = new QWidget(page);
         auto* h = new QHBoxLayout(holder);
         h->setContentsMargins(0, 0, 0, 0);

@@ -64,12 +64,7 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
     QGridLayout* g = filter_grid();
     std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     for (widgets::jalali_date_edit* d : {date1_, date2_})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     auto picker = [&](const QString& name, const QString& caption, int row, const QString& kind) {
         auto* p = new widgets::lookup_combo(page);
         p->setObjectName(name);

@@ -58,12 +58,7 @@ turn_group_screen::turn_group_screen(session_state& s, report_side side, turn_ke
     date1_ = d1;
     date2_ = d2;
     for (widgets::jalali_date_edit* d : {d1, d2})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     int row = 1;
     auto field = [&](const QString& caption, QWidget* w) {
         auto* l = new QLabel(caption, page);

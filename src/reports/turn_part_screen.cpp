@@ -108,12 +108,7 @@ void turn_part_screen::build_filters() {
     date1_ = d1;
     date2_ = d2;
     for (widgets::jalali_date_edit* d : {d1, d2})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     int row = 1;
     auto field = [&](const QString& caption, QWidget* w) {
         auto* l = new QLabel(caption, page);
@@ -157,12 +152,7 @@ void turn_part_screen::build_filters() {
             if (date) {
                 auto [from, to] = add_date_range(row++, 0, caption, a, b);
                 for (widgets::jalali_date_edit* d : {from, to})
-                    d->set_leave_check([d, this] {
-                        const QString message = jalali_date_error(d->date_text());
-                        if (message.isEmpty()) return true;
-                        active_prompts().message(this, message);
-                        return false;
-                    });
+                    check_date_on_leave(d, this);
             } else {
                 auto [from, to] = add_text_range(row++, 0, caption, a, b);
                 ranges_.insert(a, from);

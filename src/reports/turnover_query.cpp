@@ -105,19 +105,20 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
         // Each line falls in one bucket: 1 sold before the period, 2 sold within it, 3 returned,
         // 4 neither (no quantity), 0 after the period. The lines are summed per item and bucket,
         // and the buckets are spread into the eight figures per key afterwards.
-        select << u"CASE WHEN %1 IS NULL OR %1 > ? THEN 0 WHEN sr.quantity > 0 THEN (CASE WHEN %1 < ? THEN 1 "
-                  "ELSE 2 END) WHEN sr.quantity < 0 THEN 3 ELSE 4 END AS turn_bucket"_s.arg(line_date)
+        // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
+        select << u"CASE WHEN %1 IS NULL OR %1 > ? THEN 0 WHEN CAST(sr.quantity AS NUMERIC) > 0 THEN (CASE WHEN %1 < ? THEN 1 "
+                  "ELSE 2 END) WHEN CAST(sr.quantity AS NUMERIC) < 0 THEN 3 ELSE 4 END AS turn_bucket"_s.arg(line_date)
                << u"SUM(sr.quantity) AS q"_s << u"SUM(%1) AS a"_s.arg(amount) << u"SUM(sr.amount) AS g"_s;
         values.insert(values.end(), {d2, d1});
     } else
-    select << sum(u"sr.quantity > 0 AND %1 < ?"_s.arg(line_date), u"sr.quantity"_s, u"f_quantity"_s, {d1})
-           << sum(u"sr.quantity > 0 AND %1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"o_quantity"_s,
+    select << sum(u"CAST(sr.quantity AS NUMERIC) > 0 AND %1 < ?"_s.arg(line_date), u"sr.quantity"_s, u"f_quantity"_s, {d1})
+           << sum(u"CAST(sr.quantity AS NUMERIC) > 0 AND %1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"o_quantity"_s,
                   {d1, d2})
-           << sum(u"sr.quantity < 0 AND %1 <= ?"_s.arg(line_date), u"-sr.quantity"_s, u"I_quantity"_s, {d2})
+           << sum(u"CAST(sr.quantity AS NUMERIC) < 0 AND %1 <= ?"_s.arg(line_date), u"-sr.quantity"_s, u"I_quantity"_s, {d2})
            << sum(u"%1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"quantity"_s, {d2})
-           << sum(u"sr.quantity > 0 AND %1 < ?"_s.arg(line_date), amount, u"f_amount"_s, {d1})
-           << sum(u"sr.quantity > 0 AND %1 >= ? AND %1 <= ?"_s.arg(line_date), amount, u"o_amount"_s, {d1, d2})
-           << sum(u"sr.quantity < 0 AND %1 <= ?"_s.arg(line_date), u"-sr.amount"_s, u"I_amount"_s, {d2})
+           << sum(u"CAST(sr.quantity AS NUMERIC) > 0 AND %1 < ?"_s.arg(line_date), amount, u"f_amount"_s, {d1})
+           << sum(u"CAST(sr.quantity AS NUMERIC) > 0 AND %1 >= ? AND %1 <= ?"_s.arg(line_date), amount, u"o_amount"_s, {d1, d2})
+           << sum(u"CAST(sr.quantity AS NUMERIC) < 0 AND %1 <= ?"_s.arg(line_date), u"-sr.amount"_s, u"I_amount"_s, {d2})
            << sum(u"%1 <= ?"_s.arg(line_date), amount, u"amount"_s, {d2});
 
     report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s, u"s.person"_s, u"sr.lot_number"_s,
@@ -240,7 +241,7 @@ db::row_set run_part_units(db::connection& c, int company, const turn_filters& f
         where.add_fixed(u"sr.part IN (SELECT m.part FROM stock_part_mix m WHERE m.serial = ? AND m.company = ?)"_s,
                         {f.mix.trimmed().toLongLong(), company});
     where.add_fixed(u"TRIM(COALESCE(p.unit1, '')) <> ''"_s);
-    if (!with_returns) where.add_fixed(u"sr.quantity > 0"_s);
+    if (!with_returns) where.add_fixed(u"CAST(sr.quantity AS NUMERIC) > 0"_s);
     const QString name = d.quote(u"name"_s);
     const db::row_set raw = c.query(
         u"SELECT TRIM(sr.part) AS part, p.%1 AS part_name, p.unit AS unit, p.unit1 AS unit1, p.unit2 AS unit2, "

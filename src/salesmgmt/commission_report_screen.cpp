@@ -17,6 +17,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/lookup_binding.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/report_launcher.h"
@@ -69,12 +70,7 @@ commission_report_screen::commission_report_screen(session_state& s, kind k, QWi
     QGridLayout* g = filter_grid();
     std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     for (widgets::jalali_date_edit* d : {date1_, date2_})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     if (k != kind::returns) {
         without_ = new QCheckBox(u"با فاکتورهاي بدون پورسانت"_s, page);
         without_->setObjectName(u"without"_s);

@@ -12,6 +12,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "library/lookup_binding.h"
 #include "platform/db/connection.h"
 #include "platform/report/layout_store.h"
 #include "platform/report/report_preview.h"
@@ -55,12 +56,7 @@ commission_scale_screen::commission_scale_screen(session_state& s, kind k, QWidg
     : report_frame(s, text_of(k).name, text_of(k).caption, parent), kind_(k) {
     std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     for (widgets::jalali_date_edit* d : {date1_, date2_})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     std::vector<widgets::grid_column> columns = {
         reports::report_column(u"porsant"_s, u"پورسانت"_s, 2646 / 15, amount_format),
         reports::report_column(u"amount"_s, u"جمع فروش"_s, 2646 / 15, amount_format)};

@@ -114,12 +114,7 @@ std::vector<widgets::grid_column> treasury_columns(bool paid) {
 void add_date_box(reports::report_frame* screen, QGridLayout* g, widgets::jalali_date_edit*& date) {
     date = new widgets::jalali_date_edit(g->parentWidget());
     date->setObjectName(u"mdate2"_s);
-    date->set_leave_check([date, screen] {
-        const QString message = jalali_date_error(date->date_text());
-        if (message.isEmpty()) return true;
-        active_prompts().message(screen, message);
-        return false;
-    });
+    check_date_on_leave(date, screen);
     auto* l = new QLabel(u"تا تاريخ"_s, g->parentWidget());
     l->setObjectName(u"Label13"_s);
     g->addWidget(l, 0, 0);

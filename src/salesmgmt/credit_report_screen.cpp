@@ -14,6 +14,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "library/lookup_binding.h"
 #include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
 #include "platform/report/layout_store.h"
@@ -42,12 +43,7 @@ buyer_credit_screen::buyer_credit_screen(session_state& s, QWidget* parent)
     : report_frame(s, u"sale_hasab_atabar"_s, u"گزارش اعتبار خريداران & فروش"_s, parent) {
     std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     for (widgets::jalali_date_edit* d : {date1_, date2_})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     widgets::data_grid* list = add_grid(1, u"ليست خريداران"_s,
                                         {reports::report_column(u"mandeh"_s, u"مانده اعتبار"_s, 120, amount_format),
                                          reports::report_column(u"credit"_s, u"مبلغ بدهي"_s, 120, amount_format),

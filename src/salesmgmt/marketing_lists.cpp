@@ -62,12 +62,7 @@ marketing_list_screen::marketing_list_screen(session_state& s, marketing_list ki
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
     auto checked = [this](widgets::jalali_date_edit* d) {
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     };
     int row = 0;
     const bool book = kind == marketing_list::book;
@@ -227,12 +222,7 @@ marketing_analysis_screen::marketing_analysis_screen(session_state& s, bool mont
     } else {
         std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
         for (widgets::jalali_date_edit* d : {date1_, date2_})
-            d->set_leave_check([d, this] {
-                const QString message = jalali_date_error(d->date_text());
-                if (message.isEmpty()) return true;
-                active_prompts().message(this, message);
-                return false;
-            });
+            check_date_on_leave(d, this);
     }
     guarded(this, u"load"_s, [this] {
         results_ = reports::coded_list(*session().conn, session().company, 70).mid(0, 5);
@@ -314,12 +304,7 @@ score_report_screen::score_report_screen(session_state& s, kind k, QWidget* pare
       kind_(k) {
     std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     for (widgets::jalali_date_edit* d : {date1_, date2_})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     const QString amounts = u"###,###"_s;
     auto money = [&](const QString& name, const QString& caption) {
         widgets::grid_column c = reports::report_column(name, caption, 110);

@@ -312,12 +312,7 @@ add_menu_report_screen::add_menu_report_screen(session_state& s, report_twin twi
     QGridLayout* g = filter_grid();
     std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     for (widgets::jalali_date_edit* d : {date1_, date2_})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
+        check_date_on_leave(d, this);
     if (is_sale(twin)) {
         auto* l = new QLabel(u"انبار "_s, page);
         l->setObjectName(u"stock_list_caption"_s);

@@ -1,6 +1,7 @@
 #include "person_report_fixture.h"
 
 #include "../masterdata/masterdata_fixture.h"
+#include "book_fixture.h"
 #include "platform/db/connection.h"
 
 using namespace Qt::StringLiterals;
@@ -70,6 +71,7 @@ void fill(db::connection& c) {
 }
 
 void fill_currency(db::connection& c) {
+    book_test::create_upgraded_line_table(c);
     masterdata_test::create_tables(c, {u"sale_book"_s, u"sale_book_radif"_s, u"file_person"_s, u"stock_part"_s,
                                        u"center"_s, u"projeh"_s});
     for (const char* p : {"P1", "P2"}) masterdata_test::add_item(c, QString::fromLatin1(p), u"كالا "_s + p);
@@ -102,7 +104,8 @@ void fill_currency(db::connection& c) {
     head(3, 1, u"1403/02/02"_s, u"1001"_s, u"01"_s, 1);
     row(3, 1, u"1403/02/02"_s, u"P1"_s, u"1"_s, u"50"_s, 100, u"USD"_s, u"01"_s, u""_s);
     head(4, 1, u"1403/02/05"_s, u"1002"_s, u"02"_s, 0);
-    row(4, 1, u"1403/02/05"_s, u"P2"_s, u"0"_s, u"10"_s, 10, u"EUR"_s, u"02"_s, u""_s);
+    row(4, 1, u"1403/02/05"_s, u"P2"_s, u"0.00"_s, u"10"_s, 10, u"EUR"_s, u"02"_s, u""_s);
+    row(4, 1, u"1403/02/05"_s, u"P2"_s, u"1"_s, u"0.0000"_s, 555, u"EUR"_s, u"02"_s, u""_s);
     head(10, 2, u"1403/01/20"_s, u"2001"_s, u""_s, 0);
     row(10, 2, u"1403/01/20"_s, u"P1"_s, u"5"_s, u"200"_s, 9000, u"USD"_s, u"01"_s, u"PR1"_s);
     row(10, 2, u"1403/01/20"_s, u"P2"_s, u"1"_s, u"30"_s, 1000, u"EUR"_s, u""_s, u""_s);

@@ -31,9 +31,12 @@ void fill(db::connection& c);
 //     P2 1 12.75 700 EUR 02; P1 2 0 999 (no currency amount)
 //   sales return 2 (kind 7, 1403/02/01, 1001, centre 01): P1 −1 −100 −4000 USD
 //   sales 3 cancelled: P1 1 50 100 USD
-//   sales 4 (1403/02/05, buyer 1002, centre 02): P2 0 10 10 EUR (a quantity of 0)
+//   sales 4 (1403/02/05, buyer 1002, centre 02): P2 0 10 10 EUR (a quantity of 0, written 0.00);
+//     P2 1 0 555 EUR (a currency amount of 0, written 0.0000: not a currency line)
 //   purchase 10 (1403/01/20, supplier 2001): P1 5 200 9000 USD 01 PR1; P2 1 30 1000 EUR, no centre
 //     or project
+// The line table is laid out as a live database has it (book_test::create_upgraded_line_table):
+// SQLite keeps quantity, fee and currency amount as decimal text there.
 void fill_currency(db::connection& c);
 
 }  // namespace person_report_data

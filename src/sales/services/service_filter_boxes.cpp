@@ -165,12 +165,7 @@ void filter_boxes::dates(const QString& caption, const QString& from, const QStr
     copy->setObjectName(from + n("_to"));
     QObject::connect(copy, &QPushButton::clicked, a, [a, b] { b->set_date_text(a->date_text()); });
     for (widgets::jalali_date_edit* d : {a, b})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(screen_, message);
-            return false;
-        });
+        check_date_on_leave(d, screen_);
     auto* h = new QHBoxLayout;
     h->addWidget(a);
     h->addWidget(copy);
