@@ -21,51 +21,84 @@ QString reference_scope(const db::dialect& d, const serial_reference& r, int com
     return parts.join(QStringLiteral(" AND "));
 }
 
-// Removes (or unlinks) the rows of `serial` for one reference.
-void drop_rows(db::connection& c, const serial_reference& r, int company, qint64 serial) {
-    const db::dialect& d = c.sql();
-    const QString column = d.quote(r.column);
-    const QString number = r.serial_as_text ? whole_number_expression(c, column) : column;
-    db::binds gone;
-    const QString gone_where = reference_scope(d, r, company, gone) + QStringLiteral(" AND ") + number +
-                               QStringLiteral(" = ?");
-    gone.push_back(serial);
-    if (r.action == serial_reference::on_delete::remove)
-        c.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.quote(r.table), gone_where), gone);
-    else
-        c.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4")
-                   .arg(d.quote(r.table), column, r.serial_as_text ? QStringLiteral("''") : QStringLiteral("0"),
-                        gone_where),
-               gone);
+// One reference's column as a whole number, and as the condition of a range starts: SQLite walks
+// the whole table in one pass rather than through the index of the column it changes (which
+// costs a second pass and is slower when most rows move), so the unary plus keeps its planner off
+// that index.
+struct reference_number {
+    QString value, in_range;
+};
+
+reference_number number_of(const db::connection& c, const serial_reference& r) {
+    const QString column = c.sql().quote(r.column);
+    if (r.serial_as_text) {
+        const QString n = whole_number_expression(c, column);
+        return {n, n};
+    }
+    return {column, c.kind() == db::backend::sqlite ? QStringLiteral("+") + column : column};
+}
+
+// The serial one step down, and ", follower = ..." moving the follower down with it when asked.
+QString serial_down(const db::connection& c, const serial_reference& r) {
+    const reference_number n = number_of(c, r);
+    return r.serial_as_text ? QStringLiteral("CAST(%1 - 1 AS VARCHAR(20))").arg(n.value)
+                            : QStringLiteral("%1 - 1").arg(n.value);
+}
+QString follower_down(const db::connection& c, const serial_reference& r) {
+    const QString follower = c.sql().quote(r.follower);
+    return QStringLiteral("COALESCE(CAST(%1 - 1 AS VARCHAR(20)), %2)").arg(whole_number_expression(c, follower), follower);
+}
+
+// " AND <number> <= ?" when the range has an end.
+QString range_end(const reference_number& n, std::optional<qint64> up_to, db::binds& b) {
+    if (!up_to) return {};
+    b.push_back(*up_to);
+    return QStringLiteral(" AND %1 <= ?").arg(n.in_range);
 }
 
 // Moves every serial of one reference above `above` (and up to `up_to` when given) down by one.
 void shift_rows(db::connection& c, const serial_reference& r, int company, qint64 above,
                 std::optional<qint64> up_to, bool move_followers) {
     const db::dialect& d = c.sql();
-    const QString column = d.quote(r.column);
-    const QString number = r.serial_as_text ? whole_number_expression(c, column) : column;
-    db::binds later;
-    const QString later_scope = reference_scope(d, r, company, later);
-    later.push_back(above);
-    QString moved = r.serial_as_text ? QStringLiteral("CAST(%1 - 1 AS VARCHAR(20))").arg(number)
-                                     : QStringLiteral("%1 - 1").arg(column);
+    const reference_number n = number_of(c, r);
+    QString moved = d.quote(r.column) + QStringLiteral(" = ") + serial_down(c, r);
+    if (move_followers && !r.follower.isEmpty())
+        moved += QStringLiteral(", %1 = %2").arg(d.quote(r.follower), follower_down(c, r));
+    db::binds b;
+    QString where = reference_scope(d, r, company, b) + QStringLiteral(" AND %1 > ?").arg(n.in_range);
+    b.push_back(above);
+    where += range_end(n, up_to, b);
+    c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(d.quote(r.table), moved, where), b);
+}
+
+// Closes the gap of `serial` in one reference, for the later serials up to `up_to` when given:
+// its rows of `serial` are deleted and the later ones moved down, or, when the rows stay, their
+// link cleared and the later ones moved down in the same pass.
+void close_gap(db::connection& c, const serial_reference& r, int company, qint64 serial, std::optional<qint64> up_to,
+               bool move_followers) {
+    const db::dialect& d = c.sql();
+    const reference_number n = number_of(c, r);
+    if (r.action == serial_reference::on_delete::remove) {
+        db::binds b;
+        const QString where = reference_scope(d, r, company, b) + QStringLiteral(" AND %1 = ?").arg(n.value);
+        b.push_back(serial);
+        c.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.quote(r.table), where), b);
+        shift_rows(c, r, company, serial, up_to, move_followers);
+        return;
+    }
+    db::binds b{serial};
+    QString moved = QStringLiteral("%1 = CASE WHEN %2 = ? THEN %3 ELSE %4 END")
+                        .arg(d.quote(r.column), n.value,
+                             r.serial_as_text ? QStringLiteral("''") : QStringLiteral("0"), serial_down(c, r));
     if (move_followers && !r.follower.isEmpty()) {
-        const QString follower = d.quote(r.follower);
-        moved += QStringLiteral(", %1 = COALESCE(CAST(%2 - 1 AS VARCHAR(20)), %1)")
-                     .arg(follower, whole_number_expression(c, follower));
+        moved += QStringLiteral(", %1 = CASE WHEN %2 = ? THEN %1 ELSE %3 END")
+                     .arg(d.quote(r.follower), n.value, follower_down(c, r));
+        b.push_back(serial);
     }
-    // SQLite walks the whole table in one pass rather than through the index of the column it
-    // changes (which costs a second pass and is slower when most rows move): the unary plus keeps
-    // the planner off that index.
-    const QString later_than =
-        c.kind() == db::backend::sqlite && !r.serial_as_text ? QStringLiteral("+") + number : number;
-    QString where = later_scope + QStringLiteral(" AND ") + later_than + QStringLiteral(" > ?");
-    if (up_to) {
-        where += QStringLiteral(" AND ") + later_than + QStringLiteral(" <= ?");
-        later.push_back(*up_to);
-    }
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(d.quote(r.table), column, moved, where), later);
+    QString where = reference_scope(d, r, company, b) + QStringLiteral(" AND %1 >= ?").arg(n.in_range);
+    b.push_back(serial);
+    where += range_end(n, up_to, b);
+    c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(d.quote(r.table), moved, where), b);
 }
 
 // The whole delete under both locks: every reference's rows of `serial` go and every later serial
@@ -74,10 +107,7 @@ void delete_under_both_locks(db::connection& c, const document_kind& kind, int c
                              bool move_followers, const std::function<void()>& checks) {
     lock_document_serials(c, kind, company);
     if (checks) checks();
-    for (const serial_reference& r : kind.references) {
-        drop_rows(c, r, company, serial);
-        shift_rows(c, r, company, serial, std::nullopt, move_followers);
-    }
+    for (const serial_reference& r : kind.references) close_gap(c, r, company, serial, std::nullopt, move_followers);
 }
 
 // How long a delete that moved the stored documents waits for the numbering lock before it undoes
@@ -127,10 +157,7 @@ void delete_with_renumbering(db::connection& c, const document_kind& kind, int c
         // Every document up to the last stored one is committed: a save holds the numbering lock
         // until its commit, and no other work moves serials while the renumbering lock is held.
         const qint64 last = std::max(serial, last_document_serial(c, kind, company));
-        for (const serial_reference& r : kind.references) {
-            drop_rows(c, r, company, serial);
-            shift_rows(c, r, company, serial, last, move_followers);
-        }
+        for (const serial_reference& r : kind.references) close_gap(c, r, company, serial, last, move_followers);
         if (db::lock_serials_within(c, key, numbering_lock_wait_ms)) {
             // The documents saved meanwhile, above the last one stored before.
             for (const serial_reference& r : kind.references)

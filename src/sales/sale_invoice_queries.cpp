@@ -113,7 +113,7 @@ bool invoice_visible(db::connection& c, int company, const documents::document_r
     db::binds b;
     QString sql = QStringLiteral("SELECT COUNT(*)") + invoices_where(c, company, r, b, kind);
     sql += QStringLiteral(" AND s.%1 = ? AND EXISTS (SELECT 1 FROM %2 sr WHERE sr.%3 = s.%3 AND sr.%4 = s.%4 AND "
-                          "sr.%1 = s.%1 AND sr.%5 > 0)")
+                          "sr.%1 = s.%1 AND CAST(sr.%5 AS NUMERIC) > 0)")
                .arg(q(c, "serial"), q(c, "sale_book_radif"), q(c, "company"), q(c, "no_sanad"), q(c, "quantity"));
     b.push_back(serial);
     return c.scalar(sql, b).toLongLong() > 0;

@@ -65,6 +65,8 @@ struct search_condition {
 search_condition make_condition(const invoice_search_filters& f) {
     using op = reports::report_filter::op;
     search_condition out;
+    // SQLite keeps the widened line quantity as decimal text: its bounds compare it as a number.
+    out.lines.compare_as_numbers({u"sr.quantity"_s});
     auto filter_of = [&](const QString& column) -> reports::report_filter& {
         return column.startsWith(u"sr."_s) ? out.lines : out.header;
     };
@@ -221,7 +223,7 @@ db::row_set found_invoice_lines(db::connection& c, int company, qint64 serial) {
     const QString sql =
         u"SELECT sr.%1, sr.%2, sr.%3, sr.%4, sr.%5 AS o_quantity, TRIM(COALESCE(t.%6, '')) AS part_name, sr.%7, "
         "sr.%8 FROM %9 sr LEFT JOIN %10 t ON t.%11 = sr.%7 AND t.%12 = sr.%12 "
-        "WHERE sr.%12 = ? AND sr.%13 = 1 AND sr.%14 = ? AND sr.%5 > 0 ORDER BY sr.%8"_s
+        "WHERE sr.%12 = ? AND sr.%13 = 1 AND sr.%14 = ? AND CAST(sr.%5 AS NUMERIC) > 0 ORDER BY sr.%8"_s
             .arg(q(u"takhfif"_s), q(u"takhfif_s"_s), q(u"amount"_s), q(u"fee"_s), q(u"quantity"_s), q(u"name"_s),
                  q(u"part"_s), q(u"radif"_s), q(u"sale_book_radif"_s))
             .arg(q(u"stock_part"_s), q(u"number"_s), q(u"company"_s), q(u"no_sanad"_s), q(u"serial"_s));

@@ -131,11 +131,13 @@ db::row_set sale_list_sanad_distinct(db::connection& c, int company, const docum
         {&f.dollar_from, &f.dollar_to, "dollar", "mdollar1", "mdollar2"},
         {&f.takhfif_from, &f.takhfif_to, "takhfif", "mtakhfif1", "mtakhfif2"},
         {&f.takhfif_s_from, &f.takhfif_s_to, "takhfif_s", "mtakhfif_s1", "mtakhfif_s2"}};
+    // SQLite keeps the widened quantity, fee and currency amount as decimal text, which a bare
+    // comparison with a bound number orders as text ("10" before "2"): the bounds compare numbers.
     for (const auto& [from, to, column, from_box, to_box] : ranges) {
         if (const auto lo = value_bound(*from, QString::fromLatin1(from_box)))
-            line(QStringLiteral("sr.%1 >= ?").arg(q(c, column)), *lo);
+            line(QStringLiteral("CAST(sr.%1 AS NUMERIC) >= ?").arg(q(c, column)), *lo);
         if (const auto hi = value_bound(*to, QString::fromLatin1(to_box)))
-            line(QStringLiteral("sr.%1 <= ?").arg(q(c, column)), *hi);
+            line(QStringLiteral("CAST(sr.%1 AS NUMERIC) <= ?").arg(q(c, column)), *hi);
     }
     const QString lot = documents::whole_number_expression(c, QStringLiteral("sr.") + q(c, "lot_number"));
     if (const auto lo = serial_bound(f.lot_from, QStringLiteral("mlot1"))) line(lot + QStringLiteral(" >= ?"), *lo);

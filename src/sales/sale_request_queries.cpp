@@ -27,6 +27,8 @@ reports::report_filter request_where(const request_search_filters& f, int compan
                                   u"s.center_sale"_s, u"s.attach"_s, u"s.final"_s, u"s.batel"_s, u"s.factor"_s,
                                   u"s.tasvihe1"_s, u"s.tasvihe2"_s, u"s.tasvihe3"_s, u"s.control_red"_s,
                                   u"s.control_green"_s, u"sr.part"_s, u"sr.quantity"_s, u"sr.amount"_s});
+    // SQLite keeps the widened line quantity as decimal text: its bounds compare it as a number.
+    where.compare_as_numbers({u"sr.quantity"_s});
     auto number = [&](const QString& text, const QString& column, op how, const QString& box, bool whole) {
         if (text.trimmed().isEmpty()) return;
         const auto q = core::quantity::parse(text);

@@ -123,7 +123,7 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
             .arg(q("part"), text(u"t"_s, "name"), q("stock_part"), q("company"), q("number"), q("quantity"), q("fee"),
                  q("amount")) +
         u"FROM %1 s JOIN %2 sr ON sr.%3 = s.%3 AND sr.%4 = s.%4 AND sr.%5 = s.%5 "
-        "WHERE s.%3 = ? AND s.%5 IN (?, ?) AND sr.%6 < 0 AND %7 ORDER BY s.%4, sr.%8"_s.arg(
+        "WHERE s.%3 = ? AND s.%5 IN (?, ?) AND CAST(sr.%6 AS NUMERIC) < 0 AND %7 ORDER BY s.%4, sr.%8"_s.arg(
             q("sale_book"), q("sale_book_radif"), q("company"), q("serial"), q("no_sanad"), q("quantity"),
             where.where(d), q("radif"));
     db::binds values{company, sale_return_earlier_kind, sale_return_kind};

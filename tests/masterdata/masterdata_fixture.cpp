@@ -1,5 +1,8 @@
 #include "masterdata_fixture.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include <QHash>
 #include <QSet>
 
@@ -44,6 +47,26 @@ void create_tables(db::connection& c, const QStringList& names) {
             present.insert(col.name);
         }
     }
+}
+
+void create_upgraded_table(db::connection& c, const QString& name) {
+    const schema::table_decl* declared = schema::find_declared_table(name);
+    if (!declared) throw std::runtime_error(("no declaration of table " + name).toStdString());
+    schema::table_decl t = *declared;
+    for (int step : {5, 6, 7, 8}) {
+        for (const schema::upgrade_group& g : schema::upgrade_groups(step)) {
+            for (const schema::upgrade_op& op : g.ops) {
+                if ((op.table.isEmpty() ? g.table : op.table) != name) continue;
+                auto same = [&](const schema::column_decl& col) { return col.name == op.column.name; };
+                const auto it = std::find_if(t.columns.begin(), t.columns.end(), same);
+                if (op.k == schema::upgrade_op::kind::add && it == t.columns.end()) t.columns.push_back(op.column);
+                if (op.k == schema::upgrade_op::kind::alter && it != t.columns.end()) it->type = op.column.type;
+            }
+        }
+    }
+    const schema::ddl_builder b(c.sql());
+    c.exec(b.create_table(t));
+    for (const QString& ix : b.create_indexes(t)) c.exec(ix);
 }
 
 void create_item_tables(db::connection& c) {

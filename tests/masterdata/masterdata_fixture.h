@@ -13,6 +13,10 @@ namespace masterdata_test {
 // Creates the named tables as the schema declares them, with the columns that the column-upgrade
 // steps add to them (the shape a built database has).
 void create_tables(db::connection& c, const QStringList& names);
+// Creates the named table with the column types the upgrade steps leave in a live database (for
+// instance line quantities and fees of 18 digits, which SQLite keeps as decimal text); call it
+// before create_tables, which then leaves the table as it is.
+void create_upgraded_table(db::connection& c, const QString& name);
 
 // The tables of items, warehouses, coded lists, pictures, stamps and the stock usage log.
 void create_item_tables(db::connection& c);

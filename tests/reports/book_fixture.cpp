@@ -1,12 +1,7 @@
 #include "book_fixture.h"
 
-#include <algorithm>
-
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
-#include "schema/ddl_builder.h"
-#include "schema/table_declaration.h"
-#include "schema/upgrade_declaration.h"
 
 namespace book_test {
 
@@ -20,22 +15,7 @@ void create_tables(db::connection& c) {
 }
 
 void create_upgraded_line_table(db::connection& c) {
-    const QString name = QStringLiteral("sale_book_radif");
-    schema::table_decl t = *schema::find_declared_table(name);
-    for (int step : {5, 6, 7, 8}) {
-        for (const schema::upgrade_group& g : schema::upgrade_groups(step)) {
-            for (const schema::upgrade_op& op : g.ops) {
-                if ((op.table.isEmpty() ? g.table : op.table) != name) continue;
-                auto same = [&](const schema::column_decl& col) { return col.name == op.column.name; };
-                const auto it = std::find_if(t.columns.begin(), t.columns.end(), same);
-                if (op.k == schema::upgrade_op::kind::add && it == t.columns.end()) t.columns.push_back(op.column);
-                if (op.k == schema::upgrade_op::kind::alter && it != t.columns.end()) it->type = op.column.type;
-            }
-        }
-    }
-    const schema::ddl_builder b(c.sql());
-    c.exec(b.create_table(t));
-    for (const QString& ix : b.create_indexes(t)) c.exec(ix);
+    masterdata_test::create_upgraded_table(c, QStringLiteral("sale_book_radif"));
 }
 
 void create_serial_table(db::connection& c) {

@@ -6,6 +6,7 @@
 #include "sales/sale_invoice_search.h"
 
 #include "../documents/sale_invoice_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "test_db.h"
@@ -17,6 +18,8 @@ protected:
     void SetUp() override {
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The line table as a live database has it: SQLite keeps the quantity as decimal text.
+        masterdata_test::create_upgraded_table(conn(), QStringLiteral("sale_book_radif"));
         sale_test::prepare_company(conn());
         conn().exec(
             QStringLiteral("INSERT INTO file_person (serial, family, name, hasab, company) VALUES ('1002', "
@@ -74,6 +77,8 @@ TEST_P(sale_invoice_search_test, filters_combine_and_each_invoice_is_listed_once
              f.quantity_to = QStringLiteral("2");
          },
          {1, 2}},
+        // As text "2" and more would sort after "10".
+        {"a quantity bound compares numbers", [](auto& f) { f.quantity_to = QStringLiteral("10"); }, {1, 2, 3, 4}},
         {"amount bound with digit grouping", [](auto& f) { f.amount_from = QStringLiteral("4,000"); }, {3, 4}},
         {"item pattern and serial range",
          [](auto& f) {
@@ -158,7 +163,7 @@ TEST_P(sale_invoice_search_test, unreadable_values_and_long_conditions_are_refus
 
 TEST_P(sale_invoice_search_test, lines_of_a_found_invoice) {
     conn().exec(
-        QStringLiteral("UPDATE sale_book_radif SET quantity = 0 WHERE serial = 3 AND radif = 1 AND company = 1"));
+        QStringLiteral("UPDATE sale_book_radif SET quantity = '0.00' WHERE serial = 3 AND radif = 1 AND company = 1"));
     const db::row_set lines = sales::found_invoice_lines(conn(), 1, 3);
     ASSERT_EQ(lines.record_count(), 1) << "a line of quantity 0 is not listed";
     EXPECT_EQ(lines.value_at(0, QStringLiteral("radif")).toInt(), 2);

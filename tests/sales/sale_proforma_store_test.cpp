@@ -38,6 +38,8 @@ protected:
     void SetUp() override {
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The line table as a live database has it: SQLite keeps quantity and fee as decimal text.
+        masterdata_test::create_upgraded_table(conn(), QStringLiteral("sale_book_radif"));
         proforma_test::prepare_company(conn());
     }
     sales::sale_proforma_store store() { return sales::sale_proforma_store(sale_test::context(conn(), &writers)); }
@@ -191,6 +193,9 @@ TEST_P(sale_proforma_store_test, the_search_lists_what_each_filter_names) {
         {"amount up to 1,000", [](filter& f) { f.amount_to = "1,000"; }, "1"},
         {"amount 0 sets no bound", [](filter& f) { f.amount_from = "0"; }, "1 2 3"},
         {"currency amount", [](filter& f) { f.dollar_from = "200"; }, "3"},
+        // Bounds compare numbers, not texts: "250" and "1000" sort before "30" and "200" as text.
+        {"currency amount from 30", [](filter& f) { f.dollar_from = "30"; }, "3"},
+        {"fee from 200", [](filter& f) { f.fee_from = "200"; }, "1 2 3"},
         {"discount",
          [](filter& f) {
              f.takhfif_from = "30";

@@ -72,6 +72,8 @@ protected:
     void SetUp() override {
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The line table as a live database has it: SQLite keeps quantity and fee as decimal text.
+        masterdata_test::create_upgraded_table(conn(), QStringLiteral("sale_request_radif"));
         request_test::prepare_company(conn());
     }
     sales::sale_request_store store(documents::document_restrictions scope = {}) {
