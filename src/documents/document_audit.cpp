@@ -22,11 +22,12 @@ void write_document_audit(db::connection& c, const document_kind& kind, const do
                           const QString& action, const QString& attach, const QString& datetime) {
     if (kind.audit_table.isEmpty()) return;
     const db::dialect& d = c.sql();
-    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
-               .arg(d.quote(kind.audit_table),
-                    d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
-                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
-           {datetime, who.user_serial, text(who.user_name), action, text(attach.left(500)), who.company});
+    // An audit row nothing reads back: sent with the next statement (see connection::exec_later).
+    c.exec_later(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
+                     .arg(d.quote(kind.audit_table),
+                          d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
+                                        QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
+                 {datetime, who.user_serial, text(who.user_name), action, text(attach.left(500)), who.company});
 }
 
 void write_document_audits(db::connection& c, const document_kind& kind, const document_actor& who,

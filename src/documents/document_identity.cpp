@@ -31,11 +31,9 @@ QStringList texts_of(const db::row_set& r) {
     return texts;
 }
 
-// Every stored row of `table` for the document, as texts_of() gives them. Read through the
-// connection's kept statements: one round trip on PostgreSQL, no statement prepared each time.
-// `rows`, when given, receives the rows as read.
-QStringList row_texts(db::connection& c, const document_kind& kind, const QString& table, int company, qint64 serial,
-                      db::row_set* rows = nullptr) {
+// The statement reading every stored row of `table` for the document.
+std::pair<QString, db::binds> rows_read(const db::connection& c, const document_kind& kind, const QString& table,
+                                        int company, qint64 serial) {
     const db::dialect& d = c.sql();
     // A kind with tables of its own has no kind column; kinds that share a sequence match any of theirs.
     db::binds b{company};
@@ -44,10 +42,7 @@ QStringList row_texts(db::connection& c, const document_kind& kind, const QStrin
         sql += QStringLiteral(" AND ") + db::equals_any(d, d.quote(kind.kind_column), kind.kind_value, b);
     sql += QStringLiteral(" AND %1 = ?").arg(d.quote(kind.serial_column));
     b.push_back(serial);
-    db::row_set r = c.query(sql, b);
-    QStringList texts = texts_of(r);
-    if (rows) *rows = std::move(r);
-    return texts;
+    return {sql, b};
 }
 
 document_identity stamp_of(qint64 serial, const QStringList& header) {
@@ -62,14 +57,20 @@ document_identity stamp_of(qint64 serial, const QStringList& header) {
 
 document_identity identity_of(db::connection& c, const document_kind& kind, int company, qint64 serial,
                               db::row_set* header_rows) {
-    const QStringList header = row_texts(c, kind, kind.header_table, company, serial, header_rows);
+    // The header and the lines in one round trip (through the connection's kept statements: no
+    // statement prepared each time). `header_rows`, when given, receives the header rows as read.
+    std::vector<std::pair<QString, db::binds>> reads{rows_read(c, kind, kind.header_table, company, serial)};
+    if (!kind.lines_table.isEmpty()) reads.push_back(rows_read(c, kind, kind.lines_table, company, serial));
+    std::vector<db::row_set> read = c.query_all(reads);
+    const QStringList header = texts_of(read[0]);
+    if (header_rows) *header_rows = std::move(read[0]);
     if (kind.lines_table.isEmpty() || header.isEmpty()) return stamp_of(serial, header);
     document_identity id;
     id.serial = serial;
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(header.join(QChar(0x1e)).toUtf8());
     h.addData(QByteArrayLiteral("\x1d"));
-    h.addData(row_texts(c, kind, kind.lines_table, company, serial).join(QChar(0x1e)).toUtf8());
+    h.addData(texts_of(read[1]).join(QChar(0x1e)).toUtf8());
     id.stamp = h.result();
     return id;
 }

@@ -122,9 +122,7 @@ qint64 next_document_serial(db::connection& c, const document_kind& kind, int co
 }
 
 void lock_document_serials(db::connection& c, const document_kind& kind, int company) {
-    const db::serial_key key = kind.serial_key(company);
-    db::lock_renumbering(c, key);
-    db::lock_serials(c, key);
+    db::lock_renumbering_and_serials(c, kind.serial_key(company));
 }
 
 qint64 last_document_serial(db::connection& c, const document_kind& kind, int company) {

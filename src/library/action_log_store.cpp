@@ -31,8 +31,9 @@ void log_document_action(db::connection& c, const QString& user_name, int compan
         d.quote_list({QStringLiteral("sanad"), QStringLiteral("no_sanad"), QStringLiteral("carbar"),
                       QStringLiteral("datetime"), QStringLiteral("amal"), QStringLiteral("company")});
     if (serial != 0) {
-        c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)").arg(d.quote(table), columns),
-               {serial, code, user_name, stamp, action.trimmed(), company});
+        // A log row nothing reads back: sent with the next statement (see connection::exec_later).
+        c.exec_later(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)").arg(d.quote(table), columns),
+                     {serial, code, user_name, stamp, action.trimmed(), company});
         return;
     }
 

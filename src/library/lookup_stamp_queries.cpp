@@ -33,6 +33,10 @@ QDateTime table_status_stamp(const QString& stamp_text) {
 }
 
 void update_tables_status(db::connection& c, const QString& table, int company) {
+    // Once per transaction and table: readers see the stamp move when the transaction commits,
+    // whatever moved it before that.
+    const QString memo = QStringLiteral("tables_status:%1#%2").arg(table.trimmed().toLower()).arg(company);
+    if (c.remembered(memo).isValid()) return;
     const auto& d = c.sql();
     const QString dt = d.quote(QStringLiteral("date_time"));
     // The server's clock with milliseconds; a stamp that is already as new moves on by one
@@ -58,6 +62,7 @@ void update_tables_status(db::connection& c, const QString& table, int company) 
                         d.quote(QStringLiteral("company")), dt, now),
                {table.trimmed().toLower(), company});
     }
+    c.remember(memo, true);
 }
 
 bool lookup_stamp_moved(db::connection& c, const QString& table, int company, QString& kept) {

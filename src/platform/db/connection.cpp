@@ -317,6 +317,7 @@ void connection::remember(const QString& key, const QVariant& value) {
 }
 
 QSqlQuery connection::exec(const QString& sql, const binds& values) {
+    send_held();
     if (!values.empty()) return kept_query(false, sql, values);
     if (changes_schema(sql)) forget_kept();
     QSqlQuery q(db_);
@@ -328,6 +329,7 @@ QSqlQuery connection::exec(const QString& sql, const binds& values) {
 }
 
 QSqlQuery connection::kept_query(bool read, const QString& sql, const binds& values) {
+    send_held();
     if (!kept_) kept_ = std::make_unique<kept_statements>();
     QHash<QString, QSqlQuery>& kept = read ? kept_->reads : kept_->writes;
     auto it = kept.find(sql);
@@ -360,6 +362,7 @@ QSqlQuery connection::kept_query(bool read, const QString& sql, const binds& val
 }
 
 QSqlQuery connection::kept_write(const QString& sql) {
+    send_held();
     if (!kept_) kept_ = std::make_unique<kept_statements>();
     auto it = kept_->writes.find(sql);
     QT_WARNING_PUSH
@@ -512,7 +515,7 @@ row_set connection::query(const QString& sql, const binds& values) {
         out.remember_source(this, sql, values);
         return out;
     }
-    return query_postgres(sql, values);
+    return std::move(run_postgres({{sql, values}}).front());
 }
 
 // On PostgreSQL the same rows as Qt's driver reads, taken from libpq's whole result on the
@@ -520,75 +523,171 @@ row_set connection::query(const QString& sql, const binds& values) {
 // every row) and converts every value through its generic interface, which cost more than the
 // statement itself for a year's documents. The statement runs as the driver runs it: prepared on
 // the server once per text (kept, as the driver's reads are) and run with the values written as
-// the driver writes them, so that the server sees the same statements either way.
-row_set connection::query_postgres(const QString& sql, const binds& values) {
+// the driver writes them, so that the server sees the same statements either way. The held
+// writes go in front of the reads, and `closing` after them, in the same round trip: statements
+// joined by `;` in one query run one after another, and the server skips the rest after one fails.
+std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QString, binds>>& reads,
+                                              const QString& closing) {
     auto* pg = static_cast<PGconn*>(postgres_handle());
-    if (!pg) fail({}, QStringLiteral("no database handle"), sql);
-    if (values.empty() && changes_schema(sql)) forget_kept();
-    struct result {
-        PGresult* r;
-        ~result() { PQclear(r); }
+    const QString first_sql = !held_.empty() ? held_.front().first : !reads.empty() ? reads.front().first : closing;
+    if (!pg) fail({}, QStringLiteral("no database handle"), first_sql);
+    if (!kept_) kept_ = std::make_unique<kept_statements>();
+    bool schema = false;
+    for (const auto& [sql, values] : reads) schema = schema || (values.empty() && changes_schema(sql));
+    // Released before this round trip names statements of its own.
+    if (schema || kept_->size() + qsizetype(held_.size() + reads.size()) >= kept_statements::limit) forget_kept();
+    // What this round trip runs: one text, and for each result the server gives back the
+    // statement it comes from, and whether it is one of `reads`.
+    struct part {
+        const QString* sql;
+        int read;  // index in `reads`, or -1
     };
-    auto failed = [&](const PGresult* r) {
-        const QString code = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
-        QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(pg));
-        if (!code.isEmpty()) text += QStringLiteral("(%1)").arg(code);
-        fail(code, text, sql);
-    };
-    auto ok = [](const PGresult* r) {
-        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-        return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
-    };
-    QByteArray run;
-    if (values.empty()) {
-        run = sql.toUtf8();
-    } else {
-        if (!kept_) kept_ = std::make_unique<kept_statements>();
+    std::vector<part> parts;
+    QByteArray text;
+    QList<QString> named_now;  // texts prepared by this round trip
+    const QSqlDriver& driver = *db_.driver();
+    auto add = [&](const QString& sql, const binds& values, int read) {
+        if (!text.isEmpty()) text += "; ";
+        if (values.empty()) {
+            text += sql.toUtf8();
+            parts.push_back({&sql, read});
+            return;
+        }
         QByteArray name = kept_->pg_rows.value(sql);
         if (name.isEmpty()) {
             int count = 0;
             const QString numbered = numbered_placeholders(sql, count);
-            if (count != int(values.size())) fail({}, QStringLiteral("Parameter count mismatch"), sql);
+            if (count != int(values.size())) {
+                for (const QString& named : std::as_const(named_now)) kept_->pg_rows.remove(named);
+                fail({}, QStringLiteral("Parameter count mismatch"), sql);
+            }
             name = "zavlin_rows_" + QByteArray::number(++kept_->pg_named);
-            const QByteArray prepare = "PREPARE " + name + " AS " + numbered.toUtf8();
-            const result prepared{PQexec(pg, prepare.constData())};
-            if (!ok(prepared.r)) failed(prepared.r);
-            if (kept_->size() >= kept_statements::limit) forget_kept();
             kept_->pg_rows.insert(sql, name);
+            named_now << sql;
+            text += "PREPARE " + name + " AS " + numbered.toUtf8() + "; ";
+            parts.push_back({&sql, -1});
         }
         QString literals;
-        const QSqlDriver& driver = *db_.driver();
         for (const QVariant& v : values) {
             if (!literals.isEmpty()) literals += QStringLiteral(", ");
             literals += pg_literal(driver, v);
         }
-        run = "EXECUTE " + name + " (" + literals.toUtf8() + ")";
+        text += "EXECUTE " + name + " (" + literals.toUtf8() + ")";
+        parts.push_back({&sql, read});
+    };
+    // The held writes leave the queue now: whatever happens to this round trip, they are not sent again.
+    const std::vector<std::pair<QString, binds>> held = std::move(held_);
+    held_.clear();
+    for (const auto& [sql, values] : held) add(sql, values, -1);
+    for (size_t i = 0; i < reads.size(); ++i) add(reads[i].first, reads[i].second, int(i));
+    if (!closing.isEmpty()) add(closing, {}, -1);
+
+    // A result the driver left unread would refuse the query; libpq's PQexec drops it the same way.
+    while (PGresult* left = PQgetResult(pg)) PQclear(left);
+    if (!PQsendQuery(pg, text.constData())) {
+        for (const QString& sql : std::as_const(named_now)) kept_->pg_rows.remove(sql);
+        fail({}, QString::fromUtf8(PQerrorMessage(pg)), first_sql);
     }
-    // The whole result is read at once: a failure is an error, never a shortened list.
-    const result res{PQexec(pg, run.constData())};
-    if (!ok(res.r)) failed(res.r);
-    const int count = PQnfields(res.r), size = PQntuples(res.r);
-    QStringList cols;
-    cols.reserve(count);
-    std::vector<pg_kind> kinds;
-    for (int i = 0; i < count; ++i) {
-        cols << QString::fromUtf8(PQfname(res.r, i));
-        kinds.push_back(pg_kind_of(PQftype(res.r, i)));
+    // The whole result of each statement is read at once: a failure is an error, never a shortened list.
+    std::vector<PGresult*> got(reads.size(), nullptr);
+    struct results {
+        std::vector<PGresult*>& r;
+        ~results() {
+            for (PGresult* p : r) PQclear(p);
+        }
+    } release{got};
+    PGresult* error = nullptr;
+    const QString* error_sql = &first_sql;
+    size_t at = 0;
+    while (PGresult* r = PQgetResult(pg)) {
+        const ExecStatusType status = PQresultStatus(r);
+        const bool ok = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+        if (!ok && !error) {
+            error = r;
+            if (at < parts.size()) error_sql = parts[at].sql;
+        } else if (ok && at < parts.size() && parts[at].read >= 0 && !got[size_t(parts[at].read)]) {
+            got[size_t(parts[at].read)] = r;
+        } else if (r != error) {
+            PQclear(r);
+        }
+        ++at;
     }
+    if (error || at != parts.size()) {
+        // A statement prepared by a failed round trip may not exist: its text is prepared again
+        // under a new name next time.
+        for (const QString& sql : std::as_const(named_now)) kept_->pg_rows.remove(sql);
+        const QString code = error ? QString::fromLatin1(PQresultErrorField(error, PG_DIAG_SQLSTATE)) : QString();
+        QString message = QString::fromUtf8(error ? PQresultErrorMessage(error) : PQerrorMessage(pg));
+        if (error) PQclear(error);
+        if (!code.isEmpty()) message += QStringLiteral("(%1)").arg(code);
+        const QString failed_sql = *error_sql;
+        fail(code, message, failed_sql);
+    }
+    std::vector<row_set> out;
+    out.reserve(reads.size());
     const QSql::NumericalPrecisionPolicy precision = db_.numericalPrecisionPolicy();
-    std::vector<column_texts> texts_of(static_cast<size_t>(count));
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(size_t(size));
-    for (int row = 0; row < size; ++row) {
-        QVector<QVariant> r;
-        r.reserve(count);
-        for (int i = 0; i < count; ++i)
-            r.append(pg_value(res.r, row, i, kinds[size_t(i)], precision, texts_of[size_t(i)]));
-        rows.push_back(std::move(r));
+    for (size_t k = 0; k < reads.size(); ++k) {
+        const PGresult* res = got[k];
+        const int count = PQnfields(res), size = PQntuples(res);
+        QStringList cols;
+        cols.reserve(count);
+        std::vector<pg_kind> kinds;
+        for (int i = 0; i < count; ++i) {
+            cols << QString::fromUtf8(PQfname(res, i));
+            kinds.push_back(pg_kind_of(PQftype(res, i)));
+        }
+        std::vector<column_texts> texts_of(static_cast<size_t>(count));
+        std::vector<QVector<QVariant>> rows;
+        rows.reserve(size_t(size));
+        for (int row = 0; row < size; ++row) {
+            QVector<QVariant> r;
+            r.reserve(count);
+            for (int i = 0; i < count; ++i)
+                r.append(pg_value(res, row, i, kinds[size_t(i)], precision, texts_of[size_t(i)]));
+            rows.push_back(std::move(r));
+        }
+        row_set rs(cols, std::move(rows));
+        rs.remember_source(this, reads[k].first, reads[k].second);
+        out.push_back(std::move(rs));
     }
-    row_set rs(cols, std::move(rows));
-    rs.remember_source(this, sql, values);
-    return rs;
+    return out;
+}
+
+std::vector<row_set> connection::query_all(const std::vector<std::pair<QString, binds>>& reads) {
+    if (kind() == backend::postgres) return run_postgres(reads);
+    std::vector<row_set> out;
+    out.reserve(reads.size());
+    for (const auto& [sql, values] : reads) out.push_back(query(sql, values));
+    return out;
+}
+
+void connection::exec_later(const QString& sql, const binds& values) {
+    if (kind() == backend::sqlite || depth_ == 0) {
+        exec(sql, values);
+        return;
+    }
+    held_.emplace_back(sql, values);
+}
+
+void connection::send_held() {
+    if (held_.empty()) return;
+    if (held_.size() == 1) {
+        // One write alone costs its round trip either way; through the driver it stays prepared
+        // with the driver's other statements.
+        const std::pair<QString, binds> one = std::move(held_.front());
+        held_.clear();
+        exec(one.first, one.second);
+        return;
+    }
+    run_postgres({});
+}
+
+void connection::exec_closing(const QString& sql) {
+    if (held_.empty()) {
+        exec(sql);
+        return;
+    }
+    run_postgres({}, sql);
 }
 
 void connection::exec_script(const QString& script) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/db/db_error.h"
@@ -73,6 +74,19 @@ public:
     // Runs several statements given as one script without values (DDL); splits on `;` at line ends.
     void exec_script(const QString& script);
 
+    // A write whose outcome the caller does not need (a log or audit row, the rows of a batch).
+    // Inside a transaction on PostgreSQL it is held and sent with this connection's next
+    // statement, in order before it: in the same round trip when that statement is a read of
+    // query() or query_all() or the end of the unit of work (commit of the transaction or of a
+    // nested one), in one round trip of its own for several held writes before any other
+    // statement. A rollback drops what its unit still holds. A failure throws from that next
+    // statement, names the held write, and dooms the transaction as exec() does. Outside a
+    // transaction, and on SQLite, it runs at once.
+    void exec_later(const QString& sql, const binds& values = {});
+    // Several reads of query() whose values are known together, as query() would read them one
+    // after another; one round trip on PostgreSQL.
+    std::vector<row_set> query_all(const std::vector<std::pair<QString, binds>>& reads);
+
     // Transaction depth kept by `transaction`; nested transactions use savepoints.
     int transaction_depth() const { return depth_; }
 
@@ -107,8 +121,17 @@ private:
     void* sqlite_handle();
     // PostgreSQL only: libpq's handle (PGconn*) of the driver's connection.
     void* postgres_handle();
-    // query() on PostgreSQL, through libpq on the driver's connection.
-    row_set query_postgres(const QString& sql, const binds& values);
+    // query() and query_all() on PostgreSQL, through libpq on the driver's connection: the held
+    // writes, then `reads`, then `closing` (a transaction command, or nothing), in one round trip.
+    std::vector<row_set> run_postgres(const std::vector<std::pair<QString, binds>>& reads,
+                                      const QString& closing = {});
+    // Sends the held writes (see exec_later) before a statement that goes through the driver.
+    void send_held();
+    // Runs a command that ends a unit of work (COMMIT, RELEASE SAVEPOINT) after the held writes,
+    // in the same round trip on PostgreSQL.
+    void exec_closing(const QString& sql);
+    // Drops the held writes of a unit of work being rolled back.
+    void drop_held() { held_.clear(); }
     // Starts and stops the command time-out of the statement about to run (SQLite; the
     // PostgreSQL server keeps its own).
     void arm_timeout();
@@ -146,6 +169,9 @@ private:
     std::unique_ptr<kept_statements> kept_;
     std::unique_ptr<wal_checkpointer> checkpointer_;  // SQLite: see wal_checkpointer.h
     QHash<QString, QVariant> remembered_;  // see remembered(); emptied by transaction
+    // The writes held by exec_later, in order. All belong to the innermost open unit of work:
+    // every statement that opens or ends one sends them first.
+    std::vector<std::pair<QString, binds>> held_;
     qint64 deadline_ms_ = 0;              // monotonic time at which the running SQLite statement is interrupted
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };

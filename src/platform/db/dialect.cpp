@@ -81,7 +81,7 @@ public:
         while (q.next()) out.insert(q.value(0).toString());
         return out;
     }
-    void lock_numbering(connection&, const QString&, int) const override {
+    void lock_numbering(connection&, const std::vector<std::pair<QString, int>>&) const override {
         // The outermost transaction began with BEGIN IMMEDIATE and holds the database's only
         // write lock until it ends: no other client can number in between.
     }
@@ -135,10 +135,18 @@ public:
         while (q.next()) out.insert(q.value(0).toString());
         return out;
     }
-    void lock_numbering(connection& c, const QString& key, int company) const override {
+    void lock_numbering(connection& c, const std::vector<std::pair<QString, int>>& locks) const override {
         // Held until the caller's transaction ends; the number read after it is then final.
-        // Through scalar(), whose statement stays prepared: one round trip per lock.
-        c.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), ?)"), {key, company});
+        // Through scalar(), whose statement stays prepared: one round trip for the locks. The
+        // server works out a select list from left to right, so the locks come in their order.
+        QStringList calls;
+        binds values;
+        for (const auto& [key, company] : locks) {
+            calls << QStringLiteral("pg_advisory_xact_lock(hashtext(?), ?)");
+            values.push_back(key);
+            values.push_back(company);
+        }
+        if (!calls.isEmpty()) c.scalar(QStringLiteral("SELECT ") + calls.join(QStringLiteral(", ")), values);
     }
 };
 

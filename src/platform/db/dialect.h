@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -49,8 +51,10 @@ public:
     // Catalogue: lower-case names of every index.
     virtual QSet<QString> indexes(connection& c) const = 0;
 
-    // Serialises allocators of one numbering key inside the caller's transaction.
-    virtual void lock_numbering(connection& c, const QString& key, int company) const = 0;
+    // Serialises allocators of numbering keys inside the caller's transaction: takes the lock of
+    // each (key, company) in the order given, waiting for each in turn, in one statement.
+    virtual void lock_numbering(connection& c, const std::vector<std::pair<QString, int>>& locks) const = 0;
+    void lock_numbering(connection& c, const QString& key, int company) const { lock_numbering(c, {{key, company}}); }
 
     static std::unique_ptr<dialect> make(backend b);
 };

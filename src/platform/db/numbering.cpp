@@ -55,14 +55,25 @@ void require_transaction(const connection& c) {
             QStringLiteral("شماره سند فقط درون تراکنش ذخیره گرفته می‌شود."));
 }
 
-// Takes the lock named `lock_key` once per transaction (a lock is held to its end: taking it
-// again would only cost a round trip).
-void take_lock(connection& c, const QString& lock_key, int company) {
+// Takes the locks named by `locks` (lock key, company), in their order, each once per
+// transaction (a lock is held to its end: taking it again would only cost a round trip); those
+// not held yet in one round trip.
+void take_locks(connection& c, const std::vector<std::pair<QString, int>>& locks) {
     require_transaction(c);
-    const QString memo = lock_memo(lock_key, company);
-    if (c.remembered(memo).isValid()) return;
-    c.sql().lock_numbering(c, lock_key, company);
-    c.remember(memo, true);
+    std::vector<std::pair<QString, int>> wanted;
+    for (const auto& [lock_key, company] : locks)
+        if (!c.remembered(lock_memo(lock_key, company)).isValid()) wanted.emplace_back(lock_key, company);
+    if (wanted.empty()) return;
+    c.sql().lock_numbering(c, wanted);
+    for (const auto& [lock_key, company] : wanted) c.remember(lock_memo(lock_key, company), true);
+}
+
+void take_lock(connection& c, const QString& lock_key, int company) {
+    take_locks(c, {{lock_key, company}});
+}
+
+QString renumbering_key(const QString& lock_key) {
+    return QStringLiteral("renumbering:") + lock_key;
 }
 
 }  // namespace
@@ -97,7 +108,12 @@ bool lock_serials_within(connection& c, const serial_key& key, int milliseconds)
 
 void lock_renumbering(connection& c, const serial_key& key) {
     const auto [lock_key, company] = lock_name(key);
-    take_lock(c, QStringLiteral("renumbering:") + lock_key, company);
+    take_lock(c, renumbering_key(lock_key), company);
+}
+
+void lock_renumbering_and_serials(connection& c, const serial_key& key) {
+    const auto [lock_key, company] = lock_name(key);
+    take_locks(c, {{renumbering_key(lock_key), company}, {lock_key, company}});
 }
 
 qint64 next_serial(connection& c, const serial_key& key) {

@@ -57,4 +57,8 @@ bool lock_serials_within(connection& c, const serial_key& key, int milliseconds)
 // both takes this one first. Inside the caller's transaction.
 void lock_renumbering(connection& c, const serial_key& key);
 
+// The renumbering lock of `key` and then its numbering lock, those not held yet in one round
+// trip: what a write to a stored document takes.
+void lock_renumbering_and_serials(connection& c, const serial_key& key);
+
 }  // namespace db

@@ -49,7 +49,8 @@ void row_batch::flush() {
     binds values;
     values.swap(held_);
     held_rows_ = 0;
-    c_.exec(sql, values);
+    // Sent with the connection's next statement where it can (see connection::exec_later).
+    c_.exec_later(sql, values);
 }
 
 }  // namespace db

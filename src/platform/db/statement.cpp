@@ -98,6 +98,7 @@ int statement::exec(const binds& values) {
 }
 
 int statement::exec_qt(const binds& values) {
+    c_->send_held();
     for (size_t i = 0; i < values.size(); ++i) query_->bindValue(int(i), values[i]);
     c_->arm_timeout();
     if (!query_->exec()) c_->fail(*query_, sql_);

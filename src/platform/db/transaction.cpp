@@ -47,10 +47,11 @@ void transaction::commit() {
     }
     end_level();
     try {
+        // The writes the unit still holds (connection::exec_later) go with it.
         if (level_ == 0)
-            c_.exec(QStringLiteral("COMMIT"));
+            c_.exec_closing(QStringLiteral("COMMIT"));
         else
-            c_.exec(QStringLiteral("RELEASE SAVEPOINT zv_%1").arg(level_));
+            c_.exec_closing(QStringLiteral("RELEASE SAVEPOINT zv_%1").arg(level_));
     } catch (...) {
         // Nothing may stay open after a failed commit (SQLite keeps the transaction when COMMIT
         // fails): undo it whole, then report the failure.
@@ -71,6 +72,7 @@ void transaction::commit() {
 
 void transaction::rollback() {
     if (done_) return;
+    c_.drop_held();
     end_level();
     c_.remembered_.clear();
     if (level_ == 0) {

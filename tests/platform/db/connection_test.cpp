@@ -6,10 +6,13 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "platform/db/db_settings.h"
 #include "platform/db/row_set.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "test_db.h"
 
@@ -140,6 +143,137 @@ TEST_P(connection_test, statements_run_again_with_new_values_stay_correct) {
     EXPECT_EQ(c.query(all, {1}).columns().size(), 3);
     c.exec(insert, {6, QStringLiteral("v6")});
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 5);
+}
+
+// The rows of t as "a:b" texts in the order of a.
+QStringList rows_of_t(db::connection& c) {
+    QStringList out;
+    const db::row_set rs = c.query(QStringLiteral("SELECT a, b FROM t ORDER BY a"));
+    for (int i = 0; i < rs.record_count(); ++i)
+        out << rs.value_at(i, 0).toString() + QLatin1Char(':') + rs.value_at(i, 1).toString();
+    return out;
+}
+
+// Writes held for the next statement run in their order before it, whatever runs next (a read of
+// query(), a statement through the driver, a batch statement, the end of a unit), and leave with
+// the unit of work they belong to.
+TEST_P(connection_test, held_writes_run_in_order_before_the_next_statement) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b VARCHAR(10))"));
+    const QString insert = QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)");
+    const QString rename = QStringLiteral("UPDATE t SET b = ? WHERE a = ?");
+    db::transaction outer(c);
+    c.exec_later(insert, {1, QStringLiteral("x")});
+    c.exec_later(rename, {QStringLiteral("y"), 1});
+    c.exec_later(insert, {2, QStringLiteral("x")});
+    EXPECT_EQ(rows_of_t(c), (QStringList{QStringLiteral("1:y"), QStringLiteral("2:x")}));
+    c.exec_later(insert, {3, QStringLiteral("x")});
+    c.exec_later(rename, {QStringLiteral("z"), 3});
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT b FROM t WHERE a = ?"), {3}).toString(), QStringLiteral("z"));
+    c.exec_later(insert, {4, QStringLiteral("x")});
+    EXPECT_EQ(c.exec_count(QStringLiteral("UPDATE t SET b = ? WHERE a >= ?"), {QStringLiteral("w"), 3}), 2);
+    c.exec_later(insert, {5, QStringLiteral("x")});
+    {
+        db::statement upd(c, rename);
+        EXPECT_EQ(upd.exec({QStringLiteral("v"), 5}), 1);
+    }
+    {
+        db::transaction dropped(c);
+        c.exec_later(insert, {6, QStringLiteral("gone")});
+        c.exec_later(insert, {7, QStringLiteral("gone")});
+        dropped.rollback();
+    }
+    {
+        db::transaction kept(c);
+        c.exec_later(insert, {8, QStringLiteral("x")});
+        c.exec_later(insert, {9, QStringLiteral("x")});
+        kept.commit();
+    }
+    c.exec_later(insert, {10, QStringLiteral("x")});
+    outer.commit();
+    EXPECT_EQ(rows_of_t(c), (QStringList{QStringLiteral("1:y"), QStringLiteral("2:x"), QStringLiteral("3:w"),
+                                         QStringLiteral("4:w"), QStringLiteral("5:v"), QStringLiteral("8:x"),
+                                         QStringLiteral("9:x"), QStringLiteral("10:x")}));
+    {
+        db::transaction undone(c);
+        c.exec_later(insert, {11, QStringLiteral("gone")});
+        undone.rollback();
+    }
+    c.exec_later(insert, {12, QStringLiteral("now")});  // outside a transaction: at once
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE a > 10")).toInt(), 1);
+}
+
+// A held write that fails dooms its transaction wherever the failure surfaces: nothing of the
+// unit is stored, the error names the write, and the connection serves the next unit.
+TEST_P(connection_test, a_failing_held_write_leaves_nothing_behind) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b VARCHAR(10))"));
+    c.exec(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {1, QStringLiteral("x")});
+    // A text of its own, first prepared in the round trip that fails.
+    const QString duplicate = QStringLiteral("INSERT INTO t (b, a) VALUES (?, ?)");
+    struct case_t {
+        const char* name;
+        std::function<void(db::connection&)> next;  // what runs after the failing write
+    };
+    const std::vector<case_t> cases{
+        {"a read", [](db::connection& c) { c.query(QStringLiteral("SELECT a FROM t WHERE a = ?"), {1}); }},
+        {"a statement through the driver",
+         [](db::connection& c) { c.exec(QStringLiteral("UPDATE t SET b = ? WHERE a = ?"), {QStringLiteral("y"), 1}); }},
+        {"the commit", [](db::connection&) {}},
+    };
+    for (const case_t& k : cases) {
+        SCOPED_TRACE(k.name);
+        bool thrown = false;
+        try {
+            db::transaction tx(c);
+            c.exec_later(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {2, QStringLiteral("x")});
+            c.exec_later(duplicate, {QStringLiteral("dup"), 1});
+            c.exec_later(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {3, QStringLiteral("x")});
+            k.next(c);
+            tx.commit();
+        } catch (const db::db_error& e) {
+            thrown = true;
+            EXPECT_EQ(e.sql(), duplicate);
+        }
+        EXPECT_TRUE(thrown);
+        EXPECT_EQ(c.transaction_depth(), 0);
+        EXPECT_EQ(rows_of_t(c), QStringList{QStringLiteral("1:x")});
+    }
+    db::transaction next(c);
+    c.exec_later(duplicate, {QStringLiteral("x"), 4});
+    next.commit();
+    EXPECT_EQ(rows_of_t(c), (QStringList{QStringLiteral("1:x"), QStringLiteral("4:x")}));
+}
+
+// Reads asked for together give what query() gives for each, held writes seen by all of them.
+TEST_P(connection_test, reads_asked_together_match_reads_one_by_one) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b VARCHAR(10), n NUMERIC(18, 4))"));
+    for (int i = 1; i <= 4; ++i)
+        c.exec(QStringLiteral("INSERT INTO t (a, b, n) VALUES (?, ?, ?)"), {i, QStringLiteral("v%1").arg(i), i * 1.5});
+    const std::vector<std::pair<QString, db::binds>> reads{
+        {QStringLiteral("SELECT * FROM t WHERE a >= ? ORDER BY a"), {2}},
+        {QStringLiteral("SELECT b FROM t WHERE a = ?"), {9}},
+        {QStringLiteral("SELECT COUNT(*) AS n FROM t"), {}},
+    };
+    db::transaction tx(c);
+    c.exec_later(QStringLiteral("INSERT INTO t (a, b, n) VALUES (?, ?, ?)"), {5, QStringLiteral("v5"), 7.5});
+    const std::vector<db::row_set> together = c.query_all(reads);
+    ASSERT_EQ(together.size(), reads.size());
+    for (size_t k = 0; k < reads.size(); ++k) {
+        SCOPED_TRACE(reads[k].first.toStdString());
+        const db::row_set alone = c.query(reads[k].first, reads[k].second);
+        EXPECT_EQ(together[k].columns(), alone.columns());
+        ASSERT_EQ(together[k].record_count(), alone.record_count());
+        for (int r = 0; r < alone.record_count(); ++r)
+            for (int i = 0; i < int(alone.columns().size()); ++i) {
+                EXPECT_EQ(together[k].value_at(r, i), alone.value_at(r, i));
+                EXPECT_EQ(together[k].value_at(r, i).metaType(), alone.value_at(r, i).metaType());
+            }
+    }
+    EXPECT_EQ(together[0].record_count(), 4);
+    EXPECT_EQ(together[2].value_at(0, 0).toInt(), 5);
+    tx.commit();
 }
 
 TEST_P(connection_test, a_long_statement_stops_at_the_command_time_out) {

@@ -136,6 +136,34 @@ TEST_P(numbering_test, a_client_waiting_too_long_for_the_lock_gets_a_clear_messa
     EXPECT_EQ(save_document(*other), 1);  // usable again once the lock is free
 }
 
+// A write to a stored document takes the renumbering lock and then the numbering lock in one go:
+// while it holds them another client gets neither, and both are free once it ends.
+TEST_P(numbering_test, both_locks_of_a_write_are_held_to_its_end) {
+    make_book(conn());
+    auto holder = database().open();
+    auto other = database().open();
+    other->set_timeout(1);
+    {
+        db::transaction tx(*holder);
+        db::lock_renumbering_and_serials(*holder, invoice_key());
+        EXPECT_TRUE(db::holds_serials(*holder, invoice_key()));
+        if (kind() == db::backend::postgres) {  // SQLite: the write transaction is the lock
+            db::transaction wait(*other);
+            {
+                db::transaction step(*other);
+                EXPECT_FALSE(db::lock_serials_within(*other, invoice_key(), 200));
+                step.rollback();
+            }
+            EXPECT_THROW(db::lock_renumbering(*other, invoice_key()), db::db_error);
+        }
+        tx.commit();
+    }
+    db::transaction tx(*other);
+    db::lock_renumbering_and_serials(*other, invoice_key());
+    EXPECT_TRUE(db::holds_serials(*other, invoice_key()));
+    tx.commit();
+}
+
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(numbering_test);
