@@ -588,6 +588,7 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
             // The voucher and the receipt of a new final invoice, inside this transaction.
             std::vector<std::pair<QString, QString>> audits;
             QStringList receipt_audits;
+            bool receipt_written = false;
             if (stored_final && !voucher_lines.empty() && ctx_.vouchers) {
                 const documents::voucher_number v =
                     ctx_.vouchers->write(c, kharid_voucher_request(w, voucher_lines, ctx_.user_name, ctx_.user_serial));
@@ -603,6 +604,7 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
                     const documents::slip_number s = ctx_.slips->write(c, r);
                     record_purchase_prices(c, r);
                     w.header.sanad_stock = s.serial;
+                    receipt_written = true;
                     receipt_audits << kharid_receipt_usage_text(s.serial, serial);
                 }
             }
@@ -635,7 +637,8 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
                 texts::audit_invoice + QString::number(serial) + texts::audit_and_number + h.factor.trimmed());
             for (const QString& t : receipt_audits) audits.emplace_back(texts::transfer, t);
             documents::write_document_audits(c, kind(), who, audits);
-            update_tables_status(c, n("stock_part"), company);
+            // A receipt written with the invoice stamped the item list already, in this transaction.
+            if (!receipt_written) update_tables_status(c, n("stock_part"), company);
 
             out.identity = documents::read_document_identity(c, kind(), company, serial);
             tx.commit();

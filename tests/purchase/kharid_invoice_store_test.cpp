@@ -240,6 +240,33 @@ TEST_P(kharid_store_test, an_earlier_open_invoice_stops_automatic_finalising) {
     EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 1);
 }
 
+// The item list's stamp moves with every save: one that writes a receipt, one without, an edit.
+TEST_P(kharid_store_test, every_save_moves_the_item_list_stamp) {
+    auto stamp = [this] {
+        return value(QStringLiteral("SELECT CAST(date_time AS TEXT) FROM tables_status WHERE "
+                                    "lower(table_name) = 'stock_part' AND company = 1"))
+            .toString();
+    };
+    save_new(1);
+    QString last = stamp();
+    ASSERT_FALSE(last.isEmpty());
+    setting("auto_rasead = 0");
+    const purchase::kharid_save_outcome without_receipt = save(kharid_test::sample_invoice(2));
+    ASSERT_TRUE(without_receipt.saved());
+    EXPECT_EQ(without_receipt.sanad_stock, 0);
+    EXPECT_GT(stamp(), last) << "a save without receipt";
+    last = stamp();
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE serial = 1"));
+    const auto stored = store().load(1);
+    ASSERT_TRUE(stored);
+    purchase::kharid_invoice edited = stored->invoice;
+    edited.header.attach = QStringLiteral("ویرایش");
+    const purchase::kharid_save_outcome edit = save(edited, false, stored->identity);
+    ASSERT_TRUE(edit.saved()) << (edit.refused ? edit.refused->message().toStdString() : std::string());
+    EXPECT_NE(edit.sanad_stock, 0);
+    EXPECT_GT(stamp(), last) << "an edit of an invoice with its receipt";
+}
+
 TEST_P(kharid_store_test, an_edit_of_an_invoice_deleted_meanwhile_asks_and_saves_it_as_new) {
     setting("auto_final = 0");
     save_new(1);
