@@ -4,7 +4,9 @@
 #include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
+#include "platform/db/numbering_steps.h"
 #include "platform/db/row_batch.h"
+#include "platform/db/row_set.h"
 #include "platform/db/write_group.h"
 
 namespace accounting {
@@ -42,9 +44,26 @@ account_code_parts split_account_code(const QString& moein, const QString& taf, 
     return p;
 }
 
-int account_code_width(db::connection& c, int company) {
-    const QVariant w = c.scalar(QStringLiteral("SELECT col_width FROM hasab_setup WHERE company = ?"), {company});
+namespace {
+
+std::pair<QString, db::binds> account_code_width_read(int company) {
+    return {QStringLiteral("SELECT col_width FROM hasab_setup WHERE company = ?"), {company}};
+}
+
+int account_code_width_of(const QVariant& w) {
     return w.isValid() && !w.isNull() ? w.toInt() : 3;
+}
+
+// The first value of `r`, or an invalid QVariant when it has no row.
+QVariant first_value(const db::row_set& r) {
+    return r.empty() ? QVariant() : r.value_at(0, 0);
+}
+
+}  // namespace
+
+int account_code_width(db::connection& c, int company) {
+    const auto [sql, values] = account_code_width_read(company);
+    return account_code_width_of(c.scalar(sql, values));
 }
 
 documents::voucher_number voucher_store::write(db::connection& c, const documents::voucher_request& r) {
@@ -55,15 +74,25 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
 
     // The numbers, under the numbering lock of the company's vouchers: the serial and the
     // tracking number count all the company's vouchers; the running number counts those of the date.
-    n.serial = db::next_serial(c, voucher_key(r.company, QStringLiteral("serial")));
+    // The lock (the same for both numbers), then what the numbers and the lines need, in one go.
+    const db::serial_key serial_key = voucher_key(r.company, QStringLiteral("serial"));
+    const db::serial_key paygir_key = voucher_key(r.company, QStringLiteral("paygir"));
+    std::vector<std::pair<QString, db::binds>> reads{db::last_serial_read(c, serial_key),
+                                                     db::last_serial_read(c, paygir_key),
+                                                     account_code_width_read(r.company)};
+    if (!r.date)
+        reads.push_back({QStringLiteral("SELECT MAX(%1) FROM hasab_sanad WHERE company = ?")
+                             .arg(d.quote(QStringLiteral("date"))),
+                         {r.company}});
+    const std::vector<db::row_set> read = db::lock_and_read(c, {serial_key}, reads);
+    n.serial = db::next_serial_of(read[0]);
     if (n.serial == 1 && r.first_serial && *r.first_serial > 0) n.serial = *r.first_serial;
-    n.paygir = db::next_serial(c, voucher_key(r.company, QStringLiteral("paygir")));
+    n.paygir = db::next_serial_of(read[1]);
+    const int width = account_code_width_of(first_value(read[2]));
     if (r.date) {
         n.date = *r.date;
     } else {
-        const QVariant latest = c.scalar(
-            QStringLiteral("SELECT MAX(%1) FROM hasab_sanad WHERE company = ?").arg(d.quote(QStringLiteral("date"))),
-            {r.company});
+        const QVariant latest = first_value(read[3]);
         n.date = latest.isValid() && !latest.isNull() ? latest.toString() : empty_date;
     }
     n.radif_date = c.scalar(QStringLiteral("SELECT COALESCE(MAX(radif_date), 0) FROM hasab_sanad "
@@ -73,7 +102,6 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
                        .toLongLong() +
                    1;
 
-    const int width = account_code_width(c, r.company);
     // The voucher's rows and its logs go to the server together.
     db::write_group rows(c);
     rows.add(QStringLiteral("INSERT INTO hasab_sanad (serial, %1, attach, station, final, final_final, no_sanad, "

@@ -13,6 +13,7 @@
 #include "library/lookup_stamp_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
+#include "platform/db/numbering_steps.h"
 #include "platform/db/row_batch.h"
 #include "platform/db/row_set.h"
 #include "platform/db/statement.h"
@@ -101,11 +102,14 @@ void move_items(db::write_group& g, int company, const std::vector<documents::sl
     }
 }
 
-}  // namespace
+// The company's setting that says what sheet numbers count.
+std::pair<QString, db::binds> sheet_mode_read(int company) {
+    return {QStringLiteral("SELECT barg FROM stock_setup WHERE company = ?"), {company}};
+}
 
-qint64 next_sheet_number(db::connection& c, int company, documents::slip_kind kind, const QString& in_out,
-                         const QString& stock) {
-    const QVariant m = c.scalar(QStringLiteral("SELECT barg FROM stock_setup WHERE company = ?"), {company});
+// The next sheet number under the setting `m` (the value sheet_mode_read gave).
+qint64 next_sheet_number_in_mode(db::connection& c, const QVariant& m, int company, documents::slip_kind kind,
+                                 const QString& in_out, const QString& stock) {
     const int mode = m.isValid() && !m.isNull() ? m.toInt() : 1;
     QString where;
     db::binds values{company};
@@ -135,6 +139,14 @@ qint64 next_sheet_number(db::connection& c, int company, documents::slip_kind ki
            1;
 }
 
+}  // namespace
+
+qint64 next_sheet_number(db::connection& c, int company, documents::slip_kind kind, const QString& in_out,
+                         const QString& stock) {
+    const auto [sql, values] = sheet_mode_read(company);
+    return next_sheet_number_in_mode(c, c.scalar(sql, values), company, kind, in_out, stock);
+}
+
 documents::slip_number stock_slip_store::write(db::connection& c, const documents::slip_request& r) {
     require_transaction(c);
     documents::slip_number n;
@@ -145,14 +157,20 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
 
     // The sheet numbers of some settings count the slips of both kinds, so every slip of the
     // company is numbered under the company's lock first, then its serial under its kind's.
-    db::serial_key key;
-    key.table = QStringLiteral("stock_book");
-    key.company = r.company;
-    db::lock_serials(c, key);
+    // Both locks, then the serial and the sheet numbers' setting, in one go.
+    db::serial_key all_slips;
+    all_slips.table = QStringLiteral("stock_book");
+    all_slips.company = r.company;
+    db::serial_key key = all_slips;
     key.kind_column = QStringLiteral("no_sanad");
     key.kind = kind;
-    n.serial = db::next_serial(c, key);
-    n.barg = r.barg ? *r.barg : next_sheet_number(c, r.company, r.kind, r.in_out, r.stock);
+    std::vector<std::pair<QString, db::binds>> reads{db::last_serial_read(c, key)};
+    if (!r.barg) reads.push_back(sheet_mode_read(r.company));
+    const std::vector<db::row_set> read = db::lock_and_read(c, {all_slips, key}, reads);
+    n.serial = db::next_serial_of(read[0]);
+    n.barg = r.barg ? *r.barg
+                    : next_sheet_number_in_mode(c, read[1].empty() ? QVariant() : read[1].value_at(0, 0), r.company,
+                                                r.kind, r.in_out, r.stock);
 
     // The slip's rows, its logs and the items' quantities go to the server together.
     db::write_group rows(c);

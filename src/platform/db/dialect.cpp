@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "platform/db/connection.h"
+#include "platform/db/numbering_steps.h"
 
 namespace db {
 
@@ -137,16 +138,10 @@ public:
     }
     void lock_numbering(connection& c, const std::vector<std::pair<QString, int>>& locks) const override {
         // Held until the caller's transaction ends; the number read after it is then final.
-        // Through scalar(), whose statement stays prepared: one round trip for the locks. The
-        // server works out a select list from left to right, so the locks come in their order.
-        QStringList calls;
-        binds values;
-        for (const auto& [key, company] : locks) {
-            calls << QStringLiteral("pg_advisory_xact_lock(hashtext(?), ?)");
-            values.push_back(key);
-            values.push_back(company);
-        }
-        if (!calls.isEmpty()) c.scalar(QStringLiteral("SELECT ") + calls.join(QStringLiteral(", ")), values);
+        // Through scalar(), whose statement stays prepared: one round trip for the locks.
+        if (locks.empty()) return;
+        const auto [sql, values] = advisory_lock_statement(locks);
+        c.scalar(sql, values);
     }
 };
 

@@ -6,6 +6,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/numbering_steps.h"
+#include "platform/db/row_set.h"
 
 namespace db {
 
@@ -58,14 +60,24 @@ void require_transaction(const connection& c) {
 // Takes the locks named by `locks` (lock key, company), in their order, each once per
 // transaction (a lock is held to its end: taking it again would only cost a round trip); those
 // not held yet in one round trip.
-void take_locks(connection& c, const std::vector<std::pair<QString, int>>& locks) {
-    require_transaction(c);
+// The locks of `locks` this transaction does not hold yet.
+std::vector<std::pair<QString, int>> not_held(const connection& c, const std::vector<std::pair<QString, int>>& locks) {
     std::vector<std::pair<QString, int>> wanted;
     for (const auto& [lock_key, company] : locks)
         if (!c.remembered(lock_memo(lock_key, company)).isValid()) wanted.emplace_back(lock_key, company);
+    return wanted;
+}
+
+void remember_held(connection& c, const std::vector<std::pair<QString, int>>& locks) {
+    for (const auto& [lock_key, company] : locks) c.remember(lock_memo(lock_key, company), true);
+}
+
+void take_locks(connection& c, const std::vector<std::pair<QString, int>>& locks) {
+    require_transaction(c);
+    const std::vector<std::pair<QString, int>> wanted = not_held(c, locks);
     if (wanted.empty()) return;
     c.sql().lock_numbering(c, wanted);
-    for (const auto& [lock_key, company] : wanted) c.remember(lock_memo(lock_key, company), true);
+    remember_held(c, wanted);
 }
 
 void take_lock(connection& c, const QString& lock_key, int company) {
@@ -81,6 +93,38 @@ QString renumbering_key(const QString& lock_key) {
 void lock_serials(connection& c, const serial_key& key) {
     const auto [lock_key, company] = lock_name(key);
     take_lock(c, lock_key, company);
+}
+
+std::pair<QString, binds> advisory_lock_statement(const std::vector<std::pair<QString, int>>& locks) {
+    // The server works out a select list from left to right, so the locks come in their order.
+    QStringList calls;
+    binds values;
+    for (const auto& [key, company] : locks) {
+        calls << QStringLiteral("pg_advisory_xact_lock(hashtext(?), ?)");
+        values.push_back(key);
+        values.push_back(company);
+    }
+    return {QStringLiteral("SELECT ") + calls.join(QStringLiteral(", ")), values};
+}
+
+std::vector<row_set> lock_and_read(connection& c, const std::vector<serial_key>& keys,
+                                   const std::vector<std::pair<QString, binds>>& reads) {
+    require_transaction(c);
+    std::vector<std::pair<QString, int>> locks;
+    for (const serial_key& key : keys) locks.push_back(lock_name(key));
+    const std::vector<std::pair<QString, int>> wanted = not_held(c, locks);
+    if (wanted.empty()) return c.query_all(reads);
+    if (c.kind() != backend::postgres) {
+        take_locks(c, wanted);
+        return c.query_all(reads);
+    }
+    // The lock statement runs first and the reads after it has the locks, in one round trip.
+    std::vector<std::pair<QString, binds>> all{advisory_lock_statement(wanted)};
+    all.insert(all.end(), reads.begin(), reads.end());
+    std::vector<row_set> got = c.query_all(all);
+    remember_held(c, wanted);
+    got.erase(got.begin());
+    return got;
 }
 
 bool holds_serials(const connection& c, const serial_key& key) {
@@ -116,8 +160,7 @@ void lock_renumbering_and_serials(connection& c, const serial_key& key) {
     take_locks(c, {{renumbering_key(lock_key), company}, {lock_key, company}});
 }
 
-qint64 next_serial(connection& c, const serial_key& key) {
-    lock_serials(c, key);
+std::pair<QString, binds> last_serial_read(const connection& c, const serial_key& key) {
     const dialect& d = c.sql();
     QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE 1 = 1")
                       .arg(d.quote(key.serial_column), d.quote(key.table));
@@ -133,7 +176,15 @@ qint64 next_serial(connection& c, const serial_key& key) {
         sql += QStringLiteral(" AND %1 = ?").arg(d.quote(key.record_column));
         values.push_back(key.record);
     }
-    return c.scalar(sql, values).toLongLong() + 1;
+    return {sql, values};
+}
+
+qint64 next_serial_of(const row_set& last) {
+    return (last.empty() ? QVariant() : last.value_at(0, 0)).toLongLong() + 1;
+}
+
+qint64 next_serial(connection& c, const serial_key& key) {
+    return next_serial_of(lock_and_read(c, {key}, {last_serial_read(c, key)}).front());
 }
 
 }  // namespace db

@@ -1,0 +1,34 @@
+#pragma once
+
+// The steps of next_serial (numbering.h) for a writer that numbers several things at once and
+// reads their numbers together with its own values: on PostgreSQL each step of its own is a round
+// trip to the server.
+
+#include <QString>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+#include "platform/db/numbering.h"
+
+namespace db {
+
+class row_set;
+
+// Takes the numbering locks of `keys` (in their order, those this transaction does not hold yet),
+// then runs `reads` once it has them, as connection::query_all runs them: one round trip on
+// PostgreSQL. Answers the rows of `reads`. Inside the caller's transaction.
+std::vector<row_set> lock_and_read(connection& c, const std::vector<serial_key>& keys,
+                                   const std::vector<std::pair<QString, std::vector<QVariant>>>& reads);
+
+// PostgreSQL: the statement taking the advisory locks of (lock key, company), in their order,
+// held to the end of the transaction.
+std::pair<QString, std::vector<QVariant>> advisory_lock_statement(const std::vector<std::pair<QString, int>>& locks);
+
+// What next_serial reads once it holds the lock: the statement reading the highest stored serial
+// of `key` (run it with connection::query_all beside the writer's other reads), and the next
+// serial from the rows it gave.
+std::pair<QString, std::vector<QVariant>> last_serial_read(const connection& c, const serial_key& key);
+qint64 next_serial_of(const row_set& last);
+
+}  // namespace db
