@@ -3,6 +3,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -208,7 +209,13 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     values.insert(values.end(), lines.values().begin(), lines.values().end());
     values.push_back(company);
     values.insert(values.end(), items.values().begin(), items.values().end());
-    return finish(c.query(sql, values), false);
+    // A year's lines: PostgreSQL scans, pairs and sums them on several cores, SQLite sorts them
+    // for the grouping on helper threads (item codes are unique: the order has no ties to shuffle).
+    const db::row_set raw = [&] {
+        db::parallel_read cores(c);
+        return c.query(sql, values);
+    }();
+    return finish(raw, false);
 }
 
 db::row_set run_profit_invoices(db::connection& c, int company, const profit_filters& f, profit_key key,
