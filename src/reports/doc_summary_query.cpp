@@ -101,12 +101,16 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
         return v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
     };
 
-    // Read in the table's order and put in serial order here: the database would sort whole
-    // rows of some thirty columns, the program sorts their serials.
+    // Read in the order of the summary index (kind, then date), which the database reads the
+    // rows from without a sort, and put in serial order here: the database would sort whole rows
+    // of some thirty columns, the program sorts their serials. The order asked for also makes
+    // PostgreSQL's planner take the index rather than read the whole table.
     std::vector<QVector<QVariant>> rows;
     {
         std::vector<QVector<QVariant>> read =
-            c.query(u"SELECT %1 FROM %2 s WHERE %3"_s.arg(select.join(u", "_s), q(u"sale_book"_s), where.where(d)),
+            c.query(u"SELECT %1 FROM %2 s WHERE %3 ORDER BY s.%4, s.%5"_s.arg(select.join(u", "_s), q(u"sale_book"_s),
+                                                                           where.where(d), q(u"no_sanad"_s),
+                                                                           q(u"date"_s)),
                     where.values())
                 .take_rows();
         std::vector<std::pair<qint64, int>> order;
