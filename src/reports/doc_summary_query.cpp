@@ -59,13 +59,12 @@ QString negated(const QString& text) {
     return text.startsWith(u'-') ? text.mid(1) : u"-"_s + text;
 }
 
-// The six amounts of summary rows added up, in the order of summary_totals; `at` gives the
-// rows' column of each.
+// The six amounts of summary rows added up, in the order of summary_totals; a row holds them
+// side by side from its column `first`.
 struct amount_sums {
     core::exact_total sums[6];
-    void add(const QVector<QVariant>& row, const int (&at)[6]) {
-        for (int k = 0; k < 6; ++k)
-            if (at[k] >= 0) sums[k].add(row[at[k]]);
+    void add(const QVector<QVariant>& row, int first) {
+        for (int k = 0; k < 6; ++k) sums[k].add(row[first + k]);
     }
     summary_totals totals(bool returns) const {
         QString out[6];
@@ -190,10 +189,8 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     const QVariant empty = QString();
     const person_row nobody{empty, empty, empty, empty, empty, empty};
     amount_sums sums;
-    const int amounts_at[6] = {first_amount, first_amount + 1, first_amount + 2,
-                               first_amount + 3, first_amount + 4, first_amount + 5};
     for (QVector<QVariant>& r : rows) {
-        sums.add(r, amounts_at);
+        sums.add(r, first_amount);
         const auto b = persons.constFind(code(r[person]));
         const person_row& buyer = b == persons.cend() ? nobody : *b;
         const auto a = persons.constFind(code(r[agent]));
