@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
 #include "platform/db/row_batch.h"
+#include "platform/db/write_group.h"
 
 namespace accounting {
 
@@ -72,19 +73,20 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
                        .toLongLong() +
                    1;
 
-    c.exec(QStringLiteral("INSERT INTO hasab_sanad (serial, %1, attach, station, final, final_final, no_sanad, "
-                          "company, person_save, person_ok, number_ataf, date_ataf, desc_ataf, paygir, radif_date, "
-                          "control_green, control_red, %2) "
-                          "VALUES (?, ?, ?, ?, '0', 0, ?, ?, ?, '', 0, ?, '', ?, ?, 0, 0, ?)")
-               .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("copy"))),
-           {n.serial, text(n.date), text(r.attach.trimmed()), text(r.station), r.no_sanad, r.company,
-            text(r.person_save), empty_date,
-            n.paygir, n.radif_date, r.copy});
-    if (r.log_action) log_document_action(c, r.person_save, r.company, n.serial, 1, QStringLiteral("انتقال"));
-
     const int width = account_code_width(c, r.company);
+    // The voucher's rows and its logs go to the server together.
+    db::write_group rows(c);
+    rows.add(QStringLiteral("INSERT INTO hasab_sanad (serial, %1, attach, station, final, final_final, no_sanad, "
+                            "company, person_save, person_ok, number_ataf, date_ataf, desc_ataf, paygir, radif_date, "
+                            "control_green, control_red, %2) "
+                            "VALUES (?, ?, ?, ?, '0', 0, ?, ?, ?, '', 0, ?, '', ?, ?, 0, 0, ?)")
+                 .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("copy"))),
+             {n.serial, text(n.date), text(r.attach.trimmed()), text(r.station), r.no_sanad, r.company,
+              text(r.person_save), empty_date, n.paygir, n.radif_date, r.copy});
+    if (r.log_action) log_document_action(rows, r.person_save, r.company, n.serial, 1, QStringLiteral("انتقال"));
+
     db::row_batch line(
-        c,
+        rows,
         QStringLiteral("INSERT INTO hasab_sanad_radif (serial, radif, number1, number2, number3, number4, number5, "
                        "number, center, projeh, %1, debit, credit, dollar, no_dollar, company, quantity, "
                        "quantity_change, dollar_change, kharid, sale, check_number, gharar, nagad, no_nagad, "
@@ -106,12 +108,13 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
     line.flush();
 
     if (r.usage_text) {
-        c.exec(QStringLiteral("INSERT INTO hasab_carbar_control (%1, serial, name, amal, attach, company) "
-                              "VALUES (?, ?, ?, ?, ?, ?)")
-                   .arg(d.quote(QStringLiteral("datetime"))),
-               {server_now_jalali(c), r.user_serial, text(r.person_save), QStringLiteral("دريافت"), r.usage_text(n),
-                r.company});
+        rows.add(QStringLiteral("INSERT INTO hasab_carbar_control (%1, serial, name, amal, attach, company) "
+                                "VALUES (?, ?, ?, ?, ?, ?)")
+                     .arg(d.quote(QStringLiteral("datetime"))),
+                 {server_now_jalali(c), r.user_serial, text(r.person_save), QStringLiteral("دريافت"), r.usage_text(n),
+                  r.company});
     }
+    rows.run();
     return n;
 }
 
