@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "accounting/person_accounts_query.h"
 #include "library/jalali_calendar.h"
@@ -87,10 +88,8 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
     reports::checked_dates(this, {date_});
     auto* label13 = new QLabel(u"تا تاريخ"_s, page);
     label13->setObjectName(u"Label13"_s);
-    with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
-    with_sanad_->setObjectName(u"with_sanad"_s);
-    new_year_ = new QCheckBox(u"با اسناد سال مالي "_s + QString::number(s.fiscal_year + 1), page);
-    new_year_->setObjectName(u"mnew_year"_s);
+    std::tie(with_sanad_, new_year_) =
+        add_document_boxes(u"با اسناد سال مالي "_s + QString::number(s.fiscal_year + 1));
     // The contract and project filters, offered when the program folder holds the marker file.
     auto* contract_panel = new QWidget(page);
     contract_panel->setObjectName(u"SSPanel4"_s);
@@ -120,7 +119,6 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
         top->addWidget(w);
     top->addStretch(1);
     g->addLayout(top, 0, 0, 1, -1);
-    for (QCheckBox* b : {with_sanad_, new_year_}) connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
 
     std::vector<widgets::grid_column> buyers = amount_columns();
     buyers.push_back(col(u"person_name"_s, u"نام خريدار"_s, 240));

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 
 #include "accounting/person_accounts_query.h"
 #include "accounting/receivables_query.h"
@@ -96,10 +97,8 @@ sale_hasab_debit::sale_hasab_debit(session_state& s, QWidget* parent)
     date1_->setObjectName(u"mdate1"_s);
     auto* label13 = new QLabel(u"تا تاريخ"_s, page);
     label13->setObjectName(u"Label13"_s);
-    with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
-    with_sanad_->setObjectName(u"with_sanad"_s);
-    new_year_ = new QCheckBox(u"با اسناد سال مالي "_s + QString::number(s.fiscal_year + 1), page);
-    new_year_->setObjectName(u"mnew_year"_s);
+    std::tie(with_sanad_, new_year_) =
+        add_document_boxes(u"با اسناد سال مالي "_s + QString::number(s.fiscal_year + 1));
     auto* sms = new QCheckBox(u"ارسال SMS ويژه"_s, page);
     sms->setObjectName(u"sms_vijeh"_s);
     auto* person = button(u"m_person"_s, u"اشخاص"_s);
@@ -194,7 +193,6 @@ sale_hasab_debit::sale_hasab_debit(session_state& s, QWidget* parent)
     for (auto* d : {date1_, date2_})
         check_date_on_leave(d, this);
     clear_button()->hide();
-    for (QCheckBox* b : {with_sanad_, new_year_}) connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(1); }); });
     connect(person1, &QPushButton::clicked, this, [this] { guarded(this, u"m_person1"_s, [this] { open_person(2); }); });
     connect(invoice, &QPushButton::clicked, this, [this] {

@@ -35,7 +35,7 @@ int letter_kind(const QString& no_dabir) {
 
 std::vector<QString> chk_kharid_sanad(db::connection& c, int company, const kharid_invoice& inv,
                                       const masterdata::base_data::kharid_settings& settings,
-                                      const kharid_check_context& context) {
+                                      const kharid_facts& facts, const kharid_check_context& context) {
     const db::dialect& d = c.sql();
     const sales::sale_invoice& h = inv.header;
     auto q = [&d](const char* name) { return d.quote(n(name)); };
@@ -64,11 +64,8 @@ std::vector<QString> chk_kharid_sanad(db::connection& c, int company, const khar
     if (h.stock_name.trimmed().isEmpty()) throw with_tail(texts::no_stock, n("stock_list"));
     if (h.in_out.trimmed().isEmpty()) throw with_tail(texts::no_nature, n("MIN_OUT"));
 
-    // The lines: the items of every line read at once.
-    QStringList parts;
-    for (const kharid_line& l : inv.lines)
-        if (!l.part.trimmed().isEmpty()) parts << l.part.trimmed();
-    const auto items = sales::find_items(c, company, parts);
+    // The lines, with their items as read once for the whole save.
+    const auto& items = facts.items;
     std::vector<QString> khadamat;
     for (const kharid_line& l : inv.lines) {
         if (l.part.trimmed().isEmpty()) continue;

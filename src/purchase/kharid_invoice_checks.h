@@ -12,6 +12,7 @@
 #include "masterdata/base_data/kharid_settings.h"
 #include "platform/core/money.h"
 #include "purchase/kharid_invoice_record.h"
+#include "purchase/kharid_invoice_rules.h"
 
 namespace db {
 class connection;
@@ -25,11 +26,12 @@ struct kharid_check_context {
 };
 
 // Runs the checks on the invoice as the screen holds it (blank grid rows included, each line
-// numbered by its grid position) and throws `refusal` at the first that fails. Answers, for each
-// line with an item in order, the item's service flag ("1" a service, "0" goods).
+// numbered by its grid position) and throws `refusal` at the first that fails; the lines' items
+// are looked up in `facts` (read_kharid_facts of the same invoice). Answers, for each line with
+// an item in order, the item's service flag ("1" a service, "0" goods).
 std::vector<QString> chk_kharid_sanad(db::connection& c, int company, const kharid_invoice& inv,
                                       const masterdata::base_data::kharid_settings& settings,
-                                      const kharid_check_context& context);
+                                      const kharid_facts& facts, const kharid_check_context& context);
 
 // The letter kind of a line's `no_dabir` ("وارده" 1, "صادره" 2, "داخلي" 3; 0 for any other text,
 // which no register row carries).

@@ -2,12 +2,10 @@
 
 #include <QHash>
 #include <QStringList>
-#include <initializer_list>
 
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
-#include "platform/db/statement.h"
 #include "purchase/kharid_invoice_texts.h"
 #include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_settings.h"
@@ -42,21 +40,6 @@ money share(money a, core::rate part, core::rate whole) {
                                       out))
         throw core::amount_overflow();
     return money::from_rials(out);
-}
-
-// The product of quantities rounded to hundredths, halves away from zero (the receipt's quantity
-// columns keep two decimals).
-core::quantity product_of(std::initializer_list<core::quantity> factors) {
-    __int128 num = 1;
-    __int128 den = 1;
-    for (const core::quantity& q : factors) {
-        num *= q.units();
-        den *= core::quantity::one;
-    }
-    qint64 hundredths = 0;
-    if (!core::detail::divide_rounded(num, den / 100, core::rounding::half_away, hundredths))
-        throw core::amount_overflow();
-    return core::quantity::from_units(hundredths * (core::quantity::one / 100));
 }
 
 }  // namespace
@@ -175,18 +158,17 @@ documents::voucher_request kharid_voucher_request(const kharid_invoice& inv,
 }
 
 sales::slip_item_facts read_receipt_item_facts(db::connection& c, const kharid_invoice& inv,
-                                               const masterdata::base_data::kharid_settings& settings) {
-    // The sales slip reads the same facts of its lines' items: hand it the items alone.
-    sales::sale_invoice items;
-    items.company = inv.header.company;
-    for (const kharid_line& l : inv.lines) {
-        sales::sale_invoice_line s;
-        s.part = l.part;
-        items.lines.push_back(s);
-    }
+                                               const masterdata::base_data::kharid_settings& settings,
+                                               const kharid_facts& facts) {
+    // The sales slip reads the same facts of its lines' items; which of them are goods the
+    // invoice's item facts say already.
+    QSet<QString> goods;
+    for (const kharid_line& l : inv.lines)
+        if (const sales::item_facts* item = facts.item(l.part.trimmed()); item && item->khadamat == 0)
+            goods.insert(l.part.trimmed());
     sales::sale_setup setup;
     setup.product = settings.product;
-    return sales::read_slip_item_facts(c, items, setup);
+    return sales::read_slip_item_facts(c, inv.header.company, std::move(goods), setup);
 }
 
 QString kharid_receipt_usage_text(qint64 receipt, qint64 invoice_serial) {
@@ -264,9 +246,9 @@ documents::slip_request kharid_receipt_request(const kharid_invoice& w, const st
             for (const sales::bill_row& comp : *bill) {
                 const auto sub = facts.second_level->find(comp.part);
                 if (sub != facts.second_level->end()) {
-                    for (const sales::bill_row& s : *sub) add(s.part, product_of({s.quantity, comp.quantity, q}));
+                    for (const sales::bill_row& s : *sub) add(s.part, sales::product_of({s.quantity, comp.quantity, q}));
                 } else {
-                    add(comp.part, product_of({comp.quantity, q}));
+                    add(comp.part, sales::product_of({comp.quantity, q}));
                 }
             }
         } else {
@@ -293,16 +275,45 @@ documents::slip_request kharid_receipt_request(const kharid_invoice& w, const st
 }
 
 void record_purchase_prices(db::connection& c, const documents::slip_request& receipt) {
-    if (receipt.lines.empty()) return;
+    // Each item once, with the fee of its last line and the highest of its fees: what writing the
+    // lines one after another leaves.
+    struct price {
+        QString part;
+        core::money last, highest;
+    };
+    std::vector<price> prices;
+    QHash<QString, std::size_t> at;
+    for (const documents::slip_line_request& l : receipt.lines) {
+        const auto found = at.constFind(l.part);
+        if (found == at.cend()) {
+            at.insert(l.part, prices.size());
+            prices.push_back({l.part, l.fee, l.fee});
+            continue;
+        }
+        price& p = prices[*found];
+        p.last = l.fee;
+        if (p.highest < l.fee) p.highest = l.fee;
+    }
+    if (prices.empty()) return;
     const db::dialect& d = c.sql();
     auto q = [&d](const char* name) { return d.quote(n(name)); };
-    db::statement price(c, QStringLiteral("UPDATE %1 SET %2 = ?, %3 = CASE WHEN %3 < ? THEN ? ELSE %3 END "
-                                          "WHERE %4 = ? AND %5 = ?")
-                               .arg(q("stock_part"), q("last_kharid"), q("max_kharid"), q("company"), q("number")));
-    for (const documents::slip_line_request& l : receipt.lines) {
-        const QVariant fee = l.fee.to_db();
-        price.exec({fee, fee, fee, receipt.company, l.part});
+    // Typed values, so that PostgreSQL can prepare the statement.
+    QStringList rows;
+    db::binds values;
+    for (const price& p : prices) {
+        rows << (rows.isEmpty() ? QStringLiteral("SELECT CAST(? AS VARCHAR(50)) AS number, CAST(? AS BIGINT) AS last_fee, "
+                                                 "CAST(? AS BIGINT) AS top_fee")
+                                : QStringLiteral("SELECT CAST(? AS VARCHAR(50)), CAST(? AS BIGINT), CAST(? AS BIGINT)"));
+        values.push_back(p.part);
+        values.push_back(p.last.to_db());
+        values.push_back(p.highest.to_db());
     }
+    values.push_back(receipt.company);
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = v.last_fee, %3 = CASE WHEN %1.%3 < v.top_fee THEN v.top_fee ELSE %1.%3 END "
+                          "FROM (%4) AS v WHERE %1.%5 = ? AND %1.%6 = v.number")
+               .arg(q("stock_part"), q("last_kharid"), q("max_kharid"), rows.join(QStringLiteral(" UNION ALL ")),
+                    q("company"), q("number")),
+           values);
 }
 
 }  // namespace purchase

@@ -47,10 +47,11 @@ documents::voucher_request kharid_voucher_request(const kharid_invoice& inv,
 QString kharid_voucher_line_text(const kharid_invoice& inv);
 QString kharid_voucher_usage_text(const documents::voucher_number& v, qint64 invoice_serial);
 
-// What the receipt reads of the items before the lock: their bills of materials (unless the
-// purchase setting `product` is 1).
+// What the receipt reads of the items before the lock: the bills of materials of the lines'
+// goods (items of `facts` with `khadamat` 0; unless the purchase setting `product` is 1).
 sales::slip_item_facts read_receipt_item_facts(db::connection& c, const kharid_invoice& inv,
-                                               const masterdata::base_data::kharid_settings& settings);
+                                               const masterdata::base_data::kharid_settings& settings,
+                                               const kharid_facts& facts);
 
 // The receipt request of the stored invoice: the goods lines (those whose service flag in
 // `khadamat`, one per line with an item, is "0"), numbered from 0, each received as its own item

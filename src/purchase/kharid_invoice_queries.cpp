@@ -72,6 +72,9 @@ static reports::report_filter search_conditions(int company, const kharid_search
          u"s.num_distribute"_s, u"s.date_distribute"_s, u"s.num_gomrok"_s, u"s.num_barnameh"_s, u"sr.part"_s,
          u"sr.quantity"_s,  u"sr.fee"_s,          u"sr.amount"_s,       u"sr.dollar"_s,      u"sr.center"_s,
          u"sr.projeh"_s,    u"sr.request_number"_s, u"sr.dish"_s,       u"sr.dish_serial"_s, u"sr.description"_s});
+    // SQLite keeps the widened line quantity, fee and currency amount as decimal text: their
+    // bounds compare them as numbers.
+    where.compare_as_numbers({u"sr.quantity"_s, u"sr.fee"_s, u"sr.dollar"_s});
     const bool negated = f.kinds.line_sign < 0;
     // A number is read strictly ("1,500" is 1500, text that is no number is refused) and, for the
     // line ranges, rounded to a whole number as the boxes show it. A return's lines are stored
@@ -216,7 +219,7 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
             .arg(q("serial"), q("date"), q("factor"), q("final"), person_name, stock_name, total, q("sale_book"),
                  q("company"))
             .arg(q("no_sanad"), kinds, text(u"s"_s, "attach"), person_sale_name, text(u"s"_s, "taxid")) +
-        u"AND EXISTS (%1sr.%2 %3 0) AND EXISTS (%1"_s.arg(lines_of, q("quantity"), sign) + where.where(d) +
+        u"AND EXISTS (%1CAST(sr.%2 AS NUMERIC) %3 0) AND EXISTS (%1"_s.arg(lines_of, q("quantity"), sign) + where.where(d) +
         u") ORDER BY s.%1"_s.arg(q("serial"));
     for (const QVariant& v : where.values()) values.push_back(v);
     return c.query(sql, values);
@@ -256,7 +259,7 @@ db::row_set search_kharid_return_lines(db::connection& c, int company, const kha
                                             q("part")),
                                    q("part"), q("date"), q("factor"), q("serial"), q("radif"), q("no_sanad")) +
         u"FROM %1 s JOIN %2 sr ON sr.%3 = s.%3 AND sr.%4 = s.%4 AND sr.%5 = s.%5 "
-        "WHERE s.%3 = ? AND s.%4 IN (%6) AND sr.%7 %8 0 AND "_s.arg(q("sale_book"), q("sale_book_radif"), q("company"),
+        "WHERE s.%3 = ? AND s.%4 IN (%6) AND CAST(sr.%7 AS NUMERIC) %8 0 AND "_s.arg(q("sale_book"), q("sale_book_radif"), q("company"),
                                                                  q("no_sanad"), q("serial"), kinds, q("quantity"),
                                                                  f.kinds.line_sign < 0 ? u"<"_s : u">"_s) +
         where.where(d) + u" ORDER BY s.%1, sr.%2"_s.arg(q("serial"), q("radif"));
@@ -380,7 +383,7 @@ db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, co
         u"SELECT sr.%1, TRIM(sr.%2) AS part, COALESCE((SELECT MAX(TRIM(t.%3)) FROM %4 t WHERE t.%5 = sr.%5 AND "
         "t.%6 = TRIM(sr.%2)), '') AS part_name, %7 AS quantity, sr.%8, %9 AS amount, sr.%16, sr.%17 FROM %10 sr "
         "WHERE sr.%5 = ? AND "
-        "sr.%12 = ? AND sr.%11 IN (%13) AND sr.%14 %15 0 ORDER BY sr.%1"_s
+        "sr.%12 = ? AND sr.%11 IN (%13) AND CAST(sr.%14 AS NUMERIC) %15 0 ORDER BY sr.%1"_s
             .arg(q("radif"), q("part"), q("name"), q("stock_part"), q("company"), q("number"), quantity, q("fee"),
                  amount)
             .arg(q("sale_book_radif"), q("no_sanad"), q("serial"), marks, q("quantity"), negated ? u"<"_s : u">"_s)

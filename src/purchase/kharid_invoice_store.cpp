@@ -130,19 +130,71 @@ std::optional<QString> date_of(db::connection& c, int company, qint64 serial) {
     return r.value_at(0, 0).toString();
 }
 
-// The warehouse settings the receipt follows; the defaults when the company has no row.
-sales::stock_setup stock_settings(db::connection& c, int company) {
-    sales::stock_setup s;
+// The warehouse settings the receipt follows (the defaults when the company has no row) and the
+// date of the company's last receipt (empty when there is none), read together.
+struct receipt_settings {
+    sales::stock_setup setup;
+    QString last_receipt_date;
+};
+
+receipt_settings stock_settings(db::connection& c, int company) {
+    receipt_settings s;
     const db::dialect& d = c.sql();
-    const db::row_set r = c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
+    const QString last_receipt = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = 1")
+                                     .arg(d.quote(n("date")), d.quote(n("stock_book")), d.quote(n("company")),
+                                          d.quote(n("no_sanad")));
+    const db::row_set r = c.query(QStringLiteral("SELECT %1, %2, %3, (%4) FROM %5 WHERE %6 = ?")
                                       .arg(d.quote(n("anbar_gardan")), d.quote(n("barg")), d.quote(n("control_date")),
-                                           d.quote(n("stock_setup")), d.quote(n("company"))),
-                                  {company});
-    if (r.empty()) return s;
-    s.anbar_gardan = r.value_at(0, 0).toLongLong();
-    s.barg = r.value_at(0, 1).toLongLong();
-    s.control_date = r.value_at(0, 2).toLongLong();
+                                           last_receipt, d.quote(n("stock_setup")), d.quote(n("company"))),
+                                  {company, company});
+    if (r.empty()) {
+        s.last_receipt_date = c.scalar(last_receipt, {company}).toString();
+        return s;
+    }
+    s.setup.anbar_gardan = r.value_at(0, 0).toLongLong();
+    s.setup.barg = r.value_at(0, 1).toLongLong();
+    s.setup.control_date = r.value_at(0, 2).toLongLong();
+    s.last_receipt_date = r.value_at(0, 3).toString();
     return s;
+}
+
+// What a new invoice with this serial needs of those before it: the date of the one just before
+// (when `previous_date`) and the first that is not final (when `first_open`), in one read.
+struct earlier_invoices {
+    std::optional<QString> previous_date;
+    std::optional<qint64> first_open;
+};
+
+earlier_invoices earlier_than(db::connection& c, int company, qint64 serial, bool previous_date, bool first_open) {
+    earlier_invoices out;
+    if (!previous_date && !first_open) return out;
+    const db::dialect& d = c.sql();
+    const QString scope = QStringLiteral("FROM %1 WHERE %2 = ? AND %3 = ?")
+                              .arg(d.quote(n("sale_book")), d.quote(n("company")), d.quote(n("no_sanad")));
+    const QString date = d.limit(QStringLiteral("SELECT %1 %2 AND %3 = ?").arg(d.quote(n("date")), scope, d.quote(n("serial"))), 1);
+    const QString open = d.limit(
+        QStringLiteral("SELECT %1 %2 AND %3 = 0 ORDER BY %1").arg(d.quote(n("serial")), scope, d.quote(n("final"))), 1);
+    db::binds b;
+    QStringList columns;
+    if (previous_date) {
+        columns << QStringLiteral("(") + date + QStringLiteral(")");
+        b.insert(b.end(), {company, kharid_invoice_kind, serial - 1});
+    }
+    if (first_open) {
+        columns << QStringLiteral("(") + open + QStringLiteral(")");
+        b.insert(b.end(), {company, kharid_invoice_kind});
+    }
+    const db::row_set r = c.query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), b);
+    int at = 0;
+    if (previous_date) {
+        const QVariant v = r.value_at(0, at++);
+        if (!v.isNull()) out.previous_date = v.toString();
+    }
+    if (first_open) {
+        const QVariant v = r.value_at(0, at);
+        if (!v.isNull()) out.first_open = v.toLongLong();
+    }
+    return out;
 }
 
 }  // namespace
@@ -448,7 +500,7 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
         }
         const kharid_facts facts = read_kharid_facts(c, company, screen);
         const std::vector<QString> khadamat =
-            chk_kharid_sanad(c, company, screen, settings, {request.new_invoice, request.sum_final});
+            chk_kharid_sanad(c, company, screen, settings, facts, {request.new_invoice, request.sum_final});
 
         bool is_new = request.new_invoice;
         for (;;) {
@@ -473,20 +525,17 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
             sales::stock_setup stock;
             sales::slip_item_facts receipt_facts;
             if (is_new && auto_final && settings.auto_rasead == 1) {
-                stock = stock_settings(c, company);
+                const receipt_settings read = stock_settings(c, company);
+                stock = read.setup;
                 if (stock.anbar_gardan == 1) {
                     out.notices << texts::stock_count_announced;
                 } else {
                     receipt_wanted = true;
                     if (stock.control_date == 1) {
-                        const QString last = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = 1")
-                                                          .arg(d.quote(n("date")), d.quote(n("stock_book")),
-                                                               d.quote(n("company")), d.quote(n("no_sanad"))),
-                                                      {company})
-                                                 .toString();
+                        const QString& last = read.last_receipt_date;
                         if (!last.isEmpty() && last > h.date) throw refusal(texts::date_before_last_receipt);
                     }
-                    if (ctx_.slips) receipt_facts = read_receipt_item_facts(c, screen, settings);
+                    if (ctx_.slips) receipt_facts = read_receipt_item_facts(c, screen, settings, facts);
                 }
             }
             const kharid_rates rates = invoice_rates(screen, facts);
@@ -512,31 +561,24 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
                 serial = request.loaded.serial;
             }
 
-            // Order of dates.
+            // Order of dates; a new invoice is stored final only while every earlier invoice is final.
+            bool stored_final = is_new && auto_final;
+            const earlier_invoices earlier =
+                is_new ? earlier_than(c, company, serial, settings.control_date == 1, stored_final) : earlier_invoices{};
             if (settings.control_date == 1) {
                 if (!is_new) {
                     if (const auto prev = date_of(c, company, serial - 1); prev && *prev > h.date)
                         throw refusal(texts::previous_date_later, n("MDATE"));
                     if (const auto next = date_of(c, company, serial + 1); next && *next < h.date)
                         throw refusal(texts::next_date_earlier, n("MDATE"));
-                } else if (const auto last = date_of(c, company, serial - 1); last && *last > h.date) {
+                } else if (const auto& last = earlier.previous_date; last && *last > h.date) {
                     throw refusal(texts::date_before_last_invoice, n("MDATE"));
                 }
             }
-            // A new invoice is stored final only while every earlier invoice is final.
-            bool stored_final = is_new && auto_final;
-            if (stored_final) {
-                const db::row_set open =
-                    c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = 0 ORDER BY %1")
-                                        .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
-                                             d.quote(n("no_sanad")), d.quote(n("final"))),
-                                    1),
-                            {company, kharid_invoice_kind});
-                if (!open.empty()) {
-                    out.notices << texts::purchase_serial + open.value_at(0, 0).toString() +
-                                       texts::not_final_no_auto_final;
-                    stored_final = false;
-                }
+            if (stored_final && earlier.first_open) {
+                out.notices << texts::purchase_serial + QString::number(*earlier.first_open) +
+                                   texts::not_final_no_auto_final;
+                stored_final = false;
             }
             h.serial = serial;
             kharid_invoice w = written_kharid_invoice(screen, stored_final, ctx_.user_name, rates);
@@ -546,6 +588,7 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
             // The voucher and the receipt of a new final invoice, inside this transaction.
             std::vector<std::pair<QString, QString>> audits;
             QStringList receipt_audits;
+            bool receipt_written = false;
             if (stored_final && !voucher_lines.empty() && ctx_.vouchers) {
                 const documents::voucher_number v =
                     ctx_.vouchers->write(c, kharid_voucher_request(w, voucher_lines, ctx_.user_name, ctx_.user_serial));
@@ -561,6 +604,7 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
                     const documents::slip_number s = ctx_.slips->write(c, r);
                     record_purchase_prices(c, r);
                     w.header.sanad_stock = s.serial;
+                    receipt_written = true;
                     receipt_audits << kharid_receipt_usage_text(s.serial, serial);
                 }
             }
@@ -593,7 +637,8 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
                 texts::audit_invoice + QString::number(serial) + texts::audit_and_number + h.factor.trimmed());
             for (const QString& t : receipt_audits) audits.emplace_back(texts::transfer, t);
             documents::write_document_audits(c, kind(), who, audits);
-            update_tables_status(c, n("stock_part"), company);
+            // A receipt written with the invoice stamped the item list already, in this transaction.
+            if (!receipt_written) update_tables_status(c, n("stock_part"), company);
 
             out.identity = documents::read_document_identity(c, kind(), company, serial);
             tx.commit();

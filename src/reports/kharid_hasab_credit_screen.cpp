@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "library/jalali_calendar.h"
 #include "library/print_layouts.h"
@@ -50,10 +51,7 @@ kharid_hasab_credit_screen::kharid_hasab_credit_screen(session_state& s, QWidget
     date_ = new widgets::jalali_date_edit(page);
     date_->setObjectName(u"mdate1"_s);
     checked_dates(this, {date_});
-    with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
-    with_sanad_->setObjectName(u"with_sanad"_s);
-    new_year_ = new QCheckBox(u"با اسناد سال آينده"_s, page);
-    new_year_->setObjectName(u"mnew_year"_s);
+    std::tie(with_sanad_, new_year_) = add_document_boxes();
     sms_ = new QCheckBox(u"ارسال SMS ويژه"_s, page);
     sms_->setObjectName(u"sms_vijeh"_s);
     auto* top = new QHBoxLayout;
@@ -63,7 +61,6 @@ kharid_hasab_credit_screen::kharid_hasab_credit_screen(session_state& s, QWidget
     for (QCheckBox* b : {with_sanad_, new_year_, sms_}) top->addWidget(b);
     top->addStretch();
     filter_grid()->addLayout(top, 0, 0, 1, 2);
-    for (QCheckBox* b : {with_sanad_, new_year_}) connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
     const QString a = u"###,###"_s;
     widgets::data_grid* g = add_grid(
         1, QString(),

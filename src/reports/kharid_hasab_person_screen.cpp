@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "library/jalali_calendar.h"
 #include "library/print_layouts.h"
@@ -65,10 +66,7 @@ kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget
     date_ = new widgets::jalali_date_edit(page);
     date_->setObjectName(u"mdate1"_s);
     checked_dates(this, {date_});
-    with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
-    with_sanad_->setObjectName(u"with_sanad"_s);
-    new_year_ = new QCheckBox(u"با اسناد سال آينده"_s, page);
-    new_year_->setObjectName(u"mnew_year"_s);
+    std::tie(with_sanad_, new_year_) = add_document_boxes();
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(u"تا تاريخ"_s, page));
     top->addWidget(date_);
@@ -77,8 +75,6 @@ kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget
     top->addWidget(new_year_);
     top->addStretch();
     g->addLayout(top, 0, 0, 1, 2);
-    // Ticking or unticking either box calculates at once.
-    for (QCheckBox* b : {with_sanad_, new_year_}) connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
 
     const QString a = u"###,###"_s;
     auto amounts = [&] {

@@ -100,7 +100,7 @@ db::row_set person_detail_lines(db::connection& c, int company, const person_det
         "sr.amount, sr.sum_takhfif_row, sr.sum_mandeh, TRIM(COALESCE(p.%1, '')) AS part_name, cn.center_name "
         "FROM sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND p.number = sr.part "
         "LEFT JOIN center cn ON cn.company = sr.company AND cn.center_code = sr.center "
-        "WHERE sr.company = ? AND sr.serial = ? AND sr.no_sanad IN (?, ?) AND sr.quantity %2 0 "
+        "WHERE sr.company = ? AND sr.serial = ? AND sr.no_sanad IN (?, ?) AND CAST(sr.quantity AS NUMERIC) %2 0 "
         "ORDER BY sr.radif"_s.arg(d.quote(u"name"_s), f.returns ? u"<"_s : u">"_s),
         {company, serial, invoice_kind(f.side), return_kind(f.side)});
     std::vector<QVector<QVariant>> rows;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -283,6 +284,16 @@ widgets::jalali_date_edit* report_frame::add_closing_date(const QString& label_n
     filter_grid_->addWidget(label, 0, 0);
     filter_grid_->addWidget(d, 0, 1, Qt::AlignLeading);
     return d;
+}
+
+std::pair<QCheckBox*, QCheckBox*> report_frame::add_document_boxes(const QString& next_year_caption) {
+    auto* with_sanad = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, filter_page_);
+    with_sanad->setObjectName(u"with_sanad"_s);
+    auto* new_year =
+        new QCheckBox(next_year_caption.isEmpty() ? u"با اسناد سال آينده"_s : next_year_caption, filter_page_);
+    new_year->setObjectName(u"mnew_year"_s);
+    for (QCheckBox* b : {with_sanad, new_year}) connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
+    return {with_sanad, new_year};
 }
 
 widgets::lookup_combo* report_frame::add_person_picker(int row, const QString& caption, QLineEdit*& code,

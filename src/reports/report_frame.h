@@ -9,6 +9,7 @@
 #include "platform/widgets/grid_column.h"
 #include "shell/toolbar_screen.h"
 
+class QCheckBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -132,6 +133,10 @@ protected:
     // The closing date `mdate1` captioned "تا تاريخ" (the caption named `label_name` when given) in
     // the first row of the filter grid; leaving it checks the date as checked_dates() does.
     widgets::jalali_date_edit* add_closing_date(const QString& label_name = {});
+    // The boxes "با اسناد دريافتني و پرداختني" (`with_sanad`) and the next year's documents
+    // (`mnew_year`, captioned `next_year_caption`, "با اسناد سال آينده" when empty) on the filter
+    // page, for the screen to place; ticking or unticking either calculates at once.
+    std::pair<QCheckBox*, QCheckBox*> add_document_boxes(const QString& next_year_caption = {});
     // The person picker `person_list` captioned `caption` at `row` of the filter grid, with the
     // chosen person's code in `mperson_code` beside it and the name in the hidden `mperson_name`.
     // The screen says how a typed name is checked.

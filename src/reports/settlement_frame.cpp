@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <tuple>
 
 #include "library/lookup_binding.h"
 #include "library/screen_guard.h"
@@ -63,17 +64,13 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
     order->addStretch();
     g->addWidget(new QLabel(u"سورت اطلاعات"_s, page), 3, 0);
     g->addLayout(order, 3, 1);
-    with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
-    with_sanad_->setObjectName(u"with_sanad"_s);
-    new_year_ = new QCheckBox(u"با اسناد سال آينده"_s, page);
-    new_year_->setObjectName(u"mnew_year"_s);
+    std::tie(with_sanad_, new_year_) = add_document_boxes();
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(with_sanad_);
     boxes->addWidget(new_year_);
     boxes->addStretch();
     g->addLayout(boxes, 4, 1);
     g->setColumnStretch(3, 1);
-    for (QCheckBox* b : {with_sanad_, new_year_}) connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
 
     widgets::data_grid* grid1 = add_grid(1, u"ليست فاكتورها"_s, d.columns);
     // The mark is 1 (settled) or 0; a double click turns it over.

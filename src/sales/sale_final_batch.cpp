@@ -613,8 +613,10 @@ bool sale_final_batch::unfinalise(unfinal_kind kind, final_range range, const QS
         }
         if (!listed.empty()) {
             db::binds e{ctx_.company, book_.invoice_kind, r.lo};
+            // SQLite keeps the widened line fee as decimal text, whose MAX is the text that sorts
+            // last ("900" above "1200"): the fees are compared as numbers.
             const db::row_set earlier = c.query(
-                QStringLiteral("SELECT TRIM(sr.part), MAX(sr.fee) FROM sale_book s JOIN sale_book_radif sr ON "
+                QStringLiteral("SELECT TRIM(sr.part), MAX(CAST(sr.fee AS NUMERIC)) FROM sale_book s JOIN sale_book_radif sr ON "
                                "sr.company = s.company AND sr.no_sanad = s.no_sanad AND sr.serial = s.serial WHERE "
                                "s.company = ? AND s.no_sanad = ? AND s.final = 1 AND COALESCE(s.final_final, 0) = 0 "
                                "AND s.%1 < ? GROUP BY TRIM(sr.part)")

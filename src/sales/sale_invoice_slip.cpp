@@ -74,14 +74,18 @@ slip_item_facts read_slip_item_facts(db::connection& c, const sale_invoice& inv,
     QStringList items;
     for (const sale_invoice_line& l : inv.lines)
         if (!l.part.trimmed().isEmpty()) items << l.part.trimmed();
+    return read_slip_item_facts(c, inv.company, stock_items(c, inv.company, items), setup);
+}
+
+slip_item_facts read_slip_item_facts(db::connection& c, int company, QSet<QString> in_stock, const sale_setup& setup) {
     slip_item_facts f;
-    f.in_stock = stock_items(c, inv.company, items);
+    f.in_stock = std::move(in_stock);
     if (setup.product != 1) {
-        bills first_level = bills_of(c, inv.company, QStringList(f.in_stock.begin(), f.in_stock.end()));
+        bills first_level = bills_of(c, company, QStringList(f.in_stock.begin(), f.in_stock.end()));
         QStringList parts;
         for (const auto& rows : first_level)
             for (const bill_row& m : rows) parts << m.part;
-        f.second_level = std::make_shared<const bills>(bills_of(c, inv.company, parts));
+        f.second_level = std::make_shared<const bills>(bills_of(c, company, parts));
         f.first_level = std::make_shared<const bills>(std::move(first_level));
     }
     return f;

@@ -43,6 +43,9 @@ struct slip_item_facts {
     std::shared_ptr<const bills> first_level, second_level;
 };
 slip_item_facts read_slip_item_facts(db::connection& c, const sale_invoice& invoice, const sale_setup& setup);
+// The same for a caller that knows already which of its items are held in stock: reads the bills
+// alone.
+slip_item_facts read_slip_item_facts(db::connection& c, int company, QSet<QString> in_stock, const sale_setup& setup);
 
 // The issue slip request of the stored invoice (its serial fixed, its number as the user typed it,
 // which the usage-log text shows). A line issues goods when its

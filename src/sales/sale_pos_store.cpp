@@ -219,10 +219,11 @@ pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask
         if (!out.became_new) factor = QString::number(serial);
     } else {
         if (!documents::identity_holds(c, kind, ctx_.company, request.loaded)) throw refusal(deleted_meanwhile);
-        // An invoice of the invoice screen keeps values the cash desk would lose on a rewrite.
+        // An invoice of the invoice screen keeps values the cash desk would lose on a rewrite. SQLite
+        // keeps the widened line quantity as decimal text ("1.00"): it is compared as a number.
         const db::row_set kept = c.query(
             u"SELECT (SELECT COUNT(*) FROM %1 h WHERE h.%3 = ? AND h.%4 = 1 AND h.%5 = ? AND (h.%6 <> 0 OR h.%7 <> 0)) "
-            "+ (SELECT COUNT(*) FROM %2 r WHERE r.%3 = ? AND r.%4 = 1 AND r.%5 = ? AND r.%8 <> 1) "_s.arg(
+            "+ (SELECT COUNT(*) FROM %2 r WHERE r.%3 = ? AND r.%4 = 1 AND r.%5 = ? AND CAST(r.%8 AS NUMERIC) <> 1) "_s.arg(
                 q("sale_book"), q("sale_book_radif"), q("company"), q("no_sanad"), q("serial"), q("hasab"),
                 q("sanad_stock"), q("quantity")) +
                 u"+ (SELECT COUNT(*) FROM %1 x WHERE x.%2 = ? AND x.%3 = 1 AND x.%4 = ?) "

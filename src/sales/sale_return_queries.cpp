@@ -41,7 +41,11 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
     using op = reports::report_filter::op;
     reports::report_filter where({u"s.serial"_s, u"s.factor"_s, u"s.date"_s, u"s.person"_s, u"s.stock"_s, u"s.center"_s,
                                   u"s.attach"_s, u"s.final"_s, u"s.batel"_s, u"s.no_sanad"_s, u"s.hasab"_s,
-                                  u"s.sanad_stock"_s, u"sr.part"_s, u"sr.description"_s, u"sr.dollar"_s});
+                                  u"s.sanad_stock"_s, u"sr.part"_s, u"sr.description"_s, u"sr.quantity"_s,
+                                  u"sr.amount"_s, u"sr.dollar"_s});
+    // SQLite keeps the widened line quantity and currency amount as decimal text: their bounds
+    // compare them as numbers.
+    where.compare_as_numbers({u"sr.quantity"_s, u"sr.dollar"_s});
     // Numbers are read strictly: "1,500" is 1500, text that is no number is refused.
     auto number = [&](const QString& text, const QString& column, op how, const QString& box, bool negated) {
         if (text.trimmed().isEmpty()) return;

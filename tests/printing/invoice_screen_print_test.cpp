@@ -23,6 +23,8 @@
 
 namespace {
 
+using test_db::edit_cell;
+
 class invoice_screen_print : public sales_test::sale_sanad_fixture {
 protected:
     QStringList more_tables() const override {
@@ -46,10 +48,10 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
     sales::sale_sanad screen(session);
     new_invoice(screen, QStringLiteral("100"));
     widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
-    type(lines, 0, "part", QStringLiteral("P1"));
-    type(lines, 0, "part_name", QStringLiteral("پيچ"));
-    type(lines, 0, "quantity", QStringLiteral("3"));
-    type(field<widgets::data_grid>(screen, "SSDBGrid3"), 0, "name", QStringLiteral("ارزش افزوده"));
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    edit_cell(field<widgets::data_grid>(screen, "SSDBGrid3"), 0, "name", QStringLiteral("ارزش افزوده"));
     screen.compute_totals();
     field<QPushButton>(screen, "m_update")->click();
     ASSERT_EQ(screen.shown_serial(), 1) << error_text();
@@ -121,9 +123,9 @@ TEST_P(invoice_screen_print, found_invoices_print_one_after_another_and_a_no_to_
     widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
     for (const char* factor : {"100", "101"}) {
         new_invoice(screen, QString::fromLatin1(factor));
-        type(lines, 0, "part", QStringLiteral("P1"));
-        type(lines, 0, "part_name", QStringLiteral("پيچ"));
-        type(lines, 0, "quantity", QStringLiteral("1"));
+        edit_cell(lines, 0, "part", QStringLiteral("P1"));
+        edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+        edit_cell(lines, 0, "quantity", QStringLiteral("1"));
         field<QPushButton>(screen, "m_update")->click();
     }
     ASSERT_EQ(screen.shown_serial(), 2) << error_text();

@@ -23,6 +23,9 @@ protected:
     void SetUp() override {
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The line table as a live database has it: SQLite keeps quantity, fee and currency
+        // amount as decimal text.
+        masterdata_test::create_upgraded_table(conn(), QStringLiteral("sale_book_radif"));
         kharid_test::prepare_company(conn());
         masterdata_test::create_tables(conn(), {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_bank")});
     }
@@ -209,6 +212,19 @@ TEST_P(kharid_lists_test, the_result_lists_hold_their_columns_and_the_return_lin
     EXPECT_THROW(purchase::search_kharid_return_lines(c, 1, f), refusal);
 }
 
+// A line of no quantity (stored as "0.00") neither lists its invoice nor shows among its lines.
+TEST_P(kharid_lists_test, lines_of_no_quantity_are_left_out) {
+    db::connection& c = conn();
+    for (int seed = 1; seed <= 2; ++seed) kharid_test::save_new(c, w, kharid_test::sample_invoice(seed));
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET quantity = '0.00' WHERE serial = 1 OR (serial = 2 AND radif = 1)"));
+    const db::row_set invoices = purchase::search_kharid_invoices(c, 1, {});
+    ASSERT_EQ(invoices.record_count(), 1);
+    EXPECT_EQ(invoices.value_at(0, QStringLiteral("serial")).toLongLong(), 2);
+    const db::row_set lines = purchase::found_kharid_lines(c, 1, 2);
+    ASSERT_EQ(lines.record_count(), 1);
+    EXPECT_EQ(lines.value_at(0, QStringLiteral("radif")).toInt(), 2);
+}
+
 // The totals under the return list: magnitudes, the average price "0" without quantity.
 TEST(kharid_found_totals, show_magnitudes_and_an_average_price) {
     struct total_case {
@@ -271,6 +287,11 @@ TEST_P(kharid_lists_test, each_search_filter_keeps_the_documents_worked_out_by_h
         {"quantity to rounds down", [](f_t& f) { f.quantity_to = QStringLiteral("1.4"); }, {1}, {}},
         {"quantity to of a return", [](f_t& f) { f.quantity_to = QStringLiteral("3"); }, {1, 2, 3}, {}},
         {"zero quantity", [](f_t& f) { f.quantity_to = QStringLiteral("0"); }, {}, {}},
+        // Bounds compare numbers, not texts: as text "2" and more sort after "10", "1000" before
+        // "200" and "50" before "6".
+        {"quantity to 10", [](f_t& f) { f.quantity_to = QStringLiteral("10"); }, {1, 2, 3}, {4}},
+        {"fee from 200", [](f_t& f) { f.fee_from = QStringLiteral("200"); }, {1, 2, 3}, {4}},
+        {"currency amount from 6", [](f_t& f) { f.dollar_from = QStringLiteral("6"); }, {3}, {4}},
         {"fee range with grouping", [](f_t& f) { f.fee_from = QStringLiteral("1,000"); f.fee_to = QStringLiteral("1000"); },
          {1, 2, 3}, {4}},
         {"amount from", [](f_t& f) { f.amount_from = QStringLiteral("2500"); }, {2, 3}, {4}},

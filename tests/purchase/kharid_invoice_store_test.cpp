@@ -127,6 +127,66 @@ TEST_P(kharid_store_test, a_new_invoice_is_stored_with_its_voucher_and_receipt) 
     EXPECT_EQ(count(conn(), QStringLiteral("hasab_carbar_control")), 1);
 }
 
+// The receipt and the purchase prices it records: an item on several lines keeps the fee of its
+// last line as `last_kharid` and rises `max_kharid` to its highest fee only (never lowers it); an
+// item with a bill of materials is received as its parts, each at the product line's fee; a
+// service records nothing.
+TEST_P(kharid_store_test, the_receipt_records_each_items_last_and_highest_purchase_price) {
+    masterdata_test::add_item(conn(), QStringLiteral("P"), QStringLiteral("محصول"));
+    conn().exec(QStringLiteral("INSERT INTO stock_product (product, part, quantity, radif, company) VALUES "
+                               "('P', 'B', 2, 1, 1)"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET max_kharid = 1500, last_kharid = 1 WHERE number = 'B'"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET max_kharid = 900, last_kharid = 1 WHERE number = 'S'"));
+    struct line_case {
+        const char* part;
+        int quantity, fee;
+    };
+    const line_case lines[] = {{"A", 1, 700}, {"P", 3, 1200}, {"A", 2, 1300}, {"S", 1, 2000}, {"A", 1, 1100}};
+    purchase::kharid_invoice inv = kharid_test::sample_invoice(1);
+    inv.lines.clear();
+    qint64 total = 0;
+    for (const line_case& c : lines) {
+        purchase::kharid_line l;
+        l.radif = int(inv.lines.size()) + 1;
+        l.part = QString::fromLatin1(c.part);
+        l.quantity = *core::quantity::from_whole(c.quantity);
+        l.fee = *core::quantity::from_whole(c.fee);
+        l.amount = core::money::from_rials(qint64(c.quantity) * c.fee);
+        total += l.amount.rials();
+        inv.lines.push_back(l);
+    }
+    inv.header.additions.clear();
+    inv.header.sum_amount = core::money::from_rials(total);
+    inv.header.sum_amount_f = inv.header.sum_amount;
+    const purchase::kharid_save_outcome out = save(inv);
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    ASSERT_NE(out.sanad_stock, 0);
+
+    const db::row_set r = conn().query(
+        QStringLiteral("SELECT part, CAST(i_quantity AS TEXT), fee FROM stock_book_radif ORDER BY radif, part"));
+    ASSERT_EQ(r.record_count(), 4);
+    const std::pair<const char*, int> received[] = {{"A", 700}, {"B", 1200}, {"A", 1300}, {"A", 1100}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(r.value_at(i, 0).toString(), QString::fromLatin1(received[i].first)) << i;
+        EXPECT_EQ(r.value_at(i, 2).toLongLong(), received[i].second) << i;
+    }
+    EXPECT_EQ(*core::quantity::from_db(r.value_at(1, 1)), *core::quantity::from_whole(6));  // 3 P of 2 B each
+
+    struct price_case {
+        const char* part;
+        qint64 last, highest;
+    };
+    const price_case prices[] = {{"A", 1100, 1300}, {"B", 1200, 1500}, {"P", 0, 0}, {"S", 1, 900}};
+    for (const price_case& c : prices) {
+        const db::row_set p = conn().query(
+            QStringLiteral("SELECT last_kharid, max_kharid FROM stock_part WHERE company = 1 AND number = ?"),
+            {QString::fromLatin1(c.part)});
+        ASSERT_EQ(p.record_count(), 1) << c.part;
+        EXPECT_EQ(p.value_at(0, 0).toLongLong(), c.last) << c.part;
+        EXPECT_EQ(p.value_at(0, 1).toLongLong(), c.highest) << c.part;
+    }
+}
+
 TEST_P(kharid_store_test, refusals_write_nothing) {
     save_new(1);
     struct refusal_case {
@@ -144,10 +204,15 @@ TEST_P(kharid_store_test, refusals_write_nothing) {
          "control_date = 1, auto_rasead = 0", date_before_last},
         {"a date before the last receipt", [](auto& i) { i.header.date = QStringLiteral("1403/05/19"); },
          "control_date = 0, auto_rasead = 1", receipt_date},
+        {"a date before the last receipt, by the warehouse settings row",
+         [](auto& i) { i.header.date = QStringLiteral("1403/05/19"); }, "control_date = 0, auto_rasead = 1",
+         receipt_date},
         {"a vendor without detail account", [](auto&) {}, nullptr, no_vendor_detail},
     };
     for (const refusal_case& c : cases) {
         if (c.setup) setting(c.setup);
+        if (QString::fromLatin1(c.what).contains(QLatin1String("settings row")))
+            conn().exec(QStringLiteral("INSERT INTO stock_setup (company, control_date, anbar_gardan) VALUES (1, 1, 0)"));
         if (QString::fromLatin1(c.what).contains(QLatin1String("detail")))
             conn().exec(QStringLiteral("UPDATE file_person SET hasab = '' WHERE serial = '2001'"));
         purchase::kharid_invoice inv = kharid_test::sample_invoice(2);
@@ -173,6 +238,33 @@ TEST_P(kharid_store_test, an_earlier_open_invoice_stops_automatic_finalising) {
     EXPECT_EQ(out.hasab, 0);
     EXPECT_EQ(out.sanad_stock, 0);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 1);
+}
+
+// The item list's stamp moves with every save: one that writes a receipt, one without, an edit.
+TEST_P(kharid_store_test, every_save_moves_the_item_list_stamp) {
+    auto stamp = [this] {
+        return value(QStringLiteral("SELECT CAST(date_time AS TEXT) FROM tables_status WHERE "
+                                    "lower(table_name) = 'stock_part' AND company = 1"))
+            .toString();
+    };
+    save_new(1);
+    QString last = stamp();
+    ASSERT_FALSE(last.isEmpty());
+    setting("auto_rasead = 0");
+    const purchase::kharid_save_outcome without_receipt = save(kharid_test::sample_invoice(2));
+    ASSERT_TRUE(without_receipt.saved());
+    EXPECT_EQ(without_receipt.sanad_stock, 0);
+    EXPECT_GT(stamp(), last) << "a save without receipt";
+    last = stamp();
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE serial = 1"));
+    const auto stored = store().load(1);
+    ASSERT_TRUE(stored);
+    purchase::kharid_invoice edited = stored->invoice;
+    edited.header.attach = QStringLiteral("ویرایش");
+    const purchase::kharid_save_outcome edit = save(edited, false, stored->identity);
+    ASSERT_TRUE(edit.saved()) << (edit.refused ? edit.refused->message().toStdString() : std::string());
+    EXPECT_NE(edit.sanad_stock, 0);
+    EXPECT_GT(stamp(), last) << "an edit of an invoice with its receipt";
 }
 
 TEST_P(kharid_store_test, an_edit_of_an_invoice_deleted_meanwhile_asks_and_saves_it_as_new) {

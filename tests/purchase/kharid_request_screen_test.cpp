@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "grid_typing.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -32,6 +33,8 @@
 #include "test_db.h"
 
 namespace {
+
+using test_db::type_cell;
 
 using test_db::wait_run;
 
@@ -75,11 +78,6 @@ protected:
         backend_test::TearDown();
     }
     static QComboBox* combo(QWidget& w, const char* name) { return w.findChild<QComboBox*>(QString::fromLatin1(name)); }
-    static void type(widgets::data_grid* g, int row, const char* column, const QString& text) {
-        while (g->row_count() <= row) g->add_row({});
-        g->set_text(row, QString::fromLatin1(column), text);
-        emit g->after_column_update(row, QString::fromLatin1(column));
-    }
     static QStringList texts_of(const report::report_document& d, const char* control) {
         QStringList out;
         for (const report::report_page& p : d.pages)
@@ -114,11 +112,11 @@ TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
               QStringLiteral("1403/05/02"));
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
     ASSERT_NE(lines, nullptr);
-    type(lines, 0, "part", QStringLiteral("P1"));
-    type(lines, 0, "quantity", QStringLiteral("2.346"));
+    type_cell(lines, 0, "part", QStringLiteral("P1"));
+    type_cell(lines, 0, "quantity", QStringLiteral("2.346"));
     EXPECT_EQ(lines->text(0, QStringLiteral("quantity")), QStringLiteral("2.35"));
-    type(lines, 2, "part", QStringLiteral("P2"));
-    type(lines, 2, "quantity", QStringLiteral("10"));
+    type_cell(lines, 2, "part", QStringLiteral("P2"));
+    type_cell(lines, 2, "quantity", QStringLiteral("10"));
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity"))->text(), QStringLiteral("12.35"));
     combo(screen, "person_list_vahead")->setCurrentText(QStringLiteral("رضايي"));
 
@@ -136,8 +134,8 @@ TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
     EXPECT_EQ(lines->row_count(), 3);
     EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("history"))->row_count(), 1);
 
-    type(lines, 1, "part", QStringLiteral("P2"));
-    type(lines, 1, "quantity", QStringLiteral("4"));
+    type_cell(lines, 1, "part", QStringLiteral("P2"));
+    type_cell(lines, 1, "quantity", QStringLiteral("4"));
     screen.button("m_update")->click();
     EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1")), 3);
     EXPECT_EQ(count("kharid_carbar_control", QStringLiteral("amal = 'بروزآوري' AND attach = ' درخواست خريد شماره 1'")),

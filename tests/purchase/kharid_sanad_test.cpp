@@ -23,6 +23,7 @@
 #include <QTabWidget>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "grid_typing.h"
 #include "kharid_fixture.h"
 #include "documents/document_writers.h"
 #include "library/scripted_prompts.h"
@@ -41,6 +42,8 @@
 using masterdata_test::count;
 
 namespace {
+
+using test_db::type_cell;
 
 const QString saved_notice = QStringLiteral(" در اطلاعات فاكتور خريد ذخيره شد ");
 
@@ -74,10 +77,6 @@ protected:
         ASSERT_GE(at, 0) << text.toStdString();
         p->set_position(at);
         emit p->chosen(at);
-    }
-    void type_cell(widgets::data_grid* g, int row, const char* column, const QString& text) {
-        g->set_text(row, QString::fromLatin1(column), text);
-        emit g->after_column_update(row, QString::fromLatin1(column));
     }
     kharid_test::writers w;
     session_state session;

@@ -78,6 +78,14 @@ void add_lines_of_twelve(db::connection& c) {
     line(c, 1, 1, 2, 3, QStringLiteral("P3"), 12, 80, 960);
 }
 
+void fill_upgraded_book(db::connection& c, void (*more)(db::connection&)) {
+    create_upgraded_line_table(c);
+    create_tables(c);
+    fill_book(c);
+    if (more) more(c);
+    add_lines_of_twelve(c);
+}
+
 void fill_purchases(db::connection& c) {
     header(c, 1, 1, 2, QStringLiteral("201"), QStringLiteral("1403/01/12"), 1, QStringLiteral("1002"), QStringLiteral("1"));
     line(c, 1, 1, 2, 1, QStringLiteral("P1"), 4, 900, 3600, 0, 324);

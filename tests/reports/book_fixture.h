@@ -28,6 +28,12 @@
 // Book of the whole year: 3 lines, quantity 6.5, amount 7600, fee 1169 (7600 / 6.5 = 1169.23),
 // discount 200. Per item: P1 5.5 / 5100 / 927 (927.27), P3 1 / 2500 / 2500.
 
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
 namespace db {
 class connection;
 }
@@ -46,5 +52,34 @@ void fill_purchases(db::connection& c);
 // A line of quantity 12 (two digits, which a text comparison sorts before 2) on sales invoice 2:
 // P3 12 x 250 = 3000, and, once the purchases are filled, on purchase invoice 1: P3 12 x 80 = 960.
 void add_lines_of_twelve(db::connection& c);
+// The book on the line table laid out as a live database has it, with the lines of twelve;
+// `more` adds what a book reads besides the sales invoices (the purchases, the serial table)
+// before those lines.
+void fill_upgraded_book(db::connection& c, void (*more)(db::connection&) = nullptr);
+
+// A bound typed in a book's search, and the lines and amount the book of 1403 then lists.
+template <class Filters>
+struct bound_case {
+    const char* name;
+    std::function<void(Filters&)> set;
+    int lines;
+    const char* amount;
+};
+
+// Runs `book` (the filters to a result with `lines` and `totals.amount`) over the year 1403 under
+// each case's bound.
+template <class Filters, class Book>
+void expect_bound_cases(std::initializer_list<bound_case<Filters>> cases, const Book& book) {
+    for (const bound_case<Filters>& c : cases) {
+        SCOPED_TRACE(c.name);
+        Filters f;
+        f.date_from = QStringLiteral("1403/01/01");
+        f.date_to = QStringLiteral("1403/12/29");
+        c.set(f);
+        const auto r = book(f);
+        EXPECT_EQ(r.lines.record_count(), c.lines);
+        EXPECT_EQ(r.totals.amount, QString::fromLatin1(c.amount));
+    }
+}
 
 }  // namespace book_test

@@ -103,37 +103,23 @@ class kharid_book_upgraded_test : public test_db::backend_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
-        book_test::create_upgraded_line_table(conn());
-        book_test::create_tables(conn());
-        book_test::fill_book(conn());
-        book_test::fill_purchases(conn());
-        book_test::add_lines_of_twelve(conn());
+        book_test::fill_upgraded_book(conn(), book_test::fill_purchases);
     }
 };
 
 TEST_P(kharid_book_upgraded_test, quantity_and_fee_bounds_compare_as_numbers) {
-    const struct {
-        const char* name;
-        std::function<void(kharid_book_filters&)> set;
-        int lines;
-        const char* amount;
-    } cases[] = {
-        {"no bound", [](kharid_book_filters&) {}, 4, "8560"},
-        {"quantity from 2 keeps 12", [](kharid_book_filters& f) { f.quantity_from = QStringLiteral("2"); }, 2, "4560"},
-        {"quantity to 5 leaves 12 out", [](kharid_book_filters& f) { f.quantity_to = QStringLiteral("5"); }, 3, "7600"},
-        {"fee from 1000 leaves 80 out", [](kharid_book_filters& f) { f.fee_from = QStringLiteral("1000"); }, 2, "4000"},
-        {"fee to 500 keeps only 80", [](kharid_book_filters& f) { f.fee_to = QStringLiteral("500"); }, 1, "960"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        kharid_book_filters f;
-        f.date_from = QStringLiteral("1403/01/01");
-        f.date_to = QStringLiteral("1403/12/29");
-        c.set(f);
-        const reports::kharid_book_result r = reports::run_kharid_book(conn(), 1, f);
-        EXPECT_EQ(r.lines.record_count(), c.lines);
-        EXPECT_EQ(r.totals.amount, QString::fromLatin1(c.amount));
-    }
+    book_test::expect_bound_cases<kharid_book_filters>(
+        {
+            {"no bound", [](kharid_book_filters&) {}, 4, "8560"},
+            {"quantity from 2 keeps 12", [](kharid_book_filters& f) { f.quantity_from = QStringLiteral("2"); }, 2,
+             "4560"},
+            {"quantity to 5 leaves 12 out", [](kharid_book_filters& f) { f.quantity_to = QStringLiteral("5"); }, 3,
+             "7600"},
+            {"fee from 1000 leaves 80 out", [](kharid_book_filters& f) { f.fee_from = QStringLiteral("1000"); }, 2,
+             "4000"},
+            {"fee to 500 keeps only 80", [](kharid_book_filters& f) { f.fee_to = QStringLiteral("500"); }, 1, "960"},
+        },
+        [this](const kharid_book_filters& f) { return reports::run_kharid_book(conn(), 1, f); });
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_book_upgraded_test);

@@ -34,6 +34,7 @@ void line(db::connection& c, qint64 serial, int kind, int radif, const QString& 
 }  // namespace
 
 void fill(db::connection& c) {
+    book_test::create_upgraded_line_table(c);
     masterdata_test::create_tables(c, {u"sale_book"_s, u"sale_book_radif"_s, u"file_person"_s, u"stock_part"_s,
                                        u"center"_s, u"sale_agent"_s, u"sale_sanad_add_menus"_s, u"sale_add_menus"_s});
     for (const char* p : {"P1", "P2", "P3"}) masterdata_test::add_item(c, QString::fromLatin1(p), u"كالا "_s + p);

@@ -15,7 +15,9 @@
 //   1 7  1403/02/10 1001 '1'  −300 / −300  P1 −1 −300 0 −300 (a return bearing invoice 1's serial)
 //   6 1  1403/05/01 1002 '1'   200 /  200  P3 2 200, after the period
 // Purchase documents: 10 2 1403/01/20 2001 5000 (P1 10 5000); 11 8 1403/02/20 2001 −1000 (P1 −2 −1000).
-// The period of the tests is 1403/01/01 to 1403/03/31.
+// The period of the tests is 1403/01/01 to 1403/03/31. The line table is laid out as a live
+// database has it (book_test::create_upgraded_line_table): SQLite keeps quantity, fee and
+// currency amount as decimal text there.
 
 namespace db {
 class connection;

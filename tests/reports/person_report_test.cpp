@@ -81,6 +81,9 @@ TEST_P(person_report_test, the_detail_totals_each_person_under_the_kind_cancel_a
 }
 
 TEST_P(person_report_test, the_detail_drills_down_to_documents_lines_and_additions) {
+    // A line of no quantity, written "0.00", is neither sold nor returned.
+    conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+                "VALUES (1, 1, 3, 'P3', '0.00', 0, 0, 1)"_s);
     const reports::person_detail_filters f = detail();
     EXPECT_EQ(table(reports::person_detail_documents(conn(), 1, f, u" 1001 "_s),
                     {u"serial"_s, u"no_sanad"_s, u"factor"_s, u"date"_s, u"sum_amount"_s, u"sum_amount_sayer"_s,

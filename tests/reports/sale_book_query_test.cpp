@@ -146,36 +146,23 @@ class sale_book_upgraded_test : public test_db::backend_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
-        book_test::create_upgraded_line_table(conn());
-        book_test::create_tables(conn());
-        book_test::fill_book(conn());
-        book_test::add_lines_of_twelve(conn());
+        book_test::fill_upgraded_book(conn());
     }
 };
 
 TEST_P(sale_book_upgraded_test, quantity_and_fee_bounds_compare_as_numbers) {
-    const struct {
-        const char* name;
-        std::function<void(sale_book_filters&)> set;
-        int lines;
-        const char* amount;
-    } cases[] = {
-        {"no bound, the zero-quantity line left out", [](sale_book_filters&) {}, 5, "14800"},
-        {"quantity from 2 keeps 12", [](sale_book_filters& f) { f.quantity_from = QStringLiteral("2"); }, 3, "8300"},
-        {"quantity to 5 leaves 12 out", [](sale_book_filters& f) { f.quantity_to = QStringLiteral("5"); }, 4, "11800"},
-        {"fee from 1000 leaves 250 out", [](sale_book_filters& f) { f.fee_from = QStringLiteral("1000"); }, 4, "11800"},
-        {"fee to 500 keeps only 250", [](sale_book_filters& f) { f.fee_to = QStringLiteral("500"); }, 1, "3000"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        sale_book_filters f;
-        f.date_from = QStringLiteral("1403/01/01");
-        f.date_to = QStringLiteral("1403/12/29");
-        c.set(f);
-        const reports::sale_book_result r = reports::run_sale_book(conn(), 1, f);
-        EXPECT_EQ(r.lines.record_count(), c.lines);
-        EXPECT_EQ(r.totals.amount, QString::fromLatin1(c.amount));
-    }
+    book_test::expect_bound_cases<sale_book_filters>(
+        {
+            {"no bound, the zero-quantity line left out", [](sale_book_filters&) {}, 5, "14800"},
+            {"quantity from 2 keeps 12", [](sale_book_filters& f) { f.quantity_from = QStringLiteral("2"); }, 3,
+             "8300"},
+            {"quantity to 5 leaves 12 out", [](sale_book_filters& f) { f.quantity_to = QStringLiteral("5"); }, 4,
+             "11800"},
+            {"fee from 1000 leaves 250 out", [](sale_book_filters& f) { f.fee_from = QStringLiteral("1000"); }, 4,
+             "11800"},
+            {"fee to 500 keeps only 250", [](sale_book_filters& f) { f.fee_to = QStringLiteral("500"); }, 1, "3000"},
+        },
+        [this](const sale_book_filters& f) { return reports::run_sale_book(conn(), 1, f); });
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_book_upgraded_test);

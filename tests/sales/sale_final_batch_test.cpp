@@ -28,6 +28,8 @@ protected:
     void SetUp() override {
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The line table as a live database has it: SQLite keeps quantity and fee as decimal text.
+        masterdata_test::create_upgraded_table(conn(), QStringLiteral("sale_book_radif"));
         proforma_test::prepare_company(conn());
         QStringList more;
         for (const char* t : {"sale_pas_barg", "pas_sanad_save"})
@@ -438,6 +440,17 @@ TEST_P(sale_final_batch_test, the_lock_and_taking_back_every_kind) {
     ASSERT_TRUE(batch().unfinalise(sales::unfinal_kind::requests, sales::final_range::by_serial, QString(),
                                    QStringLiteral("9"), yes()));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_request WHERE final = 0 AND person_ok = ''")).toLongLong(), 2);
+}
+
+TEST_P(sale_final_batch_test, taking_back_keeps_the_highest_earlier_price_as_a_number) {
+    insert_documents(1, 1, 3, [](qint64 s) { return day(s); }, true);
+    // As text, 900 would sort above 1200.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET fee = 1200 WHERE no_sanad = 1 AND serial = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET fee = 900 WHERE no_sanad = 1 AND serial = 2"));
+    ASSERT_TRUE(batch().unfinalise(sales::unfinal_kind::invoices, sales::final_range::by_serial, QStringLiteral("3"),
+                                   QStringLiteral("3"), yes()));
+    EXPECT_EQ(value(QStringLiteral("SELECT max_sale FROM stock_part WHERE number = 'P'")).toLongLong(), 1200);
+    EXPECT_EQ(value(QStringLiteral("SELECT last_sale FROM stock_part WHERE number = 'P'")).toLongLong(), 1000);
 }
 
 TEST_P(sale_final_batch_test, a_failing_batch_leaves_nothing) {

@@ -80,6 +80,8 @@ protected:
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         db::connection& c = conn();
+        // The line table as a live database has it: SQLite keeps the quantity as decimal text.
+        masterdata_test::create_upgraded_table(c, QStringLiteral("sale_book_radif"));
         sale_test::prepare_company(c);
         masterdata_test::create_tables(
             c, {QStringLiteral("sale_visitor"), QStringLiteral("projeh"), QStringLiteral("hasab_hasab")});
@@ -160,10 +162,12 @@ TEST_P(sale_pos_test, scanned_sales_are_stored_as_invoices_and_deleted_with_renu
     scan(lines, 0, QStringLiteral("6260002"));
     field<QPushButton>(screen, "SSCommand4")->click();
     ASSERT_EQ(screen.shown_serial(), 2) << said_text();
-    // Saving the sale shown again rewrites it under its serial.
+    // Saving the sale shown again rewrites it under its serial, a quantity stored as "1.00" being 1.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = '1.00' WHERE serial = 2"));
+    screen.show_serial(2);
     scan(lines, 1, QStringLiteral("6260001"));
     field<QPushButton>(screen, "m_update")->click();
-    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("serial = 2")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("serial = 2")), 2) << said_text();
     EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = 'بروزآوري'")), 1);
 
     // Deleting the first sale moves the second into its serial.

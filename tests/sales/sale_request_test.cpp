@@ -11,6 +11,7 @@
 
 #include "../documents/sale_request_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "grid_typing.h"
 #include "library/cartable_link.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -22,6 +23,8 @@
 using masterdata_test::count;
 
 namespace {
+
+using test_db::type_cell;
 
 const QString no_person = QStringLiteral(
     " نام درخواست كننده و يا واحد درخواست كننده بايد حتما وارد شود .... ثبت امكان پذير نيست  ");
@@ -48,12 +51,6 @@ protected:
         p->set_position(at);
         emit p->chosen(at);
     }
-    // Types a cell as a user does: the text, then the grid's after-update.
-    void type(widgets::data_grid* g, int row, const char* column, const QString& text) {
-        while (g->row_count() <= row) g->add_row({});
-        g->set_text(row, QString::fromLatin1(column), text);
-        emit g->after_column_update(row, QString::fromLatin1(column));
-    }
     session_state session;
     scripted_prompts said;
 };
@@ -64,31 +61,31 @@ TEST_P(sale_request_test, a_request_typed_saved_issued_reviewed_and_deleted) {
     screen.button("m_append")->click();
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_NE(lines, nullptr);
-    type(lines, 0, "part", QStringLiteral("P"));
-    type(lines, 0, "fee", QStringLiteral("1,250"));
-    type(lines, 0, "quantity", QStringLiteral("2.346"));
+    type_cell(lines, 0, "part", QStringLiteral("P"));
+    type_cell(lines, 0, "fee", QStringLiteral("1,250"));
+    type_cell(lines, 0, "quantity", QStringLiteral("2.346"));
     EXPECT_EQ(lines->text(0, QStringLiteral("quantity")), QStringLiteral("2.35"));
     EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("2938")) << "2937.5 to the even";
-    type(lines, 0, "takhfif", QStringLiteral("%10"));
+    type_cell(lines, 0, "takhfif", QStringLiteral("%10"));
     EXPECT_EQ(lines->text(0, QStringLiteral("takhfif")), QStringLiteral("294"));
-    type(lines, 2, "part", QStringLiteral("P"));
-    type(lines, 2, "amount", QStringLiteral("1000"));
-    type(lines, 2, "quantity", QStringLiteral("4"));
-    type(lines, 2, "amount", QStringLiteral("1000"));
+    type_cell(lines, 2, "part", QStringLiteral("P"));
+    type_cell(lines, 2, "amount", QStringLiteral("1000"));
+    type_cell(lines, 2, "quantity", QStringLiteral("4"));
+    type_cell(lines, 2, "amount", QStringLiteral("1000"));
     EXPECT_EQ(lines->text(2, QStringLiteral("fee")), QStringLiteral("250"));
     // A quantity on a line without a fee takes the item's price.
     conn().exec(QStringLiteral("UPDATE stock_part SET price = 700 WHERE number = 'P'"));
-    type(lines, 3, "part", QStringLiteral("P"));
-    type(lines, 3, "quantity", QStringLiteral("2"));
+    type_cell(lines, 3, "part", QStringLiteral("P"));
+    type_cell(lines, 3, "quantity", QStringLiteral("2"));
     EXPECT_EQ(lines->text(3, QStringLiteral("fee")), QStringLiteral("700"));
     EXPECT_EQ(lines->text(3, QStringLiteral("amount")), QStringLiteral("1400"));
     // Cartons of an item with a factor give the quantity, the amount following; without one nothing changes.
     conn().exec(QStringLiteral("UPDATE stock_part SET zarib1 = 12 WHERE number = 'P'"));
-    type(lines, 3, "carton", QStringLiteral("2"));
+    type_cell(lines, 3, "carton", QStringLiteral("2"));
     EXPECT_EQ(lines->text(3, QStringLiteral("quantity")), QStringLiteral("24"));
     EXPECT_EQ(lines->text(3, QStringLiteral("amount")), QStringLiteral("16800"));
     conn().exec(QStringLiteral("UPDATE stock_part SET zarib1 = 0 WHERE number = 'P'"));
-    type(lines, 3, "carton", QStringLiteral("3"));
+    type_cell(lines, 3, "carton", QStringLiteral("3"));
     EXPECT_EQ(lines->text(3, QStringLiteral("quantity")), QStringLiteral("24"));
     for (const char* c : {"part", "quantity", "carton", "fee", "amount"})
         lines->set_text(3, QString::fromLatin1(c), QString());  // the line emptied again
@@ -190,11 +187,11 @@ TEST_P(sale_request_test, line_buttons_propose_fees_insert_and_delete) {
     screen.button("m_append")->click();
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_NE(lines, nullptr);
-    type(lines, 0, "part", QStringLiteral("P"));
-    type(lines, 0, "quantity", QStringLiteral("1.5"));
-    type(lines, 1, "part", QStringLiteral("P"));
-    type(lines, 1, "fee", QStringLiteral("900"));
-    type(lines, 1, "quantity", QStringLiteral("2"));
+    type_cell(lines, 0, "part", QStringLiteral("P"));
+    type_cell(lines, 0, "quantity", QStringLiteral("1.5"));
+    type_cell(lines, 1, "part", QStringLiteral("P"));
+    type_cell(lines, 1, "fee", QStringLiteral("900"));
+    type_cell(lines, 1, "quantity", QStringLiteral("2"));
     conn().exec(QStringLiteral("UPDATE stock_part SET price = 701 WHERE number = 'P'"));
     lines->set_text(0, QStringLiteral("fee"), QString());
     // Answered no: nothing changes; yes: only the line without a fee takes the price, its

@@ -1,15 +1,19 @@
 // The return store on SQLite and PostgreSQL beyond the document contract (which covers numbering
 // under concurrent saves, a failing save and renumbering): what the stored rows hold and read back
 // as, the checks before saving in their order, the refusals of changes to linked returns, the
-// question about a return deleted meanwhile, the delete guards, and copying an invoice's lines.
+// question about a return deleted meanwhile, the delete guards, copying an invoice's lines, and the
+// search's line bounds.
 
 #include "sales/sale_return_store.h"
+
+#include <functional>
 
 #include "../documents/sale_invoice_fixture.h"
 #include "../documents/sale_return_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
 #include "sales/sale_invoice_checks.h"
+#include "sales/sale_return_queries.h"
 #include "sales/sale_return_side.h"
 #include "test_db.h"
 
@@ -44,6 +48,9 @@ protected:
     void SetUp() override {
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The line table as a live database has it: SQLite keeps quantity, fee and currency
+        // amount as decimal text.
+        masterdata_test::create_upgraded_table(conn(), QStringLiteral("sale_book_radif"));
         return_test::prepare_company(conn());
     }
     sales::sale_return_store store(bool no_linked_changes = false) {
@@ -347,6 +354,55 @@ TEST_P(sale_return_store_test, review_write_backs_land_on_the_return_shown) {
     EXPECT_EQ(text("SELECT pos FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("1"));
     EXPECT_THROW(sales::write_return_pos_nasab(conn(), 1, shown, false, true), refusal) << "the stamp moved";
     EXPECT_EQ(text("SELECT nasab FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("0"));
+}
+
+// The search tab's line bounds name returned magnitudes (the lines are stored negated) and compare
+// numbers: as text "-12.00" and "-250.0000" would sort above "-10" and "-200".
+TEST_P(sale_return_store_test, the_search_bounds_keep_the_lines_worked_out_by_hand) {
+    for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(save_new(seed), seed);
+    // Returned lines (serial.line quantity amount currency): 1.1 1 1000; 1.2 2 2000; 2.1 2 2000 250;
+    // 2.2 3 3000; 3.1 3 3000 30; 3.2 12 4000.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = '-12.00' WHERE no_sanad = 7 AND serial = 3 "
+                               "AND radif = 2"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET dollar = '-250.0000' WHERE no_sanad = 7 AND serial = 2 "
+                               "AND radif = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET dollar = '-30.0000' WHERE no_sanad = 7 AND serial = 3 "
+                               "AND radif = 1"));
+    using filters = sales::return_search_filters;
+    struct search_case {
+        const char* what;
+        std::function<void(filters&)> set;
+        const char* lines;
+    };
+    const search_case cases[] = {
+        {"nothing", [](filters&) {}, "1.1 1.2 2.1 2.2 3.1 3.2"},
+        {"quantity from 10", [](filters& f) { f.quantity_from = QStringLiteral("10"); }, "3.2"},
+        {"quantity up to 2", [](filters& f) { f.quantity_to = QStringLiteral("2"); }, "1.1 1.2 2.1"},
+        {"quantity 2 to 3",
+         [](filters& f) {
+             f.quantity_from = QStringLiteral("2");
+             f.quantity_to = QStringLiteral("3");
+         },
+         "1.2 2.1 2.2 3.1"},
+        {"amount from 3,000", [](filters& f) { f.amount_from = QStringLiteral("3,000"); }, "2.2 3.1 3.2"},
+        {"currency amount from 200", [](filters& f) { f.dollar_from = QStringLiteral("200"); }, "2.1"},
+        {"currency amount 20 to 100",
+         [](filters& f) {
+             f.dollar_from = QStringLiteral("20");
+             f.dollar_to = QStringLiteral("100");
+         },
+         "3.1"},
+    };
+    for (const search_case& k : cases) {
+        filters f;
+        k.set(f);
+        const db::row_set found = sales::search_returns(conn(), 1, f);
+        QStringList lines;
+        for (int i = 0; i < found.record_count(); ++i)
+            lines << found.value_at(i, QStringLiteral("serial")).toString() + QLatin1Char('.') +
+                         found.value_at(i, QStringLiteral("radif")).toString();
+        EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(), k.lines) << k.what;
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_return_store_test);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "grid_typing.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -77,12 +78,6 @@ protected:
         ASSERT_GE(at, 0) << box;
         c->set_position(at);
         emit c->chosen(at);
-    }
-    // Types into a cell as a clerk does: the cell's change runs the grid's rules.
-    void type(widgets::data_grid* g, int row, const char* column, const QString& text) {
-        while (g->row_count() <= row) g->add_row(QStringList(g->column_count(), QString()));
-        const QModelIndex at = g->model()->index(row, g->column_index(QString::fromLatin1(column)));
-        g->model()->setData(at, text, Qt::EditRole);
     }
     void new_invoice(sales::sale_sanad& s, const QString& factor) {
         field<QPushButton>(s, "m_append")->click();

@@ -11,6 +11,7 @@
 
 #include "../documents/sale_proforma_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "grid_typing.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -24,6 +25,7 @@
 #include "test_db.h"
 
 using masterdata_test::count;
+using test_db::edit_cell;
 
 namespace {
 
@@ -45,11 +47,6 @@ protected:
         session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
     }
     QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
-    void type(widgets::data_grid* g, int row, const char* column, const QString& text) {
-        while (g->row_count() <= row) g->add_row(QStringList(g->column_count(), QString()));
-        const QModelIndex at = g->model()->index(row, g->column_index(QString::fromLatin1(column)));
-        g->model()->setData(at, text, Qt::EditRole);
-    }
     void choose(QWidget& w, const char* list, const QString& text) {
         auto* p = w.findChild<widgets::lookup_combo*>(QString::fromLatin1(list));
         ASSERT_NE(p, nullptr);
@@ -177,9 +174,9 @@ TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
     date->set_date_text(QStringLiteral("1403/05/20"));
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_NE(lines, nullptr);
-    type(lines, 0, "part", QStringLiteral("P"));
-    type(lines, 0, "quantity", QStringLiteral("3"));
-    type(lines, 0, "fee", QStringLiteral("1000"));
+    edit_cell(lines, 0, "part", QStringLiteral("P"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    edit_cell(lines, 0, "fee", QStringLiteral("1000"));
     EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("3000"));
     box(screen, "mplace_pish")->setText(QStringLiteral("انبار"));
 
@@ -247,16 +244,16 @@ TEST_P(sale_sanad_pish_test, the_tax_row_and_a_lump_discount_reach_the_totals_th
     choose(screen, "person_list", QStringLiteral("نمونه خريدار"));
     EXPECT_EQ(box(screen, "mperson_code")->text(), QStringLiteral("1001"));
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
-    type(lines, 0, "part", QStringLiteral("P"));
-    type(lines, 0, "quantity", QStringLiteral("2"));
-    type(lines, 0, "fee", QStringLiteral("1000"));
-    type(lines, 1, "part", QStringLiteral("P"));
-    type(lines, 1, "quantity", QStringLiteral("1"));
-    type(lines, 1, "fee", QStringLiteral("3000"));
+    edit_cell(lines, 0, "part", QStringLiteral("P"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("2"));
+    edit_cell(lines, 0, "fee", QStringLiteral("1000"));
+    edit_cell(lines, 1, "part", QStringLiteral("P"));
+    edit_cell(lines, 1, "quantity", QStringLiteral("1"));
+    edit_cell(lines, 1, "fee", QStringLiteral("3000"));
     // The value-added tax chosen in the additions grid is worked out on the taxed lines.
     auto* additions = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
     ASSERT_NE(additions, nullptr);
-    type(additions, 0, "name", QStringLiteral("ارزش افزوده"));
+    edit_cell(additions, 0, "name", QStringLiteral("ارزش افزوده"));
     EXPECT_EQ(additions->text(0, QStringLiteral("arzesh")), QStringLiteral("1"))
         << said.errors.join(' ').toStdString();
     screen.compute_totals();

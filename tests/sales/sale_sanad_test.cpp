@@ -19,6 +19,7 @@
 #include "test_db.h"
 
 using masterdata_test::count;
+using test_db::edit_cell;
 
 namespace {
 
@@ -37,19 +38,19 @@ TEST_P(sale_sanad_test, one_invoice_goes_through_the_screen) {
     // A new invoice: buyer, agent, warehouse, centre and two lines; prices come from the items.
     new_invoice(screen, QStringLiteral("100"));
     widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
-    type(lines, 0, "part", QStringLiteral("P1"));
-    type(lines, 0, "part_name", QStringLiteral("پيچ"));
-    type(lines, 0, "quantity", QStringLiteral("3"));
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
     ASSERT_TRUE(said.errors.isEmpty()) << error_text();
     EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QStringLiteral("1000"));
     EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("3000"));
-    type(lines, 1, "part", QStringLiteral("P2"));
-    type(lines, 1, "part_name", QStringLiteral("مهره"));
-    type(lines, 1, "quantity", QStringLiteral("4"));
-    type(lines, 1, "takhfif", QStringLiteral("10%"));
+    edit_cell(lines, 1, "part", QStringLiteral("P2"));
+    edit_cell(lines, 1, "part_name", QStringLiteral("مهره"));
+    edit_cell(lines, 1, "quantity", QStringLiteral("4"));
+    edit_cell(lines, 1, "takhfif", QStringLiteral("10%"));
     EXPECT_EQ(lines->text(1, QStringLiteral("takhfif")), QStringLiteral("100"));
     // The tax row of the additions grid, chosen by its name.
-    type(field<widgets::data_grid>(screen, "SSDBGrid3"), 0, "name", QStringLiteral("ارزش افزوده"));
+    edit_cell(field<widgets::data_grid>(screen, "SSDBGrid3"), 0, "name", QStringLiteral("ارزش افزوده"));
     screen.compute_totals();
     EXPECT_EQ(total(screen, "sum_amount"), QStringLiteral("4,000"));
     EXPECT_EQ(total(screen, "sum_takhfif"), QStringLiteral("100"));
@@ -81,9 +82,9 @@ TEST_P(sale_sanad_test, one_invoice_goes_through_the_screen) {
     EXPECT_EQ(screen.shown_serial(), 1);
     EXPECT_EQ(lines->row_count(), 2);
     new_invoice(screen, QStringLiteral("101"));
-    type(lines, 0, "part", QStringLiteral("P2"));
-    type(lines, 0, "part_name", QStringLiteral("مهره"));
-    type(lines, 0, "quantity", QStringLiteral("2"));
+    edit_cell(lines, 0, "part", QStringLiteral("P2"));
+    edit_cell(lines, 0, "part_name", QStringLiteral("مهره"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("2"));
     field<QPushButton>(screen, "m_update")->click();
     EXPECT_EQ(screen.shown_serial(), 2);
     field<QPushButton>(screen, "m_first")->click();
@@ -124,7 +125,7 @@ TEST_P(sale_sanad_test, bad_input_is_refused_with_the_system_texts_and_edits_are
     conn().exec(QStringLiteral("INSERT INTO file_person_part (serial, part, fee, attach, company) VALUES "
                                "('1001', 'P1', 900, '', 1)"));
     widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
-    type(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
     lines->set_current(0, QStringLiteral("part"));
     auto* sellers = field<widgets::lookup_combo>(screen, "part_list_person");
     emit sellers->opened();
@@ -145,10 +146,10 @@ TEST_P(sale_sanad_test, a_discount_of_the_whole_invoice_is_spread_over_its_lines
     sales::sale_sanad screen(session);
     new_invoice(screen, QStringLiteral("9"));
     widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
-    type(lines, 0, "part", QStringLiteral("P1"));
-    type(lines, 0, "quantity", QStringLiteral("3"));
-    type(lines, 1, "part", QStringLiteral("P2"));
-    type(lines, 1, "quantity", QStringLiteral("4"));
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    edit_cell(lines, 1, "part", QStringLiteral("P2"));
+    edit_cell(lines, 1, "quantity", QStringLiteral("4"));
     // The header of the discount column opens the frame; leaving its amount box asks and spreads.
     emit lines->header_clicked(QStringLiteral("takhfif"));
     field(screen, "takhfif_money")->setText(QStringLiteral("400"));
@@ -168,17 +169,17 @@ TEST_P(sale_sanad_test, search_copy_lines_taxpayer_data_and_marks) {
     sales::sale_sanad screen(session);
     widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
     new_invoice(screen, QStringLiteral("100"));
-    type(lines, 0, "part", QStringLiteral("P1"));
-    type(lines, 0, "part_name", QStringLiteral("پيچ"));
-    type(lines, 0, "quantity", QStringLiteral("3"));
-    type(lines, 1, "part", QStringLiteral("P2"));
-    type(lines, 1, "part_name", QStringLiteral("مهره"));
-    type(lines, 1, "quantity", QStringLiteral("4"));
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    edit_cell(lines, 1, "part", QStringLiteral("P2"));
+    edit_cell(lines, 1, "part_name", QStringLiteral("مهره"));
+    edit_cell(lines, 1, "quantity", QStringLiteral("4"));
     field<QPushButton>(screen, "m_update")->click();
     new_invoice(screen, QStringLiteral("101"));
-    type(lines, 0, "part", QStringLiteral("P2"));
-    type(lines, 0, "part_name", QStringLiteral("مهره"));
-    type(lines, 0, "quantity", QStringLiteral("2"));
+    edit_cell(lines, 0, "part", QStringLiteral("P2"));
+    edit_cell(lines, 0, "part_name", QStringLiteral("مهره"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("2"));
     field<QPushButton>(screen, "m_update")->click();
     ASSERT_EQ(screen.shown_serial(), 2) << error_text() << said.messages.join(QStringLiteral(" | ")).toStdString();
 

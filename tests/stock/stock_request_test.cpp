@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "grid_typing.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -24,6 +25,8 @@
 #include "test_db.h"
 
 namespace {
+
+using test_db::type_cell;
 
 class stock_request_test : public test_db::backend_test {
 protected:
@@ -56,11 +59,6 @@ protected:
     }
     static QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
     static QComboBox* combo(QWidget& w, const char* name) { return w.findChild<QComboBox*>(QString::fromLatin1(name)); }
-    static void type(widgets::data_grid* g, int row, const char* column, const QString& text) {
-        while (g->row_count() <= row) g->add_row({});
-        g->set_text(row, QString::fromLatin1(column), text);
-        emit g->after_column_update(row, QString::fromLatin1(column));
-    }
     qint64 count(const char* table, const QString& where) {
         return masterdata_test::count(conn(), QString::fromLatin1(table), where);
     }
@@ -82,11 +80,11 @@ TEST_P(stock_request_test, a_request_typed_saved_changed_found_and_deleted) {
               QStringLiteral("1403/05/02"));
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
     ASSERT_NE(lines, nullptr);
-    type(lines, 0, "part", QStringLiteral("P1"));
-    type(lines, 0, "quantity", QStringLiteral("2.346"));
+    type_cell(lines, 0, "part", QStringLiteral("P1"));
+    type_cell(lines, 0, "quantity", QStringLiteral("2.346"));
     EXPECT_EQ(lines->text(0, QStringLiteral("quantity")), QStringLiteral("2.35"));
-    type(lines, 2, "part", QStringLiteral("P2"));
-    type(lines, 2, "quantity", QStringLiteral("1,000"));
+    type_cell(lines, 2, "part", QStringLiteral("P2"));
+    type_cell(lines, 2, "quantity", QStringLiteral("1,000"));
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity"))->text(), QStringLiteral("1,002.35"));
     combo(screen, "person_list_vahead")->setCurrentText(QStringLiteral("رضايي"));
 
@@ -112,8 +110,8 @@ TEST_P(stock_request_test, a_request_typed_saved_changed_found_and_deleted) {
     EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("history"))->row_count(), 1);
 
     // Changed and saved again in place.
-    type(lines, 1, "part", QStringLiteral("P2"));
-    type(lines, 1, "quantity", QStringLiteral("4"));
+    type_cell(lines, 1, "part", QStringLiteral("P2"));
+    type_cell(lines, 1, "quantity", QStringLiteral("4"));
     screen.button("m_update")->click();
     EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 500")), 3);
     EXPECT_EQ(count("stock_sanad_save", QStringLiteral("no_sanad = 9 AND sanad = 500 AND amal = 'ثبت'")), 1);
@@ -122,8 +120,8 @@ TEST_P(stock_request_test, a_request_typed_saved_changed_found_and_deleted) {
 
     // A second request, then the first found by its number.
     screen.button("m_append")->click();
-    type(lines, 0, "part", QStringLiteral("P1"));
-    type(lines, 0, "quantity", QStringLiteral("1"));
+    type_cell(lines, 0, "part", QStringLiteral("P1"));
+    type_cell(lines, 0, "quantity", QStringLiteral("1"));
     combo(screen, "mvahead")->setCurrentText(QStringLiteral("اداري"));
     screen.button("m_update")->click();
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("501"));

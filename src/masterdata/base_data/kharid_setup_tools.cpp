@@ -77,7 +77,9 @@ void recalculate_item_prices(db::connection& c, int company, int kind, const QSt
                               .arg(q(c, "sale_book_radif"), q(c, "sale_book"), q(c, "company"), q(c, "no_sanad"),
                                    q(c, "serial"), q(c, "final"), q(c, "part"), q(c, "stock_part"), q(c, "number"))
                               .arg(kind);
-    const QString highest = QStringLiteral("COALESCE((SELECT MAX(l.%1) %2), 0)").arg(q(c, "fee"), lines);
+    // SQLite keeps the widened line fee as decimal text, whose MAX is the text that sorts last ("900"
+    // above "1000"): the fees are compared as numbers.
+    const QString highest = QStringLiteral("COALESCE((SELECT MAX(CAST(l.%1 AS NUMERIC)) %2), 0)").arg(q(c, "fee"), lines);
     const QString last = QStringLiteral("COALESCE((%1), 0)")
                              .arg(c.sql().limit(QStringLiteral("SELECT l.%1 %2 ORDER BY l.%3 DESC, l.%4 DESC")
                                                     .arg(q(c, "fee"), lines, q(c, "serial"), q(c, "radif")),

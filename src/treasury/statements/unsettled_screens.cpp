@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
@@ -113,10 +114,7 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
     }
     only_ok_ = new QCheckBox(u"فقط تسويه شده"_s, page);
     only_ok_->setObjectName(u"only_ok"_s);
-    with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
-    with_sanad_->setObjectName(u"with_sanad"_s);
-    new_year_ = new QCheckBox(u"با اسناد سال آينده"_s, page);
-    new_year_->setObjectName(u"mnew_year"_s);
+    std::tie(with_sanad_, new_year_) = add_document_boxes();
     auto* boxes = new QHBoxLayout;
     std::vector<QCheckBox*> recalculating = {only_ok_};
     if (!statements_) {
@@ -131,12 +129,12 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
             if (on) only_ok_->setChecked(false);
         });
     }
-    recalculating.push_back(with_sanad_);
-    recalculating.push_back(new_year_);
     for (QCheckBox* b : recalculating) {
         boxes->addWidget(b);
         connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
     }
+    boxes->addWidget(with_sanad_);
+    boxes->addWidget(new_year_);
     boxes->addStretch();
     g->addLayout(boxes, 3, 1);
 

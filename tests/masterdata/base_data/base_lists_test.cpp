@@ -153,6 +153,8 @@ TEST_P(base_lists_test, seller_control_binds_a_user_to_a_centre) {
 }
 
 TEST_P(base_lists_test, purchase_settings_checks_and_tools) {
+    // The line table as a live database has it: SQLite keeps the fee as decimal text.
+    masterdata_test::create_upgraded_table(conn(), QStringLiteral("sale_book_radif"));
     masterdata_test::create_tables(
         conn(), {QStringLiteral("hasab_hasab"), QStringLiteral("kharid_setup"), QStringLiteral("stock_part"),
                  QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("kharid_sanad_save")});
@@ -189,9 +191,11 @@ TEST_P(base_lists_test, purchase_settings_checks_and_tools) {
                        "2, 1, 1, ''), (3, 2, 1, 0, '')"));
     conn().exec(
         QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, company, part, fee, radif) VALUES "
-                       "(1, 2, 1, 'P1', 900, 1), (2, 2, 1, 'P1', 400, 1), (3, 2, 1, 'P1', 5000, 1)"));
+                       "(1, 2, 1, 'P1', 900, 1), (1, 2, 1, 'P1', 1200, 2), (2, 2, 1, 'P1', 400, 1), "
+                       "(3, 2, 1, 'P1', 5000, 1)"));
     recalculate_purchase_prices(conn(), 1);
-    EXPECT_EQ(count(conn(), "stock_part", "max_kharid = 900 AND last_kharid = 400"), 1);
+    // The highest is a number's: as text "900" would come above "1200".
+    EXPECT_EQ(count(conn(), "stock_part", "max_kharid = 1200 AND last_kharid = 400"), 1);
 
     // The purge needs the right and touches the active company only.
     conn().exec(QStringLiteral("INSERT INTO kharid_sanad_save (sanad, company) VALUES (1, 1), (2, 2)"));
@@ -269,6 +273,8 @@ TEST_P(base_lists_test, item_accounts_are_filtered_checked_and_saved_per_side) {
 }
 
 TEST_P(base_lists_test, sales_batch_tools_on_prices_points_and_approvals) {
+    // The line table as a live database has it: SQLite keeps the fee as decimal text.
+    masterdata_test::create_upgraded_table(conn(), QStringLiteral("sale_book_radif"));
     masterdata_test::create_tables(conn(), {QStringLiteral("stock_part"), QStringLiteral("stock_part_shakhes"),
                                             QStringLiteral("sale_book"), QStringLiteral("sale_book_radif")});
     masterdata_test::add_item(conn(), QStringLiteral("S1"), QStringLiteral("فروشي"));
@@ -279,23 +285,24 @@ TEST_P(base_lists_test, sales_batch_tools_on_prices_points_and_approvals) {
                        "(1, 1, 1, 1, '', 1, 'P'), (2, 1, 1, 1, '', 0, ''), (1, 3, 1, 0, '', 1, 'P')"));
     conn().exec(
         QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, company, part, fee, radif) VALUES "
-                       "(1, 1, 1, 'S1', 700, 1), (2, 1, 1, 'S1', 300, 1), (2, 1, 1, 'S2', 999, 2)"));
+                       "(1, 1, 1, 'S1', 700, 1), (1, 1, 1, 'S1', 1100, 2), (2, 1, 1, 'S1', 300, 1), "
+                       "(2, 1, 1, 'S2', 999, 2)"));
     recalculate_sale_prices(conn(), 1);
-    EXPECT_EQ(count(conn(), "stock_part", "number = 'S1' AND max_sale = 700 AND last_sale = 300"), 1);
+    EXPECT_EQ(count(conn(), "stock_part", "number = 'S1' AND max_sale = 1100 AND last_sale = 300"), 1);
     EXPECT_EQ(count(conn(), "stock_part", "number = 'S2' AND max_sale = 0"), 1);  // not a sold item
 
     conn().exec(
         QStringLiteral("INSERT INTO stock_part_shakhes (part, shakhes, description, company) VALUES ('S1', ?, '5', 1)"),
         {QStringLiteral("امتياز")});
     recalculate_points(conn(), 1);
-    EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S1' AND amtiyaz = 5"), 2);
+    EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S1' AND amtiyaz = 5"), 3);
     EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S2' AND amtiyaz = 0"), 1);
     // Points that are no whole number fail the whole recalculation; nothing changes.
     conn().exec(
         QStringLiteral("INSERT INTO stock_part_shakhes (part, shakhes, description, company) VALUES ('S2', ?, 'x', 1)"),
         {QStringLiteral("امتياز")});
     EXPECT_THROW(recalculate_points(conn(), 1), db::db_error);
-    EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S1' AND amtiyaz = 5"), 2);
+    EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S1' AND amtiyaz = 5"), 3);
 
     QTemporaryDir folder;
     const QString book = write_sale_import_workbook(folder.path());
