@@ -17,7 +17,7 @@ namespace documents {
 enum class slip_kind { receipt = 1, issue = 2 };
 
 // A stored sales line (`sale_book_radif` of the slip's company) by its document's kind
-// `no_sanad`, serial and `radif`; the caller sees to it that the key names one line.
+// `no_sanad`, serial and `radif`.
 struct sale_line_ref {
     int no_sanad = 0;
     qint64 serial = 0;

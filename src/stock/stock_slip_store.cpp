@@ -141,16 +141,11 @@ private:
                            own(QStringLiteral("COALESCE(sr.dabir, 0)"), "0"),
                            own(trimmed("no_dabir"), "''")}
                    .join(QStringLiteral(", ")) +
-               // Each line finds its sales line by the serial index: SQLite keeps the left side of
-               // a CROSS JOIN as the outer loop; PostgreSQL's planner, without statistics of the
-               // sales lines yet, would rather read all of them for each statement, which a
-               // lateral look-up of one line rules out.
-               (pg ? QStringLiteral(" FROM (VALUES %1) AS v CROSS JOIN LATERAL (SELECT * FROM sale_book_radif x WHERE "
-                                    "x.company = ? AND x.no_sanad = v.column12 AND x.serial = v.column13 AND "
-                                    "x.radif = v.column14 LIMIT 1) AS sr ORDER BY v.column1")
-                   : QStringLiteral(" FROM (VALUES %1) AS v CROSS JOIN sale_book_radif sr WHERE sr.company = ? AND "
-                                    "sr.no_sanad = v.column12 AND sr.serial = v.column13 AND sr.radif = v.column14 "
-                                    "ORDER BY v.column1"))
+               // SQLite keeps the left side of a CROSS JOIN as the outer loop: each listed line
+               // finds its sales line by the serial index.
+               QStringLiteral(" FROM (VALUES %1) AS v CROSS JOIN sale_book_radif sr WHERE sr.company = ? AND "
+                              "sr.no_sanad = v.column12 AND sr.serial = v.column13 AND sr.radif = v.column14 "
+                              "ORDER BY v.column1")
                    .arg(values.join(QStringLiteral(", ")));
     }
 
