@@ -16,17 +16,6 @@ namespace documents {
 // Kinds of warehouse document (`no_sanad` of `stock_book`).
 enum class slip_kind { receipt = 1, issue = 2 };
 
-// A stored sales line (`sale_book_radif` of the slip's company) by its document's kind
-// `no_sanad`, serial and `radif`.
-struct sale_line_ref {
-    int no_sanad = 0;
-    qint64 serial = 0;
-    qint64 radif = 0;
-    // The line made for the sales line's own item: its contract and secretariat numbers go with
-    // it (a part of a bill of materials takes neither).
-    bool own = true;
-};
-
 // One line of a warehouse document as a document asks for it: one item and its quantity.
 // Quantities are positive; the kind of the slip says the direction.
 struct slip_line_request {
@@ -53,11 +42,6 @@ struct slip_line_request {
     core::money amount;
     // When set, the item's `last_sale` becomes this price and its `max_sale` is raised to it.
     std::optional<core::money> sale_price;
-    // When set, the line's centre, project, batch, description and dishes (and, with `own`, its
-    // contract and secretariat numbers) are those of this sales line, trimmed, and its two dates
-    // the line's as stored (an unset one the empty date): the writer copies them from the stored
-    // line in its own statements, and the fields above that hold them are not read.
-    std::optional<sale_line_ref> copy_of;
 };
 
 // One unit serial of a line (`stock_book_serial`).

@@ -210,54 +210,20 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
                          {t.value_at(i, 1).toString().trimmed(), t.value_at(i, 2).toLongLong() == 1});
     }
     std::unordered_map<line_key, line, line_key_hash> lines;  // the first line of each key
-    // The columns of the stored lines; the prices and the currency only for receipts. An issue
-    // line copies its other values from the stored line as the stock slip writer writes it,
-    // unless a key names two stored lines: then the values of the first are read here.
+    // The columns of the stored lines; the prices and the currency only for receipts.
     enum {
-        at_kind, at_serial, at_radif, at_part, at_quantity, at_center, at_projeh, at_expire, at_tolid, at_lot,
-        at_description, at_dish, at_dish_serial, at_gharar, at_no_dabir, at_dabir, at_no_dollar, at_dollar_convert,
+        at_kind, at_serial, at_radif, at_part, at_center, at_projeh, at_expire, at_tolid, at_lot, at_description,
+        at_dish, at_dish_serial, at_gharar, at_no_dabir, at_dabir, at_quantity, at_no_dollar, at_dollar_convert,
         at_fee, at_amount, at_dollar
     };
-    bool copy = issues;
-    db::row_set stored;
-    for (bool read = false; !read;) {
-        stored = c.query(
-            QStringLiteral("SELECT sr.no_sanad, sr.serial, sr.radif, TRIM(sr.part), sr.quantity%1 FROM sale_book_radif "
-                           "sr WHERE sr.company = ? AND sr.no_sanad IN %2 AND sr.serial BETWEEN ? AND ?")
-                .arg((copy ? QString()
-                           : QStringLiteral(", sr.center, sr.projeh, sr.expire_date, sr.tolid_date, sr.lot_number, "
-                                            "sr.description, sr.dish, sr.dish_serial, sr.gharar, sr.no_dabir, "
-                                            "sr.dabir")) +
-                         (issues ? QString()
-                                 : QStringLiteral(", sr.no_dollar, sr.dollar_convert, sr.fee, sr.amount, sr.dollar")),
-                     kinds),
-            {company, lo, hi});
-        lines.clear();
-        lines.reserve(size_t(stored.record_count()));
-        read = true;
-        for (int i = 0; i < stored.record_count(); ++i) {
-            line x;
-            x.row = i;
-            x.part = stored.value_at(i, at_part).toString().trimmed();
-            const auto item = items.constFind(x.part);
-            if (item != items.cend()) {
-                x.part_name = item->first;
-                x.service = item->second;
-            }
-            x.quantity = core::quantity::from_db(stored.value_at(i, at_quantity)).value_or(core::quantity());
-            const bool first =
-                lines
-                    .emplace(std::pair{doc_key(stored.value_at(i, at_kind).toInt(), stored.value_at(i, at_serial).toLongLong()),
-                                       stored.value_at(i, at_radif).toLongLong()},
-                             std::move(x))
-                    .second;
-            if (!first && copy) {
-                copy = false;
-                read = false;
-                break;
-            }
-        }
-    }
+    const db::row_set stored = c.query(
+        QStringLiteral("SELECT sr.no_sanad, sr.serial, sr.radif, TRIM(sr.part), sr.center, sr.projeh, sr.expire_date, "
+                       "sr.tolid_date, sr.lot_number, sr.description, sr.dish, sr.dish_serial, sr.gharar, "
+                       "sr.no_dabir, sr.dabir, sr.quantity%1 FROM sale_book_radif sr WHERE sr.company = ? AND "
+                       "sr.no_sanad IN %2 AND sr.serial BETWEEN ? AND ?")
+            .arg(issues ? QString() : QStringLiteral(", sr.no_dollar, sr.dollar_convert, sr.fee, sr.amount, sr.dollar"),
+                 kinds),
+        {company, lo, hi});
     // The values of a stored line: trimmed text, a date (unset: the empty date), an amount.
     auto text_of = [&](int row, int col) { return stored.value_at(row, col).toString().trimmed(); };
     auto date_of = [&](int row, int col) {
@@ -267,6 +233,21 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
     auto money_of = [&](int row, int col) {
         return core::money::from_db(stored.value_at(row, col)).value_or(core::money());
     };
+    lines.reserve(size_t(stored.record_count()));
+    for (int i = 0; i < stored.record_count(); ++i) {
+        line x;
+        x.row = i;
+        x.part = text_of(i, at_part);
+        const auto item = items.constFind(x.part);
+        if (item != items.cend()) {
+            x.part_name = item->first;
+            x.service = item->second;
+        }
+        x.quantity = core::quantity::from_db(stored.value_at(i, at_quantity)).value_or(core::quantity());
+        lines.emplace(std::pair{doc_key(stored.value_at(i, at_kind).toInt(), stored.value_at(i, at_serial).toLongLong()),
+                                stored.value_at(i, at_radif).toLongLong()},
+                      std::move(x));
+    }
 
     // The stock check of issues, on the quantities of every listed line (skipped ones too).
     if (issues) {
@@ -402,18 +383,14 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
         const int at = ln.row;
         documents::slip_line_request base;
         base.radif = line_no++;
-        if (copy) {
-            base.copy_of = documents::sale_line_ref{l.no_sanad, l.serial, l.radif, true};
-        } else {
-            base.center = text_of(at, at_center);
-            base.projeh = text_of(at, at_projeh);
-            base.expire_date = date_of(at, at_expire);
-            base.tolid_date = date_of(at, at_tolid);
-            base.lot_number = text_of(at, at_lot);
-            base.description = text_of(at, at_description);
-            base.dish = text_of(at, at_dish);
-            base.dish_serial = text_of(at, at_dish_serial);
-        }
+        base.center = text_of(at, at_center);
+        base.projeh = text_of(at, at_projeh);
+        base.expire_date = date_of(at, at_expire);
+        base.tolid_date = date_of(at, at_tolid);
+        base.lot_number = text_of(at, at_lot);
+        base.description = text_of(at, at_description);
+        base.dish = text_of(at, at_dish);
+        base.dish_serial = text_of(at, at_dish_serial);
         if (!issues) {
             base.dollar = money_of(at, at_dollar);
             base.no_dollar = text_of(at, at_no_dollar);
@@ -445,9 +422,7 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
             documents::slip_line_request s = own ? std::move(base) : base;
             s.part = part;
             s.quantity = q.units() < 0 ? core::quantity() - q : q;
-            if (s.copy_of) {
-                s.copy_of->own = own;
-            } else if (own) {
+            if (own) {
                 s.gharar = text_of(at, at_gharar);
                 s.dabir = stored.value_at(at, at_dabir).toLongLong();
                 s.no_dabir = text_of(at, at_no_dabir);

@@ -38,142 +38,6 @@ const QString code_param = QStringLiteral("CAST(? AS VARCHAR(50))");
 // Text bound to a column that takes no null: a text never set is written as ''.
 QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
-const QString line_head = QStringLiteral(
-    "INSERT INTO stock_book_radif (serial, company, radif, part, center, projeh, request_number, expire_date, "
-    "tolid_date, lot_number, dollar, no_dollar, dollar_convert, i_quantity, i_fee, i_amount, quantity, fee, amount, "
-    "o_quantity, o_fee, o_amount, no_sanad, description, dish, dish_serial, gharar, dabir, no_dabir)");
-
-// Lines that copy a stored sales line, written by one statement: as many as keep its values
-// well within what either back-end binds.
-constexpr int copies_per_statement = 256;
-
-// Writes slips' lines in the order they are added. A line that carries its values goes in as a
-// row of values; lines that copy a stored sales line go in many at a time, each statement
-// reading the sales lines' values itself, so that a batch of slips for thousands of invoices
-// does not carry every line's texts through the program.
-class line_writer {
-public:
-    explicit line_writer(db::connection& c)
-        : c_(c),
-          rows_(c, line_head,
-                QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?)")) {}
-
-    void add(qint64 serial, int company, documents::slip_kind kind, const documents::slip_line_request& l) {
-        const bool issue = kind == documents::slip_kind::issue;
-        const QVariant q = l.quantity.to_db();
-        const QString part = text(l.part.trimmed());
-        if (!l.copy_of) {
-            flush_copies();
-            const QVariant zero = core::quantity().to_db();
-            rows_.add({serial, company, l.radif, part, text(l.center), text(l.projeh), l.request_number,
-                       text(l.expire_date), text(l.tolid_date), text(l.lot_number), l.dollar.to_db(), text(l.no_dollar),
-                       l.dollar_convert, issue ? zero : q, issue ? QVariant(0) : l.fee.to_db(),
-                       issue ? QVariant(0) : l.amount.to_db(), q, issue ? QVariant(0) : l.fee.to_db(),
-                       issue ? QVariant(0) : l.amount.to_db(), issue ? q : zero, kind_code(kind), text(l.description),
-                       text(l.dish), text(l.dish_serial), text(l.gharar), l.dabir, text(l.no_dabir)});
-            return;
-        }
-        if (held_rows_ > 0 && (company != held_company_ || kind != held_kind_)) flush_copies();
-        rows_.flush();
-        held_company_ = company;
-        held_kind_ = kind;
-        const documents::sale_line_ref& from = *l.copy_of;
-        held_.insert(held_.end(), {held_rows_, serial, l.radif, part, q, l.fee.to_db(), l.amount.to_db(),
-                                   l.dollar.to_db(), text(l.no_dollar), l.dollar_convert, l.request_number,
-                                   from.no_sanad, from.serial, from.radif, from.own ? 1 : 0});
-        if (++held_rows_ == copies_per_statement) flush_copies();
-    }
-
-    // Before the lines are read back.
-    void flush() {
-        flush_copies();
-        rows_.flush();
-    }
-
-private:
-    // The statement that copies `rows` lines of slips of one kind: values of each line in the
-    // order of `add`, the sales line found by its key, the lines written in the order added.
-    QString copy_sql(int rows, bool issue) const {
-        const bool pg = c_.kind() == db::backend::postgres;
-        // PostgreSQL takes the values' types from the casts; SQLite takes the bound values as
-        // they are, so that each column converts them as it converts a row of values.
-        auto typed = [&](const char* type) {
-            return pg ? QStringLiteral("CAST(? AS %1)").arg(QLatin1String(type)) : QStringLiteral("?");
-        };
-        const QString row = QStringLiteral("(") +
-                            QStringList{typed("INT"),     typed("BIGINT"), typed("BIGINT"), typed("TEXT"),
-                                        typed("NUMERIC"), typed("BIGINT"), typed("BIGINT"), typed("BIGINT"),
-                                        typed("TEXT"),    typed("BIGINT"), typed("BIGINT"), typed("INT"),
-                                        typed("BIGINT"),  typed("BIGINT"), typed("INT")}
-                                .join(QStringLiteral(", ")) +
-                            QStringLiteral(")");
-        QStringList values;
-        values.reserve(rows);
-        for (int i = 0; i < rows; ++i) values << row;
-        const db::dialect& d = c_.sql();
-        auto trimmed = [&](const char* column) {
-            return QStringLiteral("COALESCE(%1, '')").arg(d.trimmed(QStringLiteral("sr.") + QLatin1String(column)));
-        };
-        auto own = [&](const QString& value, const char* otherwise) {
-            return QStringLiteral("CASE WHEN v.column15 = 1 THEN %1 ELSE %2 END").arg(value, QLatin1String(otherwise));
-        };
-        const QString empty_date = QStringLiteral("'    /  /  '");
-        // quantity, fee, amount in and out
-        const QString in = issue ? QStringLiteral("0, 0, 0") : QStringLiteral("v.column5, v.column6, v.column7");
-        const QString kept = issue ? QStringLiteral("v.column5, 0, 0") : QStringLiteral("v.column5, v.column6, v.column7");
-        const QString out = issue ? QStringLiteral("v.column5") : QStringLiteral("0");
-        return line_head + QStringLiteral(" SELECT v.column2, %1, v.column3, v.column4, ").arg(typed("INT")) +
-               QStringList{trimmed("center"),
-                           trimmed("projeh"),
-                           QStringLiteral("v.column11"),
-                           QStringLiteral("COALESCE(sr.expire_date, %1)").arg(empty_date),
-                           QStringLiteral("COALESCE(sr.tolid_date, %1)").arg(empty_date),
-                           trimmed("lot_number"),
-                           QStringLiteral("v.column8, v.column9, v.column10"),
-                           in,
-                           kept,
-                           out,
-                           QStringLiteral("0, 0, ") + typed("INT"),
-                           trimmed("description"),
-                           trimmed("dish"),
-                           trimmed("dish_serial"),
-                           own(trimmed("gharar"), "''"),
-                           own(QStringLiteral("COALESCE(sr.dabir, 0)"), "0"),
-                           own(trimmed("no_dabir"), "''")}
-                   .join(QStringLiteral(", ")) +
-               // SQLite keeps the left side of a CROSS JOIN as the outer loop: each listed line
-               // finds its sales line by the serial index.
-               QStringLiteral(" FROM (VALUES %1) AS v CROSS JOIN sale_book_radif sr WHERE sr.company = ? AND "
-                              "sr.no_sanad = v.column12 AND sr.serial = v.column13 AND sr.radif = v.column14 "
-                              "ORDER BY v.column1")
-                   .arg(values.join(QStringLiteral(", ")));
-    }
-
-    void flush_copies() {
-        if (held_rows_ == 0) return;
-        const bool issue = held_kind_ == documents::slip_kind::issue;
-        db::binds values{held_company_, kind_code(held_kind_)};
-        values.insert(values.end(), held_.begin(), held_.end());
-        values.push_back(held_company_);
-        std::unique_ptr<db::statement>& full = full_[issue ? 1 : 0];
-        if (held_rows_ == copies_per_statement) {
-            if (!full) full = std::make_unique<db::statement>(c_, copy_sql(copies_per_statement, issue));
-            full->exec(values);
-        } else {
-            c_.exec(copy_sql(held_rows_, issue), values);
-        }
-        held_.clear();
-        held_rows_ = 0;
-    }
-
-    db::connection& c_;
-    db::row_batch rows_;
-    db::binds held_;  // copied lines not yet written, all of one company and kind
-    int held_rows_ = 0, held_company_ = 0;
-    documents::slip_kind held_kind_ = documents::slip_kind::issue;
-    std::unique_ptr<db::statement> full_[2];  // a whole statement's worth: receipts, issues
-};
-
 // What a slip's lines move, item by item: the sum of their quantities, and of the lines with a
 // sale price the last price and the highest (what updating the item line after line leaves).
 struct item_move {
@@ -309,8 +173,23 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
                         text(s.part), n.serial, kind, r.company, s.radif_sanad});
     serial_row.flush();
 
-    line_writer line(c);
-    for (const documents::slip_line_request& l : r.lines) line.add(n.serial, r.company, r.kind, l);
+    db::row_batch line(
+        c,
+        QStringLiteral("INSERT INTO stock_book_radif (serial, company, radif, part, center, projeh, "
+                       "request_number, expire_date, tolid_date, lot_number, dollar, no_dollar, dollar_convert, "
+                       "i_quantity, i_fee, i_amount, quantity, fee, amount, o_quantity, o_fee, o_amount, no_sanad, "
+                       "description, dish, dish_serial, gharar, dabir, no_dabir)"),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?)"));
+    const QVariant zero = core::quantity().to_db();
+    for (const documents::slip_line_request& l : r.lines) {
+        const QVariant q = l.quantity.to_db();
+        line.add({n.serial, r.company, l.radif, text(l.part.trimmed()), text(l.center), text(l.projeh),
+                  l.request_number, text(l.expire_date), text(l.tolid_date), text(l.lot_number), l.dollar.to_db(),
+                  text(l.no_dollar), l.dollar_convert, issue ? zero : q, issue ? QVariant(0) : l.fee.to_db(),
+                  issue ? QVariant(0) : l.amount.to_db(), q, issue ? QVariant(0) : l.fee.to_db(),
+                  issue ? QVariant(0) : l.amount.to_db(), issue ? q : zero, kind, text(l.description), text(l.dish),
+                  text(l.dish_serial), text(l.gharar), l.dabir, text(l.no_dabir)});
+    }
     line.flush();
     move_items(c, r.company, r.lines, issue);
 
@@ -353,11 +232,18 @@ std::vector<documents::slip_number> stock_slip_store::write_many(db::connection&
                              QStringLiteral("INSERT INTO stock_book_serial (serial_in, serial_out, date1, date2, attach, "
                                             "radif, part, serial, no_sanad, company, radif_sanad)"),
                              QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    line_writer line(c);
+    db::row_batch line(
+        c,
+        QStringLiteral("INSERT INTO stock_book_radif (serial, company, radif, part, center, projeh, "
+                       "request_number, expire_date, tolid_date, lot_number, dollar, no_dollar, dollar_convert, "
+                       "i_quantity, i_fee, i_amount, quantity, fee, amount, o_quantity, o_fee, o_amount, no_sanad, "
+                       "description, dish, dish_serial, gharar, dabir, no_dabir)"),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?)"));
     db::row_batch usage(c,
                         QStringLiteral("INSERT INTO stock_carbar_control (%1, serial, name, amal, attach, company)")
                             .arg(d.quote(QStringLiteral("datetime"))),
                         QStringLiteral("(?, ?, ?, ?, ?, ?)"));
+    const QVariant zero = core::quantity().to_db();
     // What the slips move, summed per company, direction and item (with the last and highest
     // sale price where the lines give one), so that each item is updated once.
     struct moved_item {
@@ -396,8 +282,14 @@ std::vector<documents::slip_number> stock_slip_store::write_many(db::connection&
             serial_row.add({text(s.serial_in), text(s.serial_out), text(s.date1), text(s.date2), text(s.attach),
                             s.radif, text(s.part), n.serial, kind, r.company, s.radif_sanad});
         for (const documents::slip_line_request& l : r.lines) {
+            const QVariant q = l.quantity.to_db();
             const QString part = l.part.trimmed();
-            line.add(n.serial, r.company, r.kind, l);
+            line.add({n.serial, r.company, l.radif, text(part), text(l.center), text(l.projeh),
+                      l.request_number, text(l.expire_date), text(l.tolid_date), text(l.lot_number), l.dollar.to_db(),
+                      text(l.no_dollar), l.dollar_convert, issue ? zero : q, issue ? QVariant(0) : l.fee.to_db(),
+                      issue ? QVariant(0) : l.amount.to_db(), q, issue ? QVariant(0) : l.fee.to_db(),
+                      issue ? QVariant(0) : l.amount.to_db(), issue ? q : zero, kind, text(l.description),
+                      text(l.dish), text(l.dish_serial), text(l.gharar), l.dabir, text(l.no_dabir)});
             auto at = moved_at.constFind({r.company * 2 + int(issue), part});
             if (at == moved_at.cend()) {
                 at = moved_at.insert({r.company * 2 + int(issue), part}, moved.size());
@@ -414,8 +306,7 @@ std::vector<documents::slip_number> stock_slip_store::write_many(db::connection&
             usage.add({now, r.user_serial, text(r.person_save), QStringLiteral("دريافت"), r.usage_text(n), r.company});
         companies.insert(r.company);
     }
-    for (db::row_batch* b : {&head, &log, &serial_row, &usage}) b->flush();
-    line.flush();
+    for (db::row_batch* b : {&head, &log, &serial_row, &line, &usage}) b->flush();
     // The items' running quantities (and sale prices), one prepared statement per item.
     db::statement move_by(c, QStringLiteral("UPDATE stock_part SET quantity = quantity + %1 WHERE company = ? AND "
                                             "number = ?")

@@ -35,10 +35,6 @@ public:
     // Text concatenation and substring, written the same on both back-ends.
     QString concat(const QStringList& parts) const { return parts.join(QStringLiteral(" || ")); }
     virtual QString substring(const QString& expr, const QString& start, const QString& length) const = 0;
-    // Text without the white space at either end that QString::trimmed() takes away (blanks,
-    // tabs, line ends, the no-break and the other Unicode spaces), so that a value trimmed by a
-    // statement is the value the program would have trimmed.
-    virtual QString trimmed(const QString& expr) const = 0;
     // Binary large object type name for DDL.
     virtual QString blob_type() const = 0;
     // Auto-numbered integer key for DDL.
