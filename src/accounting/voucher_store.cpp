@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
 #include "platform/db/row_batch.h"
+#include "platform/db/row_set.h"
 #include "platform/db/write_group.h"
 
 namespace accounting {
@@ -58,22 +59,30 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
     n.serial = db::next_serial(c, voucher_key(r.company, QStringLiteral("serial")));
     if (n.serial == 1 && r.first_serial && *r.first_serial > 0) n.serial = *r.first_serial;
     n.paygir = db::next_serial(c, voucher_key(r.company, QStringLiteral("paygir")));
+    // The date (the given one, else the latest voucher's), the running number of that date and
+    // the width of the account codes, in one round trip.
+    const QString date_col = d.quote(QStringLiteral("date"));
+    const QString width_sql = QStringLiteral("(") + d.limit(QStringLiteral("SELECT col_width FROM hasab_setup WHERE company = ?"), 1) + QLatin1Char(')');
+    db::row_set found;
     if (r.date) {
         n.date = *r.date;
+        found = c.query(QStringLiteral("SELECT (SELECT COALESCE(MAX(radif_date), 0) FROM hasab_sanad WHERE company = ? "
+                                       "AND %1 = ?), %2")
+                            .arg(date_col, width_sql),
+                        {r.company, n.date, r.company});
     } else {
-        const QVariant latest = c.scalar(
-            QStringLiteral("SELECT MAX(%1) FROM hasab_sanad WHERE company = ?").arg(d.quote(QStringLiteral("date"))),
-            {r.company});
-        n.date = latest.isValid() && !latest.isNull() ? latest.toString() : empty_date;
+        found = c.query(QStringLiteral("SELECT (SELECT COALESCE(MAX(h.radif_date), 0) FROM hasab_sanad h WHERE "
+                                       "h.company = ? AND h.%1 = COALESCE(m.latest, ?)), %2, m.latest FROM "
+                                       "(SELECT MAX(%1) AS latest FROM hasab_sanad WHERE company = ?) m")
+                            .arg(date_col, width_sql),
+                        {r.company, empty_date, r.company, r.company});
+        const QVariant latest = found.value_at(0, 2);
+        n.date = !latest.isNull() ? latest.toString() : empty_date;
     }
-    n.radif_date = c.scalar(QStringLiteral("SELECT COALESCE(MAX(radif_date), 0) FROM hasab_sanad "
-                                           "WHERE company = ? AND %1 = ?")
-                                .arg(d.quote(QStringLiteral("date"))),
-                            {r.company, n.date})
-                       .toLongLong() +
-                   1;
+    n.radif_date = found.value_at(0, 0).toLongLong() + 1;
+    const QVariant w = found.value_at(0, 1);
+    const int width = !w.isNull() ? w.toInt() : 3;
 
-    const int width = account_code_width(c, r.company);
     // The voucher's rows and its logs go to the server together.
     db::write_group rows(c);
     rows.add(QStringLiteral("INSERT INTO hasab_sanad (serial, %1, attach, station, final, final_final, no_sanad, "
