@@ -77,17 +77,15 @@ figures run(db::backend kind, const QString& folder) {
         year.date_from = QStringLiteral("1403/01/01");
         year.date_to = QStringLiteral("1403/12/29");
         f.summary_ms = best_of_three([&] {
-            const db::row_set rows = reports::run_sale_summary(c, cat.company, year);
-            reports::sale_summary_totals(c, cat.company, year);
-            f.summary_rows = rows.record_count();
+            const reports::summary_result r = reports::run_sale_summary(c, cat.company, year);
+            f.summary_rows = r.rows.record_count();
         });
         reports::summary_filters month = year;
         month.date_from = QStringLiteral("1403/07/01");
         month.date_to = QStringLiteral("1403/07/30");
         f.summary_month_ms = best_of_three([&] {
-            const db::row_set rows = reports::run_sale_summary(c, cat.company, month);
-            reports::sale_summary_totals(c, cat.company, month);
-            f.summary_month_rows = rows.record_count();
+            const reports::summary_result r = reports::run_sale_summary(c, cat.company, month);
+            f.summary_month_rows = r.rows.record_count();
         });
     }
     bench::drop_database(p);

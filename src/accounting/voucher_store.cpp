@@ -5,6 +5,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
 #include "platform/db/row_batch.h"
+#include "platform/db/row_set.h"
+#include "platform/db/write_group.h"
 
 namespace accounting {
 
@@ -57,34 +59,43 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
     n.serial = db::next_serial(c, voucher_key(r.company, QStringLiteral("serial")));
     if (n.serial == 1 && r.first_serial && *r.first_serial > 0) n.serial = *r.first_serial;
     n.paygir = db::next_serial(c, voucher_key(r.company, QStringLiteral("paygir")));
+    // The date (the given one, else the latest voucher's), the running number of that date and
+    // the width of the account codes, in one round trip.
+    const QString date_col = d.quote(QStringLiteral("date"));
+    const QString width_sql = QStringLiteral("(") + d.limit(QStringLiteral("SELECT col_width FROM hasab_setup WHERE company = ?"), 1) + QLatin1Char(')');
+    db::row_set found;
     if (r.date) {
         n.date = *r.date;
+        found = c.query(QStringLiteral("SELECT (SELECT COALESCE(MAX(radif_date), 0) FROM hasab_sanad WHERE company = ? "
+                                       "AND %1 = ?), %2")
+                            .arg(date_col, width_sql),
+                        {r.company, n.date, r.company});
     } else {
-        const QVariant latest = c.scalar(
-            QStringLiteral("SELECT MAX(%1) FROM hasab_sanad WHERE company = ?").arg(d.quote(QStringLiteral("date"))),
-            {r.company});
-        n.date = latest.isValid() && !latest.isNull() ? latest.toString() : empty_date;
+        found = c.query(QStringLiteral("SELECT (SELECT COALESCE(MAX(h.radif_date), 0) FROM hasab_sanad h WHERE "
+                                       "h.company = ? AND h.%1 = COALESCE(m.latest, ?)), %2, m.latest FROM "
+                                       "(SELECT MAX(%1) AS latest FROM hasab_sanad WHERE company = ?) m")
+                            .arg(date_col, width_sql),
+                        {r.company, empty_date, r.company, r.company});
+        const QVariant latest = found.value_at(0, 2);
+        n.date = !latest.isNull() ? latest.toString() : empty_date;
     }
-    n.radif_date = c.scalar(QStringLiteral("SELECT COALESCE(MAX(radif_date), 0) FROM hasab_sanad "
-                                           "WHERE company = ? AND %1 = ?")
-                                .arg(d.quote(QStringLiteral("date"))),
-                            {r.company, n.date})
-                       .toLongLong() +
-                   1;
+    n.radif_date = found.value_at(0, 0).toLongLong() + 1;
+    const QVariant w = found.value_at(0, 1);
+    const int width = !w.isNull() ? w.toInt() : 3;
 
-    c.exec(QStringLiteral("INSERT INTO hasab_sanad (serial, %1, attach, station, final, final_final, no_sanad, "
-                          "company, person_save, person_ok, number_ataf, date_ataf, desc_ataf, paygir, radif_date, "
-                          "control_green, control_red, %2) "
-                          "VALUES (?, ?, ?, ?, '0', 0, ?, ?, ?, '', 0, ?, '', ?, ?, 0, 0, ?)")
-               .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("copy"))),
-           {n.serial, text(n.date), text(r.attach.trimmed()), text(r.station), r.no_sanad, r.company,
-            text(r.person_save), empty_date,
-            n.paygir, n.radif_date, r.copy});
-    if (r.log_action) log_document_action(c, r.person_save, r.company, n.serial, 1, QStringLiteral("انتقال"));
+    // The voucher's rows and its logs go to the server together.
+    db::write_group rows(c);
+    rows.add(QStringLiteral("INSERT INTO hasab_sanad (serial, %1, attach, station, final, final_final, no_sanad, "
+                            "company, person_save, person_ok, number_ataf, date_ataf, desc_ataf, paygir, radif_date, "
+                            "control_green, control_red, %2) "
+                            "VALUES (?, ?, ?, ?, '0', 0, ?, ?, ?, '', 0, ?, '', ?, ?, 0, 0, ?)")
+                 .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("copy"))),
+             {n.serial, text(n.date), text(r.attach.trimmed()), text(r.station), r.no_sanad, r.company,
+              text(r.person_save), empty_date, n.paygir, n.radif_date, r.copy});
+    if (r.log_action) log_document_action(rows, r.person_save, r.company, n.serial, 1, QStringLiteral("انتقال"));
 
-    const int width = account_code_width(c, r.company);
     db::row_batch line(
-        c,
+        rows,
         QStringLiteral("INSERT INTO hasab_sanad_radif (serial, radif, number1, number2, number3, number4, number5, "
                        "number, center, projeh, %1, debit, credit, dollar, no_dollar, company, quantity, "
                        "quantity_change, dollar_change, kharid, sale, check_number, gharar, nagad, no_nagad, "
@@ -106,12 +117,13 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
     line.flush();
 
     if (r.usage_text) {
-        c.exec(QStringLiteral("INSERT INTO hasab_carbar_control (%1, serial, name, amal, attach, company) "
-                              "VALUES (?, ?, ?, ?, ?, ?)")
-                   .arg(d.quote(QStringLiteral("datetime"))),
-               {server_now_jalali(c), r.user_serial, text(r.person_save), QStringLiteral("دريافت"), r.usage_text(n),
-                r.company});
+        rows.add(QStringLiteral("INSERT INTO hasab_carbar_control (%1, serial, name, amal, attach, company) "
+                                "VALUES (?, ?, ?, ?, ?, ?)")
+                     .arg(d.quote(QStringLiteral("datetime"))),
+                 {server_now_jalali(c), r.user_serial, text(r.person_save), QStringLiteral("دريافت"), r.usage_text(n),
+                  r.company});
     }
+    rows.run();
     return n;
 }
 

@@ -12,6 +12,7 @@
 
 namespace db {
 class connection;
+class write_group;
 }
 
 namespace documents {
@@ -44,9 +45,15 @@ void write_document_audit(db::connection& c, const document_kind& kind, const do
 // Several such rows in one statement, in this order: (action, attach) pairs.
 void write_document_audits(db::connection& c, const document_kind& kind, const document_actor& who,
                            const std::vector<std::pair<QString, QString>>& rows);
+// The same, sent with the other writes of `g` (see db::write_group).
+void write_document_audits(db::write_group& g, const document_kind& kind, const document_actor& who,
+                           const std::vector<std::pair<QString, QString>>& rows);
 
 // One row of the document action log for document `serial` of the kind.
 void log_document_action(db::connection& c, const document_kind& kind, const document_actor& who, qint64 serial,
+                         const QString& action);
+// The same, sent with the other writes of `g`.
+void log_document_action(db::write_group& g, const document_kind& kind, const document_actor& who, qint64 serial,
                          const QString& action);
 
 }  // namespace documents

@@ -4,6 +4,7 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/write_group.h"
 
 QString action_log_table(int code) {
     if (code == 1) return QStringLiteral("hasab_sanad_save");
@@ -19,22 +20,44 @@ QString action_log_table(int code) {
     return {};
 }
 
+namespace {
+
+QString action_log_columns(const db::dialect& d) {
+    return d.quote_list({QStringLiteral("sanad"), QStringLiteral("no_sanad"), QStringLiteral("carbar"),
+                         QStringLiteral("datetime"), QStringLiteral("amal"), QStringLiteral("company")});
+}
+
+}  // namespace
+
+void log_document_action(db::write_group& g, const QString& user_name, int company, qint64 serial, int code,
+                         const QString& action) {
+    if (serial == 0) {
+        log_document_action(g.conn(), user_name, company, serial, code, action);
+        return;
+    }
+    const QString table = action_log_table(code);
+    if (table.isEmpty()) return;
+    db::connection& c = g.conn();
+    const auto& d = c.sql();
+    g.add(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)").arg(d.quote(table), action_log_columns(d)),
+          {serial, code, user_name, server_now_jalali(c).trimmed(), action.trimmed(), company});
+}
+
 void log_document_action(db::connection& c, const QString& user_name, int company, qint64 serial, int code,
                          const QString& action) {
     const QString table = action_log_table(code);
     if (table.isEmpty()) return;
-    if (serial == 0 && code != 1 && code != 6 && code != 7) return;
+    if (serial != 0) {
+        db::write_group g(c);
+        log_document_action(g, user_name, company, serial, code, action);
+        g.run();
+        return;
+    }
+    if (code != 1 && code != 6 && code != 7) return;
 
     const auto& d = c.sql();
     const QString stamp = server_now_jalali(c).trimmed();
-    const QString columns =
-        d.quote_list({QStringLiteral("sanad"), QStringLiteral("no_sanad"), QStringLiteral("carbar"),
-                      QStringLiteral("datetime"), QStringLiteral("amal"), QStringLiteral("company")});
-    if (serial != 0) {
-        c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)").arg(d.quote(table), columns),
-               {serial, code, user_name, stamp, action.trimmed(), company});
-        return;
-    }
+    const QString columns = action_log_columns(d);
 
     // Every document of the set: the company's vouchers, or its open receipts or issues.
     const QString values = QStringLiteral(

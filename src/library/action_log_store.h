@@ -4,6 +4,7 @@
 
 namespace db {
 class connection;
+class write_group;
 }
 
 // The document action log: one row per action on a document, in the log table of its family.
@@ -16,6 +17,11 @@ QString action_log_table(int code);
 // other codes with serial 0, and codes outside the table, write nothing. The user's name, the
 // action word (trimmed) and every value are bound.
 void log_document_action(db::connection& c, const QString& user_name, int company, qint64 serial, int code,
+                         const QString& action);
+
+// The same, the row of one document (a serial other than 0) sent with the other writes of `g`
+// (see db::write_group); a serial of 0 runs at once.
+void log_document_action(db::write_group& g, const QString& user_name, int company, qint64 serial, int code,
                          const QString& action);
 
 // The same for the session's connection, user and company.

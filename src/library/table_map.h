@@ -35,6 +35,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/row_batch.h"
 #include "platform/db/row_set.h"
+#include "platform/db/write_group.h"
 
 // The kinds of column a map knows. `date` is the Solar Hijri date text, kept as it is stored
 // (the empty date "    /  /  " included); `flag` is a 0/1 column held as bool.
@@ -165,8 +166,14 @@ public:
         return QStringLiteral("(%1)").arg(placeholders(int(inserted_names().size())));
     }
     void insert_all(db::connection& cn, const std::vector<R>& rows, const db::binds& scope_values = {}) const {
+        db::write_group g(cn);
+        insert_all(g, rows, scope_values);
+        g.run();
+    }
+    // The same, sent with the other writes of `g` (see db::write_group).
+    void insert_all(db::write_group& g, const std::vector<R>& rows, const db::binds& scope_values = {}) const {
         if (rows.empty()) return;
-        db::row_batch batch(cn, insert_head(cn.sql()), insert_row());
+        db::row_batch batch(g, insert_head(g.conn().sql()), insert_row());
         for (const R& r : rows) batch.add(insert_values(r, scope_values));
         batch.flush();
     }
@@ -227,6 +234,9 @@ public:
 
     void insert(db::connection& cn, const R& r, const db::binds& scope_values = {}) const {
         cn.exec(insert_sql(cn.sql()), insert_values(r, scope_values));
+    }
+    void insert(db::write_group& g, const R& r, const db::binds& scope_values = {}) const {
+        g.add(insert_sql(g.conn().sql()), insert_values(r, scope_values));
     }
     // Returns the number of rows changed.
     int update(db::connection& cn, const R& r, const db::binds& scope_values = {}) const {

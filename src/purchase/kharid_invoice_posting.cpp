@@ -6,6 +6,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/write_group.h"
 #include "purchase/kharid_invoice_texts.h"
 #include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_settings.h"
@@ -274,7 +275,7 @@ documents::slip_request kharid_receipt_request(const kharid_invoice& w, const st
     return r;
 }
 
-void record_purchase_prices(db::connection& c, const documents::slip_request& receipt) {
+void record_purchase_prices(db::write_group& g, const documents::slip_request& receipt) {
     // Each item once, with the fee of its last line and the highest of its fees: what writing the
     // lines one after another leaves.
     struct price {
@@ -295,7 +296,7 @@ void record_purchase_prices(db::connection& c, const documents::slip_request& re
         if (p.highest < l.fee) p.highest = l.fee;
     }
     if (prices.empty()) return;
-    const db::dialect& d = c.sql();
+    const db::dialect& d = g.conn().sql();
     auto q = [&d](const char* name) { return d.quote(n(name)); };
     // Typed values, so that PostgreSQL can prepare the statement.
     QStringList rows;
@@ -309,11 +310,11 @@ void record_purchase_prices(db::connection& c, const documents::slip_request& re
         values.push_back(p.highest.to_db());
     }
     values.push_back(receipt.company);
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = v.last_fee, %3 = CASE WHEN %1.%3 < v.top_fee THEN v.top_fee ELSE %1.%3 END "
-                          "FROM (%4) AS v WHERE %1.%5 = ? AND %1.%6 = v.number")
-               .arg(q("stock_part"), q("last_kharid"), q("max_kharid"), rows.join(QStringLiteral(" UNION ALL ")),
-                    q("company"), q("number")),
-           values);
+    g.add(QStringLiteral("UPDATE %1 SET %2 = v.last_fee, %3 = CASE WHEN %1.%3 < v.top_fee THEN v.top_fee ELSE %1.%3 END "
+                         "FROM (%4) AS v WHERE %1.%5 = ? AND %1.%6 = v.number")
+              .arg(q("stock_part"), q("last_kharid"), q("max_kharid"), rows.join(QStringLiteral(" UNION ALL ")),
+                   q("company"), q("number")),
+          values);
 }
 
 }  // namespace purchase

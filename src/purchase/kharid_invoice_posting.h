@@ -23,7 +23,8 @@
 
 namespace db {
 class connection;
-}
+class write_group;
+}  // namespace db
 
 namespace purchase {
 
@@ -64,7 +65,8 @@ QString kharid_receipt_usage_text(qint64 receipt, qint64 invoice_serial);       
 QString kharid_receipt_stock_usage_text(qint64 receipt, qint64 invoice_serial);  // the warehouse side's row
 
 // Records the purchase price of every received item: `last_kharid` takes the line's fee and
-// `max_kharid` rises to it (inside the saving transaction, after the receipt was written).
-void record_purchase_prices(db::connection& c, const documents::slip_request& receipt);
+// `max_kharid` rises to it (inside the saving transaction, after the receipt was written), one
+// write of `g`.
+void record_purchase_prices(db::write_group& g, const documents::slip_request& receipt);
 
 }  // namespace purchase

@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "platform/db/write_group.h"
 #include "purchase/kharid_invoice_checks.h"
 #include "purchase/kharid_invoice_posting.h"
 #include "purchase/kharid_invoice_texts.h"
@@ -588,7 +589,7 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
             // The voucher and the receipt of a new final invoice, inside this transaction.
             std::vector<std::pair<QString, QString>> audits;
             QStringList receipt_audits;
-            bool receipt_written = false;
+            std::optional<documents::slip_request> receipt;  // the receipt written
             if (stored_final && !voucher_lines.empty() && ctx_.vouchers) {
                 const documents::voucher_number v =
                     ctx_.vouchers->write(c, kharid_voucher_request(w, voucher_lines, ctx_.user_name, ctx_.user_serial));
@@ -602,18 +603,21 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
                     kharid_receipt_request(w, khadamat, receipt_facts, stock.barg, ctx_.user_name, ctx_.user_serial);
                 if (!r.lines.empty()) {
                     const documents::slip_number s = ctx_.slips->write(c, r);
-                    record_purchase_prices(c, r);
                     w.header.sanad_stock = s.serial;
-                    receipt_written = true;
                     receipt_audits << kharid_receipt_usage_text(s.serial, serial);
+                    receipt = r;
                 }
             }
 
             // The invoice's rows: a stored header is updated in place (the columns of other
             // subsystems keep their values); its lines, unit serials and additions are written again.
+            // On PostgreSQL the inserts, the purchase prices and the logs below go to the server as
+            // one statement.
             const db::binds scope{company, kharid_invoice_kind};
+            db::write_group rows(c);
+            if (receipt) record_purchase_prices(rows, *receipt);
             if (is_new) {
-                sales::sale_book_map().insert(c, w.header, scope);
+                sales::sale_book_map().insert(rows, w.header, scope);
             } else {
                 for (const char* t : {"sale_book_radif", "sale_book_serial"})
                     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
@@ -625,20 +629,22 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
                        {company, kharid_invoice_kind, serial});
                 sales::sale_book_map().update(c, w.header, scope);
             }
-            kharid_line_map().insert_all(c, w.lines, {company, kharid_invoice_kind, serial, w.header.date});
-            sales::sale_book_serial_map().insert_all(c, w.header.serials, {company, kharid_invoice_kind, serial});
-            sales::sale_sanad_add_menus_map().insert_all(c, w.header.additions, {company, kharid_invoice_kind, serial});
+            kharid_line_map().insert_all(rows, w.lines, {company, kharid_invoice_kind, serial, w.header.date});
+            sales::sale_book_serial_map().insert_all(rows, w.header.serials, {company, kharid_invoice_kind, serial});
+            sales::sale_sanad_add_menus_map().insert_all(rows, w.header.additions,
+                                                         {company, kharid_invoice_kind, serial});
 
             // Action log, usage-log rows and the stamp of the item list.
-            documents::log_document_action(c, kind(), who, serial,
+            documents::log_document_action(rows, kind(), who, serial,
                                            is_new ? documents::amal::insert : documents::amal::store);
             audits.emplace_back(
                 is_new ? documents::amal::insert : documents::amal::update,
                 texts::audit_invoice + QString::number(serial) + texts::audit_and_number + h.factor.trimmed());
             for (const QString& t : receipt_audits) audits.emplace_back(texts::transfer, t);
-            documents::write_document_audits(c, kind(), who, audits);
+            documents::write_document_audits(rows, kind(), who, audits);
+            rows.run();
             // A receipt written with the invoice stamped the item list already, in this transaction.
-            if (!receipt_written) update_tables_status(c, n("stock_part"), company);
+            if (!receipt) update_tables_status(c, n("stock_part"), company);
 
             out.identity = documents::read_document_identity(c, kind(), company, serial);
             tx.commit();

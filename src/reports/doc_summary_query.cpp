@@ -59,9 +59,23 @@ QString negated(const QString& text) {
     return text.startsWith(u'-') ? text.mid(1) : u"-"_s + text;
 }
 
+// The six amounts of summary rows added up, in the order of summary_totals; a row holds them
+// side by side from its column `first`.
+struct amount_sums {
+    core::exact_total sums[6];
+    void add(const QVector<QVariant>& row, int first) {
+        for (int k = 0; k < 6; ++k) sums[k].add(row[first + k]);
+    }
+    summary_totals totals(bool returns) const {
+        QString out[6];
+        for (int k = 0; k < 6; ++k) out[k] = returns ? negated(sums[k].decimal_text()) : sums[k].decimal_text();
+        return {out[0], out[1], out[2], out[3], out[4], out[5]};
+    }
+};
+
 }  // namespace
 
-db::row_set run_sale_summary(db::connection& c, int company, const summary_filters& f) {
+summary_result run_sale_summary(db::connection& c, int company, const summary_filters& f) {
     const report_filter where = sale_summary_condition(f, company);
     const db::dialect& d = c.sql();
     auto q = [&](const QString& n) { return d.quote(n); };
@@ -73,19 +87,29 @@ db::row_set run_sale_summary(db::connection& c, int company, const summary_filte
     for (const char* h : {"serial", "no_sanad", "factor", "date", "person", "person_sale", "stock", "center",
                           "date_pool", "taxid", "tasviyeh", "inp", "inty", "tax_gharar"})
         columns << QString::fromLatin1(h);
+    const int first_amount = int(columns.size());
     for (const char* a : amount_columns) columns << QString::fromLatin1(a);
     QStringList select;
     for (const QString& col : columns) select << u"s."_s + q(col);
+    const int first_name = int(columns.size());
     columns << u"person_name"_s << u"person_sale_name"_s << u"stock_name"_s << u"center_name"_s << u"ostan"_s
             << u"city"_s << u"address"_s << u"economy"_s << u"shenaseh"_s;
     const int person = 4, agent = 5, stock = 6, center = 7;
+    // A code as read: a text (or, where the column holds another kind of value, its text).
+    auto code = [](const QVariant& v) {
+        return v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
+    };
 
-    // Read in the table's order and put in serial order here: the database would sort whole
-    // rows of some thirty columns, the program sorts their serials.
+    // Read in the order of the summary index (kind, then date), which the database reads the
+    // rows from without a sort, and put in serial order here: the database would sort whole rows
+    // of some thirty columns, the program sorts their serials. The order asked for also makes
+    // PostgreSQL's planner take the index rather than read the whole table.
     std::vector<QVector<QVariant>> rows;
     {
         std::vector<QVector<QVariant>> read =
-            c.query(u"SELECT %1 FROM %2 s WHERE %3"_s.arg(select.join(u", "_s), q(u"sale_book"_s), where.where(d)),
+            c.query(u"SELECT %1 FROM %2 s WHERE %3 ORDER BY s.%4, s.%5"_s.arg(select.join(u", "_s), q(u"sale_book"_s),
+                                                                           where.where(d), q(u"no_sanad"_s),
+                                                                           q(u"date"_s)),
                     where.values())
                 .take_rows();
         std::vector<std::pair<qint64, int>> order;
@@ -93,10 +117,12 @@ db::row_set run_sale_summary(db::connection& c, int company, const summary_filte
         for (size_t i = 0; i < read.size(); ++i) order.emplace_back(read[i][0].toLongLong(), int(i));
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Each row gets room for the names beside it once, here; the values read are moved.
         rows.reserve(order.size());
         for (const auto& [serial, i] : order) {
-            QVector<QVariant>& r = read[size_t(i)];
+            QVector<QVariant> r;
             r.reserve(columns.size());
+            r.append(std::move(read[size_t(i)]));
             rows.push_back(std::move(r));
         }
     }
@@ -107,8 +133,8 @@ db::row_set run_sale_summary(db::connection& c, int company, const summary_filte
     bool whole_list = false;
     for (size_t i = 0; i < rows.size() && !whole_list; ++i) {
         for (const int k : {person, agent}) {
-            const QString code = rows[i][k].toString();
-            if (!code.isEmpty()) codes.insert(code);
+            const QString named_code = code(rows[i][k]);
+            if (!named_code.isEmpty()) codes.insert(named_code);
         }
         whole_list = codes.size() > 5 * batch;
     }
@@ -159,46 +185,30 @@ db::row_set run_sale_summary(db::connection& c, int company, const summary_filte
     const QHash<QString, QVariant> centres = names_of(u"center"_s, u"center_code"_s, u"center_name"_s);
 
     // A document whose buyer, agent, warehouse or centre has no row is still listed, with
-    // empty names.
+    // empty names. The totals are added up here, while each row is at hand.
     const QVariant empty = QString();
     const person_row nobody{empty, empty, empty, empty, empty, empty};
+    amount_sums sums;
     for (QVector<QVariant>& r : rows) {
-        const auto b = persons.constFind(r[person].toString());
+        sums.add(r, first_amount);
+        const auto b = persons.constFind(code(r[person]));
         const person_row& buyer = b == persons.cend() ? nobody : *b;
-        const auto a = persons.constFind(r[agent].toString());
-        r << buyer.name << (a == persons.cend() ? empty : a->name) << stocks.value(r[stock].toString(), empty)
-          << centres.value(r[center].toString(), empty) << buyer.ostan << buyer.city << buyer.address << buyer.economy
-          << buyer.shenaseh;
+        const auto a = persons.constFind(code(r[agent]));
+        const auto s = stocks.constFind(code(r[stock]));
+        const auto z = centres.constFind(code(r[center]));
+        r.resize(columns.size());
+        QVariant* out = r.data() + first_name;
+        out[0] = buyer.name;
+        out[1] = a == persons.cend() ? empty : a->name;
+        out[2] = s == stocks.cend() ? empty : *s;
+        out[3] = z == centres.cend() ? empty : *z;
+        out[4] = buyer.ostan;
+        out[5] = buyer.city;
+        out[6] = buyer.address;
+        out[7] = buyer.economy;
+        out[8] = buyer.shenaseh;
     }
-    return db::row_set(columns, std::move(rows));
-}
-
-summary_totals sale_summary_totals(db::connection& c, int company, const summary_filters& f) {
-    const report_filter where = sale_summary_condition(f, company);
-    const db::dialect& d = c.sql();
-    QStringList sums;
-    for (const char* a : amount_columns) sums << u"SUM(s.%1)"_s.arg(d.quote(QString::fromLatin1(a)));
-    const db::row_set r = c.query(u"SELECT %1 FROM %2 s WHERE %3"_s.arg(sums.join(u", "_s), d.quote(u"sale_book"_s),
-                                                                     where.where(d)),
-                                  where.values());
-    QString out[6];
-    for (int k = 0; k < 6; ++k) {
-        core::exact_total t;
-        if (r.record_count() > 0) t.add(r.value_at(0, k));
-        out[k] = f.returns ? negated(t.decimal_text()) : t.decimal_text();
-    }
-    return {out[0], out[1], out[2], out[3], out[4], out[5]};
-}
-
-summary_totals summary_sums(const db::row_set& rows, bool returns) {
-    QString out[6];
-    for (int k = 0; k < 6; ++k) {
-        core::exact_total t;
-        const int column = rows.column_index(QString::fromLatin1(amount_columns[k]));
-        for (int i = 0; column >= 0 && i < rows.record_count(); ++i) t.add(rows.row_at(i)[column]);
-        out[k] = returns ? negated(t.decimal_text()) : t.decimal_text();
-    }
-    return {out[0], out[1], out[2], out[3], out[4], out[5]};
+    return {db::row_set(columns, std::move(rows)), sums.totals(f.returns)};
 }
 
 db::row_set document_additions(db::connection& c, int company, qint64 serial, int kind) {

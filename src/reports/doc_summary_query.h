@@ -29,18 +29,19 @@ struct summary_filters {
 
 report_filter sale_summary_condition(const summary_filters& f, int company);
 
-// The rows in serial order. A document whose centre, buyer or warehouse has no row is still
-// listed, with empty names.
-db::row_set run_sale_summary(db::connection& c, int company, const summary_filters& f);
-
 // The six totals (decimal texts) in the order of the grid: sum_amount_f, sum_sayer, sum_arzesh,
 // sum_takhfif_s, sum_takhfif, sum_amount; negated for returns.
 struct summary_totals {
     QString amount_f, sayer, arzesh, takhfif_s, takhfif, amount;
 };
-summary_totals summary_sums(const db::row_set& rows, bool returns);
-// The same totals in one grouped statement over the documents of the filters.
-summary_totals sale_summary_totals(db::connection& c, int company, const summary_filters& f);
+
+// The rows in serial order, with their totals (added up as the rows are made). A document whose
+// centre, buyer or warehouse has no row is still listed, with empty names.
+struct summary_result {
+    db::row_set rows;
+    summary_totals totals;
+};
+summary_result run_sale_summary(db::connection& c, int company, const summary_filters& f);
 
 // The additions and deductions of one document of kind `kind`: `amount`, `name`, `serial`, `tik`.
 db::row_set document_additions(db::connection& c, int company, qint64 serial, int kind);

@@ -3,6 +3,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -24,17 +25,23 @@ __int128 units_of(const QString& decimal) {
     return u;
 }
 
-QString margin_of(const QString& sales, const QString& cost, core::rounding mode, bool zero_without_cost) {
-    const __int128 a = units_of(sales), b = units_of(cost);
+// The margin of sales `a` and cost `b` in millionths.
+QString margin_of(__int128 a, __int128 b, core::rounding mode, bool zero_without_cost) {
     if (a == 0 || (zero_without_cost && b == 0)) return u"0"_s;
     __int128 hundredths = 0;  // the margin in hundredths of a percent
     if (!core::detail::divide_wide((a - b) * 10000, a, mode, hundredths)) return u"0"_s;
     return core::detail::format_fixed(hundredths, 2, -1, false);
 }
 
-QString difference(const QString& a, const QString& b) {
-    return core::detail::format_fixed(units_of(a) - units_of(b), core::exact_total::scale, -1, false);
+QString margin_of(const QString& sales, const QString& cost, core::rounding mode, bool zero_without_cost) {
+    return margin_of(units_of(sales), units_of(cost), mode, zero_without_cost);
 }
+
+QString difference(__int128 a, __int128 b) {
+    return core::detail::format_fixed(a - b, core::exact_total::scale, -1, false);
+}
+
+QString difference(const QString& a, const QString& b) { return difference(units_of(a), units_of(b)); }
 
 // The person's family, name and title joined by single blanks.
 QString name_of(const db::dialect& d, const QString& alias) {
@@ -118,16 +125,19 @@ profit_result finish(const db::row_set& raw, bool drop_empty_key) {
     const int n = int(raw.columns().size());
     for (int i = 0; i < raw.record_count(); ++i) {
         QVector<QVariant> row = raw.row_at(i);
-        const QString a = exact(row[n - 2]), b = exact(row[n - 1]);
-        sales.add_text(a);
-        cost.add_text(b);
+        // Each sum read once; its text, the margin and the profit all come from the same units.
+        core::exact_total a, b;
+        a.add(row[n - 2]);
+        b.add(row[n - 1]);
+        sales += a;
+        cost += b;
         if (drop_empty_key && row[0].toString().trimmed().isEmpty()) continue;
         for (int j = 0; j < n - 2; ++j)
             if (row[j].typeId() == QMetaType::QString) row[j] = row[j].toString().trimmed();
-        row[n - 2] = a;
-        row[n - 1] = b;
-        row.push_back(profit_margin(a, b));
-        row.push_back(difference(a, b));
+        row[n - 2] = a.decimal_text();
+        row[n - 1] = b.decimal_text();
+        row.push_back(margin_of(a.units(), b.units(), core::rounding::half_away, false));
+        row.push_back(difference(a.units(), b.units()));
         rows.push_back(std::move(row));
     }
     QStringList columns = raw.columns();
@@ -208,7 +218,13 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     values.insert(values.end(), lines.values().begin(), lines.values().end());
     values.push_back(company);
     values.insert(values.end(), items.values().begin(), items.values().end());
-    return finish(c.query(sql, values), false);
+    // A year's lines: PostgreSQL scans, pairs and sums them on several cores, SQLite sorts them
+    // for the grouping on helper threads (item codes are unique: the order has no ties to shuffle).
+    const db::row_set raw = [&] {
+        db::parallel_read cores(c);
+        return c.query(sql, values);
+    }();
+    return finish(raw, false);
 }
 
 db::row_set run_profit_invoices(db::connection& c, int company, const profit_filters& f, profit_key key,

@@ -246,8 +246,9 @@ report_frame::calc_job sale_summary_screen::prepare_calc() {
     auto out = std::make_shared<db::row_set>();
     auto totals = std::make_shared<summary_totals>();
     return {[f, company, out, totals](db::connection& c) {
-                *out = run_sale_summary(c, company, f);
-                *totals = sale_summary_totals(c, company, f);
+                summary_result r = run_sale_summary(c, company, f);
+                *out = std::move(r.rows);
+                *totals = std::move(r.totals);
             },
             [this, out, totals, returns = f.returns] { show_result(out, *totals, returns); }};
 }

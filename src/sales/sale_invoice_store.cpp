@@ -6,11 +6,13 @@
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
 #include "documents/document_writers.h"
+#include "library/jalali_calendar.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/db/write_group.h"
 #include "sales/sale_invoice_maps.h"
 #include "sales/sale_invoice_slip.h"
 #include "sales/sale_invoice_store_texts.h"
@@ -152,6 +154,40 @@ std::optional<std::pair<QString, QString>> date_and_number(db::connection& c, in
                                   {company, sale_invoice_kind, serial});
     if (r.empty()) return std::nullopt;
     return std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
+}
+
+// What a new invoice's save reads of the invoices stored before it, in one round trip under the
+// numbering lock: the date and printed number of invoice `last` (none when it is not stored),
+// and the printed number of the first invoice not yet final (none when every one is final).
+struct before_new_invoice {
+    std::optional<std::pair<QString, QString>> last;
+    std::optional<QString> first_open;
+};
+
+before_new_invoice read_before_new_invoice(db::connection& c, int company, qint64 last) {
+    const db::dialect& d = c.sql();
+    const QString co = d.quote(n("company")), kind_col = d.quote(n("no_sanad")), serial_col = d.quote(n("serial"));
+    const QString first_open =
+        d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = 0 ORDER BY %6")
+                    .arg(d.quote(n("factor")), d.quote(n("sale_book")), co, kind_col,
+                         fields::number_expression(d, n("final"), field_kind::integer), serial_col),
+                1);
+    // The open invoice's serial tells "none" from a stored empty number.
+    const QString first_open_serial =
+        d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = 0 ORDER BY %1")
+                    .arg(serial_col, d.quote(n("sale_book")), co, kind_col,
+                         fields::number_expression(d, n("final"), field_kind::integer)),
+                1);
+    const db::row_set r = c.query(
+        QStringLiteral("SELECT l.%1, l.%2, l.%3, (%4) AS open_factor, (%5) AS open_serial FROM (SELECT 1 AS one) o "
+                       "LEFT JOIN %6 l ON l.%7 = ? AND l.%8 = ? AND l.%3 = ?")
+            .arg(d.quote(n("date")), d.quote(n("factor")), serial_col, first_open, first_open_serial,
+                 d.quote(n("sale_book")), co, kind_col),
+        {company, sale_invoice_kind, company, sale_invoice_kind, company, sale_invoice_kind, last});
+    before_new_invoice out;
+    if (!r.value_at(0, 2).isNull()) out.last = std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
+    if (!r.value_at(0, 4).isNull()) out.first_open = r.value_at(0, 3).toString();
+    return out;
 }
 
 // The largest printed number of the company's invoices. While the numbers must follow the
@@ -429,16 +465,25 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
             }
 
             db::transaction tx(c);
+            // The server's clock, which every log row of the save carries, read before the numbering
+            // lock: the lock is held for as few round trips as can be.
+            server_now_jalali(c);
             // A new invoice takes the numbering lock with its serial; a stored one takes the
             // invoices' locks with its identity check.
             qint64 serial = 0;
             std::optional<std::pair<QString, QString>> last_stored;
+            std::optional<QString> first_open;  // the number of the first invoice not final
             if (is_new) {
                 serial = documents::next_document_serial(c, kind(), company);
-                // The date and number of the last invoice, read once for the number and the checks.
-                if (settings.sale.factor_tolid != 0 || settings.sale.control_date == 1 ||
-                    settings.sale.control_factor == 1)
-                    last_stored = date_and_number(c, company, serial - 1);
+                // The date and number of the last invoice, read once for the number and the checks,
+                // with the first invoice not final (which keeps this one from being stored final).
+                const bool want_last = settings.sale.factor_tolid != 0 || settings.sale.control_date == 1 ||
+                                       settings.sale.control_factor == 1;
+                if (want_last || auto_final) {
+                    before_new_invoice before = read_before_new_invoice(c, company, serial - 1);
+                    if (want_last) last_stored = std::move(before.last);
+                    first_open = std::move(before.first_open);
+                }
                 if (settings.sale.factor_tolid != 0)
                     screen.factor = QString::number(
                         serial == 1 ? 1 : largest_number(c, company, last_stored, settings.sale.control_factor == 1) + 1);
@@ -489,20 +534,9 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                     throw refusal(texts::duplicate_taxid + QString::number(other), n("mtaxid"));
             // A new invoice is stored final only while no earlier invoice is still not final.
             bool stored_final = is_new && auto_final;
-            if (stored_final) {
-                const db::row_set open =
-                    c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = 0 ORDER BY %6")
-                                        .arg(d.quote(n("factor")), d.quote(n("sale_book")), d.quote(n("company")),
-                                             d.quote(n("no_sanad")),
-                                             fields::number_expression(d, n("final"), field_kind::integer),
-                                             d.quote(n("serial"))),
-                                    1),
-                            {company, sale_invoice_kind});
-                if (!open.empty()) {
-                    out.notices << texts::invoice_number + open.value_at(0, 0).toString() +
-                                       texts::not_final_no_auto_final;
-                    stored_final = false;
-                }
+            if (stored_final && first_open) {
+                out.notices << texts::invoice_number + *first_open + texts::not_final_no_auto_final;
+                stored_final = false;
             }
             screen.serial = serial;
             const QString typed_factor = screen.factor;  // the audit texts show the number as typed
@@ -536,9 +570,11 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
 
             // The invoice's rows: the header updated in place for a stored invoice (the columns of
             // other subsystems keep their values), its lines, units and additions written again.
+            // On PostgreSQL the inserts and the logs below go to the server as one statement.
             const db::binds scope{company, sale_invoice_kind};
+            db::write_group rows(c);
             if (is_new) {
-                sale_book_map().insert(c, w, scope);
+                sale_book_map().insert(rows, w, scope);
             } else {
                 for (const char* t : {"sale_book_radif", "sale_book_serial"})
                     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
@@ -550,18 +586,19 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                        {company, sale_invoice_kind, serial});
                 sale_book_map().update(c, w, scope);
             }
-            sale_book_radif_map().insert_all(c, w.lines, {company, sale_invoice_kind, serial, w.date});
-            sale_book_serial_map().insert_all(c, w.serials, {company, sale_invoice_kind, serial});
-            sale_sanad_add_menus_map().insert_all(c, w.additions, {company, sale_invoice_kind, serial});
+            sale_book_radif_map().insert_all(rows, w.lines, {company, sale_invoice_kind, serial, w.date});
+            sale_book_serial_map().insert_all(rows, w.serials, {company, sale_invoice_kind, serial});
+            sale_sanad_add_menus_map().insert_all(rows, w.additions, {company, sale_invoice_kind, serial});
 
             // Action log and audit rows.
-            documents::log_document_action(c, kind(), who, serial,
+            documents::log_document_action(rows, kind(), who, serial,
                                            is_new ? documents::amal::insert : documents::amal::store);
             audits.emplace_back(is_new ? documents::amal::insert : documents::amal::update,
                                 texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number +
                                     typed_factor);
             for (const QString& t : transfer_rows_after) audits.emplace_back(transfer, t);
-            documents::write_document_audits(c, kind(), who, audits);
+            documents::write_document_audits(rows, kind(), who, audits);
+            rows.run();
 
             if (request.within) request.within(c, serial);
             out.identity = documents::read_document_identity(c, kind(), company, serial);

@@ -2,10 +2,10 @@
 
 #include <QHash>
 #include <QSet>
-#include <algorithm>
-#include <tuple>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "library/action_log_store.h"
@@ -13,9 +13,10 @@
 #include "library/lookup_stamp_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
-#include "platform/db/row_set.h"
 #include "platform/db/row_batch.h"
+#include "platform/db/row_set.h"
 #include "platform/db/statement.h"
+#include "platform/db/write_group.h"
 
 namespace stock {
 
@@ -49,7 +50,7 @@ struct item_move {
 // The items' running quantities, and with a sale price their last and highest sale prices: one
 // statement for all the slip's items, each item's lines summed first (a join that met an item
 // twice would move it once).
-void move_items(db::connection& c, int company, const std::vector<documents::slip_line_request>& lines, bool issue) {
+void move_items(db::write_group& g, int company, const std::vector<documents::slip_line_request>& lines, bool issue) {
     std::vector<item_move> moves;
     QHash<QString, size_t> at;
     for (const documents::slip_line_request& l : lines) {
@@ -92,10 +93,11 @@ void move_items(db::connection& c, int company, const std::vector<documents::sli
                                                        "stock_part.max_sale < v.max_sale THEN v.max_sale ELSE "
                                                        "stock_part.max_sale END")
                                       : QString();
-        c.exec(QStringLiteral("UPDATE stock_part SET quantity = stock_part.quantity %1 v.moved%2 FROM (%3) AS v "
-                              "WHERE stock_part.company = ? AND stock_part.number = v.number")
-                   .arg(sign, prices, rows.join(QStringLiteral(" UNION ALL "))),
-               values);
+        // The priced and the unpriced items are apart: the two statements never meet one row.
+        g.add(QStringLiteral("UPDATE stock_part SET quantity = stock_part.quantity %1 v.moved%2 FROM (%3) AS v "
+                             "WHERE stock_part.company = ? AND stock_part.number = v.number")
+                  .arg(sign, prices, rows.join(QStringLiteral(" UNION ALL "))),
+              values);
     }
 }
 
@@ -152,29 +154,49 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
     n.serial = db::next_serial(c, key);
     n.barg = r.barg ? *r.barg : next_sheet_number(c, r.company, r.kind, r.in_out, r.stock);
 
-    c.exec(QStringLiteral("INSERT INTO stock_book (masraf, serial, %1, attach, company, person, stock, final, "
-                          "final_acc, no_sanad, ataf, tolid, person_save, station, in_out, barg, kharid_zavlin, "
-                          "no_kharid_zavlin, num_barnameh, num_distribute, name_driver, num_gomrok, date_distribute, "
-                          "car_driver) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-               .arg(d.quote(QStringLiteral("date"))),
-           {r.masraf, n.serial, text(r.date), text(r.attach), r.company, text(r.person), text(r.stock), kind, r.ataf,
-            text(r.person_save), text(r.station), text(r.in_out), n.barg, r.kharid_zavlin, r.no_kharid_zavlin,
-            text(r.num_barnameh), text(r.num_distribute), text(r.name_driver), text(r.num_gomrok),
-            text(r.date_distribute), text(r.car_driver)});
-    log_document_action(c, r.person_save, r.company, n.serial, issue ? 7 : 6, QStringLiteral("انتقال"));
+    // The slip's rows, its logs and the items' quantities go to the server together.
+    db::write_group rows(c);
+    rows.add(QStringLiteral("INSERT INTO stock_book (masraf, serial, %1, attach, company, person, stock, final, "
+                            "final_acc, no_sanad, ataf, tolid, person_save, station, in_out, barg, kharid_zavlin, "
+                            "no_kharid_zavlin, num_barnameh, num_distribute, name_driver, num_gomrok, date_distribute, "
+                            "car_driver) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                 .arg(d.quote(QStringLiteral("date"))),
+             {r.masraf,
+              n.serial,
+              text(r.date),
+              text(r.attach),
+              r.company,
+              text(r.person),
+              text(r.stock),
+              kind,
+              r.ataf,
+              text(r.person_save),
+              text(r.station),
+              text(r.in_out),
+              n.barg,
+              r.kharid_zavlin,
+              r.no_kharid_zavlin,
+              text(r.num_barnameh),
+              text(r.num_distribute),
+              text(r.name_driver),
+              text(r.num_gomrok),
+              text(r.date_distribute),
+              text(r.car_driver)});
+    log_document_action(rows, r.person_save, r.company, n.serial, issue ? 7 : 6, QStringLiteral("انتقال"));
 
-    db::row_batch serial_row(c,
-                             QStringLiteral("INSERT INTO stock_book_serial (serial_in, serial_out, date1, date2, attach, "
-                                            "radif, part, serial, no_sanad, company, radif_sanad)"),
-                             QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    db::row_batch serial_row(
+        rows,
+        QStringLiteral("INSERT INTO stock_book_serial (serial_in, serial_out, date1, date2, attach, "
+                       "radif, part, serial, no_sanad, company, radif_sanad)"),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const documents::slip_serial_request& s : r.serials)
         serial_row.add({text(s.serial_in), text(s.serial_out), text(s.date1), text(s.date2), text(s.attach), s.radif,
                         text(s.part), n.serial, kind, r.company, s.radif_sanad});
     serial_row.flush();
 
     db::row_batch line(
-        c,
+        rows,
         QStringLiteral("INSERT INTO stock_book_radif (serial, company, radif, part, center, projeh, "
                        "request_number, expire_date, tolid_date, lot_number, dollar, no_dollar, dollar_convert, "
                        "i_quantity, i_fee, i_amount, quantity, fee, amount, o_quantity, o_fee, o_amount, no_sanad, "
@@ -191,15 +213,16 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
                   text(l.dish_serial), text(l.gharar), l.dabir, text(l.no_dabir)});
     }
     line.flush();
-    move_items(c, r.company, r.lines, issue);
+    move_items(rows, r.company, r.lines, issue);
 
     if (r.usage_text) {
-        c.exec(QStringLiteral("INSERT INTO stock_carbar_control (%1, serial, name, amal, attach, company) "
-                              "VALUES (?, ?, ?, ?, ?, ?)")
-                   .arg(d.quote(QStringLiteral("datetime"))),
-               {server_now_jalali(c), r.user_serial, text(r.person_save), QStringLiteral("دريافت"), r.usage_text(n),
-                r.company});
+        rows.add(QStringLiteral("INSERT INTO stock_carbar_control (%1, serial, name, amal, attach, company) "
+                                "VALUES (?, ?, ?, ?, ?, ?)")
+                     .arg(d.quote(QStringLiteral("datetime"))),
+                 {server_now_jalali(c), r.user_serial, text(r.person_save), QStringLiteral("دريافت"), r.usage_text(n),
+                  r.company});
     }
+    rows.run();
     update_tables_status(c, QStringLiteral("stock_part"), r.company);
     return n;
 }

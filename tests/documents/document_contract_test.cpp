@@ -183,13 +183,31 @@ TEST_P(document_contract_test, a_loaded_identity_fails_once_the_document_moved) 
     const auto& k = declared();
     const documents::document_identity second = documents::read_document_identity(conn(), k, 1, 2);
     const documents::document_identity third = documents::read_document_identity(conn(), k, 1, 3);
+    // Checked both ways: as a write checks it, and keeping the header rows it read (which reads
+    // the header and the lines apart); both must agree.
     auto holds = [&](const documents::document_identity& id) {
         db::transaction tx(conn());
-        return documents::identity_holds(conn(), k, 1, id);
+        db::row_set rows;
+        const bool kept = documents::identity_holds(conn(), k, 1, id, &rows);
+        EXPECT_EQ(documents::identity_holds(conn(), k, 1, id), kept) << id.serial;
+        return kept;
     };
     EXPECT_TRUE(holds(second));
     EXPECT_TRUE(holds(third));
     EXPECT_FALSE(holds(documents::document_identity{}));
+    if (!k.lines_table.isEmpty() && !k.line_order_column.isEmpty()) {
+        // Any change of a line changes the document's identity.
+        const auto& d = conn().sql();
+        db::binds b;
+        const QString kinds = k.kind_column.isEmpty() ? QStringLiteral("1 = 1")
+                                                      : db::equals_any(d, d.quote(k.kind_column), k.kind_value, b);
+        conn().exec(QStringLiteral("UPDATE %1 SET %2 = %2 + 1000 WHERE %3 = 1 AND %4 = 3 AND %5")
+                        .arg(d.quote(k.lines_table), d.quote(k.line_order_column), d.quote(k.company_column),
+                             d.quote(k.serial_column), kinds),
+                    b);
+        EXPECT_FALSE(holds(third));
+        EXPECT_TRUE(holds(second));
+    }
     kind().remove(conn(), 1);
     EXPECT_FALSE(holds(second));  // serial 2 now holds the third document
     EXPECT_FALSE(holds(third));   // nothing is stored under 3

@@ -6,6 +6,8 @@
 #include "reports/doc_summary_query.h"
 #include "test_db.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using reports::order_check;
@@ -38,20 +40,15 @@ protected:
 };
 
 TEST_P(doc_summary_test, lists_one_row_per_final_document_with_totals_and_checks_the_order) {
-    const db::row_set rows = reports::run_sale_summary(conn(), 1, year());
+    const reports::summary_result year_result = reports::run_sale_summary(conn(), 1, year());
+    const db::row_set& rows = year_result.rows;
     ASSERT_EQ(rows.record_count(), 3);
     EXPECT_EQ(rows.value_at(2, QStringLiteral("serial")).toLongLong(), 4);
     EXPECT_EQ(rows.value_at(2, QStringLiteral("center_name")).toString(), QString());  // still listed
     EXPECT_EQ(rows.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("احمدي علي"));
-    const reports::summary_totals t = reports::summary_sums(rows, false);
-    EXPECT_EQ(t.amount_f, QStringLiteral("12677"));
-    EXPECT_EQ(t.amount, QStringLiteral("12300"));
-    EXPECT_EQ(t.takhfif, QStringLiteral("100"));
-    EXPECT_EQ(t.arzesh, QStringLiteral("477"));
-    // The grouped statement gives the same six totals as the walk over the rows.
-    const reports::summary_totals g = reports::sale_summary_totals(conn(), 1, year());
-    EXPECT_EQ((QStringList{g.amount_f, g.sayer, g.arzesh, g.takhfif_s, g.takhfif, g.amount}),
-              (QStringList{t.amount_f, t.sayer, t.arzesh, t.takhfif_s, t.takhfif, t.amount}));
+    const reports::summary_totals& t = year_result.totals;
+    EXPECT_EQ((QStringList{t.amount_f, t.sayer, t.arzesh, t.takhfif_s, t.takhfif, t.amount}),
+              (QStringList{u"12677"_s, u"0"_s, u"477"_s, u"0"_s, u"100"_s, u"12300"_s}));
 
     const struct {
         order_check kind;
@@ -74,16 +71,16 @@ TEST_P(doc_summary_test, lists_one_row_per_final_document_with_totals_and_checks
     // Returns instead of invoices: their totals with the sign reversed.
     reports::summary_filters returns = year();
     returns.returns = true;
-    const db::row_set back = reports::run_sale_summary(conn(), 1, returns);
-    ASSERT_EQ(back.record_count(), 1);
-    EXPECT_EQ(reports::summary_sums(back, true).amount_f, QStringLiteral("1000"));
-    EXPECT_EQ(reports::sale_summary_totals(conn(), 1, returns).amount_f, QStringLiteral("1000"));
+    const reports::summary_result back = reports::run_sale_summary(conn(), 1, returns);
+    ASSERT_EQ(back.rows.record_count(), 1);
+    EXPECT_EQ(back.totals.amount_f, QStringLiteral("1000"));
+    EXPECT_EQ(back.totals.amount, QStringLiteral("1000"));
     reports::summary_filters buyer = year();
     buyer.person = QStringLiteral("1002");
-    EXPECT_EQ(reports::run_sale_summary(conn(), 1, buyer).record_count(), 1);
+    EXPECT_EQ(reports::run_sale_summary(conn(), 1, buyer).rows.record_count(), 1);
     reports::summary_filters cancelled = year();
     cancelled.batel = true;
-    EXPECT_EQ(reports::run_sale_summary(conn(), 1, cancelled).record_count(), 0);
+    EXPECT_EQ(reports::run_sale_summary(conn(), 1, cancelled).rows.record_count(), 0);
 }
 
 TEST_P(doc_summary_test, purchase_side_lists_its_own_kinds_and_additions_belong_to_their_document) {
@@ -95,14 +92,14 @@ TEST_P(doc_summary_test, purchase_side_lists_its_own_kinds_and_additions_belong_
                                "-100, -100, 1)"));
     reports::summary_filters f = year();
     f.side = reports::report_side::kharid;
-    const db::row_set bought = reports::run_sale_summary(conn(), 1, f);
+    const db::row_set bought = reports::run_sale_summary(conn(), 1, f).rows;
     ASSERT_EQ(bought.record_count(), 1);
     EXPECT_EQ(bought.value_at(0, QStringLiteral("factor")).toString(), QStringLiteral("K1"));
     EXPECT_EQ(bought.value_at(0, QStringLiteral("center_name")).toString(), QString());  // no centre: still listed
     f.returns = true;
-    const db::row_set back = reports::run_sale_summary(conn(), 1, f);
-    ASSERT_EQ(back.record_count(), 1);
-    EXPECT_EQ(reports::summary_sums(back, true).amount, QStringLiteral("100"));
+    const reports::summary_result back = reports::run_sale_summary(conn(), 1, f);
+    ASSERT_EQ(back.rows.record_count(), 1);
+    EXPECT_EQ(back.totals.amount, QStringLiteral("100"));
 
     conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, company) VALUES ('1', 'ارزش افزوده', 1)"));
     conn().exec(QStringLiteral("INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, tik, company) "

@@ -19,6 +19,16 @@ bool exact_total::add_units(__int128 u) {
 }
 
 bool exact_total::add(const QVariant& v) {
+    // Whole numbers, the common case of a column of amounts, without the general conversion.
+    static_assert(scale == quantity::scale);
+    switch (v.typeId()) {
+        case QMetaType::LongLong:
+            return add_units(__int128(*static_cast<const qlonglong*>(v.constData())) * quantity::one);
+        case QMetaType::ULongLong:
+            return add_units(__int128(*static_cast<const qulonglong*>(v.constData())) * quantity::one);
+        default:
+            break;
+    }
     __int128 u = 0;
     if (!detail::wide_from_db(v, scale, rounding::half_even, u)) return false;
     return add_units(u);

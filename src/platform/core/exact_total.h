@@ -29,6 +29,8 @@ public:
     exact_total& operator+=(const exact_total& o);
 
     bool is_zero() const { return units_ == 0; }
+    // The total in millionths (10^-scale).
+    __int128 units() const { return units_; }
     bool overflowed() const { return overflow_; }
     // The exact decimal: "1234.5", "-3", "0".
     QString decimal_text() const;

@@ -205,43 +205,50 @@ bool fixed_from_db(const QVariant& v, int scale, rounding mode, qint64& out) {
     return true;
 }
 
-QString wide_digits(unsigned __int128 v) {
-    if (v == 0) return QStringLiteral("0");
-    char buf[48];
-    int i = 48;
-    while (v > 0) {
-        buf[--i] = char('0' + int(v % 10));
-        v /= 10;
-    }
-    return QString::fromLatin1(buf + i, 48 - i);
-}
-
 QString format_fixed(__int128 units, int scale, int places, bool grouping) {
     const bool negative = units < 0;
     unsigned __int128 mag = negative ? (unsigned __int128)0 - (unsigned __int128)units : (unsigned __int128)units;
-    const int shown = places < 0 ? scale : places;
     if (places >= 0 && places < scale) {
         // rounded half away from zero to `places`
         const unsigned __int128 div = (unsigned __int128)pow10(scale - places);
         const unsigned __int128 rem = mag % div;
         mag = mag / div + (rem * 2 >= div ? 1 : 0);
     }
-    QString digits = wide_digits(mag);
+    const bool minus = negative && mag != 0;
     const int frac = places >= 0 && places < scale ? places : scale;
-    while (digits.size() <= frac) digits.prepend(QLatin1Char('0'));
-    QString int_part = digits.left(digits.size() - frac);
-    QString frac_part = digits.right(frac);
-    if (places < 0) {
-        while (frac_part.endsWith(QLatin1Char('0'))) frac_part.chop(1);
-    } else {
-        while (frac_part.size() < shown) frac_part.append(QLatin1Char('0'));
+    // The digits, least significant first, at least one more than the fraction has: written
+    // into one buffer and copied once, as every amount on a screen or a printout passes here.
+    char digits[48];
+    int n = 0;
+    while (mag > std::numeric_limits<quint64>::max()) {
+        digits[n++] = char('0' + int(mag % 10));
+        mag /= 10;
     }
-    if (grouping) {
-        for (int i = int(int_part.size()) - 3; i > 0; i -= 3) int_part.insert(i, QLatin1Char(','));
+    quint64 low = quint64(mag);
+    do {
+        digits[n++] = char('0' + int(low % 10));
+        low /= 10;
+    } while (low > 0);
+    while (n <= frac) digits[n++] = '0';
+    // Fraction digits shown: trailing zeros dropped (places < 0), or padded up to `places`.
+    int first = 0;  // the least significant fraction digit shown
+    if (places < 0)
+        while (first < frac && digits[first] == '0') ++first;
+    const int padding = places > frac ? places - frac : 0;
+    const int whole = n - frac, fraction = frac - first + padding;
+    const int commas = grouping ? (whole - 1) / 3 : 0;
+    QString out(qsizetype((minus ? 1 : 0) + whole + commas + (fraction > 0 ? 1 + fraction : 0)), Qt::Uninitialized);
+    QChar* p = out.data();
+    if (minus) *p++ = QLatin1Char('-');
+    for (int i = n - 1; i >= frac; --i) {
+        *p++ = QLatin1Char(digits[i]);
+        if (grouping && i > frac && (i - frac) % 3 == 0) *p++ = QLatin1Char(',');
     }
-    QString out = int_part;
-    if (!frac_part.isEmpty()) out += QLatin1Char('.') + frac_part;
-    if (negative && mag != 0) out.prepend(QLatin1Char('-'));
+    if (fraction > 0) {
+        *p++ = QLatin1Char('.');
+        for (int i = frac - 1; i >= first; --i) *p++ = QLatin1Char(digits[i]);
+        for (int i = 0; i < padding; ++i) *p++ = QLatin1Char('0');
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/db/statement.h"
+#include "platform/db/write_group.h"
 
 namespace db {
 
@@ -22,6 +23,10 @@ row_batch::row_batch(connection& c, const QString& head, const QString& row) : c
         // Up to 100 rows a statement, and never more values than the protocol can bind.
         chunk_ = per_row_ == 0 ? 100 : std::clamp(60000 / per_row_, 1, 100);
     }
+}
+
+row_batch::row_batch(write_group& group, const QString& head, const QString& row) : row_batch(group.conn(), head, row) {
+    group_ = &group;
 }
 
 row_batch::~row_batch() = default;
@@ -49,7 +54,10 @@ void row_batch::flush() {
     binds values;
     values.swap(held_);
     held_rows_ = 0;
-    c_.exec(sql, values);
+    if (group_)
+        group_->add(sql, values);
+    else
+        c_.exec(sql, values);
 }
 
 }  // namespace db

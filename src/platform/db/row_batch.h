@@ -8,6 +8,7 @@
 namespace db {
 
 class statement;
+class write_group;
 
 // Many rows into one table with as few round trips as the back-end needs. On PostgreSQL the rows
 // are held and sent as multi-row INSERTs, one statement per `chunk` rows instead of one per row;
@@ -28,6 +29,9 @@ public:
     // `head`: "INSERT INTO t (a, b, c)"; `row`: the parenthesised values of one row, with a `?`
     // for every value that add() binds.
     row_batch(connection& c, const QString& head, const QString& row);
+    // The same, its statements run with the other writes of `group` on PostgreSQL (flush() hands
+    // them to the group, whose run() sends them).
+    row_batch(write_group& group, const QString& head, const QString& row);
     ~row_batch();
     row_batch(const row_batch&) = delete;
     row_batch& operator=(const row_batch&) = delete;
@@ -37,6 +41,7 @@ public:
 
 private:
     connection& c_;
+    write_group* group_ = nullptr;
     QString head_, row_;
     int per_row_ = 0;   // `?` marks of one row
     int chunk_ = 0;     // rows per statement (PostgreSQL)

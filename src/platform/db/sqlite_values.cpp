@@ -54,22 +54,26 @@ int bind_sqlite_value(sqlite3_stmt* s, int i, const QVariant& v, std::vector<QBy
 }
 
 QVariant sqlite_column_value(sqlite3_stmt* s, int i, column_texts& texts) {
-    switch (sqlite3_column_type(s, i)) {
+    // The column's value is taken once and read through the value interface: each column call
+    // locks the connection again, and a row of twenty columns made sixty such calls. The value
+    // stays valid until the statement steps on, and is read on this connection's thread only.
+    sqlite3_value* v = sqlite3_column_value(s, i);
+    switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_column_int64(s, i)));
+            return QVariant(qlonglong(sqlite3_value_int64(v)));
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(s, i));
+            return QVariant(sqlite3_value_double(v));
         case SQLITE_NULL:
             return QVariant(QMetaType::fromType<QString>());
         case SQLITE_BLOB: {
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(s, i));
-            return QVariant(QByteArray(data, sqlite3_column_bytes(s, i)));
+            const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
+            return QVariant(QByteArray(data, sqlite3_value_bytes(v)));
         }
         default: {
             // The file keeps text as UTF-8: decoding it here costs less than the library's own
             // conversion to UTF-16, and gives the same text.
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            return texts.text(text, qsizetype(sqlite3_column_bytes(s, i)));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return texts.text(text, qsizetype(sqlite3_value_bytes(v)));
         }
     }
 }

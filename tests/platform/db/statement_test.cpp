@@ -7,6 +7,7 @@
 #include "platform/db/row_batch.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "platform/db/write_group.h"
 #include "test_db.h"
 
 namespace {
@@ -115,6 +116,54 @@ TEST_P(statement_test, a_row_batch_writes_every_row_and_a_bad_row_fails_the_tran
         db::db_error);
     EXPECT_EQ(c.transaction_depth(), 0);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 250);
+}
+
+// Writes sent together: every part lands once (inserts into two tables, batched rows in several
+// statements' worth, an update of rows no other part touches, writes on either side of a run);
+// nothing held reaches the database before run(); a failing part fails the transaction and leaves
+// none of the others behind.
+TEST_P(statement_test, a_write_group_writes_every_part_once_and_a_failing_part_fails_the_transaction) {
+    make_table();
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE u (id INTEGER PRIMARY KEY, note VARCHAR(20))"));
+    c.exec(QStringLiteral("INSERT INTO t (id, v_int) VALUES (1000, 1), (1001, 1)"));
+    {
+        db::transaction tx(c);
+        db::write_group g(c);
+        g.add(QStringLiteral("INSERT INTO u (id, note) VALUES (?, ?)"), {1, QStringLiteral("يک")});
+        db::row_batch rows(g, QStringLiteral("INSERT INTO t (id, v_text, v_int)"), QStringLiteral("(?, ?, 7)"));
+        for (int i = 1; i <= 250; ++i) rows.add({i, QStringLiteral("سطر %1").arg(i)});
+        rows.flush();
+        g.add(QStringLiteral("UPDATE t SET v_int = v_int + ? WHERE id >= ?"), {5, 1000});
+        g.add(QStringLiteral("INSERT INTO u (id, note) VALUES (?, ?)"), {2, QStringLiteral("دو")});
+        if (c.kind() == db::backend::postgres)
+            EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 2);  // nothing sent yet
+        g.run();
+        g.add(QStringLiteral("INSERT INTO u (id, note) VALUES (?, ?)"), {3, QStringLiteral("سه")});
+        g.run();
+        g.run();  // nothing held: writes nothing
+        tx.commit();
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE v_int = 7")).toInt(), 250);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT v_text FROM t WHERE id = 250")).toString(), QStringLiteral("سطر 250"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT SUM(v_int) FROM t WHERE id >= 1000")).toInt(), 12);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM u")).toInt(), 3);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT note FROM u WHERE id = 2")).toString(), QStringLiteral("دو"));
+
+    EXPECT_THROW(
+        {
+            db::transaction tx(c);
+            db::write_group g(c);
+            g.add(QStringLiteral("INSERT INTO u (id, note) VALUES (?, ?)"), {4, QStringLiteral("چهار")});
+            g.add(QStringLiteral("INSERT INTO t (id, v_text) VALUES (?, ?)"), {1, QStringLiteral("تکراري")});
+            g.add(QStringLiteral("UPDATE t SET v_int = 0 WHERE id = ?"), {1000});
+            g.run();
+            tx.commit();
+        },
+        db::db_error);
+    EXPECT_EQ(c.transaction_depth(), 0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM u")).toInt(), 3);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT SUM(v_int) FROM t WHERE id >= 1000")).toInt(), 12);
 }
 
 // Values remembered for a transaction live until it ends, and a rollback forgets them.

@@ -1,0 +1,78 @@
+#include "platform/db/parallel_read.h"
+
+#include "platform/db/transaction.h"
+#include "test_db.h"
+
+namespace {
+
+class parallel_read_test : public test_db::backend_test {
+protected:
+    // The connection's cap on helper threads (SQLite) or parallel workers per step (PostgreSQL).
+    int cap() {
+        db::connection& c = conn();
+        return c.kind() == db::backend::sqlite
+                   ? c.scalar(QStringLiteral("PRAGMA threads")).toInt()
+                   : c.scalar(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')")).toInt();
+    }
+    void set_cap(int n) {
+        db::connection& c = conn();
+        if (c.kind() == db::backend::sqlite)
+            c.exec(QStringLiteral("PRAGMA threads = %1").arg(n));
+        else
+            c.exec(QStringLiteral("SET max_parallel_workers_per_gather = %1").arg(n));
+    }
+};
+
+// Raised while the object lives, never lowered, and put back as it was.
+TEST_P(parallel_read_test, raises_the_cap_while_it_lives_only) {
+    struct row {
+        int before, workers, during;
+    };
+    for (const row r : {row{0, 4, 4}, row{2, 4, 4}, row{6, 4, 6}, row{4, 4, 4}}) {
+        SCOPED_TRACE(r.before);
+        set_cap(r.before);
+        {
+            db::parallel_read cores(conn(), r.workers);
+            EXPECT_EQ(cap(), r.during);
+        }
+        EXPECT_EQ(cap(), r.before);
+    }
+}
+
+// A statement that fails inside leaves nothing changed behind it, whether it ran on its own or
+// inside a transaction that is then rolled back; one that commits keeps the old cap too.
+TEST_P(parallel_read_test, puts_the_cap_back_after_a_failure_and_inside_transactions) {
+    db::connection& c = conn();
+    set_cap(1);
+    const QString bad = QStringLiteral("SELECT missing_column FROM missing_table");
+    try {
+        db::parallel_read cores(c);
+        c.exec(bad);
+        ADD_FAILURE() << "the statement should have failed";
+    } catch (const db::db_error&) {
+    }
+    EXPECT_EQ(cap(), 1);
+    {
+        db::transaction tr(c);
+        try {
+            db::parallel_read cores(c);
+            c.exec(bad);
+        } catch (const db::db_error&) {
+        }
+        tr.rollback();
+    }
+    EXPECT_EQ(cap(), 1);
+    {
+        db::transaction tr(c);
+        {
+            db::parallel_read cores(c);
+            EXPECT_EQ(cap(), 4);
+        }
+        tr.commit();
+    }
+    EXPECT_EQ(cap(), 1);
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(parallel_read_test);
