@@ -44,26 +44,9 @@ account_code_parts split_account_code(const QString& moein, const QString& taf, 
     return p;
 }
 
-namespace {
-
-std::pair<QString, db::binds> account_code_width_read(int company) {
-    return {QStringLiteral("SELECT col_width FROM hasab_setup WHERE company = ?"), {company}};
-}
-
-int account_code_width_of(const QVariant& w) {
-    return w.isValid() && !w.isNull() ? w.toInt() : 3;
-}
-
-// The first value of `r`, or an invalid QVariant when it has no row.
-QVariant first_value(const db::row_set& r) {
-    return r.empty() ? QVariant() : r.value_at(0, 0);
-}
-
-}  // namespace
-
 int account_code_width(db::connection& c, int company) {
-    const auto [sql, values] = account_code_width_read(company);
-    return account_code_width_of(c.scalar(sql, values));
+    const QVariant w = c.scalar(QStringLiteral("SELECT col_width FROM hasab_setup WHERE company = ?"), {company});
+    return w.isValid() && !w.isNull() ? w.toInt() : 3;
 }
 
 documents::voucher_number voucher_store::write(db::connection& c, const documents::voucher_request& r) {
@@ -74,33 +57,39 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
 
     // The numbers, under the numbering lock of the company's vouchers: the serial and the
     // tracking number count all the company's vouchers; the running number counts those of the date.
-    // The lock (the same for both numbers), then what the numbers and the lines need, in one go.
+    // With them the date (the given one, else the latest voucher's), the running number of that
+    // date and the width of the account codes: the lock and the reads in one round trip.
     const db::serial_key serial_key = voucher_key(r.company, QStringLiteral("serial"));
     const db::serial_key paygir_key = voucher_key(r.company, QStringLiteral("paygir"));
-    std::vector<std::pair<QString, db::binds>> reads{db::last_serial_read(c, serial_key),
-                                                     db::last_serial_read(c, paygir_key),
-                                                     account_code_width_read(r.company)};
-    if (!r.date)
-        reads.push_back({QStringLiteral("SELECT MAX(%1) FROM hasab_sanad WHERE company = ?")
-                             .arg(d.quote(QStringLiteral("date"))),
-                         {r.company}});
-    const std::vector<db::row_set> read = db::lock_and_read(c, {serial_key}, reads);
+    const QString date_col = d.quote(QStringLiteral("date"));
+    const QString width_sql = QStringLiteral("(") + d.limit(QStringLiteral("SELECT col_width FROM hasab_setup WHERE company = ?"), 1) + QLatin1Char(')');
+    std::pair<QString, db::binds> facts;
+    if (r.date)
+        facts = {QStringLiteral("SELECT (SELECT COALESCE(MAX(radif_date), 0) FROM hasab_sanad WHERE company = ? "
+                                "AND %1 = ?), %2")
+                     .arg(date_col, width_sql),
+                 {r.company, *r.date, r.company}};
+    else
+        facts = {QStringLiteral("SELECT (SELECT COALESCE(MAX(h.radif_date), 0) FROM hasab_sanad h WHERE "
+                                "h.company = ? AND h.%1 = COALESCE(m.latest, ?)), %2, m.latest FROM "
+                                "(SELECT MAX(%1) AS latest FROM hasab_sanad WHERE company = ?) m")
+                     .arg(date_col, width_sql),
+                 {r.company, empty_date, r.company, r.company}};
+    const std::vector<db::row_set> read = db::lock_and_read(
+        c, {serial_key}, {db::last_serial_read(c, serial_key), db::last_serial_read(c, paygir_key), facts});
     n.serial = db::next_serial_of(read[0]);
     if (n.serial == 1 && r.first_serial && *r.first_serial > 0) n.serial = *r.first_serial;
     n.paygir = db::next_serial_of(read[1]);
-    const int width = account_code_width_of(first_value(read[2]));
+    const db::row_set& found = read[2];
     if (r.date) {
         n.date = *r.date;
     } else {
-        const QVariant latest = first_value(read[3]);
-        n.date = latest.isValid() && !latest.isNull() ? latest.toString() : empty_date;
+        const QVariant latest = found.value_at(0, 2);
+        n.date = !latest.isNull() ? latest.toString() : empty_date;
     }
-    n.radif_date = c.scalar(QStringLiteral("SELECT COALESCE(MAX(radif_date), 0) FROM hasab_sanad "
-                                           "WHERE company = ? AND %1 = ?")
-                                .arg(d.quote(QStringLiteral("date"))),
-                            {r.company, n.date})
-                       .toLongLong() +
-                   1;
+    n.radif_date = found.value_at(0, 0).toLongLong() + 1;
+    const QVariant w = found.value_at(0, 1);
+    const int width = !w.isNull() ? w.toInt() : 3;
 
     // The voucher's rows and its logs go to the server together.
     db::write_group rows(c);
