@@ -161,6 +161,50 @@ TEST_P(sale_slip_batch_test, slip_lines_carry_the_invoice_lines_in_listed_order_
     EXPECT_EQ(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'K'")).toDouble(), 0.0);
 }
 
+TEST_P(sale_slip_batch_test, copied_texts_lose_every_kind_of_space_at_their_ends_and_each_listed_line_gives_one) {
+    conn().exec(QStringLiteral("UPDATE stock_setup SET control_inventory = 0 WHERE company = 1"));
+    // Tabs, line ends, no-break, thin and ideographic spaces at the ends go; spaces inside stay.
+    struct text_case {
+        const char* column;
+        QString stored, written;
+    };
+    const std::vector<text_case> cases = {
+        {"center", QStringLiteral("\t02\u00A0"), QStringLiteral("02")},
+        {"description", QStringLiteral("\n شرح  كالا\t\u3000"), QStringLiteral("شرح  كالا")},
+        {"lot_number", QStringLiteral("\u2009L7 "), QStringLiteral("L7")},
+        {"dish", QStringLiteral(" D  E\r"), QStringLiteral("D  E")},
+        {"gharar", QStringLiteral("\u00A0G1\u202F"), QStringLiteral("G1")},
+        {"no_dabir", QStringLiteral("\rND\n"), QStringLiteral("ND")},
+    };
+    for (const text_case& t : cases)
+        conn().exec(QStringLiteral("UPDATE sale_book_radif SET %1 = ? WHERE no_sanad = 1 AND serial = 1 AND radif = 1")
+                        .arg(QLatin1String(t.column)),
+                    {t.stored});
+    ASSERT_EQ(batch().issue(request(listed()), nullptr).documents, 2);
+    for (const text_case& t : cases)
+        EXPECT_EQ(value(QStringLiteral("SELECT r.%1 FROM stock_book h JOIN stock_book_radif r ON r.serial = h.serial AND "
+                                       "r.no_sanad = h.no_sanad AND r.company = h.company WHERE h.no_sanad = 2 AND "
+                                       "h.kharid_zavlin = 1 AND r.radif = 0")
+                          .arg(QLatin1String(t.column)))
+                      .toString(),
+                  t.written)
+            << t.column;
+
+    // A line stored twice under one number: the listed line still gives one slip line, and the
+    // stock loses what the slip lines hold.
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, no_sanad, serial, radif, part, quantity, fee, "
+                               "amount) VALUES (1, 1, 3, 2, 'P', 5, 1000, 5000)"));
+    const double before = value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'P'")).toDouble();
+    ASSERT_EQ(batch().issue(request(listed(1, {3})), nullptr).documents, 1);
+    const db::row_set got = conn().query(QStringLiteral(
+        "SELECT COUNT(*), SUM(r.o_quantity) FROM stock_book h JOIN stock_book_radif r ON r.serial = h.serial AND "
+        "r.no_sanad = h.no_sanad AND r.company = h.company WHERE h.no_sanad = 2 AND h.kharid_zavlin = 3 AND h.serial = "
+        "(SELECT MAX(serial) FROM stock_book WHERE no_sanad = 2)"));
+    EXPECT_EQ(got.value_at(0, 0).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'P'")).toDouble(),
+              before - got.value_at(0, 1).toDouble());
+}
+
 TEST_P(sale_slip_batch_test, the_stock_check_refuses_and_a_failing_run_leaves_nothing) {
     conn().exec(QStringLiteral("DELETE FROM stock_setup WHERE company = 1"));
     conn().exec(QStringLiteral("INSERT INTO stock_setup (company, control_inventory, control_no_inventory) VALUES (1, 1, 2)"));

@@ -181,6 +181,23 @@ TEST_P(schema_upgrade, a_retyped_column_keeps_its_default) {
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT sum_amount + sum_amount_f FROM sale_book")).toInt(), 0);
 }
 
+// A database made when the warehouse lines had their indexes on the slip's serial alone and on
+// the item alone loses them at login; the wider indexes that lead with the same columns stay.
+TEST_P(schema_upgrade, the_warehouse_lines_lose_their_one_column_indexes) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    for (const char* column : {"serial", "part"})
+        c.exec(QStringLiteral("CREATE INDEX \"stock_book_radif__%1\" ON \"stock_book_radif\" (\"%1\")")
+                   .arg(QLatin1String(column)));
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    const QSet<QString> indexes = c.sql().indexes(c);
+    for (const char* gone : {"stock_book_radif__serial", "stock_book_radif__part"})
+        EXPECT_FALSE(indexes.contains(QLatin1String(gone))) << gone;
+    for (const char* kept : {"stock_book_radif__serial_part", "stock_book_radif__part_company",
+                             "stock_book_radif__center", "stock_book_radif__projeh"})
+        EXPECT_TRUE(indexes.contains(QLatin1String(kept))) << kept;
+}
+
 // A group that fails leaves nothing of itself behind, and the next pass runs it again.
 TEST_P(schema_upgrade, failed_group_is_rolled_back_whole) {
     schema::run_steps(conn(), create_steps);
