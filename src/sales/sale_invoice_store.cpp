@@ -167,23 +167,18 @@ struct before_new_invoice {
 before_new_invoice read_before_new_invoice(db::connection& c, int company, qint64 last) {
     const db::dialect& d = c.sql();
     const QString co = d.quote(n("company")), kind_col = d.quote(n("no_sanad")), serial_col = d.quote(n("serial"));
+    const QString factor_col = d.quote(n("factor"));
+    // The first open invoice is looked for once; its serial tells "none" from a stored empty number.
     const QString first_open =
-        d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = 0 ORDER BY %6")
-                    .arg(d.quote(n("factor")), d.quote(n("sale_book")), co, kind_col,
-                         fields::number_expression(d, n("final"), field_kind::integer), serial_col),
-                1);
-    // The open invoice's serial tells "none" from a stored empty number.
-    const QString first_open_serial =
-        d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = 0 ORDER BY %1")
-                    .arg(serial_col, d.quote(n("sale_book")), co, kind_col,
+        d.limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = 0 ORDER BY %1")
+                    .arg(serial_col, factor_col, d.quote(n("sale_book")), co, kind_col,
                          fields::number_expression(d, n("final"), field_kind::integer)),
                 1);
     const db::row_set r = c.query(
-        QStringLiteral("SELECT l.%1, l.%2, l.%3, (%4) AS open_factor, (%5) AS open_serial FROM (SELECT 1 AS one) o "
-                       "LEFT JOIN %6 l ON l.%7 = ? AND l.%8 = ? AND l.%3 = ?")
-            .arg(d.quote(n("date")), d.quote(n("factor")), serial_col, first_open, first_open_serial,
-                 d.quote(n("sale_book")), co, kind_col),
-        {company, sale_invoice_kind, company, sale_invoice_kind, company, sale_invoice_kind, last});
+        QStringLiteral("SELECT l.%1, l.%2, l.%3, f.%2, f.%3 FROM (SELECT 1 AS one) o "
+                       "LEFT JOIN %4 l ON l.%5 = ? AND l.%6 = ? AND l.%3 = ? LEFT JOIN (%7) f ON 1 = 1")
+            .arg(d.quote(n("date")), factor_col, serial_col, d.quote(n("sale_book")), co, kind_col, first_open),
+        {company, sale_invoice_kind, last, company, sale_invoice_kind});
     before_new_invoice out;
     if (!r.value_at(0, 2).isNull()) out.last = std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
     if (!r.value_at(0, 4).isNull()) out.first_open = r.value_at(0, 3).toString();
