@@ -125,11 +125,8 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
     line.flush();
 
     if (r.usage_text) {
-        rows.add(QStringLiteral("INSERT INTO hasab_carbar_control (%1, serial, name, amal, attach, company) "
-                                "VALUES (?, ?, ?, ?, ?, ?)")
-                     .arg(d.quote(QStringLiteral("datetime"))),
-                 {server_now_jalali(c), r.user_serial, text(r.person_save), QStringLiteral("دريافت"), r.usage_text(n),
-                  r.company});
+        add_usage_row(rows, QStringLiteral("hasab_carbar_control"), r.user_serial, r.person_save, QStringLiteral("دريافت"),
+                      r.usage_text(n), r.company);
     }
     rows.run();
     return n;

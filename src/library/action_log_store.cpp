@@ -89,3 +89,12 @@ void log_document_action(qint64 serial, int code, const QString& action) {
     if (!s.conn) throw db::db_error(QStringLiteral("اتصال به پایگاه داده برقرار نیست."));
     log_document_action(*s.conn, s.user_name, s.company, serial, code, action);
 }
+
+void add_usage_row(db::write_group& g, const QString& table, qint64 user_serial, const QString& user_name,
+                   const QString& action, const QString& attach, int company) {
+    db::connection& c = g.conn();
+    g.add(QStringLiteral("INSERT INTO %1 (%2, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
+              .arg(c.sql().quote(table), c.sql().quote(QStringLiteral("datetime"))),
+          {server_now_jalali(c), user_serial, user_name.isNull() ? QVariant(QStringLiteral("")) : QVariant(user_name),
+           action, attach, company});
+}

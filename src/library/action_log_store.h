@@ -24,5 +24,11 @@ void log_document_action(db::connection& c, const QString& user_name, int compan
 void log_document_action(db::write_group& g, const QString& user_name, int company, qint64 serial, int code,
                          const QString& action);
 
+// One row of a usage log `table` (`hasab_carbar_control`, `stock_carbar_control`, ...):
+// `datetime` from the server clock, the user's serial and name, the action word and its text, and
+// the company, sent with the other writes of `g`.
+void add_usage_row(db::write_group& g, const QString& table, qint64 user_serial, const QString& user_name,
+                   const QString& action, const QString& attach, int company);
+
 // The same for the session's connection, user and company.
 void log_document_action(qint64 serial, int code, const QString& action);

@@ -27,9 +27,6 @@ const QString cr2 = QStringLiteral("\r\r");
 QString n(const char* s) {
     return QString::fromLatin1(s);
 }
-QString plain(core::quantity q) {
-    return q.format(-1, false);
-}
 core::quantity absolute(core::quantity q) {
     return q.units() < 0 ? core::quantity() - q : q;
 }

@@ -234,11 +234,8 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
     move_items(rows, r.company, r.lines, issue);
 
     if (r.usage_text) {
-        rows.add(QStringLiteral("INSERT INTO stock_carbar_control (%1, serial, name, amal, attach, company) "
-                                "VALUES (?, ?, ?, ?, ?, ?)")
-                     .arg(d.quote(QStringLiteral("datetime"))),
-                 {server_now_jalali(c), r.user_serial, text(r.person_save), QStringLiteral("دريافت"), r.usage_text(n),
-                  r.company});
+        add_usage_row(rows, QStringLiteral("stock_carbar_control"), r.user_serial, r.person_save, QStringLiteral("دريافت"),
+                      r.usage_text(n), r.company);
     }
     rows.run();
     update_tables_status(c, QStringLiteral("stock_part"), r.company);
