@@ -51,17 +51,19 @@ void update_tables_status(db::connection& c, const QString& table, int company) 
     const QString now = c.kind() == db::backend::sqlite
                             ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')")
                             : QStringLiteral("clock_timestamp()::timestamp");
-    const int changed =
-        c.exec_count(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE lower(%4) = lower(?) AND %5 = ?")
-                         .arg(d.quote(QStringLiteral("tables_status")), dt, next, d.quote(QStringLiteral("table_name")),
-                              d.quote(QStringLiteral("company"))),
-                     {table.trimmed(), company});
-    if (changed == 0) {
-        c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, %5)")
-                   .arg(d.quote(QStringLiteral("tables_status")), d.quote(QStringLiteral("table_name")),
-                        d.quote(QStringLiteral("company")), dt, now),
-               {table.trimmed().toLower(), company});
-    }
+    // The row is moved, or made when the table has none yet: two writes that nobody reads, held
+    // on PostgreSQL until the transaction's next statement goes to the server. The casts give the
+    // made row's values their columns' types (PostgreSQL reads a bare value in a select list as text).
+    const QString where = QStringLiteral("lower(%1) = lower(?) AND %2 = ?")
+                              .arg(d.quote(QStringLiteral("table_name")), d.quote(QStringLiteral("company")));
+    c.exec_later(
+        QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(d.quote(QStringLiteral("tables_status")), dt, next, where),
+        {table.trimmed(), company});
+    c.exec_later(QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT CAST(? AS VARCHAR(50)), CAST(? AS SMALLINT), %5 "
+                                "WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %6)")
+                     .arg(d.quote(QStringLiteral("tables_status")), d.quote(QStringLiteral("table_name")),
+                          d.quote(QStringLiteral("company")), dt, now, where),
+                 {table.trimmed().toLower(), company, table.trimmed(), company});
     c.remember(memo, true);
 }
 

@@ -142,20 +142,22 @@ std::map<QString, warehouse_movement> warehouse_stocks(db::connection& c, int co
     // one), which pairs the same rows.
     const QString documents =
         c.kind() == db::backend::postgres
-            ? QStringLiteral("CROSS JOIN LATERAL (SELECT s.%1 FROM %2 s WHERE s.%3 = ? AND s.%4 = sr.%4 AND s.%5 = sr.%5"
-                             " AND s.%6 = sr.%6 AND s.%7 = 0 OFFSET 0) s WHERE sr.%6 = ?")
+            ? QStringLiteral(
+                  "CROSS JOIN LATERAL (SELECT s.%1 FROM %2 s WHERE s.%3 = ? AND s.%4 = sr.%4 AND s.%5 = sr.%5"
+                  " AND s.%6 = sr.%6 AND s.%7 = 0 OFFSET 0) s WHERE sr.%6 = ?")
                   .arg(q("final"), q("stock_book"), q("stock"), q("serial"), q("no_sanad"), q("company"), q("batel"))
-            : QStringLiteral("CROSS JOIN %1 s WHERE s.%2 = ? AND s.%3 = sr.%3 AND s.%4 = sr.%4 AND s.%5 = sr.%5"
-                             " AND s.%6 = 0 AND sr.%5 = ?")
+            : QStringLiteral(
+                  "CROSS JOIN %1 s WHERE s.%2 = ? AND s.%3 = sr.%3 AND s.%4 = sr.%4 AND s.%5 = sr.%5"
+                  " AND s.%6 = 0 AND sr.%5 = ?")
                   .arg(q("stock_book"), q("stock"), q("serial"), q("no_sanad"), q("company"), q("batel"));
-    const QString sql = QStringLiteral(
-                            "SELECT sr.%5, coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%2 ELSE 0 END), 0) AS f_i_quantity,"
-                            " coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%3 ELSE 0 END), 0) AS f_o_quantity,"
-                            " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%2 ELSE 0 END), 0) AS i_quantity,"
-                            " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%3 ELSE 0 END), 0) AS o_quantity"
-                            " FROM %4 sr %6 AND sr.%5 IN (")
-                            .arg(q("final"), q("i_quantity"), q("o_quantity"), q("stock_book_radif"), q("part"),
-                                 documents);
+    const QString sql =
+        QStringLiteral(
+            "SELECT sr.%5, coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%2 ELSE 0 END), 0) AS f_i_quantity,"
+            " coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%3 ELSE 0 END), 0) AS f_o_quantity,"
+            " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%2 ELSE 0 END), 0) AS i_quantity,"
+            " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%3 ELSE 0 END), 0) AS o_quantity"
+            " FROM %4 sr %6 AND sr.%5 IN (")
+            .arg(q("final"), q("i_quantity"), q("o_quantity"), q("stock_book_radif"), q("part"), documents);
     std::map<QString, warehouse_movement> out;
     QStringList codes = parts;
     for (QString& code : codes) code = code.trimmed();
@@ -169,8 +171,8 @@ std::map<QString, warehouse_movement> warehouse_stocks(db::connection& c, int co
             marks << QStringLiteral("?");
             values.push_back(code);
         }
-        const db::row_set r = c.query(
-            sql + marks.join(QStringLiteral(", ")) + QStringLiteral(") GROUP BY sr.") + q("part"), values);
+        const db::row_set r =
+            c.query(sql + marks.join(QStringLiteral(", ")) + QStringLiteral(") GROUP BY sr.") + q("part"), values);
         for (int i = 0; i < r.record_count(); ++i) {
             warehouse_movement m;
             m.f_i_quantity = quantity_of(r.value_at(i, 1));

@@ -1,6 +1,9 @@
 #include "library/lookup_stamp_queries.h"
 
 #include "library_tables.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
 #include "test_db.h"
 
 namespace {
@@ -34,6 +37,36 @@ TEST_P(lookup_stamp_queries_test, stamps_move_on_every_write_and_are_seen_once) 
     EXPECT_NE(get_table_status_time(*other, table, 1), first);
     EXPECT_TRUE(lookup_stamp_moved(*other, table, 1, kept));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT count(*) FROM tables_status")).toInt(), 1);
+}
+
+// Inside a unit of work the stamp is made or moved with the unit: one row per table and company,
+// none when the unit is undone.
+TEST_P(lookup_stamp_queries_test, a_unit_of_work_makes_or_moves_its_stamps_when_it_commits) {
+    const QString moved = QStringLiteral("stock_part"), made = QStringLiteral("file_person");
+    update_tables_status(conn(), moved, 1);
+    const QString before = get_table_status_time(conn(), moved, 1);
+    {
+        db::transaction undone(conn());
+        update_tables_status(conn(), QStringLiteral("center"), 1);
+        undone.rollback();
+    }
+    {
+        db::transaction tx(conn());
+        update_tables_status(conn(), moved, 1);
+        update_tables_status(conn(), QStringLiteral("FILE_PERSON"), 1);
+        update_tables_status(conn(), made, 1);  // once per unit
+        tx.commit();
+    }
+    auto other = database().open();
+    EXPECT_NE(get_table_status_time(*other, moved, 1), before);
+    EXPECT_FALSE(get_table_status_time(*other, made, 1).isEmpty());
+    EXPECT_TRUE(get_table_status_time(*other, QStringLiteral("center"), 1).isEmpty());
+    const db::row_set rows =
+        other->query(QStringLiteral("SELECT table_name, company FROM tables_status ORDER BY table_name"));
+    ASSERT_EQ(rows.record_count(), 2);
+    EXPECT_EQ(rows.value_at(0, 0).toString(), made);
+    EXPECT_EQ(rows.value_at(0, 1).toInt(), 1);
+    EXPECT_EQ(rows.value_at(1, 0).toString(), moved);
 }
 
 TEST_P(lookup_stamp_queries_test, stamps_read_as_times_are_valid_and_move_forward) {

@@ -438,6 +438,11 @@ int connection::exec_count(const QString& sql, const binds& values) {
 }
 
 QVariant connection::scalar(const QString& sql, const binds& values) {
+    // On PostgreSQL through the row reader, which sends the held writes in the same round trip.
+    if (kind() == backend::postgres) {
+        const row_set r = query(sql, values);
+        return r.empty() ? QVariant() : r.value_at(0, 0);
+    }
     QSqlQuery q = values.empty() ? exec(sql, values) : kept_query(true, sql, values);
     QVariant v;
     if (q.next())
@@ -578,6 +583,7 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
     // The held writes leave the queue now: whatever happens to this round trip, they are not sent again.
     const std::vector<std::pair<QString, binds>> held = std::move(held_);
     held_.clear();
+    begin_held_ = false;
     for (const auto& [sql, values] : held) add(sql, values, -1);
     for (size_t i = 0; i < reads.size(); ++i) add(reads[i].first, reads[i].second, int(i));
     if (!closing.isEmpty()) add(closing, {}, -1);
@@ -676,6 +682,7 @@ void connection::send_held() {
         // with the driver's other statements.
         const std::pair<QString, binds> one = std::move(held_.front());
         held_.clear();
+        begin_held_ = false;
         exec(one.first, one.second);
         return;
     }

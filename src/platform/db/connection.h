@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <memory>
 #include <utility>
+#include <utility>
 #include <vector>
 
 #include "platform/db/db_error.h"
@@ -130,8 +131,12 @@ private:
     // Runs a command that ends a unit of work (COMMIT, RELEASE SAVEPOINT) after the held writes,
     // in the same round trip on PostgreSQL.
     void exec_closing(const QString& sql);
-    // Drops the held writes of a unit of work being rolled back.
-    void drop_held() { held_.clear(); }
+    // Drops the held writes of a unit of work being rolled back; answers whether the transaction's
+    // BEGIN was among them (the server then never saw the transaction).
+    bool drop_held() {
+        held_.clear();
+        return std::exchange(begin_held_, false);
+    }
     // Starts and stops the command time-out of the statement about to run (SQLite; the
     // PostgreSQL server keeps its own).
     void arm_timeout();
@@ -172,6 +177,7 @@ private:
     // The writes held by exec_later, in order. All belong to the innermost open unit of work:
     // every statement that opens or ends one sends them first.
     std::vector<std::pair<QString, binds>> held_;
+    bool begin_held_ = false;  // PostgreSQL: the transaction's BEGIN is still in held_
     qint64 deadline_ms_ = 0;              // monotonic time at which the running SQLite statement is interrupted
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };

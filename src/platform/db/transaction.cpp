@@ -13,7 +13,11 @@ transaction::transaction(connection& c) : c_(c), level_(c.depth_) {
         c_.before_write();
         c_.exec(QStringLiteral("BEGIN IMMEDIATE"));
     } else if (level_ == 0) {
-        c_.exec(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
+        // Held, like a write nobody reads: it goes to the server with the transaction's first
+        // statement, in the same round trip.
+        c_.send_held();
+        c_.held_.emplace_back(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"), binds{});
+        c_.begin_held_ = true;
     } else
         c_.exec(QStringLiteral("SAVEPOINT zv_%1").arg(level_));
     ++c_.depth_;
@@ -72,9 +76,10 @@ void transaction::commit() {
 
 void transaction::rollback() {
     if (done_) return;
-    c_.drop_held();
+    const bool never_begun = c_.drop_held();
     end_level();
     c_.remembered_.clear();
+    if (never_begun) return;
     if (level_ == 0) {
         // SQLite itself ends a transaction after some errors (a full disk, an I/O error);
         // there is then nothing left to undo.

@@ -203,6 +203,73 @@ TEST_P(connection_test, held_writes_run_in_order_before_the_next_statement) {
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE a > 10")).toInt(), 1);
 }
 
+// A unit of work holds whatever its first statement is, whichever way that statement goes to the
+// server; a unit that sent nothing leaves the connection outside any transaction.
+TEST_P(connection_test, the_first_statement_of_a_unit_runs_inside_it) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b VARCHAR(10))"));
+    const QString insert = QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)");
+    struct case_t {
+        const char* name;
+        std::function<void(db::connection&)> first;
+    };
+    const std::vector<case_t> cases{
+        {"exec with values",
+         [&](db::connection& c) {
+             c.exec(insert, {2, QStringLiteral("x")});
+         }},
+        {"exec alone", [](db::connection& c) { c.exec(QStringLiteral("INSERT INTO t (a, b) VALUES (2, 'x')")); }},
+        {"exec_count",
+         [&](db::connection& c) {
+             EXPECT_EQ(c.exec_count(insert, {2, QStringLiteral("x")}), 1);
+         }},
+        {"a prepared statement",
+         [&](db::connection& c) {
+             db::statement s(c, insert);
+             s.exec({2, QStringLiteral("x")});
+         }},
+        {"a held write",
+         [&](db::connection& c) {
+             c.exec_later(insert, {2, QStringLiteral("x")});
+         }},
+        {"a read after a held write",
+         [&](db::connection& c) {
+             c.exec_later(insert, {2, QStringLiteral("x")});
+             EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 2);
+         }},
+    };
+    c.exec(insert, {1, QStringLiteral("x")});
+    for (const case_t& k : cases) {
+        SCOPED_TRACE(k.name);
+        {
+            db::transaction tx(c);
+            k.first(c);
+            tx.rollback();
+        }
+        EXPECT_EQ(rows_of_t(c), QStringList{QStringLiteral("1:x")});
+    }
+    {
+        db::transaction empty(c);
+        empty.rollback();
+    }
+    {
+        db::transaction empty(c);
+        empty.commit();
+    }
+    {
+        db::transaction unread(c);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+    }  // left without commit: undone
+    EXPECT_EQ(c.transaction_depth(), 0);
+    c.exec(insert, {3, QStringLiteral("x")});  // outside a transaction: stored at once
+    {
+        db::transaction undone(c);
+        c.exec(insert, {4, QStringLiteral("x")});
+        undone.rollback();
+    }
+    EXPECT_EQ(rows_of_t(c), (QStringList{QStringLiteral("1:x"), QStringLiteral("3:x")}));
+}
+
 // A held write that fails dooms its transaction wherever the failure surfaces: nothing of the
 // unit is stored, the error names the write, and the connection serves the next unit.
 TEST_P(connection_test, a_failing_held_write_leaves_nothing_behind) {
@@ -218,7 +285,9 @@ TEST_P(connection_test, a_failing_held_write_leaves_nothing_behind) {
     const std::vector<case_t> cases{
         {"a read", [](db::connection& c) { c.query(QStringLiteral("SELECT a FROM t WHERE a = ?"), {1}); }},
         {"a statement through the driver",
-         [](db::connection& c) { c.exec(QStringLiteral("UPDATE t SET b = ? WHERE a = ?"), {QStringLiteral("y"), 1}); }},
+         [](db::connection& c) {
+             c.exec(QStringLiteral("UPDATE t SET b = ? WHERE a = ?"), {QStringLiteral("y"), 1});
+         }},
         {"the commit", [](db::connection&) {}},
     };
     for (const case_t& k : cases) {
