@@ -80,12 +80,33 @@ struct amount_sums {
 };
 
 // Puts `v` into `cell`, an empty text read for it: a text is assigned in place (cheaper than a
-// new value), anything else replaces the cell. The cell holds the same value either way.
+// new value) and an empty one left as read, anything else replaces the cell. The cell holds the
+// same value either way.
 void put(QVariant& cell, const QVariant& v) {
-    if (v.typeId() == QMetaType::QString && !v.isNull() && cell.typeId() == QMetaType::QString && !cell.isNull())
-        cell.setValue(*static_cast<const QString*>(v.constData()));
-    else
+    if (v.typeId() != QMetaType::QString || v.isNull() || cell.typeId() != QMetaType::QString || cell.isNull()) {
         cell = v;
+        return;
+    }
+    const QString& text = *static_cast<const QString*>(v.constData());
+    QString& into = *static_cast<QString*>(cell.data());
+    if (!text.isEmpty() || !into.isEmpty() || text.isNull() != into.isNull()) into = text;
+}
+
+// `names` with texts of their own: rows filled on several threads at once would otherwise all
+// count their uses of the few warehouse and centre names on one shared counter.
+QHash<QString, QVariant> own_copy(const QHash<QString, QVariant>& names) {
+    QHash<QString, QVariant> out;
+    out.reserve(names.size());
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const QVariant& v = it.value();
+        if (v.typeId() == QMetaType::QString && !v.isNull()) {
+            const QString& text = *static_cast<const QString*>(v.constData());
+            out.insert(it.key(), QString(text.constData(), text.size()));
+        } else {
+            out.insert(it.key(), v);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -206,6 +227,7 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     std::mutex sums_lock;
     db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(columns.size()), [&](qsizetype from, qsizetype to) {
         amount_sums part;
+        const QHash<QString, QVariant> stocks_here = own_copy(stocks), centres_here = own_copy(centres);
         for (qsizetype i = from; i < to; ++i) {
             QVector<QVariant>& r = rows[size_t(i)];
             const QVector<QVariant>& read = r;
@@ -213,13 +235,13 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
             const auto b = persons.constFind(code(read[person]));
             const person_row& buyer = b == persons.cend() ? nobody : *b;
             const auto a = persons.constFind(code(read[agent]));
-            const auto s = stocks.constFind(code(read[stock]));
-            const auto z = centres.constFind(code(read[center]));
+            const auto s = stocks_here.constFind(code(read[stock]));
+            const auto z = centres_here.constFind(code(read[center]));
             QVariant* out = r.data() + first_name;
             put(out[0], buyer.name);
             put(out[1], a == persons.cend() ? empty : a->name);
-            put(out[2], s == stocks.cend() ? empty : *s);
-            put(out[3], z == centres.cend() ? empty : *z);
+            put(out[2], s == stocks_here.cend() ? empty : *s);
+            put(out[3], z == centres_here.cend() ? empty : *z);
             put(out[4], buyer.ostan);
             put(out[5], buyer.city);
             put(out[6], buyer.address);
