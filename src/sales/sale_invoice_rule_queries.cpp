@@ -135,19 +135,27 @@ std::map<QString, warehouse_movement> warehouse_stocks(db::connection& c, int co
                                                        const QStringList& parts) {
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    // The items' lines first, through their index by item and company, then each line's document
+    // through its key: the cost follows the items' lines, not the warehouse's documents. A CROSS
+    // JOIN keeps SQLite's planner to that order; PostgreSQL's would hash every document of the
+    // warehouse instead, so there the document is a lateral look-up per line (OFFSET 0 keeps it
+    // one), which pairs the same rows.
+    const QString documents =
+        c.kind() == db::backend::postgres
+            ? QStringLiteral("CROSS JOIN LATERAL (SELECT s.%1 FROM %2 s WHERE s.%3 = ? AND s.%4 = sr.%4 AND s.%5 = sr.%5"
+                             " AND s.%6 = sr.%6 AND s.%7 = 0 OFFSET 0) s WHERE sr.%6 = ?")
+                  .arg(q("final"), q("stock_book"), q("stock"), q("serial"), q("no_sanad"), q("company"), q("batel"))
+            : QStringLiteral("CROSS JOIN %1 s WHERE s.%2 = ? AND s.%3 = sr.%3 AND s.%4 = sr.%4 AND s.%5 = sr.%5"
+                             " AND s.%6 = 0 AND sr.%5 = ?")
+                  .arg(q("stock_book"), q("stock"), q("serial"), q("no_sanad"), q("company"), q("batel"));
     const QString sql = QStringLiteral(
-                            "SELECT sr.%11, coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%2 ELSE 0 END), 0) AS f_i_quantity,"
+                            "SELECT sr.%5, coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%2 ELSE 0 END), 0) AS f_i_quantity,"
                             " coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%3 ELSE 0 END), 0) AS f_o_quantity,"
                             " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%2 ELSE 0 END), 0) AS i_quantity,"
                             " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%3 ELSE 0 END), 0) AS o_quantity"
-                            // The items' lines first, through their index by item and company (a
-                            // CROSS JOIN keeps SQLite's planner to that order), then their documents.
-                            " FROM %5 sr CROSS JOIN %4 s"
-                            " WHERE sr.%8 = ? AND s.%10 = ? AND s.%6 = sr.%6 AND s.%7 = sr.%7 AND s.%8 = sr.%8"
-                            " AND s.%9 = 0 AND sr.%11 IN (")
-                            .arg(q("final"), q("i_quantity"), q("o_quantity"), q("stock_book"), q("stock_book_radif"),
-                                 q("serial"), q("no_sanad"), q("company"), q("batel"))
-                            .arg(q("stock"), q("part"));
+                            " FROM %4 sr %6 AND sr.%5 IN (")
+                            .arg(q("final"), q("i_quantity"), q("o_quantity"), q("stock_book_radif"), q("part"),
+                                 documents);
     std::map<QString, warehouse_movement> out;
     QStringList codes = parts;
     for (QString& code : codes) code = code.trimmed();
@@ -156,7 +164,7 @@ std::map<QString, warehouse_movement> warehouse_stocks(db::connection& c, int co
     for (int from = 0; from < codes.size(); from += chunk) {
         const QStringList some = codes.mid(from, chunk);
         QStringList marks;
-        db::binds values{company, warehouse.trimmed()};
+        db::binds values{warehouse.trimmed(), company};
         for (const QString& code : some) {
             marks << QStringLiteral("?");
             values.push_back(code);
