@@ -5,11 +5,13 @@
 #include <QSqlQuery>
 #include <QSet>
 #include <algorithm>
+#include <mutex>
 
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_parts.h"
 #include "reports/book_input.h"
 
 using namespace Qt::StringLiterals;
@@ -66,12 +68,46 @@ struct amount_sums {
     void add(const QVector<QVariant>& row, int first) {
         for (int k = 0; k < 6; ++k) sums[k].add(row[first + k]);
     }
+    amount_sums& operator+=(const amount_sums& o) {
+        for (int k = 0; k < 6; ++k) sums[k] += o.sums[k];
+        return *this;
+    }
     summary_totals totals(bool returns) const {
         QString out[6];
         for (int k = 0; k < 6; ++k) out[k] = returns ? negated(sums[k].decimal_text()) : sums[k].decimal_text();
         return {out[0], out[1], out[2], out[3], out[4], out[5]};
     }
 };
+
+// Puts `v` into `cell`, an empty text read for it: a text is assigned in place (cheaper than a
+// new value) and an empty one left as read, anything else replaces the cell. The cell holds the
+// same value either way.
+void put(QVariant& cell, const QVariant& v) {
+    if (v.typeId() != QMetaType::QString || v.isNull() || cell.typeId() != QMetaType::QString || cell.isNull()) {
+        cell = v;
+        return;
+    }
+    const QString& text = *static_cast<const QString*>(v.constData());
+    QString& into = *static_cast<QString*>(cell.data());
+    if (!text.isEmpty() || !into.isEmpty() || text.isNull() != into.isNull()) into = text;
+}
+
+// `names` with texts of their own: rows filled on several threads at once would otherwise all
+// count their uses of the few warehouse and centre names on one shared counter.
+QHash<QString, QVariant> own_copy(const QHash<QString, QVariant>& names) {
+    QHash<QString, QVariant> out;
+    out.reserve(names.size());
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const QVariant& v = it.value();
+        if (v.typeId() == QMetaType::QString && !v.isNull()) {
+            const QString& text = *static_cast<const QString*>(v.constData());
+            out.insert(it.key(), QString(text.constData(), text.size()));
+        } else {
+            out.insert(it.key(), v);
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -94,6 +130,9 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     const int first_name = int(columns.size());
     columns << u"person_name"_s << u"person_sale_name"_s << u"stock_name"_s << u"center_name"_s << u"ostan"_s
             << u"city"_s << u"address"_s << u"economy"_s << u"shenaseh"_s;
+    // The names are read as empty columns, filled below: each row is read with room for them,
+    // instead of being copied into a longer row afterwards.
+    for (qsizetype k = first_name; k < columns.size(); ++k) select << u"'' AS "_s + q(columns[k]);
     const int person = 4, agent = 5, stock = 6, center = 7;
     // A code as read: a text (or, where the column holds another kind of value, its text).
     auto code = [](const QVariant& v) {
@@ -117,14 +156,8 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
         for (size_t i = 0; i < read.size(); ++i) order.emplace_back(read[i][0].toLongLong(), int(i));
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        // Each row gets room for the names beside it once, here; the values read are moved.
         rows.reserve(order.size());
-        for (const auto& [serial, i] : order) {
-            QVector<QVariant> r;
-            r.reserve(columns.size());
-            r.append(std::move(read[size_t(i)]));
-            rows.push_back(std::move(r));
-        }
+        for (const auto& [serial, i] : order) rows.push_back(std::move(read[size_t(i)]));
     }
     // The persons named as buyer or agent, while they are few enough to be read by their codes;
     // past that the company's whole list is read, and the codes are no longer gathered.
@@ -185,29 +218,39 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     const QHash<QString, QVariant> centres = names_of(u"center"_s, u"center_code"_s, u"center_name"_s);
 
     // A document whose buyer, agent, warehouse or centre has no row is still listed, with
-    // empty names. The totals are added up here, while each row is at hand.
+    // empty names. The totals are added up here, while each row is at hand. The rows are filled
+    // in parts at once: each part only reads the names and writes its own rows, and adds up its
+    // own totals (exact, so the order of adding them changes nothing).
     const QVariant empty = QString();
     const person_row nobody{empty, empty, empty, empty, empty, empty};
     amount_sums sums;
-    for (QVector<QVariant>& r : rows) {
-        sums.add(r, first_amount);
-        const auto b = persons.constFind(code(r[person]));
-        const person_row& buyer = b == persons.cend() ? nobody : *b;
-        const auto a = persons.constFind(code(r[agent]));
-        const auto s = stocks.constFind(code(r[stock]));
-        const auto z = centres.constFind(code(r[center]));
-        r.resize(columns.size());
-        QVariant* out = r.data() + first_name;
-        out[0] = buyer.name;
-        out[1] = a == persons.cend() ? empty : a->name;
-        out[2] = s == stocks.cend() ? empty : *s;
-        out[3] = z == centres.cend() ? empty : *z;
-        out[4] = buyer.ostan;
-        out[5] = buyer.city;
-        out[6] = buyer.address;
-        out[7] = buyer.economy;
-        out[8] = buyer.shenaseh;
-    }
+    std::mutex sums_lock;
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(columns.size()), [&](qsizetype from, qsizetype to) {
+        amount_sums part;
+        const QHash<QString, QVariant> stocks_here = own_copy(stocks), centres_here = own_copy(centres);
+        for (qsizetype i = from; i < to; ++i) {
+            QVector<QVariant>& r = rows[size_t(i)];
+            const QVector<QVariant>& read = r;
+            part.add(read, first_amount);
+            const auto b = persons.constFind(code(read[person]));
+            const person_row& buyer = b == persons.cend() ? nobody : *b;
+            const auto a = persons.constFind(code(read[agent]));
+            const auto s = stocks_here.constFind(code(read[stock]));
+            const auto z = centres_here.constFind(code(read[center]));
+            QVariant* out = r.data() + first_name;
+            put(out[0], buyer.name);
+            put(out[1], a == persons.cend() ? empty : a->name);
+            put(out[2], s == stocks_here.cend() ? empty : *s);
+            put(out[3], z == centres_here.cend() ? empty : *z);
+            put(out[4], buyer.ostan);
+            put(out[5], buyer.city);
+            put(out[6], buyer.address);
+            put(out[7], buyer.economy);
+            put(out[8], buyer.shenaseh);
+        }
+        const std::lock_guard lock(sums_lock);
+        sums += part;
+    });
     return {db::row_set(columns, std::move(rows)), sums.totals(f.returns)};
 }
 

@@ -83,6 +83,41 @@ TEST_P(doc_summary_test, lists_one_row_per_final_document_with_totals_and_checks
     EXPECT_EQ(reports::run_sale_summary(conn(), 1, cancelled).rows.record_count(), 0);
 }
 
+// A year of many invoices, filled in several parts at once: every invoice once, in serial order
+// (read in date order), each with its own names as texts, and the totals of every row.
+TEST_P(doc_summary_test, a_long_year_lists_every_invoice_with_its_names_and_totals) {
+    constexpr int count = 6000;
+    // Serials from 1001 up, dates running backwards, buyers, warehouses and centres in turn (every
+    // fifth centre has no row); amounts k and 2k.
+    conn().exec(QStringLiteral(
+                    "INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, sum_amount, "
+                    "sum_amount_f, company) WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?) "
+                    "SELECT 1000 + k, 1, CAST(1000 + k AS VARCHAR(10)), CASE WHEN k < 3000 THEN '1403/09/01' ELSE "
+                    "'1403/06/01' END, 1, CASE WHEN k % 2 = 0 THEN '1001' ELSE '1002' END, CASE WHEN k % 3 = 0 THEN '1' "
+                    "ELSE '2' END, CASE WHEN k % 5 = 0 THEN '09' ELSE '01' END, k, 2 * k, 1 FROM n"),
+                {count});
+    const reports::summary_result r = reports::run_sale_summary(conn(), 1, year());
+    const db::row_set& rows = r.rows;
+    ASSERT_EQ(rows.record_count(), 3 + count);
+    const QStringList names = {u"person_name"_s, u"person_sale_name"_s, u"stock_name"_s, u"center_name"_s, u"ostan"_s,
+                               u"city"_s,        u"address"_s,          u"economy"_s,    u"shenaseh"_s};
+    for (int i = 3; i < rows.record_count(); ++i) {
+        const qint64 k = i - 2;
+        SCOPED_TRACE(testing::Message() << "invoice " << k);
+        ASSERT_EQ(rows.value_at(i, u"serial"_s).toLongLong(), 1000 + k);
+        for (const QString& name : names) ASSERT_EQ(rows.value_at(i, name).typeId(), QMetaType::QString) << name.toStdString();
+        ASSERT_EQ(rows.value_at(i, u"person_name"_s).toString(), k % 2 == 0 ? u"احمدي علي"_s : u"رضايي مينا"_s);
+        ASSERT_EQ(rows.value_at(i, u"stock_name"_s).toString(), k % 3 == 0 ? u"انبار يك"_s : u"انبار دو"_s);
+        ASSERT_EQ(rows.value_at(i, u"center_name"_s).toString(), k % 5 == 0 ? QString() : u"مرکز"_s);
+        ASSERT_EQ(rows.value_at(i, u"person_sale_name"_s).toString(), QString());
+    }
+    // The fixture's three invoices (12300 and 12677) and 1 + 2 + ... + count, twice for the final amount.
+    const qint64 added = qint64(count) * (count + 1) / 2;
+    EXPECT_EQ(r.totals.amount, QString::number(12300 + added));
+    EXPECT_EQ(r.totals.amount_f, QString::number(12677 + 2 * added));
+    EXPECT_EQ(r.totals.arzesh, u"477"_s);
+}
+
 TEST_P(doc_summary_test, purchase_side_lists_its_own_kinds_and_additions_belong_to_their_document) {
     conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, "
                                "sum_amount, sum_amount_f, company) VALUES (1, 2, 'K1', '1403/04/01', 1, '1002', '1', "

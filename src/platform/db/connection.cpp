@@ -17,6 +17,7 @@
 
 #include "platform/db/driver_values.h"
 #include "platform/db/pg_values.h"
+#include "platform/db/row_parts.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sqlite_values.h"
 #include "platform/db/statement.h"
@@ -642,16 +643,18 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
             cols << QString::fromUtf8(PQfname(res, i));
             kinds.push_back(pg_kind_of(PQftype(res, i)));
         }
-        std::vector<column_texts> texts_of(static_cast<size_t>(count));
-        std::vector<QVector<QVariant>> rows;
-        rows.reserve(size_t(size));
-        for (int row = 0; row < size; ++row) {
-            QVector<QVariant> r;
-            r.reserve(count);
-            for (int i = 0; i < count; ++i)
-                r.append(pg_value(res, row, i, kinds[size_t(i)], precision, texts_of[size_t(i)]));
-            rows.push_back(std::move(r));
-        }
+        // The result is only read from here on: a large one is converted in parts at once, each
+        // part into its own rows, with texts shared within the part.
+        std::vector<QVector<QVariant>> rows(static_cast<size_t>(size));
+        in_row_parts(size, rows_per_part(count), [&](qsizetype from, qsizetype to) {
+            std::vector<column_texts> texts_of(static_cast<size_t>(count));
+            for (qsizetype row = from; row < to; ++row) {
+                QVector<QVariant>& r = rows[size_t(row)];
+                r.reserve(count);
+                for (int i = 0; i < count; ++i)
+                    r.append(pg_value(res, int(row), i, kinds[size_t(i)], precision, texts_of[size_t(i)]));
+            }
+        });
         row_set rs(cols, std::move(rows));
         rs.remember_source(this, reads[k].first, reads[k].second);
         out.push_back(std::move(rs));

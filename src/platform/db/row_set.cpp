@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "platform/db/row_parts.h"
+
 namespace db {
 
 row_set::row_set(QStringList columns, std::vector<QVector<QVariant>> rows)
@@ -14,6 +16,12 @@ row_set::row_set(QStringList columns, std::vector<QVector<QVariant>> rows)
     for (int i = 0; i < columns_.size(); ++i)
         if (!index_.contains(columns_[i].toLower())) index_.insert(columns_[i].toLower(), i);
     reset_view();
+}
+
+row_set::~row_set() {
+    in_row_parts(qsizetype(rows_.size()), rows_per_part(columns_.size()), [this](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) rows_[size_t(i)] = QVector<QVariant>();
+    });
 }
 
 std::vector<QVector<QVariant>> row_set::take_rows() {

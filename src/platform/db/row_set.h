@@ -38,6 +38,13 @@ class row_set {
 public:
     row_set() = default;
     row_set(QStringList columns, std::vector<QVector<QVariant>> rows);
+    // A large row set's rows are freed in parts on a few threads at once (see row_parts.h):
+    // freeing a year's documents value by value takes tens of milliseconds.
+    ~row_set();
+    row_set(const row_set&) = default;
+    row_set(row_set&&) noexcept = default;
+    row_set& operator=(const row_set&) = default;
+    row_set& operator=(row_set&&) noexcept = default;
 
     // Columns
     const QStringList& columns() const { return columns_; }

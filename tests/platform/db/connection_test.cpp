@@ -372,7 +372,8 @@ TEST_P(connection_test, a_long_statement_stops_at_the_command_time_out) {
 // A row set holds what the driver's own query reads: the same column names, and each value of
 // the same type, text and null-ness (whole numbers of every size, decimals, reals, flags, days,
 // times, texts padded, empty and missing, blobs, computed columns; texts repeated in many rows,
-// short and long), whether the statement runs with values or without, once or again.
+// short and long), whether the statement runs with values or without, once or again, and
+// whether the result is small or large.
 TEST_P(connection_test, a_row_set_reads_the_values_the_driver_reads) {
     db::connection& c = conn();
     const auto& d = c.sql();
@@ -431,6 +432,12 @@ TEST_P(connection_test, a_row_set_reads_the_values_the_driver_reads) {
         // Values of other types bound; a `?` inside quotes is text, not a value.
         {columns + QStringLiteral(" WHERE (flag = ? OR ratio = ? OR big = ?) AND name <> '?' AND note <> ? ORDER BY a"),
          {true, 0.5, qint64(-1), QStringLiteral("it's")}},
+        // A result large enough to be converted in several parts at once: every row once, in
+        // its place, with the texts repeated across the parts' borders.
+        {QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?) ") +
+             QString(columns).replace(QStringLiteral(" FROM t"), QStringLiteral(", k FROM t CROSS JOIN n")) +
+             QStringLiteral(" ORDER BY k, a"),
+         {300}},
     };
     for (int round = 0; round < 2; ++round) {  // the second run finds the statements prepared
         for (const read_case& k : cases) {
