@@ -79,19 +79,6 @@ struct amount_sums {
     }
 };
 
-// Puts `v` into `cell`, an empty text read for it: a text is assigned in place (cheaper than a
-// new value) and an empty one left as read, anything else replaces the cell. The cell holds the
-// same value either way.
-void put(QVariant& cell, const QVariant& v) {
-    if (v.typeId() != QMetaType::QString || v.isNull() || cell.typeId() != QMetaType::QString || cell.isNull()) {
-        cell = v;
-        return;
-    }
-    const QString& text = *static_cast<const QString*>(v.constData());
-    QString& into = *static_cast<QString*>(cell.data());
-    if (!text.isEmpty() || !into.isEmpty() || text.isNull() != into.isNull()) into = text;
-}
-
 // `names` with texts of their own: rows filled on several threads at once would otherwise all
 // count their uses of the few warehouse and centre names on one shared counter.
 QHash<QString, QVariant> own_copy(const QHash<QString, QVariant>& names) {
@@ -130,9 +117,8 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     const int first_name = int(columns.size());
     columns << u"person_name"_s << u"person_sale_name"_s << u"stock_name"_s << u"center_name"_s << u"ostan"_s
             << u"city"_s << u"address"_s << u"economy"_s << u"shenaseh"_s;
-    // The names are read as empty columns, filled below: each row is read with room for them,
-    // instead of being copied into a longer row afterwards.
-    for (qsizetype k = first_name; k < columns.size(); ++k) select << u"'' AS "_s + q(columns[k]);
+    // The names are not read: each row is read with room for them, and they are added below.
+    const int names = int(columns.size()) - first_name;
     const int person = 4, agent = 5, stock = 6, center = 7;
     // A code as read: a text (or, where the column holds another kind of value, its text).
     auto code = [](const QVariant& v) {
@@ -149,7 +135,7 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
             c.query(u"SELECT %1 FROM %2 s WHERE %3 ORDER BY s.%4, s.%5"_s.arg(select.join(u", "_s), q(u"sale_book"_s),
                                                                            where.where(d), q(u"no_sanad"_s),
                                                                            q(u"date"_s)),
-                    where.values())
+                    where.values(), names)
                 .take_rows();
         std::vector<std::pair<qint64, int>> order;
         order.reserve(read.size());
@@ -237,16 +223,15 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
             const auto a = persons.constFind(code(read[agent]));
             const auto s = stocks_here.constFind(code(read[stock]));
             const auto z = centres_here.constFind(code(read[center]));
-            QVariant* out = r.data() + first_name;
-            put(out[0], buyer.name);
-            put(out[1], a == persons.cend() ? empty : a->name);
-            put(out[2], s == stocks_here.cend() ? empty : *s);
-            put(out[3], z == centres_here.cend() ? empty : *z);
-            put(out[4], buyer.ostan);
-            put(out[5], buyer.city);
-            put(out[6], buyer.address);
-            put(out[7], buyer.economy);
-            put(out[8], buyer.shenaseh);
+            r.append(buyer.name);
+            r.append(a == persons.cend() ? empty : a->name);
+            r.append(s == stocks_here.cend() ? empty : *s);
+            r.append(z == centres_here.cend() ? empty : *z);
+            r.append(buyer.ostan);
+            r.append(buyer.city);
+            r.append(buyer.address);
+            r.append(buyer.economy);
+            r.append(buyer.shenaseh);
         }
         const std::lock_guard lock(sums_lock);
         sums += part;

@@ -460,7 +460,7 @@ QVariant connection::scalar(const QString& sql, const binds& values) {
 // statement itself. Values are bound and read exactly as the driver binds and reads them
 // (sqlite_values.h); a statement run with values is kept prepared by its text, as the driver's
 // reads are.
-row_set connection::query(const QString& sql, const binds& values) {
+row_set connection::query(const QString& sql, const binds& values, int room) {
     if (kind() == backend::sqlite) {
         auto* db = static_cast<sqlite3*>(sqlite_handle());
         if (!db) fail({}, QStringLiteral("no database handle"), sql);
@@ -502,17 +502,23 @@ row_set connection::query(const QString& sql, const binds& values) {
         QStringList cols;
         cols.reserve(count);
         for (int i = 0; i < count; ++i) cols << sqlite_column_name(s, i);
-        std::vector<QVector<QVariant>> rows;
-        std::vector<column_texts> texts_of(static_cast<size_t>(count));
+        sqlite_rows read(count);
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            QVector<QVariant> r;
-            r.reserve(count);
-            for (int i = 0; i < count; ++i) r.append(sqlite_column_value(s, i, texts_of[size_t(i)]));
-            rows.push_back(std::move(r));
-        }
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) read.add(s);
         if (rc != SQLITE_DONE) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
         disarm_timeout();
+        sqlite3_reset(s);  // the values are copied out: the read's snapshot is let go at once
+        // The rows are made once the statement is done: a large result in parts at once, each
+        // part into its own rows, with texts shared within the part.
+        std::vector<QVector<QVariant>> rows(static_cast<size_t>(read.size()));
+        in_row_parts(read.size(), rows_per_part(count), [&](qsizetype from, qsizetype to) {
+            std::vector<column_texts> texts_of(static_cast<size_t>(count));
+            for (qsizetype row = from; row < to; ++row) {
+                QVector<QVariant>& r = rows[size_t(row)];
+                r.reserve(count + room);
+                for (int i = 0; i < count; ++i) r.append(read.value(row, i, texts_of[size_t(i)]));
+            }
+        });
         if (!values.empty() && !again) {
             if (kept_->size() >= kept_statements::limit) forget_kept();
             kept_->rows.insert(sql, q);
@@ -521,7 +527,7 @@ row_set connection::query(const QString& sql, const binds& values) {
         out.remember_source(this, sql, values);
         return out;
     }
-    return std::move(run_postgres({{sql, values}}).front());
+    return std::move(run_postgres({{sql, values}}, {}, room).front());
 }
 
 // On PostgreSQL the same rows as Qt's driver reads, taken from libpq's whole result on the
@@ -533,7 +539,7 @@ row_set connection::query(const QString& sql, const binds& values) {
 // writes go in front of the reads, and `closing` after them, in the same round trip: statements
 // joined by `;` in one query run one after another, and the server skips the rest after one fails.
 std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QString, binds>>& reads,
-                                              const QString& closing) {
+                                              const QString& closing, int room) {
     auto* pg = static_cast<PGconn*>(postgres_handle());
     const QString first_sql = !held_.empty() ? held_.front().first : !reads.empty() ? reads.front().first : closing;
     if (!pg) fail({}, QStringLiteral("no database handle"), first_sql);
@@ -542,21 +548,21 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
     for (const auto& [sql, values] : reads) schema = schema || (values.empty() && changes_schema(sql));
     // Released before this round trip names statements of its own.
     if (schema || kept_->size() + qsizetype(held_.size() + reads.size()) >= kept_statements::limit) forget_kept();
-    // What this round trip runs: one text, and for each result the server gives back the
-    // statement it comes from, and whether it is one of `reads`.
+    // What this round trip runs, in order: for each statement the server answers, the text it
+    // comes from, whether it is one of `reads`, and what is sent for it.
     struct part {
         const QString* sql;
-        int read;  // index in `reads`, or -1
+        int read;                         // index in `reads`, or -1
+        const binds* values = nullptr;    // a prepared statement's run: its values
+        QByteArray name;                  // the prepared statement's name, when one is prepared or run
+        QByteArray prepared;              // a statement prepared here: its text, placeholders numbered
     };
     std::vector<part> parts;
-    QByteArray text;
     QList<QString> named_now;  // texts prepared by this round trip
     const QSqlDriver& driver = *db_.driver();
     auto add = [&](const QString& sql, const binds& values, int read) {
-        if (!text.isEmpty()) text += "; ";
         if (values.empty()) {
-            text += sql.toUtf8();
-            parts.push_back({&sql, read});
+            parts.push_back({&sql, read, nullptr, {}, {}});
             return;
         }
         QByteArray name = kept_->pg_rows.value(sql);
@@ -570,16 +576,9 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
             name = "zavlin_rows_" + QByteArray::number(++kept_->pg_named);
             kept_->pg_rows.insert(sql, name);
             named_now << sql;
-            text += "PREPARE " + name + " AS " + numbered.toUtf8() + "; ";
-            parts.push_back({&sql, -1});
+            parts.push_back({&sql, -1, nullptr, name, numbered.toUtf8()});
         }
-        QString literals;
-        for (const QVariant& v : values) {
-            if (!literals.isEmpty()) literals += QStringLiteral(", ");
-            literals += pg_literal(driver, v);
-        }
-        text += "EXECUTE " + name + " (" + literals.toUtf8() + ")";
-        parts.push_back({&sql, read});
+        parts.push_back({&sql, read, &values, name, {}});
     };
     // The held writes leave the queue now: whatever happens to this round trip, they are not sent again.
     const std::vector<std::pair<QString, binds>> held = std::move(held_);
@@ -588,12 +587,110 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
     for (const auto& [sql, values] : held) add(sql, values, -1);
     for (size_t i = 0; i < reads.size(); ++i) add(reads[i].first, reads[i].second, int(i));
     if (!closing.isEmpty()) add(closing, {}, -1);
+    auto forget_named_now = [&] {
+        // A statement prepared by a failed round trip may not exist: its text is prepared again
+        // under a new name next time.
+        for (const QString& sql : std::as_const(named_now)) kept_->pg_rows.remove(sql);
+    };
+
+    // The statements go in one round trip, as a pipeline of the extended protocol: each
+    // statement is prepared, bound to its values (sent as texts beside it) and run, and the
+    // server sends a read's rows as it finds them. Written into one text of statements joined by
+    // `;`, a prepared statement's run (EXECUTE) would first keep every row of its result on the
+    // server and then send them: for a year's documents, a third of the time of the read. That
+    // text is still sent where a value cannot go beside its statement (see pg_text_value), or
+    // where a statement without values may hold more than one (the pipeline runs one per text).
+    std::vector<std::vector<QByteArray>> texts(parts.size());
+    std::vector<std::vector<const char*>> given(parts.size());
+    bool piped = true;
+    for (size_t k = 0; k < parts.size() && piped; ++k) {
+        const part& p = parts[k];
+        if (!p.values) {
+            piped = !p.sql->contains(u';');
+            continue;
+        }
+        texts[k].resize(p.values->size());
+        given[k].resize(p.values->size());
+        for (size_t i = 0; i < p.values->size() && piped; ++i) {
+            bool null = false;
+            piped = pg_text_value(driver, (*p.values)[i], texts[k][i], null);
+            given[k][i] = null ? nullptr : texts[k][i].constData();
+        }
+    }
 
     // A result the driver left unread would refuse the query; libpq's PQexec drops it the same way.
     while (PGresult* left = PQgetResult(pg)) PQclear(left);
-    if (!PQsendQuery(pg, text.constData())) {
-        for (const QString& sql : std::as_const(named_now)) kept_->pg_rows.remove(sql);
-        fail({}, QString::fromUtf8(PQerrorMessage(pg)), first_sql);
+    piped = piped && PQenterPipelineMode(pg) == 1;
+    // Leaves pipeline mode on every way out, once the server has answered all that was sent.
+    struct pipeline {
+        PGconn* pg;
+        bool on;
+        bool synced = false;  // the end of the pipeline is sent
+        void finish() {
+            if (!on) return;
+            if (!synced && PQpipelineSync(pg) == 1) synced = true;
+            int nothing = 0;
+            while (synced && nothing < 2) {
+                PGresult* r = PQgetResult(pg);
+                if (!r) {
+                    ++nothing;
+                    continue;
+                }
+                nothing = 0;
+                const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+                PQclear(r);
+                if (end) break;
+            }
+            PQexitPipelineMode(pg);
+            on = false;
+        }
+        ~pipeline() { finish(); }
+    } pipe{pg, piped};
+    if (piped) {
+        // First an empty statement: Qt's driver leaves libpq's single-row mode set after each of
+        // its reads, and libpq then gives the first statement of a pipeline its rows one result
+        // at a time. The empty statement takes that mode; it answers with no rows.
+        bool sent = PQsendQueryParams(pg, "", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        for (size_t k = 0; k < parts.size() && sent; ++k) {
+            const part& p = parts[k];
+            if (!p.prepared.isEmpty())
+                sent = PQsendPrepare(pg, p.name.constData(), p.prepared.constData(), 0, nullptr) == 1;
+            else if (p.values)
+                sent = PQsendQueryPrepared(pg, p.name.constData(), int(given[k].size()), given[k].data(), nullptr,
+                                           nullptr, 0) == 1;
+            else
+                sent = PQsendQueryParams(pg, p.sql->toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) ==
+                       1;
+        }
+        sent = sent && PQpipelineSync(pg) == 1;
+        if (!sent) {
+            const QString message = QString::fromUtf8(PQerrorMessage(pg));
+            pipe.finish();
+            forget_named_now();
+            fail({}, message, first_sql);
+        }
+        pipe.synced = true;
+    } else {
+        QByteArray text;
+        for (const part& p : parts) {
+            if (!text.isEmpty()) text += "; ";
+            if (!p.prepared.isEmpty()) {
+                text += "PREPARE " + p.name + " AS " + p.prepared;
+            } else if (p.values) {
+                QString literals;
+                for (const QVariant& v : *p.values) {
+                    if (!literals.isEmpty()) literals += QStringLiteral(", ");
+                    literals += pg_literal(driver, v);
+                }
+                text += "EXECUTE " + p.name + " (" + literals.toUtf8() + ")";
+            } else {
+                text += p.sql->toUtf8();
+            }
+        }
+        if (!PQsendQuery(pg, text.constData())) {
+            forget_named_now();
+            fail({}, QString::fromUtf8(PQerrorMessage(pg)), first_sql);
+        }
     }
     // The whole result of each statement is read at once: a failure is an error, never a shortened list.
     std::vector<PGresult*> got(reads.size(), nullptr);
@@ -606,7 +703,8 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
     PGresult* error = nullptr;
     const QString* error_sql = &first_sql;
     size_t at = 0;
-    while (PGresult* r = PQgetResult(pg)) {
+    // Result `r` of the statement `at`: kept when it is a read's, the first failure kept apart.
+    auto take = [&](PGresult* r) {
         const ExecStatusType status = PQresultStatus(r);
         const bool ok = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
         if (!ok && !error) {
@@ -617,12 +715,46 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
         } else if (r != error) {
             PQclear(r);
         }
-        ++at;
+    };
+    bool answered = true;
+    if (piped) {
+        // Each statement's results end with no result; the end of the pipeline comes last. Two
+        // in a row mean the connection is gone.
+        answered = false;
+        int nothing = 0;
+        bool opening = true;  // the empty statement's answer comes first
+        while (nothing < 2) {
+            PGresult* r = PQgetResult(pg);
+            if (!r) {
+                ++nothing;
+                if (!opening) ++at;
+                opening = false;
+                continue;
+            }
+            nothing = 0;
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                answered = true;
+                break;
+            }
+            if (opening)
+                PQclear(r);
+            else
+                take(r);
+        }
+        // Left once all is answered; otherwise on the way out, after what is left is read.
+        if (answered) {
+            PQexitPipelineMode(pg);
+            pipe.on = false;
+        }
+    } else {
+        while (PGresult* r = PQgetResult(pg)) {
+            take(r);
+            ++at;
+        }
     }
-    if (error || at != parts.size()) {
-        // A statement prepared by a failed round trip may not exist: its text is prepared again
-        // under a new name next time.
-        for (const QString& sql : std::as_const(named_now)) kept_->pg_rows.remove(sql);
+    if (error || at != parts.size() || !answered) {
+        forget_named_now();
         const QString code = error ? QString::fromLatin1(PQresultErrorField(error, PG_DIAG_SQLSTATE)) : QString();
         QString message = QString::fromUtf8(error ? PQresultErrorMessage(error) : PQerrorMessage(pg));
         if (error) PQclear(error);
@@ -650,7 +782,7 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
             std::vector<column_texts> texts_of(static_cast<size_t>(count));
             for (qsizetype row = from; row < to; ++row) {
                 QVector<QVariant>& r = rows[size_t(row)];
-                r.reserve(count);
+                r.reserve(count + room);
                 for (int i = 0; i < count; ++i)
                     r.append(pg_value(res, int(row), i, kinds[size_t(i)], precision, texts_of[size_t(i)]));
             }

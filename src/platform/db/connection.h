@@ -71,7 +71,9 @@ public:
     // The first column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const binds& values = {});
     // The whole result as a client-side row set (it remembers the statement for requery()).
-    row_set query(const QString& sql, const binds& values = {});
+    // `room`: each row is made with room for that many more values, which the caller appends
+    // (a report that fills columns of its own beside those read) without the row being moved.
+    row_set query(const QString& sql, const binds& values = {}, int room = 0);
     // Runs several statements given as one script without values (DDL); splits on `;` at line ends.
     void exec_script(const QString& script);
 
@@ -125,7 +127,7 @@ private:
     // query() and query_all() on PostgreSQL, through libpq on the driver's connection: the held
     // writes, then `reads`, then `closing` (a transaction command, or nothing), in one round trip.
     std::vector<row_set> run_postgres(const std::vector<std::pair<QString, binds>>& reads,
-                                      const QString& closing = {});
+                                      const QString& closing = {}, int room = 0);
     // Sends the held writes (see exec_later) before a statement that goes through the driver.
     void send_held();
     // Runs a command that ends a unit of work (COMMIT, RELEASE SAVEPOINT) after the held writes,

@@ -197,4 +197,42 @@ QString pg_literal(const QSqlDriver& driver, const QVariant& v) {
     return driver.formatValue(f);
 }
 
+bool pg_text_value(const QSqlDriver& driver, const QVariant& v, QByteArray& text, bool& null) {
+    null = false;
+    text.clear();
+    if (v.typeId() == QMetaType::QString && !bound_as_null(v)) {
+        // A text is written quoted, its quotes doubled (and its backslashes, where the server
+        // reads them as escapes): the server reads back the text itself.
+        text = static_cast<const QString*>(v.constData())->toUtf8();
+        return true;
+    }
+    if (v.typeId() == QMetaType::Bool && !bound_as_null(v)) {
+        // TRUE and FALSE: a truth value, which the server writes as true and false.
+        text = v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+        return true;
+    }
+    const QString literal = pg_literal(driver, v);
+    if (literal == u"NULL") {
+        null = true;
+        return true;
+    }
+    if (literal.size() >= 2 && literal.startsWith(u'\'') && literal.endsWith(u'\'')) {
+        QString inside = literal.mid(1, literal.size() - 2);
+        // Only a plain quoted text: an escape (a backslash) means another reading.
+        if (inside.contains(u'\\')) return false;
+        inside.replace(QStringLiteral("''"), QStringLiteral("'"));
+        text = inside.toUtf8();
+        return true;
+    }
+    // A whole number, as written. A number with a point or an exponent is a decimal constant in
+    // the statement, which the server rounds into a whole-number parameter where a text of it
+    // would be refused: it stays in the statement.
+    const qsizetype from = literal.startsWith(u'-') ? 1 : 0;
+    if (literal.size() <= from) return false;
+    for (qsizetype i = from; i < literal.size(); ++i)
+        if (!literal[i].isDigit()) return false;
+    text = literal.toUtf8();
+    return true;
+}
+
 }  // namespace db

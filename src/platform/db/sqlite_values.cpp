@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <cstring>
 
 #include "platform/db/driver_values.h"
 
@@ -53,28 +54,58 @@ int bind_sqlite_value(sqlite3_stmt* s, int i, const QVariant& v, std::vector<QBy
     }
 }
 
-QVariant sqlite_column_value(sqlite3_stmt* s, int i, column_texts& texts) {
-    // The column's value is taken once and read through the value interface: each column call
-    // locks the connection again, and a row of twenty columns made sixty such calls. The value
-    // stays valid until the statement steps on, and is read on this connection's thread only.
-    sqlite3_value* v = sqlite3_column_value(s, i);
-    switch (sqlite3_value_type(v)) {
+void sqlite_rows::add(sqlite3_stmt* s) {
+    ++rows_;
+    for (int i = 0; i < columns_; ++i) {
+        // The column's value is taken once and read through the value interface: each column
+        // call locks the connection again, and a row of twenty columns made sixty such calls.
+        sqlite3_value* v = sqlite3_column_value(s, i);
+        cell c;
+        c.type = sqlite3_value_type(v);
+        switch (c.type) {
+            case SQLITE_INTEGER:
+                c.word = sqlite3_value_int64(v);
+                break;
+            case SQLITE_FLOAT: {
+                const double d = sqlite3_value_double(v);
+                std::memcpy(&c.word, &d, sizeof d);
+                break;
+            }
+            case SQLITE_NULL:
+                break;
+            default: {
+                // A blob's bytes, or a text as the file keeps it (UTF-8): decoding it later costs
+                // less than the library's own conversion to UTF-16, and gives the same text.
+                const auto* data = c.type == SQLITE_BLOB ? static_cast<const char*>(sqlite3_value_blob(v))
+                                                         : reinterpret_cast<const char*>(sqlite3_value_text(v));
+                c.size = sqlite3_value_bytes(v);
+                c.word = qint64(bytes_.size());
+                if (c.size > 0) bytes_.insert(bytes_.end(), data, data + c.size);
+                break;
+            }
+        }
+        cells_.push_back(c);
+    }
+}
+
+QVariant sqlite_rows::value(qsizetype row, int i, column_texts& texts) const {
+    const cell& c = cells_[size_t(row * columns_ + i)];
+    switch (c.type) {
         case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_value_double(v));
+            return QVariant(qlonglong(c.word));
+        case SQLITE_FLOAT: {
+            double d;
+            std::memcpy(&d, &c.word, sizeof d);
+            return QVariant(d);
+        }
         case SQLITE_NULL:
             return QVariant(QMetaType::fromType<QString>());
-        case SQLITE_BLOB: {
-            const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
-            return QVariant(QByteArray(data, sqlite3_value_bytes(v)));
-        }
-        default: {
-            // The file keeps text as UTF-8: decoding it here costs less than the library's own
-            // conversion to UTF-16, and gives the same text.
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            return texts.text(text, qsizetype(sqlite3_value_bytes(v)));
-        }
+        // An empty blob reads as no bytes at all, an empty text as an empty text (not a null one),
+        // as the library gives them.
+        case SQLITE_BLOB:
+            return c.size == 0 ? QVariant(QByteArray()) : QVariant(QByteArray(bytes_.data() + c.word, c.size));
+        default:
+            return c.size == 0 ? texts.text("", 0) : texts.text(bytes_.data() + c.word, qsizetype(c.size));
     }
 }
 

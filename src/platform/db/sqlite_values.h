@@ -23,10 +23,32 @@ int bind_sqlite_value(sqlite3_stmt* s, int i, const QVariant& v, std::vector<QBy
 
 class column_texts;
 
-// Column `i` of the current row as the driver reads it: a whole number as qlonglong, a real as
-// double, NULL as a null value of text type, a blob as QByteArray, anything else as text (shared
-// through `texts`, the column's own).
-QVariant sqlite_column_value(sqlite3_stmt* s, int i, column_texts& texts);
+// The rows of a statement as the library gives them, kept until the last row is read: the values
+// are then made as the driver reads them (a whole number as qlonglong, a real as double, NULL as
+// a null value of text type, a blob as QByteArray, anything else as text), a large result in
+// parts at once on several threads, which also share the making and later the freeing of the
+// rows' memory.
+class sqlite_rows {
+public:
+    explicit sqlite_rows(int columns) : columns_(columns) {}
+    // Appends the statement's current row.
+    void add(sqlite3_stmt* s);
+    qsizetype size() const { return rows_; }
+    // Row `row`'s value in column `i`, its text shared through `texts` (the column's own for the
+    // caller's thread). Only reads what add() kept: several threads may call it at once.
+    QVariant value(qsizetype row, int i, column_texts& texts) const;
+
+private:
+    struct cell {
+        qint64 word = 0;   // the whole number, the real's bits, or a text's or blob's first byte in bytes_
+        qint32 size = 0;   // a text's or blob's length in bytes
+        int type = 0;      // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+    };
+    int columns_;
+    qsizetype rows_ = 0;
+    std::vector<cell> cells_;
+    std::vector<char> bytes_;
+};
 
 // The name of column `i` as the driver reports it (double quotes removed).
 QString sqlite_column_name(sqlite3_stmt* s, int i);
