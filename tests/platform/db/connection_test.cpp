@@ -432,6 +432,17 @@ TEST_P(connection_test, a_row_set_reads_the_values_the_driver_reads) {
         // Values of other types bound; a `?` inside quotes is text, not a value.
         {columns + QStringLiteral(" WHERE (flag = ? OR ratio = ? OR big = ?) AND name <> '?' AND note <> ? ORDER BY a"),
          {true, 0.5, qint64(-1), QStringLiteral("it's")}},
+        // Nothing but an empty text: an empty text still, not a null one.
+        {QStringLiteral("SELECT '' AS empty_text"), {}},
+        // Values whose text the server could read otherwise than their literal in the
+        // statement: a fraction rounded into a whole number, a truth value made text, quotes and
+        // backslashes, a date; and a date and time, written with its type.
+        {QStringLiteral("SELECT CAST(? AS BIGINT) AS rounded, CAST(? AS VARCHAR(10)) AS truth, "
+                        "CAST(? AS VARCHAR(40)) AS quoted, CAST(? AS DATE) AS day, CAST(? AS BIGINT) AS whole, "
+                        "CAST(? AS VARCHAR(5)) AS no_text"),
+         {30.5, true, QStringLiteral("it's \\ 'x' ستاره"), QDate(2024, 3, 20), qint64(-42), QString()}},
+        {QStringLiteral("SELECT CAST(? AS TIMESTAMP) AS moment, CAST(? AS INTEGER) AS whole"),
+         {QDateTime(QDate(2024, 3, 20), QTime(10, 15, 30)), 7}},
         // A result large enough to be converted in several parts at once: every row once, in
         // its place, with the texts repeated across the parts' borders.
         {QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?) ") +
