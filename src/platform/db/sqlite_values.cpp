@@ -54,14 +54,36 @@ int bind_sqlite_value(sqlite3_stmt* s, int i, const QVariant& v, std::vector<QBy
     }
 }
 
+char* sqlite_rows::keep_bytes(const char* data, qsizetype size) {
+    if (size > free_size_) {
+        // A long value gets a block of its own; the rest of the last block stays in use.
+        if (size > bytes_per_block / 4) {
+            byte_blocks_.push_back(std::make_unique_for_overwrite<char[]>(size_t(size)));
+            std::memcpy(byte_blocks_.back().get(), data, size_t(size));
+            return byte_blocks_.back().get();
+        }
+        byte_blocks_.push_back(std::make_unique_for_overwrite<char[]>(size_t(bytes_per_block)));
+        free_bytes_ = byte_blocks_.back().get();
+        free_size_ = bytes_per_block;
+    }
+    char* at = free_bytes_;
+    std::memcpy(at, data, size_t(size));
+    free_bytes_ += size;
+    free_size_ -= size;
+    return at;
+}
+
 void sqlite_rows::add(sqlite3_stmt* s) {
     ++rows_;
-    for (int i = 0; i < columns_; ++i) {
+    for (int i = 0; i < columns_; ++i, ++cells_) {
+        if (cells_ % cells_per_block == 0) cell_blocks_.push_back(std::make_unique_for_overwrite<cell[]>(size_t(cells_per_block)));
+        cell& c = cell_blocks_.back()[size_t(cells_ % cells_per_block)];
         // The column's value is taken once and read through the value interface: each column
         // call locks the connection again, and a row of twenty columns made sixty such calls.
         sqlite3_value* v = sqlite3_column_value(s, i);
-        cell c;
         c.type = sqlite3_value_type(v);
+        c.size = 0;
+        c.word = 0;
         switch (c.type) {
             case SQLITE_INTEGER:
                 c.word = sqlite3_value_int64(v);
@@ -79,17 +101,17 @@ void sqlite_rows::add(sqlite3_stmt* s) {
                 const auto* data = c.type == SQLITE_BLOB ? static_cast<const char*>(sqlite3_value_blob(v))
                                                          : reinterpret_cast<const char*>(sqlite3_value_text(v));
                 c.size = sqlite3_value_bytes(v);
-                c.word = qint64(bytes_.size());
-                if (c.size > 0) bytes_.insert(bytes_.end(), data, data + c.size);
+                if (c.size > 0) c.word = qint64(reinterpret_cast<quintptr>(keep_bytes(data, c.size)));
                 break;
             }
         }
-        cells_.push_back(c);
     }
 }
 
 QVariant sqlite_rows::value(qsizetype row, int i, column_texts& texts) const {
-    const cell& c = cells_[size_t(row * columns_ + i)];
+    const qsizetype at = row * columns_ + i;
+    const cell& c = cell_blocks_[size_t(at / cells_per_block)][size_t(at % cells_per_block)];
+    const char* bytes = reinterpret_cast<const char*>(quintptr(c.word));
     switch (c.type) {
         case SQLITE_INTEGER:
             return QVariant(qlonglong(c.word));
@@ -103,9 +125,9 @@ QVariant sqlite_rows::value(qsizetype row, int i, column_texts& texts) const {
         // An empty blob reads as no bytes at all, an empty text as an empty text (not a null one),
         // as the library gives them.
         case SQLITE_BLOB:
-            return c.size == 0 ? QVariant(QByteArray()) : QVariant(QByteArray(bytes_.data() + c.word, c.size));
+            return c.size == 0 ? QVariant(QByteArray()) : QVariant(QByteArray(bytes, c.size));
         default:
-            return c.size == 0 ? texts.text("", 0) : texts.text(bytes_.data() + c.word, qsizetype(c.size));
+            return c.size == 0 ? texts.text("", 0) : texts.text(bytes, qsizetype(c.size));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -40,14 +41,22 @@ public:
 
 private:
     struct cell {
-        qint64 word = 0;   // the whole number, the real's bits, or a text's or blob's first byte in bytes_
-        qint32 size = 0;   // a text's or blob's length in bytes
-        int type = 0;      // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+        qint64 word = 0;  // the whole number, the real's bits, or where a text's or blob's bytes lie
+        qint32 size = 0;  // a text's or blob's length in bytes
+        int type = 0;     // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
     };
+    // Kept in blocks that never move as more rows come: a store that grew by copying itself
+    // into ever larger ones cost a tenth of the read of a year's documents.
+    static constexpr qsizetype cells_per_block = 4096;
+    static constexpr qsizetype bytes_per_block = 65536;
+    char* keep_bytes(const char* data, qsizetype size);
     int columns_;
     qsizetype rows_ = 0;
-    std::vector<cell> cells_;
-    std::vector<char> bytes_;
+    qsizetype cells_ = 0;
+    std::vector<std::unique_ptr<cell[]>> cell_blocks_;
+    std::vector<std::unique_ptr<char[]>> byte_blocks_;
+    char* free_bytes_ = nullptr;  // the room left in the last block of bytes
+    qsizetype free_size_ = 0;
 };
 
 // The name of column `i` as the driver reports it (double quotes removed).
