@@ -11,8 +11,9 @@ namespace db {
 namespace {
 
 // More threads than this gain little on a result of some hundred thousand rows (the memory
-// allocator and the caches become the limit), and a client shares the machine with others.
-constexpr unsigned most_threads = 4;
+// allocator and the caches become the limit); up to there, a year's documents are read, made
+// and freed about a third faster on eight threads than on four.
+constexpr unsigned most_threads = 8;
 
 // A thread costs some tens of microseconds to start and end: a part converts at least this
 // many values, which take a few milliseconds.
