@@ -49,12 +49,14 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
     const bool sale = f.side == report_side::sale;
     const QString date = d.quote(u"date"_s);
     // The sales cardex takes the period on the document's date, the purchase cardex on the line's.
-    // The document's date is compared as an expression, so that the database finds each line's
-    // document by its serial rather than walking the period's documents once per line.
+    // The document's date and its final mark are compared as expressions, so that the database
+    // finds each line's document by its serial rather than walking the period's documents once
+    // per line (SQLite would otherwise walk every final document of the kind, through the
+    // summary's index that leads with the final mark, company and kind, once per line).
     const QString period_date = sale ? u"(s.%1 || '')"_s.arg(date) : u"sr."_s + date;
     auto condition = [&](const QString& from, const QString& to, bool before) {
         report_filter w({u"sr.part"_s, u"s.person"_s, u"s.stock"_s});
-        w.add_fixed(u"s.company = ? AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.no_sanad IN (?, ?, ?)"_s,
+        w.add_fixed(u"s.company = ? AND COALESCE(s.batel, 0) = 0 AND s.final + 0 = 1 AND s.no_sanad IN (?, ?, ?)"_s,
                     {company, sale ? 1 : 2, sale ? 5 : 6, sale ? 7 : 8});
         if (before)
             w.add_fixed(u"%1 < ?"_s.arg(period_date), {from});
