@@ -127,7 +127,7 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
 
     // Read in the order of the summary index (kind, then date), which the database reads the
     // rows from without a sort, and put in serial order here: the database would sort whole rows
-    // of some thirty columns, the program sorts their serials. The order asked for also makes
+    // of twenty columns, the program sorts their serials. The order asked for also makes
     // PostgreSQL's planner take the index rather than read the whole table.
     std::vector<QVector<QVariant>> rows;
     {

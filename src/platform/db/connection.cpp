@@ -533,11 +533,11 @@ row_set connection::query(const QString& sql, const binds& values, int room) {
 // On PostgreSQL the same rows as Qt's driver reads, taken from libpq's whole result on the
 // driver's own connection: the driver reads a row set a row at a time (a result of its own for
 // every row) and converts every value through its generic interface, which cost more than the
-// statement itself for a year's documents. The statement runs as the driver runs it: prepared on
-// the server once per text (kept, as the driver's reads are) and run with the values written as
-// the driver writes them, so that the server sees the same statements either way. The held
-// writes go in front of the reads, and `closing` after them, in the same round trip: statements
-// joined by `;` in one query run one after another, and the server skips the rest after one fails.
+// statement itself for a year's documents. A statement with values is prepared on the server once
+// per text (kept, as the driver's reads are) and run with the values the server reads from the
+// driver's literals, so that it gets the same values either way. The held writes go in front of
+// the reads, and `closing` after them, in the same round trip: the statements run one after
+// another, and the server skips the rest after one fails.
 std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QString, binds>>& reads,
                                               const QString& closing, int room) {
     auto* pg = static_cast<PGconn*>(postgres_handle());
