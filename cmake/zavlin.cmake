@@ -51,6 +51,13 @@ function(zavlin_bench name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} bench_support)
   zavlin_warnings(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  # The test command runs every benchmark at a small size (ZAVLIN_BENCH_SMALL), so that a
+  # benchmark that no longer runs fails the tests; its figures are not judged there.
+  if(ZAVLIN_TESTS)
+    add_test(NAME bench.${name} COMMAND ${name})
+    set_tests_properties(bench.${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZAVLIN_BENCH_SMALL=1" TIMEOUT 300 LABELS bench)
+  endif()
 endfunction()
 
 # Adds every listed subfolder that has a CMakeLists.txt, so that areas can be added one by one.

@@ -30,8 +30,8 @@ void run(db::backend kind, const QString& folder, const char* prefix, int count)
         db::connection& c = *conn;
         schema::run_sequence(c, schema::caller::rebuild);
         bench::trade_options o;
-        o.persons = 1000;
-        o.items = 2000;
+        o.persons = bench::size(1000, 100);
+        o.items = bench::size(2000, 200);
         const bench::trade_catalogue cat = bench::fill_trade_data(c, o);
         std::vector<bench::trade_invoice> invoices;
         invoices.reserve(size_t(count));
@@ -72,8 +72,8 @@ void run(db::backend kind, const QString& folder, const char* prefix, int count)
             rows = r.record_count();
             best = best < 0 ? ms : std::min(best, ms);
         }
-        std::printf("%s%s_rows: %d\n%s%s_ms: %lld ms\n", prefix, name, rows, prefix, name, best);
-        std::fflush(stdout);
+        std::printf("%s%s_rows: %d\n", prefix, name, rows);
+        bench::print(std::string(prefix) + name + "_ms", double(best), "ms", bench::at_most(500));
     };
     accounting::debtors_filter f;
     f.date = QStringLiteral("1403/12/29");
@@ -99,7 +99,7 @@ void run(db::backend kind, const QString& folder, const char* prefix, int count)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    const int count = bench::size_argument(argc, argv, 100000, 300);
     QTemporaryDir dir;
     run(db::backend::sqlite, dir.path(), "", count);
     if (bench::postgres_available()) run(db::backend::postgres, dir.path(), "pg_", count);

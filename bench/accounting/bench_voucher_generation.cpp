@@ -27,7 +27,7 @@ constexpr int lines_per_invoice = 10;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    const int count = bench::size_argument(argc, argv, 10000, 300);
     QTemporaryDir folder;
     const db::connection_params p = bench::fresh_database(db::backend::sqlite, folder.path());
     auto conn = db::connection::open(p);

@@ -41,11 +41,11 @@ void run(db::backend kind, const QString& folder, const std::string& prefix) {
             for (int i = 0; i < 300; ++i)
                 c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES (?, ?, 1)"),
                        {QStringLiteral("%1").arg(100 + i), QStringLiteral("مرکز %1").arg(i)});
-            for (int i = 0; i < 50000; ++i)
+            for (int i = 0; i < bench::size(50000, 300); ++i)
                 c.exec(QStringLiteral(
                            "INSERT INTO sale_book_radif (serial, center, company, no_sanad) VALUES (?, ?, 1, 1)"),
                        {i, QStringLiteral("%1").arg(100 + i % 300)});
-            for (int i = 0; i < 5000; ++i)
+            for (int i = 0; i < bench::size(5000, 100); ++i)
                 c.exec(QStringLiteral("INSERT INTO hasab_sanad_radif (serial, center, company) VALUES (?, ?, 1)"),
                        {i, QStringLiteral("%1").arg(100 + i % 300)});
             tx.commit();

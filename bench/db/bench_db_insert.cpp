@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int row_count = 100000;
+const int row_count = bench::size(100000, 2000);
 
 const char* create_sql =
     "CREATE TABLE sale_book_radif (company INTEGER, no_sanad INTEGER, serial INTEGER, radif INTEGER, code VARCHAR(20), "

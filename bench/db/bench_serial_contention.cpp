@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int clients = 8;
-constexpr int each = 1000;
+const int each = bench::size(1000, 30);
 
 struct outcome {
     double per_second = 0;

@@ -40,7 +40,7 @@ int main() {
     // One pass of ICU, keeping its answers.
     std::vector<jalali_date> icu_out(days.size());
     QElapsedTimer t;
-    const int icu_rounds = 3;
+    const int icu_rounds = bench::size(3, 1);
     t.start();
     for (int r = 0; r < icu_rounds; ++r) {
         for (std::size_t i = 0; i < days.size(); ++i) {
@@ -53,7 +53,7 @@ int main() {
     const double icu_ns = double(t.nsecsElapsed()) / double(icu_rounds * days.size());
 
     std::vector<jalali_date> ours(days.size());
-    const int our_rounds = 200;
+    const int our_rounds = bench::size(200, 2);
     t.restart();
     for (int r = 0; r < our_rounds; ++r)
         for (std::size_t i = 0; i < days.size(); ++i) ours[i] = gregorian_to_jalali(days[i].y, days[i].m, days[i].d);

@@ -70,7 +70,7 @@ figures run(db::backend kind, const QString& folder, int items) {
         {
             const auto& d = c.sql();
             db::transaction tx(c);
-            for (int i = 1; i <= 10000; ++i) {
+            for (int i = 1; i <= bench::size(10000, 300); ++i) {
                 c.exec(QStringLiteral(
                            "INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, 1, ?, ?, 1, 2, 1000, 2000)")
                            .arg(d.quote(QStringLiteral("sale_book_radif")), d.quote(QStringLiteral("serial")),
@@ -86,14 +86,14 @@ figures run(db::backend kind, const QString& folder, int items) {
         t.restart();
         const db::row_set list = list_part(c, 1);
         f.lookup_open_ms = t.nsecsElapsed() / 1e6;
-        if (list.record_count() != items) std::fprintf(stderr, "lookup list holds %d items\n", list.record_count());
+        if (list.record_count() != items) throw std::runtime_error("the lookup list misses items");
 
         stock_part_search s;
-        s.name = QStringLiteral("نمونه 4999");
+        s.name = QStringLiteral("نمونه %1").arg(items - 1);
         t.restart();
         const db::row_set found = search_items(c, 1, s);
         f.search_ms = t.nsecsElapsed() / 1e6;
-        if (found.empty()) std::fprintf(stderr, "search found nothing\n");
+        if (found.empty()) throw std::runtime_error("search found nothing");
 
         stock_rename_code_store rename(context(c));
         t.restart();
@@ -106,7 +106,7 @@ figures run(db::backend kind, const QString& folder, int items) {
 
 void print(const char* prefix, const figures& f) {
     const std::string pre(prefix);
-    bench::print((pre + "insert_per_s").c_str(), f.insert_per_s);
+    bench::print((pre + "insert_per_s").c_str(), f.insert_per_s, "1/s", bench::at_least(1000));
     bench::print((pre + "lookup_open_ms").c_str(), f.lookup_open_ms, "ms");
     bench::print((pre + "search_ms").c_str(), f.search_ms, "ms");
     bench::print((pre + "recode_ms").c_str(), f.recode_ms, "ms");
@@ -116,12 +116,12 @@ void print(const char* prefix, const figures& f) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int items = argc > 1 ? std::max(10, std::atoi(argv[1])) : 50000;
+    const int items = bench::size_argument(argc, argv, 50000, 300, 10);
     QTemporaryDir dir;
     try {
         if (bench::postgres_available()) print("pg_", run(db::backend::postgres, dir.path(), items));
         print("", run(db::backend::sqlite, dir.path(), items));
-    } catch (const db::db_error& e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

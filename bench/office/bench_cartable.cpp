@@ -95,7 +95,7 @@ figures run(db::backend kind, const QString& folder, qint64 items) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const qint64 items = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 100000;
+    const qint64 items = bench::size_argument(argc, argv, 100000, 300);
     QTemporaryDir dir;
     bench::print("items", double(items));
     bench::print("users", double(users));

@@ -96,7 +96,7 @@ void print(const char* prefix, const figures& f) {
     bench::print((pre + "imported").c_str(), f.imported);
     bench::print((pre + "insert_per_s").c_str(), f.insert_per_s);
     bench::print((pre + "export_ms").c_str(), f.export_ms, "ms");
-    bench::print((pre + "import_ms").c_str(), f.import_ms, "ms");
+    bench::print((pre + "import_ms").c_str(), f.import_ms, "ms", bench::at_most(1500));
     bench::print((pre + "search_ms").c_str(), f.search_ms, "ms");
 }
 
@@ -104,7 +104,7 @@ void print(const char* prefix, const figures& f) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int persons = argc > 1 ? std::max(10000, std::atoi(argv[1])) : 100000;
+    const int persons = bench::size_argument(argc, argv, 100000, 300, bench::size(10000, 300));
     QTemporaryDir dir;
     if (bench::postgres_available())
         print("pg_", run(db::backend::postgres, dir.path() + QStringLiteral("/pg"), persons));

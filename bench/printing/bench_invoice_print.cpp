@@ -23,7 +23,7 @@
 
 namespace {
 
-const int invoice_count = qEnvironmentVariableIsSet("BENCH_INVOICES") ? qEnvironmentVariableIntValue("BENCH_INVOICES") : 1000;
+const int invoice_count = qEnvironmentVariableIsSet("BENCH_INVOICES") ? qEnvironmentVariableIntValue("BENCH_INVOICES") : bench::size(1000, 20);
 constexpr int lines_per_invoice = 10;
 
 printing::invoice_print_data print_data(const bench::trade_invoice& t, int number, int vat_percent) {

@@ -166,7 +166,7 @@ figures run(db::backend kind, const QString& folder, int invoices) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int invoices = argc > 1 ? std::max(10, std::atoi(argv[1])) : 20000;
+    const int invoices = bench::size_argument(argc, argv, 20000, 200, 10);
     QTemporaryDir dir;
     bool failed = false;
     try {

@@ -34,7 +34,7 @@ constexpr int lines_per_invoice = 10;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int invoices = argc > 1 ? std::max(10, std::atoi(argv[1])) : 10000;
+    const int invoices = bench::size_argument(argc, argv, 10000, 200, 10);
     QTemporaryDir dir;
     bool failed = false;
     try {

@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 9 && args[1] == QLatin1String("--client")) return run_client(args);
-    const int each = argc > 1 ? std::max(10, std::atoi(argv[1])) : 1000;
+    const int each = bench::size_argument(argc, argv, 1000, 20, 10);
     QTemporaryDir dir;
     bool failed = false;
     try {

@@ -19,7 +19,7 @@ using namespace report;
 namespace {
 
 constexpr int lines_per_page = 30;
-constexpr int pages = 100;
+const int pages = bench::size(100, 3);
 
 control field(const QString& name, const QString& data, int left, int width, const QString& format = {}) {
     control c = make_control(control_kind::field, name, left, 0, width, 300);

@@ -4,7 +4,7 @@
 // the period; turnover_ms: the turnover by group over the year with its totals. Each figure is
 // the best of three runs; monthly_ms: the 12-month comparison per item over the year. SQLite,
 // and PostgreSQL where the test cluster runs ("pg_" figures).
-// Goals: cardex_ms <= 50, turnover_ms <= 1000, monthly_ms <= 1000.
+// Goals: cardex_ms <= 50, turnover_ms <= 500, monthly_ms <= 500.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int invoice_count = 100000;
+const int invoice_count = bench::size(100000, 300);
 constexpr int lines_per_invoice = 10;
 constexpr int groups = 50;
 
@@ -103,11 +103,11 @@ figures run(db::backend kind, const QString& folder) {
 void print(const char* prefix, const figures& f) {
     const std::string pre(prefix);
     bench::print((pre + "invoices_insert_ms").c_str(), f.insert_ms, "ms");
-    bench::print((pre + "cardex_ms").c_str(), f.cardex_ms, "ms");
+    bench::print((pre + "cardex_ms").c_str(), f.cardex_ms, "ms", bench::at_most(50));
     bench::print((pre + "cardex_lines").c_str(), f.cardex_lines);
-    bench::print((pre + "turnover_ms").c_str(), f.turnover_ms, "ms");
+    bench::print((pre + "turnover_ms").c_str(), f.turnover_ms, "ms", bench::at_most(500));
     bench::print((pre + "turnover_rows").c_str(), f.turnover_rows);
-    bench::print((pre + "monthly_ms").c_str(), f.monthly_ms, "ms");
+    bench::print((pre + "monthly_ms").c_str(), f.monthly_ms, "ms", bench::at_most(500));
     bench::print((pre + "monthly_rows").c_str(), f.monthly_rows);
 }
 

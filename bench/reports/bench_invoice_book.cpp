@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int invoice_count = 100000;
+const int invoice_count = bench::size(100000, 300);
 constexpr int lines_per_invoice = 10;
 
 struct figures {
@@ -95,11 +95,11 @@ figures run(db::backend kind, const QString& folder) {
 void print(const char* prefix, const figures& f) {
     const std::string pre(prefix);
     bench::print((pre + "invoices_insert_ms").c_str(), f.insert_ms, "ms");
-    bench::print((pre + "book_ms").c_str(), f.book_ms, "ms");
+    bench::print((pre + "book_ms").c_str(), f.book_ms, "ms", bench::at_most(500));
     bench::print((pre + "book_lines").c_str(), f.book_lines);
-    bench::print((pre + "summary_ms").c_str(), f.summary_ms, "ms");
+    bench::print((pre + "summary_ms").c_str(), f.summary_ms, "ms", bench::at_most(300));
     bench::print((pre + "summary_rows").c_str(), f.summary_rows);
-    bench::print((pre + "summary_month_ms").c_str(), f.summary_month_ms, "ms");
+    bench::print((pre + "summary_month_ms").c_str(), f.summary_month_ms, "ms", bench::at_most(300));
     bench::print((pre + "summary_month_rows").c_str(), f.summary_month_rows);
 }
 

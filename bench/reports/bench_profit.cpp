@@ -3,7 +3,7 @@
 // per-item profit of the whole year with its totals; profit_invoice_ms: the per-invoice list of
 // the year. Each figure is the best of three runs. SQLite, and PostgreSQL where the test
 // cluster runs ("pg_" figures).
-// Goal: profit_ms <= 1000.
+// Goals: profit_ms <= 500, profit_invoice_ms <= 500.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int invoice_count = 100000;
+const int invoice_count = bench::size(100000, 300);
 constexpr int lines_per_invoice = 10;
 
 struct figures {
@@ -100,9 +100,9 @@ figures run(db::backend kind, const QString& folder) {
 void print(const char* prefix, const figures& f) {
     const std::string pre(prefix);
     bench::print((pre + "invoices_insert_ms").c_str(), f.insert_ms, "ms");
-    bench::print((pre + "profit_ms").c_str(), f.profit_ms, "ms");
+    bench::print((pre + "profit_ms").c_str(), f.profit_ms, "ms", bench::at_most(500));
     bench::print((pre + "profit_items").c_str(), f.items);
-    bench::print((pre + "profit_invoice_ms").c_str(), f.invoice_ms, "ms");
+    bench::print((pre + "profit_invoice_ms").c_str(), f.invoice_ms, "ms", bench::at_most(500));
     bench::print((pre + "profit_invoices").c_str(), f.invoices);
     std::printf("%stotal_profit: %s rials\n", pre.c_str(), qPrintable(f.total_profit));
 }

@@ -107,7 +107,7 @@ figures run(const QString& folder, int count) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(10, std::atoi(argv[1])) : 20000;
+    const int count = bench::size_argument(argc, argv, 20000, 200, 10);
     QTemporaryDir dir;
     figures f;
     try {

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int invoice_count = 100000;
+const int invoice_count = bench::size(100000, 300);
 constexpr int lines_per_invoice = 10;
 
 struct figures {

@@ -45,7 +45,7 @@ namespace {
 constexpr int company = 1;
 constexpr int lines_per_invoice = 10;
 constexpr int clients = 8;
-int each_client = 1000;  // invoices per client of the concurrent part (second argument)
+int each_client = bench::size(1000, 20);  // invoices per client of the concurrent part (second argument)
 
 using bench::yes;
 using clerk = bench::sale_clerk;
@@ -238,22 +238,22 @@ figures run(db::backend kind, const QString& folder, int invoices) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int invoices = argc > 1 ? std::max(10, std::atoi(argv[1])) : 20000;
+    const int invoices = bench::size_argument(argc, argv, 20000, 200, 10);
     if (argc > 2) each_client = std::max(1, std::atoi(argv[2]));
     QTemporaryDir dir;
     figures lite, pg;
     bool have_pg = false;
     try {
         lite = run(db::backend::sqlite, dir.path(), invoices);
-        bench::print("sqlite_save_p50_ms", lite.save_p50_ms, "ms");
+        bench::print("sqlite_save_p50_ms", lite.save_p50_ms, "ms", bench::at_most(3));
         bench::print("sqlite_save_p99_ms", lite.save_p99_ms, "ms");
-        bench::print("sqlite_delete_renumber_ms", lite.delete_ms, "ms");
+        bench::print("sqlite_delete_renumber_ms", lite.delete_ms, "ms", bench::at_most(1000));
         if (bench::postgres_available()) {
             have_pg = true;
             pg = run(db::backend::postgres, dir.path(), invoices);
-            bench::print("pg_save_p50_ms", pg.save_p50_ms, "ms");
-            bench::print("pg_delete_renumber_ms", pg.delete_ms, "ms");
-            bench::print("pg_8_clients_invoices_per_s", pg.clients_per_s, "1/s");
+            bench::print("pg_save_p50_ms", pg.save_p50_ms, "ms", bench::at_most(15));
+            bench::print("pg_delete_renumber_ms", pg.delete_ms, "ms", bench::at_most(1000));
+            bench::print("pg_8_clients_invoices_per_s", pg.clients_per_s, "1/s", bench::at_least(100));
         } else {
             std::fprintf(stderr, "no PostgreSQL cluster: run through scripts/bench\n");
         }

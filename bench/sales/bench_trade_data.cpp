@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int invoice_count = 20000;
+const int invoice_count = bench::size(20000, 300);
 constexpr int lines_per_invoice = 10;
 
 struct figures {
@@ -50,7 +50,8 @@ figures run(db::backend kind, const QString& folder) {
             return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.sql().quote(QLatin1String(table))))
                 .toLongLong();
         };
-        f.counts_ok = count("stock_part") == 10000 && count("file_person") == 10000 && count("stock_stock") == 3 &&
+        f.counts_ok = count("stock_part") == bench::trade_options{}.items &&
+                      count("file_person") == bench::trade_options{}.persons && count("stock_stock") == 3 &&
                       count("sale_setup") == 1 && count("sale_book") == invoice_count &&
                       count("sale_book_radif") == qint64(invoice_count) * lines_per_invoice;
         if (!f.counts_ok) std::fprintf(stderr, "row counts differ from those asked for\n");

@@ -3,7 +3,8 @@
 // with a first-method rule (percent, per unit, band table, listed items with a percent on the
 // rest) and a second-method rule on 20 items. Prints `run_ms`, one first-method run over the whole
 // year with its writes and commit, and `run_second_ms` for the second method. SQLite, and
-// PostgreSQL where the test cluster runs (figures prefixed "pg_"). Goal: run_ms <= 3000.
+// PostgreSQL where the test cluster runs (figures prefixed "pg_"). Goals: run_ms <= 3000,
+// pg_run_ms <= 2000.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int invoice_count = 100000;
+const int invoice_count = bench::size(100000, 300);
 constexpr int lines_per_invoice = 10;
 constexpr int agents = 50;
 
@@ -117,7 +118,7 @@ figures run(db::backend kind, const QString& folder) {
 
 void print(const char* prefix, const figures& f) {
     const std::string pre(prefix);
-    bench::print((pre + "run_ms").c_str(), f.run_ms, "ms");
+    bench::print((pre + "run_ms").c_str(), f.run_ms, "ms", bench::at_most(pre == "pg_" ? 2000 : 3000));
     bench::print((pre + "run_second_ms").c_str(), f.run_second_ms, "ms");
     bench::print((pre + "run_invoices").c_str(), double(f.invoices));
     bench::print((pre + "commission_total").c_str(), double(f.commission_total));

@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int announcements = 1000;
+const int announcements = bench::size(1000, 240);
 constexpr int rows_per_announcement = 100;
-constexpr int invoices = 300;
+const int invoices = bench::size(300, 30);
 
 QString date_of(int month, int day) {
     return QStringLiteral("1403/%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
             ok &= pg.priced;
         }
         const figures lite = run(db::backend::sqlite, dir.path());
-        bench::print("lookup_10_lines_us", lite.median_us, "us");
+        bench::print("lookup_10_lines_us", lite.median_us, "us", bench::at_most(500));
         bench::print("lookup_10_lines_one_by_one_us", lite.single_us, "us");
         ok &= lite.priced;
     } catch (const db::db_error& e) {

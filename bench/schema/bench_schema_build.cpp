@@ -78,13 +78,13 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     int tables = 0;
     try {
-        const figures s = measure(db::backend::sqlite, dir.path(), 5, &tables);
+        const figures s = measure(db::backend::sqlite, dir.path(), bench::size(5, 1), &tables);
         bench::print("sqlite_build_ms", s.build_ms);
         bench::print("sqlite_rerun_ms", s.rerun_ms);
         bench::print("sqlite_direct_ms", s.direct_ms);
         bench::print("sqlite_ratio", s.build_ms / s.direct_ms);
         if (bench::postgres_available()) {
-            const figures p = measure(db::backend::postgres, dir.path(), 3, &tables);
+            const figures p = measure(db::backend::postgres, dir.path(), bench::size(3, 1), &tables);
             bench::print("pg_build_ms", p.build_ms);
             bench::print("pg_rerun_ms", p.rerun_ms);
             bench::print("pg_direct_ms", p.direct_ms);

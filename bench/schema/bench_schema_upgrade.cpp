@@ -42,11 +42,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     try {
-        const figures s = measure(db::backend::sqlite, dir.path(), 5);
+        const figures s = measure(db::backend::sqlite, dir.path(), bench::size(5, 1));
         bench::print("sqlite_full_ms", s.full_ms);
         bench::print("sqlite_rerun_ms", s.rerun_ms);
         if (bench::postgres_available()) {
-            const figures p = measure(db::backend::postgres, dir.path(), 3);
+            const figures p = measure(db::backend::postgres, dir.path(), bench::size(3, 1));
             bench::print("pg_full_ms", p.full_ms);
             bench::print("pg_rerun_ms", p.rerun_ms);
         } else {

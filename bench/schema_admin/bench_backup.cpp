@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int lines = 1000000;
+const int lines = bench::size(1000000, 500);
 constexpr int rows_per_statement = 50;
 
 void fill(db::connection& c) {

@@ -14,6 +14,7 @@
 #include "platform/db/db_settings.h"
 #include "session/login_service.h"
 #include "session/schema_seam.h"
+#include "session/schema_wiring.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ figures measure(db::backend kind, const QString& folder) {
     const auto r = login.user_step(QStringLiteral("10025"), companies.front().serial, QString());
     f.user_step_ms = double(t.nsecsElapsed()) / 1e6;
     if (r.what != session::login_service::user_result::outcome::logged_in || state.rights.isEmpty() ||
-        ctx.lookups.lists().rows(*ctx.conn, state.company, QStringLiteral("list_part")).record_count() != 10000 ||
-        ctx.lookups.lists().rows(*ctx.conn, state.company, QStringLiteral("list_file_person")).record_count() != 10000)
+        ctx.lookups.lists().rows(*ctx.conn, state.company, QStringLiteral("list_part")).record_count() != bench::login_catalogue_size() ||
+        ctx.lookups.lists().rows(*ctx.conn, state.company, QStringLiteral("list_file_person")).record_count() != bench::login_catalogue_size())
         throw std::runtime_error("user step failed");
     state.conn = nullptr;
     ctx.conn.reset();
@@ -84,6 +85,8 @@ figures measure(db::backend kind, const QString& folder) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The login builds the schema through the runner the program hands to the session.
+    session::set_schema_runner(session::schema_layer_runner());
     QTemporaryDir dir;
     try {
         if (bench::postgres_available()) {

@@ -187,6 +187,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(data);
     const int year = 1403;
     try {
+        // The database is built as the program's login builds it.
+        session::set_schema_runner(session::schema_layer_runner());
         db::connection_params server;
         server.kind = db::backend::sqlite;
         server.folder = data;
@@ -205,7 +207,7 @@ int main(int argc, char** argv) {
 
     const QString self = QCoreApplication::applicationFilePath();
     std::vector<double> floor, login, main_ms, rss;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < bench::size(5, 1); ++run) {
         floor.push_back(time_child(self, {QStringLiteral("--floor")}).login_ms);
         const child_times t = time_child(self, {QStringLiteral("--app"), home.path()});
         if (t.main_ms < 0) return 1;

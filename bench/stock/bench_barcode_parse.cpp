@@ -31,7 +31,7 @@ std::string digits(unsigned n, int width) {
 }  // namespace
 
 int main() {
-    const int total = 1'000'000;
+    const int total = bench::size(1'000'000, 5000);
     std::vector<std::string> codes;
     codes.reserve(total);
     for (unsigned i = 0; codes.size() < std::size_t(total); ++i) {

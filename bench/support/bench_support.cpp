@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 
 // The test cluster's parameters, shared with the test fixtures.
@@ -15,7 +17,21 @@ double peak_rss_mb() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
-bool postgres_available() { return test_cluster::available(); }
+bool postgres_available() {
+    if (test_cluster::available()) return true;
+    if (test_cluster::required()) {
+        std::fprintf(stderr, "the PostgreSQL test cluster was promised (ZAVLIN_TEST_PG_REQUIRED) but is not there\n");
+        std::exit(1);
+    }
+    return false;
+}
+
+bool small_run() { return !qEnvironmentVariableIsEmpty("ZAVLIN_BENCH_SMALL"); }
+
+int size_argument(int argc, char** argv, int full, int small, int least) {
+    if (argc > 1) return std::max(least, std::atoi(argv[1]));
+    return std::max(least, size(full, small));
+}
 
 db::connection_params fresh_database(db::backend kind, const QString& folder) {
     db::connection_params p;

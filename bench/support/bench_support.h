@@ -7,15 +7,45 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
-// Small helpers shared by the benchmark programs: figures are printed as `name: value` lines.
+// Small helpers shared by the benchmark programs: figures are printed as `name: value` lines,
+// with their goal where they have one: `pg_run_ms: 1800.000 ms (goal <= 2000)`.
 namespace bench {
 
-inline void print(const char* name, double value, const char* unit = "") {
-    std::printf("%s: %.3f%s%s\n", name, value, *unit ? " " : "", unit);
+// What a figure must reach; `none` for a figure that is only shown.
+struct goal {
+    enum class side { none, at_most, at_least };
+    side which = side::none;
+    double value = 0;
+    bool met(double v) const {
+        return which == side::none || (which == side::at_most ? v <= value : v >= value);
+    }
+};
+inline goal at_most(double v) { return {goal::side::at_most, v}; }
+inline goal at_least(double v) { return {goal::side::at_least, v}; }
+
+inline void print(const char* name, double value, const char* unit = "", goal g = {}) {
+    std::printf("%s: %.3f%s%s", name, value, *unit ? " " : "", unit);
+    if (g.which != goal::side::none)
+        std::printf(" (goal %s %g%s)", g.which == goal::side::at_most ? "<=" : ">=", g.value,
+                    g.met(value) ? "" : ", missed");
+    std::printf("\n");
     std::fflush(stdout);
 }
+inline void print(const std::string& name, double value, const char* unit = "", goal g = {}) {
+    print(name.c_str(), value, unit, g);
+}
+
+// True when the test command runs the program (ZAVLIN_BENCH_SMALL set): every benchmark then
+// works on a few hundred rows, so that one that no longer runs fails the tests within seconds.
+// The figures of such a run mean nothing.
+bool small_run();
+// `full` in a real run, `small` in the test command's run.
+inline int size(int full, int small) { return small_run() ? small : full; }
+// The first argument as a count when given, else size(full, small); at least `least`.
+int size_argument(int argc, char** argv, int full, int small, int least = 1);
 
 // The value below which a share `p` (0..1) of `v` lies.
 inline double percentile(std::vector<double> v, double p) {
@@ -28,6 +58,9 @@ inline double percentile(std::vector<double> v, double p) {
 // Peak resident set size of this process in megabytes.
 double peak_rss_mb();
 
+// True when the test cluster that scripts/bench and scripts/test start can be reached. When the
+// run promised a cluster (ZAVLIN_TEST_PG_REQUIRED) and none is there, the program ends with a
+// failure instead of leaving PostgreSQL out.
 bool postgres_available();
 // A fresh database for a benchmark; PostgreSQL through the cluster that scripts/bench starts.
 // `folder` receives SQLite files. Returns parameters for opening more connections.

@@ -2,10 +2,12 @@
 
 // The database the login benchmarks log into: one company, 50 users each with the rights of two
 // operation areas (the password of user u is 10000 + u), 10,000 items and 10,000 persons. Header
-// only: a benchmark that includes it links session_core.
+// only: a benchmark that includes it links session_core. The benchmark hands the schema layer's
+// sequence to the session (set_schema_runner) before it builds the database.
 
 #include <QString>
 
+#include "bench_support.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "session/company_store.h"
@@ -13,6 +15,9 @@
 #include "session/user_store.h"
 
 namespace bench {
+
+// How many items and persons fill_login_database writes (a few hundred in the test command's run).
+inline int login_catalogue_size() { return size(10000, 300); }
 
 // Fills a fiscal-year database that the schema sequence has built.
 inline void fill_login_database(db::connection& c) {
@@ -35,7 +40,7 @@ inline void fill_login_database(db::connection& c) {
         session::user_store::save(c, in, {});
     }
     db::transaction tx(c);
-    for (int i = 1; i <= 10000; ++i) {
+    for (int i = 1; i <= login_catalogue_size(); ++i) {
         c.exec(QStringLiteral(
                    R"(INSERT INTO "stock_part" ("company", "number", "name", "unit", "price", "active", "active_sale")
                                  VALUES (1, ?, ?, ?, ?, 1, 1))"),

@@ -14,6 +14,8 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "bench_support.h"
+
 namespace db {
 class connection;
 }
@@ -25,8 +27,8 @@ namespace bench {
 struct trade_options {
     quint64 seed = 17;
     int company = 1;
-    int items = 10000;
-    int persons = 10000;
+    int items = size(10000, 200);  // a few hundred in the test command's run
+    int persons = size(10000, 200);
     int warehouses = 3;
     int centers = 2;
     int service_every = 0;                // every n-th item is a service (`khadamat` 1); 0: none

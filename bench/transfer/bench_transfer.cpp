@@ -24,8 +24,8 @@ namespace {
 
 using namespace session::transfer;
 
-constexpr int persons = 100000;
-constexpr int items = 10000;
+const int persons = bench::size(100000, 300);
+const int items = bench::size(10000, 200);
 
 // A fiscal year with the company's base data: the trade generator's items, persons, warehouses,
 // centres and settings, one phone per person and the coded lists.

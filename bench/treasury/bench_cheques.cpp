@@ -25,7 +25,7 @@ namespace {
 
 constexpr int company = 1;
 constexpr int cheques_per_receipt = 5;
-constexpr int moves = 200;
+const int moves = bench::size(200, 20);
 
 QString due_date(qint64 i) {
     const qint64 day = i % 720;  // two years of 12 months of 30 days
@@ -135,7 +135,7 @@ figures run(db::backend kind, const QString& folder, qint64 cheques) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const qint64 cheques = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 100000;
+    const qint64 cheques = bench::size_argument(argc, argv, 100000, 300);
     QTemporaryDir dir;
     bench::print("cheques", double(cheques));
     const figures lite = run(db::backend::sqlite, dir.path(), cheques);

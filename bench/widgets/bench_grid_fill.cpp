@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     widgets::widgets_style::apply(app);
 
-    constexpr int rows = 10000, cols = 10;
+    const int rows = bench::size(10000, 300), cols = 10;
     QStringList names;
     for (int c = 0; c < cols; ++c) names << QStringLiteral("col%1").arg(c);
     std::vector<QVector<QVariant>> data;
