@@ -95,7 +95,9 @@ figures run(db::backend kind, const QString& folder) {
             t.commit();
         }
         fill_rules(c, cat);
-        c.exec(QStringLiteral("ANALYZE"));
+        // Writing the agents rewrote every invoice row; on PostgreSQL the old versions stay until a
+        // vacuum, which on a working server runs long before anyone computes a year's commissions.
+        c.exec(c.kind() == db::backend::postgres ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
 
         const salesmgmt::activity_user user{1, QStringLiteral("محک")};
         salesmgmt::commission_run_request r{QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"),

@@ -1,6 +1,8 @@
 #include "bench_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,21 @@ db::connection_params database_server(db::backend kind) {
 }
 
 void drop_database(const db::connection_params& p) {
+    // ZAVLIN_BENCH_KEEP names a folder that keeps the benchmark's databases for study (query
+    // plans, profiles): SQLite files are moved there, PostgreSQL databases stay on the cluster.
+    const QString keep = qEnvironmentVariable("ZAVLIN_BENCH_KEEP");
+    if (!keep.isEmpty()) {
+        if (p.kind == db::backend::sqlite) {
+            QDir().mkpath(keep);
+            const QString to = QDir(keep).filePath(QFileInfo(p.sqlite_path()).fileName());
+            QFile::remove(to);
+            QFile::rename(p.sqlite_path(), to);
+            std::fprintf(stderr, "kept %s\n", qPrintable(to));
+        } else {
+            std::fprintf(stderr, "kept database %s\n", qPrintable(p.database));
+        }
+        return;
+    }
     if (p.kind == db::backend::sqlite) {
         QFile::remove(p.sqlite_path());
         QFile::remove(p.sqlite_path() + QStringLiteral("-wal"));

@@ -65,6 +65,7 @@ bool postgres_available();
 // A fresh database for a benchmark; PostgreSQL through the cluster that scripts/bench starts.
 // `folder` receives SQLite files. Returns parameters for opening more connections.
 db::connection_params fresh_database(db::backend kind, const QString& folder);
+// Drops what fresh_database made, unless ZAVLIN_BENCH_KEEP names a folder to keep it in.
 void drop_database(const db::connection_params& p);
 // The server part of the parameters (no database named): how another process of a benchmark
 // reaches the database that fresh_database made.

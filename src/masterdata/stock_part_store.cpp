@@ -1,13 +1,14 @@
 #include "masterdata/stock_part_store.h"
 
+#include "library/refusal.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
-#include "library/refusal.h"
 #include "masterdata/stock_part_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "platform/db/write_group.h"
 
 namespace masterdata {
 
@@ -242,8 +243,10 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
                        &r.barcode, &r.attach, &r.name_latin, &r.number_latin})
         *t = t->trimmed();
     const table_map<stock_part_record>& map = stock_part_map();
+    // The item's new rows go to PostgreSQL as one statement, sent with the commit.
+    db::write_group rows(cn);
     if (is_new) {
-        map.insert(cn, r, {ctx_.company});
+        map.insert(rows, r, {ctx_.company});
     } else {
         // Saved in place under the stored code: the columns of other suite members (quantities,
         // price history, accounts, the role code) keep what is stored; a changed code follows.
@@ -273,25 +276,26 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
     for (const stock_part_place_row& p : r.places) {
         QString stock = p.stock.trimmed();
         if (stock.isEmpty() || stock == QStringLiteral("0")) stock = QStringLiteral("0");
-        cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8) VALUES (?, ?, ?, ?, ?, ?, ?)")
-                    .arg(q(cn, "stock_part_place"), q(cn, "part"), q(cn, "stock"), q(cn, "vorood"), q(cn, "room"),
-                         q(cn, "ghafas"), q(cn, "radif"), q(cn, "company")),
-                bound({code, stock, p.vorood.trimmed(), p.room.trimmed(), p.ghafas.trimmed(), p.radif.trimmed(),
-                       ctx_.company}));
+        rows.add(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                     .arg(q(cn, "stock_part_place"), q(cn, "part"), q(cn, "stock"), q(cn, "vorood"), q(cn, "room"),
+                          q(cn, "ghafas"), q(cn, "radif"), q(cn, "company")),
+                 bound({code, stock, p.vorood.trimmed(), p.room.trimmed(), p.ghafas.trimmed(), p.radif.trimmed(),
+                        ctx_.company}));
     }
     for (const QString& s : r.similar) {
         if (s.trimmed().isEmpty()) continue;
-        cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
-                    .arg(q(cn, "stock_part_similar"), q(cn, "part"), q(cn, "part_similar"), q(cn, "company")),
-                {code, s.trimmed(), ctx_.company});
+        rows.add(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                     .arg(q(cn, "stock_part_similar"), q(cn, "part"), q(cn, "part_similar"), q(cn, "company")),
+                 {code, s.trimmed(), ctx_.company});
     }
     for (const stock_part_shakhes_row& s : r.indicators) {
         if (s.shakhes.trimmed().isEmpty()) continue;
-        cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-                    .arg(q(cn, "stock_part_shakhes"), q(cn, "part"), q(cn, "shakhes"), q(cn, "description"),
-                         q(cn, "company")),
-                bound({code, s.shakhes.trimmed(), s.description.trimmed(), ctx_.company}));
+        rows.add(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+                     .arg(q(cn, "stock_part_shakhes"), q(cn, "part"), q(cn, "shakhes"), q(cn, "description"),
+                          q(cn, "company")),
+                 bound({code, s.shakhes.trimmed(), s.description.trimmed(), ctx_.company}));
     }
+    rows.run();
     update_tables_status(cn, t_part, ctx_.company);
     write_audit_row(cn, QStringLiteral("stock_carbar_control"), ctx_, is_new ? amal::insert : amal::update,
                     stock_part_msg::audit_save + code);

@@ -1,7 +1,8 @@
 #include "salesmgmt/commission_store.h"
 
-#include <QSqlQuery>
+#include <QStringList>
 #include <algorithm>
+#include <memory>
 
 #include "library/jalali_calendar.h"
 #include "platform/core/money.h"
@@ -34,6 +35,57 @@ QString text_date(const QVariant& v) {
 struct run_invoice {
     commission_invoice inv;
     std::array<qint64, 4> stored{};
+};
+
+// Writes the run's commissions into the invoices. SQLite runs one statement per invoice, which
+// costs no round trip there; PostgreSQL takes a block of invoices per statement, their values
+// joined to the invoices by serial, instead of one round trip per invoice.
+class commission_writer {
+public:
+    commission_writer(db::connection& c, int company) : c_(c), company_(company) {
+        if (c.kind() == db::backend::sqlite)
+            one_ = std::make_unique<db::statement>(
+                c, QStringLiteral("UPDATE sale_book SET porsant1 = ?, porsant2 = ?, porsant3 = ?, porsant4 = ?"
+                                  " WHERE no_sanad = 1 AND company = ? AND serial = ?"));
+    }
+
+    void add(qint64 serial, const std::array<qint64, 4>& porsant) {
+        if (one_) {
+            one_->exec({porsant[0], porsant[1], porsant[2], porsant[3], company_, serial});
+            return;
+        }
+        held_.push_back(serial);
+        held_.insert(held_.end(), porsant.begin(), porsant.end());
+        if (held_.size() >= block * 5) flush();
+    }
+
+    void flush() {
+        if (held_.empty()) return;
+        const std::size_t rows = held_.size() / 5;
+        QStringList marks;
+        marks.reserve(qsizetype(rows));
+        for (std::size_t i = 0; i < rows; ++i)
+            marks << QStringLiteral(
+                "(CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT),"
+                " CAST(? AS BIGINT))");
+        db::binds b;
+        b.reserve(held_.size() + 1);
+        for (qint64 v : held_) b.push_back(v);
+        b.push_back(company_);
+        c_.exec(QStringLiteral("UPDATE sale_book AS h SET porsant1 = v.p1, porsant2 = v.p2, porsant3 = v.p3,"
+                               " porsant4 = v.p4 FROM (VALUES %1) AS v (serial, p1, p2, p3, p4)"
+                               " WHERE h.no_sanad = 1 AND h.company = ? AND h.serial = v.serial")
+                    .arg(marks.join(QStringLiteral(", "))),
+                b);
+        held_.clear();
+    }
+
+private:
+    static constexpr std::size_t block = 1000;  // invoices per statement (PostgreSQL)
+    db::connection& c_;
+    int company_;
+    std::unique_ptr<db::statement> one_;
+    std::vector<qint64> held_;  // serial and four values per invoice
 };
 
 }  // namespace
@@ -170,28 +222,29 @@ qint64 run_commission(db::connection& c, int company, const commission_run_reque
             sql += QStringLiteral(" AND coalesce(h.porsant1, 0) = 0 AND coalesce(h.porsant2, 0) = 0 AND"
                                   " coalesce(h.porsant3, 0) = 0 AND coalesce(h.porsant4, 0) = 0");
         sql += QStringLiteral(" ORDER BY h.serial");
-        QSqlQuery q = c.exec(sql, {company, r.date_from, r.date_to});
-        while (q.next()) {
+        const db::row_set rows = c.query(sql, {company, r.date_from, r.date_to});
+        invoices.reserve(std::size_t(rows.record_count()));
+        for (int at = 0; at < rows.record_count(); ++at) {
+            const QVector<QVariant>& q = rows.row_at(at);
             run_invoice ri;
             commission_invoice& inv = ri.inv;
-            inv.serial = q.value(0).toLongLong();
-            inv.batel = q.value(1).toLongLong() != 0;
-            inv.settled = q.value(2).toLongLong() != 0;
-            for (int i = 0; i < 4; ++i) inv.agents[std::size_t(i)] = q.value(3 + i).toString().trimmed();
-            inv.sum_amount = h(q.value(7));
-            inv.sum_takhfif = h(q.value(8));
-            inv.sum_takhfif_s = h(q.value(9));
-            inv.sum_amount_f = h(q.value(10));
-            inv.by_pass_amount = h(q.value(11));
-            inv.by_pass_amount_f = h(q.value(12));
-            for (int i = 0; i < 4; ++i) ri.stored[std::size_t(i)] = q.value(13 + i).toLongLong();
+            inv.serial = q[0].toLongLong();
+            inv.batel = q[1].toLongLong() != 0;
+            inv.settled = q[2].toLongLong() != 0;
+            for (int i = 0; i < 4; ++i) inv.agents[std::size_t(i)] = q[3 + i].toString().trimmed();
+            inv.sum_amount = h(q[7]);
+            inv.sum_takhfif = h(q[8]);
+            inv.sum_takhfif_s = h(q[9]);
+            inv.sum_amount_f = h(q[10]);
+            inv.by_pass_amount = h(q[11]);
+            inv.by_pass_amount_f = h(q[12]);
+            for (int i = 0; i < 4; ++i) ri.stored[std::size_t(i)] = q[13 + i].toLongLong();
             invoices.push_back(std::move(ri));
         }
     }
 
-    // One statement per invoice writes its four columns; a slot without an agent keeps its value.
-    db::statement update(c, QStringLiteral("UPDATE sale_book SET porsant1 = ?, porsant2 = ?, porsant3 = ?,"
-                                           " porsant4 = ? WHERE no_sanad = 1 AND company = ? AND serial = ?"));
+    // Each invoice's four columns are written; a slot without an agent keeps its value.
+    commission_writer update(c, company);
     const qint64 total = qint64(invoices.size());
     for (std::size_t first = 0; first < invoices.size(); first += batch_size) {
         const std::size_t last = std::min(invoices.size(), first + batch_size);
@@ -213,45 +266,47 @@ qint64 run_commission(db::connection& c, int company, const commission_run_reque
                 sql += QStringLiteral(" AND part IN (SELECT part FROM sale_porsant2_radif WHERE company = ?)");
                 b.push_back(company);
             }
-            QSqlQuery q = c.exec(sql + QStringLiteral(" ORDER BY serial, radif"), b);
+            const db::row_set rows = c.query(sql + QStringLiteral(" ORDER BY serial, radif"), b);
             std::size_t at = from;
-            while (q.next()) {
-                const qint64 serial = q.value(0).toLongLong();
+            for (int k = 0; k < rows.record_count(); ++k) {
+                const QVector<QVariant>& q = rows.row_at(k);
+                const qint64 serial = q[0].toLongLong();
                 while (at < to && invoices[with_lines[at]].inv.serial < serial) ++at;
                 if (at == to || invoices[with_lines[at]].inv.serial != serial) continue;
                 commission_line l;
-                l.part = q.value(1).toString().trimmed();
-                l.date = text_date(q.value(2));
-                l.quantity = h(q.value(3));
-                l.fee = h(q.value(4));
-                l.sum_mandeh = h(q.value(5));
+                l.part = q[1].toString().trimmed();
+                l.date = text_date(q[2]);
+                l.quantity = h(q[3]);
+                l.fee = h(q[4]);
+                l.sum_mandeh = h(q[5]);
                 invoices[with_lines[at]].inv.lines.push_back(std::move(l));
             }
         });
         for (std::size_t i : with_quantity) invoices[i].inv.total_quantity = 0;
         for_each_slice(with_quantity, [&](const QString& marks, db::binds b, std::size_t from, std::size_t to) {
-            QSqlQuery q = c.exec(QStringLiteral("SELECT serial, sum(quantity) FROM sale_book_radif WHERE company = ?"
-                                                " AND no_sanad = 1 AND serial IN (%1) GROUP BY serial ORDER BY serial")
-                                     .arg(marks),
-                                 b);
+            const db::row_set rows =
+                c.query(QStringLiteral("SELECT serial, sum(quantity) FROM sale_book_radif WHERE company = ?"
+                                       " AND no_sanad = 1 AND serial IN (%1) GROUP BY serial ORDER BY serial")
+                            .arg(marks),
+                        b);
             std::size_t at = from;
-            while (q.next()) {
-                const qint64 serial = q.value(0).toLongLong();
+            for (int k = 0; k < rows.record_count(); ++k) {
+                const QVector<QVariant>& q = rows.row_at(k);
+                const qint64 serial = q[0].toLongLong();
                 while (at < to && invoices[with_quantity[at]].inv.serial < serial) ++at;
                 if (at == to || invoices[with_quantity[at]].inv.serial != serial) continue;
-                invoices[with_quantity[at]].inv.total_quantity = h(q.value(1));
+                invoices[with_quantity[at]].inv.total_quantity = h(q[1]);
             }
         });
         for (std::size_t i = first; i < last; ++i) {
             run_invoice& ri = invoices[i];
             const auto earned = rules.invoice_commission(ri.inv, r.method);
-            db::binds b;
-            for (std::size_t s = 0; s < 4; ++s) b.push_back(earned[s] ? *earned[s] : ri.stored[s]);
-            b.push_back(company);
-            b.push_back(ri.inv.serial);
-            update.exec(b);
+            std::array<qint64, 4> values{};
+            for (std::size_t s = 0; s < 4; ++s) values[s] = earned[s] ? *earned[s] : ri.stored[s];
+            update.add(ri.inv.serial, values);
             ri.inv.lines = {};
         }
+        update.flush();
         if (progress) progress(qint64(last), total);
     }
 

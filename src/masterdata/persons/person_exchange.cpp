@@ -12,7 +12,7 @@
 
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
-#include "platform/db/statement.h"
+#include "platform/db/row_batch.h"
 #include "platform/db/transaction.h"
 #include "platform/io/xml_rowset.h"
 
@@ -263,9 +263,10 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
                 report.missing_columns << table + QLatin1Char('.') + t.toLower();
         QStringList marks;
         for (int k = 0; k < names.size(); ++k) marks << QStringLiteral("?");
-        db::statement ins(
-            c(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(c().sql().quote(table), c().sql().quote_list(names), marks.join(QStringLiteral(", "))));
+        // Many rows per statement on PostgreSQL rather than a round trip per row.
+        db::row_batch ins(
+            c(), QStringLiteral("INSERT INTO %1 (%2)").arg(c().sql().quote(table), c().sql().quote_list(names)),
+            QStringLiteral("(%1)").arg(marks.join(QStringLiteral(", "))));
         const QString code_col = QString::fromLatin1(f.code_column);
         for (int row = 0; row < r.record_count(); ++row) {
             if (mode == import_mode::new_only && existing.contains(r.value_at(row, code_col).toString().trimmed()))
@@ -281,9 +282,10 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
                 const QVariant v = r.value_at(row, col);
                 values.push_back(v.isNull() ? empty_value(target_type.value(names[int(k)], QMetaType::QString)) : v);
             }
-            ins.exec(values);
+            ins.add(values);
             ++*counts[i];
         }
+        ins.flush();
     }
 
     write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, S("انتقال"),
