@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/core/exact_total.h"
+#include "platform/db/parallel_read.h"
 #include "reports/book_input.h"
 #include "reports/report_filter.h"
 
@@ -133,6 +134,9 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         db::binds values = where.values();
         values.push_back(company);
         values.insert(values.end(), item_filter.values().begin(), item_filter.values().end());
+        // A year's lines grouped per item and month: sorted on helper threads (SQLite), scanned on
+        // several cores (PostgreSQL); the rows are ordered here afterwards.
+        db::parallel_read cores(c);
         raw = c.query(
             u"SELECT x.k AS k, %1 AS name, x.m AS m, x.quantity AS quantity, x.amount AS amount FROM ("
             "SELECT sr.part AS k, %2 AS m, SUM(sr.quantity) AS quantity, SUM(%3) AS amount "

@@ -1,10 +1,12 @@
 #include "reports/turnover_query.h"
 
 #include <QHash>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
 #include "reports/book_input.h"
 #include "reports/report_filter.h"
 
@@ -195,7 +197,13 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
             k.group.join(u", "_s), k.order);
     }
     turn_result out;
-    db::row_set raw = c.query(sql, values);
+    // A year's lines grouped: SQLite sorts them on helper threads, PostgreSQL may scan them on
+    // several cores. Every order but the one by item alone (beside dishes) leaves no ties.
+    db::row_set raw = [&] {
+        std::optional<db::parallel_read> cores;
+        if (key != turn_key::part_dish) cores.emplace(c);
+        return c.query(sql, values);
+    }();
     // Exact decimals whatever the back-end returned (binary numbers on SQLite, numerics on the
     // server); a figure with nothing to count is 0.
     std::vector<QVector<QVariant>> rows;

@@ -35,6 +35,7 @@ QString text_date(const QVariant& v) {
 struct run_invoice {
     commission_invoice inv;
     std::array<qint64, 4> stored{};
+    bool stored_null = false;  // a figure is stored as NULL (written as its number by the run)
 };
 
 // Writes the run's commissions into the invoices. SQLite runs one statement per invoice, which
@@ -238,7 +239,10 @@ qint64 run_commission(db::connection& c, int company, const commission_run_reque
             inv.sum_amount_f = h(q[10]);
             inv.by_pass_amount = h(q[11]);
             inv.by_pass_amount_f = h(q[12]);
-            for (int i = 0; i < 4; ++i) ri.stored[std::size_t(i)] = q[13 + i].toLongLong();
+            for (int i = 0; i < 4; ++i) {
+                ri.stored[std::size_t(i)] = q[13 + i].toLongLong();
+                ri.stored_null = ri.stored_null || q[13 + i].isNull();
+            }
             invoices.push_back(std::move(ri));
         }
     }
@@ -303,7 +307,9 @@ qint64 run_commission(db::connection& c, int company, const commission_run_reque
             const auto earned = rules.invoice_commission(ri.inv, r.method);
             std::array<qint64, 4> values{};
             for (std::size_t s = 0; s < 4; ++s) values[s] = earned[s] ? *earned[s] : ri.stored[s];
-            update.add(ri.inv.serial, values);
+            // An invoice whose four figures stay as stored is not written again: on PostgreSQL
+            // every rewritten row costs an entry in each of the table's indexes.
+            if (ri.stored_null || values != ri.stored) update.add(ri.inv.serial, values);
             ri.inv.lines = {};
         }
         update.flush();

@@ -139,6 +139,22 @@ TEST_P(commission_store_test, second_method_and_only_uncomputed_invoices) {
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control")), 2);
 }
 
+TEST_P(commission_store_test, every_invoice_of_a_long_run_gets_its_figures_and_a_null_figure_is_written) {
+    // Enough invoices for several blocks of writes; each earns 2% for agent 101 in slot 1.
+    for (int serial = 10; serial < 2510; ++serial)
+        invoice(serial, QStringLiteral("1403/02/25"), {QStringLiteral("101"), {}, {}, {}}, 100000 + serial, 0);
+    // A figure stored as NULL is written as the number the run computes (0 for a cancelled rule).
+    conn().exec(QStringLiteral("UPDATE sale_book SET porsant3 = NULL WHERE serial = 3"));
+    for (int run = 0; run < 2; ++run) {  // the second run changes nothing
+        EXPECT_EQ(salesmgmt::run_commission(conn(), 1, month(commission_method::first), user), 2503);
+        for (int serial : {10, 1009, 1010, 2009, 2010, 2509})
+            EXPECT_EQ(porsant(serial), (std::array<qint64, 4>{(100000 + serial) * 2 / 100, 0, 0, 0})) << serial;
+        EXPECT_EQ(porsant(3), (std::array<qint64, 4>{6000, 6000, 0, 0}));
+        EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("porsant3 IS NULL")), 0);
+        EXPECT_EQ(porsant(4), (std::array<qint64, 4>{}));
+    }
+}
+
 TEST_P(commission_store_test, an_empty_company_still_logs_the_run) {
     const auto defaults = salesmgmt::read_commission_run_defaults(conn(), 2);
     EXPECT_EQ(defaults.last_factor, QStringLiteral("0"));
