@@ -18,7 +18,9 @@
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "office/file_opening.h"
 #include "office/goods_request.h"
@@ -275,7 +277,26 @@ void payam::build_requests(QWidget* page) {
     auto* shared = new QFormLayout;
     subject_ = combo(page, "mmozoh_nameh", subjects, true);
     require_in_list(subject_, this);
-    shared->addRow(u("موضوع"), subject_);
+    // The list button beside the subject opens the letter-subject editor for a user who holds
+    // its right; the drop-down keeps the subjects it was filled with.
+    auto* subject_row = new QHBoxLayout;
+    subject_row->addWidget(subject_, 1);
+    auto* subject_list = new QPushButton(u("ليست"), page);
+    subject_list->setObjectName(QStringLiteral("SSCommand"));
+    subject_row->addWidget(subject_list);
+    shared->addRow(u("موضوع"), subject_row);
+    connect(subject_list, &QPushButton::clicked, this, [this] {
+        if (!current_session().has_right(QStringLiteral("menu_dabir_auto2"))) {
+            active_prompts().message(this, u(" دسترسي نداريد "));
+            return;
+        }
+        const QString editor = QStringLiteral("list_mozoh_nameh");
+        if (!screen_registry::has(editor)) {
+            active_prompts().notice(this, u("صفحه «ليست موضوع نامه» هنوز در دسترس نيست"));
+            return;
+        }
+        open_screen(editor, [editor] { return screen_registry::create(editor); });
+    });
     v->addLayout(shared);
     auto* grids = new QHBoxLayout;
     request_grid_ = new referral_grid(true, page);

@@ -23,6 +23,7 @@
 #include "library/cartable_link.h"
 #include "library/document_referral.h"
 #include "library/refusal.h"
+#include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -270,6 +271,23 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
     EXPECT_EQ(said.notices.last(), u(" حذف شد "));
     EXPECT_EQ(cartable.sent()->row_count(), 2);
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("mahal = ?"), {receiver}), 2);
+}
+
+TEST_P(office_screen_test, the_subject_list_button_opens_the_letter_subjects_only_with_their_right) {
+    register_screen(QStringLiteral("list_mozoh_nameh"), [](QWidget* p) {
+        auto* w = new QWidget(p);
+        w->setObjectName(QStringLiteral("list_mozoh_nameh"));
+        return w;
+    });
+    office::payam cartable;
+    auto* button = field<QPushButton>(cartable, "SSCommand");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(said.messages.last(), u(" دسترسي نداريد "));
+    EXPECT_EQ(find_open_screen(QStringLiteral("list_mozoh_nameh")), nullptr);
+    current_session().rights.insert(QStringLiteral("MENU_DABIR_AUTO2"));
+    button->click();
+    EXPECT_NE(find_open_screen(QStringLiteral("list_mozoh_nameh")), nullptr);
 }
 
 TEST_P(office_screen_test, personal_documents_are_stored_copied_out_and_never_run) {

@@ -6,17 +6,21 @@ namespace io {
 
 struct xlsx_writer::impl {
     lxw_workbook* book = nullptr;
-    lxw_worksheet* sheet = nullptr;
+    lxw_worksheet* sheet_ = nullptr;  // made by the first write when no sheet was named
     lxw_format* text_format = nullptr;
     QByteArray path;
     bool saved = false;
+
+    lxw_worksheet* sheet() {
+        if (!sheet_ && book) sheet_ = workbook_add_worksheet(book, nullptr);
+        return sheet_;
+    }
 };
 
 xlsx_writer::xlsx_writer(const QString& path) : d_(std::make_unique<impl>()), path_(path) {
     d_->path = path.toUtf8();
     d_->book = workbook_new(d_->path.constData());
     if (d_->book) {
-        d_->sheet = workbook_add_worksheet(d_->book, nullptr);
         d_->text_format = workbook_add_format(d_->book);
         format_set_num_format(d_->text_format, "@");
     }
@@ -28,19 +32,31 @@ xlsx_writer::~xlsx_writer() {
 }
 
 void xlsx_writer::write_text(int row, int col, const QString& text, bool as_text_format) {
-    if (!d_->sheet) return;
+    lxw_worksheet* sheet = d_->sheet();
+    if (!sheet) return;
     const QByteArray utf8 = text.toUtf8();
-    worksheet_write_string(d_->sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(),
+    worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(),
                            as_text_format ? d_->text_format : nullptr);
 }
 
 void xlsx_writer::write_number(int row, int col, double value) {
-    if (!d_->sheet) return;
-    worksheet_write_number(d_->sheet, lxw_row_t(row), lxw_col_t(col), value, nullptr);
+    lxw_worksheet* sheet = d_->sheet();
+    if (!sheet) return;
+    worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(col), value, nullptr);
+}
+
+bool xlsx_writer::add_sheet(const QString& name) {
+    if (!d_->book) return false;
+    const QByteArray utf8 = name.toUtf8();
+    if (workbook_validate_sheet_name(d_->book, utf8.constData()) != LXW_NO_ERROR) return false;
+    lxw_worksheet* sheet = workbook_add_worksheet(d_->book, utf8.constData());
+    if (!sheet) return false;
+    d_->sheet_ = sheet;
+    return true;
 }
 
 void xlsx_writer::set_right_to_left() {
-    if (d_->sheet) worksheet_right_to_left(d_->sheet);
+    if (lxw_worksheet* sheet = d_->sheet()) worksheet_right_to_left(sheet);
 }
 
 void xlsx_writer::add_column_chart(const QString& title, int label_row, int value_row, int first_col, int last_col,
@@ -65,6 +81,7 @@ bool xlsx_writer::save() {
         error_ = QStringLiteral("workbook could not be created");
         return false;
     }
+    d_->sheet();  // a workbook holds at least one sheet, even when nothing was written
     const lxw_error rc = workbook_close(d_->book);
     d_->saved = true;
     d_->book = nullptr;

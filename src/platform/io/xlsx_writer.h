@@ -21,6 +21,9 @@ public:
     // 00012 keeps its leading zeros when the user edits it.
     void write_text(int row, int col, const QString& text, bool as_text_format = false);
     void write_number(int row, int col, double value);
+    // Starts another worksheet named `name`; the writes that follow go to it. Answers false when
+    // the workbook refuses the name (empty, too long, a duplicate).
+    bool add_sheet(const QString& name);
     // Shows the sheet right to left: column A at the right edge, as Persian readers expect.
     void set_right_to_left();
 

@@ -1,0 +1,228 @@
+#include "tools/tool_commands.h"
+
+#include <QFileInfo>
+#include <optional>
+
+#include "platform/db/db_error.h"
+#include "platform/db/row_set.h"
+#include "platform/db/db_settings.h"
+#include "platform/io/xlsx_reader.h"
+#include "schema/admin/database_backup.h"
+#include "session/server_config.h"
+#include "shell/program_folder.h"
+#include "tools/base_data_load.h"
+
+namespace tools {
+
+namespace {
+
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QString usage() {
+    return u("کاربرد:\n"
+             "  zavlin-tools [--home FOLDER] load-base-data WORKBOOK.xlsx [--year YYYY] [--company N]\n"
+             "  zavlin-tools [--home FOLDER] restore-backup YYYY FILE1 [FILE2 ...] [--replace]\n");
+}
+
+struct command_line {
+    QString home;
+    QString command;
+    QStringList positional;
+    std::optional<int> year;
+    std::optional<int> company;
+    bool replace = false;
+    QString wrong;  // what is wrong with the line, when anything
+};
+
+std::optional<int> whole(const QString& text, int low, int high) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < low || n > high) return std::nullopt;
+    return n;
+}
+
+command_line parse(const QStringList& args) {
+    command_line c;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        auto value = [&]() -> QString {
+            if (i + 1 < args.size()) return args.at(++i);
+            c.wrong = u(" مقدار ") + a + u(" داده نشده است ");
+            return QString();
+        };
+        if (a == QLatin1String("--home")) {
+            c.home = value();
+        } else if (a == QLatin1String("--year")) {
+            c.year = whole(value(), 1, 9999);
+            if (!c.year && c.wrong.isEmpty()) c.wrong = u(" سال مالي بايد عدد چهار رقمي باشد ");
+        } else if (a == QLatin1String("--company")) {
+            c.company = whole(value(), 1, 255);
+            if (!c.company && c.wrong.isEmpty()) c.wrong = u(" کد شرکت معتبر نيست ");
+        } else if (a == QLatin1String("--replace")) {
+            c.replace = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            c.wrong = u(" گزينه ناشناخته: ") + a;
+        } else if (c.command.isEmpty()) {
+            c.command = a;
+        } else {
+            c.positional << a;
+        }
+    }
+    return c;
+}
+
+// The server of the program folder's SERVER.txt (its first line) and its login.
+struct server_of_folder {
+    QString folder;
+    session::server_config config;
+    db::connection_params server;
+};
+
+server_of_folder server_of(const command_line& line) {
+    server_of_folder s;
+    s.folder = line.home.isEmpty() ? resolve_program_folder({QStringLiteral("zavlin-tools")})
+                                   : resolve_program_folder({QStringLiteral("zavlin-tools"), QStringLiteral("--home"), line.home});
+    const auto config = session::read_server_file(s.folder);
+    if (!config || config->servers.isEmpty())
+        throw load_refusal(u(" فايل SERVER.txt در پوشه ") + s.folder +
+                           u(" وجود ندارد يا نام سرور را ندارد؛ ابتدا برنامه را اجرا کنيد تا ساخته شود "));
+    s.config = *config;
+    s.server = session::server_params(config->servers.first(), s.folder, db::load_db_settings(s.folder),
+                                      config->timeout_seconds());
+    s.server.create_if_missing = false;
+    return s;
+}
+
+int year_of(const server_of_folder& s, const std::optional<int>& given) {
+    if (given) return *given;
+    for (const QString& y : s.config.years)
+        if (const auto n = whole(y, 1, 9999)) return *n;
+    throw load_refusal(u(" سال مالي در فايل SERVER.txt نيامده است؛ آن را با --year بدهيد "));
+}
+
+std::unique_ptr<db::connection> open_year(const server_of_folder& s, int year) {
+    const db::connection_params p = s.server.for_year(year);
+    if (p.kind == db::backend::sqlite && !QFileInfo::exists(p.sqlite_path()))
+        throw load_refusal(u(" بانک اطلاعاتي سال مالي ") + QString::number(year) + u(" وجود ندارد (") + p.sqlite_path() +
+                           u(")؛ ابتدا برنامه را اجرا کنيد و شرکت و کاربر را تعريف کنيد "));
+    try {
+        return db::connection::open(p);
+    } catch (const db::db_error& e) {
+        throw db::db_error(u(" اتصال به بانک اطلاعاتي سال مالي ") + QString::number(year) + u(" برقرار نشد: ") +
+                               e.message(),
+                           e.native());
+    }
+}
+
+int the_company(db::connection& c, const std::optional<int>& given) {
+    if (!c.table_exists(QStringLiteral("company")))
+        throw load_refusal(u(" جداول سال مالي ساخته نشده است؛ ابتدا برنامه را اجرا کنيد و شرکت را تعريف کنيد "));
+    const db::row_set companies = c.query(QStringLiteral(R"(SELECT "serial" FROM "company" ORDER BY "serial")"));
+    if (given) {
+        for (int i = 0; i < companies.record_count(); ++i)
+            if (companies.value_at(i, 0).toInt() == *given) return *given;
+        throw load_refusal(u(" شرکتي با کد ") + QString::number(*given) + u(" تعريف نشده است "));
+    }
+    if (companies.record_count() == 1) return companies.value_at(0, 0).toInt();
+    if (companies.empty()) throw load_refusal(u(" هيچ شرکتي تعريف نشده است؛ ابتدا برنامه را اجرا کنيد و شرکت را تعريف کنيد "));
+    throw load_refusal(u(" چند شرکت تعريف شده است؛ کد شرکت را با --company بدهيد "));
+}
+
+int load_command(const command_line& line, QTextStream& out) {
+    if (line.positional.size() != 1) throw load_refusal(u(" نام فايل اکسل داده نشده است \n") + usage());
+    const server_of_folder s = server_of(line);
+    const int year = year_of(s, line.year);
+    QString error;
+    const auto sheets = io::read_xlsx(line.positional.first(), &error);
+    if (!sheets) throw load_refusal(error);
+    auto c = open_year(s, year);
+    const int company = the_company(*c, line.company);
+    const std::vector<loaded_table> loaded = load_base_data(*c, *sheets, company);
+    int total = 0;
+    for (const loaded_table& t : loaded) {
+        out << t.table << u(" : ") << t.rows << u(" رديف") << Qt::endl;
+        total += t.rows;
+    }
+    out << u(" بارگذاري اطلاعات پايه انجام شد: ") << total << u(" رديف در سال مالي ") << year << u(" شرکت ") << company
+        << Qt::endl;
+    return 0;
+}
+
+// A PostgreSQL fiscal-year database to restore into: created when missing, refused when it
+// already holds tables.
+void prepare_postgres_target(const db::connection_params& server, int year) {
+    db::connection_params admin = server;
+    admin.database = QStringLiteral("postgres");
+    auto c = db::connection::open(admin);
+    const QString name = QStringLiteral("account%1").arg(year);
+    const bool exists = c->scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid();
+    if (!exists) {
+        // The name is the word and a whole number, never typed text.
+        c->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+        return;
+    }
+    auto target = db::connection::open(server.for_year(year));
+    const QVariant tables = target->scalar(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'public'"));
+    if (tables.toLongLong() > 0)
+        throw load_refusal(u(" بانک اطلاعاتي ") + name +
+                           u(" روي سرور وجود دارد و خالي نيست؛ بازيابي فقط در بانک خالي انجام ميشود. ابتدا آن بانک را با ابزار سرور حذف کنيد يا نام ديگري تغيير دهيد "));
+}
+
+int restore_command(const command_line& line, QTextStream& out) {
+    if (line.positional.size() < 2)
+        throw load_refusal(u(" سال مالي و فايلهاي پشتيبان داده نشده است \n") + usage());
+    const auto year = whole(line.positional.first(), 1, 9999);
+    if (!year || line.positional.first().trimmed().size() != 4)
+        throw load_refusal(u(" سال مالي بايد عدد چهار رقمي باشد "));
+    const QStringList files = line.positional.mid(1);
+    for (const QString& f : files)
+        if (!QFileInfo(f).isFile()) throw load_refusal(u(" فايل پشتيبان ") + f + u(" وجود ندارد "));
+    const server_of_folder s = server_of(line);
+    auto progress = [&out](const QString& stage, int percent) {
+        out << stage << u(" ") << percent << u("%") << Qt::endl;
+    };
+    // The whole set is proved sound before the target is touched.
+    const schema::admin::stripe_set_info set = schema::admin::verify_backup(files, progress);
+    db::connection_params target = s.server.for_year(*year);
+    if (target.kind == db::backend::sqlite) {
+        if (QFileInfo::exists(target.sqlite_path()) && !line.replace)
+            throw load_refusal(u(" فايل ") + target.sqlite_path() +
+                               u(" وجود دارد؛ براي جايگزيني آن (پس از بستن برنامه در همه کامپيوترها) --replace را بدهيد "));
+    } else {
+        if (set.backend != QLatin1String("postgres")) throw load_refusal(u(" اين پشتيبان از نوع ديگري از بانک اطلاعاتي است "));
+        if (line.replace) throw load_refusal(u(" --replace فقط براي بانک اطلاعاتي محلي است "));
+        prepare_postgres_target(s.server, *year);
+    }
+    schema::admin::restore_backup(files, target, line.replace, progress);
+    out << u(" بازيابي پشتيبان ") << set.database << u(" (") << set.created << u(") در سال مالي ") << *year
+        << u(" انجام شد ") << Qt::endl;
+    return 0;
+}
+
+}  // namespace
+
+int run_tool(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    const command_line line = parse(arguments);
+    if (!line.wrong.isEmpty()) {
+        err << line.wrong << Qt::endl << usage();
+        return 2;
+    }
+    try {
+        if (line.command == QLatin1String("load-base-data")) return load_command(line, out);
+        if (line.command == QLatin1String("restore-backup")) return restore_command(line, out);
+    } catch (const load_refusal& r) {
+        err << r.message() << Qt::endl;
+        return 1;
+    } catch (const db::db_error& e) {
+        err << e.message() << Qt::endl;
+        if (!e.native().isEmpty()) err << e.native() << Qt::endl;
+        return 1;
+    }
+    err << usage();
+    return 2;
+}
+
+}  // namespace tools

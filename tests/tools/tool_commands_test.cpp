@@ -1,0 +1,192 @@
+#include "tools/tool_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "platform/db/db_settings.h"
+#include "platform/db/transaction.h"
+#include "platform/io/xlsx_writer.h"
+#include "schema/admin/backup_naming_rules.h"
+#include "schema/admin/database_backup.h"
+#include "schema/schema_sequence.h"
+#include "test_cluster.h"
+#include "test_db.h"
+
+namespace {
+
+struct tool_run {
+    int code = 0;
+    QString out, err;
+};
+
+tool_run run(const QStringList& args) {
+    tool_run r;
+    QTextStream out(&r.out), err(&r.err);
+    r.code = tools::run_tool(args, out, err);
+    return r;
+}
+
+// Every table with its rows as one comparable text.
+QStringList snapshot(db::connection& c) {
+    QStringList out;
+    QStringList tables = c.sql().relations(c).values();
+    tables.sort();
+    for (const QString& t : tables) {
+        const QStringList cols = c.sql().columns(c, t);
+        QStringList rows;
+        QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM %2").arg(c.sql().quote_list(cols), c.sql().quote(t)));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < cols.size(); ++i) cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            rows << cells.join(u'|');
+        }
+        rows.sort();
+        out << t << rows;
+    }
+    return out;
+}
+
+// A program folder whose SERVER.txt points at the back-end's server: the embedded store's
+// folder, or the test cluster with its login in database.ini. The fiscal year is random on
+// PostgreSQL, so that runs side by side never meet; its database is dropped at the end.
+class tool_commands_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        year_ = kind() == db::backend::sqlite ? 1404 : 1000 + int(QRandomGenerator::global()->bounded(9000));
+        QString server = home_.filePath(QStringLiteral("data"));
+        if (kind() == db::backend::postgres) {
+            const db::connection_params p = test_cluster::server();
+            server = p.host + QLatin1Char(':') + QString::number(p.port);
+            db::db_settings s;
+            s.login = p.login;
+            s.password = p.password;
+            s.port = p.port;
+            ASSERT_TRUE(db::save_db_settings(home_.path(), s));
+        }
+        QFile f(QDir(home_.path()).filePath(QStringLiteral("SERVER.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((server + QStringLiteral("\n%1\n30\n").arg(year_)).toUtf8());
+    }
+    void TearDown() override {
+        if (kind() == db::backend::postgres) test_cluster::drop_database(QStringLiteral("account%1").arg(year_));
+        backend_test::TearDown();
+    }
+    db::connection_params year_params() const {
+        db::connection_params p;
+        if (kind() == db::backend::sqlite) {
+            p.folder = home_.filePath(QStringLiteral("data"));
+        } else {
+            p = test_cluster::server();
+        }
+        return p.for_year(year_);
+    }
+    QStringList take_backup(int pieces) {
+        schema::admin::backup_request r;
+        r.files = schema::admin::backup_file_paths(database().folder(), QStringLiteral("Backup"), pieces);
+        schema::admin::backup_database(conn(), r);
+        return r.files;
+    }
+    QStringList restore_args(const QStringList& files) const {
+        return QStringList{QStringLiteral("--home"), home_.path(), QStringLiteral("restore-backup"), QString::number(year_)} + files;
+    }
+
+    QTemporaryDir home_;
+    int year_ = 0;
+};
+
+}  // namespace
+
+TEST_P(tool_commands_test, restore_backup_brings_the_backed_up_database_back_equal) {
+    schema::run_sequence(conn(), schema::caller::rebuild);
+    conn().exec(QStringLiteral("INSERT INTO list_desc (code, \"explain\", company, radif) VALUES (2, ?, 1, 0)"),
+                {QStringLiteral("موضوع نامه")});
+    const QStringList before = snapshot(conn());
+    const QStringList files = take_backup(3);
+
+    const tool_run r = run(restore_args(files));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    auto restored = db::connection::open(year_params());
+    EXPECT_EQ(snapshot(*restored), before);
+    restored.reset();
+
+    // Never over a database that is there already, unless told so (and only the embedded store).
+    const tool_run again = run(restore_args(files));
+    EXPECT_EQ(again.code, 1);
+    EXPECT_FALSE(again.err.isEmpty());
+    if (kind() == db::backend::sqlite) EXPECT_EQ(run(restore_args(files) << QStringLiteral("--replace")).code, 0);
+}
+
+TEST_P(tool_commands_test, a_damaged_or_incomplete_set_is_refused_before_anything_is_made) {
+    conn().exec_script(QStringLiteral("CREATE TABLE t (a int, b varchar(20));\nINSERT INTO t VALUES (1, 'x');\n"));
+    const QStringList files = take_backup(3);
+    const tool_run missing = run(restore_args(files.mid(0, 2)));
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_FALSE(missing.err.trimmed().isEmpty());
+
+    QFile f(files[1]);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() / 2);
+    const char b = f.peek(1).at(0);
+    f.write(QByteArray(1, char(b ^ 0x5a)));
+    f.close();
+    const tool_run damaged = run(restore_args(files));
+    EXPECT_EQ(damaged.code, 1);
+    EXPECT_TRUE(damaged.err.contains(QFileInfo(files[1]).fileName())) << damaged.err.toStdString();
+
+    const tool_run absent = run(restore_args({home_.filePath(QStringLiteral("none.bak"))}));
+    EXPECT_EQ(absent.code, 1);
+    if (kind() == db::backend::sqlite) {
+        EXPECT_FALSE(QFileInfo::exists(year_params().sqlite_path()));
+    } else {
+        const auto admin = db::connection::open(test_cluster::server());
+        EXPECT_FALSE(admin->scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"),
+                                   {QStringLiteral("account%1").arg(year_)})
+                         .isValid());
+    }
+}
+
+TEST_P(tool_commands_test, load_base_data_fills_the_year_of_the_program_folder) {
+    // The year's database as the program's first run leaves it: tables and one company.
+    {
+        db::connection_params p = year_params();
+        if (kind() == db::backend::postgres) {
+            test_cluster::create_database(p.database);
+        } else {
+            p.create_if_missing = true;
+        }
+        auto c = db::connection::open(p);
+        schema::run_sequence(*c, schema::caller::rebuild);
+        c->exec(QStringLiteral(R"(INSERT INTO "company" ("serial", "name") VALUES (1, ?))"), {QStringLiteral("شرکت نمونه")});
+    }
+    const QString book_path = home_.filePath(QStringLiteral("base.xlsx"));
+    {
+        io::xlsx_writer book(book_path);
+        book.add_sheet(QStringLiteral("list_desc"));
+        book.write_text(0, 0, QStringLiteral("code"));
+        book.write_text(0, 1, QStringLiteral("explain"));
+        book.write_number(1, 0, 2);
+        book.write_text(1, 1, QStringLiteral("درخواست خريد"));
+        ASSERT_TRUE(book.save());
+    }
+    const QStringList args{QStringLiteral("--home"), home_.path(), QStringLiteral("load-base-data"), book_path};
+    const tool_run r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    auto c = db::connection::open(year_params());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT \"explain\" FROM list_desc WHERE code = 2 AND company = 1")).toString(),
+              QStringLiteral("درخواست خريد"));
+    const tool_run twice = run(args);
+    EXPECT_EQ(twice.code, 1);
+    EXPECT_TRUE(twice.err.contains(QStringLiteral("رديف 2"))) << twice.err.toStdString();
+
+    EXPECT_EQ(run({QStringLiteral("--home"), home_.path(), QStringLiteral("load-base-data")}).code, 1);
+    EXPECT_EQ(run({QStringLiteral("no-such-command")}).code, 2);
+}
+
+ZAVLIN_BOTH_BACKENDS(tool_commands_test);
