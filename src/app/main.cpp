@@ -61,7 +61,14 @@ int main(int argc, char** argv) {
     session::program_session session(session::schema_layer_runner());
     install_document_writers();
     register_all_screens();
-    set_login_function(&session::run_login);
+    set_login_function([](QWidget* parent) {
+        switch (session::run_login(parent)) {
+        case session::login_outcome::logged_in: return 0;
+        case session::login_outcome::cancelled: return login_cancelled;
+        case session::login_outcome::failed: break;
+        }
+        return 1;
+    });
     if (QApplication::arguments().contains(QStringLiteral("--exit-after-start"))) exit_after_start();
     return app_start(app);
 }

@@ -54,8 +54,13 @@ bool show_invoice_layout(const QString& layout, QWidget* screen) {
         invoice_print_queries queries(*s.conn, s.company);
         rendered_invoice r = render_invoice_layout(layout, {data, queries, s});
         if (!r.message.isEmpty()) active_prompts().notice(screen, r.message);
+        // The export proposes the form's title and the invoice's number, not the layout's name.
+        const QString title = r.document.title.trimmed().isEmpty() ? QStringLiteral("فاکتور فروش") : r.document.title.trimmed();
+        const QString number = data.invoice.factor.trimmed().isEmpty() ? QString::number(data.invoice.serial)
+                                                                       : data.invoice.factor.trimmed();
         auto* preview = new report::report_preview(std::move(r.document));
         preview->setObjectName(layout);
+        preview->set_export_name(title + QLatin1Char(' ') + number);
         preview->setAttribute(Qt::WA_DeleteOnClose);
         show_form(preview);
     });

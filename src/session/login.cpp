@@ -56,13 +56,14 @@ void register_session_screens() {
                     [](QWidget* p) { return new information_riz(current_session(), current_login(), p); });
 }
 
-bool run_login(QWidget* parent) {
+login_outcome run_login(QWidget* parent) {
     register_session_screens();
     session_state& state = current_session();
     pass_word dialog(state, current_login(), state.program_folder, parent);
-    if (!dialog.load()) return false;
+    if (!dialog.load()) return login_outcome::failed;
     dialog.exec();
-    return dialog.logged_in();
+    if (dialog.logged_in()) return login_outcome::logged_in;
+    return dialog.refused() ? login_outcome::failed : login_outcome::cancelled;
 }
 
 }  // namespace session

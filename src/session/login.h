@@ -27,10 +27,14 @@ private:
 // The login context of the program's session; throws std::logic_error when none is running.
 login_context& current_login();
 
-// Runs the login dialog modally on the program's session (current_session()). True when a user
-// has logged in; false when the program is to end (cancel, the fifth press, no SERVER.txt).
+// How the login dialog ended: a user logged in, the user cancelled before any refusal, or the
+// login failed (an attempt refused and then cancelled, the fifth press, no SERVER.txt).
+enum class login_outcome { logged_in, cancelled, failed };
+
+// Runs the login dialog modally on the program's session (current_session()). A program folder
+// without SERVER.txt gets a new one for the embedded store and leads into the first run.
 // The program folder is current_session().program_folder.
-bool run_login(QWidget* parent);
+login_outcome run_login(QWidget* parent);
 
 // Registers the session's screens by name (company, carbar, carbar_control, company_change,
 // new_daftar, information_riz) with the main window's screen registry. run_login calls it.

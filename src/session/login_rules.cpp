@@ -34,8 +34,9 @@ QString wrong_password() {
 QString disabled_user() {
     return QStringLiteral(" كاربر غير فعال ميباشد امكان وارد شدن با اين رمز وجود ندارد ");
 }
-QString server_file_missing() {
-    return QStringLiteral(" فايل sever.txt پاک شده و وجود ندارد ");
+QString server_file_missing(const QString& program_folder) {
+    return QStringLiteral(" فايل SERVER.txt وجود ندارد و در پوشه برنامه ساخته نشد ") + QStringLiteral("\n\n") +
+           program_folder;
 }
 QString no_company_name() {
     return QStringLiteral(" نام شركت وارد نشده است .... ");

@@ -34,7 +34,7 @@ QString connection_failure();
 QString date_format(const QString& short_date);
 QString wrong_password();
 QString disabled_user();
-QString server_file_missing();
+QString server_file_missing(const QString& program_folder);
 QString no_company_name();
 QString year_missing();
 QString year_exists();

@@ -9,6 +9,7 @@
 #include "session/login_rules.h"
 #include "session/schema_seam.h"
 #include "session/session_clock.h"
+#include "session/year_opening.h"
 
 namespace session {
 
@@ -24,15 +25,16 @@ login_service::login_service(session_state& state, login_context& ctx, QString p
 QString login_service::server_step(const QString& server_name, const QString& year_text, const QString& timeout_text) {
     ctx_.server_name = server_name.trimmed();
     const int year = year_of(year_text);
-    if (year == 0) return messages::connection_failure();
+    if (year == 0) return QStringLiteral(" سال مالي بايد عددي چهار رقمي باشد ");
     bool ok = false;
     const int timeout = timeout_text.trimmed().toInt(&ok);
     ctx_.server = server_params(ctx_.server_name, program_folder_, settings_, ok && timeout > 0 ? timeout : 0);
     std::unique_ptr<db::connection> conn;
     try {
-        conn = db::connection::open(ctx_.server.for_year(year));
-    } catch (const db::db_error&) {
-        return messages::connection_failure();
+        conn = open_fiscal_year(ctx_.server, year);
+    } catch (const db::db_error& e) {
+        // What failed, as the server said it: unreachable, the login refused, the year missing.
+        return e.message();
     }
     // A failed build or upgrade is reported and the dialog stays at the server step; what the
     // schema layer finished stays, and the next press runs the sequence again.

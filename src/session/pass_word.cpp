@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/jalali_calendar.h"
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
 #include "session/carbar.h"
@@ -114,9 +115,16 @@ bool pass_word::load() {
         Label4->hide();
         list_company->hide();
     }
-    const auto config = read_server_file(program_folder_);
+    auto config = read_server_file(program_folder_);
     if (!config) {
-        active_prompts().message(this, messages::server_file_missing());
+        // A program folder without SERVER.txt is a new installation: it starts on the embedded
+        // store in this folder and this Solar Hijri year, and the login leads into the first run.
+        const QDate today = QDate::currentDate();
+        const int year = gregorian_to_jalali(today.year(), today.month(), today.day()).year;
+        if (write_first_server_file(program_folder_, year)) config = read_server_file(program_folder_);
+    }
+    if (!config) {
+        active_prompts().message(this, messages::server_file_missing(program_folder_));
         return false;
     }
     server_timeout_text_ = config->timeout_text;
@@ -149,6 +157,7 @@ void pass_word::press_ok() {
             return;
         }
         if (!counter_.press()) {
+            refused_ = true;
             end_program();
             return;
         }
@@ -158,9 +167,11 @@ void pass_word::press_ok() {
             user_step();
         }
     } catch (const db::db_error& e) {
+        refused_ = true;
         ok->setEnabled(true);
         active_prompts().message(this, e.message());
     } catch (const std::exception&) {
+        refused_ = true;
         ok->setEnabled(true);
         active_prompts().message(this, QStringLiteral("خطاي پيش بيني نشده در ورود به سيستم"));
     }
@@ -170,6 +181,7 @@ void pass_word::server_step() {
     const QString message =
         service_->server_step(ServerName->currentText(), daftar->currentText(), server_timeout_text_);
     if (!message.isEmpty()) {
+        refused_ = true;
         active_prompts().message(this, message);
         ServerName->setFocus();
         return;
@@ -220,12 +232,14 @@ void pass_word::user_step() {
         return;
     }
     if (r.what == outcome::wrong_password) {
+        refused_ = true;
         active_prompts().message(this, r.message);
         password->setFocus();
         ok->setEnabled(true);
         return;
     }
     if (r.what == outcome::disabled) {
+        refused_ = true;
         active_prompts().notice(this, r.message);
         ok->setEnabled(true);
         return;

@@ -30,6 +30,9 @@ public:
     // How the dialog ended: a logged-in session, or the end of the program.
     bool logged_in() const { return logged_in_; }
     bool ended() const { return ended_; }
+    // Whether an attempt was refused (the server, the password, a disabled user, the fifth
+    // press): a login that ends without a user after that is a failed one.
+    bool refused() const { return refused_; }
     bool in_user_step() const;
     int press_count() const { return counter_.count(); }
 
@@ -55,6 +58,7 @@ private:
     press_counter counter_;
     bool logged_in_ = false;
     bool ended_ = false;
+    bool refused_ = false;
     bool single_company_ = false;
     int single_company_code_ = 0;
     bool refused_for_server_ = false;

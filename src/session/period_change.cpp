@@ -111,8 +111,8 @@ period_change::result period_change::change_year(const QString& year_text, int c
         next = db::connection::open(p);
         if (next->table_exists(QStringLiteral("carbar")))
             user = user_store::find_by_password(*next, company, typed_password);
-    } catch (const db::db_error&) {
-        r.message = messages::connection_failure();
+    } catch (const db::db_error& e) {
+        r.message = e.message();
         return r;
     }
     if (!user) {

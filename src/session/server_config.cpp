@@ -52,6 +52,15 @@ std::optional<server_config> read_server_file(const QString& program_folder) {
     return parse_server_lines(lines);
 }
 
+bool write_first_server_file(const QString& program_folder, int year) {
+    if (year < 1 || year > 9999) return false;
+    if (!QDir().mkpath(program_folder)) return false;
+    QFile f(server_file_path(program_folder));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text)) return false;
+    const QByteArray text = QStringLiteral("local\n%1\n30\n").arg(year).toUtf8();
+    return f.write(text) == text.size() && f.flush();
+}
+
 std::optional<int> single_company(const QString& program_folder) {
     QFile f(QDir(program_folder).filePath(QStringLiteral("password.txt")));
     if (!f.exists()) return std::nullopt;

@@ -26,6 +26,10 @@ server_config parse_server_lines(const QStringList& lines);
 QString server_file_path(const QString& program_folder);
 // Reads SERVER.txt; nothing when the file does not exist.
 std::optional<server_config> read_server_file(const QString& program_folder);
+// A new installation's SERVER.txt: the embedded store in the program folder (`local`), the
+// fiscal year `year` and a time-out of 30 seconds. Never replaces a file that is there; false
+// when it cannot be written.
+bool write_first_server_file(const QString& program_folder, int year);
 
 // Single-company mode: the company code of the first line of password.txt (0 when the line is
 // empty or not a number), or nothing when the file is not there.

@@ -76,7 +76,7 @@ int app_start(QApplication& app) {
     // The login fills the session (connection, company, user, rights) or ends the program.
     // Without a login built in, the menus simply show, every item usable.
     if (the_login) {
-        if (!the_login(window)) return 0;
+        if (const int end = the_login(window); end != 0) return end == login_cancelled ? 0 : end;
         window->apply_rights(current_session().rights);
         window->after_login();
     }

@@ -12,9 +12,11 @@ int app_start(QApplication& app);
 // installation has no Persian translation of Qt.
 bool install_persian_qt_texts(QApplication& app);
 
-// The login dialog: true when a user has logged in, false when the program is to end. Set by
+// The login dialog: 0 when a user has logged in; otherwise the program ends with the answer as
+// its exit code (1 for a failed login, -1 for a login cancelled, which ends with code 0). Set by
 // the program's main before app_start when the login is built in.
-using login_function = bool (*)(QWidget* parent);
+using login_function = int (*)(QWidget* parent);
+inline constexpr int login_cancelled = -1;
 void set_login_function(login_function login);
 
 // Plain-text boxes of a right-to-left screen show their text from the right edge: one box, or

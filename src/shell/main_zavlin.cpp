@@ -35,6 +35,7 @@
 #include "session/rights_catalogue.h"
 #endif
 #ifdef ZAVLIN_HAVE_SHELL_REPORT
+#include "platform/report/report_preview.h"
 #include "shell/report/designer_report.h"
 #include "shell/report/layout_file_rules.h"
 #include "shell/report/load_report.h"
@@ -637,6 +638,8 @@ void main_zavlin::after_login() {
     shell.login_server = the_session().server_name;
     shell.login_timeout = the_session().server_timeout_text;
     setWindowTitle(the_session().company_name);
+    // A printout's export starts in the user's export folder.
+    report::report_preview::set_export_folder(the_session().export_folder);
     if (the_session().fiscal_year > 0)
         qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))
             ->setText(QString::number(the_session().fiscal_year));

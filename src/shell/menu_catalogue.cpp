@@ -67,6 +67,10 @@ const std::vector<menu_entry> rows = {
     {u"menu_stock_request_ok"_s, u"تاييد درخواست كالا"_s, u"menu_stock"_s, u"MENU_STOCK_REQUEST_OK"_s, QString(), u"stock_request_ok"_s, menu_kind::child},
     {QString(), QString(), u"menu_stock"_s, QString(), QString(), QString(), menu_kind::separator},
     {u"menu_stock_control_request"_s, u"كنترل درخواست كالا"_s, u"menu_stock"_s, u"MENU_STOCK_CARBAR"_s, QString(), u"stock_control_request"_s, menu_kind::child},
+    // The item master, which the stock side's base data opens, under the stock base-data right
+    // that the invoice's item button asks too.
+    {QString(), QString(), u"menu_stock"_s, QString(), QString(), QString(), menu_kind::separator},
+    {u"menu_stock_part"_s, u"تعريف كالا"_s, u"menu_stock"_s, u"MENU_STOCK_BASE"_s, u"MENU_STOCK_PART"_s, u"stock_part"_s, menu_kind::child},
     {u"MENU_file"_s, u"اشخاص تجاري"_s, QString(), u"MENU_FILE"_s, QString(), QString(), menu_kind::submenu},
     {u"menu_file_real"_s, u"اشخاص حقيقي"_s, u"MENU_file"_s, u"MENU_FILE_REAL"_s, QString(), u"FILE_real"_s, menu_kind::child},
     {QString(), QString(), u"MENU_file"_s, QString(), QString(), QString(), menu_kind::separator},

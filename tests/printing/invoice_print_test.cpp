@@ -238,6 +238,13 @@ TEST_P(invoice_print, form1_lists_the_lines_with_additions_totals_and_sign_offs)
     EXPECT_EQ(p.text(1, QStringLiteral("MPERSON")), QStringLiteral("شركت بازرگاني"));
     EXPECT_EQ(p.text(1, QStringLiteral("MSTOCK")), QStringLiteral("انبار مركزي"));
     EXPECT_EQ(p.text(1, QStringLiteral("company_name1")), QStringLiteral("شركت نمونه فروش"));
+    // The captions keep the layout's text with the colon first, and draw it at their left end,
+    // beside the value, as the form shows it.
+    for (const auto& it : p.items)
+        if (it.name == QStringLiteral("Label1")) {
+            EXPECT_EQ(it.text, QStringLiteral(": شماره فاكتور"));
+            EXPECT_FALSE(it.rtl);
+        }
     std::vector<QString> fees, quantities, radifs;
     for (const auto& it : p.items) {
         if (it.kind != report::item_kind::text) continue;

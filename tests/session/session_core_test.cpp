@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QRandomGenerator>
 #include <QSet>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "session/server_config.h"
 #include "session/session_clock.h"
 #include "session/user_store.h"
+#include "session/year_opening.h"
 #include "session_fixture.h"
 
 using namespace session;
@@ -128,6 +130,41 @@ user_input new_user(const QString& name, const QString& password, int company,
 }
 
 }  // namespace
+
+// On a new PostgreSQL server the year's database is made when the login may create databases;
+// a login that may not is told which database is missing where, not that the server is down.
+TEST(session_year_opening, a_missing_postgres_year_is_created_or_named_exactly) {
+    if (!test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL cluster";
+    const db::connection_params server = test_db::postgres_server();
+    auto admin = db::connection::open(server);
+    int year = 0;
+    for (int attempt = 0; attempt < 50 && year == 0; ++attempt) {
+        const int y = 1000 + int(QRandomGenerator::global()->bounded(9000));
+        if (!admin->scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {QStringLiteral("account%1").arg(y)})
+                 .isValid())
+            year = y;
+    }
+    ASSERT_NE(year, 0);
+    const QString role = QStringLiteral("clerk_%1").arg(QRandomGenerator::global()->bounded(1000000));
+    admin->exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'clerk-pass' NOCREATEDB").arg(role));
+    db::connection_params clerk = server;
+    clerk.login = role;
+    clerk.password = QStringLiteral("clerk-pass");
+    try {
+        session::open_fiscal_year(clerk, year);
+        ADD_FAILURE() << "opened a year that is not there";
+    } catch (const db::db_error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("account%1").arg(year))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(role)) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("تماس بگيريد"))) << e.message().toStdString();
+    }
+    {
+        auto made = session::open_fiscal_year(server, year);
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT current_database()")).toString(), QStringLiteral("account%1").arg(year));
+    }
+    admin->exec(QStringLiteral("DROP DATABASE IF EXISTS account%1 WITH (FORCE)").arg(year));
+    admin->exec(QStringLiteral("DROP ROLE %1").arg(role));
+}
 
 class session_login_flow : public testing::TestWithParam<db::backend> {
 protected:

@@ -1,9 +1,12 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
+#include "library/jalali_calendar.h"
 #include "library/scripted_prompts.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_settings.h"
@@ -15,6 +18,7 @@
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
 #include "session/schema_wiring.h"
+#include "session/server_config.h"
 #include "session/session_prompts.h"
 #include "session_fixture.h"
 
@@ -190,6 +194,32 @@ TEST_P(session_login_dialog, four_presses_work_and_the_fifth_ends_the_program) {
     EXPECT_TRUE(prompts_.said.isEmpty());
     EXPECT_TRUE(dialog->ended());
     EXPECT_FALSE(dialog->logged_in());
+    EXPECT_TRUE(dialog->refused());  // a failed login, not a cancelled one
+}
+
+TEST(session_login_first_run, an_empty_program_folder_gets_a_server_file_for_the_embedded_store) {
+    QTemporaryDir home;
+    session_state state;
+    login_context ctx;
+    recording_prompts said;
+    set_prompts(&said);
+    {
+        pass_word dialog(state, ctx, home.path());
+        EXPECT_TRUE(dialog.load()) << said.said.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(dialog.refused());
+    }
+    const auto config = read_server_file(home.path());
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->servers, QStringList{QStringLiteral("local")});
+    ASSERT_EQ(config->years.size(), 1);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(config->years.first().toInt(), gregorian_to_jalali(today.year(), today.month(), today.day()).year);
+    EXPECT_EQ(config->timeout_seconds(), 30);
+    EXPECT_TRUE(said.said.isEmpty());
+    // A file that is there is never replaced.
+    EXPECT_FALSE(write_first_server_file(home.path(), 1399));
+    EXPECT_EQ(read_server_file(home.path())->years, config->years);
+    set_prompts(nullptr);
 }
 
 TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_saves_every_right) {

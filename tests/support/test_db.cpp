@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <thread>
 
+#include "platform/db/dialect.h"
 #include "test_cluster.h"
 
 namespace test_db {
@@ -86,6 +87,33 @@ std::vector<QString> run_clients(const scratch_database& database, int clients,
 
 std::string backend_label(const testing::TestParamInfo<db::backend>& info) {
     return db::backend_name(info.param).toStdString();
+}
+
+QStringList snapshot(db::connection& c) {
+    QStringList out;
+    QStringList tables = c.sql().relations(c).values();
+    tables.sort();
+    for (const QString& t : tables) {
+        const QStringList cols = c.sql().columns(c, t);
+        QStringList rows;
+        QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM %2").arg(c.sql().quote_list(cols), c.sql().quote(t)));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < cols.size(); ++i) {
+                const QVariant v = q.value(i);
+                if (v.isNull())
+                    cells << QStringLiteral("<null>");
+                else if (v.typeId() == QMetaType::QByteArray)
+                    cells << QString::fromLatin1(v.toByteArray().toHex());
+                else
+                    cells << v.toString();
+            }
+            rows << cells.join(u'|');
+        }
+        rows.sort();
+        out << t + QStringLiteral(" (") + cols.join(u',') + QStringLiteral(")") << rows;
+    }
+    return out;
 }
 
 }  // namespace test_db

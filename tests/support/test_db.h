@@ -13,6 +13,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -61,6 +62,10 @@ private:
     std::unique_ptr<scratch_database> db_;
     std::unique_ptr<db::connection> conn_;
 };
+
+// Every table of the database with its rows, in one comparable text: the tables in order of
+// name, each followed by its rows sorted (binary values in hex, null as "<null>").
+QStringList snapshot(db::connection& c);
 
 std::string backend_label(const testing::TestParamInfo<db::backend>& info);
 

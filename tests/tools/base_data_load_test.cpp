@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "office/office_store.h"
 #include "platform/db/row_set.h"
 #include "schema/schema_sequence.h"
 #include "test_db.h"
+#include "treasury/cash/cash_store.h"
 
 using tools::load_base_data;
 using tools::load_refusal;
@@ -26,12 +28,13 @@ const QString accounts = QStringLiteral("hasab_hasab");
 // and a person's detail account, an automation user with a unit, and two letter subjects.
 std::vector<io::xlsx_sheet> base_workbook() {
     return {
-        sheet(bank, {{"serial", "bank", "no_hasab", "moein_bank", "taf_bank"},
-                     {"1", "صندوق مرکزي", "2", "1010001", ""},
+        sheet(bank, {{"serial", "bank", "no_hasab", "moein_bank", "taf_bank", "first_inventory"},
+                     {"1", "صندوق مرکزي", "2", "1010001", "", "50000000"},
                      {"2", "بانک ملت", "1", "1020001", "5001"}}),
         sheet(accounts, {{"number", "name", "level_hasab"},
                          {"1010001", "صندوق", "4"},
-                         {"1020001", "بانک", "4"}}),
+                         {"1020001", "بانک", "4"},
+                         {"2010001", "حسابهاي پرداختني", "4"}}),
         sheet(QStringLiteral("dabir_adari"), {{"name", "vahead", "person_add"}, {"مدير", "مالي", "مدير"}}),
         sheet(QStringLiteral("dabir_adari_vahead"), {{"name", "vahead"}, {"مدير", "مالي"}}),
         sheet(QStringLiteral("list_desc"), {{"code", "explain"}, {"2", "درخواست خريد"}, {"2", "پيگيري پرداخت"}}),
@@ -70,6 +73,7 @@ TEST_P(base_data_load_test, fills_each_table_for_the_company_with_defaults_for_t
     EXPECT_EQ(banks.value_at(1, 4).toString(), QStringLiteral("5001"));
     EXPECT_EQ(banks.value_at(1, 5).toInt(), 3);  // the company named, not a column of the sheet
     EXPECT_EQ(banks.value_at(1, 6).toInt(), 1);  // a column left out takes its default
+    EXPECT_EQ(banks.value_at(0, 7).toLongLong(), 50000000);
     EXPECT_EQ(banks.value_at(1, 7).toLongLong(), 0);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM list_desc WHERE code = 2 AND company = 3")).toInt(), 2);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT vahead FROM dabir_adari WHERE company = 3")).toString(),
@@ -124,6 +128,48 @@ TEST_P(base_data_load_test, a_bad_row_is_named_and_nothing_of_the_file_is_kept) 
         }
         EXPECT_EQ(all_rows(), 0);
     }
+}
+
+// The clerk's first payment: refused on a new company, saved once the workbook is loaded; and
+// the referral's recipients come from the loaded automation users.
+TEST_P(base_data_load_test, a_new_company_takes_a_cash_payment_and_finds_recipients_after_the_load) {
+    conn().exec(QStringLiteral(R"(INSERT INTO "company" ("serial", "name") VALUES (1, ?))"), {QStringLiteral("شرکت نمونه")});
+    // The person as the persons screen makes it, with the detail account the voucher needs.
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, name, family, hasab, company) VALUES ('1001', ?, ?, '0101', 1)"),
+                {QStringLiteral("علي"), QStringLiteral("رضايي")});
+    treasury::treasury_context ctx;
+    ctx.conn = &conn();
+    ctx.company = 1;
+    ctx.user_serial = 1;
+    ctx.user_name = QStringLiteral("مدير");
+    treasury::cash_store store(ctx);
+    treasury::cash_document d;
+    d.kind = treasury::cash_payment_kind;
+    d.date = QStringLiteral("1405/01/15");
+    d.person = QStringLiteral("1001");
+    d.amount = core::money::from_rials(2000000);
+    d.babat = QStringLiteral("پيش پرداخت");
+    d.hasab_finding = QStringLiteral("2010001");
+    // No cash box to choose on a new company: the screen leaves the account empty.
+    EXPECT_THROW(store.save(d, {}, {}), std::exception);
+    EXPECT_EQ(count(QStringLiteral("nagad_sanad")), 0);
+    office::office_context office;
+    office.conn = &conn();
+    office.company = 1;
+    office.user_name = QStringLiteral("مدير");
+    EXPECT_TRUE(office::office_store(office).recipients({}).empty());
+
+    load_base_data(conn(), base_workbook(), 1);
+    d.bank = 1;  // the loaded cash box
+    const treasury::cash_save_outcome saved = store.save(d, {}, {});
+    EXPECT_EQ(saved.serial, 1);
+    EXPECT_EQ(count(QStringLiteral("nagad_sanad")), 1);
+    const auto recipients = office::office_store(office).recipients({});
+    ASSERT_EQ(recipients.size(), 1u);
+    EXPECT_EQ(recipients.front().name, QStringLiteral("مدير"));
+    QStringList subjects = office::office_store(office).standard_texts(2);
+    subjects.sort();
+    EXPECT_EQ(subjects, (QStringList{QStringLiteral("درخواست خريد"), QStringLiteral("پيگيري پرداخت")}));
 }
 
 ZAVLIN_BOTH_BACKENDS(base_data_load_test);

@@ -32,26 +32,6 @@ tool_run run(const QStringList& args) {
     return r;
 }
 
-// Every table with its rows as one comparable text.
-QStringList snapshot(db::connection& c) {
-    QStringList out;
-    QStringList tables = c.sql().relations(c).values();
-    tables.sort();
-    for (const QString& t : tables) {
-        const QStringList cols = c.sql().columns(c, t);
-        QStringList rows;
-        QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM %2").arg(c.sql().quote_list(cols), c.sql().quote(t)));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < cols.size(); ++i) cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            rows << cells.join(u'|');
-        }
-        rows.sort();
-        out << t << rows;
-    }
-    return out;
-}
-
 // A program folder whose SERVER.txt points at the back-end's server: the embedded store's
 // folder, or the test cluster with its login in database.ini. The fiscal year is random on
 // PostgreSQL, so that runs side by side never meet; its database is dropped at the end.
@@ -107,13 +87,13 @@ TEST_P(tool_commands_test, restore_backup_brings_the_backed_up_database_back_equ
     schema::run_sequence(conn(), schema::caller::rebuild);
     conn().exec(QStringLiteral("INSERT INTO list_desc (code, \"explain\", company, radif) VALUES (2, ?, 1, 0)"),
                 {QStringLiteral("موضوع نامه")});
-    const QStringList before = snapshot(conn());
+    const QStringList before = test_db::snapshot(conn());
     const QStringList files = take_backup(3);
 
     const tool_run r = run(restore_args(files));
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     auto restored = db::connection::open(year_params());
-    EXPECT_EQ(snapshot(*restored), before);
+    EXPECT_EQ(test_db::snapshot(*restored), before);
     restored.reset();
 
     // Never over a database that is there already, unless told so (and only the embedded store).

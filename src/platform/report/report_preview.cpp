@@ -1,6 +1,7 @@
 #include "platform/report/report_preview.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -177,13 +179,62 @@ void report_preview::print_with_dialog() {
     }
 }
 
+namespace {
+
+QString& shared_export_folder() {
+    static QString folder;
+    return folder;
+}
+
+}  // namespace
+
+QString export_path_with_extension(const QString& chosen, const QString& filter) {
+    static const QStringList known = {QStringLiteral(".pdf"), QStringLiteral(".htm"), QStringLiteral(".html"),
+                                      QStringLiteral(".txt"), QStringLiteral(".tif"), QStringLiteral(".tiff"),
+                                      QStringLiteral(".png")};
+    const QString lower = chosen.toLower();
+    for (const QString& ext : known)
+        if (lower.endsWith(ext)) return chosen;
+    static const QRegularExpression pattern(QStringLiteral("\\*(\\.[A-Za-z]+)"));
+    const QRegularExpressionMatch m = pattern.match(filter);
+    return chosen + (m.hasMatch() ? m.captured(1).toLower() : QStringLiteral(".pdf"));
+}
+
+QString export_file_name(const QString& name) {
+    QString out = name;
+    static const QRegularExpression bad(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    out.replace(bad, QStringLiteral(" "));
+    return out.simplified();
+}
+
+void report_preview::set_export_folder(const QString& folder) {
+    shared_export_folder() = folder;
+}
+
+QString report_preview::export_folder() {
+    return shared_export_folder();
+}
+
+QString report_preview::export_name() const {
+    if (!export_name_.trimmed().isEmpty()) return export_name_;
+    if (!doc_.title.trimmed().isEmpty()) return doc_.title;
+    return windowTitle();
+}
+
 void report_preview::export_with_dialog() {
     try {
-        QString filter;
+        QString filter = QStringLiteral("PDF (*.pdf)");
+        QString name = export_file_name(export_name());
+        if (name.isEmpty()) name = objectName();
+        const QString folder = export_folder();
+        if (!folder.isEmpty()) QDir().mkpath(folder);
+        const QString start = folder.isEmpty() ? name + QStringLiteral(".pdf")
+                                               : QDir(folder).filePath(name + QStringLiteral(".pdf"));
         QString path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("ذخيره صفحات گزارش"), objectName(),
+            this, QStringLiteral("ذخيره صفحات گزارش"), start,
             QStringLiteral("PDF (*.pdf);;HTML (*.htm);;Text (*.txt);;TIFF (*.tiff);;PNG (*.png)"), &filter);
         if (path.isEmpty()) return;
+        path = export_path_with_extension(path, filter);
         QString error;
         bool ok = false;
         QString lower = path.toLower();

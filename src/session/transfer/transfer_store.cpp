@@ -9,6 +9,7 @@
 
 #include "platform/db/statement.h"
 #include "schema/admin/fiscal_year_databases.h"
+#include "session/year_opening.h"
 
 namespace session::transfer {
 
@@ -283,17 +284,7 @@ bool year_exists(const db::connection_params& server, int year) {
 }
 
 std::unique_ptr<db::connection> create_year(const db::connection_params& server, int year) {
-    db::connection_params p = server.for_year(year);
-    if (p.kind == db::backend::sqlite) {
-        p.create_if_missing = true;
-        return db::connection::open(p);
-    }
-    db::connection_params admin = server;
-    admin.database = QStringLiteral("postgres");
-    // The name is made of the word and a whole number, never of typed text.
-    db::connection::open(admin)->exec(
-        QStringLiteral("CREATE DATABASE account%1 TEMPLATE template0 ENCODING 'UTF8'").arg(year));
-    return db::connection::open(p);
+    return session::create_fiscal_year(server, year);
 }
 
 void remove_created_year(const db::connection_params& server, int year) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QKeyEvent>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/report/layout_file.h"
@@ -153,6 +156,46 @@ TEST(report_preview_test, navigates_pages_and_is_named_after_its_layout) {
     // The preview's window size follows the user's zoom factor (12%: 13104 × 8803 twips).
     EXPECT_EQ(report_preview::window_size(12), QSize(874, 587));
     EXPECT_EQ(report_preview::window_size(0), QSize(780, 524));
+}
+
+
+TEST(report_preview_test, the_export_proposes_the_title_in_the_export_folder_and_adds_the_extension) {
+    const struct {
+        const char* chosen;
+        const char* filter;
+        const char* path;
+    } cases[] = {
+        {"/x/فاکتور فروش 12", "PDF (*.pdf)", "/x/فاکتور فروش 12.pdf"},
+        {"/x/a.PDF", "PDF (*.pdf)", "/x/a.PDF"},
+        {"/x/a", "HTML (*.htm)", "/x/a.htm"},
+        {"/x/a.txt", "PDF (*.pdf)", "/x/a.txt"},
+        {"/x/a.b", "", "/x/a.b.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(export_path_with_extension(QString::fromUtf8(c.chosen), QString::fromUtf8(c.filter)), QString::fromUtf8(c.path));
+    EXPECT_EQ(export_file_name(QStringLiteral("فاکتور: 12/3")), QStringLiteral("فاکتور 12 3"));
+
+    QTemporaryDir dir;
+    report_preview::set_export_folder(dir.filePath(QStringLiteral("export_place")));
+    report_run run(list_layout());
+    run.set_data(list_rows(3));
+    report_preview p(run.render());
+    p.set_export_name(QStringLiteral("فاکتور فروش 12"));
+    QString proposed;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        poll.stop();
+        proposed = d->selectedFiles().value(0);
+        d->selectFile(dir.filePath(QStringLiteral("export_place/invoice")));
+        static_cast<QDialog*>(d)->accept();  // the file dialog's own accept, as its save button
+    });
+    poll.start(20);
+    p.export_with_dialog();
+    EXPECT_EQ(proposed, dir.filePath(QStringLiteral("export_place/فاکتور فروش 12.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("export_place/invoice.pdf"))));
+    report_preview::set_export_folder(QString());
 }
 
 }  // namespace

@@ -16,34 +16,6 @@ using namespace schema::admin;
 
 namespace {
 
-// Every table with its rows, in one comparable text: the rows of each table sorted.
-QStringList snapshot(db::connection& c) {
-    QStringList out;
-    QStringList tables = c.sql().relations(c).values();
-    tables.sort();
-    for (const QString& t : tables) {
-        const QStringList cols = c.sql().columns(c, t);
-        QStringList rows;
-        QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM %2").arg(c.sql().quote_list(cols), c.sql().quote(t)));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < cols.size(); ++i) {
-                const QVariant v = q.value(i);
-                if (v.isNull())
-                    cells << QStringLiteral("<null>");
-                else if (v.typeId() == QMetaType::QByteArray)
-                    cells << QString::fromLatin1(v.toByteArray().toHex());
-                else
-                    cells << v.toString();
-            }
-            rows << cells.join(u'|');
-        }
-        rows.sort();
-        out << t + QStringLiteral(" (") + cols.join(u',') + QStringLiteral(")") << rows;
-    }
-    return out;
-}
-
 // A small database with the kinds of values a backup must carry over exactly.
 void fill(db::connection& c) {
     const QString blob = c.sql().blob_type();
@@ -96,7 +68,7 @@ struct round_trip_case {
 
 TEST_P(database_backup_test, restores_equal_tables_and_rows_from_one_three_and_ten_files) {
     fill(conn());
-    const QStringList before = snapshot(conn());
+    const QStringList before = test_db::snapshot(conn());
     for (const round_trip_case k : {round_trip_case{1, true}, round_trip_case{3, false}, round_trip_case{10, true}}) {
         SCOPED_TRACE(k.pieces);
         const QStringList written = take_backup(k.pieces, k.compress);
@@ -112,7 +84,7 @@ TEST_P(database_backup_test, restores_equal_tables_and_rows_from_one_three_and_t
         }
         restore_backup(written, p);
         auto restored = db::connection::open(p);
-        EXPECT_EQ(snapshot(*restored), before);
+        EXPECT_EQ(test_db::snapshot(*restored), before);
         for (const QString& f : written) QFile::remove(f);
     }
 }
@@ -124,7 +96,7 @@ TEST_P(database_backup_test, a_whole_fiscal_year_database_comes_back_equal) {
             R"(INSERT INTO "sale_book_radif" ("company", "no_sanad", "serial", "radif", "part", "quantity", "fee",
                                   "amount", "dollar", "description") VALUES (1, 1, 1, 1, 'P1', 2.5, 1000.25, 2500.63, 12.3456, ?))"),
         {QStringLiteral("شرح رديف")});
-    const QStringList before = snapshot(conn());
+    const QStringList before = test_db::snapshot(conn());
     const QStringList written = take_backup(3, true);
     test_db::scratch_database target(kind());
     db::connection_params p = target.params();
@@ -133,7 +105,7 @@ TEST_P(database_backup_test, a_whole_fiscal_year_database_comes_back_equal) {
     }
     restore_backup(written, p);
     auto restored = db::connection::open(p);
-    EXPECT_EQ(snapshot(*restored), before);
+    EXPECT_EQ(test_db::snapshot(*restored), before);
     EXPECT_EQ(restored->sql().indexes(*restored), conn().sql().indexes(conn()));
 }
 
