@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QTextOption>
+#include <array>
 
 #include "platform/report/report_page.h"
 
@@ -15,7 +16,17 @@ namespace report {
 QFont item_font(const page_item& it);
 QTextOption item_text_option(const page_item& it);
 int item_text_flags(const page_item& it);
+// The rectangle a text item's text is laid out in: its box, made taller when the text needs it.
+QRectF text_rect(const page_item& it, const QFont& f);
 
+// A check box: its square, the three points of its tick, and the caption's rectangle and option.
+QRectF check_box_square(const page_item& it);
+std::array<QPointF, 3> check_mark(const QRectF& square);
+QRectF check_box_caption(const page_item& it);
+QTextOption check_box_caption_option(const page_item& it);
+
+// Draws one item; the painter's coordinates must be twips from the paper's top-left corner.
+void paint_item(QPainter& p, const page_item& it);
 // Draws one page. The painter's coordinates must be twips from the paper's top-left corner.
 void paint_page(QPainter& p, const report_page& page);
 

@@ -5,15 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
 
 #include "platform/report/page_painter.h"
 #include "platform/report/paper_sizes.h"
+#include "platform/report/pdf_writer.h"
 #include "platform/report/tiff_writer.h"
 
 namespace report {
@@ -27,12 +26,6 @@ bool fail(QString* error, const QString& text) {
 
 QString not_written(const QString& path) {
     return QStringLiteral(" فايل ") + QFileInfo(path).fileName() + QStringLiteral(" ايجاد نشد ");
-}
-
-QPageLayout layout_of(const report_page& page) {
-    QSizeF points = page.size / twips_per_point;
-    QPageSize size(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
-    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
 bool write_file(const QString& path, const QByteArray& data, QString* error) {
@@ -57,22 +50,9 @@ bool export_pdf(const report_document& doc, const QString& path, QString* error)
     if (doc.pages.empty()) return fail(error, QStringLiteral(" گزارش صفحه اي ندارد "));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return fail(error, not_written(path));
-    {
-        QPdfWriter w(&file);
-        w.setResolution(int(twips_per_inch));  // one device unit is one twip
-        w.setTitle(doc.title.isEmpty() ? doc.name : doc.title);
-        w.setCreator(QStringLiteral("zavlin"));
-        w.setPageLayout(layout_of(doc.pages.front()));
-        QPainter p;
-        if (!p.begin(&w)) return fail(error, not_written(path));
-        for (size_t i = 0; i < doc.pages.size(); ++i) {
-            if (i > 0) {
-                w.setPageLayout(layout_of(doc.pages[i]));
-                w.newPage();
-            }
-            paint_page(p, doc.pages[i]);
-        }
-        p.end();
+    if (!write_pdf(doc, file)) {
+        file.cancelWriting();
+        return fail(error, not_written(path));
     }
     if (!file.commit()) return fail(error, not_written(path));
     return true;

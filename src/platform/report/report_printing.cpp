@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 
 #include "platform/report/page_painter.h"
+#include "platform/report/report_exports.h"
 #include "platform/report/paper_sizes.h"
 
 namespace report {
@@ -28,6 +29,10 @@ QPageLayout layout_of(const report_page& page) {
 
 bool print_document(const report_document& doc, QPrinter& printer, QString* error) {
     if (doc.pages.empty()) return fail(error, QStringLiteral(" گزارش صفحه اي ندارد "));
+    // Printing into a PDF file (the print dialog's file printer) writes the report's own PDF,
+    // whose text can be searched and copied.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return export_pdf(doc, printer.outputFileName(), error);
     printer.setFullPage(true);
     printer.setDocName(doc.title.isEmpty() ? doc.name : doc.title);
     printer.setPageLayout(layout_of(doc.pages.front()));

@@ -43,20 +43,6 @@ QString dump(const std::vector<recorded_item>& items) {
     return s;
 }
 
-// The list layout filled as a fill procedure would: row numbers and page numbers.
-report_document render_list(int records) {
-    register_builtin_layout(QStringLiteral("sample_notes_REP"), notes_layout);
-    report_run run(list_layout());
-    run.set_data(list_rows(records));
-    std::vector<QVector<QVariant>> notes{{QStringLiteral("يادداشت يكم")}, {QStringLiteral("يادداشت دوم")}};
-    run.set_subreport_data(QStringLiteral("notes"), db::row_set({QStringLiteral("note")}, notes));
-    run.hooks.fetch = [](report_run& r) { r.ctl(QStringLiteral("radif")).text = QString::number(r.record_number()); };
-    run.hooks.format = [](report_run& r, section& s) {
-        if (s.kind == section_kind::page_footer)
-            r.ctl(QStringLiteral("page_no")).text = QStringLiteral("صفحه %1").arg(r.page_number());
-    };
-    return run.render();
-}
 
 class report_run_test : public testing::Test {
 protected:

@@ -1,5 +1,8 @@
 #include "sample_layouts.h"
 
+#include "platform/report/layout_store.h"
+#include "platform/report/report_run.h"
+
 using namespace report;
 
 layout list_layout() {
@@ -128,4 +131,19 @@ db::row_set list_rows(int count) {
     return db::row_set({QStringLiteral("part"), QStringLiteral("part_name"), QStringLiteral("quantity"),
                         QStringLiteral("amount"), QStringLiteral("grp")},
                        std::move(rows));
+}
+
+// The list layout filled as a fill procedure would: row numbers and page numbers.
+report::report_document render_list(int records) {
+    report::register_builtin_layout(QStringLiteral("sample_notes_REP"), notes_layout);
+    report::report_run run(list_layout());
+    run.set_data(list_rows(records));
+    std::vector<QVector<QVariant>> notes{{QStringLiteral("يادداشت يكم")}, {QStringLiteral("يادداشت دوم")}};
+    run.set_subreport_data(QStringLiteral("notes"), db::row_set({QStringLiteral("note")}, notes));
+    run.hooks.fetch = [](report::report_run& r) { r.ctl(QStringLiteral("radif")).text = QString::number(r.record_number()); };
+    run.hooks.format = [](report::report_run& r, report::section& s) {
+        if (s.kind == report::section_kind::page_footer)
+            r.ctl(QStringLiteral("page_no")).text = QStringLiteral("صفحه %1").arg(r.page_number());
+    };
+    return run.render();
 }

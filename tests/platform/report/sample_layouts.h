@@ -2,6 +2,7 @@
 
 #include "platform/db/row_set.h"
 #include "platform/report/report_layout.h"
+#include "platform/report/report_page.h"
 
 // A list-style layout with every control kind: report header (title, picture, barcode, check
 // box, line, frame, sub-report), page header (column captions), one detail band per record
@@ -18,3 +19,7 @@ constexpr int page_header_height = 600;
 constexpr int page_footer_height = 400;
 constexpr int report_header_height = 2000;
 constexpr int margin = 720;
+
+// The list layout over `records` rows, filled as a fill procedure would: row numbers and page
+// numbers.
+report::report_document render_list(int records);

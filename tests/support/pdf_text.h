@@ -1,0 +1,35 @@
+#pragma once
+
+// Reading PDF files back as a user's tools do: the text layer through poppler's pdftotext, the
+// pages as pictures through pdftoppm.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace pdf_test {
+
+// The text of the file (default reading-order output); empty when pdftotext fails.
+QString pdftotext(const QString& file, const QStringList& options = {});
+// One page (1-based) rendered at `dpi`, greyscale; null when pdftoppm fails.
+QImage page_image(const QString& file, int page, int dpi);
+
+// Every word of `lines` (split at blanks) is in `text` exactly as written, in the order of the
+// lines and of the words in each line. Reports the first word missing or out of order.
+void expect_words_in_order(const QString& text, const QStringList& lines);
+
+// A line of `text` reads as `typed`: the same characters, or the same once poppler's
+// direction marks around runs of the other direction are dropped, or (where poppler moves a
+// blank across such a mark) the same line on screen: both shown right to left give the same
+// characters in the same places.
+bool has_line_as_typed(const QString& text, const QString& typed);
+// The visual (left-to-right on screen) form of a line shown right to left, direction marks
+// dropped.
+QString shown_right_to_left(const QString& line);
+
+// Of the pixels inked on either page, the share whose grey differs by more than a quarter of the
+// range, after both pages are cut to the size they share and softened a little (so that
+// anti-aliasing differences do not count).
+double differing_share(const QImage& a, const QImage& b);
+
+}  // namespace pdf_test
