@@ -1,0 +1,209 @@
+// Writing printed sales invoices as PDF: 1,000 invoices of 10 lines on the official form 25
+// (rendered once, through the whole print: look-ups, set-up, fill procedure, pages), then
+// written by the PDF writer as one file of every invoice, and as one file per invoice; beside
+// them the same pages through the toolkit's PDF writer (QPdfWriter with the preview's painter),
+// which the program used before. Prints pages per second, invoices per second and bytes per page
+// of each. The number of invoices may be given as BENCH_INVOICES. Goal: the PDF writer at least as
+// fast as the toolkit's, with files no larger (earlier figures of the toolkit's writer, whole print
+// included: 229 invoices/s into one file, 83/s as separate files).
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "bench_support.h"
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/paper_sizes.h"
+#include "platform/report/report_exports.h"
+#include "printing/invoice_printer.h"
+#include "schema/schema_sequence.h"
+#include "trade_data.h"
+
+namespace {
+
+const int invoice_count =
+    qEnvironmentVariableIsSet("BENCH_INVOICES") ? qEnvironmentVariableIntValue("BENCH_INVOICES") : 1000;
+constexpr int lines_per_invoice = 10;
+
+printing::invoice_print_data print_data(const bench::trade_invoice& t, int number, int vat_percent) {
+    printing::invoice_print_data d;
+    sales::sale_invoice& inv = d.invoice;
+    inv.company = 1;
+    inv.serial = number;
+    inv.factor = QString::number(number);
+    inv.date = t.date;
+    inv.person = t.person;
+    inv.stock = t.stock;
+    inv.center = t.center;
+    qint64 tax = 0;
+    for (const bench::trade_line& l : t.lines) {
+        sales::sale_invoice_line x;
+        x.radif = qint64(inv.lines.size()) + 1;
+        x.part = l.part;
+        x.part_name = QStringLiteral("كالاي ") + l.part;
+        x.quantity = core::quantity::from_units(l.quantity * 1000000);
+        x.fee = core::quantity::from_units(l.fee * 1000000);
+        x.amount = core::money::from_rials(l.amount);
+        x.takhfif = core::money::from_rials(l.takhfif);
+        x.sum_arzesh = core::money::from_rials((l.amount - l.takhfif) * vat_percent / 100);
+        tax += x.sum_arzesh.rials();
+        inv.lines.push_back(x);
+    }
+    d.sum_amount = core::money::from_rials(t.sum_amount());
+    d.sum_takhfif = core::money::from_rials(t.sum_takhfif());
+    d.sum_final = core::money::from_rials(t.sum_amount() - t.sum_takhfif() + tax);
+    return d;
+}
+
+// The toolkit's PDF writer as the program drove it before: the preview's painter on a QPdfWriter
+// whose device unit is one twip, every page at its own paper size.
+bool toolkit_pdf(const report::report_document& doc, QIODevice& out) {
+    auto layout_of = [](const report::report_page& page) {
+        QPageSize size(page.size / report::twips_per_point, QPageSize::Point, QString(), QPageSize::ExactMatch);
+        return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    };
+    QPdfWriter w(&out);
+    w.setResolution(int(report::twips_per_inch));
+    w.setTitle(doc.title.isEmpty() ? doc.name : doc.title);
+    w.setCreator(QStringLiteral("zavlin"));
+    w.setPageLayout(layout_of(doc.pages.front()));
+    QPainter p;
+    if (!p.begin(&w)) return false;
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0) {
+            w.setPageLayout(layout_of(doc.pages[i]));
+            w.newPage();
+        }
+        report::paint_page(p, doc.pages[i]);
+    }
+    return p.end();
+}
+
+bool our_pdf(const report::report_document& doc, const QString& path) {
+    return report::export_pdf(doc, path);
+}
+
+bool their_pdf(const report::report_document& doc, const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && toolkit_pdf(doc, f);
+}
+
+struct figures {
+    double pages_per_s = 0;
+    double invoices_per_s = 0;
+    double bytes_per_page = 0;
+};
+
+using writer = std::function<bool(const report::report_document&, const QString&)>;
+
+// Every invoice into one file.
+figures one_file(const std::vector<report::report_document>& invoices, const writer& write, const QString& path) {
+    report::report_document all = invoices.front();
+    all.pages.clear();
+    for (const auto& d : invoices) all.pages.insert(all.pages.end(), d.pages.begin(), d.pages.end());
+    figures f;
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        if (!write(all, path)) throw std::runtime_error("PDF not written");
+        best = std::min(best, t.nsecsElapsed() / 1e9);
+    }
+    f.pages_per_s = double(all.pages.size()) / best;
+    f.invoices_per_s = double(invoices.size()) / best;
+    f.bytes_per_page = double(QFile(path).size()) / double(all.pages.size());
+    return f;
+}
+
+// Each invoice into a file of its own.
+figures separate_files(const std::vector<report::report_document>& invoices, const writer& write,
+                       const QString& folder) {
+    figures f;
+    double best = 1e9;
+    qint64 bytes = 0, pages = 0;
+    for (int round = 0; round < 3; ++round) {
+        bytes = pages = 0;
+        QElapsedTimer t;
+        t.start();
+        for (size_t i = 0; i < invoices.size(); ++i) {
+            const QString path = folder + QStringLiteral("/invoice%1.pdf").arg(i);
+            if (!write(invoices[i], path)) throw std::runtime_error("PDF not written");
+            pages += qint64(invoices[i].pages.size());
+        }
+        best = std::min(best, t.nsecsElapsed() / 1e9);
+        for (size_t i = 0; i < invoices.size(); ++i)
+            bytes += QFile(folder + QStringLiteral("/invoice%1.pdf").arg(i)).size();
+    }
+    f.pages_per_s = double(pages) / best;
+    f.invoices_per_s = double(invoices.size()) / best;
+    f.bytes_per_page = double(bytes) / double(pages);
+    return f;
+}
+
+void print(const std::string& prefix, const figures& f) {
+    bench::print((prefix + "_pages_per_s").c_str(), f.pages_per_s);
+    bench::print((prefix + "_invoices_per_s").c_str(), f.invoices_per_s);
+    bench::print((prefix + "_bytes_per_page").c_str(), f.bytes_per_page, "bytes");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    try {
+        std::vector<report::report_document> invoices;
+        const db::connection_params p = bench::fresh_database(db::backend::sqlite, dir.path());
+        {
+            auto conn = db::connection::open(p);
+            db::connection& c = *conn;
+            schema::run_sequence(c, schema::caller::rebuild);
+            const bench::trade_catalogue cat = bench::fill_trade_data(c, {});
+            session_state& s = current_session();
+            s.conn = &c;
+            s.company = cat.company;
+            s.fiscal_year = 1403;
+            s.layout_print_folder.clear();
+            for (int i = 0; i < invoice_count; ++i) {
+                const printing::invoice_print_data d = print_data(
+                    bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count)), i + 1,
+                    cat.vat_percent);
+                printing::invoice_print_queries q(c, cat.company);
+                invoices.push_back(
+                    printing::render_invoice_form(25, 0, printing::print_mode::direct, {d, q, s}).document);
+            }
+            s.conn = nullptr;
+        }
+        bench::drop_database(p);
+
+        const QString one = dir.filePath(QStringLiteral("all.pdf"));
+        const QString folder = dir.path();
+        // A tenth of the invoices as separate files, as a clerk sends them one by one.
+        const std::vector<report::report_document> some(invoices.begin(),
+                                                        invoices.begin() + std::max<qsizetype>(1, invoice_count / 10));
+        const figures ours_one = one_file(invoices, our_pdf, one);
+        const figures theirs_one = one_file(invoices, their_pdf, one);
+        const figures ours_each = separate_files(some, our_pdf, folder);
+        const figures theirs_each = separate_files(some, their_pdf, folder);
+        print("one_file", ours_one);
+        print("toolkit_one_file", theirs_one);
+        print("separate_files", ours_each);
+        print("toolkit_separate_files", theirs_each);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    bench::print("peak_rss_mb", bench::peak_rss_mb(), "MB");
+    return 0;
+}
