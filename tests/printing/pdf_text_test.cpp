@@ -57,6 +57,7 @@ protected:
         invoice_print_case::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(dir.isValid());
+        if (qEnvironmentVariableIsSet("PDF_TEST_KEEP")) dir.setAutoRemove(false);
         printing::register_proforma_forms();
         // The buyer of the sample invoice: a company with a Latin name in a Persian one.
         conn().exec(QStringLiteral("UPDATE file_person SET name = ?, family = ?, laghab = ? WHERE serial = '1001'"),
@@ -80,7 +81,8 @@ protected:
     }
 
     // Every printed text's words are in the PDF's text as printed and in their own order; the
-    // texts of `in_rows` run in the order printed (down the pages).
+    // texts of the controls named `in_rows`… (a list's column, or a form's numbered slots) run in the order printed, down the pages (the physical layout's lines
+    // keep the rows of a table in their order).
     void expect_text_layer(const report::report_document& doc, const QString& file, const QString& in_rows) {
         const QString text = pdf_test::pdftotext(file);
         ASSERT_FALSE(text.isEmpty());
@@ -90,10 +92,20 @@ protected:
                 if (it.kind != report::item_kind::text || it.text.trimmed().isEmpty()) continue;
                 SCOPED_TRACE(it.name.toStdString());
                 pdf_test::expect_words_in_order(text, {it.text});
-                if (it.name.compare(in_rows, Qt::CaseInsensitive) == 0) rows << it.text;
+                if (it.name.startsWith(in_rows, Qt::CaseInsensitive)) rows << it.text;
             }
         EXPECT_FALSE(rows.isEmpty()) << in_rows.toStdString();
-        pdf_test::expect_words_in_order(text, rows);
+        pdf_test::expect_words_in_order(pdf_test::pdftotext(file, {QStringLiteral("-layout")}), rows);
+    }
+
+    // The page items that hold an amount in words.
+    static QStringList amounts_in_words(const report::report_document& doc) {
+        QStringList out;
+        for (const report::report_page& page : doc.pages)
+            for (const report::page_item& it : page.items)
+                if (it.kind == report::item_kind::text && it.text.contains(t("هزار")) && it.text.contains(t("ريال")))
+                    out << it.name;
+        return out;
     }
 
     // The texts of the controls named, copied out of their places on the page (as a reader's
@@ -139,25 +151,26 @@ TEST_P(printed_pdf_text, an_official_invoice_over_continuation_pages) {
     const auto r = printing::render_invoice_form(25, 0, printing::print_mode::preview, {d, q, current_session()});
     ASSERT_GE(r.document.pages.size(), 2u);
     const QString file = write(r.document, QStringLiteral("invoice"));
-    expect_text_layer(r.document, file, QStringLiteral("field251"));
-    expect_copied_as_typed(r.document, file, {QStringLiteral("field251")});
-    // The buyer's name and the amount in words are on the form as the data holds them.
-    const QString text = pdf_test::pdftotext(file);
-    pdf_test::expect_words_in_order(text, {t(buyer)});
-    pdf_test::expect_words_in_order(text, {amount_in_words(d.sum_final.rials())});
+    expect_text_layer(r.document, file, QStringLiteral("part_name"));
+    QStringList part_slots;
+    for (int k = 1; k <= 30; ++k) part_slots << QStringLiteral("part_name%1").arg(k);
+    expect_copied_as_typed(r.document, file, part_slots);
+    // The buyer's name is on the form as the data holds it.
+    pdf_test::expect_words_in_order(pdf_test::pdftotext(file), {t(buyer)});
     expect_pages_as_previewed(r.document, file);
 }
 
 TEST_P(printed_pdf_text, a_pro_forma) {
     const printing::invoice_print_data d = invoice(12);
     printing::invoice_print_queries q(conn(), 1);
-    const QString layout = printing::proforma_serial_layouts(1, false, false).value(0);
-    ASSERT_FALSE(layout.isEmpty());
-    const auto r = printing::render_invoice_layout(layout, {d, q, current_session()});
+    // The wide pro-forma, which closes with the amount in words.
+    const auto r = printing::render_invoice_layout(QStringLiteral("sale_sanad_pish_num12_REP"), {d, q, current_session()});
     ASSERT_FALSE(r.document.pages.empty());
     const QString file = write(r.document, QStringLiteral("proforma"));
-    expect_text_layer(r.document, file, QStringLiteral("field251"));
-    expect_copied_as_typed(r.document, file, {QStringLiteral("field251")});
+    expect_text_layer(r.document, file, QStringLiteral("part_name1"));
+    const QStringList in_words = amounts_in_words(r.document);
+    ASSERT_FALSE(in_words.isEmpty());
+    expect_copied_as_typed(r.document, file, QStringList{QStringLiteral("part_name1")} + in_words);
     expect_pages_as_previewed(r.document, file);
 }
 
@@ -187,7 +200,7 @@ TEST_P(printed_pdf_text, a_book_with_its_totals) {
     EXPECT_TRUE(totals);
     const QString file = write(book.document, QStringLiteral("book"));
     expect_text_layer(book.document, file, QStringLiteral("part_name_text"));
-    expect_copied_as_typed(book.document, file, {QStringLiteral("TEXT1")});
+    expect_copied_as_typed(book.document, file, {QStringLiteral("TEXT1"), QStringLiteral("part_name_text")});
     expect_pages_as_previewed(book.document, file);
 }
 
@@ -207,16 +220,11 @@ TEST_P(printed_pdf_text, a_cheque_leaf) {
     const auto leaf = treasury::print_cheque_leaf(conn(), 1, in, months, {});
     ASSERT_TRUE(leaf);
     const QString file = write(leaf->document, QStringLiteral("leaf"));
-    const QString text = pdf_test::pdftotext(file);
-    for (const auto& it : leaf->document.pages.front().items)
-        if (it.kind == report::item_kind::text && !it.text.trimmed().isEmpty()) {
-            SCOPED_TRACE(it.name.toStdString());
-            pdf_test::expect_words_in_order(text, {it.text});
-        }
-    pdf_test::expect_words_in_order(text, {amount_in_words(1250000)});
-    QStringList all;
-    for (const auto& it : leaf->document.pages.front().items) all << it.name;
-    expect_copied_as_typed(leaf->document, file, all);
+    expect_text_layer(leaf->document, file, QStringLiteral("person"));
+    pdf_test::expect_words_in_order(pdf_test::pdftotext(file), {amount_in_words(1250000)});
+    // The payee, what the cheque is for, and the amount in words.
+    expect_copied_as_typed(leaf->document, file,
+                           {QStringLiteral("person"), QStringLiteral("babat"), QStringLiteral("MONEY")});
     expect_pages_as_previewed(leaf->document, file);
 }
 

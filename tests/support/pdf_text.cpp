@@ -75,10 +75,34 @@ QImage page_image(const QString& file, int page, int dpi) {
     return QImage(base + QStringLiteral(".pgm"));
 }
 
-void expect_words_in_order(const QString& text, const QStringList& lines) {
+QStringList words_of(const QString& line) {
+    QStringList out;
+    QString word;
+    auto in_word = [&](qsizetype i) {
+        const QChar c = line[i];
+        if (c.isLetterOrNumber() || c.isMark() || c.unicode() == 0x200c) return true;
+        // Separators inside a number stay with it: 1,250,000 and 1403/07/05 are one word each.
+        const bool digit_before = i > 0 && line[i - 1].isDigit();
+        const bool digit_after = i + 1 < line.size() && line[i + 1].isDigit();
+        return digit_before && digit_after && (c == u',' || c == u'/' || c == u'.' || c == u'\x066b' || c == u'\x066c');
+    };
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (in_word(i)) {
+            word += line[i];
+        } else if (!word.isEmpty()) {
+            out << word;
+            word.clear();
+        }
+    }
+    if (!word.isEmpty()) out << word;
+    return out;
+}
+
+void expect_words_in_order(const QString& with_marks, const QStringList& lines) {
+    const QString text = without_marks(with_marks);
     qsizetype from = 0;
     for (const QString& line : lines) {
-        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString& word : words_of(line)) {
             const qsizetype at = text.indexOf(word, from);
             if (at < 0) {
                 ADD_FAILURE() << "word «" << word.toStdString() << "» of «" << line.toStdString()
@@ -91,11 +115,11 @@ void expect_words_in_order(const QString& text, const QStringList& lines) {
     }
 }
 
-QString shown_right_to_left(const QString& line) {
+QString shown(const QString& line, bool right_to_left) {
     UErrorCode status = U_ZERO_ERROR;
     UBiDi* bidi = ubidi_open();
-    ubidi_setPara(bidi, reinterpret_cast<const UChar*>(line.utf16()), int32_t(line.size()), UBIDI_RTL, nullptr,
-                  &status);
+    ubidi_setPara(bidi, reinterpret_cast<const UChar*>(line.utf16()), int32_t(line.size()),
+                  right_to_left ? UBIDI_RTL : UBIDI_LTR, nullptr, &status);
     std::vector<UChar> out(size_t(line.size()) * 2 + 4);
     const int32_t n = ubidi_writeReordered(bidi, out.data(), int32_t(out.size()), UBIDI_REMOVE_BIDI_CONTROLS, &status);
     ubidi_close(bidi);
@@ -104,10 +128,11 @@ QString shown_right_to_left(const QString& line) {
 }
 
 bool has_line_as_typed(const QString& text, const QString& typed) {
-    const QString typed_shown = shown_right_to_left(typed);
-    for (QString line : text.split(QRegularExpression(QStringLiteral("[\n\f]")))) {
+    const QString typed_shown = shown(typed, true);
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\n\f]")))) {
         if (line == typed || without_marks(line) == typed) return true;
-        if (!typed_shown.isEmpty() && shown_right_to_left(line) == typed_shown) return true;
+        if (!typed_shown.isEmpty() && (shown(line, true) == typed_shown || shown(line, false) == typed_shown))
+            return true;
     }
     return false;
 }

@@ -239,9 +239,17 @@ private:
                 auto next = std::upper_bound(starts.begin(), starts.end(), start);
                 return next == starts.end() ? item->length : *next;
             };
+            // The clusters in glyph order, each with its characters (a byte range of the run)
+            // and its drawn glyphs. A cluster that draws nothing (a zero-width non-joiner) joins
+            // its neighbour, so that its character is not lost from the text.
+            struct cluster {
+                int start, end;
+                int first_glyph, glyphs;
+            };
+            std::vector<cluster> clusters;
             for (int i = 0; i < gs->num_glyphs;) {
                 const int start = gs->log_clusters[i];
-                int drawn = 0;
+                cluster c{start, cluster_end(start), int(seg.glyphs.size()), 0};
                 for (; i < gs->num_glyphs && gs->log_clusters[i] == start; ++i) {
                     const PangoGlyphInfo& g = gs->glyphs[i];
                     const bool visible = g.glyph != PANGO_GLYPH_EMPTY && !(g.glyph & PANGO_GLYPH_UNKNOWN_FLAG);
@@ -251,20 +259,34 @@ private:
                         cg.x = x + double(g.geometry.x_offset) / PANGO_SCALE;
                         cg.y = double(g.geometry.y_offset) / PANGO_SCALE;
                         seg.glyphs.push_back(cg);
-                        ++drawn;
+                        ++c.glyphs;
                     }
                     x += double(g.geometry.width) / PANGO_SCALE;
                 }
-                const int bytes = cluster_end(start) - start;
-                if (bytes <= 0 && drawn == 0) continue;
+                clusters.push_back(c);
+            }
+            for (size_t k = 0; k < clusters.size();) {
+                if (clusters[k].glyphs > 0 || clusters.size() == 1) {
+                    ++k;
+                    continue;
+                }
+                cluster& into = k > 0 ? clusters[k - 1] : clusters[k + 1];
+                into.start = std::min(into.start, clusters[k].start);
+                into.end = std::max(into.end, clusters[k].end);
+                if (k == 0) into.first_glyph = clusters[k].first_glyph;
+                clusters.erase(clusters.begin() + long(k));
+            }
+            for (const cluster& c : clusters) {
+                const int bytes = c.end - c.start;
+                if (bytes <= 0 && c.glyphs == 0) continue;
                 if (rtl && bytes > 0) {
-                    gchar* reversed = g_utf8_strreverse(base + start, bytes);
+                    gchar* reversed = g_utf8_strreverse(base + c.start, bytes);
                     seg.utf8.append(reversed, size_t(bytes));
                     g_free(reversed);
                 } else if (bytes > 0) {
-                    seg.utf8.append(base + start, size_t(bytes));
+                    seg.utf8.append(base + c.start, size_t(bytes));
                 }
-                seg.clusters.push_back({std::max(0, bytes), drawn});
+                seg.clusters.push_back({std::max(0, bytes), c.glyphs});
             }
             out.segments.push_back(std::move(seg));
         }

@@ -56,6 +56,7 @@ const char* const typed_lines[] = {
     "كالاي عربي يك و ياء",
     "لا بلا علاوه سلام کلاس",
     "مبلغ 1,250,000 ریال",
+    "این کالا فردا تحویل داده می‌شود",
 };
 
 report_page typed_page(const QString& family) {
