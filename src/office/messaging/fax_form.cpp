@@ -13,11 +13,10 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QFontMetricsF>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -29,6 +28,9 @@
 #include "office/messaging/recipient_file_actions.h"
 #include "masterdata/persons/person_recipients.h"
 #include "platform/db/connection.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/report_exports.h"
+#include "platform/report/report_fonts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "shell/recipient_list.h"
@@ -67,6 +69,69 @@ struct busy {
     ~busy() { QApplication::restoreOverrideCursor(); }
 };
 
+// A fax goes on A4 pages.
+const QSizeF a4(11906, 16838);  // twips
+constexpr double fax_margin = 1134;  // 2 cm
+
+// A picture fitted to the page's width or height, at the top, centred across.
+report::report_page fax_picture_page(const QImage& picture) {
+    report::report_page page;
+    page.size = a4;
+    report::page_item it;
+    it.kind = report::item_kind::picture;
+    it.name = QStringLiteral("picture");
+    const QSizeF fitted = QSizeF(picture.size()).scaled(a4, Qt::KeepAspectRatio);
+    it.box = QRectF(QPointF((a4.width() - fitted.width()) / 2, 0), fitted);
+    it.picture = picture;
+    page.items.push_back(std::move(it));
+    return page;
+}
+
+// A plain text laid out right to left on A4 pages within 2 cm margins, in the first report font:
+// each paragraph broken into lines at the width, a new page when the page is full.
+report::report_document fax_text_pages(const QString& text) {
+    report::report_document doc;
+    report::page_item line;
+    line.kind = report::item_kind::text;
+    line.name = QStringLiteral("text");
+    line.family = report::report_font_family(1);
+    line.size = 12;
+    const QFont font = report::item_font(line);
+    const double width = a4.width() - 2 * fax_margin;
+    const double height = QFontMetricsF(font).lineSpacing();
+    double y = a4.height();  // a new page on the first line
+    QString body = text;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QString& paragraph : body.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption o;
+        o.setTextDirection(Qt::RightToLeft);
+        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(o);
+        layout.beginLayout();
+        std::vector<QString> lines;
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(width);
+            lines.push_back(paragraph.mid(l.textStart(), l.textLength()).trimmed());
+        }
+        layout.endLayout();
+        if (lines.empty()) lines.emplace_back();
+        for (const QString& t : lines) {
+            if (y + height > a4.height() - fax_margin) {
+                doc.pages.push_back(report::report_page{a4, {}});
+                y = fax_margin;
+            }
+            if (!t.isEmpty()) {
+                line.text = t;
+                line.box = QRectF(fax_margin, y, width, height);
+                doc.pages.back().items.push_back(line);
+            }
+            y += height;
+        }
+    }
+    return doc;
+}
+
 }  // namespace
 
 QString write_fax_pdf(const QString& document, const QString& folder) {
@@ -87,38 +152,23 @@ QString write_fax_pdf(const QString& document, const QString& folder) {
     const bool is_text = suffix == QStringLiteral("txt");
     if (!is_picture && !is_text)
         throw refusal(u(" فقط فايل PDF ، تصوير و يا متن براي فکس قابل ارسال است "), QStringLiteral("mfile_attach1"));
-    QPdfWriter pdf(path);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(200);
-    pdf.setCreator(QStringLiteral("zavlin"));
+    report::report_document pages;
     if (is_text) {
         QFile f(source.absoluteFilePath());
         if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("fax document cannot be read");
-        QTextDocument doc;
-        doc.setPlainText(QString::fromUtf8(f.readAll()));
-        doc.setPageSize(pdf.pageLayout().paintRectPixels(pdf.resolution()).size());
-        QTextOption o = doc.defaultTextOption();
-        o.setTextDirection(Qt::RightToLeft);
-        doc.setDefaultTextOption(o);
-        doc.print(&pdf);
-        return path;
+        pages = fax_text_pages(QString::fromUtf8(f.readAll()));
+    } else {
+        do {
+            const QImage picture = pictures.read();
+            if (picture.isNull()) break;
+            pages.pages.push_back(fax_picture_page(picture));
+        } while (pictures.jumpToNextImage());
     }
-    QPainter p(&pdf);
-    bool first = true;
-    do {
-        const QImage page = pictures.read();
-        if (page.isNull()) break;
-        if (!first) pdf.newPage();
-        first = false;
-        const QRect area = p.viewport();
-        const QSize fitted = page.size().scaled(area.size(), Qt::KeepAspectRatio);
-        p.drawImage(QRect(QPoint((area.width() - fitted.width()) / 2, 0), fitted), page);
-    } while (pictures.jumpToNextImage());
-    p.end();
-    if (first) {
-        QFile::remove(path);
+    if (pages.pages.empty())
         throw refusal(u(" فقط فايل PDF ، تصوير و يا متن براي فکس قابل ارسال است "), QStringLiteral("mfile_attach1"));
-    }
+    pages.name = source.completeBaseName();
+    QString error;
+    if (!report::export_pdf(pages, path, &error)) throw std::runtime_error(error.toStdString());
     return path;
 }
 

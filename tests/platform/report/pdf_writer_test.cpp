@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -120,6 +121,76 @@ TEST_F(pdf_writer_test, pages_look_as_the_preview_draws_them) {
             EXPECT_LT(pdf_test::differing_share(preview, pdf), 0.1);
         }
     }
+}
+
+// The fonts' subsets and the pictures' streams of a file, as poppler lists them: each embedded
+// object once, whatever the number of pages using it.
+QSet<QString> embedded(const QString& tool, const QString& file, int object_column) {
+    QProcess p;
+    p.start(tool, tool == QStringLiteral("pdfimages") ? QStringList{QStringLiteral("-list"), file} : QStringList{file});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    QSet<QString> objects;
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList cols = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (cols.size() > object_column) objects << cols[cols.size() - 1 - object_column];
+    }
+    return objects;
+}
+
+TEST_F(pdf_writer_test, fonts_and_pictures_are_embedded_once_however_many_pages_use_them) {
+    QImage logo(120, 80, QImage::Format_RGB32);
+    logo.fill(QColor(200, 30, 30));
+    report_document doc;
+    for (int i = 0; i < 6; ++i) {
+        report_page page = typed_page(i % 2 ? QStringLiteral("Nazli") : QStringLiteral("Titr"));
+        page_item pic;
+        pic.kind = item_kind::picture;
+        pic.box = QRectF(500, 500, 1200, 800);
+        pic.picture = logo;
+        page.items.push_back(pic);
+        doc.pages.push_back(page);
+    }
+    const QString six = path(QStringLiteral("six.pdf"));
+    ASSERT_TRUE(export_pdf(doc, six));
+    doc.pages.resize(2);
+    const QString two = path(QStringLiteral("two.pdf"));
+    ASSERT_TRUE(export_pdf(doc, two));
+    // The object number: pdffonts' last column but one, the sixth from the end of pdfimages'.
+    const QSet<QString> fonts_six = embedded(QStringLiteral("pdffonts"), six, 1);
+    EXPECT_FALSE(fonts_six.isEmpty());
+    EXPECT_EQ(fonts_six.size(), embedded(QStringLiteral("pdffonts"), two, 1).size());
+    EXPECT_EQ(embedded(QStringLiteral("pdfimages"), six, 5).size(), 1);
+    // Six pages hold three times the text of two, not three times the fonts.
+    EXPECT_LT(QFileInfo(six).size(), 2 * QFileInfo(two).size());
+}
+
+TEST_F(pdf_writer_test, a_file_that_cannot_be_written_is_refused_and_left_out) {
+    report_document doc;
+    doc.pages.push_back(typed_page(QStringLiteral("Nazli")));
+    QString error;
+    EXPECT_FALSE(export_pdf(doc, path(QStringLiteral("no/such/folder/x.pdf")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(export_pdf(report_document{}, path(QStringLiteral("empty.pdf")), &error));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("empty.pdf"))));
+    // A device that stops taking bytes half-way: the writer says so.
+    QBuffer full;
+    full.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(write_pdf(doc, full));
+}
+
+TEST_F(pdf_writer_test, printing_into_a_pdf_file_writes_the_searchable_text) {
+    report_document doc;
+    doc.pages.push_back(typed_page(QStringLiteral("Nazli")));
+    doc.pages.push_back(typed_page(QStringLiteral("Titr")));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path(QStringLiteral("printed.pdf")));
+    ASSERT_TRUE(print_document(doc, printer));
+    const QString text = pdf_test::pdftotext(path(QStringLiteral("printed.pdf")));
+    QStringList lines;
+    for (const char* l : typed_lines) lines << u(l);
+    pdf_test::expect_words_in_order(text, lines + lines);
 }
 
 }  // namespace
