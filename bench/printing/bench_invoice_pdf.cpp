@@ -20,6 +20,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "invoice_bench_data.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/report/page_painter.h"
@@ -34,36 +35,6 @@ namespace {
 const int invoice_count =
     qEnvironmentVariableIsSet("BENCH_INVOICES") ? qEnvironmentVariableIntValue("BENCH_INVOICES") : 1000;
 constexpr int lines_per_invoice = 10;
-
-printing::invoice_print_data print_data(const bench::trade_invoice& t, int number, int vat_percent) {
-    printing::invoice_print_data d;
-    sales::sale_invoice& inv = d.invoice;
-    inv.company = 1;
-    inv.serial = number;
-    inv.factor = QString::number(number);
-    inv.date = t.date;
-    inv.person = t.person;
-    inv.stock = t.stock;
-    inv.center = t.center;
-    qint64 tax = 0;
-    for (const bench::trade_line& l : t.lines) {
-        sales::sale_invoice_line x;
-        x.radif = qint64(inv.lines.size()) + 1;
-        x.part = l.part;
-        x.part_name = QStringLiteral("كالاي ") + l.part;
-        x.quantity = core::quantity::from_units(l.quantity * 1000000);
-        x.fee = core::quantity::from_units(l.fee * 1000000);
-        x.amount = core::money::from_rials(l.amount);
-        x.takhfif = core::money::from_rials(l.takhfif);
-        x.sum_arzesh = core::money::from_rials((l.amount - l.takhfif) * vat_percent / 100);
-        tax += x.sum_arzesh.rials();
-        inv.lines.push_back(x);
-    }
-    d.sum_amount = core::money::from_rials(t.sum_amount());
-    d.sum_takhfif = core::money::from_rials(t.sum_takhfif());
-    d.sum_final = core::money::from_rials(t.sum_amount() - t.sum_takhfif() + tax);
-    return d;
-}
 
 // The toolkit's PDF writer as the program drove it before: the preview's painter on a QPdfWriter
 // whose device unit is one twip, every page at its own paper size.
@@ -176,7 +147,7 @@ int main(int argc, char** argv) {
             s.fiscal_year = 1403;
             s.layout_print_folder.clear();
             for (int i = 0; i < invoice_count; ++i) {
-                const printing::invoice_print_data d = print_data(
+                const printing::invoice_print_data d = bench::print_data(
                     bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count)), i + 1,
                     cat.vat_percent);
                 printing::invoice_print_queries q(c, cat.company);

@@ -19,42 +19,13 @@
 #include "platform/report/report_exports.h"
 #include "printing/invoice_printer.h"
 #include "schema/schema_sequence.h"
+#include "invoice_bench_data.h"
 #include "trade_data.h"
 
 namespace {
 
 const int invoice_count = qEnvironmentVariableIsSet("BENCH_INVOICES") ? qEnvironmentVariableIntValue("BENCH_INVOICES") : bench::size(1000, 20);
 constexpr int lines_per_invoice = 10;
-
-printing::invoice_print_data print_data(const bench::trade_invoice& t, int number, int vat_percent) {
-    printing::invoice_print_data d;
-    sales::sale_invoice& inv = d.invoice;
-    inv.company = 1;
-    inv.serial = number;
-    inv.factor = QString::number(number);
-    inv.date = t.date;
-    inv.person = t.person;
-    inv.stock = t.stock;
-    inv.center = t.center;
-    qint64 tax = 0;
-    for (const bench::trade_line& l : t.lines) {
-        sales::sale_invoice_line x;
-        x.radif = qint64(inv.lines.size()) + 1;
-        x.part = l.part;
-        x.part_name = QStringLiteral("كالاي ") + l.part;
-        x.quantity = core::quantity::from_units(l.quantity * 1000000);
-        x.fee = core::quantity::from_units(l.fee * 1000000);
-        x.amount = core::money::from_rials(l.amount);
-        x.takhfif = core::money::from_rials(l.takhfif);
-        x.sum_arzesh = core::money::from_rials((l.amount - l.takhfif) * vat_percent / 100);
-        tax += x.sum_arzesh.rials();
-        inv.lines.push_back(x);
-    }
-    d.sum_amount = core::money::from_rials(t.sum_amount());
-    d.sum_takhfif = core::money::from_rials(t.sum_takhfif());
-    d.sum_final = core::money::from_rials(t.sum_amount() - t.sum_takhfif() + tax);
-    return d;
-}
 
 struct figures {
     double invoices_per_s = 0;       // one serial print of all invoices into one PDF file
@@ -74,7 +45,7 @@ figures run(db::backend kind, const QString& folder) {
         std::vector<printing::invoice_print_data> invoices;
         invoices.reserve(size_t(invoice_count));
         for (int i = 0; i < invoice_count; ++i)
-            invoices.push_back(print_data(
+            invoices.push_back(bench::print_data(
                 bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count)), i + 1,
                 cat.vat_percent));
 

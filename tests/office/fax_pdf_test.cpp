@@ -53,7 +53,8 @@ TEST_F(fax_pdf_test, a_text_runs_on_over_pages_with_its_words_as_typed) {
     EXPECT_GE(page_count(pdf), 2);
     const QString text = pdf_test::pdftotext(pdf);
     pdf_test::expect_words_in_order(text, lines);
-    for (const QString& line : {lines.first(), lines.last()}) EXPECT_TRUE(pdf_test::has_line_as_typed(text, line)) << line.toStdString();
+    for (const QString& line : {lines.first(), lines.last()})
+        EXPECT_TRUE(pdf_test::has_line_as_typed(text, line)) << line.toStdString();
 }
 
 TEST_F(fax_pdf_test, pictures_pdfs_and_other_files) {

@@ -5,6 +5,8 @@
 // text's own order; the names run in the order of the rows; the data copied out of its place on
 // the page reads as typed; and the pages look as the preview draws them.
 
+#include "pdf_text.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,7 +16,6 @@
 #include "invoice_print_fixture.h"
 #include "library/amount_words.h"
 #include "library/session_state.h"
-#include "pdf_text.h"
 #include "platform/db/connection.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/paper_sizes.h"
@@ -35,18 +36,9 @@ QString t(const char* utf8) {
 // ("كالا", "بعلاوه", "لا"), Arabic kaf and yeh beside Persian ones, Persian and Latin digits and
 // names that mix Persian and Latin.
 const char* const item_names[] = {
-    "چاپگر لیزری HP LaserJet 1020",
-    "كالا بعلاوه هزینه حمل",
-    "کابل شبکه ۱۲ متری",
-    "ظرف غذای ضد زنگ",
-    "ژاکت پشمی مردانه سایز XL",
-    "ذخیره ساز ثابت ۵۰۰ گیگ",
-    "صندلی طبی چرخ دار",
-    "عینک آفتابی مدل ۲۰۲۴",
-    "لامپ کم مصرف ۲۰ وات",
-    "قفسه فلزی ۴ طبقه",
-    "كاغذ A4 بسته ۵۰۰ برگی",
-    "مسئول فنی جزء",
+    "چاپگر لیزری HP LaserJet 1020", "كالا بعلاوه هزینه حمل",  "کابل شبکه ۱۲ متری",     "ظرف غذای ضد زنگ",
+    "ژاکت پشمی مردانه سایز XL",     "ذخیره ساز ثابت ۵۰۰ گیگ", "صندلی طبی چرخ دار",     "عینک آفتابی مدل ۲۰۲۴",
+    "لامپ کم مصرف ۲۰ وات",          "قفسه فلزی ۴ طبقه",       "كاغذ A4 بسته ۵۰۰ برگی", "مسئول فنی جزء",
 };
 
 const char* const buyer = "شرکت Zavlin Soft تهران";
@@ -81,8 +73,8 @@ protected:
     }
 
     // Every printed text's words are in the PDF's text as printed and in their own order; the
-    // texts of the controls named `in_rows`… (a list's column, or a form's numbered slots) run in the order printed, down the pages (the physical layout's lines
-    // keep the rows of a table in their order).
+    // texts of the controls named `in_rows`… (a list's column, or a form's numbered slots) run in the order printed,
+    // down the pages (the physical layout's lines keep the rows of a table in their order).
     void expect_text_layer(const report::report_document& doc, const QString& file, const QString& in_rows) {
         const QString text = pdf_test::pdftotext(file);
         ASSERT_FALSE(text.isEmpty());
@@ -121,10 +113,10 @@ protected:
                 const QRectF box = it.box;
                 auto points = [](double twips) { return QString::number(int(twips / report::twips_per_point)); };
                 const QString copied_text = pdf_test::pdftotext(
-                    file, {QStringLiteral("-f"), QString::number(p + 1), QStringLiteral("-l"), QString::number(p + 1),
-                           QStringLiteral("-x"), points(box.left()), QStringLiteral("-y"), points(box.top()),
-                           QStringLiteral("-W"), points(box.width() + 20), QStringLiteral("-H"),
-                           points(box.height() + 20)});
+                    file,
+                    {QStringLiteral("-f"), QString::number(p + 1), QStringLiteral("-l"), QString::number(p + 1),
+                     QStringLiteral("-x"), points(box.left()), QStringLiteral("-y"), points(box.top()),
+                     QStringLiteral("-W"), points(box.width() + 20), QStringLiteral("-H"), points(box.height() + 20)});
                 EXPECT_TRUE(pdf_test::has_line_as_typed(copied_text, it.text.simplified()))
                     << "«" << it.text.toStdString() << "» copied as «" << copied_text.toStdString() << "»";
                 ++copied;
@@ -164,7 +156,8 @@ TEST_P(printed_pdf_text, a_pro_forma) {
     const printing::invoice_print_data d = invoice(12);
     printing::invoice_print_queries q(conn(), 1);
     // The wide pro-forma, which closes with the amount in words.
-    const auto r = printing::render_invoice_layout(QStringLiteral("sale_sanad_pish_num12_REP"), {d, q, current_session()});
+    const auto r =
+        printing::render_invoice_layout(QStringLiteral("sale_sanad_pish_num12_REP"), {d, q, current_session()});
     ASSERT_FALSE(r.document.pages.empty());
     const QString file = write(r.document, QStringLiteral("proforma"));
     expect_text_layer(r.document, file, QStringLiteral("part_name1"));
@@ -177,14 +170,15 @@ TEST_P(printed_pdf_text, a_pro_forma) {
 TEST_P(printed_pdf_text, a_book_with_its_totals) {
     std::vector<QVector<QVariant>> lines;
     for (int i = 0; i < 24; ++i)
-        lines.push_back({7 + i, QString::number(1200 + i), QStringLiteral("1403/02/%1").arg(i + 1, 2, 10, QLatin1Char('0')),
-                         QStringLiteral("P%1").arg(i), t(item_names[size_t(i) % std::size(item_names)]),
-                         QStringLiteral("1001"), t(buyer), 1, 12 + i, 1000, (12 + i) * 1000});
-    const db::row_set rows({QStringLiteral("serial"), QStringLiteral("factor"), QStringLiteral("date"),
-                            QStringLiteral("part"), QStringLiteral("part_name"), QStringLiteral("person"),
-                            QStringLiteral("person_name"), QStringLiteral("carton"), QStringLiteral("quantity"),
-                            QStringLiteral("fee"), QStringLiteral("amount")},
-                           std::move(lines));
+        lines.push_back({7 + i, QString::number(1200 + i),
+                         QStringLiteral("1403/02/%1").arg(i + 1, 2, 10, QLatin1Char('0')), QStringLiteral("P%1").arg(i),
+                         t(item_names[size_t(i) % std::size(item_names)]), QStringLiteral("1001"), t(buyer), 1, 12 + i,
+                         1000, (12 + i) * 1000});
+    const db::row_set rows(
+        {QStringLiteral("serial"), QStringLiteral("factor"), QStringLiteral("date"), QStringLiteral("part"),
+         QStringLiteral("part_name"), QStringLiteral("person"), QStringLiteral("person_name"), QStringLiteral("carton"),
+         QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("amount")},
+        std::move(lines));
     reports::book_print_texts texts;
     texts.from = QStringLiteral("1403/02/01");
     texts.to = QStringLiteral("1403/02/31");
@@ -215,8 +209,8 @@ TEST_P(printed_pdf_text, a_cheque_leaf) {
     in.amount_text = QStringLiteral("1,250,000");
     in.person = QStringLiteral("1001");
     in.babat = t("خرید كالا بعلاوه ۲ کارتن");
-    const QStringList months = {t("فروردين"), t("ارديبهشت"), t("خرداد"), t("تير"),  t("مرداد"), t("شهريور"),
-                                t("مهر"),     t("آبان"),     t("آذر"),   t("دي"),   t("بهمن"),  t("اسفند")};
+    const QStringList months = {t("فروردين"), t("ارديبهشت"), t("خرداد"), t("تير"), t("مرداد"), t("شهريور"),
+                                t("مهر"),     t("آبان"),     t("آذر"),   t("دي"),  t("بهمن"),  t("اسفند")};
     const auto leaf = treasury::print_cheque_leaf(conn(), 1, in, months, {});
     ASSERT_TRUE(leaf);
     const QString file = write(leaf->document, QStringLiteral("leaf"));

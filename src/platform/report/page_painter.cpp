@@ -1,7 +1,7 @@
 #include "platform/report/page_painter.h"
 
-#include <QPainter>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QPainterPath>
 
 #include "platform/report/paper_sizes.h"

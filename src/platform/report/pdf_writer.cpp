@@ -228,7 +228,8 @@ private:
             const PangoGlyphString* gs = gi->glyphs;
             const bool rtl = item->analysis.level & 1;
             glyph_segment seg;
-            seg.font = cairo_scaled_font_reference(pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font)));
+            seg.font =
+                cairo_scaled_font_reference(pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font)));
             const char* base = text.constData() + item->offset;
 
             // Each cluster's characters run from its start to the next cluster's start.

@@ -7,8 +7,8 @@
 #include <QPrinterInfo>
 
 #include "platform/report/page_painter.h"
-#include "platform/report/report_exports.h"
 #include "platform/report/paper_sizes.h"
+#include "platform/report/report_exports.h"
 
 namespace report {
 

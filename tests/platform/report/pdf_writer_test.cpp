@@ -2,12 +2,14 @@
 // Persian and Latin digits, mixed Persian-Latin lines) in reading order; the pages look as the
 // preview draws them; fonts and pictures are embedded once per file; failures leave no file.
 
+#include "platform/report/pdf_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -18,7 +20,6 @@
 
 #include "pdf_text.h"
 #include "platform/report/page_painter.h"
-#include "platform/report/pdf_writer.h"
 #include "platform/report/report_exports.h"
 #include "platform/report/report_fonts.h"
 #include "platform/report/report_printing.h"

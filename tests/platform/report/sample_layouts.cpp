@@ -140,7 +140,9 @@ report::report_document render_list(int records) {
     run.set_data(list_rows(records));
     std::vector<QVector<QVariant>> notes{{QStringLiteral("يادداشت يكم")}, {QStringLiteral("يادداشت دوم")}};
     run.set_subreport_data(QStringLiteral("notes"), db::row_set({QStringLiteral("note")}, notes));
-    run.hooks.fetch = [](report::report_run& r) { r.ctl(QStringLiteral("radif")).text = QString::number(r.record_number()); };
+    run.hooks.fetch = [](report::report_run& r) {
+        r.ctl(QStringLiteral("radif")).text = QString::number(r.record_number());
+    };
     run.hooks.format = [](report::report_run& r, report::section& s) {
         if (s.kind == report::section_kind::page_footer)
             r.ctl(QStringLiteral("page_no")).text = QStringLiteral("صفحه %1").arg(r.page_number());
