@@ -32,8 +32,8 @@
 
 namespace {
 
-const int invoice_count =
-    qEnvironmentVariableIsSet("BENCH_INVOICES") ? qEnvironmentVariableIntValue("BENCH_INVOICES") : 1000;
+const int invoice_count = qEnvironmentVariableIsSet("BENCH_INVOICES") ? qEnvironmentVariableIntValue("BENCH_INVOICES")
+                                                                      : bench::size(1000, 20);
 constexpr int lines_per_invoice = 10;
 
 // The toolkit's PDF writer as the program drove it before: the preview's painter on a QPdfWriter
@@ -121,10 +121,13 @@ figures separate_files(const std::vector<report::report_document>& invoices, con
     return f;
 }
 
-void print(const std::string& prefix, const figures& f) {
-    bench::print((prefix + "_pages_per_s").c_str(), f.pages_per_s);
-    bench::print((prefix + "_invoices_per_s").c_str(), f.invoices_per_s);
-    bench::print((prefix + "_bytes_per_page").c_str(), f.bytes_per_page, "bytes");
+// The writer's figures with the toolkit's as their goals: at least as fast, no larger.
+void print(const std::string& prefix, const figures& f, const figures* toolkit = nullptr) {
+    bench::print(prefix + "_pages_per_s", f.pages_per_s, "",
+                 toolkit ? bench::at_least(toolkit->pages_per_s) : bench::goal{});
+    bench::print(prefix + "_invoices_per_s", f.invoices_per_s);
+    bench::print(prefix + "_bytes_per_page", f.bytes_per_page, "bytes",
+                 toolkit ? bench::at_most(toolkit->bytes_per_page) : bench::goal{});
 }
 
 }  // namespace
@@ -167,9 +170,9 @@ int main(int argc, char** argv) {
         const figures theirs_one = one_file(invoices, their_pdf, one);
         const figures ours_each = separate_files(some, our_pdf, folder);
         const figures theirs_each = separate_files(some, their_pdf, folder);
-        print("one_file", ours_one);
+        print("one_file", ours_one, &theirs_one);
         print("toolkit_one_file", theirs_one);
-        print("separate_files", ours_each);
+        print("separate_files", ours_each, &theirs_each);
         print("toolkit_separate_files", theirs_each);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
