@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -137,6 +138,52 @@ QSet<QString> embedded(const QString& tool, const QString& file, int object_colu
         if (cols.size() > object_column) objects << cols[cols.size() - 1 - object_column];
     }
     return objects;
+}
+
+// The PostScript name (name table entry 6) of the font file the painter draws `f` with.
+QString painter_font_name(const QFont& f) {
+    const QByteArray name = QRawFont::fromFont(f).fontTable("name");
+    auto u16 = [&](int at) { return at + 1 < name.size() ? (uchar(name[at]) << 8) | uchar(name[at + 1]) : 0; };
+    const int count = u16(2), strings = u16(4);
+    for (int i = 0; i < count; ++i) {
+        const int rec = 6 + i * 12;
+        const int platform = u16(rec), id = u16(rec + 6), length = u16(rec + 8), offset = u16(rec + 10);
+        if (id != 6) continue;
+        const QByteArray raw = name.mid(strings + offset, length);
+        if (platform == 1) return QString::fromLatin1(raw);
+        QString out;
+        for (int k = 0; k + 1 < raw.size(); k += 2) out += QChar((uchar(raw[k]) << 8) | uchar(raw[k + 1]));
+        return out;
+    }
+    return {};
+}
+
+TEST_F(pdf_writer_test, texts_are_set_in_the_font_files_the_preview_uses) {
+    report_document doc;
+    report_page page;
+    page.size = QSizeF(11906, 16838);
+    QStringList expected;
+    double y = 500;
+    for (const char* family : {"Nazli", "Titr", "Noto Sans Arabic", "Noto Naskh Arabic"})
+        for (bool bold : {false, true}) {
+            page_item it = text_item(u("فروش كالا"), QRectF(1000, y, 6000, 400), QString::fromUtf8(family));
+            it.bold = bold;
+            y += 500;
+            page.items.push_back(it);
+            expected << painter_font_name(item_font(it));
+        }
+    doc.pages.push_back(page);
+    const QString file = path(QStringLiteral("fonts.pdf"));
+    ASSERT_TRUE(export_pdf(doc, file));
+    QProcess p;
+    p.start(QStringLiteral("pdffonts"), {file});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString fonts = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& name : expected) {
+        ASSERT_FALSE(name.isEmpty());
+        EXPECT_TRUE(fonts.contains(QStringLiteral("+") + name + QLatin1Char(' '))) << name.toStdString() << "\n"
+                                                                                   << fonts.toStdString();
+    }
 }
 
 TEST_F(pdf_writer_test, fonts_and_pictures_are_embedded_once_however_many_pages_use_them) {
