@@ -264,6 +264,9 @@ void stock_part::build_entry_tab(QWidget* page) {
     for (QComboBox* p : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_}) {
         connect(p->lineEdit(), &QLineEdit::editingFinished, this, [this, p] {
             if (!picker_accepts(p)) {
+                // One message for one wrong entry: the box goes back to the value it showed, so
+                // that leaving it again (or the message taking the focus) does not say it again.
+                p->setEditText(p->property("mirror").toString());
                 active_prompts().message(this, stock_part_msg::invalid_entry);
                 p->setFocus();
             }

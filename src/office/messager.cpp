@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "library/lookup_binding.h"
@@ -73,6 +74,12 @@ messager::messager(QWidget* parent) : QWidget(parent) {
     users_list_->set_value_column(QStringLiteral("name"));
     grid_->attach_drop_down(QStringLiteral("user_name"), users_list_);
     require_in_list(users_list_, QStringLiteral("name"), this);
+    // The list keeps an empty row at its end: a recipient is picked into it from the drop-down,
+    // one at a time, and the Delete key removes the current row.
+    connect(grid_, &widgets::data_grid::after_column_update, this, [this](int, const QString&) { keep_blank_row(); });
+    connect(grid_->model(), &QAbstractItemModel::rowsRemoved, this,
+            [this] { QTimer::singleShot(0, this, [this] { keep_blank_row(); }); });
+    keep_blank_row();
     guarded(this, QStringLiteral("load"), [this] {
         std::vector<QVector<QVariant>> rows;
         for (const QString& n : office_store(office_context::from(current_session())).users()) rows.push_back({n});
@@ -121,12 +128,18 @@ messager::messager(QWidget* parent) : QWidget(parent) {
     resize(560, 520);
 }
 
+void messager::keep_blank_row() {
+    const int rows = grid_->row_count();
+    if (rows == 0 || !grid_->text(rows - 1, QStringLiteral("user_name")).trimmed().isEmpty()) grid_->add_row({QString()});
+}
+
 void messager::all_users() {
     guarded(this, QStringLiteral("SSDBCommand1"), [this] {
         const QStringList names = office_store(office_context::from(current_session())).users();
         if (names.isEmpty()) return;
         grid_->clear_rows();
         for (const QString& n : names) grid_->add_row({n});
+        keep_blank_row();
     });
 }
 

@@ -26,6 +26,7 @@ public:
     void all_users();
 
 private:
+    void keep_blank_row();  // an empty row at the end, for the next recipient
     QLineEdit* user_ = nullptr;
     widgets::data_grid* grid_ = nullptr;
     widgets::grid_drop_down* users_list_ = nullptr;

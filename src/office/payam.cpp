@@ -362,7 +362,11 @@ void payam::fill_sent() {
 
 void payam::show_text(const QString& text) {
     message_view view(this);
-    view.label()->setText(text);
+    // The texts break their parts with carriage returns, which a label does not break at: each
+    // becomes a line break, so the answer stands below the original instead of running into it.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    view.label()->setText(shown);
     show_form(&view, form_kind::dialog);
 }
 

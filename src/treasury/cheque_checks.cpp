@@ -1,5 +1,7 @@
 #include "treasury/cheque_checks.h"
 
+#include <QRegularExpression>
+
 #include <QSet>
 
 #include "library/jalali_calendar.h"
@@ -46,6 +48,21 @@ void refuse_bad_date(const QString& date, const char* focus, const char* reason 
     throw refusal(fault + QStringLiteral("\n\n") + u(reason) + QStringLiteral("\r\r") + refusal_line(),
                   QString::fromLatin1(focus));
 }
+
+}  // namespace
+
+QString full_date_text(const QString& typed) {
+    static const QRegularExpression parts(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
+    static const QRegularExpression digits(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    const QString t = typed.trimmed();
+    QRegularExpressionMatch m = parts.match(t);
+    if (!m.hasMatch()) m = digits.match(t);
+    if (!m.hasMatch()) return typed;
+    return m.captured(1) + QLatin1Char('/') + m.captured(2).rightJustified(2, QLatin1Char('0')) + QLatin1Char('/') +
+           m.captured(3).rightJustified(2, QLatin1Char('0'));
+}
+
+namespace {
 
 qint64 number_of(const QString& text) {
     return text.trimmed().remove(QLatin1Char(',')).toLongLong();

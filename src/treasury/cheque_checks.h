@@ -43,6 +43,10 @@ struct cheque_check_context {
 
 void check_before_save(const cheque_document& doc, const cheque_check_context& ctx = {});
 
+// A date typed into a grid cell in short ("1405/1/5") or without its slashes ("14050105") in the
+// form the checks read, "1405/01/05"; any other text unchanged, for the checks to refuse.
+QString full_date_text(const QString& typed);
+
 // An issued cheque with both its payment voucher and its collection voucher is refused to a user
 // barred from changing documents tied to vouchers (`no_linked_changes`). Runs before the checks above.
 void check_linked_vouchers(const cheque_document& doc, bool no_linked_changes);

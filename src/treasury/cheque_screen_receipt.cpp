@@ -18,6 +18,7 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "treasury/cheque_checks.h"
 #include "treasury/cheque_screen.h"
 #include "treasury/cheque_series_dialog.h"
 #include "treasury/cheque_states.h"
@@ -76,6 +77,16 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
         cheques_->set_key_filter(QString::fromLatin1(c), [](QChar ch) {
             return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.');
         });
+    // The dates take digits and "/" only, and a date typed short is written out in full when its
+    // cell is left, so a refusal names what is really wrong with it.
+    for (const char* c : {"RASEAD_DATE", "date"})
+        cheques_->set_key_filter(QString::fromLatin1(c), [](QChar ch) { return ch.isDigit() || ch == QLatin1Char('/'); });
+    connect(cheques_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
+        if (column != QLatin1String("RASEAD_DATE") && column != QLatin1String("date")) return;
+        const QString typed = cheques_->text(row, column);
+        const QString full = full_date_text(typed);
+        if (full != typed) cheques_->set_text(row, column, full);
+    });
     v->addWidget(cheques_, 1);
     v->addWidget(add_cheque_seek(box, cheques_, QStringLiteral("CHECK_NUMBER")));
     auto* tools = new QHBoxLayout;

@@ -105,6 +105,20 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+TEST_P(item_screens_test, a_unit_not_in_the_list_is_said_once_and_the_box_takes_back_its_value) {
+    stock_part screen(session);
+    click(screen, "m_append");
+    auto* unit = field<QComboBox>(screen, "munit");
+    unit->setEditText(QStringLiteral("xyz"));
+    emit unit->lineEdit()->editingFinished();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_TRUE(said.messages.last().contains(QStringLiteral("0000")));
+    EXPECT_EQ(unit->currentText(), QString());
+    // Leaving the box again says nothing more.
+    emit unit->lineEdit()->editingFinished();
+    EXPECT_EQ(said.messages.size(), 1);
+}
+
 TEST_P(item_screens_test, navigation_and_rights) {
     for (const char* code : {"100", "200", "300"})
         masterdata_test::add_item(conn(), QString::fromLatin1(code), QString::fromLatin1(code));

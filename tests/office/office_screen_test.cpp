@@ -188,7 +188,9 @@ TEST_P(office_screen_test, referred_documents_and_a_report_reach_the_receiver_an
     EXPECT_EQ(mine.received()->text(0, QStringLiteral("pasokh2")), u("تاييد شد"));
     close_next_dialog();
     mine.open_row(false, 0);
-    EXPECT_TRUE(last_dialog_text().endsWith(u("\r\rتاييد شد")));
+    // The answer stands below the original, a blank line between them.
+    EXPECT_TRUE(last_dialog_text().endsWith(u("\n\nتاييد شد"))) << last_dialog_text().toStdString();
+    EXPECT_FALSE(last_dialog_text().contains(QLatin1Char('\r')));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pasokh FROM dabir_inbox WHERE girandeh = ?"), {sender}).toString(),
               u("رويت شد"));
 }
@@ -247,7 +249,13 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
         m.send();
         EXPECT_EQ(said.messages.last(), u(" متن پيام وارد نشده است .... "));
         field<QTextEdit>(m, "mmessage")->setPlainText(u("جلسه ساعت ده"));
-        field<widgets::data_grid>(m, "SSDBGrid1")->add_row({receiver});
+        // One recipient goes into the empty row the list keeps; removing it brings the row back.
+        auto* recipients = field<widgets::data_grid>(m, "SSDBGrid1");
+        ASSERT_EQ(recipients->row_count(), 1);
+        recipients->remove_row(0);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(recipients->row_count(), 1);
+        recipients->set_text(0, QStringLiteral("user_name"), receiver);
         field(m, "mpath")->setText(database().folder() + QStringLiteral("/missing.txt"));
         m.send();
         EXPECT_EQ(said.messages.last(), u(" مسير بطور صحيح مشخص نشده است .... "));

@@ -316,6 +316,19 @@ TEST(cheque_checks, a_received_document_is_refused_at_the_first_failing_check) {
     EXPECT_EQ(a.invoices, (QStringList{QStringLiteral("1:F1:1001"), QStringLiteral("7:R4:1001")}));
 }
 
+TEST(cheque_checks, a_short_date_typed_in_a_cell_is_written_out_in_full) {
+    const struct {
+        const char* typed;
+        const char* full;
+    } cases[] = {
+        {"1405/1/5", "1405/01/05"},  {"1405/12/30", "1405/12/30"}, {"14050105", "1405/01/05"},
+        {" 1405/3/21 ", "1405/03/21"}, {"1405/13", "1405/13"},      {"05/1/1", "05/1/1"},
+        {"    /  /  ", "    /  /  "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(treasury::full_date_text(QString::fromLatin1(c.typed)), QString::fromLatin1(c.full)) << c.typed;
+}
+
 TEST(cheque_checks, an_issued_document_is_refused_at_the_first_failing_check) {
     auto cheque = [](cheque_document& d) -> cheque_row& { return d.cheques.front(); };
     const std::vector<check_case> cases = {

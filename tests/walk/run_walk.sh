@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Walks the real program as a person does, under a virtual X server at 1600x1000, and compares
 # what the walk found with the known faults.
-# Usage: run_walk.sh PROGRAM INSPECTOR OUT_FOLDER KNOWN_FAULTS
+# Usage: run_walk.sh PROGRAM INSPECTOR OUT_FOLDER KNOWN_FAULTS [TOOLS]
 #
 # The walk fails on a finding that known_faults.txt does not list, and on a listed line that no
 # longer occurs (remove it: the list only shrinks). Screenshots and the full report stay in
 # OUT_FOLDER (report.md, findings.md).
 set -u
-program="$1" inspector="$2" out="$3" known="$4"
+program="$1" inspector="$2" out="$3" known="$4" tools="${5:-}"
 
 rm -rf "$out"
 mkdir -p "$out/home/data"
@@ -17,6 +17,11 @@ month_day="$(date +%m%d)"
 year="$(date +%Y)"
 if [ "$month_day" -ge 0321 ]; then year=$((year - 621)); else year=$((year - 622)); fi
 printf '%s\n%s\n%s\n' "$out/home/data" "$year" "30" > "$out/home/SERVER.txt"
+# The base-data workbook the walk loads with the program's tool after the first run.
+base_data=""
+if [ -n "$tools" ] && python3 "$(dirname "$0")/make_base_data.py" "$out/base_data.xlsx" "مدير"; then
+  base_data="$out/base_data.xlsx"
+fi
 
 # The login refuses a short-date format without "/": the bare C locale writes "17 Dec 2026".
 time_locale="${LC_TIME:-}"
@@ -34,7 +39,7 @@ started=$(date +%s)
 # machine do not race for the same one.
 timeout 1800 xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1600x1000x24 -nolisten tcp" \
   env -u LC_ALL ${time_locale:+LC_TIME="$time_locale"} QT_QPA_PLATFORM=xcb ZAVLIN_HOME="$out/home" \
-  ZAVLIN_WALK_OUT="$out" WALK_INSPECTOR="$inspector" \
+  ZAVLIN_WALK_OUT="$out" WALK_INSPECTOR="$inspector" WALK_TOOLS="$tools" WALK_BASE_DATA="$base_data" \
   sh -c 'LD_PRELOAD="$WALK_INSPECTOR" "$0"; echo $? > "$ZAVLIN_WALK_OUT/exit-code"' "$program" \
   >"$out/program.log" 2>&1
 runner_rc=$?

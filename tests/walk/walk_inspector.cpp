@@ -34,6 +34,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -354,6 +356,7 @@ private:
     task set_zoom(int zoom);
     task walk_launcher(QWidget* launcher, QString name);
     task first_run();
+    void load_base_data();
 
     QString out_;
     QPointer<QMainWindow> main_;
@@ -484,6 +487,10 @@ task walker::first_run() {
     WALK_AWAIT(answer_messages(QStringLiteral("carbar"), true));
     WALK_AWAIT(close_screen(users, users, QStringLiteral("carbar")));
 
+    // The base data that the neighbouring programs keep (cash boxes, accounts, automation users,
+    // letter subjects), loaded into the new company with the program's tool, as the README says.
+    load_base_data();
+
     // The login again, now with the new user's password and company (unless the first run
     // logged the new user in itself).
     WALK_AWAIT(until([lp] { return find_message() || !lp || !lp->isVisible() || visible_modal() == lp; }, open_ms));
@@ -499,6 +506,28 @@ task walker::first_run() {
         fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the new user cannot log in"));
         throw std::runtime_error("login refused");
     }
+}
+
+// Runs `zavlin-tools load-base-data` (WALK_TOOLS) on the walk's workbook (WALK_BASE_DATA) for the
+// program folder; a refusal or failure is a finding of the tool.
+void walker::load_base_data() {
+    const QString tool = qEnvironmentVariable("WALK_TOOLS");
+    const QString book = qEnvironmentVariable("WALK_BASE_DATA");
+    if (tool.isEmpty() || book.isEmpty()) return;
+    QProcess run;
+    // The tool runs on its own: without the inspector preloaded into it and without a walk.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LD_PRELOAD"));
+    env.remove(QStringLiteral("ZAVLIN_WALK_OUT"));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(tool, {QStringLiteral("--home"), qEnvironmentVariable("ZAVLIN_HOME"), QStringLiteral("load-base-data"), book});
+    const bool ended = run.waitForFinished(120000);
+    const QString said = QString::fromUtf8(run.readAll()).trimmed();
+    screen_record& r = record(QStringLiteral("zavlin-tools"), QStringLiteral("load-base-data"));
+    r.notes << said;
+    if (!ended || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        fault(QStringLiteral("zavlin-tools"), QStringLiteral("load-base-data"), said.isEmpty() ? run.errorString() : said);
 }
 
 task walker::visit(QWidget* frame, QWidget* content, QString name, QString via, QRect area) {
