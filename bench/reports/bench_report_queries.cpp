@@ -1,0 +1,276 @@
+// Every report's query over one year of trade, as its screen runs it over the whole year with no
+// other filter: 100,000 final invoices of 5 lines (500,000 lines) over 10,000 items in 50 groups
+// and 10,000 persons, each invoice with its accounting-final warehouse issue, and 30,000 cash and
+// cheque receipts settling three invoices in ten. One figure per query, `<query>_ms`, the best
+// of two runs with the totals the screen computes. SQLite, and PostgreSQL where the test cluster
+// runs (figures prefixed "pg_"). Goal: every figure <= 500 ms.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "accounting/buyer_statement_query.h"
+#include "accounting/receivables_query.h"
+#include "accounting/unsettled_query.h"
+#include "bench_support.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "reports/analysis_query.h"
+#include "reports/best_sellers_query.h"
+#include "reports/cardex_query.h"
+#include "reports/comparison_query.h"
+#include "reports/doc_summary_query.h"
+#include "reports/person_report_query.h"
+#include "reports/place_report_query.h"
+#include "reports/profit_query.h"
+#include "reports/ras_factor_query.h"
+#include "reports/sale_book_query.h"
+#include "reports/turnover_query.h"
+#include "schema/schema_sequence.h"
+#include "trade_data.h"
+
+namespace {
+
+const int invoice_count = bench::size(100000, 300);
+constexpr int lines_per_invoice = 5;
+constexpr int groups = 50;
+const QString year_from = QStringLiteral("1403/01/01");
+const QString year_to = QStringLiteral("1403/12/29");
+
+// The year's trade: invoices, their issues, the items' groups and the receipts.
+bench::trade_catalogue fill(db::connection& c) {
+    bench::trade_options o;
+    o.opening_quantity = 0;
+    const bench::trade_catalogue cat = bench::fill_trade_data(c, o);
+    std::vector<bench::trade_invoice> invoices;
+    invoices.reserve(size_t(invoice_count));
+    for (int i = 0; i < invoice_count; ++i)
+        invoices.push_back(bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count)));
+    bench::insert_invoices(c, cat, invoices);
+    const auto& d = c.sql();
+    const QString date = d.quote(QStringLiteral("date"));
+    db::transaction tr(c);
+    for (size_t i = 0; i < cat.items.size(); ++i)
+        c.exec(QStringLiteral("UPDATE stock_part SET band = ? WHERE number = ? AND company = ?"),
+               {QStringLiteral("گروه %1").arg(int(i % groups) + 1), cat.items[i].number, cat.company});
+    c.exec(QStringLiteral("UPDATE sale_book SET sanad_stock = serial, sum_amount_f = sum_amount - sum_takhfif "
+                          "WHERE company = ? AND no_sanad = 1"),
+           {cat.company});
+    // Each invoice's issue: the same serial, kind 2, its lines at four fifths of the sale.
+    c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
+                          "SELECT serial, 2, %1, 1, 1, 0, CAST(sum_amount * 4 / 5 AS BIGINT), company FROM sale_book "
+                          "WHERE company = ? AND no_sanad = 1")
+               .arg(date),
+           {cat.company});
+    c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, o_amount, company) "
+                          "SELECT serial, 2, radif, part, amount * 4 / 5, company FROM sale_book_radif "
+                          "WHERE company = ? AND no_sanad = 1"),
+           {cat.company});
+    // Each invoice's value-added tax as an applied addition.
+    c.exec(QStringLiteral("INSERT INTO sale_sanad_add_menus (company, factor, serial, no_sanad, amount) "
+                          "SELECT company, serial, ?, 1, (sum_amount - sum_takhfif) * ? / 100 FROM sale_book "
+                          "WHERE company = ? AND no_sanad = 1"),
+           {cat.vat_serial, cat.vat_percent, cat.company});
+    // Three invoices in ten are settled in part by a cash receipt or a cashed cheque of their own.
+    const QString fin = d.quote(QStringLiteral("final")), no = d.quote(QStringLiteral("no"));
+    c.exec(
+        QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, %3, person, money_res, check_hasab, "
+                       "situation, %2, batel, %1) SELECT company, serial, CASE WHEN serial % 2 = 0 THEN 1 ELSE 3 END, "
+                       "CASE WHEN serial % 2 = 0 THEN ? ELSE ? END, person, CAST(sum_amount_f / 2 AS bigint), "
+                       "CASE WHEN serial % 2 = 0 THEN '' ELSE factor END, CASE WHEN serial % 2 = 0 THEN 0 ELSE 3 END, "
+                       "'1', 0, %1 FROM sale_book WHERE company = ? AND no_sanad = 1 AND serial % 10 < 3")
+            .arg(date, fin, no),
+        {QStringLiteral("نقد"), QStringLiteral("چک"), cat.company});
+    c.exec(QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, number_check, zavlin, amount) "
+                          "SELECT company, serial, no_sanad, check_hasab, CAST(serial AS varchar(20)), money_res "
+                          "FROM nagad_sanad WHERE company = ?"),
+           {cat.company});
+    tr.commit();
+    c.exec(QStringLiteral("ANALYZE"));
+    return cat;
+}
+
+// The report queries: a name and the read, which answers its row count.
+std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection& c,
+                                                                  const bench::trade_catalogue& cat) {
+    const int company = cat.company;
+    const QString part = cat.items[cat.items.size() / 2].number;
+    // The buyer of the first invoice, whose statement and unsettled invoices are listed.
+    const QString buyer =
+        c.scalar(QStringLiteral("SELECT person FROM sale_book WHERE company = ? AND no_sanad = 1 AND serial = 1"),
+                 {company})
+            .toString()
+            .trimmed();
+    std::vector<std::pair<const char*, std::function<int()>>> q;
+    q.emplace_back("sale_book", [&c, company] {
+        reports::sale_book_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::run_sale_book(c, company, f).lines.record_count();
+    });
+    q.emplace_back("summary", [&c, company] {
+        reports::summary_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::run_sale_summary(c, company, f).rows.record_count();
+    });
+    q.emplace_back("cardex_items", [&c, company] {
+        reports::cardex_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::cardex_items(c, company, f).record_count();
+    });
+    q.emplace_back("cardex", [&c, company, part] {
+        reports::cardex_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::cardex_movements(c, company, f, part).lines.record_count();
+    });
+    for (const auto& [name, key] :
+         {std::pair{"turnover_part", reports::turn_key::part}, std::pair{"turnover_band", reports::turn_key::band},
+          std::pair{"turnover_person", reports::turn_key::person},
+          std::pair{"turnover_stock", reports::turn_key::stock}})
+        q.emplace_back(name, [&c, company, key = key] {
+            reports::turn_filters f;
+            f.date_from = year_from;
+            f.date_to = year_to;
+            return reports::run_turnover(c, company, f, key).rows.record_count();
+        });
+    q.emplace_back("monthly_items",
+                   [&c, company] { return reports::scale_month_by_item(c, company, {}).record_count(); });
+    q.emplace_back("monthly_centres", [&c, company] {
+        return reports::scale_month_rows(c, company, {}, reports::month_key::center).record_count();
+    });
+    q.emplace_back("monthly_buyers", [&c, company] {
+        return reports::scale_month_rows(c, company, {}, reports::month_key::person).record_count();
+    });
+    for (const auto& [name, key] : {std::pair{"profit_items", reports::profit_key::part},
+                                    std::pair{"profit_invoices", reports::profit_key::factor},
+                                    std::pair{"profit_buyers", reports::profit_key::person}})
+        q.emplace_back(name, [&c, company, key = key] {
+            reports::profit_filters f;
+            f.date_from = year_from;
+            f.date_to = year_to;
+            return reports::run_profit(c, company, f, key).rows.record_count();
+        });
+    q.emplace_back("profit_months", [&c, company] { return reports::run_profit_months(c, company).record_count(); });
+    q.emplace_back("best_items",
+                   [&c, company] { return reports::best_parts(c, company, year_from, year_to, 20).record_count(); });
+    q.emplace_back("best_buyers",
+                   [&c, company] { return reports::best_persons(c, company, year_from, year_to, 20).record_count(); });
+    q.emplace_back("vat", [&c, company] {
+        reports::frame_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::run_sale_vat(c, company, f).invoices.record_count();
+    });
+    q.emplace_back("discounts", [&c, company] {
+        reports::frame_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::run_sale_discounts(c, company, f).invoices.record_count();
+    });
+    q.emplace_back("centre_lines", [&c, company] {
+        reports::place_filters f;
+        f.from = year_from;
+        f.to = year_to;
+        return reports::place_list(c, company, reports::line_key::center, f, false).record_count();
+    });
+    q.emplace_back("buyer_documents", [&c, company] {
+        reports::person_detail_filters f;
+        f.from = year_from;
+        f.to = year_to;
+        return reports::person_detail_persons(c, company, f).record_count();
+    });
+    q.emplace_back("buyer_analysis", [&c, company] {
+        reports::person_analysis_filters f;
+        f.from = year_from;
+        f.to = year_to;
+        return reports::person_analysis_persons(c, company, f).record_count();
+    });
+    q.emplace_back("buyer_items", [&c, company] {
+        reports::person_item_filters f;
+        f.from = year_from;
+        f.to = year_to;
+        return reports::person_item_items(c, company, f).record_count();
+    });
+    q.emplace_back("due_dates", [&c, company] {
+        reports::ras_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::run_ras_factor(c, company, f, 1403).rows.record_count();
+    });
+    q.emplace_back("debtors", [&c, company] {
+        accounting::debtors_filter f;
+        f.date = year_to;
+        return accounting::debtors_list(c, company, f).record_count();
+    });
+    q.emplace_back("unsettled", [&c, company, buyer] {
+        accounting::unsettled_filter u;
+        u.date = year_to;
+        u.person = buyer;
+        return accounting::invoice_balances(c, company, u).record_count();
+    });
+    q.emplace_back("statement", [&c, company, buyer] {
+        accounting::statement_options so;
+        so.person = buyer;
+        so.date = year_to;
+        return accounting::buyer_statement(c, company, so).record_count();
+    });
+    return q;
+}
+
+// Prints each query's best of two runs; answers the slowest.
+double run(db::backend kind, const QString& folder, const std::string& prefix) {
+    const db::connection_params p = bench::fresh_database(kind, folder);
+    double slowest = 0;
+    {
+        auto conn = db::connection::open(p);
+        db::connection& c = *conn;
+        c.set_timeout(0);  // writing a year of trade takes longer than a command's usual limit
+        schema::run_sequence(c, schema::caller::rebuild);
+        QElapsedTimer t;
+        t.start();
+        const bench::trade_catalogue cat = fill(c);
+        bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
+        c.set_timeout(30);
+        for (const auto& [name, read] : queries(c, cat)) {
+            double best = 1e18;
+            int rows = 0;
+            for (int i = 0; i < 2; ++i) {
+                QElapsedTimer one;
+                one.start();
+                rows = read();
+                best = std::min(best, one.nsecsElapsed() / 1e6);
+            }
+            std::printf("%s%s_rows: %d\n", prefix.c_str(), name, rows);
+            bench::print(prefix + name + "_ms", best, "ms", bench::at_most(500));
+            slowest = std::max(slowest, best);
+        }
+    }
+    bench::drop_database(p);
+    return slowest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    try {
+        if (bench::postgres_available())
+            bench::print("pg_slowest_ms", run(db::backend::postgres, dir.path(), "pg_"), "ms", bench::at_most(500));
+        bench::print("slowest_ms", run(db::backend::sqlite, dir.path(), ""), "ms", bench::at_most(500));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_report_queries: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
