@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
@@ -346,7 +347,10 @@ QString scale_month_screen::chart_workbook() {
                           : kind_ == scale_month_kind::center    ? u"مقايسه فروش ماهيانه مراكز"_s
                           : person                                ? u"مقايسه فروش ماهيانه اشخاص"_s
                                                                   : u"مقايسه فروش ماهيانه"_s;
-    const QString path = QDir::temp().filePath(objectName() + u"_chart.xlsx"_s);
+    // One file per running program: two programs on one machine never write or remove each
+    // other's workbook.
+    const QString path =
+        QDir::temp().filePath(objectName() + u"_chart_%1.xlsx"_s.arg(QCoreApplication::applicationPid()));
     QString error;
     if (!write_month_chart(path, title, name, amounts, &error)) {
         active_prompts().message(this, u"مشكلي وجود دارد  "_s);
