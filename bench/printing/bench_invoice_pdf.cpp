@@ -77,48 +77,47 @@ struct figures {
 
 using writer = std::function<bool(const report::report_document&, const QString&)>;
 
-// Every invoice into one file.
-figures one_file(const std::vector<report::report_document>& invoices, const writer& write, const QString& path) {
-    report::report_document all = invoices.front();
-    all.pages.clear();
-    for (const auto& d : invoices) all.pages.insert(all.pages.end(), d.pages.begin(), d.pages.end());
-    figures f;
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer t;
-        t.start();
-        if (!write(all, path)) throw std::runtime_error("PDF not written");
-        best = std::min(best, t.nsecsElapsed() / 1e9);
-    }
-    f.pages_per_s = double(all.pages.size()) / best;
-    f.invoices_per_s = double(invoices.size()) / best;
-    f.bytes_per_page = double(QFile(path).size()) / double(all.pages.size());
-    return f;
+// One writing of the invoices: every invoice into one file, or each into a file of its own.
+struct pass {
+    double seconds = 0;
+    qint64 bytes = 0, pages = 0;
+};
+
+pass one_file(const report::report_document& all, const writer& write, const QString& path) {
+    QElapsedTimer t;
+    t.start();
+    if (!write(all, path)) throw std::runtime_error("PDF not written");
+    return {t.nsecsElapsed() / 1e9, QFile(path).size(), qint64(all.pages.size())};
 }
 
-// Each invoice into a file of its own.
-figures separate_files(const std::vector<report::report_document>& invoices, const writer& write,
-                       const QString& folder) {
-    figures f;
-    double best = 1e9;
-    qint64 bytes = 0, pages = 0;
-    for (int round = 0; round < 3; ++round) {
-        bytes = pages = 0;
-        QElapsedTimer t;
-        t.start();
-        for (size_t i = 0; i < invoices.size(); ++i) {
-            const QString path = folder + QStringLiteral("/invoice%1.pdf").arg(i);
-            if (!write(invoices[i], path)) throw std::runtime_error("PDF not written");
-            pages += qint64(invoices[i].pages.size());
-        }
-        best = std::min(best, t.nsecsElapsed() / 1e9);
-        for (size_t i = 0; i < invoices.size(); ++i)
-            bytes += QFile(folder + QStringLiteral("/invoice%1.pdf").arg(i)).size();
+pass separate_files(const std::vector<report::report_document>& invoices, const writer& write, const QString& folder) {
+    pass p;
+    QElapsedTimer t;
+    t.start();
+    for (size_t i = 0; i < invoices.size(); ++i) {
+        if (!write(invoices[i], folder + QStringLiteral("/invoice%1.pdf").arg(i)))
+            throw std::runtime_error("PDF not written");
+        p.pages += qint64(invoices[i].pages.size());
     }
-    f.pages_per_s = double(pages) / best;
-    f.invoices_per_s = double(invoices.size()) / best;
-    f.bytes_per_page = double(bytes) / double(pages);
-    return f;
+    p.seconds = t.nsecsElapsed() / 1e9;
+    for (size_t i = 0; i < invoices.size(); ++i)
+        p.bytes += QFile(folder + QStringLiteral("/invoice%1.pdf").arg(i)).size();
+    return p;
+}
+
+// The two writers take turns, round by round, so that a change in the machine's load meets both
+// alike; each keeps its best round.
+std::pair<figures, figures> compare(const std::function<pass(const writer&)>& run, qsizetype invoices) {
+    pass best[2];
+    for (int round = 0; round < 5; ++round)
+        for (int w = 0; w < 2; ++w) {
+            const pass p = run(w == 0 ? writer(our_pdf) : writer(their_pdf));
+            if (round == 0 || p.seconds < best[w].seconds) best[w] = p;
+        }
+    auto to_figures = [&](const pass& p) {
+        return figures{double(p.pages) / p.seconds, double(invoices) / p.seconds, double(p.bytes) / double(p.pages)};
+    };
+    return {to_figures(best[0]), to_figures(best[1])};
 }
 
 // The writer's figures with the toolkit's as their goals: at least as fast, no larger.
@@ -166,10 +165,13 @@ int main(int argc, char** argv) {
         // A tenth of the invoices as separate files, as a clerk sends them one by one.
         const std::vector<report::report_document> some(invoices.begin(),
                                                         invoices.begin() + std::max<qsizetype>(1, invoice_count / 10));
-        const figures ours_one = one_file(invoices, our_pdf, one);
-        const figures theirs_one = one_file(invoices, their_pdf, one);
-        const figures ours_each = separate_files(some, our_pdf, folder);
-        const figures theirs_each = separate_files(some, their_pdf, folder);
+        report::report_document all = invoices.front();
+        all.pages.clear();
+        for (const auto& d : invoices) all.pages.insert(all.pages.end(), d.pages.begin(), d.pages.end());
+        const auto [ours_one, theirs_one] =
+            compare([&](const writer& w) { return one_file(all, w, one); }, qsizetype(invoices.size()));
+        const auto [ours_each, theirs_each] =
+            compare([&](const writer& w) { return separate_files(some, w, folder); }, qsizetype(some.size()));
         print("one_file", ours_one, &theirs_one);
         print("toolkit_one_file", theirs_one);
         print("separate_files", ours_each, &theirs_each);

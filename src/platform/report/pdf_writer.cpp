@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,20 @@ struct pdf_writer::impl {
     int pages = 0;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
+    // Drawing waits in batches, all in black so that their order among themselves does not show:
+    // the lines of one pen (cairo's current path) and the glyphs of one font. A picture, a clipped
+    // text and the page's end send them out.
+    struct pen {
+        double width = 0;
+        cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
+        cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
+        bool operator==(const pen&) const = default;
+    };
+    std::optional<pen> stroking;
+    cairo_scaled_font_t* text_font = nullptr;
+    std::vector<cairo_glyph_t> text_glyphs;
+    std::string text_utf8;
+    std::vector<cairo_text_cluster_t> text_clusters;
     // Pictures by their image's key, embedded once however many pages show them.
     QHash<qint64, cairo_surface_t*> pictures;
     std::vector<QImage> kept;  // the pixels the picture surfaces point into
@@ -382,12 +397,44 @@ struct pdf_writer::impl {
         return s;
     }
 
+    void flush_text() {
+        if (text_font && !text_glyphs.empty()) {
+            cairo_set_scaled_font(cr, text_font);
+            cairo_show_text_glyphs(cr, text_utf8.data(), int(text_utf8.size()), text_glyphs.data(),
+                                   int(text_glyphs.size()), text_clusters.data(), int(text_clusters.size()),
+                                   cairo_text_cluster_flags_t(0));
+        }
+        text_font = nullptr;
+        text_glyphs.clear();
+        text_utf8.clear();
+        text_clusters.clear();
+    }
+
+    void flush_strokes() {
+        if (stroking) cairo_stroke(cr);
+        stroking.reset();
+    }
+
+    void flush() {
+        flush_strokes();
+        flush_text();
+    }
+
+    // Starts or goes on with the outlines of pen `p`: the path that follows is stroked with it.
+    void stroke_with(const pen& p) {
+        if (stroking == p) return;
+        flush_strokes();
+        cairo_set_line_width(cr, p.width);
+        cairo_set_line_cap(cr, p.cap);
+        cairo_set_line_join(cr, p.join);
+        stroking = p;
+    }
+
     void draw_text(const page_item& it) {
         text_shaper& ts = shaper();
         QMutexLocker g(&ts.lock);
         const item_layout& l = ts.layout(it);
         const QPointF at = it.box.topLeft();
-        std::vector<cairo_glyph_t> glyphs;
         for (const text_run& run : l.runs) {
             if (run.text.isEmpty()) continue;
             const shaped_run& s = ts.shape(it, run);
@@ -397,6 +444,7 @@ struct pdf_writer::impl {
             const QPointF origin = run.origin + at;
             const bool clipped = !run.clip.isEmpty();
             if (clipped) {
+                flush();
                 cairo_save(cr);
                 const QRectF c = run.clip.translated(at);
                 cairo_rectangle(cr, c.x(), c.y(), c.width(), c.height());
@@ -404,23 +452,23 @@ struct pdf_writer::impl {
             }
             for (const glyph_segment& seg : s.segments) {
                 if (seg.clusters.empty()) continue;
-                glyphs = seg.glyphs;
-                for (cairo_glyph_t& gl : glyphs) {
+                if (seg.font != text_font) {
+                    flush_text();
+                    text_font = seg.font;
+                }
+                for (cairo_glyph_t gl : seg.glyphs) {
                     gl.x = origin.x() + gl.x * stretch;
                     gl.y = origin.y() + gl.y;
+                    text_glyphs.push_back(gl);
                 }
-                cairo_set_scaled_font(cr, seg.font);
-                cairo_show_text_glyphs(cr, seg.utf8.data(), int(seg.utf8.size()), glyphs.data(), int(glyphs.size()),
-                                       seg.clusters.data(), int(seg.clusters.size()), cairo_text_cluster_flags_t(0));
+                text_utf8 += seg.utf8;
+                text_clusters.insert(text_clusters.end(), seg.clusters.begin(), seg.clusters.end());
             }
-            if (clipped) cairo_restore(cr);
+            if (clipped) {
+                flush_text();
+                cairo_restore(cr);
+            }
         }
-    }
-
-    void stroke_style(double width, cairo_line_cap_t cap, cairo_line_join_t join) {
-        cairo_set_line_width(cr, width);
-        cairo_set_line_cap(cr, cap);
-        cairo_set_line_join(cr, join);
     }
 
     void draw(const page_item& it) {
@@ -430,23 +478,27 @@ struct pdf_writer::impl {
                 if (!it.text.isEmpty()) draw_text(it);
                 break;
             case item_kind::rectangle:
+                // A rectangle on its own goes out as the short "re" of PDF; several in one path
+                // would each be spelt out corner by corner.
                 if (it.fill) {
+                    flush_strokes();
                     cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
                     cairo_fill(cr);
                 } else if (it.line_width > 0) {
-                    stroke_style(std::max(1.0, it.line_width), CAIRO_LINE_CAP_BUTT, CAIRO_LINE_JOIN_MITER);
+                    flush_strokes();
+                    stroke_with({std::max(1.0, it.line_width), CAIRO_LINE_CAP_BUTT, CAIRO_LINE_JOIN_MITER});
                     cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
-                    cairo_stroke(cr);
+                    flush_strokes();
                 }
                 break;
             case item_kind::line:
-                stroke_style(std::max(1.0, it.line_width), CAIRO_LINE_CAP_BUTT, CAIRO_LINE_JOIN_MITER);
+                stroke_with({std::max(1.0, it.line_width), CAIRO_LINE_CAP_BUTT, CAIRO_LINE_JOIN_MITER});
                 cairo_move_to(cr, b.left(), b.top());
                 cairo_line_to(cr, b.right(), b.bottom());
-                cairo_stroke(cr);
                 break;
             case item_kind::picture: {
                 if (it.picture.isNull() || b.width() <= 0 || b.height() <= 0) break;
+                flush();
                 cairo_surface_t* s = picture_surface(it.picture);
                 cairo_save(cr);
                 cairo_translate(cr, b.x(), b.y());
@@ -461,21 +513,20 @@ struct pdf_writer::impl {
             case item_kind::check_box: {
                 // The painter's pen: square caps and bevelled joins.
                 const QRectF sq = check_box_square(it);
-                stroke_style(15, CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_JOIN_BEVEL);
+                stroke_with({15, CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_JOIN_BEVEL});
                 cairo_rectangle(cr, sq.x(), sq.y(), sq.width(), sq.height());
-                cairo_stroke(cr);
                 if (it.checked) {
                     const auto tick = check_mark(sq);
-                    cairo_set_line_width(cr, sq.width() / 8);
+                    stroke_with({sq.width() / 8, CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_JOIN_BEVEL});
                     cairo_move_to(cr, tick[0].x(), tick[0].y());
                     cairo_line_to(cr, tick[1].x(), tick[1].y());
                     cairo_line_to(cr, tick[2].x(), tick[2].y());
-                    cairo_stroke(cr);
                 }
                 if (!it.text.isEmpty()) draw_text(it);
                 break;
             }
             case item_kind::barcode:
+                flush_strokes();
                 for (const QRectF& bar : it.bars) cairo_rectangle(cr, bar.x(), bar.y(), bar.width(), bar.height());
                 cairo_fill(cr);
                 break;
@@ -491,6 +542,7 @@ void pdf_writer::add_page(const report_page& page) {
     if (!d_->surface) {
         d_->start(page.size);
     } else {
+        d_->flush();
         cairo_show_page(d_->cr);
         cairo_pdf_surface_set_size(d_->surface, page.size.width() / twips_per_point,
                                    page.size.height() / twips_per_point);
@@ -501,6 +553,7 @@ void pdf_writer::add_page(const report_page& page) {
 
 bool pdf_writer::finish() {
     if (!d_->surface) return false;
+    d_->flush();
     cairo_show_page(d_->cr);
     cairo_destroy(d_->cr);
     d_->cr = nullptr;
