@@ -354,6 +354,7 @@ struct pdf_writer::impl {
     }
 
     ~impl() {
+        if (text_font) cairo_scaled_font_destroy(text_font);
         if (cr) cairo_destroy(cr);
         if (surface) {
             cairo_surface_finish(surface);
@@ -404,6 +405,7 @@ struct pdf_writer::impl {
                                    int(text_glyphs.size()), text_clusters.data(), int(text_clusters.size()),
                                    cairo_text_cluster_flags_t(0));
         }
+        if (text_font) cairo_scaled_font_destroy(text_font);
         text_font = nullptr;
         text_glyphs.clear();
         text_utf8.clear();
@@ -454,7 +456,8 @@ struct pdf_writer::impl {
                 if (seg.clusters.empty()) continue;
                 if (seg.font != text_font) {
                     flush_text();
-                    text_font = seg.font;
+                    // Held by the batch: the shapes may be dropped before it goes out.
+                    text_font = cairo_scaled_font_reference(seg.font);
                 }
                 for (cairo_glyph_t gl : seg.glyphs) {
                     gl.x = origin.x() + gl.x * stretch;
