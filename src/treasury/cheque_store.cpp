@@ -370,13 +370,30 @@ void cheque_store::write_rows(const cheque_document& doc, qint64 serial, qint64 
                                .arg(n(row_columns), QStringList(52, QStringLiteral("?")).join(QLatin1Char(',')));
     const bool receipt = doc.kind == cheque_receipt_kind;
     int radif = 0;
-    for (const cheque_row& row : doc.cheques) {
+    for (cheque_row row : doc.cheques) {
         if (row.check_hasab.trimmed().isEmpty()) continue;
         const bool endorsed = receipt && (row.situation == 7 || row.situation == 8);
-        const bool collected = receipt ? row.situation == 3 : row.situation == 3;
+        const bool collected = row.situation == 3;
         QString vosol_date = empty_date;
         if (receipt && collected) vosol_date = row.situation_date;
-        if (!receipt && (row.situation == 3 || row.situation == 4)) vosol_date = trimmed_or_empty_date(row.vosol_date);
+        if (!receipt) {
+            // An issued cheque carries the date, statement and voucher of its collection or return
+            // only while it is marked so.
+            if (row.situation == 3 || row.situation == 4) {
+                vosol_date = trimmed_or_empty_date(row.vosol_date);
+            } else {
+                row.situation = 0;
+                row.sorat_bank.clear();
+                row.vosol_hasab = 0;
+            }
+            // The drawee bank, branch and account number are those of the drawing account.
+            const db::row_set a = c.query(
+                n("SELECT bank, shoab, num_hasab FROM nagad_bank WHERE company = ? AND serial = ?"),
+                {ctx_.company, row.bank});
+            row.bank_hasab = a.empty() ? QString() : a.value_at(0, 0).toString();
+            row.shoab_hasab = a.empty() ? QString() : a.value_at(0, 1).toString();
+            row.number_hasab = a.empty() ? QString() : a.value_at(0, 2).toString();
+        }
         write(c, insert,
               {serial,
                doc.date,
@@ -390,7 +407,7 @@ void cheque_store::write_rows(const cheque_document& doc, qint64 serial, qint64 
                receipt ? 0 : row.amount.rials(),
                doc.no_dollar.trimmed(),
                row.bank,
-               receipt ? row.attach.trimmed() : row.attach.trimmed(),
+               row.attach.trimmed(),
                doc.center.trimmed(),
                doc.projeh.trimmed(),
                doc.gharar.trimmed(),
@@ -476,6 +493,7 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
 
     db::transaction t(c);
     qint64 serial = 0, barg = 0;
+    bool stored_final = false;
     if (is_new) {
         check_scope(doc, 0);
         serial = documents::next_document_serial(c, kind, ctx_.company);
@@ -497,9 +515,13 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
         if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others);
         check_scope(doc, loaded.serial);
         serial = loaded.serial;
-        barg = c.scalar(n("SELECT MAX(barg) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"),
-                        {ctx_.company, doc.kind, serial})
-                   .toLongLong();
+        const db::row_set stored =
+            c.query(c.sql().limit(n("SELECT MAX(barg), MAX(\"final\") FROM nagad_sanad WHERE company = ? AND "
+                                    "no_sanad = ? AND serial = ?"),
+                                  1),
+                    {ctx_.company, doc.kind, serial});
+        barg = stored.empty() ? 0 : stored.value_at(0, 0).toLongLong();
+        stored_final = !stored.empty() && stored.value_at(0, 1).toString().trimmed() == QLatin1String("1");
     }
     if (s.date_order) check_date_order(doc, serial, is_new);
 
@@ -549,8 +571,10 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     }
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
     documents::log_document_action(c, kind, who, serial, is_new ? documents::amal::insert : documents::amal::store);
-    documents::write_document_audit(c, kind, who, is_new ? documents::amal::insert : documents::amal::update,
-                                    document_words(doc.kind, serial));
+    const QString word = is_new ? documents::amal::insert
+                                : (options.may_change_final && stored_final ? n("بروزآوري قطعي")
+                                                                            : documents::amal::update);
+    documents::write_document_audit(c, kind, who, word, document_words(doc.kind, serial));
     out.serial = serial;
     out.barg = barg;
     out.identity = documents::read_document_identity(c, kind, ctx_.company, serial);

@@ -280,6 +280,61 @@ TEST_P(cheque_store_test, a_payment_takes_its_leaf_number_from_its_account_and_m
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_situation")), 0);  // issued cheques keep no history
 }
 
+// An issued cheque is drawn on the company's account: the drawee bank, branch and account number
+// come from that account, whatever the screen sent. Its collection or return carries a date,
+// statement and voucher only while it is marked; a save that clears the mark clears them too.
+TEST_P(cheque_store_test, an_issued_cheque_takes_its_drawee_from_its_account_and_drops_cleared_marks) {
+    cheque_document d = treasury_test::sample_payment(1);
+    d.cheques[0].bank_hasab = QStringLiteral("سپه");
+    d.cheques[0].situation = 3;
+    d.cheques[0].vosol_date = QStringLiteral("1403/07/02");
+    d.cheques[0].sorat_bank = QStringLiteral("77");
+    d.cheques[0].vosol_hasab = 12;
+    const save_outcome first = store().save(d);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"),
+                    QStringLiteral("no_sanad = 4 AND bank_hasab = ? AND shoab_hasab = ? AND number_hasab = ? AND "
+                                   "situation = 3 AND vosol = 1 AND sorat_bank = '77' AND vosol_hasab = 12"),
+                    {QStringLiteral("ملي"), QStringLiteral("بازار"), QStringLiteral("200")}),
+              1);
+    d.cheques[0].situation = 0;  // neither collected nor returned any more
+    store().save(d, first.identity);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"),
+                    QStringLiteral("no_sanad = 4 AND situation = 0 AND vosol = 0 AND sorat_bank = '' AND "
+                                   "vosol_hasab = 0 AND vosol_date = ? AND shoab_hasab = ?"),
+                    {QStringLiteral("    /  /  "), QStringLiteral("بازار")}),
+              1);
+}
+
+// The usage log names the save of a final document by a user who may change final documents.
+TEST_P(cheque_store_test, the_usage_log_names_the_update_of_a_final_document) {
+    struct case_ {
+        bool final_stored;
+        bool may_change_final;
+        const char* word;
+    } const cases[] = {{true, true, "بروزآوري قطعي"}, {false, true, "بروزآوري"}, {false, false, "بروزآوري"}};
+    qint64 seed = 0;
+    for (const case_& k : cases) {
+        cheque_document d = treasury_test::sample_payment(int(++seed));
+        const save_outcome first = store().save(d);
+        documents::document_identity loaded = first.identity;
+        if (k.final_stored) {
+            conn().exec(QStringLiteral("UPDATE nagad_sanad SET \"final\" = '1' WHERE no_sanad = 4 AND serial = ?"),
+                        {first.serial});
+            loaded = documents::read_document_identity(conn(), cheque_document_kind(cheque_payment_kind), 1,
+                                                       first.serial);
+            d.final = 1;
+        }
+        conn().exec(QStringLiteral("DELETE FROM nagad_carbar_control"));
+        cheque_save_options o;
+        o.may_change_final = k.may_change_final;
+        store().save(d, loaded, o);
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("amal = ?"),
+                        {QString::fromUtf8(k.word)}),
+                  1)
+            << k.word << " " << k.final_stored;
+    }
+}
+
 TEST_P(cheque_store_test, a_delete_renumbers_later_documents_their_history_and_leaf_numbers) {
     for (int seed = 1; seed <= 3; ++seed) save(treasury_test::sample_receipt(seed));
     save(treasury_test::sample_payment(1));
