@@ -1,5 +1,5 @@
 // Writing printed sales invoices as PDF: 1,000 invoices of 10 lines on the official form 25
-// (rendered once, through the whole print: look-ups, set-up, fill procedure, pages), then
+// (rendered beforehand, through the whole print: look-ups, set-up, fill procedure, pages), then
 // written by the PDF writer as one file of every invoice, and as one file per invoice; beside
 // them the same pages through the toolkit's PDF writer (QPdfWriter with the preview's painter),
 // which the program used before. Prints pages per second, invoices per second and bytes per page
@@ -105,13 +105,16 @@ pass separate_files(const std::vector<report::report_document>& invoices, const 
     return p;
 }
 
+constexpr int rounds = 3;
+
 // The two writers take turns, round by round, so that a change in the machine's load meets both
-// alike; each keeps its best round.
-std::pair<figures, figures> compare(const std::function<pass(const writer&)>& run, qsizetype invoices) {
+// alike; each keeps its best round. Every round prints invoices of its own, so that what the
+// writer keeps of the texts it has already set helps only as much as it does in a day's work.
+std::pair<figures, figures> compare(const std::function<pass(const writer&, int round)>& run, qsizetype invoices) {
     pass best[2];
-    for (int round = 0; round < 5; ++round)
+    for (int round = 0; round < rounds; ++round)
         for (int w = 0; w < 2; ++w) {
-            const pass p = run(w == 0 ? writer(our_pdf) : writer(their_pdf));
+            const pass p = run(w == 0 ? writer(our_pdf) : writer(their_pdf), round);
             if (round == 0 || p.seconds < best[w].seconds) best[w] = p;
         }
     auto to_figures = [&](const pass& p) {
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     try {
-        std::vector<report::report_document> invoices;
+        std::vector<std::vector<report::report_document>> invoices(rounds);
         const db::connection_params p = bench::fresh_database(db::backend::sqlite, dir.path());
         {
             auto conn = db::connection::open(p);
@@ -148,12 +151,13 @@ int main(int argc, char** argv) {
             s.company = cat.company;
             s.fiscal_year = 1403;
             s.layout_print_folder.clear();
-            for (int i = 0; i < invoice_count; ++i) {
-                const printing::invoice_print_data d = bench::print_data(
-                    bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count)), i + 1,
-                    cat.vat_percent);
+            for (int i = 0; i < invoice_count * rounds; ++i) {
+                const printing::invoice_print_data d =
+                    bench::print_data(bench::make_invoice(cat, i, lines_per_invoice,
+                                                          bench::spread_date(i % invoice_count, invoice_count)),
+                                      i + 1, cat.vat_percent);
                 printing::invoice_print_queries q(c, cat.company);
-                invoices.push_back(
+                invoices[size_t(i / invoice_count)].push_back(
                     printing::render_invoice_form(25, 0, printing::print_mode::direct, {d, q, s}).document);
             }
             s.conn = nullptr;
@@ -163,15 +167,22 @@ int main(int argc, char** argv) {
         const QString one = dir.filePath(QStringLiteral("all.pdf"));
         const QString folder = dir.path();
         // A tenth of the invoices as separate files, as a clerk sends them one by one.
-        const std::vector<report::report_document> some(invoices.begin(),
-                                                        invoices.begin() + std::max<qsizetype>(1, invoice_count / 10));
-        report::report_document all = invoices.front();
-        all.pages.clear();
-        for (const auto& d : invoices) all.pages.insert(all.pages.end(), d.pages.begin(), d.pages.end());
+        const qsizetype some = std::max<qsizetype>(1, invoice_count / 10);
+        std::vector<report::report_document> all(rounds);
+        for (int r = 0; r < rounds; ++r) {
+            all[size_t(r)] = invoices[size_t(r)].front();
+            all[size_t(r)].pages.clear();
+            for (const auto& d : invoices[size_t(r)])
+                all[size_t(r)].pages.insert(all[size_t(r)].pages.end(), d.pages.begin(), d.pages.end());
+        }
         const auto [ours_one, theirs_one] =
-            compare([&](const writer& w) { return one_file(all, w, one); }, qsizetype(invoices.size()));
-        const auto [ours_each, theirs_each] =
-            compare([&](const writer& w) { return separate_files(some, w, folder); }, qsizetype(some.size()));
+            compare([&](const writer& w, int r) { return one_file(all[size_t(r)], w, one); }, invoice_count);
+        const auto [ours_each, theirs_each] = compare(
+            [&](const writer& w, int r) {
+                const auto& mine = invoices[size_t(r)];
+                return separate_files({mine.begin(), mine.begin() + some}, w, folder);
+            },
+            some);
         print("one_file", ours_one, &theirs_one);
         print("toolkit_one_file", theirs_one);
         print("separate_files", ours_each, &theirs_each);

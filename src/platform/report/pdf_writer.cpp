@@ -166,8 +166,22 @@ public:
         probe_painter_.setClipping(false);
         if (it.kind == item_kind::check_box)
             probe_painter_.drawText(check_box_caption(at_origin), at_origin.text, check_box_caption_option(at_origin));
-        else
-            probe_painter_.drawText(text_rect(at_origin, f), at_origin.text, item_text_option(at_origin));
+        else {
+            // The painter's rectangle is the box made as tall as the text needs (text_rect); with
+            // the text set from the top, only its clip depends on that height, so the text is
+            // set in a box of any height and the exact rectangle worked out only for a text that
+            // is clipped (wider than its box).
+            QRectF tall = at_origin.box;
+            tall.setHeight(std::max(tall.height(), 1e7));
+            probe_painter_.drawText(tall, at_origin.text, item_text_option(at_origin));
+            bool clipped = false;
+            for (const text_run& r : l.runs) clipped = clipped || !r.clip.isEmpty();
+            if (clipped) {
+                const QRectF exact = text_rect(at_origin, f);
+                for (text_run& r : l.runs)
+                    if (!r.clip.isEmpty()) r.clip = r.clip.intersected(exact);
+            }
+        }
         probe_.engine.runs = nullptr;
         return *layouts_.insert(key, std::move(l));
     }
