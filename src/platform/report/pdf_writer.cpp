@@ -221,7 +221,6 @@ private:
     shaped_run make_shape(const page_item& it, const text_run& run) {
         shaped_run out;
         const QByteArray text = run.text.toUtf8();
-        PangoLayout* layout = pango_layout_new(contexts_[run.rtl ? 1 : 0]);
         PangoFontDescription* fd = pango_font_description_new();
         const QByteArray family = it.family.toUtf8();
         pango_font_description_set_family(fd, family.constData());
@@ -229,18 +228,33 @@ private:
         pango_font_description_set_style(fd, it.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         // The painter's pixel size: the size in points, in twips, rounded as the painter does.
         pango_font_description_set_absolute_size(fd, double(item_font(it).pixelSize()) * PANGO_SCALE);
-        pango_layout_set_font_description(layout, fd);
+        PangoAttrList* attrs = pango_attr_list_new();
+        pango_attr_list_insert(attrs, pango_attr_font_desc_new(fd));
         pango_font_description_free(fd);
-        pango_layout_set_auto_dir(layout, FALSE);
-        pango_layout_set_single_paragraph_mode(layout, TRUE);
-        pango_layout_set_text(layout, text.constData(), int(text.size()));
+        // One line, no breaking: the run is itemised (font, script, direction), each item shaped,
+        // and the items put in visual order.
+        GList* items =
+            pango_itemize_with_base_dir(contexts_[run.rtl ? 1 : 0], run.rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR,
+                                        text.constData(), 0, int(text.size()), attrs, nullptr);
+        pango_attr_list_unref(attrs);
+        std::vector<std::pair<PangoItem*, PangoGlyphString*>> shaped;
+        for (GList* i = items; i; i = i->next) {
+            auto* item = static_cast<PangoItem*>(i->data);
+            PangoGlyphString* gs = pango_glyph_string_new();
+            // Unrounded, as the layout of a context that keeps glyph positions as they are.
+            pango_shape_with_flags(text.constData() + item->offset, item->length, text.constData(), int(text.size()),
+                                   &item->analysis, gs, PANGO_SHAPE_NONE);
+            shaped.emplace_back(item, gs);
+        }
+        GList* visual = pango_reorder_items(items);
 
         double x = 0;
-        PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
-        for (GSList* r = line ? line->runs : nullptr; r; r = r->next) {
-            auto* gi = static_cast<PangoGlyphItem*>(r->data);
-            const PangoItem* item = gi->item;
-            const PangoGlyphString* gs = gi->glyphs;
+        for (GList* v = visual; v; v = v->next) {
+            const PangoItem* item = static_cast<PangoItem*>(v->data);
+            const PangoGlyphString* gs = nullptr;
+            for (const auto& [i, g] : shaped)
+                if (i == item) gs = g;
+            if (!gs) continue;
             const bool rtl = item->analysis.level & 1;
             glyph_segment seg;
             seg.font =
@@ -307,7 +321,12 @@ private:
             out.segments.push_back(std::move(seg));
         }
         out.width = x;
-        g_object_unref(layout);
+        g_list_free(visual);
+        for (auto& [item, gs] : shaped) {
+            pango_glyph_string_free(gs);
+            pango_item_free(item);
+        }
+        g_list_free(items);
         return out;
     }
 };
