@@ -77,29 +77,52 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
                  {r.company, empty_date, r.company, r.company}};
     const std::vector<db::row_set> read = db::lock_and_read(
         c, {serial_key}, {db::last_serial_read(c, serial_key), db::last_serial_read(c, paygir_key), facts});
-    n.serial = db::next_serial_of(read[0]);
-    if (n.serial == 1 && r.first_serial && *r.first_serial > 0) n.serial = *r.first_serial;
-    n.paygir = db::next_serial_of(read[1]);
     const db::row_set& found = read[2];
-    if (r.date) {
-        n.date = *r.date;
-    } else {
-        const QVariant latest = found.value_at(0, 2);
-        n.date = !latest.isNull() ? latest.toString() : empty_date;
-    }
-    n.radif_date = found.value_at(0, 0).toLongLong() + 1;
     const QVariant w = found.value_at(0, 1);
     const int width = !w.isNull() ? w.toInt() : 3;
+    const db::row_set into =
+        r.into_paygir == 0
+            ? db::row_set{}
+            : c.query(d.limit(QStringLiteral("SELECT h.serial, h.%1, h.radif_date, (SELECT COALESCE(MAX(l.radif), 0) "
+                                             "FROM hasab_sanad_radif l WHERE l.company = h.company AND l.serial = "
+                                             "h.serial) FROM hasab_sanad h WHERE h.company = ? AND h.paygir = ?")
+                                  .arg(date_col),
+                              1),
+                      {r.company, r.into_paygir});
+    int radif = 0;
 
     // The voucher's rows and its logs go to the server together.
     db::write_group rows(c);
-    rows.add(QStringLiteral("INSERT INTO hasab_sanad (serial, %1, attach, station, final, final_final, no_sanad, "
-                            "company, person_save, person_ok, number_ataf, date_ataf, desc_ataf, paygir, radif_date, "
-                            "control_green, control_red, %2) "
-                            "VALUES (?, ?, ?, ?, '0', 0, ?, ?, ?, '', 0, ?, '', ?, ?, 0, 0, ?)")
-                 .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("copy"))),
-             {n.serial, text(n.date), text(r.attach.trimmed()), text(r.station), r.no_sanad, r.company,
-              text(r.person_save), empty_date, n.paygir, n.radif_date, r.copy});
+    if (!into.empty()) {
+        // The lines go into the voucher named: its header keeps all but its copy count.
+        n.serial = into.value_at(0, 0).toLongLong();
+        n.paygir = r.into_paygir;
+        n.date = into.value_at(0, 1).toString();
+        n.radif_date = into.value_at(0, 2).toLongLong();
+        radif = into.value_at(0, 3).toInt();
+        rows.add(QStringLiteral("UPDATE hasab_sanad SET %1 = (SELECT COALESCE(MAX(%1), 0) + 1 FROM hasab_sanad "
+                                "WHERE company = ? AND serial = ?) WHERE company = ? AND serial = ?")
+                     .arg(d.quote(QStringLiteral("copy"))),
+                 {r.company, n.serial, r.company, n.serial});
+    } else {
+        n.serial = db::next_serial_of(read[0]);
+        if (n.serial == 1 && r.first_serial && *r.first_serial > 0) n.serial = *r.first_serial;
+        n.paygir = db::next_serial_of(read[1]);
+        if (r.date) {
+            n.date = *r.date;
+        } else {
+            const QVariant latest = found.value_at(0, 2);
+            n.date = !latest.isNull() ? latest.toString() : empty_date;
+        }
+        n.radif_date = found.value_at(0, 0).toLongLong() + 1;
+        rows.add(QStringLiteral("INSERT INTO hasab_sanad (serial, %1, attach, station, final, final_final, no_sanad, "
+                                "company, person_save, person_ok, number_ataf, date_ataf, desc_ataf, paygir, "
+                                "radif_date, control_green, control_red, %2) "
+                                "VALUES (?, ?, ?, ?, '0', 0, ?, ?, ?, '', 0, ?, '', ?, ?, 0, 0, ?)")
+                     .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("copy"))),
+                 {n.serial, text(n.date), text(r.attach.trimmed()), text(r.station), r.no_sanad, r.company,
+                  text(r.person_save), empty_date, n.paygir, n.radif_date, r.copy});
+    }
     if (r.log_action) log_document_action(rows, r.person_save, r.company, n.serial, 1, QStringLiteral("انتقال"));
 
     db::row_batch line(
@@ -110,7 +133,6 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
                        "anbar, no_anbar, dabir, no_dabir, no_kharid_zavlin)")
             .arg(d.quote(QStringLiteral("explain"))),
         QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    int radif = 0;
     for (const documents::voucher_line_request& l : r.lines) {
         const account_code_parts p = split_account_code(l.moein, l.taf, width);
         const QString number =

@@ -69,6 +69,10 @@ struct voucher_request {
     // The line's `number` carries "/" after the ledger code even when there is no detail code.
     bool slash_always = false;
     bool log_action = true;  // the action-log row "انتقال" of the voucher
+    // The tracking number of a voucher of the company that takes the lines; 0 (or a number no
+    // voucher has) makes a new voucher. That voucher's header stays as it is but for its `copy`,
+    // raised by one, and the lines follow its own.
+    qint64 into_paygir = 0;
     std::vector<voucher_line_request> lines;
     // The text of the usage-log row of the accounting side (`hasab_carbar_control`, action
     // "دريافت"), made from the numbers the voucher got; no row when unset.

@@ -258,6 +258,29 @@ TEST_P(cash_store_test, a_new_document_posts_its_voucher_when_the_settings_ask_a
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 1")), 1);
 }
 
+// A follow-up number typed into a new document names the voucher its lines go into; a number no
+// voucher has makes a new one.
+TEST_P(cash_store_test, posting_puts_the_lines_into_the_voucher_whose_follow_up_number_was_typed) {
+    set("auto_final", 1);
+    set("auto_hasab", 1);
+    const qint64 first = save(treasury_test::sample_cash(cash_receipt_kind)).paygir;
+    ASSERT_NE(first, 0);
+    cash_document into = treasury_test::sample_cash(cash_receipt_kind, 2);
+    into.hasab = first;
+    EXPECT_EQ(save(into).paygir, first);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad"), QStringLiteral("paygir = ? AND \"copy\" = 2"), {first}), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif"), QStringLiteral("nagad = 2 AND radif IN (3, 4)")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("serial = 2 AND hasab = ?"), {first}), 1);
+
+    cash_document unknown = treasury_test::sample_cash(cash_receipt_kind, 3);
+    unknown.hasab = 99;
+    const qint64 made = save(unknown).paygir;
+    EXPECT_NE(made, 99);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("serial = 3 AND hasab = ?"), {made}), 1);
+}
+
 TEST_P(cash_store_test, automatic_finalisation_waits_for_older_documents_with_a_warning) {
     save(treasury_test::sample_cash(cash_receipt_kind));  // not final
     set("auto_final", 1);

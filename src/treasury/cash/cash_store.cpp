@@ -552,7 +552,11 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
     check_cash_box(doc, loaded, is_new, s);
 
     documents::voucher_request voucher;
-    if (posts) voucher = voucher_for(doc, serial, barg);
+    if (posts) {
+        voucher = voucher_for(doc, serial, barg);
+        // A follow-up number typed in names the voucher the lines go into.
+        voucher.into_paygir = doc.hasab;
+    }
 
     const cash_kind_codes k = cash_codes(doc.kind);
     if (!is_new)
