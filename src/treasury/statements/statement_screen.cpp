@@ -619,9 +619,13 @@ std::optional<QString> statement_screen::code_after_delete(const QString& delete
     return last ? std::optional<QString>(QString::number(*last)) : std::nullopt;
 }
 
+bool statement_screen::chk_exist() {
+    // A final statement, or one a treasury document uses, is refused before the question.
+    delete_refused_ = store().delete_refusal(identity_.serial);
+    return !delete_refused_.isEmpty();
+}
+
 void statement_screen::delete_record() {
-    const QString refused = store().delete_refusal(identity_.serial);
-    if (!refused.isEmpty()) throw refusal(refused);
     store().remove(identity_);
     if (results_->row_count() > 0) run_search();
 }

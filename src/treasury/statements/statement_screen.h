@@ -58,11 +58,11 @@ protected:
     bool chk_sanad() override;
     void empty_file() override;
     void copy_to_mem() override {}
-    bool chk_exist() override { return false; }
+    bool chk_exist() override;
     void begin_new() override;
     std::optional<QString> save_record() override;
     void delete_record() override;
-    QString cannot_delete_text() const override { return {}; }
+    QString cannot_delete_text() const override { return delete_refused_; }
     QString delete_question_text() const override;
     std::optional<QString> code_after_delete(const QString& deleted) override;
     void mode_changed() override;
@@ -81,6 +81,7 @@ private:
     void find_serial();
 
     documents::document_identity identity_;
+    QString delete_refused_;  // why the statement shown may not be deleted, found before the question
     lookup_lists lookups_;
     QLineEdit* serial_ = nullptr;
     QLineEdit* find_sanad_ = nullptr;

@@ -170,6 +170,14 @@ TEST_P(statement_screen_test, a_statement_is_refused_saved_browsed_found_deleted
     click(screen, "m_update");
     EXPECT_EQ(said.messages.value(0), q(" سند قطعي شده ميباشد ") + QStringLiteral("\r\r") + q(" ثبت امكان پذير نيست "));
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat"), QStringLiteral("\"number\" = 'N2'")), 1);
+    // Its delete is refused before any question is asked.
+    said.messages.clear();
+    said.questions.clear();
+    said.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said.messages.value(0), q(" سند قطعي شده ميباشد ") + QStringLiteral("\r\r") + q(" حذف امكان پذير نيست "));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat")), 1);
 }
 
 TEST_P(statement_screen_test, the_unsettled_statements_open_on_the_openers_serial_and_open_the_statement) {
