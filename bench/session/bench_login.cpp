@@ -1,5 +1,5 @@
 // A scripted login on a database with 50 users, 10,000 items and 10,000 persons: the server step
-// on an up-to-date database, then the user step (password derived once, user found, session
+// on an up-to-date database, then the user step (user found by name, password derived once, session
 // filled, rights loaded, shared lists bound).
 
 #include <QCoreApplication>
@@ -65,7 +65,7 @@ figures measure(db::backend kind, const QString& folder) {
     f.server_step_ms = double(t.nsecsElapsed()) / 1e6;
     if (!refusal.isEmpty() || companies.empty()) throw std::runtime_error("server step failed");
     t.restart();
-    const auto r = login.user_step(QStringLiteral("10025"), companies.front().serial, QString());
+    const auto r = login.user_step(QStringLiteral("كاربر 25"), QStringLiteral("10025"), companies.front().serial, QString());
     f.user_step_ms = double(t.nsecsElapsed()) / 1e6;
     if (r.what != session::login_service::user_result::outcome::logged_in || state.rights.isEmpty() ||
         ctx.lookups.lists().rows(*ctx.conn, state.company, QStringLiteral("list_part")).record_count() != bench::login_catalogue_size() ||

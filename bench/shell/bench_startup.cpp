@@ -90,8 +90,9 @@ int run_app(QApplication& app, const QString& home) {
     QApplication::processEvents();
     say("login");
     dialog.press_ok();  // server and fiscal year
+    dialog.findChild<QLineEdit*>(QStringLiteral("user_name"))->setText(QStringLiteral("كاربر 25"));
     dialog.findChild<QLineEdit*>(QStringLiteral("password"))->setText(QString::fromLatin1(password));
-    dialog.press_ok();  // password and company
+    dialog.press_ok();  // user name, password and company
     if (!dialog.logged_in()) return 3;
     dialog.hide();
     window->apply_rights(current_session().rights);

@@ -1,9 +1,9 @@
 #pragma once
 
 // The database the login benchmarks log into: one company, 50 users each with the rights of two
-// operation areas (the password of user u is 10000 + u), 10,000 items and 10,000 persons. Header
-// only: a benchmark that includes it links session_core. The benchmark hands the schema layer's
-// sequence to the session (set_schema_runner) before it builds the database.
+// operation areas (user u is "كاربر u" with the password 10000 + u), 10,000 items and 10,000
+// persons. Header only: a benchmark that includes it links session_core. The benchmark hands the
+// schema layer's sequence to the session (set_schema_runner) before it builds the database.
 
 #include <QString>
 
@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "session/company_store.h"
+#include "session/password_protection.h"
 #include "session/rights_catalogue.h"
 #include "session/user_store.h"
 
@@ -26,6 +27,9 @@ inline void fill_login_database(db::connection& c) {
     company.name = QStringLiteral("شركت نمونه");
     session::company_store::save(c, company, true, {});
     const auto& areas = session::operation_areas();
+    // The users are written with a light derivation; the one the login measures signs in with a
+    // password stored at the program's own count.
+    session::lower_password_iterations_for_tests(1000);
     for (int u = 1; u <= 50; ++u) {
         session::user_input in;
         in.is_new = true;
@@ -39,6 +43,8 @@ inline void fill_login_database(db::connection& c) {
                 in.record.rights.emplace_back(QString::fromUtf8(r.caption), QString::fromUtf8(r.name));
         session::user_store::save(c, in, {});
     }
+    session::lower_password_iterations_for_tests(0);
+    session::user_store::store_password(c, 25, session::protect_new_password(QString::number(10025)));
     db::transaction tx(c);
     for (int i = 1; i <= login_catalogue_size(); ++i) {
         c.exec(QStringLiteral(

@@ -6,6 +6,7 @@
 
 #include "platform/db/db_error.h"
 #include "session/audit_log.h"
+#include "session/login_attempts.h"
 #include "session/login_rules.h"
 #include "session/schema_seam.h"
 #include "session/session_clock.h"
@@ -74,23 +75,32 @@ std::vector<company_entry> login_service::companies() {
     return company_store::list(*ctx_.conn);
 }
 
-login_service::user_result login_service::user_step(const QString& typed_password, int company,
-                                                    const QString& keyboard_result) {
+login_service::user_result login_service::user_step(const QString& typed_name, const QString& typed_password,
+                                                    int company, const QString& keyboard_result) {
     db::connection& conn = *ctx_.conn;
     user_result r;
-    const auto user = user_store::find_by_password(conn, company, typed_password);
-    if (!user) {
-        if (const first_run_screens first = first_run(); first.any()) {
-            r.what = user_result::outcome::first_run;
-            r.show_company_screen = first.company_screen;
-            r.show_users_screen = first.users_screen;
-            return r;
-        }
-        r.what = user_result::outcome::wrong_password;
-        r.message = messages::wrong_password();
-        write_audit(conn, {0, QString(), company}, QStringLiteral("اخطار"), messages::wrong_password().simplified());
+    if (const first_run_screens first = first_run(); first.any()) {
+        r.what = user_result::outcome::first_run;
+        r.show_company_screen = first.company_screen;
+        r.show_users_screen = first.users_screen;
         return r;
     }
+    if (const int minutes = login_attempts::locked_minutes(conn, company, typed_name); minutes > 0) {
+        r.what = user_result::outcome::locked;
+        r.message = messages::login_locked(minutes);
+        write_audit(conn, {0, typed_name.trimmed(), company}, QStringLiteral("اخطار"), r.message.simplified());
+        return r;
+    }
+    const auto user = user_store::find_user(conn, company, typed_name, typed_password);
+    if (!user) {
+        login_attempts::count_failure(conn, company, typed_name);
+        r.what = user_result::outcome::wrong_password;
+        r.message = messages::wrong_password();
+        write_audit(conn, {0, typed_name.trimmed(), company}, QStringLiteral("اخطار"),
+                    messages::wrong_password().simplified());
+        return r;
+    }
+    login_attempts::clear(conn, company, typed_name);
     if (user->active == 1) {
         r.what = user_result::outcome::disabled;
         r.message = messages::disabled_user();

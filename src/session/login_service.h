@@ -57,14 +57,16 @@ public:
     first_run_screens first_run();
 
     struct user_result {
-        enum class outcome { logged_in, wrong_password, disabled, first_run } what = outcome::wrong_password;
+        enum class outcome { logged_in, wrong_password, disabled, locked, first_run } what = outcome::wrong_password;
         bool show_company_screen = false;  // first run: no company yet
         bool show_users_screen = false;    // first run: no user yet
         QString message;
     };
-    // The user step: finds the user by password within the company and sets the session up. On
-    // a first run nobody can be found, and nobody is refused: the outcome names the screens.
-    user_result user_step(const QString& typed_password, int company, const QString& keyboard_result);
+    // The user step: finds the user by name and password within the company and sets the
+    // session up. On a first run nobody can be found, and nobody is refused: the outcome names
+    // the screens. Failures are counted per name; a name with too many in a row is locked.
+    user_result user_step(const QString& typed_name, const QString& typed_password, int company,
+                          const QString& keyboard_result);
 
     // Fills the session from a found user of `company`, creates his folders, binds the shared
     // lists and loads his rights (by his serial, after the password has been verified).

@@ -25,7 +25,6 @@ std::optional<refusal> save(db::connection& conn, int company, int serial, const
                     QStringLiteral(" تصحيح اطلاعات كاربري: ") + message.simplified());
         return refusal{message, focus};
     };
-    user_store::protect_company_passwords(conn, company);
     QString new_password = in.new_password;
     QString again = in.new_password_again;
     if (!in.old_password.isEmpty()) {
@@ -37,8 +36,7 @@ std::optional<refusal> save(db::connection& conn, int company, int serial, const
             return refuse(QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QStringLiteral("\n\n") +
                               QStringLiteral(" امكان تغيير رمز عبور وجود ندارد "),
                           QStringLiteral("password"));
-        const auto salt = salt_of(stored.toString());
-        if (!salt || protect_password(in.old_password, *salt) != stored.toString())
+        if (!verify_password(in.old_password, stored.toString()))
             return refuse(QStringLiteral(" كلمه عبور صحيح وارد نشده است "), QStringLiteral("password"));
     } else {
         new_password.clear();
@@ -53,11 +51,6 @@ std::optional<refusal> save(db::connection& conn, int company, int serial, const
         return refusal{QStringLiteral(" كلمه عبور بايد بيشتر از 4 کارکتر باشد ") + QStringLiteral("\n\n") +
                            QStringLiteral(" امكان ذخيره آن وجود ندارد "),
                        QStringLiteral("password1")};
-    // The user's own current password counts as taken too, so it cannot be chosen again.
-    if (!typed.isEmpty() && user_store::password_taken(conn, company, typed, -1))
-        return refuse(QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد ") + QStringLiteral("\n\n") +
-                          QStringLiteral(" ثبت امكان پذير نيست "),
-                      QStringLiteral("password1"));
     int flag = 0;
     if (in.background == 3) {
         if (session_background_set == 0) session_background_set = 1;
@@ -65,8 +58,7 @@ std::optional<refusal> save(db::connection& conn, int company, int serial, const
     }
     db::transaction tx(conn);
     if (!typed.isEmpty()) {
-        const auto forms = user_store::protected_forms(conn, company, typed);
-        const QString stored = forms.empty() ? protect_password(typed, new_salt()) : forms.front();
+        const QString stored = protect_new_password(typed);
         conn.exec(QStringLiteral(
                       R"(UPDATE "carbar" SET "pass_word" = ?, "message" = ? WHERE "company" = ? AND "serial" = ?)"),
                   {stored, in.message ? 1 : 0, company, serial});

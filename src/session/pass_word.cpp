@@ -63,8 +63,11 @@ pass_word::pass_word(session_state& state, login_context& ctx, const QString& pr
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setFrameShape(QFrame::StyledPanel);
     Picture2->setEnabled(false);
+    Label5 = make_label("Label5", QStringLiteral("نام كاربر"));
     Label3 = make_label("Label3", QStringLiteral("رمز عبور"));
     Label4 = make_label("Label4", QStringLiteral("نام شركت"));
+    user_name = new QLineEdit(Picture2);
+    user_name->setObjectName(QStringLiteral("user_name"));
     password = new QLineEdit(Picture2);
     password->setObjectName(QStringLiteral("password"));
     password->setEchoMode(QLineEdit::Password);
@@ -72,10 +75,12 @@ pass_word::pass_word(session_state& state, login_context& ctx, const QString& pr
     list_company->setObjectName(QStringLiteral("list_company"));
     list_company->setEditable(true);
     auto* g2 = new QGridLayout(Picture2);
-    g2->addWidget(Label3, 0, 0);
-    g2->addWidget(password, 0, 1);
-    g2->addWidget(Label4, 1, 0);
-    g2->addWidget(list_company, 1, 1);
+    g2->addWidget(Label5, 0, 0);
+    g2->addWidget(user_name, 0, 1);
+    g2->addWidget(Label3, 1, 0);
+    g2->addWidget(password, 1, 1);
+    g2->addWidget(Label4, 2, 0);
+    g2->addWidget(list_company, 2, 1);
 
     ok = new QPushButton(QStringLiteral("ورود"), this);
     ok->setObjectName(QStringLiteral("ok"));
@@ -99,8 +104,8 @@ pass_word::pass_word(session_state& state, login_context& ctx, const QString& pr
 
     connect(ok, &QPushButton::clicked, this, &pass_word::press_ok);
     connect(anseraf, &QPushButton::clicked, this, &pass_word::end_program);
-    for (QWidget* w :
-         {static_cast<QWidget*>(daftar), static_cast<QWidget*>(password), static_cast<QWidget*>(list_company)})
+    for (QWidget* w : {static_cast<QWidget*>(daftar), static_cast<QWidget*>(user_name),
+                       static_cast<QWidget*>(password), static_cast<QWidget*>(list_company)})
         w->installEventFilter(this);
     if (list_company->lineEdit()) list_company->lineEdit()->installEventFilter(this);
     if (daftar->lineEdit()) daftar->lineEdit()->installEventFilter(this);
@@ -191,15 +196,16 @@ void pass_word::server_step() {
     ServerName->setStyleSheet(white);
     daftar->setStyleSheet(white);
     Picture2->setEnabled(true);
-    password->setFocus();
+    user_name->setFocus();
     fill_companies();
+    user_name->setStyleSheet(light_yellow);
     password->setStyleSheet(light_yellow);
     list_company->setStyleSheet(light_yellow);
     // A database without a company or a user leads straight to the first-run screens.
     if (const auto first = service_->first_run(); first.any()) {
         run_first_run_screens(first.company_screen, first.users_screen);
         fill_companies();
-        password->setFocus();
+        user_name->setFocus();
     }
 }
 
@@ -210,6 +216,7 @@ void pass_word::fill_companies() {
 }
 
 void pass_word::user_step() {
+    user_name->setStyleSheet(light_yellow);
     password->setStyleSheet(light_yellow);
     list_company->setStyleSheet(light_yellow);
     ok->setEnabled(false);
@@ -220,7 +227,7 @@ void pass_word::user_step() {
         company = list_company->currentData().toInt();
     }
     const QString keyboard = keyboard_check_result(farsi_saz1->text());
-    const auto r = service_->user_step(password->text(), company, keyboard);
+    const auto r = service_->user_step(user_name->text(), password->text(), company, keyboard);
     using outcome = login_service::user_result::outcome;
     if (r.what == outcome::first_run) {
         ok->setEnabled(true);
@@ -228,12 +235,13 @@ void pass_word::user_step() {
         // The company made on the first run is offered at once, so that its first user can log
         // in without the program being started again.
         fill_companies();
-        password->setFocus();
+        user_name->setFocus();
         return;
     }
-    if (r.what == outcome::wrong_password) {
+    if (r.what == outcome::wrong_password || r.what == outcome::locked) {
         refused_ = true;
         active_prompts().message(this, r.message);
+        password->clear();
         password->setFocus();
         ok->setEnabled(true);
         return;
@@ -282,6 +290,10 @@ bool pass_word::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (enter && watched == user_name) {
+            password->setFocus();
+            return true;
+        }
         if (enter && watched == password) {
             if (list_company->isVisible())
                 list_company->setFocus();

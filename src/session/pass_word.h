@@ -14,8 +14,8 @@ class QPushButton;
 
 namespace session {
 
-// The login dialog: the server step (server and fiscal year) and the user step (password and
-// company) on one button, with the press counter, the date-format check and the first-run
+// The login dialog: the server step (server and fiscal year) and the user step (user name,
+// password and company) on one button, with the press counter, the date-format check and the first-run
 // screens of an empty database.
 class pass_word : public QDialog {
     Q_OBJECT
@@ -67,12 +67,14 @@ private:
     QFrame* Picture2;
     QComboBox* ServerName;
     QComboBox* daftar;
+    QLineEdit* user_name;
     QLineEdit* password;
     QComboBox* list_company;
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
     QLabel* Label4;
+    QLabel* Label5;
     QPushButton* ok;
     QPushButton* anseraf;
     QLineEdit* farsi_saz1;

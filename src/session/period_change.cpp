@@ -5,6 +5,7 @@
 
 #include "platform/db/db_error.h"
 #include "session/audit_log.h"
+#include "session/login_attempts.h"
 #include "session/login_rules.h"
 #include "session/schema_seam.h"
 
@@ -22,7 +23,18 @@ period_change::result period_change::change_company(int company, const QString& 
         r.focus_company = true;
         return r;
     }
-    const auto user = user_store::find_by_password(conn, company, typed_password);
+    // The session's own user signs in to the other company: his name there and the password.
+    if (const int minutes = login_attempts::locked_minutes(conn, company, state_.user_name); minutes > 0) {
+        ++company_refusals_;
+        write_audit(conn, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("اخطار"),
+                    QStringLiteral(" تغيير شركت فعال: ") + messages::login_locked(minutes).simplified());
+        r.notices << messages::login_locked(minutes);
+        r.close_dialog = company_refusals_ >= 3;
+        return r;
+    }
+    const auto user = user_store::find_user(conn, company, state_.user_name, typed_password);
+    if (!user) login_attempts::count_failure(conn, company, state_.user_name);
+    else login_attempts::clear(conn, company, state_.user_name);
     if (!user || user->active == 1) {
         // One refusal text for both cases, so that a try does not tell a disabled colleague's
         // password from a wrong one; the audit row keeps the difference.
@@ -109,8 +121,15 @@ period_change::result period_change::change_year(const QString& year_text, int c
     std::optional<found_user> user;
     try {
         next = db::connection::open(p);
-        if (next->table_exists(QStringLiteral("carbar")))
-            user = user_store::find_by_password(*next, company, typed_password);
+        if (next->table_exists(QStringLiteral("carbar"))) {
+            if (const int minutes = login_attempts::locked_minutes(*next, company, state_.user_name); minutes > 0) {
+                r.message = messages::login_locked(minutes);
+                return r;
+            }
+            user = user_store::find_user(*next, company, state_.user_name, typed_password);
+            if (!user) login_attempts::count_failure(*next, company, state_.user_name);
+            else login_attempts::clear(*next, company, state_.user_name);
+        }
     } catch (const db::db_error& e) {
         r.message = e.message();
         return r;

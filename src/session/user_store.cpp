@@ -1,6 +1,7 @@
 #include "session/user_store.h"
 
 #include <QHash>
+#include <limits>
 
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
@@ -25,82 +26,44 @@ QVariant text(const QString& s) {
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s.trimmed());
 }
 
-QString prefix_test() {
-    return QStringLiteral(R"(substr("pass_word", 1, %1) = ?)").arg(protected_prefix().size());
-}
-QString legacy_test() {
-    return QStringLiteral(R"(("pass_word" IS NULL OR substr("pass_word", 1, %1) <> ?))").arg(protected_prefix().size());
-}
-
-// The salts of the protected passwords of one company, each once.
-std::vector<password_salt> company_salts(db::connection& conn, int company) {
-    std::vector<password_salt> salts;
-    QSqlQuery q = conn.exec(
-        QStringLiteral(R"(SELECT DISTINCT "pass_word" FROM "carbar" WHERE "company" = ? AND )") + prefix_test(),
-        {company, protected_prefix()});
-    while (q.next()) {
-        const auto s = salt_of(q.value(0).toString());
-        if (s && std::find(salts.begin(), salts.end(), *s) == salts.end()) salts.push_back(*s);
-    }
-    return salts;
-}
-
-password_salt company_salt(db::connection& conn, int company) {
-    const auto salts = company_salts(conn, company);
-    return salts.empty() ? new_salt() : salts.front();
+// A user name as the login compares it: blanks around and doubled inside dropped, case ignored,
+// and the Arabic and Persian spellings of yeh and kaf taken as one letter.
+QString name_key(const QString& name) {
+    QString n = name.simplified().toLower();
+    n.replace(QChar(0x064A), QChar(0x06CC));
+    n.replace(QChar(0x0649), QChar(0x06CC));
+    n.replace(QChar(0x0643), QChar(0x06A9));
+    return n;
 }
 
 }  // namespace
 
-void protect_company_passwords(db::connection& conn, int company) {
-    const QVariant any =
-        conn.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "company" = ? AND )") + legacy_test(),
-                    {company, protected_prefix()});
-    if (any.toLongLong() == 0) return;
-    db::transaction tx(conn);
-    const password_salt salt = company_salt(conn, company);
-    QStringList clear;
+QString login_name_key(const QString& name) {
+    return name_key(name);
+}
+
+std::optional<found_user> find_user(db::connection& conn, int company, const QString& name, const QString& typed) {
+    // The users of a company are few: their names are compared here, where both spellings of
+    // yeh and kaf count as one, and the password of each user of that name is verified in turn
+    // (older databases may hold two users of one name).
+    const QString key = name_key(name);
     QSqlQuery q = conn.exec(
-        QStringLiteral(R"(SELECT DISTINCT "pass_word" FROM "carbar" WHERE "company" = ? AND )") + legacy_test(),
-        {company, protected_prefix()});
-    while (q.next()) clear << q.value(0).toString();
-    for (const QString& old : clear) {
-        const QString stored = protect_password(old, salt);
-        if (old.isNull()) {
-            conn.exec(
-                QStringLiteral(R"(UPDATE "carbar" SET "pass_word" = ? WHERE "company" = ? AND "pass_word" IS NULL)"),
-                {stored, company});
-            continue;
-        }
-        conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "pass_word" = ? WHERE "company" = ? AND "pass_word" = ?)"),
-                  {stored, company, old});
-        conn.exec(
-            QStringLiteral(R"(UPDATE "carbar_report" SET "pass_word" = ? WHERE "company" = ? AND "pass_word" = ?)"),
-            {stored, company, old});
-    }
-    tx.commit();
-}
-
-std::vector<QString> protected_forms(db::connection& conn, int company, const QString& typed) {
-    std::vector<QString> forms;
-    for (const password_salt& s : company_salts(conn, company)) forms.push_back(protect_password(typed, s));
-    return forms;
-}
-
-std::optional<found_user> find_by_password(db::connection& conn, int company, const QString& typed) {
-    protect_company_passwords(conn, company);
-    for (const QString& form : protected_forms(conn, company, typed)) {
-        QSqlQuery q = conn.exec(
-            QStringLiteral(R"(SELECT "serial", "name", "company", "active", %1, "backup_place", "zarib_resize",
-                                     "background_set", "radif"
-                              FROM "carbar" WHERE "company" = ? AND "pass_word" = ? ORDER BY "serial", "radif")")
-                .arg(conn.column_exists(QStringLiteral("carbar"), QStringLiteral("computer_name"))
-                         ? QStringLiteral(R"("computer_name")")
-                         : QStringLiteral("''")),
-            {company, form});
-        if (!q.next()) continue;
+        QStringLiteral(R"(SELECT "serial", "name", "company", "active", %1, "backup_place", "zarib_resize",
+                                 "background_set", "pass_word", "radif"
+                          FROM "carbar" WHERE "company" = ? ORDER BY "serial", "radif")")
+            .arg(conn.column_exists(QStringLiteral("carbar"), QStringLiteral("computer_name"))
+                     ? QStringLiteral(R"("computer_name")")
+                     : QStringLiteral("''")),
+        {company});
+    std::vector<std::pair<found_user, QString>> candidates;
+    int last_serial = std::numeric_limits<int>::min();
+    while (q.next()) {
+        const int serial = q.value(0).toInt();
+        if (serial == last_serial) continue;  // a user's first row speaks for him
+        last_serial = serial;
+        if (key.isEmpty() || name_key(q.value(1).toString()) != key) continue;
         found_user u;
-        u.serial = q.value(0).toInt();
+        u.serial = serial;
         u.name = q.value(1).toString().trimmed();
         u.company = q.value(2).toInt();
         u.active = q.value(3).toInt();
@@ -108,9 +71,27 @@ std::optional<found_user> find_by_password(db::connection& conn, int company, co
         u.backup_place = q.value(5).toString().trimmed();
         u.zarib_resize = q.value(6).toInt();
         u.background_set = q.value(7).toInt();
-        return u;
+        candidates.emplace_back(std::move(u), q.value(8).toString());
+    }
+    q.finish();
+    if (candidates.empty()) {
+        // Nobody of that name: the refusal takes as long as a wrong password would.
+        spend_verification_time(typed);
+        return std::nullopt;
+    }
+    for (auto& [user, stored] : candidates) {
+        if (!verify_password(typed, stored)) continue;
+        if (needs_rehash(stored)) store_password(conn, user.serial, protect_new_password(typed));
+        return user;
     }
     return std::nullopt;
+}
+
+void store_password(db::connection& conn, int serial, const QString& stored) {
+    db::transaction tx(conn);
+    conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "pass_word" = ? WHERE "serial" = ?)"), {stored, serial});
+    conn.exec(QStringLiteral(R"(UPDATE "carbar_report" SET "pass_word" = ? WHERE "serial" = ?)"), {stored, serial});
+    tx.commit();
 }
 
 QSet<QString> rights_of(db::connection& conn, int serial, int company) {
@@ -272,19 +253,6 @@ QString activity_message(db::connection& conn, int serial) {
     return QString();
 }
 
-bool password_taken(db::connection& conn, int company, const QString& typed, int except_serial) {
-    protect_company_passwords(conn, company);
-    for (const QString& form : protected_forms(conn, company, typed)) {
-        const QVariant hit = conn.scalar(
-            conn.sql().limit(
-                QStringLiteral(R"(SELECT 1 FROM "carbar" WHERE "company" = ? AND "pass_word" = ? AND "serial" <> ?)"),
-                1),
-            {company, form, except_serial});
-        if (hit.isValid() && !hit.isNull()) return true;
-    }
-    return false;
-}
-
 bool name_taken(db::connection& conn, int company, const QString& name, int except_serial) {
     const QVariant hit = conn.scalar(
         conn.sql().limit(
@@ -298,7 +266,7 @@ bool name_taken(db::connection& conn, int company, const QString& name, int exce
 std::optional<refusal> check_save(db::connection& conn, const user_input& in) {
     const user_record& r = in.record;
     const QString typed = in.typed_password.trimmed();
-    if (in.is_new && typed.size() < 5)
+    if ((in.is_new || !typed.isEmpty()) && typed.size() < 5)
         return refusal{QStringLiteral("كلمه عبور بايد بيشتر از 4 کارکتر باشد") + QStringLiteral("\n\n") +
                            QStringLiteral("امكان ذخيره آن وجود ندارد"),
                        QStringLiteral("Mpass_word")};
@@ -313,9 +281,6 @@ std::optional<refusal> check_save(db::connection& conn, const user_input& in) {
     if (in.company_text.trimmed().isEmpty() || r.company <= 0)
         return refusal{QStringLiteral(" نام شركت وارد نشده است .... "), QStringLiteral("list_company")};
     if (r.rights.empty()) return refusal{QStringLiteral(" دسترسي انتخاب نشده است .... "), QStringLiteral("Mpass_word")};
-    if (!typed.isEmpty() && password_taken(conn, r.company, typed, in.is_new ? 0 : r.serial))
-        return refusal{QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد .... ثبت امكان پذير نيست "),
-                       QStringLiteral("Mpass_word")};
     return std::nullopt;
 }
 
@@ -325,15 +290,15 @@ int save(db::connection& conn, const user_input& in, const audit_actor& who) {
     if (in.is_new) {
         r.serial = int(db::next_serial(conn, serials()));
     }
-    protect_company_passwords(conn, r.company);
     QString stored = r.stored_password;
     const QString typed = in.typed_password.trimmed();
+    // A password typed now is stored under a salt of its own; a kept one stays as stored, and
+    // the user's next login writes it again in the current form when it is older.
     if (!typed.isEmpty()) {
-        stored = protect_password(typed, company_salt(conn, r.company));
-    } else if (!is_protected(stored)) {
-        stored = protect_password(stored, company_salt(conn, r.company));
+        stored = protect_new_password(typed);
+    } else if (!stored.trimmed().isEmpty() && !is_protected(stored)) {
+        stored = protect_new_password(stored);  // an older database's clear text
     }
-    // A kept protected password stays as stored; the look-up tries every salt in use in a company.
     if (!in.is_new) {
         conn.exec(QStringLiteral(R"(DELETE FROM "carbar" WHERE "serial" = ?)"), {r.serial});
         conn.exec(QStringLiteral(R"(DELETE FROM "carbar_report" WHERE "serial" = ?)"), {r.serial});

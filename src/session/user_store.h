@@ -68,14 +68,15 @@ struct user_input {
 
 namespace user_store {
 
-// Converts the clear-text passwords that older databases keep in the rows of one company to the
-// protected form, in one transaction. Runs before any look-up by password in that company.
-void protect_company_passwords(db::connection& conn, int company);
-// The typed password in each protected form in use in one company (normally one salt).
-std::vector<QString> protected_forms(db::connection& conn, int company, const QString& typed);
-
-// The first user of the company whose password the typed one verifies against.
-std::optional<found_user> find_by_password(db::connection& conn, int company, const QString& typed);
+// A user name as the login compares it (trimmed, case and the two spellings of yeh and kaf
+// ignored); also the key of the failed-login count.
+QString login_name_key(const QString& name);
+// The user of the company with that name whose password the typed one verifies against. A
+// verified password stored in an older form (clear text, fewer iterations, a shared salt) is
+// written again in the current form.
+std::optional<found_user> find_user(db::connection& conn, int company, const QString& name, const QString& typed);
+// Writes a user's protected password into all his rows.
+void store_password(db::connection& conn, int serial, const QString& stored);
 // The right names (upper case) a user holds in a company.
 QSet<QString> rights_of(db::connection& conn, int serial, int company);
 // Whether the database holds any company / any user.
@@ -92,10 +93,9 @@ std::optional<int> serial_before(db::connection& conn, int serial);
 
 // The activity check: the message of the first usage log holding a row of the user, or empty.
 QString activity_message(db::connection& conn, int serial);
-// Whether another user of the company holds the password / the name.
-bool password_taken(db::connection& conn, int company, const QString& typed, int except_serial);
+// Whether another user of the company holds the name.
 bool name_taken(db::connection& conn, int company, const QString& name, int except_serial);
-// The checks of a save, in their order (short new password, name, record check).
+// The checks of a save, in their order (short password, name, record check).
 std::optional<refusal> check_save(db::connection& conn, const user_input& in);
 
 // Writes the user in one transaction with its audit row: a new user under the next serial taken

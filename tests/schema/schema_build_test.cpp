@@ -26,8 +26,8 @@ std::vector<schema::step> create_steps() {
 }
 
 // Tables after the whole sequence: those of the create steps, the tables that the login step
-// adds (seven declared, one empty copy) and the upgrader's own history.
-constexpr int full_table_count = 331 + 7 + 1 + 1;
+// adds (eight declared, one empty copy) and the upgrader's own history.
+constexpr int full_table_count = 331 + 8 + 1 + 1;
 
 qint64 count_rows(db::connection& c, const QString& table) {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.sql().quote(table))).toLongLong();

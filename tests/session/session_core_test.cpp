@@ -8,6 +8,7 @@
 #include "session/activity_queries.h"
 #include "session/company_group_store.h"
 #include "session/company_store.h"
+#include "session/login_attempts.h"
 #include "session/login_rules.h"
 #include "session/login_service.h"
 #include "session/own_data_store.h"
@@ -291,7 +292,7 @@ TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_t
     EXPECT_TRUE(service->companies().empty());
 
     EXPECT_TRUE(service->first_run().company_screen);
-    auto r = service->user_step(QStringLiteral("12345"), 0, QString());
+    auto r = service->user_step(QString(), QStringLiteral("12345"), 0, QString());
     // Nobody is refused on a first run: the company and users screens follow at once.
     EXPECT_EQ(r.what, login_service::user_result::outcome::first_run);
     EXPECT_TRUE(r.message.isEmpty());
@@ -307,7 +308,7 @@ TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_t
                   R"(SELECT COUNT(*) FROM "printer_driver" WHERE "company" = 1 AND "report_name" = 'main')")),
               1);
 
-    r = service->user_step(QStringLiteral("12345"), company, QString());
+    r = service->user_step(QStringLiteral("مدير"), QStringLiteral("12345"), company, QString());
     EXPECT_EQ(r.what, login_service::user_result::outcome::first_run);
     EXPECT_FALSE(r.show_company_screen);
     EXPECT_TRUE(r.show_users_screen);
@@ -315,7 +316,7 @@ TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_t
     const int serial = add_user(QStringLiteral("مدير"), QStringLiteral("12345"), company,
                                 {{QStringLiteral("فروش - فاكتور فروش"), QStringLiteral("menu_sale_sanad")},
                                  {QStringLiteral("امكانات - تعريف كاربر"), QStringLiteral("menu_amkan_carbar")}});
-    r = service->user_step(QStringLiteral("  12345 "), company, QStringLiteral("ندارد"));
+    r = service->user_step(QStringLiteral(" مدير "), QStringLiteral("  12345 "), company, QStringLiteral("ندارد"));
     ASSERT_EQ(r.what, login_service::user_result::outcome::logged_in);
     EXPECT_EQ(state.user_serial, serial);
     EXPECT_EQ(state.user_name, QStringLiteral("مدير"));
@@ -360,21 +361,23 @@ TEST_P(session_login_flow, wrong_password_and_disabled_user_are_refused_with_an_
     off.record.active = 1;
     user_store::save(*ctx.conn, off, {});
 
-    auto r = service->user_step(QStringLiteral("99999"), company, QString());
+    auto r = service->user_step(QStringLiteral("علي"), QStringLiteral("99999"), company, QString());
     EXPECT_EQ(r.what, login_service::user_result::outcome::wrong_password);
     EXPECT_FALSE(r.show_company_screen || r.show_users_screen);
-    r = service->user_step(QStringLiteral("22222"), company, QString());
+    r = service->user_step(QStringLiteral("رضا"), QStringLiteral("22222"), company, QString());
     EXPECT_EQ(r.what, login_service::user_result::outcome::disabled);
     EXPECT_EQ(r.message, messages::disabled_user());
     EXPECT_EQ(state.user_serial, 0);
     EXPECT_EQ(
         count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ?)"), {QStringLiteral("اخطار")}),
         2);
-    // The same password in another company does not open this one.
+    // A user of another company does not open this one, nor does a colleague's password.
     const int other = add_company(QStringLiteral("ب"));
     add_user(QStringLiteral("حسن"), QStringLiteral("33333"), other,
              {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    EXPECT_EQ(service->user_step(QStringLiteral("33333"), company, QString()).what,
+    EXPECT_EQ(service->user_step(QStringLiteral("حسن"), QStringLiteral("33333"), company, QString()).what,
+              login_service::user_result::outcome::wrong_password);
+    EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("22222"), company, QString()).what,
               login_service::user_result::outcome::wrong_password);
 }
 
@@ -383,7 +386,7 @@ TEST_P(session_login_flow, a_user_without_a_right_never_gets_its_effects) {
     const int company = add_company(QStringLiteral("الف"));
     add_user(QStringLiteral("علي"), QStringLiteral("11111"), company,
              {{QStringLiteral("x"), QStringLiteral("menu_sale_sanad")}});
-    ASSERT_EQ(service->user_step(QStringLiteral("11111"), company, QString()).what,
+    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("11111"), company, QString()).what,
               login_service::user_result::outcome::logged_in);
     EXPECT_FALSE(state.has_right(QStringLiteral("menu_amkan_carbar")));
     for (const auto& e : effect_states(state.rights)) {
@@ -396,35 +399,84 @@ TEST_P(session_login_flow, a_user_without_a_right_never_gets_its_effects) {
     }
 }
 
-TEST_P(session_login_flow, a_shared_password_is_refused_within_a_company_only) {
+TEST_P(session_login_flow, colleagues_may_share_a_password_and_each_signs_in_by_his_own_name) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
-    const int b = add_company(QStringLiteral("ب"));
     const int first = add_user(QStringLiteral("علي"), QStringLiteral("12345"), a,
                                {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    user_input same = new_user(QStringLiteral("رضا"), QStringLiteral("12345"), a,
-                               {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    const auto refusal = user_store::check_save(*ctx.conn, same);
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->message(),
-              QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد .... ثبت امكان پذير نيست "));
-    same.record.company = b;
-    EXPECT_FALSE(user_store::check_save(*ctx.conn, same).has_value());
-    // Editing the user himself with his own password passes.
-    user_input self = new_user(QStringLiteral("علي"), QStringLiteral("12345"), a,
-                               {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    self.is_new = false;
-    self.record.serial = first;
-    EXPECT_FALSE(user_store::check_save(*ctx.conn, self).has_value());
-    // The other refusals, in their order.
+    const int second = add_user(QStringLiteral("رضا"), QStringLiteral("12345"), a,
+                                {{QStringLiteral("x"), QStringLiteral("menu_kharid")}});
+    // Each hash has a salt of its own: the same password is stored twice differently.
+    const auto stored = [this](int serial) {
+        return ctx.conn->scalar(QStringLiteral(R"(SELECT "pass_word" FROM "carbar" WHERE "serial" = ?)"), {serial})
+            .toString();
+    };
+    EXPECT_NE(stored(first), stored(second));
+    EXPECT_NE(salt_of(stored(first))->salt, salt_of(stored(second))->salt);
+    // Either spelling of yeh and kaf finds the name.
+    ASSERT_EQ(service->user_step(QStringLiteral("رضا"), QStringLiteral("12345"), a, QString()).what,
+              login_service::user_result::outcome::logged_in);
+    EXPECT_EQ(state.user_serial, second);
+    ASSERT_EQ(service->user_step(QStringLiteral("على"), QStringLiteral("12345"), a, QString()).what,
+              login_service::user_result::outcome::logged_in);
+    EXPECT_EQ(state.user_serial, first);
+    ASSERT_EQ(service->user_step(QStringLiteral("علی"), QStringLiteral("12345"), a, QString()).what,
+              login_service::user_result::outcome::logged_in);
+    EXPECT_EQ(state.user_serial, first);
+    // The other refusals, in their order; a short password is refused on every change.
     user_input shorty =
         new_user(QStringLiteral("ن"), QStringLiteral("1234"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     EXPECT_EQ(user_store::check_save(*ctx.conn, shorty)->focus(), QStringLiteral("Mpass_word"));
+    user_input edit = new_user(QStringLiteral("علي"), QStringLiteral("1234"), a,
+                               {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    edit.is_new = false;
+    edit.record.serial = first;
+    edit.record.stored_password = stored(first);
+    EXPECT_EQ(user_store::check_save(*ctx.conn, edit)->focus(), QStringLiteral("Mpass_word"));
+    edit.typed_password.clear();  // keeping his password passes
+    EXPECT_FALSE(user_store::check_save(*ctx.conn, edit).has_value());
     user_input norights = new_user(QStringLiteral("ن"), QStringLiteral("55555"), a, {});
     EXPECT_EQ(user_store::check_save(*ctx.conn, norights)->message(), QStringLiteral(" دسترسي انتخاب نشده است .... "));
     user_input twin = new_user(QStringLiteral("علي"), QStringLiteral("66666"), a,
                                {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     EXPECT_EQ(user_store::check_save(*ctx.conn, twin)->focus(), QStringLiteral("mname"));
+}
+
+TEST_P(session_login_flow, failed_sign_ins_are_counted_in_the_database_and_lock_the_name_for_a_while) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    using outcome = login_service::user_result::outcome;
+    for (int i = 0; i < login_fail_limit - 1; ++i)
+        EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("00000"), a, QString()).what,
+                  outcome::wrong_password);
+    // A successful sign-in clears the count.
+    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("11111"), a, QString()).what,
+              outcome::logged_in);
+    for (int i = 0; i < login_fail_limit; ++i)
+        EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("00000"), a, QString()).what,
+                  outcome::wrong_password);
+    // The program started again keeps the count: the right password is refused too.
+    login_context again_ctx;
+    session_state again_state;
+    login_service again(again_state, again_ctx, year->program_folder(), db::load_db_settings(year->program_folder()));
+    ASSERT_EQ(again.server_step(year->server_name(), year->year_text(), QStringLiteral("30")), QString());
+    auto r = again.user_step(QStringLiteral("علی"), QStringLiteral("11111"), a, QString());
+    EXPECT_EQ(r.what, outcome::locked);
+    EXPECT_EQ(r.message, messages::login_locked(login_lock_minutes));
+    EXPECT_EQ(again_state.user_serial, 0);
+    // A name nobody has is counted and locked alike, so the lock tells nothing about names.
+    for (int i = 0; i < login_fail_limit; ++i) again.user_step(QStringLiteral("کسی"), QStringLiteral("1"), a, QString());
+    EXPECT_EQ(again.user_step(QStringLiteral("کسی"), QStringLiteral("1"), a, QString()).what, outcome::locked);
+    // Once the lock has run out the user signs in, and his count starts again.
+    again_ctx.conn->exec(QStringLiteral(R"(UPDATE "carbar_login_fail" SET "last_fail" = "last_fail" - ?)"),
+                         {login_lock_minutes * 60 + 1});
+    EXPECT_EQ(again.user_step(QStringLiteral("علي"), QStringLiteral("11111"), a, QString()).what, outcome::logged_in);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_login_fail" WHERE "company" = ? AND "fails" > 0
+                                      AND "name" = ?)"),
+                    {a, user_store::login_name_key(QStringLiteral("علي"))}),
+              0);
+    again_state.conn = nullptr;
 }
 
 TEST_P(session_login_flow, clear_passwords_of_an_old_database_are_converted_on_first_login) {
@@ -444,16 +496,33 @@ TEST_P(session_login_flow, clear_passwords_of_an_old_database_are_converted_on_f
                                      VALUES (1, ?, 'r', '11111', 'sale'))"),
         {company});
 
-    ASSERT_EQ(service->user_step(QStringLiteral("11111"), company, QString()).what,
+    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("11111"), company, QString()).what,
               login_service::user_result::outcome::logged_in);
     EXPECT_EQ(state.user_serial, 1);
     EXPECT_EQ(state.rights.size(), 2);
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "pass_word" IN ('11111', '22222 '))")), 0);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "pass_word" = '11111')")), 0);
     EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_report" WHERE "pass_word" = '11111')")), 0);
+    const QString rehashed =
+        ctx.conn->scalar(QStringLiteral(R"(SELECT "pass_word" FROM "carbar" WHERE "serial" = 1 AND "radif" = 1)"))
+            .toString();
+    EXPECT_EQ(salt_of(rehashed)->iterations, current_password_iterations());
     // The other user of the company is not locked out.
-    ASSERT_EQ(service->user_step(QStringLiteral("22222"), company, QString()).what,
+    ASSERT_EQ(service->user_step(QStringLiteral("رضا"), QStringLiteral("22222"), company, QString()).what,
               login_service::user_result::outcome::logged_in);
     EXPECT_EQ(state.user_serial, 2);
+    // A hash of an older release (fewer iterations, a salt the company's users shared) still
+    // signs in, and is written again under a salt of its own at the current count.
+    password_salt shared = new_salt();
+    shared.iterations = current_password_iterations() / 2;
+    ctx.conn->exec(QStringLiteral(R"(UPDATE "carbar" SET "pass_word" = ? WHERE "serial" = 2)"),
+                   {protect_password(QStringLiteral("22222"), shared)});
+    ASSERT_EQ(service->user_step(QStringLiteral("رضا"), QStringLiteral("22222"), company, QString()).what,
+              login_service::user_result::outcome::logged_in);
+    const QString renewed =
+        ctx.conn->scalar(QStringLiteral(R"(SELECT "pass_word" FROM "carbar" WHERE "serial" = 2)")).toString();
+    EXPECT_EQ(salt_of(renewed)->iterations, current_password_iterations());
+    EXPECT_NE(salt_of(renewed)->salt, shared.salt);
+    EXPECT_TRUE(verify_password(QStringLiteral("22222"), renewed));
 }
 
 TEST_P(session_login_flow, companies_are_numbered_checked_for_use_and_never_coded_above_255) {
@@ -477,7 +546,7 @@ TEST_P(session_login_flow, company_change_limits_tries_and_moves_the_session) {
     const int b = add_company(QStringLiteral("ب"));
     add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     add_user(QStringLiteral("علي"), QStringLiteral("22222"), b, {{QStringLiteral("x"), QStringLiteral("menu_kharid")}});
-    ASSERT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what,
+    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("11111"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
     period_change change(*service, state, ctx);
     auto r = change.change_company(b, QStringLiteral("ب"), QStringLiteral("11111"));
@@ -501,7 +570,7 @@ TEST_P(session_login_flow, fiscal_year_change_checks_the_user_in_the_new_year_be
     connect();
     const int a = add_company(QStringLiteral("الف"));
     add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    ASSERT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what,
+    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("11111"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
     const int next_year = year->add_year();
     {
@@ -553,8 +622,6 @@ TEST_P(session_login_flow, own_data_changes_the_password_only_after_the_old_one_
         {"00000", "33333", "33333", "password"},   // old password wrong
         {"11111", "33333", "44444", "password1"},  // the two differ
         {"11111", "3333", "3333", "password1"},    // too short
-        {"11111", "22222", "22222", "password1"},  // a colleague's
-        {"11111", "11111", "11111", "password1"},  // his own
     };
     for (const auto& c : refused) {
         own_data_input in;
@@ -573,9 +640,9 @@ TEST_P(session_login_flow, own_data_changes_the_password_only_after_the_old_one_
     EXPECT_FALSE(own_data_store::save(*ctx.conn, a, me, in, flag, who).has_value());
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(own_data_store::load(*ctx.conn, a, me)->background, 3);
-    EXPECT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what,
+    EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("11111"), a, QString()).what,
               login_service::user_result::outcome::wrong_password);
-    EXPECT_EQ(service->user_step(QStringLiteral("0.555"), a, QString()).what,
+    EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("0.555"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
 }
 
@@ -665,7 +732,7 @@ TEST_P(session_login_flow, a_shared_list_is_read_again_only_when_its_stamp_chang
     add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     ctx.conn->exec(
         QStringLiteral(R"(INSERT INTO "stock_stock" ("serial", "company", "name") VALUES (1, ?, 'انبار 1'))"), {a});
-    ASSERT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what,
+    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("11111"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
     lookup_lists& lists = ctx.lookups.lists();
     const QString stock = QStringLiteral("list_stock");

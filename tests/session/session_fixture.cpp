@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include "platform/db/db_settings.h"
+#include "session/password_protection.h"
 #include "session/schema_seam.h"
 
 namespace session_test {
@@ -22,7 +23,7 @@ void create_session_tables(db::connection& conn) {
            "cityastan" VARCHAR(50) DEFAULT '' NOT NULL, "post" VARCHAR(50) DEFAULT '' NOT NULL,
            "shenaseh" VARCHAR(50) DEFAULT '' NOT NULL, "nagash" VARCHAR(50) DEFAULT '' NOT NULL))",
         R"(CREATE TABLE IF NOT EXISTS "carbar" ("serial" INTEGER, "active" SMALLINT DEFAULT 0, "company" SMALLINT,
-           "name" VARCHAR(50), "pass_word" VARCHAR(20), "radif" INTEGER, "attach" VARCHAR(1000) NOT NULL, "supervisor" SMALLINT,
+           "name" VARCHAR(50), "pass_word" VARCHAR(200), "radif" INTEGER, "attach" VARCHAR(1000) NOT NULL, "supervisor" SMALLINT,
            "name_ability" VARCHAR(100), "menu_ability" VARCHAR(50), "layout_report" VARCHAR(250), "layout_print" VARCHAR(250),
            "backup_place" VARCHAR(250), "export_place" VARCHAR(250), "message" SMALLINT DEFAULT 1, "background" INTEGER DEFAULT 0,
            "background_set" INTEGER DEFAULT 0, "zarib_resize" INTEGER DEFAULT 25, "computer_name" VARCHAR(50) DEFAULT '',
@@ -34,7 +35,9 @@ void create_session_tables(db::connection& conn) {
            "mail_subject" VARCHAR(200) DEFAULT '' NOT NULL, "mail_body" TEXT DEFAULT '' NOT NULL,
            "dashbord" INTEGER DEFAULT 0 NOT NULL))",
         R"(CREATE TABLE IF NOT EXISTS "carbar_report" ("serial" INTEGER, "company" SMALLINT, "name_report" VARCHAR(100),
-           "pass_word" VARCHAR(20), "name_latin" VARCHAR(50), "radif" BIGINT))",
+           "pass_word" VARCHAR(200), "name_latin" VARCHAR(50), "radif" BIGINT))",
+        R"(CREATE TABLE IF NOT EXISTS "carbar_login_fail" ("company" INTEGER DEFAULT 0 NOT NULL,
+           "name" VARCHAR(50) DEFAULT '' NOT NULL, "fails" INTEGER DEFAULT 0 NOT NULL, "last_fail" BIGINT DEFAULT 0 NOT NULL))",
         R"(CREATE TABLE IF NOT EXISTS "carbar_control" ("datetime" VARCHAR(30), "name" VARCHAR(50), "company" SMALLINT,
            "attach" VARCHAR(500), "amal" VARCHAR(20), "serial" INTEGER, "farsi_saz" VARCHAR(20) DEFAULT '' NOT NULL,
            "computer_name" VARCHAR(50) DEFAULT '', "computer_ip" VARCHAR(50) DEFAULT ''))",
@@ -58,6 +61,8 @@ void create_session_tables(db::connection& conn) {
 }
 
 void install_fixture_schema() {
+    // Tests sign in many times: the derivation of the stored passwords runs with fewer rounds.
+    session::lower_password_iterations_for_tests(1000);
     session::set_schema_runner([](db::connection& c, session::schema_caller, int) {
         create_session_tables(c);
         return session::schema_outcome{};

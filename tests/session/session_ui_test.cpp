@@ -150,6 +150,7 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     EXPECT_EQ(screens, (QStringList{"company", "carbar"}));
     EXPECT_FALSE(prompts_.said.join(QLatin1Char('|')).contains(QStringLiteral("رمز عبور صحيح نميباشد")));
     EXPECT_FALSE(dialog->logged_in());
+    child<QLineEdit>(dialog.get(), "user_name")->setText(QStringLiteral("مدير"));
     child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("12345"));
 
     // The same dialog now offers the new company and lets the first user in.

@@ -491,11 +491,12 @@ task walker::first_run() {
     // letter subjects), loaded into the new company with the program's tool, as the README says.
     load_base_data();
 
-    // The login again, now with the new user's password and company (unless the first run
+    // The login again, now with the new user's name, password and company (unless the first run
     // logged the new user in itself).
     WALK_AWAIT(until([lp] { return find_message() || !lp || !lp->isVisible() || visible_modal() == lp; }, open_ms));
     WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
     if (!lp || !lp->isVisible()) co_return;
+    if (auto* n = child<QLineEdit>(lp, QStringLiteral("user_name"))) n->setText(user_name);
     if (auto* p = child<QLineEdit>(lp, QStringLiteral("password"))) p->setText(user_password);
     if (auto* list = child<QComboBox>(lp, QStringLiteral("list_company"))) choose(list, company_name);
     WALK_AWAIT(visit(lp, lp, QStringLiteral("pass_word"), QStringLiteral("login"), screen_area(lp)));
