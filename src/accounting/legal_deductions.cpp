@@ -1,5 +1,7 @@
 #include "accounting/legal_deductions.h"
 
+#include <algorithm>
+
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
@@ -33,8 +35,14 @@ QString five(bool receipts, const QString& prefix = {}) {
 
 const char* const kosor_sum = "(s.menus + s.pish + s.maliat + s.bimeh + s.car)";
 
-void stamp(db::connection& c, const QString& sql, int company, const std::vector<qint64>& taken, qint64 paygir) {
-    for (qint64 serial : taken) c.exec(sql, {paygir, company, serial});
+// Runs the stamp once per taken serial (each once); false when a serial's row was already
+// stamped, so that no document is posted twice.
+bool stamp(db::connection& c, const QString& sql, int company, std::vector<qint64> taken, qint64 paygir) {
+    std::sort(taken.begin(), taken.end());
+    taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+    for (qint64 serial : taken)
+        if (c.exec_count(sql, {paygir, company, serial}) < 1) return false;
+    return true;
 }
 
 }  // namespace
@@ -192,21 +200,30 @@ draft_voucher build_deduction_draft(const std::vector<deduction_row>& rows, cons
     return d;
 }
 
-void stamp_deduction_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir) {
-    stamp(c, QStringLiteral("UPDATE sale_book SET hasab_menus = ? WHERE company = ? AND no_sanad = 1 AND serial = ?"),
-          company, taken, paygir);
+bool stamp_deduction_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir) {
+    return stamp(c,
+                 QStringLiteral("UPDATE sale_book SET hasab_menus = ? WHERE company = ? AND no_sanad = 1 AND serial = ? "
+                                "AND COALESCE(hasab_menus, 0) = 0"),
+                 company, taken, paygir);
 }
 
-void stamp_sale_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir) {
-    stamp(c, QStringLiteral("UPDATE sale_book SET hasab = ? WHERE company = ? AND no_sanad = 1 AND serial = ?"), company,
-          taken, paygir);
+bool stamp_sale_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir) {
+    return stamp(c,
+                 QStringLiteral("UPDATE sale_book SET hasab = ? WHERE company = ? AND no_sanad = 1 AND serial = ? "
+                                "AND COALESCE(hasab, 0) = 0"),
+                 company, taken, paygir);
 }
 
-void stamp_returns(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir) {
-    for (qint64 serial : taken)
-        c.exec(QStringLiteral("UPDATE sale_book SET hasab_return = ?, hasab = ? WHERE company = ? "
-                              "AND no_sanad IN (5, 7) AND serial = ?"),
-               {paygir, paygir, company, serial});
+bool stamp_returns(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir) {
+    std::vector<qint64> once = taken;
+    std::sort(once.begin(), once.end());
+    once.erase(std::unique(once.begin(), once.end()), once.end());
+    for (qint64 serial : once)
+        if (c.exec_count(QStringLiteral("UPDATE sale_book SET hasab_return = ?, hasab = ? WHERE company = ? "
+                                        "AND no_sanad IN (5, 7) AND serial = ? AND COALESCE(hasab, 0) = 0"),
+                         {paygir, paygir, company, serial}) < 1)
+            return false;
+    return true;
 }
 
 }  // namespace accounting

@@ -74,11 +74,11 @@ deduction_settings read_deduction_settings(db::connection& c, int company);
 draft_voucher build_deduction_draft(const std::vector<deduction_row>& rows, const deduction_settings& s, int col_width);
 
 // Stamps `hasab_menus` of the taken invoices (inside the posting transaction).
-void stamp_deduction_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir);
+bool stamp_deduction_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir);
 // Stamps `hasab` of the taken sales invoices.
-void stamp_sale_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir);
+bool stamp_sale_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir);
 // Stamps `hasab_return` and `hasab` of the taken returns.
-void stamp_returns(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir);
+bool stamp_returns(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir);
 
 }  // namespace accounting
 

@@ -14,16 +14,18 @@ using documents::audit_number;
 namespace {
 
 // Stamps the taken purchase documents (each once) with the tracking number: `hasab` of invoices
-// (kind 2), `hasab_return` and `hasab` of returns (kinds 6 and 8).
-void stamp_kharid(db::connection& c, int company, std::vector<qint64> taken, qint64 paygir, bool returns) {
+// (kind 2), `hasab_return` and `hasab` of returns (kinds 6 and 8); false when one was posted already.
+bool stamp_kharid(db::connection& c, int company, std::vector<qint64> taken, qint64 paygir, bool returns) {
     std::sort(taken.begin(), taken.end());
     taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
     const QString sql = returns ? QStringLiteral("UPDATE sale_book SET hasab_return = ?, hasab = ? WHERE company = ? "
-                                                 "AND no_sanad IN (6, 8) AND serial = ?")
+                                                 "AND no_sanad IN (6, 8) AND serial = ? AND COALESCE(hasab, 0) = 0")
                                 : QStringLiteral("UPDATE sale_book SET hasab = ? WHERE company = ? AND no_sanad = 2 "
-                                                 "AND serial = ?");
+                                                 "AND serial = ? AND COALESCE(hasab, 0) = 0");
     for (qint64 serial : taken)
-        c.exec(sql, returns ? db::binds{paygir, paygir, company, serial} : db::binds{paygir, company, serial});
+        if (c.exec_count(sql, returns ? db::binds{paygir, paygir, company, serial} : db::binds{paygir, company, serial}) < 1)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -67,7 +69,7 @@ draft_post generator_post(generator_kind kind, const generator_context& g, const
         p.dabir = 0;
         p.check_number_from_date = layout_number(layout) == 5;
         p.stamp = [company](db::connection& c, const std::vector<qint64>& t, qint64 paygir) {
-            stamp_sale_invoices(c, company, t, paygir);
+            return stamp_sale_invoices(c, company, t, paygir);
         };
         p.sale_audit_action = QStringLiteral("اتنقال");
         p.sale_audit_text = [range](const documents::voucher_number& n) {
@@ -85,7 +87,7 @@ draft_post generator_post(generator_kind kind, const generator_context& g, const
         p.dabir = 1;
         p.slash_always = true;
         p.stamp = [company](db::connection& c, const std::vector<qint64>& t, qint64 paygir) {
-            stamp_returns(c, company, t, paygir);
+            return stamp_returns(c, company, t, paygir);
         };
         auto text = [range](const documents::voucher_number& n) {
             return QStringLiteral("برگشت از فروش توليد سند حسابداري به شماره ") + audit_number(n.serial) +
@@ -103,7 +105,7 @@ draft_post generator_post(generator_kind kind, const generator_context& g, const
         p.dabir = 0;
         p.log_action = false;
         p.stamp = [company](db::connection& c, const std::vector<qint64>& t, qint64 paygir) {
-            stamp_deduction_invoices(c, company, t, paygir);
+            return stamp_deduction_invoices(c, company, t, paygir);
         };
         p.sale_audit_action = QStringLiteral("صدور سند");
         p.sale_audit_text = [range](const documents::voucher_number& n) {
@@ -118,7 +120,7 @@ draft_post generator_post(generator_kind kind, const generator_context& g, const
         p.dabir = returns ? 1 : 0;
         p.source_in_kharid = true;
         p.stamp = [company, returns](db::connection& c, const std::vector<qint64>& t, qint64 paygir) {
-            stamp_kharid(c, company, t, paygir, returns);
+            return stamp_kharid(c, company, t, paygir, returns);
         };
         p.audit_table = QStringLiteral("kharid_carbar_control");
         p.sale_audit_action = QStringLiteral("انتقال");

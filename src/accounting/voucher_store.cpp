@@ -195,6 +195,10 @@ documents::voucher_line_request line_of(const draft_row& r, const draft_post& p)
     return l;
 }
 
+QString already_posted_message() {
+    return QStringLiteral(" برخي از اسناد انتخاب شده در اين فاصله سند حسابداري شده اند .... انتقال اسناد امكان پذير نيست ");
+}
+
 documents::voucher_number post_draft(db::connection& c, const draft_post& p) {
     db::transaction tx(c);
     // Checked again here, against the chart as it stands inside the transaction: a voucher whose
@@ -220,7 +224,7 @@ documents::voucher_number post_draft(db::connection& c, const draft_post& p) {
 
     voucher_store store;
     const documents::voucher_number n = store.write(c, r);
-    if (p.stamp) p.stamp(c, p.taken, n.paygir);
+    if (p.stamp && !p.stamp(c, p.taken, n.paygir)) throw refusal(already_posted_message());
     if (!p.sale_audit_action.isEmpty() && p.sale_audit_text) {
         // The table is one of three fixed names, never user text.
         if (p.audit_table != QStringLiteral("sale_carbar_control") && p.audit_table != QStringLiteral("nagad_carbar_control") &&

@@ -60,8 +60,10 @@ struct draft_post {
     qint64 user_serial = 0;
     std::vector<draft_row> rows;
     std::vector<qint64> taken;
-    // Stamps the taken documents with the voucher's tracking number, inside the transaction.
-    std::function<void(db::connection&, const std::vector<qint64>& taken, qint64 paygir)> stamp;
+    // Stamps the taken documents with the voucher's tracking number, inside the transaction,
+    // each only while it is still unposted; false when any of them was not (another user posted
+    // it meanwhile, or it is gone), and the post is then refused and rolled back whole.
+    std::function<bool(db::connection&, const std::vector<qint64>& taken, qint64 paygir)> stamp;
     // The row of the area's usage log (`sale_carbar_control`, `nagad_carbar_control` for treasury
     // vouchers, `kharid_carbar_control` for purchase vouchers): its action and text; none when the
     // action is empty.
@@ -71,6 +73,9 @@ struct draft_post {
     // The text of the accounting usage-log row (action "دريافت"); none when unset.
     std::function<QString(const documents::voucher_number&)> usage_text;
 };
+
+// The refusal of a post whose documents were posted meanwhile (by another user) or are gone.
+QString already_posted_message();
 
 // Posts a draft as one voucher in one transaction: checks every row against the chart and the
 // balance again inside it (a draft that fails is refused with its message and nothing is

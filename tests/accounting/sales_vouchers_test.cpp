@@ -154,7 +154,21 @@ TEST_P(sales_vouchers_test, sales_voucher_is_posted_numbered_and_stamped) {
               QStringLiteral(" توليد سند حسابداري به شماره سند  50 و شماره پيگيري  1 از فاكتورهاي شماره  1 تا  1"));
     EXPECT_EQ(count(c, QStringLiteral("hasab_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("دريافت")}), 1);
 
-    // The second voucher follows the first.
+    // The same invoice posted again (a second user who listed it before the first posted) is
+    // refused, and nothing of the second voucher stays.
+    const int posted = voucher_rows();
+    d = build_sales({1}, 1);
+    try {
+        accounting::post_draft(c, accounting::generator_post(accounting::generator_kind::sales, context(1, 1),
+                                                             QStringLiteral("نوع اول"), QStringLiteral("1402/05/31"), d));
+        ADD_FAILURE() << "an invoice was posted twice";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(), accounting::already_posted_message());
+    }
+    EXPECT_EQ(voucher_rows(), posted);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT hasab FROM sale_book WHERE serial = 1")).toLongLong(), 1);
+    // Once its voucher is gone the invoice is unposted again, and the next voucher follows the first.
+    c.exec(QStringLiteral("UPDATE sale_book SET hasab = 0 WHERE serial = 1"));
     d = build_sales({1}, 1);
     EXPECT_EQ(accounting::post_draft(c, accounting::generator_post(accounting::generator_kind::sales, context(1, 1),
                                                                    QStringLiteral("نوع اول"),
@@ -195,6 +209,7 @@ TEST_P(sales_vouchers_test, refused_and_failing_posts_leave_nothing) {
     post.rows = build_sales({1}, 1).rows;
     post.stamp = [](db::connection& cc, const std::vector<qint64>&, qint64) {
         cc.exec(QStringLiteral("UPDATE no_such_table SET hasab = 1"));
+        return true;
     };
     EXPECT_THROW(accounting::post_draft(c, post), db::db_error);
     EXPECT_EQ(voucher_rows(), before);

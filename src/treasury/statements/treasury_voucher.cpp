@@ -263,7 +263,7 @@ accounting::draft_post treasury_post(const treasury_post_context& g, const QStri
         p.check_number_from_check = true;
     const int company = g.company;
     p.stamp = [company, keys](db::connection& c, const std::vector<qint64>&, qint64 paygir) {
-        stamp_sources(c, company, keys, paygir);
+        return stamp_sources(c, company, keys, paygir);
     };
     const QString name = pattern.trimmed();
     auto numbers = [name](const documents::voucher_number& v) {
@@ -456,18 +456,30 @@ voucher_lookups read_voucher_lookups(db::connection& c, int company, const std::
     return l;
 }
 
-void stamp_sources(db::connection& c, int company, const std::vector<source_key>& keys, qint64 paygir) {
+bool stamp_sources(db::connection& c, int company, const std::vector<source_key>& keys, qint64 paygir) {
+    // A document or cheque is stamped only while it is still unposted: one that another user
+    // posted meanwhile makes the whole post fail. Several keys may name one document.
+    QSet<QString> done;
     for (const source_key& k : keys) {
+        const QString once = QStringLiteral("%1|%2|%3|%4").arg(k.no_nagad).arg(k.nagad).arg(k.check.trimmed()).arg(k.radif);
+        if (k.no_nagad >= 1 && k.no_nagad <= 3) {
+            const QString doc = k.no_nagad == 3 ? once : QStringLiteral("%1|%2").arg(k.no_nagad).arg(k.nagad);
+            if (done.contains(doc)) continue;
+            done.insert(doc);
+        }
         switch (k.no_nagad) {
         case 1:
         case 2:
-            c.exec(QStringLiteral("UPDATE nagad_sanad SET hasab = ? WHERE serial = ? AND no_sanad = ? AND company = ?"),
-                   {paygir, k.nagad, k.no_nagad, company});
+            if (c.exec_count(QStringLiteral("UPDATE nagad_sanad SET hasab = ? WHERE serial = ? AND no_sanad = ? "
+                                            "AND company = ? AND COALESCE(hasab, 0) = 0"),
+                             {paygir, k.nagad, k.no_nagad, company}) < 1)
+                return false;
             break;
         case 3:
-            c.exec(QStringLiteral("UPDATE nagad_sanad_situation SET hasab = ? WHERE serial = ? AND company = ? "
-                                  "AND check_hasab = ? AND radif = ?"),
-                   {paygir, k.nagad, company, k.check.trimmed(), k.radif});
+            if (c.exec_count(QStringLiteral("UPDATE nagad_sanad_situation SET hasab = ? WHERE serial = ? AND company = ? "
+                                            "AND check_hasab = ? AND radif = ? AND COALESCE(hasab, 0) = 0"),
+                             {paygir, k.nagad, company, k.check.trimmed(), k.radif}) < 1)
+                return false;
             c.exec(QStringLiteral("UPDATE nagad_sanad SET hasab = ? WHERE serial = ? AND no_sanad = 3 AND company = ? "
                                   "AND check_hasab = ?"),
                    {paygir, k.nagad, company, k.check.trimmed()});
@@ -485,6 +497,7 @@ void stamp_sources(db::connection& c, int company, const std::vector<source_key>
             break;
         }
     }
+    return true;
 }
 
 QString read_pattern(db::connection& c, int company) {

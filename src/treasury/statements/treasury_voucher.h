@@ -113,7 +113,7 @@ std::vector<accounting::draft_row> summarise_treasury(const std::vector<accounti
 // Marks every key with the tracking number (inside the posting transaction): a cash document's
 // rows, a received cheque's state row and its rows, an issued cheque's collection mark when the
 // state is 3 or 4 and its own mark when the key found none.
-void stamp_sources(db::connection& c, int company, const std::vector<source_key>& keys, qint64 paygir);
+bool stamp_sources(db::connection& c, int company, const std::vector<source_key>& keys, qint64 paygir);
 
 // The post of a treasury draft in the pattern (the pattern box's text) on the date typed.
 struct treasury_post_context {
