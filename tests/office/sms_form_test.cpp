@@ -116,6 +116,7 @@ TEST_P(sms_form_test, the_toolbar_hand_over_reaches_each_messaging_screen_once) 
 }
 
 TEST_P(sms_form_test, settings_are_kept_at_close_with_the_password_protected) {
+    current_session().rights.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
     {
         auto* f = new office::sms_form;
         field<QComboBox>(*f, "mselect_sms")->setCurrentText(u("اينترنت - Persian"));
@@ -127,11 +128,28 @@ TEST_P(sms_form_test, settings_are_kept_at_close_with_the_password_protected) {
     const QString stored = conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString();
     EXPECT_TRUE(io::is_sealed(stored));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT no_sms FROM sms_setup WHERE company = 1")).toInt(), 4);
-    office::sms_form again;
-    EXPECT_EQ(field(again, "vittahdxu2")->text(), QStringLiteral("pw-123"));
-    EXPECT_EQ(field(again, "vittahdxu2")->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(field<QCheckBox>(again, "select4")->isChecked());
-    EXPECT_EQ(field<QComboBox>(again, "mselect_sms")->currentText(), u("اينترنت - Persian"));
+    {
+        // The password is never read back into the box; closing again keeps it as stored.
+        office::sms_form again;
+        EXPECT_EQ(field(again, "vittahdxu2")->text(), QString());
+        EXPECT_EQ(field(again, "vittahdxu2")->placeholderText(), u("(ذخيره شده)"));
+        EXPECT_EQ(field(again, "vittahdxu2")->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(field<QCheckBox>(again, "select4")->isChecked());
+        EXPECT_EQ(field<QComboBox>(again, "mselect_sms")->currentText(), u("اينترنت - Persian"));
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString(), stored);
+    // A clerk without the administrator's right cannot change the account: the close is
+    // refused with its message and the screen stays open with what he typed.
+    current_session().rights = {QStringLiteral("MENU_AMKAN_SMS")};
+    auto* clerk = new office::sms_form;
+    clerk->show();
+    field(*clerk, "vittahdxu2")->setText(QStringLiteral("guess"));
+    EXPECT_FALSE(clerk->close());
+    EXPECT_EQ(said.messages.value(0), u(" تغيير حساب پيامک شركت فقط براي مدير سيستم امكان پذير است "));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString(), stored);
+    field(*clerk, "vittahdxu2")->clear();
+    EXPECT_TRUE(clerk->close());
+    delete clerk;
 }
 
 TEST_P(sms_form_test, a_web_send_logs_the_accepted_row_and_marks_the_others) {
@@ -211,8 +229,10 @@ TEST_P(sms_form_test, a_fax_goes_into_the_outbox_as_pdf_with_its_numbers) {
 
 TEST_P(sms_form_test, the_mail_screen_sends_to_the_handed_over_persons_and_lists_the_archive) {
     QTemporaryDir inbox;
-    local_servers::local_server server({local_servers::helper("smtp_server.py"), inbox.path()});
+    local_servers::tls_smtp_server server(inbox.path());
     ASSERT_GT(server.port(), 0);
+    QSettings(QDir(database().folder()).filePath(QStringLiteral("messaging.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("mail/ca_file"), server.cert());
     using namespace masterdata::persons;
     recipient_handover::instance().put(channel::email, {{QStringLiteral("1"), u("علي"), QStringLiteral("ali@example.test"), {}},
                                                         {QStringLiteral("2"), u("رضا"), QString(), {}}});
@@ -229,11 +249,19 @@ TEST_P(sms_form_test, the_mail_screen_sends_to_the_handed_over_persons_and_lists
     field(f, "mmail_port")->setMaxLength(6);
     field(f, "mmail_port")->setText(QString::number(server.port()));
     field<QTextEdit>(f, "mbody")->setPlainText(u("متن"));
+    // Mail goes only through the stored account: what the boxes hold counts once saved, and the
+    // company's account is saved by an administrator.
     f.send();
-    EXPECT_EQ(said.notices.value(0), u(" ارسال گرديد "));
-    EXPECT_TRUE(QFile::exists(QDir(inbox.path()).filePath(QStringLiteral("1.eml"))));
+    EXPECT_EQ(said.messages.value(1), u(" آدرس ايميل فرستنده وارد نشده است .... ذخيره امكان پذير نيست "));
+    f.save_settings(false);
+    EXPECT_EQ(said.messages.value(2), u(" تغيير حساب ايميل شركت فقط براي مدير سيستم امكان پذير است "));
+    current_session().rights.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
     f.save_settings(false);
     EXPECT_TRUE(io::is_sealed(conn().scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString()));
+    EXPECT_EQ(field(f, "mpass_word")->text(), QString()) << "the saved password is not shown again";
+    f.send();
+    EXPECT_EQ(said.notices.value(1), u(" ارسال گرديد "));
+    EXPECT_TRUE(QFile::exists(QDir(inbox.path()).filePath(QStringLiteral("1.eml"))));
     field<QCheckBox>(f, "msent")->click();
     f.show_list();
     EXPECT_EQ(field<widgets::data_grid>(f, "SSDBGrid2")->row_count(), 1);

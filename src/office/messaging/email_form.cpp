@@ -1,5 +1,9 @@
 #include "office/messaging/email_form.h"
 
+#include <QDir>
+
+#include <QSettings>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -22,6 +26,7 @@
 #include "office/messaging/mail_send.h"
 #include "office/messaging/recipient_file_actions.h"
 #include "platform/db/connection.h"
+#include "office/messaging/account_rights.h"
 #include "platform/io/secret_box.h"
 #include "platform/widgets/data_grid.h"
 #include "shell/recipient_list.h"
@@ -215,7 +220,7 @@ email_form::email_form(QWidget* parent) : QWidget(parent) {
     guarded(this, QStringLiteral("load"), [this] {
         session_state& s = current_session();
         if (s.conn)
-            fill(load_mail_settings(*s.conn, s.company, s.user_serial, io::installation_secret_key(s.program_folder)));
+            fill(load_mail_settings(*s.conn, s.company, s.user_serial));
         // The recipients handed over, distinct, with an address, in name order.
         std::vector<std::pair<QString, QString>> handed;
         if (auto rows = take_recipients(recipient_kind::mail))
@@ -244,6 +249,7 @@ mail_settings email_form::boxes() const {
     s.mail_server = server_->text();
     s.user_name = user_->text();
     s.pass_word = password_->text();
+    s.password_stored = password_stored_;
     s.mail_port = port_->text();
     s.ssl = ssl_->isChecked();
     s.file_attach1 = attach_[0]->text();
@@ -259,7 +265,10 @@ void email_form::fill(const mail_settings& s) {
     address_->setText(s.mail_address);
     server_->setText(s.mail_server);
     user_->setText(s.user_name);
-    password_->setText(s.pass_word);
+    // The stored password is never shown: the box takes only a new one.
+    password_->clear();
+    password_stored_ = s.password_stored;
+    password_->setPlaceholderText(s.password_stored ? u("(ذخيره شده)") : QString());
     port_->setText(s.mail_port);
     ssl_->setChecked(s.ssl);
     attach_[0]->setText(s.file_attach1);
@@ -288,11 +297,12 @@ void email_form::save_settings(bool personal) {
         check_mail_account(s);
         if (!active_prompts().yes_no(this, u(confirm_text))) return;
         session_state& ss = current_session();
-        const QByteArray key = io::installation_secret_key(ss.program_folder);
+        const QByteArray key = s.pass_word.trimmed().isEmpty() ? QByteArray() : installation_key(ss.program_folder);
         if (personal)
             save_personal_mail_settings(*ss.conn, ss.company, ss.user_serial, s, key);
         else
-            save_company_mail_settings(*ss.conn, ss.company, s, key);
+            save_company_mail_settings(*ss.conn, ss.company, s, key, is_administrator(ss));
+        fill(load_mail_settings(*ss.conn, ss.company, ss.user_serial));
         active_prompts().notice(this, u(" ذخيره انجام گرديد "));
     });
 }
@@ -323,13 +333,19 @@ void email_form::send() {
     bool tried = false;
     guarded(this, QStringLiteral("m_calc"), [&] {
         check_mail_send(r, format_[0]->isChecked() || format_[1]->isChecked());
-        const mail_settings account = boxes();
+        // Mail goes out only through the stored account, never through what the boxes hold.
+        session_state& s = current_session();
+        const mail_settings account = mail_account(*s.conn, s.company, s.user_serial, installation_key(s.program_folder));
         check_mail_account(account);
         if (!active_prompts().yes_no(this, u(confirm_text))) return;
         busy b;
-        session_state& s = current_session();
         tried = true;
-        sent = send_email(*s.conn, s.company, account, r).sent;
+        // A company whose mail server has a certificate of its own names it in messaging.ini.
+        const QString ca_file = QSettings(QDir(s.program_folder).filePath(QStringLiteral("messaging.ini")),
+                                          QSettings::IniFormat)
+                                    .value(QStringLiteral("mail/ca_file"))
+                                    .toString();
+        sent = send_email(*s.conn, s.company, account, r, ca_file).sent;
     });
     if (tried) active_prompts().notice(this, sent ? u(" ارسال گرديد ") : u(" اشکالي در ارسال ايميل وجود دارد "));
 }

@@ -44,6 +44,7 @@ private:
     QLineEdit* server_ = nullptr;
     QLineEdit* user_ = nullptr;
     QLineEdit* password_ = nullptr;
+    bool password_stored_ = false;  // the account shown holds a password
     QLineEdit* port_ = nullptr;
     QCheckBox* ssl_ = nullptr;
     QLineEdit* subject_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "library/refusal.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/io/mail_message.h"
 #include "platform/io/secret_box.h"
 #include "platform/io/smtp_sender.h"
@@ -35,7 +36,10 @@ QStringList split_addresses(const QString& text) {
 
 }  // namespace
 
-mail_settings load_mail_settings(db::connection& c, int company, int user_serial, const QByteArray& key) {
+namespace {
+
+// The account's settings, and its stored (sealed) password.
+std::pair<mail_settings, QString> read_account(db::connection& c, int company, int user_serial) {
     auto read = [&] {
         return c.query(QStringLiteral("SELECT display_name, user_name, pass_word, mail_server, mail_address, mail_port, ssl, "
                                       "file_attach1, file_attach2, file_attach3, subject, body FROM mail_setup WHERE "
@@ -48,17 +52,15 @@ mail_settings load_mail_settings(db::connection& c, int company, int user_serial
         r = read();
     }
     mail_settings s;
+    QString sealed;
     if (!r.empty()) {
         s.display_name = r.text(QStringLiteral("display_name"));
         s.user_name = r.text(QStringLiteral("user_name"));
-        s.pass_word = io::open_secret(r.text(QStringLiteral("pass_word")), key);
+        sealed = r.text(QStringLiteral("pass_word")).trimmed();
         s.mail_server = r.text(QStringLiteral("mail_server"));
         s.mail_address = r.text(QStringLiteral("mail_address"));
         s.mail_port = r.text(QStringLiteral("mail_port"));
         s.ssl = r.integer(QStringLiteral("ssl")) != 0;
-        s.file_attach1 = r.text(QStringLiteral("file_attach1"));
-        s.file_attach2 = r.text(QStringLiteral("file_attach2"));
-        s.file_attach3 = r.text(QStringLiteral("file_attach3"));
         s.subject = r.text(QStringLiteral("subject"));
         s.body = r.text(QStringLiteral("body"));
     }
@@ -67,42 +69,85 @@ mail_settings load_mail_settings(db::connection& c, int company, int user_serial
                        "mail_ssl, mail_file_attach1, mail_file_attach2, mail_file_attach3, mail_subject, mail_body FROM "
                        "carbar WHERE company = ? AND serial = ?"),
         {company, user_serial});
-    if (p.empty() || p.text(QStringLiteral("mail_display_name")).isEmpty()) return s;
-    s.display_name = p.text(QStringLiteral("mail_display_name"));
-    s.user_name = p.text(QStringLiteral("mail_user_name"));
-    s.pass_word = io::open_secret(p.text(QStringLiteral("mail_pass_word")), key);
-    s.mail_server = p.text(QStringLiteral("mail_server"));
-    s.mail_address = p.text(QStringLiteral("mail_address"));
-    s.mail_port = p.text(QStringLiteral("mail_port"));
-    s.ssl = p.integer(QStringLiteral("mail_ssl")) != 0;
-    s.file_attach1 = p.text(QStringLiteral("mail_file_attach1"));
-    s.file_attach2 = p.text(QStringLiteral("mail_file_attach2"));
-    s.file_attach3 = p.text(QStringLiteral("mail_file_attach3"));
-    s.subject = p.text(QStringLiteral("mail_subject"));
-    s.body = p.text(QStringLiteral("mail_body"));
+    if (!p.empty() && !p.text(QStringLiteral("mail_display_name")).isEmpty()) {
+        s.display_name = p.text(QStringLiteral("mail_display_name"));
+        s.user_name = p.text(QStringLiteral("mail_user_name"));
+        sealed = p.text(QStringLiteral("mail_pass_word")).trimmed();
+        s.mail_server = p.text(QStringLiteral("mail_server"));
+        s.mail_address = p.text(QStringLiteral("mail_address"));
+        s.mail_port = p.text(QStringLiteral("mail_port"));
+        s.ssl = p.integer(QStringLiteral("mail_ssl")) != 0;
+        s.file_attach1 = p.text(QStringLiteral("mail_file_attach1"));
+        s.file_attach2 = p.text(QStringLiteral("mail_file_attach2"));
+        s.file_attach3 = p.text(QStringLiteral("mail_file_attach3"));
+        s.subject = p.text(QStringLiteral("mail_subject"));
+        s.body = p.text(QStringLiteral("mail_body"));
+    }
+    s.password_stored = !sealed.isEmpty();
+    return {s, sealed};
+}
+
+// The stored form of a typed password; a failure is a refusal, never an empty password.
+QString sealed_password(const QString& typed, const QByteArray& key) {
+    try {
+        const QString sealed = io::seal_secret(typed.trimmed(), key);
+        if (sealed.size() > 200)
+            throw refusal(u(" رمز عبور طولاني تر از حد مجاز ميباشد "), QStringLiteral("mpass_word"));
+        return sealed;
+    } catch (const io::secret_error& e) {
+        throw refusal(e.message(), QStringLiteral("mpass_word"));
+    }
+}
+
+}  // namespace
+
+mail_settings load_mail_settings(db::connection& c, int company, int user_serial) {
+    return read_account(c, company, user_serial).first;
+}
+
+mail_settings mail_account(db::connection& c, int company, int user_serial, const QByteArray& key) {
+    auto [s, sealed] = read_account(c, company, user_serial);
+    try {
+        s.pass_word = io::open_secret(sealed, key);
+    } catch (const io::secret_error& e) {
+        throw refusal(e.message());
+    }
     return s;
 }
 
-void save_company_mail_settings(db::connection& c, int company, const mail_settings& s, const QByteArray& key) {
-    c.exec(QStringLiteral("UPDATE mail_setup SET display_name = ?, user_name = ?, pass_word = ?, mail_server = ?, "
-                          "mail_address = ?, mail_port = ?, ssl = ?, file_attach1 = ?, file_attach2 = ?, file_attach3 = ?, "
-                          "subject = ?, body = ? WHERE company = ?"),
-           {stored(s.display_name), stored(s.user_name), stored(io::seal_secret(s.pass_word.trimmed(), key)),
-            stored(s.mail_server), stored(s.mail_address), stored(s.mail_port), s.ssl ? 1 : 0,
-            stored(s.file_attach1), stored(s.file_attach2), stored(s.file_attach3), stored(s.subject),
-            stored(s.body), company});
+void save_company_mail_settings(db::connection& c, int company, const mail_settings& s, const QByteArray& key,
+                                bool administrator) {
+    if (!administrator)
+        throw refusal(u(" تغيير حساب ايميل شركت فقط براي مدير سيستم امكان پذير است "), QStringLiteral("mmail_address"));
+    const QString typed = s.pass_word.trimmed();
+    const QString sealed = typed.isEmpty() ? QString() : sealed_password(typed, key);
+    db::transaction t(c);
+    c.exec(QStringLiteral("UPDATE mail_setup SET display_name = ?, user_name = ?, mail_server = ?, mail_address = ?, "
+                          "mail_port = ?, ssl = ?, file_attach1 = '', file_attach2 = '', file_attach3 = '', subject = ?, "
+                          "body = ? WHERE company = ?"),
+           {stored(s.display_name), stored(s.user_name), stored(s.mail_server), stored(s.mail_address),
+            stored(s.mail_port), s.ssl ? 1 : 0, stored(s.subject), stored(s.body), company});
+    if (!sealed.isEmpty())
+        c.exec(QStringLiteral("UPDATE mail_setup SET pass_word = ? WHERE company = ?"), {sealed, company});
+    t.commit();
 }
 
 void save_personal_mail_settings(db::connection& c, int company, int user_serial, const mail_settings& s,
                                  const QByteArray& key) {
-    c.exec(QStringLiteral("UPDATE carbar SET mail_display_name = ?, mail_user_name = ?, mail_pass_word = ?, "
+    const QString typed = s.pass_word.trimmed();
+    const QString sealed = typed.isEmpty() ? QString() : sealed_password(typed, key);
+    db::transaction t(c);
+    c.exec(QStringLiteral("UPDATE carbar SET mail_display_name = ?, mail_user_name = ?, "
                           "mail_server = ?, mail_address = ?, mail_port = ?, mail_ssl = ?, mail_file_attach1 = ?, "
                           "mail_file_attach2 = ?, mail_file_attach3 = ?, mail_subject = ?, mail_body = ? WHERE company = ? "
                           "AND serial = ?"),
-           {stored(s.display_name), stored(s.user_name), stored(io::seal_secret(s.pass_word.trimmed(), key)),
-            stored(s.mail_server), stored(s.mail_address), stored(s.mail_port), s.ssl ? 1 : 0,
-            stored(s.file_attach1), stored(s.file_attach2), stored(s.file_attach3), stored(s.subject),
-            stored(s.body), company, user_serial});
+           {stored(s.display_name), stored(s.user_name), stored(s.mail_server), stored(s.mail_address),
+            stored(s.mail_port), s.ssl ? 1 : 0, stored(s.file_attach1), stored(s.file_attach2), stored(s.file_attach3),
+            stored(s.subject), stored(s.body), company, user_serial});
+    if (!sealed.isEmpty())
+        c.exec(QStringLiteral("UPDATE carbar SET mail_pass_word = ? WHERE company = ? AND serial = ?"),
+               {sealed, company, user_serial});
+    t.commit();
 }
 
 void delete_personal_mail_settings(db::connection& c, int company, int user_serial) {
@@ -118,7 +163,7 @@ void check_mail_account(const mail_settings& s) {
         throw refusal(u(" آدرس ايميل فرستنده وارد نشده است .... ذخيره امكان پذير نيست "), QStringLiteral("mmail_address"));
     if (s.user_name.isEmpty())
         throw refusal(u(" نام کاربري وارد نشده است .... ذخيره امكان پذير نيست "), QStringLiteral("muser_name"));
-    if (s.pass_word.isEmpty())
+    if (s.pass_word.isEmpty() && !s.password_stored)
         throw refusal(u(" رمز عبور وارد نشده است .... ذخيره امكان پذير نيست "), QStringLiteral("mpass_word"));
     if (s.mail_server.isEmpty())
         throw refusal(u(" سرورSMTP وارد نشده است .... ذخيره امكان پذير نيست "), QStringLiteral("mmail_server"));
@@ -172,7 +217,10 @@ mail_outcome send_email(db::connection& c, int company, const mail_settings& acc
     if (out.error.isEmpty()) {
         io::smtp_account acc;
         acc.server = account.mail_server.trimmed();
-        acc.ssl = account.ssl;
+        // The connection is always encrypted (TLS on port 465, STARTTLS required elsewhere), so the
+        // account's password never crosses the network in the clear; the account's own flag
+        // chooses only the usual port.
+        acc.ssl = true;
         acc.port = io::smtp_port(account.mail_port, account.ssl);
         acc.user_name = account.user_name.trimmed();
         acc.password = account.pass_word.trimmed();

@@ -20,20 +20,33 @@ namespace office {
 
 // The twelve settings of an account.
 struct mail_settings {
-    QString display_name, mail_address, mail_server, user_name, pass_word, mail_port;
+    QString display_name, mail_address, mail_server, user_name, mail_port;
+    // Empty when read for the screen (the stored password is never shown); on a save, a new
+    // password typed into the write-only box (empty: the stored one stays); for a send, the
+    // stored password opened.
+    QString pass_word;
+    bool password_stored = false;  // the account holds a password
     bool ssl = false;
     QString file_attach1, file_attach2, file_attach3, subject, body;
 };
 
 // The company's row (created when missing), replaced whole by the user's personal settings when
-// the user's personal sender name is not empty. The password comes back in clear.
-mail_settings load_mail_settings(db::connection& c, int company, int user_serial, const QByteArray& key);
-void save_company_mail_settings(db::connection& c, int company, const mail_settings& s, const QByteArray& key);
+// the user's personal sender name is not empty. The password is not opened.
+mail_settings load_mail_settings(db::connection& c, int company, int user_serial);
+// The same account with its stored password opened, for a send only. Throws refusal when the
+// password does not open under the key.
+mail_settings mail_account(db::connection& c, int company, int user_serial, const QByteArray& key);
+// The company's account is changed by an administrator only; the company's row never keeps
+// attachment paths (they name files on one client). A password that cannot be protected is
+// refused, never stored empty.
+void save_company_mail_settings(db::connection& c, int company, const mail_settings& s, const QByteArray& key,
+                                bool administrator);
 void save_personal_mail_settings(db::connection& c, int company, int user_serial, const mail_settings& s,
                                  const QByteArray& key);
 void delete_personal_mail_settings(db::connection& c, int company, int user_serial);
 
-// The account check: throws refusal with the message and the box to focus.
+// The account check: throws refusal with the message and the box to focus. A password already
+// stored counts as given.
 void check_mail_account(const mail_settings& s);
 
 enum class mail_field { to, cc, bcc };
@@ -54,7 +67,9 @@ struct mail_outcome {
     bool sent = false;
     QString error;  // for the error log; never holds the password
 };
-// Sends the message and writes its archive row for the company.
+// Sends the message over an encrypted connection only (a server that offers no TLS gets nothing)
+// and writes its archive row for the company. `ca_file`: certificates to trust in place of the
+// system's.
 mail_outcome send_email(db::connection& c, int company, const mail_settings& account, const mail_send_request& r,
                         const QString& ca_file = {});
 

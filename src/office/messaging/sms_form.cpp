@@ -25,6 +25,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/io/gsm_modem.h"
+#include "office/messaging/account_rights.h"
 #include "platform/io/secret_box.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -282,14 +283,16 @@ void sms_form::load() {
         db::row_set r = users;
         for (r.move_first(); !r.eof(); r.move_next())
             log_user_->addItem(r.text(QStringLiteral("name")), r.integer(QStringLiteral("serial")));
-        const sms_settings st = load_sms_settings(*s.conn, s.company, io::installation_secret_key(s.program_folder));
+        const sms_settings st = load_sms_settings(*s.conn, s.company);
         method_->setCurrentIndex(std::max(0, method_->findText(st.select_sms)));
         mode_->setCurrentIndex(mode_->findText(st.mode));
         protocol_->setCurrentIndex(protocol_->findText(st.protocol));
         parameter_->setText(st.parameter.isEmpty() ? QStringLiteral("COM3, 9600") : st.parameter);
         port_->setText(st.port);
         user_->setText(st.carbar1);
-        password_->setText(st.password1);
+        // The stored password is never shown: the box takes only a new one.
+        password_->clear();
+        password_->setPlaceholderText(st.password_stored ? u("(ذخيره شده)") : QString());
         sample_->setText(st.subject);
         if (st.no_sms >= 0 && st.no_sms <= 4) choose_box(st.no_sms == 0 ? 0 : static_cast<int>(st.no_sms) - 1);
         loaded_ = true;
@@ -382,7 +385,10 @@ void sms_form::send() {
             return;
         }
         case sms_method::web_persian:
-            run = sms_send_web(persian_sms_service(s.program_folder), user_->text(), password_->text(), sender(), stamp, rows);
+            // The company's stored account, not the boxes: a new password counts once it is saved.
+            run = sms_send_web(persian_sms_service(s.program_folder), load_sms_settings(*s.conn, s.company).carbar1,
+                               sms_account_password(*s.conn, s.company, installation_key(s.program_folder)),
+                               sender(), stamp, rows);
             break;
         case sms_method::none: return;
         }
@@ -438,11 +444,20 @@ void sms_form::save_settings() {
     st.subject = sample_->text().trimmed();
     st.no_sms = pages_->currentIndex() + 1;
     st.select_sms = method_->currentText();
-    save_sms_settings(*s.conn, s.company, st, io::installation_secret_key(s.program_folder));
+    // The key is read only for a new password, so that a client without the company's key can
+    // still keep the other settings.
+    const QByteArray key = st.password1.isEmpty() ? QByteArray() : installation_key(s.program_folder);
+    save_sms_settings(*s.conn, s.company, st, key, is_administrator(s));
+    password_->clear();
 }
 
 void sms_form::closeEvent(QCloseEvent* e) {
-    guarded(this, QStringLiteral("close"), [this] { save_settings(); });
+    // A refused save (a new password that cannot be protected, an account change without the
+    // right) keeps the screen open, so that nothing typed is lost without a word.
+    if (!guarded(this, QStringLiteral("close"), [this] { save_settings(); })) {
+        e->ignore();
+        return;
+    }
     if (modem_) modem_->close();
     e->accept();
 }

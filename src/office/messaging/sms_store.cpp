@@ -3,6 +3,7 @@
 #include "office/messaging/sms_delivery.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "library/refusal.h"
 #include "platform/io/secret_box.h"
 
 namespace office {
@@ -16,7 +17,7 @@ QString stored(const QString& s, int width) {
 
 }  // namespace
 
-sms_settings load_sms_settings(db::connection& c, int company, const QByteArray& key) {
+sms_settings load_sms_settings(db::connection& c, int company) {
     auto read = [&] {
         return c.query(QStringLiteral("SELECT \"mode\", protocol, parameter, port, carbar1, password1, subject, no_sms, "
                                       "select_sms FROM sms_setup WHERE company = ?"),
@@ -34,19 +35,48 @@ sms_settings load_sms_settings(db::connection& c, int company, const QByteArray&
     s.parameter = r.text(QStringLiteral("parameter"));
     s.port = r.text(QStringLiteral("port"));
     s.carbar1 = r.text(QStringLiteral("carbar1"));
-    s.password1 = io::open_secret(r.text(QStringLiteral("password1")), key);
+    s.password_stored = !r.text(QStringLiteral("password1")).trimmed().isEmpty();
     s.subject = r.text(QStringLiteral("subject"));
     s.no_sms = r.integer(QStringLiteral("no_sms"));
     s.select_sms = r.text(QStringLiteral("select_sms"));
     return s;
 }
 
-void save_sms_settings(db::connection& c, int company, const sms_settings& s, const QByteArray& key) {
+QString sms_account_password(db::connection& c, int company, const QByteArray& key) {
+    const QString stored_value = c.scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = ?"), {company}).toString();
+    try {
+        return io::open_secret(stored_value.trimmed(), key);
+    } catch (const io::secret_error& e) {
+        throw refusal(e.message());
+    }
+}
+
+void save_sms_settings(db::connection& c, int company, const sms_settings& s, const QByteArray& key,
+                       bool administrator) {
+    const QString typed = s.password1.trimmed();
+    const QVariant kept_user = c.scalar(QStringLiteral("SELECT carbar1 FROM sms_setup WHERE company = ?"), {company});
+    const bool account_changes = !typed.isEmpty() || kept_user.toString().trimmed() != s.carbar1.trimmed();
+    if (account_changes && !administrator)
+        throw refusal(QStringLiteral(" تغيير حساب پيامک شركت فقط براي مدير سيستم امكان پذير است "),
+                      QStringLiteral("mcarbar1"));
+    QString sealed;
+    if (!typed.isEmpty()) {
+        try {
+            sealed = io::seal_secret(typed, key);
+        } catch (const io::secret_error& e) {
+            throw refusal(e.message(), QStringLiteral("vittahdxu2"));
+        }
+        if (sealed.size() > 200)
+            throw refusal(QStringLiteral(" رمز عبور طولاني تر از حد مجاز ميباشد "), QStringLiteral("vittahdxu2"));
+    }
+    db::transaction t(c);
     c.exec(QStringLiteral("UPDATE sms_setup SET \"mode\" = ?, protocol = ?, parameter = ?, port = ?, carbar1 = ?, "
-                          "password1 = ?, subject = ?, no_sms = ?, select_sms = ? WHERE company = ?"),
+                          "subject = ?, no_sms = ?, select_sms = ? WHERE company = ?"),
            {stored(s.mode, 30), stored(s.protocol, 30), stored(s.parameter, 30), stored(s.port, 10), stored(s.carbar1, 50),
-            stored(io::seal_secret(s.password1, key), 200), stored(s.subject, 200), s.no_sms, stored(s.select_sms, 100),
-            company});
+            stored(s.subject, 200), s.no_sms, stored(s.select_sms, 100), company});
+    if (!sealed.isEmpty())
+        c.exec(QStringLiteral("UPDATE sms_setup SET password1 = ? WHERE company = ?"), {sealed, company});
+    t.commit();
 }
 
 db::row_set sms_log(db::connection& c, int company, const QString& from, const QString& to, int user_serial) {

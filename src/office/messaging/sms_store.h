@@ -18,15 +18,26 @@ namespace office {
 struct sms_sender;
 
 struct sms_settings {
-    QString mode, protocol, parameter, port, carbar1, password1, subject, select_sms;
+    QString mode, protocol, parameter, port, carbar1, subject, select_sms;
+    // Never read back from the row: on a save, a new password typed into the write-only box
+    // (empty: the stored one stays as it is).
+    QString password1;
+    bool password_stored = false;  // the row holds a password
     qint64 no_sms = 1;
 };
 
-// The active company's row; a company without one gets an empty row first. The password comes
-// back in clear (an older clear value as it stands).
-sms_settings load_sms_settings(db::connection& c, int company, const QByteArray& key);
-// Writes the boxes into the company's row, the password protected.
-void save_sms_settings(db::connection& c, int company, const sms_settings& s, const QByteArray& key);
+// The active company's row; a company without one gets an empty row first. The password is not
+// opened: the screen shows only whether one is stored.
+sms_settings load_sms_settings(db::connection& c, int company);
+// The stored web-service password in clear, opened only for a send (an older clear value as it
+// stands). Throws refusal when it does not open under the key.
+QString sms_account_password(db::connection& c, int company, const QByteArray& key);
+// Writes the boxes into the company's row; a typed password is protected under the key, an
+// empty one leaves the stored password alone. The web-service account (user and password) is
+// the company's: changing it needs an administrator, and a refusal leaves the row as it was.
+// A password that cannot be protected is refused, never stored empty.
+void save_sms_settings(db::connection& c, int company, const sms_settings& s, const QByteArray& key,
+                       bool administrator);
 
 // The log rows of the company whose date (the first ten characters of `datetime`) lies between
 // the two dates, both included; of one user when `user_serial` is not 0. Ordered by `datetime`.

@@ -60,6 +60,23 @@ inline bool make_certificate(const QString& dir) {
     return p.waitForFinished(60000) && p.exitCode() == 0;
 }
 
+// A local SMTP server that offers STARTTLS under a self-signed certificate and takes no mail
+// before it; its messages are written into `inbox`.
+class tls_smtp_server {
+public:
+    explicit tls_smtp_server(const QString& inbox) {
+        if (!make_certificate(dir_.path())) return;
+        server_ = std::make_unique<local_server>(QStringList{helper("smtp_server.py"), QStringLiteral("--tls"), cert(),
+                                                            dir_.filePath(QStringLiteral("key.pem")), inbox});
+    }
+    int port() const { return server_ ? server_->port() : 0; }
+    QString cert() const { return dir_.filePath(QStringLiteral("cert.pem")); }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<local_server> server_;
+};
+
 // The HTTPS SMS service: answers by the number's last digit (1 accepted, 2 refused, 3 HTTP 500,
 // 4 late); its requests are kept in requests.txt of the folder.
 class sms_service {

@@ -209,8 +209,26 @@ TEST(secret_box, passwords_round_trip_and_clear_legacy_values_read_as_they_stand
     EXPECT_NE(sealed, io::seal_secret(QStringLiteral("رمز-123"), key)) << "a fresh nonce each time";
     EXPECT_EQ(io::open_secret(sealed, key), QStringLiteral("رمز-123"));
     EXPECT_EQ(io::open_secret(QStringLiteral("plain"), key), QStringLiteral("plain"));
+    EXPECT_TRUE(io::sealed_under(sealed, key));
+    // Another key does not open it, and says so rather than giving an empty password.
     QByteArray other = key;
     other[0] = static_cast<char>(other[0] ^ 1);
-    EXPECT_EQ(io::open_secret(sealed, other), QString());
+    EXPECT_FALSE(io::sealed_under(sealed, other));
+    EXPECT_THROW(io::open_secret(sealed, other), io::secret_error);
+    QString tampered = sealed;
+    tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    EXPECT_THROW(io::open_secret(tampered, key), io::secret_error);
     EXPECT_EQ(io::seal_secret(QString(), key), QString());
+    // Nothing is sealed under a key that is not one.
+    EXPECT_THROW(io::seal_secret(QStringLiteral("x"), QByteArray()), io::secret_error);
+    // A damaged key file is refused, never replaced by a new key (which would lose every secret
+    // sealed under the old one).
+    {
+        QFile f(dir.filePath(QStringLiteral("secrets.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[secrets]\nkey=c2hvcnQ=\n");
+    }
+    EXPECT_THROW(io::installation_secret_key(dir.path()), io::secret_error);
+    EXPECT_THROW(io::installation_secret_key(dir.path()), io::secret_error);
+    EXPECT_TRUE(local_servers::read_all(dir.filePath(QStringLiteral("secrets.ini"))).contains("c2hvcnQ="));
 }

@@ -1,8 +1,10 @@
 """A local SMTP server for the mail tests: every message it accepts is written into a folder as
 <n>.eml with the envelope beside it in <n>.env (sender on the first line, one recipient a line).
-Prints the port it listens on, then runs until its standard input closes.
-Usage: smtp_server.py FOLDER [USER PASSWORD]"""
+Prints the port it listens on, then runs until its standard input closes. With --tls it offers
+STARTTLS under the given certificate and takes no mail before it.
+Usage: smtp_server.py [--tls CERT KEY] FOLDER [USER PASSWORD]"""
 import socket
+import ssl
 import sys
 import os
 
@@ -32,8 +34,14 @@ class Keep:
 
 
 def main():
-    folder = sys.argv[1]
-    creds = sys.argv[2:4] if len(sys.argv) >= 4 else None
+    args = sys.argv[1:]
+    tls = None
+    if args[:1] == ["--tls"]:
+        tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        tls.load_cert_chain(args[1], args[2])
+        args = args[3:]
+    folder = args[0]
+    creds = args[1:3] if len(args) >= 3 else None
     s = socket.socket()
     s.bind(("127.0.0.1", 0))
     port = s.getsockname()[1]
@@ -44,6 +52,8 @@ def main():
             ok = auth_data.login.decode() == creds[0] and auth_data.password.decode() == creds[1]
             return AuthResult(success=ok)
         kwargs = dict(authenticator=check, auth_required=True, auth_require_tls=False)
+    if tls:
+        kwargs.update(tls_context=tls, require_starttls=True)
     controller = Controller(Keep(folder), hostname="127.0.0.1", port=port, **kwargs)
     controller.start()
     print(port, flush=True)
