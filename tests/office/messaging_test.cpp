@@ -141,29 +141,57 @@ TEST_P(sms_test, the_modem_file_is_utf16_with_the_fixed_lines_and_replaces_the_l
     const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     EXPECT_EQ(text, u("\"Name\",\"Mobile\"\r\n\"شرکت الف\",\"'09121\",\"\"\r\n\"شرکت ب\",\"'09122\",\"\"\r\n"));
     EXPECT_TRUE(logged().empty());
+    // Names are quoted whole and never become formulas in the spreadsheet that opens the file.
+    const struct {
+        const char *in, *out;
+    } cells[] = {{"علي \"رضا\", شرکت", "\"علي \"\"رضا\"\", شرکت\""},
+                 {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+                 {"+98912", "\"'+98912\""},
+                 {"-1", "\"'-1\""},
+                 {"@SUM(A1)", "\"'@SUM(A1)\""},
+                 {"a\r\nb", "\"a\r\nb\""}};
+    for (const auto& c : cells) EXPECT_EQ(sms_csv_cell(u(c.in)), u(c.out)) << c.in;
     EXPECT_THROW(sms_write_modem_file(QDir(folder).filePath(QStringLiteral("missing")), 7, rows), std::runtime_error);
 }
 
 TEST_P(sms_test, settings_keep_the_password_protected_and_the_log_stays_per_company) {
     QTemporaryDir keys;
     const QByteArray key = io::installation_secret_key(keys.path());
-    sms_settings s = load_sms_settings(conn(), 1, key);
+    sms_settings s = load_sms_settings(conn(), 1);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sms_setup WHERE company = 1")).toInt(), 1);
     EXPECT_EQ(s.no_sms, 1);
-    EXPECT_TRUE(s.password1.isEmpty());
+    EXPECT_FALSE(s.password_stored);
     s.carbar1 = u("کاربر");
     s.password1 = QStringLiteral("secret-99");
     s.select_sms = u("اينترنت - Persian");
-    save_sms_settings(conn(), 1, s, key);
+    // The company's account is an administrator's to change: a clerk's save changes nothing.
+    EXPECT_THROW(save_sms_settings(conn(), 1, s, key, false), refusal);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString(), QString());
+    save_sms_settings(conn(), 1, s, key, true);
     const QString stored = conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString();
     EXPECT_TRUE(io::is_sealed(stored));
     EXPECT_FALSE(stored.contains(QStringLiteral("secret")));
-    const sms_settings back = load_sms_settings(conn(), 1, key);
-    EXPECT_EQ(back.password1, QStringLiteral("secret-99"));
+    // The settings read for the screen never carry the password; a send opens it.
+    sms_settings back = load_sms_settings(conn(), 1);
+    EXPECT_TRUE(back.password1.isEmpty());
+    EXPECT_TRUE(back.password_stored);
     EXPECT_EQ(back.select_sms, u("اينترنت - Persian"));
+    EXPECT_EQ(sms_account_password(conn(), 1, key), QStringLiteral("secret-99"));
+    // A save with the box left empty (a clerk closing the screen, another client with another
+    // key) keeps the stored password as it is.
+    back.subject = u("نمونه");
+    save_sms_settings(conn(), 1, back, QByteArray(), false);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString(), stored);
+    // A new password that cannot be protected (no valid key) is refused, never stored empty.
+    back.password1 = QStringLiteral("new-pw");
+    EXPECT_THROW(save_sms_settings(conn(), 1, back, QByteArray(), true), refusal);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString(), stored);
+    // Another installation's key does not open it: a refusal, not an empty password sent on.
+    QTemporaryDir other_keys;
+    EXPECT_THROW(sms_account_password(conn(), 1, io::installation_secret_key(other_keys.path())), refusal);
     // An older clear password is read as it stands.
     conn().exec(QStringLiteral("UPDATE sms_setup SET password1 = 'old-clear' WHERE company = 1"));
-    EXPECT_EQ(load_sms_settings(conn(), 1, key).password1, QStringLiteral("old-clear"));
+    EXPECT_EQ(sms_account_password(conn(), 1, key), QStringLiteral("old-clear"));
 
     const sms_recipient r{u("متن"), u("0912"), u("نام")};
     log_sms_sent(who, QStringLiteral("1403/05/09  10:00:00 "), r);
@@ -253,7 +281,7 @@ protected:
 }  // namespace
 
 TEST_P(mail_test, company_and_personal_accounts_keep_their_passwords_protected) {
-    mail_settings s = load_mail_settings(conn(), 1, 7, key);
+    mail_settings s = load_mail_settings(conn(), 1, 7);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM mail_setup WHERE company = 1")).toInt(), 1);
     EXPECT_TRUE(s.mail_address.isEmpty());
     EXPECT_FALSE(s.ssl);
@@ -262,25 +290,39 @@ TEST_P(mail_test, company_and_personal_accounts_keep_their_passwords_protected) 
     s.user_name = QStringLiteral("office");
     s.pass_word = QStringLiteral("company-pw");
     s.display_name = QStringLiteral("   ");
-    save_company_mail_settings(conn(), 1, s, key);
-    EXPECT_TRUE(io::is_sealed(conn().scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString()));
+    s.file_attach1 = QStringLiteral("/home/clerk/price-list.pdf");
+    EXPECT_THROW(save_company_mail_settings(conn(), 1, s, key, false), refusal) << "an administrator's change";
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT mail_address FROM mail_setup")).toString(), QString());
+    save_company_mail_settings(conn(), 1, s, key, true);
+    const QString sealed = conn().scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString();
+    EXPECT_TRUE(io::is_sealed(sealed));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT display_name FROM mail_setup")).toString(), QString());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT file_attach1 FROM mail_setup")).toString(), QString())
+        << "a client's file path is not kept in the company's settings";
+    // Read for the screen, the password stays closed; a save without a new one keeps it.
+    mail_settings shown = load_mail_settings(conn(), 1, 7);
+    EXPECT_TRUE(shown.pass_word.isEmpty());
+    EXPECT_TRUE(shown.password_stored);
+    EXPECT_EQ(refusal_of([&] { check_mail_account(shown); }), QString());
+    save_company_mail_settings(conn(), 1, shown, QByteArray(), true);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString(), sealed);
+    EXPECT_EQ(mail_account(conn(), 1, 7, key).pass_word, QStringLiteral("company-pw"));
 
     // Personal columns count only with a personal sender name; then all twelve replace the company's.
     conn().exec(QStringLiteral("UPDATE carbar SET mail_server = 'ignored'"));
-    EXPECT_EQ(load_mail_settings(conn(), 1, 7, key).mail_server, QStringLiteral("smtp.example.test"));
+    EXPECT_EQ(load_mail_settings(conn(), 1, 7).mail_server, QStringLiteral("smtp.example.test"));
     mail_settings mine;
     mine.display_name = u("علي");
     mine.mail_address = QStringLiteral("ali@example.test");
     mine.pass_word = QStringLiteral("mine-pw");
     save_personal_mail_settings(conn(), 1, 7, mine, key);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM carbar WHERE mail_display_name = ?"), {u("علي")}).toInt(), 2);
-    const mail_settings personal = load_mail_settings(conn(), 1, 7, key);
+    const mail_settings personal = mail_account(conn(), 1, 7, key);
     EXPECT_EQ(personal.mail_address, QStringLiteral("ali@example.test"));
     EXPECT_EQ(personal.pass_word, QStringLiteral("mine-pw"));
     EXPECT_EQ(personal.mail_server, QString()) << "an empty personal value replaces the company's too";
     delete_personal_mail_settings(conn(), 1, 7);
-    EXPECT_EQ(load_mail_settings(conn(), 1, 7, key).pass_word, QStringLiteral("company-pw"));
+    EXPECT_EQ(mail_account(conn(), 1, 7, key).pass_word, QStringLiteral("company-pw"));
 
     struct check_case {
         const char *address, *user, *password, *server, *expected;
@@ -301,7 +343,7 @@ TEST_P(mail_test, company_and_personal_accounts_keep_their_passwords_protected) 
 
 TEST_P(mail_test, a_mail_is_archived_as_sent_only_when_the_server_accepted_it) {
     QTemporaryDir inbox;
-    local_servers::local_server server({local_servers::helper("smtp_server.py"), inbox.path()});
+    local_servers::tls_smtp_server server(inbox.path());
     ASSERT_GT(server.port(), 0);
     mail_settings account;
     account.mail_address = QStringLiteral("office@example.test");
@@ -320,16 +362,28 @@ TEST_P(mail_test, a_mail_is_archived_as_sent_only_when_the_server_accepted_it) {
     r.body = u("سطر يک\r\nسطر دو");
     r.attachments = {file.fileName()};
     EXPECT_EQ(refusal_of([&] { check_mail_send(r); }), QString());
-    const mail_outcome ok = send_email(conn(), 1, account, r);
+    // A server that offers no encryption gets nothing, whatever the account says.
+    {
+        QTemporaryDir plain_inbox;
+        local_servers::local_server plain({local_servers::helper("smtp_server.py"), plain_inbox.path()});
+        ASSERT_GT(plain.port(), 0);
+        mail_settings unsafe = account;
+        unsafe.mail_port = QString::number(plain.port());
+        unsafe.ssl = false;
+        EXPECT_FALSE(send_email(conn(), 1, unsafe, r).sent);
+        EXPECT_TRUE(QDir(plain_inbox.path()).entryList({QStringLiteral("*.eml")}).isEmpty());
+        conn().exec(QStringLiteral("DELETE FROM mail_carbar_control"));
+    }
+    const mail_outcome ok = send_email(conn(), 1, account, r, server.cert());
     EXPECT_TRUE(ok.sent) << ok.error.toStdString();
     const QByteArray envelope = local_servers::read_all(QDir(inbox.path()).filePath(QStringLiteral("1.env")));
     EXPECT_TRUE(envelope.contains("reza@example.test") && envelope.contains("boss@example.test"));
 
     r.to_text = QStringLiteral("refused@example.test");
-    EXPECT_FALSE(send_email(conn(), 1, account, r).sent);
+    EXPECT_FALSE(send_email(conn(), 1, account, r, server.cert()).sent);
     r.attachments = {QStringLiteral("/no/such/file")};
     r.to_text.clear();
-    const mail_outcome unreadable = send_email(conn(), 1, account, r);
+    const mail_outcome unreadable = send_email(conn(), 1, account, r, server.cert());
     EXPECT_FALSE(unreadable.sent);
     EXPECT_EQ(QDir(inbox.path()).entryList({QStringLiteral("*.eml")}).size(), 1) << "nothing went out without its file";
 

@@ -101,12 +101,21 @@ QString sms_modem_file_name(int user_serial) {
     return QString::number(user_serial) + QStringLiteral("_sms.CSV");
 }
 
+QString sms_csv_cell(const QString& text) {
+    QString t = text;
+    // A cell that a spreadsheet would take for a formula starts with an apostrophe instead.
+    if (!t.isEmpty() && QStringLiteral("=+-@\t\r").contains(t.front())) t.prepend(QLatin1Char('\''));
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
 QString sms_write_modem_file(const QString& folder, int user_serial, const std::vector<sms_recipient>& rows) {
     const QString path = QDir(folder).filePath(sms_modem_file_name(user_serial));
     QString text = QStringLiteral("\"Name\",\"Mobile\"\r\n");
+    // The number keeps its leading apostrophe, so that the outside program reads it as text.
     for (const sms_recipient& r : rows)
-        text += QLatin1Char('"') + r.person_name.trimmed() + QStringLiteral("\",\"'") + r.tel.trimmed() +
-                QStringLiteral("\",\"\"\r\n");
+        text += sms_csv_cell(r.person_name.trimmed()) + QLatin1Char(',') +
+                sms_csv_cell(QLatin1Char('\'') + r.tel.trimmed()) + QStringLiteral(",\"\"\r\n");
     QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
     const QByteArray bytes = utf16.encode(text);
     QFile f(path);

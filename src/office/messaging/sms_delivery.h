@@ -68,6 +68,9 @@ sms_run sms_send_at_commands(io::gsm_modem& modem, const sms_sender& who, const 
 // mark, CR LF lines; replaces an earlier file. Returns its path; throws std::runtime_error when
 // it cannot be written.
 QString sms_modem_file_name(int user_serial);
+// One quoted cell of the file (RFC 4180: quotes doubled); a text that begins with a formula
+// character ("=", "+", "-", "@", tab, CR) gets a leading apostrophe.
+QString sms_csv_cell(const QString& text);
 QString sms_write_modem_file(const QString& folder, int user_serial, const std::vector<sms_recipient>& rows);
 
 // The web service of one entry: its address (https), the pattern a reply body must match to be
