@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -71,7 +72,7 @@ stripe_header read_header(QFile& f) {
 }  // namespace
 
 stripe_set_info write_stripes(const QString& source, const QStringList& targets, stripe_set_info info, bool overwrite,
-                              const byte_progress& progress) {
+                              const byte_progress& progress, const byte_progress& check_progress) {
     if (targets.isEmpty() || targets.size() > 10) fail(QStringLiteral(" تعداد قطعه بايد بين 1 و 10 باشد "));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) fail(QStringLiteral(" فايل موقت پشتيبان خوانده نشد "), in.errorString());
@@ -138,17 +139,31 @@ stripe_set_info write_stripes(const QString& source, const QStringList& targets,
         offset += length;
     }
 
-    // Every piece is written: give the files their names. Should one rename fail, the files
-    // already named are taken back, so no incomplete set is left under the backup's names.
+    // Every piece is written: read them back against their checksums while they still have their
+    // temporary names, so that a backup that would not read back never replaces the one before.
+    QStringList written;
+    for (auto& tmp : temps) {
+        tmp->close();
+        written << tmp->fileName();
+    }
+    read_stripes(written, QString(), check_progress);
+    // Then give the files their names. Each rename replaces an older file of that name in one
+    // step, so the older backup stays whole until its file is replaced. Should one rename fail
+    // where no file stood, the files already named are taken back, so no incomplete set is left
+    // under the backup's names.
     QStringList named;
     for (int i = 0; i < n; ++i) {
         QTemporaryFile& tmp = *temps[size_t(i)];
-        tmp.close();
-        if (overwrite && QFileInfo::exists(targets[i])) QFile::remove(targets[i]);
-        if (!tmp.rename(targets[i])) {
-            const QString why = tmp.errorString();
-            for (const QString& p : named) QFile::remove(p);
-            fail(QStringLiteral(" فايل %1 ايجاد نشد ").arg(file_label(targets[i])), why);
+        const bool replaced = QFileInfo::exists(targets[i]);
+        if (replaced && !overwrite)
+            fail(QStringLiteral(" فايل %1 در مسير مشخص شده وجود دارد ").arg(file_label(targets[i])));
+        std::error_code ec;
+        std::filesystem::rename(std::filesystem::path(tmp.fileName().toStdString()),
+                                std::filesystem::path(targets[i].toStdString()), ec);
+        if (ec) {
+            if (!replaced)
+                for (const QString& p : named) QFile::remove(p);
+            fail(QStringLiteral(" فايل %1 ايجاد نشد ").arg(file_label(targets[i])), QString::fromStdString(ec.message()));
         }
         tmp.setAutoRemove(false);
         named << targets[i];

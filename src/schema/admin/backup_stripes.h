@@ -26,12 +26,14 @@ struct stripe_set_info {
 using byte_progress = std::function<void(qint64 done, qint64 total)>;
 
 // Writes `source` into the files `targets` in order. Each file is written under a temporary name
-// in its folder (readable by its owner only) and renamed to its name only when every file has
-// been written, so a failure leaves no file that looks whole. An existing file of the same name
-// is replaced only when `overwrite` is set; otherwise the backup stops before writing anything.
-// Throws db::db_error with a Persian message.
+// in its folder (readable by its owner only), read back against its checksums (`check_progress`)
+// and renamed to its name only when every file has been written and read back, so a failure
+// leaves no file that looks whole and never touches an older backup of the same names. An
+// existing file of the same name is replaced (in one step, by the rename) only when `overwrite`
+// is set; otherwise the backup stops before writing anything. Throws db::db_error with a Persian
+// message.
 stripe_set_info write_stripes(const QString& source, const QStringList& targets, stripe_set_info info, bool overwrite,
-                              const byte_progress& progress = {});
+                              const byte_progress& progress = {}, const byte_progress& check_progress = {});
 
 // Reads the files of a set back into `output` (a new file; none when empty), checking that they belong to one set,
 // are given in their order and that every piece and the whole stream match their checksums.

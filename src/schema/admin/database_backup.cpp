@@ -196,14 +196,33 @@ QStringList connection_args(const pg_login& l) {
     return a;
 }
 
-// Runs a PostgreSQL client tool with the password in its environment. `tick` is called while it
-// runs. Returns the tool's error output when it failed, an empty text when it succeeded.
+// A line of a PostgreSQL password file that matches every server: the password with its ":"
+// and "\" escaped.
+QByteArray passfile_line(const QString& password) {
+    QString p = password;
+    p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    p.replace(QLatin1Char(':'), QStringLiteral("\\:"));
+    return QByteArrayLiteral("*:*:*:*:") + p.toUtf8() + '\n';
+}
+
+// Runs a PostgreSQL client tool. The password reaches it through a password file of its own,
+// readable by the owner only and removed when the tool ends, never through the environment
+// (which other users' process listings may show). `tick` is called while it runs. Returns the
+// tool's error output when it failed, an empty text when it succeeded.
 QString run_tool(const QString& tool, const QStringList& args, const QString& password,
                  const std::function<void()>& tick) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PGPASSWORD"));
     env.remove(QStringLiteral("PGPASSFILE"));
-    env.insert(QStringLiteral("PGPASSWORD"), password);
+    QTemporaryFile passfile(QDir(QDir::tempPath()).filePath(QStringLiteral("zavlin-pgpass-XXXXXX")));
+    if (!password.isEmpty()) {
+        const QByteArray line = passfile_line(password);
+        if (!passfile.open() || !passfile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            passfile.write(line) != line.size() || !passfile.flush())
+            return QStringLiteral("the password file could not be written");
+        env.insert(QStringLiteral("PGPASSFILE"), passfile.fileName());
+    }
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("30"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
@@ -328,18 +347,13 @@ backup_outcome backup_database(db::connection& c, const backup_request& request,
         pg_check(stream);
         out.database_bytes = QFileInfo(stream).size();
     }
-    out.set = write_stripes(stream, request.files, info, request.overwrite,
-                            [&](qint64 d, qint64 t) { report(progress, stage_files, d, t); });
+    // The stream was checked before it was cut; the files are read back against their checksums
+    // before they take their names, which proves they hold exactly that stream and leaves an
+    // older backup of the same names whole when they do not.
+    out.set = write_stripes(
+        stream, request.files, info, request.overwrite, [&](qint64 d, qint64 t) { report(progress, stage_files, d, t); },
+        [&](qint64 d, qint64 t) { report(progress, stage_check, d, t); });
     QFile::remove(stream);
-    // The stream was checked before it was cut; reading the files back against their checksums
-    // proves they hold exactly that stream.
-    try {
-        read_stripes(request.files, QString(), [&](qint64 d, qint64 t) { report(progress, stage_check, d, t); });
-    } catch (...) {
-        // A backup that cannot be read back is no backup: its files go.
-        for (const QString& f : request.files) QFile::remove(f);
-        throw;
-    }
     return out;
 }
 

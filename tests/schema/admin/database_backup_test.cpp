@@ -9,6 +9,7 @@
 
 #include "platform/db/transaction.h"
 #include "schema/admin/backup_naming_rules.h"
+#include "schema/admin/backup_stripes.h"
 #include "schema/schema_sequence.h"
 #include "test_db.h"
 
@@ -162,6 +163,47 @@ TEST_P(database_backup_test, an_existing_file_is_never_replaced_without_consent)
     r.overwrite = true;
     backup_database(conn(), r);
     EXPECT_NO_THROW(verify_backup(names));
+}
+
+TEST_P(database_backup_test, an_overwrite_that_fails_leaves_the_older_backup_whole) {
+    fill(conn());
+    const QStringList names = files(3);
+    backup_request r;
+    r.files = names;
+    backup_database(conn(), r);
+    auto bytes_of = [&] {
+        QList<QByteArray> all;
+        for (const QString& n : names) {
+            QFile f(n);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            all << f.readAll();
+        }
+        return all;
+    };
+    const QList<QByteArray> before = bytes_of();
+    // The new set fails while it is read back: the older files are untouched and no temporary
+    // file is left beside them.
+    QTemporaryDir work;
+    const QString stream = work.filePath(QStringLiteral("stream"));
+    {
+        QFile s(stream);
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write(QByteArray(100000, 'z'));
+    }
+    stripe_set_info info;
+    info.backend = QStringLiteral("sqlite");
+    EXPECT_THROW(write_stripes(stream, names, info, true, {},
+                               [](qint64, qint64) { throw db::db_error(QStringLiteral("interrupted")); }),
+                 db::db_error);
+    EXPECT_EQ(bytes_of(), before);
+    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral(".*.XXXXXX"), QStringLiteral(".Default_Backup*")},
+                                       QDir::Files | QDir::Hidden),
+              QStringList());
+    EXPECT_NO_THROW(verify_backup(names));
+    // A sound overwrite replaces them.
+    write_stripes(stream, names, info, true);
+    EXPECT_NE(bytes_of(), before);
+    EXPECT_EQ(read_stripe_header(names[0]).total_size, 100000);
 }
 
 TEST_P(database_backup_test, a_missing_folder_fails_and_leaves_nothing) {
