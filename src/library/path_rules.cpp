@@ -1,6 +1,7 @@
 #include "library/path_rules.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -162,4 +163,22 @@ QString grid_layout_file_name(const QString& screen_name, const QString& grid_na
     --n;
     const QString suffix = (n == 0 && short_name) ? QString() : QString::number(n);
     return screen_name + suffix + QStringLiteral(".grd");
+}
+
+bool opens_in_desktop(const QString& path) {
+    static const QStringList documents{
+        QStringLiteral("pdf"),  QStringLiteral("txt"),  QStringLiteral("rtf"),  QStringLiteral("doc"),
+        QStringLiteral("docx"), QStringLiteral("xls"),  QStringLiteral("xlsx"), QStringLiteral("ppt"),
+        QStringLiteral("pptx"), QStringLiteral("odt"),  QStringLiteral("ods"),  QStringLiteral("odp"),
+        QStringLiteral("csv"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),
+        QStringLiteral("gif"),  QStringLiteral("bmp"),  QStringLiteral("tif"),  QStringLiteral("tiff"),
+        QStringLiteral("webp"), QStringLiteral("wav"),  QStringLiteral("mp3"),  QStringLiteral("ogg"),
+        QStringLiteral("mp4"),  QStringLiteral("avi"),  QStringLiteral("mkv")};
+    const QString name = path.trimmed();
+    const QString file = name.mid(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
+    const int dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return false;
+    if (!documents.contains(file.mid(dot + 1).toLower())) return false;
+    const QFileInfo info(name);
+    return !(info.isFile() && info.isExecutable());
 }

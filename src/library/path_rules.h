@@ -44,3 +44,8 @@ QString with_persian_yeh(const QString& text);
 QString fix_yeh_in_path(const QString& path);
 // The same for the last component only.
 QString fix_yeh_in_file_name(const QString& path);
+
+// Whether a file of this name is a document that the desktop may open in its own program: an
+// allow-list of document, picture, sound and video types, and never a file with the execute
+// permission. Any other file is offered for saving instead of being opened.
+bool opens_in_desktop(const QString& path);

@@ -1,6 +1,7 @@
 #include "office/file_opening.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <algorithm>
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "library/path_rules.h"
 #include "library/user_prompts.h"
 
 namespace office {
@@ -29,6 +31,34 @@ bool runs_a_program(const QString& path) {
     return info.isFile() && info.isExecutable();
 }
 
+namespace {
+
+const QString not_a_document_text = QStringLiteral(
+    " اين نوع فايل براي حفظ امنيت باز نميگردد .... آيا نسخه اي از آن ذخيره شود؟ ");
+
+// Offers a copy of a file whose type the desktop may not open.
+void offer_saving(QWidget* owner, const QString& path) {
+    if (!active_prompts().yes_no(owner, not_a_document_text)) return;
+    const QString target = save_path_chooser()(owner, QFileInfo(path).fileName());
+    if (target.isEmpty()) return;
+    if (QFileInfo::exists(target)) QFile::remove(target);
+    if (!QFile::copy(path, target)) {
+        active_prompts().message(owner, QStringLiteral(" ذخيره فايل انجام نشد "));
+        return;
+    }
+    active_prompts().notice(owner, QStringLiteral(" ذخيره انجام گرديد "));
+}
+
+}  // namespace
+
+save_path_function& save_path_chooser() {
+    static save_path_function chooser = [](QWidget* owner, const QString& name) {
+        return QFileDialog::getSaveFileName(owner, QStringLiteral("ذخيره فايل"),
+                                            QDir(QDir::homePath()).filePath(name));
+    };
+    return chooser;
+}
+
 bool open_file(QWidget* owner, const QString& path) {
     const QString p = path.trimmed();
     if (p.isEmpty()) return false;
@@ -40,6 +70,10 @@ bool open_file(QWidget* owner, const QString& path) {
     if (runs_a_program(p)) {
         active_prompts().message(owner, QStringLiteral(" اين فايل برنامه اجرايي است و براي حفظ امنيت اجرا نميگردد؛ "
                                                       "ميتوانيد آن را روي كامپيوتر كپي نماييد "));
+        return false;
+    }
+    if (!opens_in_desktop(p)) {
+        offer_saving(owner, p);
         return false;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))) {
@@ -79,6 +113,18 @@ QString free_copy_name(const QString& folder, const QString& stored_path) {
 bool open_stored_file(QWidget* owner, const QByteArray& data, const QString& stored_path) {
     if (runs_a_program(stored_name(stored_path))) {
         active_prompts().message(owner, not_run_text);
+        return false;
+    }
+    if (!opens_in_desktop(stored_name(stored_path))) {
+        if (!active_prompts().yes_no(owner, not_a_document_text)) return false;
+        const QString target = save_path_chooser()(owner, stored_name(stored_path));
+        if (target.isEmpty()) return false;
+        QFile f(target);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size() || !f.flush()) {
+            active_prompts().message(owner, QStringLiteral(" ذخيره فايل انجام نشد "));
+            return false;
+        }
+        active_prompts().notice(owner, QStringLiteral(" ذخيره انجام گرديد "));
         return false;
     }
     static QTemporaryDir private_folder;

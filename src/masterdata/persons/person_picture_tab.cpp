@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "library/path_rules.h"
 #include "library/find_file.h"
 #include "masterdata/persons/person_screen.h"
 #include "masterdata/persons/person_screen_layout.h"
@@ -305,8 +306,9 @@ void person_screen::attachment_open() {
         const std::optional<attachment_row> stored = attachments_.row(stored_code(), r);
         const QString extension =
             attachment_extension(stored ? stored->path : attachments_grid_->text(r, QStringLiteral("path")));
-        // A file that would run a program is never opened; it can be copied out instead.
-        if (is_executable_type(extension)) {
+        // Only document types open in the desktop's program; any other file (one that would run a
+        // program above all) can be copied out instead.
+        if (is_executable_type(extension) || !opens_in_desktop(QStringLiteral("attachment") + extension)) {
             prompts().message(this, attachment_not_run);
             return;
         }
