@@ -25,6 +25,26 @@
 
 namespace db {
 
+namespace {
+
+// A value of a libpq connection string, quoted so that blanks, quotes and backslashes in it stay
+// part of it.
+QString conninfo_value(QString v) {
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    v.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+}  // namespace
+
+QString postgres_options(const connection_params& p, int wait_seconds) {
+    QStringList o{QStringLiteral("connect_timeout=%1").arg(wait_seconds)};
+    if (!p.ssl_mode.trimmed().isEmpty()) o << QStringLiteral("sslmode=") + conninfo_value(p.ssl_mode.trimmed());
+    if (!p.ssl_root_cert.trimmed().isEmpty())
+        o << QStringLiteral("sslrootcert=") + conninfo_value(p.ssl_root_cert.trimmed());
+    return o.join(QLatin1Char(';'));
+}
+
 // The prepared statements a connection keeps (see connection.h), by statement text.
 struct kept_statements {
     static constexpr int limit = 256;  // past this many texts the kept statements start afresh
@@ -152,7 +172,7 @@ std::unique_ptr<connection> connection::open(const connection_params& params) {
         c->db_.setDatabaseName(params.database);
         c->db_.setUserName(params.login);
         const int wait = params.timeout_seconds <= 0 ? 60 : qBound(2, params.timeout_seconds, 60);
-        c->db_.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(wait));
+        c->db_.setConnectOptions(postgres_options(params, wait));
         bool ok = c->db_.open(params.login, params.password);
         // The second credential is tried only when the server refused the first one, not when
         // it could not be reached at all (that would double the wait for nothing).
@@ -428,6 +448,51 @@ void connection::forget_kept() {
             if (pg) PQclear(PQexec(pg, QByteArray("DEALLOCATE " + name).constData()));
         kept_->pg_rows.clear();
     }
+}
+
+int connection::exec_single(const QString& sql) {
+    send_held();
+    if (changes_schema(sql)) forget_kept();
+    const QByteArray text = sql.toUtf8();
+    if (kind() == backend::postgres) {
+        auto* pg = static_cast<PGconn*>(postgres_handle());
+        if (!pg) fail(QString(), QStringLiteral("no connection"), sql);
+        arm_timeout();
+        // The extended protocol runs one statement: "cannot insert multiple commands" otherwise.
+        PGresult* r = PQexecParams(pg, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        const ExecStatusType st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            const QString code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+            const QString why = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+            PQclear(r);
+            fail(code, why, sql);
+        }
+        const int n = QByteArray(PQcmdTuples(r)).toInt();
+        PQclear(r);
+        disarm_timeout();
+        return st == PGRES_TUPLES_OK ? 0 : n;
+    }
+    auto* db = static_cast<sqlite3*>(sqlite_handle());
+    if (!db) fail(QString(), QStringLiteral("no connection"), sql);
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    arm_timeout();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK || !stmt) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        fail(QString::number(sqlite3_errcode(db)), why.isEmpty() ? QStringLiteral("empty statement") : why, sql);
+    }
+    if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";") {
+        sqlite3_finalize(stmt);
+        fail(QString(), QStringLiteral("only one statement may be run at a time"), sql);
+    }
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    const bool reads = sqlite3_stmt_readonly(stmt) != 0;
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+    disarm_timeout();
+    return reads ? 0 : sqlite3_changes(db);
 }
 
 int connection::exec_count(const QString& sql, const binds& values) {

@@ -32,6 +32,11 @@ struct connection_params {
     QString password;
     QString password_alt;            // a second credential to try when the first is refused
     int timeout_seconds = 30;        // connection and command time-out; 0 waits without limit
+    // PostgreSQL: libpq's sslmode ("verify-full" refuses a server without a certificate that the
+    // root certificate signs for its very name) and that root certificate's file; empty: the
+    // libpq defaults.
+    QString ssl_mode;
+    QString ssl_root_cert;
     bool create_if_missing = false;  // the embedded store may create the year's file
 
     // The database of one fiscal year on this server.
@@ -41,6 +46,10 @@ struct connection_params {
 };
 
 using binds = std::vector<QVariant>;
+
+// The connection options of a PostgreSQL connection: the wait for the server and the TLS
+// settings of `p`.
+QString postgres_options(const connection_params& p, int wait_seconds);
 
 // One open session connection. Every statement goes through here with bound values; a failure
 // throws db_error with a Persian message. Not copyable; closes itself when destroyed.
@@ -74,6 +83,10 @@ public:
     // `room`: each row is made with room for that many more values, which the caller appends
     // (a report that fills columns of its own beside those read) without the row being moved.
     row_set query(const QString& sql, const binds& values = {}, int room = 0);
+    // Runs a text typed by a person as exactly one statement, never more: a second statement after
+    // a ";" is refused before anything runs (PostgreSQL's extended protocol, SQLite's statement
+    // tail). Returns the rows it changed (0 for a read). A failure throws as exec() does.
+    int exec_single(const QString& sql);
     // Runs several statements given as one script without values (DDL); splits on `;` at line ends.
     void exec_script(const QString& script);
 

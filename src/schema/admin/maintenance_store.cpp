@@ -180,8 +180,21 @@ int remove_tabs(db::connection& c, const session::audit_actor& who) {
 int run_typed_command(db::connection& c, const QString& sql, const session::audit_actor& who) {
     const QString text = sql.trimmed();
     try {
+        int changed = 0;
+        {
+            db::transaction tx(c);
+            if (c.kind() == db::backend::postgres) {
+                // The program's login on the server may do anything there (run programs on the
+                // server through COPY, read its files, change roles): a typed statement runs
+                // read-only, under the server's read-everything role, and alone (no second
+                // statement after a ";" can lift either). The transaction ends both.
+                c.exec(QStringLiteral("SET TRANSACTION READ ONLY"));
+                c.exec(QStringLiteral("SET LOCAL ROLE pg_read_all_data"));
+            }
+            changed = c.exec_single(text);
+            tx.commit();
+        }
         db::transaction tx(c);
-        const int changed = c.exec_count(text);
         session::write_audit(c, who, QStringLiteral("دستور SQL"), fit_attach(text));
         tx.commit();
         return changed < 0 ? 0 : changed;

@@ -53,8 +53,11 @@ int convert_letters(db::connection& c, bool to_arabic, const session::audit_acto
 // Removes every tab character from every text column of every table; returns the rows changed.
 int remove_tabs(db::connection& c, const session::audit_actor& who);
 
-// Runs the administrator's typed command in one transaction with an audit row holding the
-// statement; returns the rows it changed. A failure rolls back and is audited too, then thrown.
+// Runs the administrator's typed command, one statement only, in a transaction of its own, then
+// writes the audit row holding the statement; returns the rows it changed. On PostgreSQL the
+// statement runs read-only under the server's read-everything role (the program's own login
+// there may do far more than any user should). A failure rolls back and is audited too, then
+// thrown.
 int run_typed_command(db::connection& c, const QString& sql, const session::audit_actor& who);
 
 // Moves the returned lines out of the active company's sales invoices into new sales returns:

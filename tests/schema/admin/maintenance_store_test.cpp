@@ -115,8 +115,24 @@ TEST_P(maintenance_store_test, tabs_are_removed_from_every_text_column) {
 TEST_P(maintenance_store_test, typed_command_runs_in_a_transaction_with_its_audit_row) {
     conn().exec(QStringLiteral("INSERT INTO file_person (code, company) VALUES ('1', 1), ('2', 1), ('3', 2)"));
     const QString update = QStringLiteral("UPDATE file_person SET name = 'x' WHERE company = 1");
-    EXPECT_EQ(run_typed_command(conn(), QStringLiteral("  ") + update + QStringLiteral(" "), admin), 2);
-    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach = ?"), {update}), 1);
+    if (kind() == db::backend::postgres) {
+        // On the server a typed statement only reads: the program's own login there may do far
+        // more than any user should.
+        EXPECT_THROW(run_typed_command(conn(), update, admin), db::db_error);
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person WHERE name = 'x'")), 0);
+        EXPECT_THROW(run_typed_command(conn(), QStringLiteral("COPY (SELECT 1) TO PROGRAM 'true'"), admin),
+                     db::db_error);
+        EXPECT_THROW(run_typed_command(conn(), QStringLiteral("CREATE ROLE typed_console_role"), admin), db::db_error);
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'typed_console_role'")), 0);
+        EXPECT_EQ(run_typed_command(conn(), QStringLiteral("SELECT * FROM file_person"), admin), 0);
+        conn().exec(update);
+    } else {
+        EXPECT_EQ(run_typed_command(conn(), QStringLiteral("  ") + update + QStringLiteral(" "), admin), 2);
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach = ?"), {update}), 1);
+    }
+    // One statement at a time: a second one after ";" never runs.
+    EXPECT_THROW(run_typed_command(conn(), QStringLiteral("SELECT 1; DELETE FROM file_person"), admin), db::db_error);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 3);
 
     EXPECT_THROW(run_typed_command(conn(), QStringLiteral("UPDATE no_such_table SET a = 1"), admin), db::db_error);
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach LIKE ?"),
