@@ -49,7 +49,9 @@ pass_word::pass_word(session_state& state, login_context& ctx, const QString& pr
     Label2 = make_label("Label2", QStringLiteral("سال مالي"));
     ServerName = new QComboBox(Picture1);
     ServerName->setObjectName(QStringLiteral("ServerName"));
-    ServerName->setEditable(true);
+    // The server is one of those SERVER.txt offers; a name typed here could point the login,
+    // and the password typed after it, at any machine.
+    ServerName->setEditable(false);
     daftar = new QComboBox(Picture1);
     daftar->setObjectName(QStringLiteral("daftar"));
     daftar->setEditable(true);

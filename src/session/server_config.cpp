@@ -105,6 +105,8 @@ db::connection_params server_params(const QString& server_name, const QString& p
     p.login = settings.login;
     p.password = settings.password;
     p.password_alt = settings.password_alt;
+    p.ssl_mode = settings.ssl_mode;
+    p.ssl_root_cert = settings.ssl_root_cert;
     return p;
 }
 

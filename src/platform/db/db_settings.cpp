@@ -20,6 +20,8 @@ db_settings load_db_settings(const QString& program_folder) {
     s.password = ini.value(QStringLiteral("password")).toString();
     s.password_alt = ini.value(QStringLiteral("password_alt")).toString();
     s.port = ini.value(QStringLiteral("port"), s.port).toInt();
+    s.ssl_mode = ini.value(QStringLiteral("sslmode")).toString().trimmed();
+    s.ssl_root_cert = ini.value(QStringLiteral("sslrootcert")).toString().trimmed();
     return s;
 }
 
@@ -36,6 +38,8 @@ bool save_db_settings(const QString& program_folder, const db_settings& s) {
     ini.setValue(QStringLiteral("password"), s.password);
     ini.setValue(QStringLiteral("password_alt"), s.password_alt);
     ini.setValue(QStringLiteral("port"), s.port);
+    if (!s.ssl_mode.isEmpty()) ini.setValue(QStringLiteral("sslmode"), s.ssl_mode);
+    if (!s.ssl_root_cert.isEmpty()) ini.setValue(QStringLiteral("sslrootcert"), s.ssl_root_cert);
     ini.endGroup();
     ini.sync();
     // The settings file is rewritten through a new file; keep it private whatever it inherited.

@@ -11,6 +11,9 @@ struct db_settings {
     QString password;
     QString password_alt;
     int port = 5432;
+    // TLS to the server: libpq's sslmode (e.g. "verify-full") and the root certificate's file.
+    QString ssl_mode;
+    QString ssl_root_cert;
 };
 
 QString db_settings_path(const QString& program_folder);

@@ -590,6 +590,32 @@ TEST(connection_open_test, postgres_refusals_are_told_apart) {
     EXPECT_EQ(db::connection::open(fallback)->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
 }
 
+TEST(connection_open_test, the_server_connection_can_require_a_verified_certificate) {
+    db::connection_params p;
+    p.ssl_mode = QStringLiteral("verify-full");
+    p.ssl_root_cert = QStringLiteral("/etc/zavlin/it's here\\root.crt");
+    EXPECT_EQ(db::postgres_options(p, 30),
+              QStringLiteral("connect_timeout=30;sslmode='verify-full';sslrootcert='/etc/zavlin/it\\'s here\\\\root.crt'"));
+    EXPECT_EQ(db::postgres_options(db::connection_params{}, 5), QStringLiteral("connect_timeout=5"));
+    if (!test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL cluster";
+    // The private cluster offers no TLS: a client that requires a verified server is refused
+    // rather than talking in the clear.
+    db::connection_params server = test_db::postgres_server();
+    server.database = QStringLiteral("postgres");
+    server.ssl_mode = QStringLiteral("verify-full");
+    EXPECT_THROW(db::connection::open(server), db::db_error);
+    server.ssl_mode = QStringLiteral("prefer");
+    EXPECT_EQ(db::connection::open(server)->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    // The settings file carries the two settings.
+    QTemporaryDir dir;
+    db::db_settings s;
+    s.ssl_mode = QStringLiteral("verify-full");
+    s.ssl_root_cert = QStringLiteral("/etc/zavlin/root.crt");
+    ASSERT_TRUE(db::save_db_settings(dir.path(), s));
+    EXPECT_EQ(db::load_db_settings(dir.path()).ssl_mode, QStringLiteral("verify-full"));
+    EXPECT_EQ(db::load_db_settings(dir.path()).ssl_root_cert, QStringLiteral("/etc/zavlin/root.crt"));
+}
+
 TEST(connection_open_test, settings_file_stays_private_to_its_owner) {
     QTemporaryDir dir;
     db::db_settings s;
