@@ -148,8 +148,7 @@ TEST_P(sms_form_test, settings_are_kept_at_close_with_the_password_protected) {
     EXPECT_EQ(said.messages.value(0), u(" تغيير حساب پيامک شركت فقط براي مدير سيستم امكان پذير است "));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString(), stored);
     field(*clerk, "vittahdxu2")->clear();
-    EXPECT_TRUE(clerk->close());
-    delete clerk;
+    EXPECT_TRUE(clerk->close());  // the screen deletes itself once closed
 }
 
 TEST_P(sms_form_test, a_web_send_logs_the_accepted_row_and_marks_the_others) {
