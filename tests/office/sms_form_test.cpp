@@ -228,7 +228,7 @@ TEST_P(sms_form_test, a_fax_goes_into_the_outbox_as_pdf_with_its_numbers) {
 
 TEST_P(sms_form_test, the_mail_screen_sends_to_the_handed_over_persons_and_lists_the_archive) {
     QTemporaryDir inbox;
-    local_servers::tls_smtp_server server(inbox.path());
+    local_servers::tls_smtp_server server(inbox.path(), QStringLiteral("office"), QStringLiteral("pw"));
     ASSERT_GT(server.port(), 0);
     QSettings(QDir(database().folder()).filePath(QStringLiteral("messaging.ini")), QSettings::IniFormat)
         .setValue(QStringLiteral("mail/ca_file"), server.cert());

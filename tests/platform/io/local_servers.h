@@ -61,13 +61,16 @@ inline bool make_certificate(const QString& dir) {
 }
 
 // A local SMTP server that offers STARTTLS under a self-signed certificate and takes no mail
-// before it; its messages are written into `inbox`.
+// before it; its messages are written into `inbox`. With a user and password it takes mail
+// only after that login.
 class tls_smtp_server {
 public:
-    explicit tls_smtp_server(const QString& inbox) {
+    explicit tls_smtp_server(const QString& inbox, const QString& user = {}, const QString& password = {}) {
         if (!make_certificate(dir_.path())) return;
-        server_ = std::make_unique<local_server>(QStringList{helper("smtp_server.py"), QStringLiteral("--tls"), cert(),
-                                                            dir_.filePath(QStringLiteral("key.pem")), inbox});
+        QStringList args{helper("smtp_server.py"), QStringLiteral("--tls"), cert(),
+                         dir_.filePath(QStringLiteral("key.pem")), inbox};
+        if (!user.isEmpty()) args << user << password;
+        server_ = std::make_unique<local_server>(args);
     }
     int port() const { return server_ ? server_->port() : 0; }
     QString cert() const { return dir_.filePath(QStringLiteral("cert.pem")); }
