@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "documents/document_numbering.h"
+#include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 
@@ -14,26 +15,45 @@ namespace documents {
 
 namespace {
 
-// One row's columns [first, end) as one text of their values.
-QString text_of(const db::row_set& r, int row, int first, int end) {
-    QStringList values;
-    values.reserve(end - first);
-    for (int i = first; i < end; ++i) {
-        const QVariant v = r.value_at(row, i);
-        values << (v.isNull() ? QStringLiteral("\x01") : v.toString());
-    }
-    return values.join(QChar(0x1f));
-}
-
 // Each row as one text of its column values, sorted, so the stamp does not depend on the order
-// the database returns the rows in.
-QStringList texts_of(const db::row_set& r) {
+// the database returns the rows in. The columns named in `skip` are left out.
+QStringList texts_of(const db::row_set& r, const QStringList& skip = {}) {
     QStringList texts;
     const int columns = int(r.columns().size());
+    std::vector<bool> kept(size_t(columns), true);
+    for (int i = 0; i < columns; ++i) kept[size_t(i)] = !skip.contains(r.columns()[size_t(i)], Qt::CaseInsensitive);
     texts.reserve(r.record_count());
-    for (int row = 0; row < r.record_count(); ++row) texts << text_of(r, row, 0, columns);
+    for (int row = 0; row < r.record_count(); ++row) {
+        QStringList values;
+        values.reserve(columns);
+        for (int i = 0; i < columns; ++i) {
+            if (!kept[size_t(i)]) continue;
+            const QVariant v = r.value_at(row, i);
+            values << (v.isNull() ? QStringLiteral("\x01") : v.toString());
+        }
+        texts << values.join(QChar(0x1f));
+    }
     std::sort(texts.begin(), texts.end());
     return texts;
+}
+
+// The columns a delete of an earlier document rewrites in `table`: the serial and the numbers
+// that follow it.
+QStringList renumbered_columns(const document_kind& kind, const QString& table) {
+    QStringList out{kind.serial_column};
+    for (const serial_reference& r : kind.references)
+        if (r.table.compare(table, Qt::CaseInsensitive) == 0 && !r.follower.isEmpty()) out << r.follower;
+    return out;
+}
+
+QByteArray digest(const QStringList& header, const QStringList* lines) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(header.join(QChar(0x1e)).toUtf8());
+    if (lines) {
+        h.addData(QByteArrayLiteral("\x1d"));
+        h.addData(lines->join(QChar(0x1e)).toUtf8());
+    }
+    return h.result();
 }
 
 // The condition that picks the document's rows of a table aliased `alias`, its values appended
@@ -59,27 +79,6 @@ std::pair<QString, db::binds> rows_read(const db::dialect& d, const document_kin
     return {QStringLiteral("SELECT * FROM %1 WHERE %2").arg(d.quote(table), where), b};
 }
 
-document_identity stamp_of(qint64 serial, const QStringList& header) {
-    document_identity id;
-    id.serial = serial;
-    if (header.isEmpty()) return id;
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(header.join(QChar(0x1e)).toUtf8());
-    id.stamp = h.result();
-    return id;
-}
-
-document_identity stamp_of(qint64 serial, const QStringList& header, const QStringList& lines) {
-    document_identity id;
-    id.serial = serial;
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(header.join(QChar(0x1e)).toUtf8());
-    h.addData(QByteArrayLiteral("\x1d"));
-    h.addData(lines.join(QChar(0x1e)).toUtf8());
-    id.stamp = h.result();
-    return id;
-}
-
 document_identity identity_of(db::connection& c, const document_kind& kind, int company, qint64 serial,
                               db::row_set* header_rows) {
     // The header and the lines in one round trip, through the connection's kept statements (no
@@ -88,10 +87,19 @@ document_identity identity_of(db::connection& c, const document_kind& kind, int 
     std::vector<std::pair<QString, db::binds>> reads{rows_read(d, kind, kind.header_table, company, serial)};
     if (!kind.lines_table.isEmpty()) reads.push_back(rows_read(d, kind, kind.lines_table, company, serial));
     std::vector<db::row_set> read = c.query_all(reads);
-    const QStringList header = texts_of(read[0]);
+    document_identity id;
+    id.serial = serial;
+    if (read[0].record_count() > 0) {
+        const bool with_lines = !kind.lines_table.isEmpty();
+        const QStringList header = texts_of(read[0]), lines = with_lines ? texts_of(read[1]) : QStringList();
+        id.stamp = digest(header, with_lines ? &lines : nullptr);
+        const QStringList header_c = texts_of(read[0], renumbered_columns(kind, kind.header_table));
+        const QStringList lines_c =
+            with_lines ? texts_of(read[1], renumbered_columns(kind, kind.lines_table)) : QStringList();
+        id.content = digest(header_c, with_lines ? &lines_c : nullptr);
+    }
     if (header_rows) *header_rows = std::move(read[0]);
-    if (kind.lines_table.isEmpty() || header.isEmpty()) return stamp_of(serial, header);
-    return stamp_of(serial, header, texts_of(read[1]));
+    return id;
 }
 
 }  // namespace
@@ -102,8 +110,40 @@ document_identity read_document_identity(db::connection& c, const document_kind&
 
 document_identity identity_from_rows(const document_kind& kind, qint64 serial, const db::row_set& header_rows) {
     Q_ASSERT(kind.lines_table.isEmpty());
-    Q_UNUSED(kind);
-    return stamp_of(serial, texts_of(header_rows));
+    document_identity id;
+    id.serial = serial;
+    if (header_rows.record_count() == 0) return id;
+    id.stamp = digest(texts_of(header_rows), nullptr);
+    id.content = digest(texts_of(header_rows, renumbered_columns(kind, kind.header_table)), nullptr);
+    return id;
+}
+
+const QString changed_by_others_text = QStringLiteral(
+    " سند فوق پس از فراخواني توسط كاربران ديگر تغيير كرده است . لطفا سند را مجددا فراخواني نماييد ");
+
+identity_state identity_now(db::connection& c, const document_kind& kind, int company, const document_identity& loaded) {
+    lock_document_serials(c, kind, company);
+    if (!loaded.stored()) return identity_state::gone;
+    const document_identity now = identity_of(c, kind, company, loaded.serial, nullptr);
+    if (now.stamp == loaded.stamp) return identity_state::holds;
+    if (now.stamp.isEmpty()) return identity_state::gone;
+    // The delete of an earlier document moved this one down by one: not where the screen has it.
+    if (!loaded.content.isEmpty() && loaded.serial > 1 &&
+        identity_of(c, kind, company, loaded.serial - 1, nullptr).content == loaded.content)
+        return identity_state::gone;
+    return identity_state::changed;
+}
+
+bool gone_unless_changed(db::connection& c, const document_kind& kind, int company, const document_identity& loaded) {
+    switch (identity_now(c, kind, company, loaded)) {
+        case identity_state::holds:
+            return false;
+        case identity_state::gone:
+            return true;
+        case identity_state::changed:
+            break;
+    }
+    throw refusal(changed_by_others_text);
 }
 
 bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded,

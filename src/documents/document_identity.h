@@ -9,6 +9,7 @@
 // its identity, and the write is refused instead of landing on another document.
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include "documents/document_kind.h"
@@ -23,6 +24,7 @@ namespace documents {
 struct document_identity {
     qint64 serial = 0;
     QByteArray stamp;  // digest of the stored header and lines; empty when nothing was stored
+    QByteArray content;  // the same without the serial: the document wherever renumbering moves it
 
     bool stored() const { return serial != 0 && !stamp.isEmpty(); }
     friend bool operator==(const document_identity&, const document_identity&) = default;
@@ -44,6 +46,22 @@ document_identity identity_from_rows(const document_kind& kind, qint64 serial, c
 // (every column), so that the write need not read them again.
 bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded,
                     db::row_set* header_rows = nullptr);
+
+// Where the document named by `loaded` stands now, under the kind's numbering lock (call inside
+// the write's transaction): still stored unchanged; gone from its serial (deleted, or moved down by
+// the delete of an earlier document), so that the screen's copy may only be stored as a new one;
+// or changed where it stands by another user's save or mark or a review's reply, so that the
+// screen's copy is out of date and must not be written.
+enum class identity_state { holds, gone, changed };
+identity_state identity_now(db::connection& c, const document_kind& kind, int company, const document_identity& loaded);
+
+// Nothing to write for a document changed since it was loaded: throws the refusal that says so;
+// true when it is gone from its serial (the caller may offer to store the screen as new), false
+// when it still holds. Call inside the write's transaction.
+bool gone_unless_changed(db::connection& c, const document_kind& kind, int company, const document_identity& loaded);
+
+// The refusal of a document changed by someone else since the screen loaded it.
+extern const QString changed_by_others_text;
 
 // The same check without taking a lock, for a caller that holds the kind's renumbering lock
 // already (the checks of delete_with_renumbering).

@@ -546,8 +546,7 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& reques
             qint64 serial = 0;
             if (is_new) {
                 serial = documents::next_document_serial(c, kind(), company);
-            } else if (!documents::identity_holds(c, kind(), company, request.loaded)) {
-                // The invoice on the screen is no longer stored under its serial: deleted or moved
+            } else if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
                 // by another user's delete, or changed since it was loaded.
                 tx.rollback();
                 if (!ask || !ask(texts::deleted_by_others)) return out;

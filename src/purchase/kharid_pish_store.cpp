@@ -241,7 +241,7 @@ kharid_save_outcome kharid_pish_store::save(const kharid_pish_save_request& requ
             qint64 serial = 0;
             if (is_new) {
                 serial = documents::next_document_serial(c, kind(), company);
-            } else if (!documents::identity_holds(c, kind(), company, request.loaded)) {
+            } else if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
                 tx.rollback();
                 if (!ask || !ask(texts::deleted_by_others)) return out;
                 is_new = true;

@@ -324,7 +324,7 @@ kharid_request_outcome kharid_request_store::save(const kharid_request_save& req
                 // The company's first request takes the first request number of the settings,
                 // unless a request on screen is saved again as new after another user deleted it.
                 if (serial == 1 && request.new_request && s.first_request != 0) serial = s.first_request;
-            } else if (!documents::identity_holds(c, kind_, company, request.loaded)) {
+            } else if (documents::gone_unless_changed(c, kind_, company, request.loaded)) {
                 tx.rollback();
                 if (!ask || !ask(deleted_by_others)) return out;
                 is_new = true;

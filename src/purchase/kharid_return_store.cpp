@@ -324,8 +324,9 @@ kharid_save_outcome kharid_return_store::save(const kharid_return_save_request& 
             qint64 serial = 0;
             if (is_new) {
                 serial = documents::next_document_serial(c, kind(), company);
-            } else if (!documents::identity_holds(c, kind(), company, request.loaded)) {
-                // Deleted (and the later returns moved down) or changed by another user.
+            } else if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
+                // Deleted, or moved down by the delete of an earlier return; one changed by another
+                // user where it stands is refused instead.
                 tx.rollback();
                 if (!ask || !ask(texts::deleted_by_others)) return out;
                 is_new = true;

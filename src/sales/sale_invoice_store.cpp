@@ -482,9 +482,9 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                 if (settings.sale.factor_tolid != 0)
                     screen.factor = QString::number(
                         serial == 1 ? 1 : largest_number(c, company, last_stored, settings.sale.control_factor == 1) + 1);
-            } else if (!documents::identity_holds(c, kind(), company, request.loaded)) {
-                // The invoice on the screen is no longer stored under its serial (deleted or moved
-                // by another user's delete, or changed since it was loaded).
+            } else if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
+                // The invoice on the screen is no longer stored under its serial (deleted, or moved
+                // by another user's delete); one changed where it stands is refused instead.
                 tx.rollback();
                 if (!ask || !ask(texts::deleted_by_others)) return out;
                 is_new = true;

@@ -204,11 +204,19 @@ pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask
     pos_save_outcome out;
     bool new_sale = request.new_sale;
     // The invoice shown must still be the one stored under its serial; when another user deleted
-    // or renumbered it, the sale may be stored as a new one.
-    if (!new_sale && sale_invoice_store(ctx_).identity(request.sale.serial) != request.loaded) {
-        if (!ask || !ask(store_texts::deleted_by_others)) return out;
-        new_sale = true;
-        out.became_new = true;
+    // it or moved it by a delete, the sale may be stored as a new one. One changed where it stands
+    // is refused.
+    if (!new_sale) {
+        bool gone = false;
+        {
+            db::transaction probe(c);
+            gone = documents::gone_unless_changed(c, kind, ctx_.company, request.loaded);
+        }
+        if (gone) {
+            if (!ask || !ask(store_texts::deleted_by_others)) return out;
+            new_sale = true;
+            out.became_new = true;
+        }
     }
     const pos_sale& s = request.sale;
     db::transaction t(c);

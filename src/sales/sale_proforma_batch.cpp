@@ -2,6 +2,7 @@
 
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
+#include "documents/goods_request_kind.h"
 #include "library/action_log_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
@@ -23,19 +24,6 @@ QString q(db::connection& c, const char* name) {
 constexpr int goods_request_log_code = 9;
 
 const QString invalid_value = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
-
-// Internal goods requests, numbered per company.
-const documents::document_kind& goods_request_kind() {
-    static const documents::document_kind k = [] {
-        documents::document_kind d;
-        d.name = QStringLiteral("goods_request");
-        d.header_table = QStringLiteral("stock_request");
-        d.lines_table = QStringLiteral("stock_request_radif");
-        d.audit_table = QStringLiteral("sale_carbar_control");
-        return d;
-    }();
-    return k;
-}
 
 // A serial typed in a range box: digits, thousands separators allowed; empty is 0.
 qint64 typed_serial(const QString& text) {
@@ -224,7 +212,7 @@ proforma_goods_outcome sale_proforma_batch::convert_to_goods_requests(
             if (!documents::identity_holds(c, sale_proforma_document_kind(), company, listed[k].identity))
                 throw refusal(texts::changed_by_others);
             // Numbered after the company's last request, under the requests' lock.
-            const qint64 request = documents::next_document_serial(c, goods_request_kind(), company);
+            const qint64 request = documents::next_document_serial(c, documents::goods_request_document_kind(company), company);
             c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15) "
                                   "VALUES (?, ?, ?, '', '', '', ?, ?, ?, 0, 0, ?, ?, ?)")
                        .arg(q(c, "stock_request"), q(c, "serial"), q(c, "date"), q(c, "attach"), q(c, "attach_ok"),

@@ -255,7 +255,7 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& req
                                  {company});
                     serial = std::max<qint64>(1, first.isNull() ? 1 : first.toLongLong());
                 }
-            } else if (!documents::identity_holds(c, kind(), company, request.loaded)) {
+            } else if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
                 tx.rollback();
                 if (!ask || !ask(texts::deleted_by_others)) return out;
                 is_new = true;

@@ -329,7 +329,7 @@ request_save_outcome sale_request_store::save(const request_save_request& reques
             if (is_new) {
                 const qint64 last = documents::last_document_serial(c, kind(), company);
                 serial = last != 0 ? last + 1 : std::max<qint64>(1, setup.request_number);
-            } else if (!documents::identity_holds(c, kind(), company, request.loaded)) {
+            } else if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
                 tx.rollback();
                 if (!ask || !ask(texts::deleted_by_others)) return out;
                 is_new = true;

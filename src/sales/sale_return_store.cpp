@@ -344,7 +344,7 @@ return_save_outcome sale_return_store::save(const return_save_request& request, 
             qint64 serial = 0;
             if (is_new) {
                 serial = documents::next_document_serial(c, kind(), company);
-            } else if (!documents::identity_holds(c, kind(), company, request.loaded)) {
+            } else if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
                 // Deleted (and the later returns moved down) or changed by another user.
                 tx.rollback();
                 if (!ask || !ask(shared::deleted_by_others)) return out;

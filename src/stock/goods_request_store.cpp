@@ -4,6 +4,7 @@
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
 #include "documents/document_pictures.h"
+#include "documents/goods_request_kind.h"
 #include "library/action_log_store.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -25,13 +26,11 @@ const QString audit_text = QStringLiteral(" درخواست كالا شماره "
 const QString deleted_by_others = QStringLiteral(
     " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
 
-// The codes a goods request is filed under: the action log (9 the request, 10 its approval), the
-// pictures (10 the request's, 11 the approval's), and the pro-formas' kind in `sale_book`.
-constexpr int action_log_request = 9;
+// The codes a goods request is filed under besides its kind's: the action log of its approval
+// (10) and the pictures (10 the request's, 11 the approval's).
 constexpr int action_log_approval = 10;
 constexpr int picture_request = 10;
 constexpr int picture_approval = 11;
-constexpr int proforma_kind = 3;
 // The longest unit name the request's `vahead` column holds.
 constexpr int vahead_width = 20;
 
@@ -74,47 +73,12 @@ goods_request_context goods_request_context::from(const session_state& s) {
     return c;
 }
 
-documents::document_kind goods_request_document_kind(int company) {
-    using documents::serial_reference;
-    using on_delete = serial_reference::on_delete;
-    documents::document_kind d;
-    d.name = n("goods_request");
-    d.header_table = n("stock_request");
-    d.lines_table = n("stock_request_radif");
-    // Goods requests have no kind column: the company column stands in for it, so that the
-    // numbering and identity statements, which always name a kind, select the company's requests.
-    d.kind_column = n("company");
-    d.kind_value = company;
-    d.line_order_column = n("radif");
-    d.update_right = n("MENU_STOCK_UPDATEABLE");
-    d.delete_right = n("MENU_STOCK_DELETEABLE");
-    d.audit_table = n("stock_carbar_control");
-    d.action_log_code = action_log_request;
-    auto ref = [](const char* table, const char* column, int kind, bool unlink = false) {
-        serial_reference r;
-        r.table = n(table);
-        r.column = n(column);
-        if (kind != 0) r.where = {{n("no_sanad"), kind}};
-        r.action = unlink ? on_delete::unlink : on_delete::remove;
-        return r;
-    };
-    d.references = {
-        ref("stock_request", "serial", 0),
-        ref("stock_request_radif", "serial", 0),
-        ref("stock_sanad_save", "sanad", action_log_request),
-        ref("pictures", "sanad", picture_request),
-        ref("pictures", "sanad", picture_approval),
-        ref("sale_book", "request_stock", proforma_kind, true),
-    };
-    return d;
-}
-
 core::quantity request_quantity(core::quantity typed) {
     return core::quantity::parse(typed.format(2, false)).value_or(typed);
 }
 
 goods_request_store::goods_request_store(goods_request_context ctx)
-    : ctx_(std::move(ctx)), kind_(goods_request_document_kind(ctx_.company)) {}
+    : ctx_(std::move(ctx)), kind_(documents::goods_request_document_kind(ctx_.company)) {}
 
 goods_request_settings goods_request_store::settings() {
     goods_request_settings s;
@@ -326,7 +290,7 @@ goods_request_outcome goods_request_store::save(const goods_request_save& reques
                 // The company's first request takes the first request number of its settings,
                 // unless a request shown on the screen is saved again as new.
                 if (serial == 1 && request.new_request && s.first_request != 0) serial = s.first_request;
-            } else if (!documents::identity_holds(c, kind_, company, request.loaded)) {
+            } else if (documents::gone_unless_changed(c, kind_, company, request.loaded)) {
                 tx.rollback();
                 if (!ask || !ask(deleted_by_others)) return goods_request_outcome{};
                 is_new = true;

@@ -100,11 +100,6 @@ struct goods_request_outcome {
     bool done() const { return serial != 0 && !refused; }
 };
 
-// The goods request as a document kind in `company`: tables, numbering key, audit table,
-// action-log code and every table that carries a request serial, in the order a delete treats
-// them.
-documents::document_kind goods_request_document_kind(int company);
-
 // How the office automation and the answers name a goods request (kind 20, "درخواست کالا").
 referred_kind goods_request_referral();
 

@@ -297,6 +297,26 @@ TEST_P(kharid_store_test, an_edit_of_an_invoice_deleted_meanwhile_asks_and_saves
     EXPECT_EQ(store().load(2)->invoice.header.attach, QStringLiteral("دوم"));
 }
 
+// Another user (or a review's reply) changed the invoice where it stands: it is not gone, so the
+// save offers no copy as a new invoice; it is refused and nothing is written.
+TEST_P(kharid_store_test, an_edit_of_an_invoice_changed_meanwhile_is_refused_without_asking) {
+    setting("auto_final = 0");
+    save_new(1);
+    const auto shown = store().load(1);
+    ASSERT_TRUE(shown);
+    conn().exec(QStringLiteral("UPDATE sale_book SET attach = 'ديگري' WHERE no_sanad = 2 AND serial = 1"));
+
+    purchase::kharid_invoice edited = shown->invoice;
+    edited.header.attach = QStringLiteral("روي صفحه");
+    const purchase::kharid_save_outcome out = save(edited, false, shown->identity, true);
+    EXPECT_TRUE(asked.isEmpty());
+    ASSERT_TRUE(out.refused);
+    EXPECT_EQ(out.refused->message(), QStringLiteral(" سند فوق پس از فراخواني توسط كاربران ديگر تغيير كرده است . لطفا "
+                                                     "سند را مجددا فراخواني نماييد "));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+    EXPECT_EQ(store().load(1)->invoice.header.attach, QStringLiteral("ديگري"));
+}
+
 TEST_P(kharid_store_test, a_delete_renumbers_every_row_that_follows) {
     setting("auto_final = 0");
     for (int s = 1; s <= 3; ++s) save_new(s);

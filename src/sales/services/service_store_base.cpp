@@ -96,7 +96,7 @@ save_outcome service_store_base::save_document(bool is_new, const documents::doc
         } else {
             documents::lock_document_serials(c_, kind_, who_.company);
             if (refuse_stored) refuse_stored(loaded.serial);
-            if (!documents::identity_holds(c_, kind_, who_.company, loaded)) {
+            if (documents::gone_unless_changed(c_, kind_, who_.company, loaded)) {
                 tx.rollback();
                 if (!ask || !ask(texts::deleted_by_others)) return {};
                 is_new = true;
