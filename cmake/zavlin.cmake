@@ -111,8 +111,9 @@ endfunction()
 # Libraries allowed to reach Qt Widgets although their names say core (none today).
 set(ZAVLIN_WIDGETS_ALLOWED "")
 
-function(zavlin_check_core_layers)
-  get_property(dirs DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+# Every target made in the folders below `root`.
+function(_zavlin_targets_below root out_var)
+  get_property(dirs DIRECTORY ${root} PROPERTY SUBDIRECTORIES)
   set(all_targets "")
   set(pending ${dirs})
   while(pending)
@@ -122,6 +123,11 @@ function(zavlin_check_core_layers)
     get_property(sub DIRECTORY ${d} PROPERTY SUBDIRECTORIES)
     list(APPEND pending ${sub})
   endwhile()
+  set(${out_var} ${all_targets} PARENT_SCOPE)
+endfunction()
+
+function(zavlin_check_core_layers)
+  _zavlin_targets_below(${PROJECT_SOURCE_DIR} all_targets)
   set(failures "")
   foreach(t ${all_targets})
     if(t MATCHES "^(test|bench)_")
@@ -139,5 +145,67 @@ function(zavlin_check_core_layers)
   endforeach()
   if(failures)
     message(FATAL_ERROR "These libraries must not link Qt Widgets, directly or through another library: ${failures}")
+  endif()
+endfunction()
+
+# One area's screens never link another area's screens: what an area opens of another goes through
+# the screen registry or an interface that the program wires at start. An area is the first folder
+# under src/ (sales/services belongs to sales); the shared frames (library, documents, platform)
+# are no area, and the report frame's library stands with them. Walks the direct links of every
+# `_ui` library at configure time and stops the configure on a link to another area's `_ui`.
+# Links that are still to be broken are listed here; the list only shrinks.
+set(ZAVLIN_UI_LINKS_ALLOWED
+  "services_ui>reports_ui" "sales_ui>stock_ui" "sales_ui>masterdata_lists_ui"
+  "accounting_ui>reports_ui" "accounting_reports_ui>reports_ui" "accounting_view_ui>sales_ui"
+  "accounting_view_ui>stock_ui" "accounting_view_ui>reports_ui" "purchase_ui>printing_ui"
+  "purchase_ui>services_ui" "purchase_ui>sales_ui" "purchase_ui>reports_ui" "purchase_ui>stock_ui"
+  "purchase_ui>masterdata_ui" "printing_ui>sales_ui" "reports_ui>sales_ui" "treasury_statements_ui>accounting_ui"
+  "treasury_statements_ui>reports_ui" "salesmgmt_ui>treasury_ui" "salesmgmt_ui>reports_ui")
+
+function(_zavlin_area_of target out_var)
+  get_target_property(dir ${target} SOURCE_DIR)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${dir})
+  string(REGEX REPLACE "/.*$" "" area "${rel}")
+  if(area MATCHES "^(library|documents|platform|app)$" OR rel MATCHES "^\\.\\.")
+    set(area "")
+  endif()
+  set(${out_var} "${area}" PARENT_SCOPE)
+endfunction()
+
+function(zavlin_check_ui_links)
+  _zavlin_targets_below(${PROJECT_SOURCE_DIR}/src all_targets)
+  set(failures "")
+  foreach(t ${all_targets})
+    if(NOT t MATCHES "_ui$")
+      continue()
+    endif()
+    _zavlin_area_of(${t} area)
+    if(area STREQUAL "")
+      continue()
+    endif()
+    get_target_property(type ${t} TYPE)
+    set(deps "")
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(deps ${t} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(deps ${t} LINK_LIBRARIES)
+    endif()
+    if(NOT deps)
+      continue()
+    endif()
+    foreach(dep ${deps})
+      if(NOT TARGET ${dep} OR NOT dep MATCHES "_ui$")
+        continue()
+      endif()
+      _zavlin_area_of(${dep} dep_area)
+      if(dep_area STREQUAL "" OR dep_area STREQUAL area OR "${t}>${dep}" IN_LIST ZAVLIN_UI_LINKS_ALLOWED)
+        continue()
+      endif()
+      list(APPEND failures "${t} -> ${dep}")
+    endforeach()
+  endforeach()
+  if(failures)
+    message(FATAL_ERROR "An area's screens must not link another area's screens (open them through the "
+                        "screen registry or an interface the program wires): ${failures}")
   endif()
 endfunction()

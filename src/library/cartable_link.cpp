@@ -21,9 +21,10 @@ void hand_over(const item& i) {
 }
 
 std::optional<item> take(int kind) {
-    if (!pending_item() || pending_item()->kind != kind) return std::nullopt;
-    std::optional<item> out = pending_item();
-    pending_item().reset();
+    std::optional<item>& pending = pending_item();
+    if (!pending || pending->kind != kind) return std::nullopt;
+    item out = std::move(*pending);
+    pending.reset();
     return out;
 }
 

@@ -20,10 +20,6 @@ QString q(db::connection& c, const char* name) {
     return c.sql().quote(QString::fromLatin1(name));
 }
 
-QString str(const db::row_set& r, const char* col) {
-    return r.value(QString::fromLatin1(col)).toString();
-}
-
 }  // namespace
 
 const table_map<stock_part_record>& stock_part_map() {
@@ -79,7 +75,6 @@ const table_map<stock_part_record>& stock_part_map() {
 
 std::optional<stock_part_record> stock_part_store::load(const QString& code) {
     db::connection& cn = c();
-    const auto& d = cn.sql();
     auto found = stock_part_map().find(cn, {ctx_.company, code.trimmed()});
     if (!found) return std::nullopt;
     stock_part_record r = std::move(*found);

@@ -292,7 +292,9 @@ TEST_F(show_form_test, every_zoom_step_keeps_controls_inside_and_texts_within_th
             const double factor = (zoom == 12 ? 112 : zoom + 98) / 100.0;
             EXPECT_EQ(s->findChild<QPushButton*>(QStringLiteral("m_update"))->height(), int(40 * factor)) << zoom;
         }
-        if (zoom == 25) EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("Label1"))->font().pointSize(), 9);
+        if (zoom == 25) {
+            EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("Label1"))->font().pointSize(), 9);
+        }
         s->close();
         QApplication::processEvents();
     }

@@ -56,7 +56,9 @@ TEST(office_kinds, the_month_calendar_starts_each_month_on_its_weekday) {
         const std::vector<int> cells = month_cells(c.month, c.first_day);
         ASSERT_EQ(cells.size(), 42u);
         EXPECT_EQ(cells[size_t(c.first_cell - 1)], 1) << c.month << "/" << c.first_day;
-        if (c.first_cell > 1) EXPECT_EQ(cells[size_t(c.first_cell - 2)], 0);
+        if (c.first_cell > 1) {
+            EXPECT_EQ(cells[size_t(c.first_cell - 2)], 0);
+        }
         EXPECT_EQ(*std::max_element(cells.begin(), cells.end()), c.last_day);
     }
 }

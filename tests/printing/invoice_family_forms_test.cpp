@@ -192,7 +192,9 @@ TEST_P(invoice_family_forms, every_form56_and_form59_page_prints_its_controls_at
             const QString name = QString::fromLatin1(s.name);
             EXPECT_EQ(relative_box(p, name, QStringLiteral("MFACTOR")), QRectF(s.left, s.top, s.width, s.height))
                 << s.name;
-            if (s.text) EXPECT_EQ(p.text(1, name), t(s.text)) << s.name;
+            if (s.text) {
+                EXPECT_EQ(p.text(1, name), t(s.text)) << s.name;
+            }
         }
         EXPECT_EQ(p.text(1, QStringLiteral("MFACTOR")), t("1250"));
         EXPECT_EQ(p.text(1, QStringLiteral("radif4")), t("4"));
@@ -311,7 +313,9 @@ TEST_P(invoice_family_forms, form42_lays_the_data_over_its_stationery_and_taxes_
         EXPECT_EQ(relative_box(p, QString::fromLatin1(b.name), QStringLiteral("MDATE")),
                   QRectF(b.left, b.top, b.width, b.height))
             << b.name;
-        if (b.text) EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
+        if (b.text) {
+            EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
+        }
     }
     EXPECT_EQ(p.text(1, QStringLiteral("MDATE")), t("1403/05/12"));
     EXPECT_TRUE(p.text(1, QStringLiteral("fee1")).isEmpty());
@@ -430,7 +434,9 @@ TEST_P(invoice_family_forms, form53s_overlay_prints_barcodes_stored_taxes_the_re
         EXPECT_EQ(relative_box(p, QString::fromLatin1(b.name), QStringLiteral("MDATE")),
                   QRectF(b.left, b.top, b.width, b.height))
             << b.name;
-        if (b.text) EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
+        if (b.text) {
+            EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
+        }
     }
     EXPECT_FALSE(p.shown(1, QStringLiteral("taxid")));
     EXPECT_EQ(p.text(1, QStringLiteral("quantity2")), t(".5"));
@@ -498,8 +504,12 @@ TEST_P(invoice_family_forms, every_page_prints_its_controls_at_their_places_and_
         EXPECT_EQ(p.text(1, QStringLiteral("Label42")), t("صورتحساب فروش كالا و خدمات"));
         for (const sample& s : c.controls) {
             const QString name = QString::fromLatin1(s.name);
-            if (s.width > 0) EXPECT_EQ(relative_box(p, name), QRectF(s.left, s.top, s.width, s.height)) << s.name;
-            if (s.text) EXPECT_EQ(p.text(1, name), t(s.text)) << s.name;
+            if (s.width > 0) {
+                EXPECT_EQ(relative_box(p, name), QRectF(s.left, s.top, s.width, s.height)) << s.name;
+            }
+            if (s.text) {
+                EXPECT_EQ(p.text(1, name), t(s.text)) << s.name;
+            }
         }
         // The page's first line: its number in the invoice, its code; later slots blank.
         EXPECT_EQ(p.text(1, QStringLiteral("radif1")), QString::fromLatin1(c.first_row));

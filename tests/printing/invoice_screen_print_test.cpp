@@ -94,8 +94,9 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
         if (layout != QStringLiteral("sale_sanad_num5_REP") && layout != QStringLiteral("sale_sanad_num8_REP") &&
             layout != QStringLiteral("sale_sanad_num20_REP") && layout != QStringLiteral("sale_sanad_num35_REP") &&
             layout != QStringLiteral("sale_sanad_num42_REP") && layout != QStringLiteral("sale_sanad_num65_REP") &&
-            layout != QStringLiteral("sale_sanad_num52_REP"))
+            layout != QStringLiteral("sale_sanad_num52_REP")) {
             EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << name;
+        }
         // Form 2 follows the name with two blanks and the item's (empty) remark; form 44 puts a
         // zero-width non-joiner before it.
         EXPECT_FALSE(texts.filter(QRegularExpression(QStringLiteral("^\\x{200C}?پيچ *$"))).isEmpty()) << name;

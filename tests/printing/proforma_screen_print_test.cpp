@@ -84,8 +84,9 @@ TEST_P(proforma_screen_print, a_saved_pro_forma_prints_on_every_layout_in_previe
         // formats 2 to 5, which add the additions to the lines' total themselves, and on format
         // 9's extra sheets, which print the lines' total.
         if (!layout.contains(QRegularExpression(QStringLiteral("num(8|10|11)_"))) &&
-            !layout.contains(QRegularExpression(QStringLiteral("num[2-5]_"))))
+            !layout.contains(QRegularExpression(QStringLiteral("num[2-5]_")))) {
             EXPECT_TRUE(texts.contains(final_sum)) << texts.join(u'|').toStdString();
+        }
         const QString pdf = folder.filePath(layout + QStringLiteral(".pdf"));
         ASSERT_TRUE(report::export_pdf(preview->document(), pdf));
         EXPECT_GT(QFileInfo(pdf).size(), 1000);

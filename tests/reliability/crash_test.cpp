@@ -94,9 +94,10 @@ TEST_P(crash_test, a_client_killed_at_random_moments_leaves_no_half_written_invo
         ASSERT_TRUE(worker.waitForFinished(30000));
 
         auto fresh = database().open();
-        if (kind() == db::backend::sqlite)
+        if (kind() == db::backend::sqlite) {
             ASSERT_EQ(fresh->query(QStringLiteral("PRAGMA integrity_check")).value_at(0, 0).toString(),
                       QStringLiteral("ok"));
+        }
         const QStringList broken = broken_rules(*fresh);
         ASSERT_TRUE(broken.isEmpty()) << "after kill " << round + 1 << ": " << broken.join(", ").toStdString();
         most = std::max(most, number(*fresh, QStringLiteral("SELECT COUNT(*) FROM hasab_sanad")));

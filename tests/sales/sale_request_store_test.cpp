@@ -61,7 +61,9 @@ TEST(sale_request_rules, line_arithmetic_as_the_cases_give) {
         SCOPED_TRACE(c.typed);
         const auto d = sales::request_discount(QString::fromLatin1(c.typed), money::from_rials(c.amount));
         ASSERT_EQ(d.has_value(), c.rials.has_value());
-        if (d) EXPECT_EQ(d->rials(), *c.rials);
+        if (d) {
+            EXPECT_EQ(d->rials(), *c.rials);
+        }
     }
     EXPECT_EQ(sales::round_places(q("2.346"), 2), q("2.35"));
     EXPECT_EQ(sales::round_places(q("2.345"), 2), q("2.34"));

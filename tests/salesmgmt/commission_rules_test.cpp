@@ -74,7 +74,9 @@ TEST(commission_rules, band_table_checks) {
         }
         ASSERT_TRUE(fault) << c.message.toStdString();
         EXPECT_EQ(fault->message, c.message);
-        if (c.row >= 0) EXPECT_EQ(fault->row, c.row);
+        if (c.row >= 0) {
+            EXPECT_EQ(fault->row, c.row);
+        }
     }
 }
 

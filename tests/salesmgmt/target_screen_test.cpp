@@ -298,8 +298,9 @@ TEST_P(target_screen_test, routes_save_their_regions_renumber_on_delete_and_list
         screen.button("m_append")->click();
         screen.findChild<QLineEdit*>(QStringLiteral("mname"))->setText(name);
         screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate"))->set_date_text(QStringLiteral("1403/01/01"));
-        if (!regions.empty())
+        if (!regions.empty()) {
             EXPECT_TRUE(screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"))->set_position(0));
+        }
         for (const QStringList& r : regions) screen.regions_grid()->add_row(r);
         screen.button("m_update")->click();
     };

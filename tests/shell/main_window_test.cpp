@@ -185,9 +185,12 @@ TEST_F(main_window_test, start_up_prepares_folders_export_list_and_toolbar) {
     // No toolbar control shows Latin text or an internal name as its caption or tip.
     for (QWidget* w : window->findChildren<QWidget*>()) {
         auto* b = qobject_cast<QAbstractButton*>(w);
-        if (b) EXPECT_FALSE(b->text().contains(QRegularExpression("[A-Za-z]"))) << b->objectName().toStdString();
-        if (w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("SSPanel1"))
+        if (b) {
+            EXPECT_FALSE(b->text().contains(QRegularExpression("[A-Za-z]"))) << b->objectName().toStdString();
+        }
+        if (w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("SSPanel1")) {
             EXPECT_FALSE(w->toolTip().contains(QRegularExpression("[A-Za-z]"))) << w->objectName().toStdString();
+        }
     }
     for (const char* c : {"active_year",
                           "MESSAGE_CARBAR",

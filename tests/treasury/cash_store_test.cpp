@@ -182,7 +182,9 @@ TEST_P(cash_store_test, the_checks_of_a_save_refuse_with_their_messages_and_writ
         c.change(d);
         const QString refused = refusal_of([&] { save(d); });
         EXPECT_EQ(refused, c.refused) << c.what;
-        if (!c.refused.isEmpty()) EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0) << c.what;
+        if (!c.refused.isEmpty()) {
+            EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0) << c.what;
+        }
         conn().exec(QStringLiteral("DELETE FROM nagad_sanad"));
         conn().exec(QStringLiteral("DELETE FROM nagad_sanad_factor"));
     }

@@ -76,10 +76,6 @@ bool blank(const QString& s) {
     return s.trimmed().isEmpty();
 }
 
-QString date_or_empty(const QString& d) {
-    return blank(d) ? empty_date : d;
-}
-
 // The leading whole number of a text, 0 when it starts with none.
 qint64 number_of(const QString& text) {
     const QString t = text.trimmed();

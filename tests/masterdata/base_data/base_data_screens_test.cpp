@@ -470,7 +470,9 @@ TEST_P(base_screens_test, every_base_data_leaf_opens_its_built_screen_or_says_it
             if (n.screen.isEmpty()) continue;
             const bool reachable =
                 screen_registry::has(n.screen) || masterdata::lists::find_list_editor(n.screen) != nullptr;
-            if (built.contains(n.screen)) EXPECT_TRUE(reachable) << n.screen.toStdString();
+            if (built.contains(n.screen)) {
+                EXPECT_TRUE(reachable) << n.screen.toStdString();
+            }
             if (reachable) continue;
             // A leaf whose screen is not built yet says so, naming the leaf.
             QWidget owner;

@@ -136,8 +136,9 @@ TEST_P(statement_test, a_write_group_writes_every_part_once_and_a_failing_part_f
         rows.flush();
         g.add(QStringLiteral("UPDATE t SET v_int = v_int + ? WHERE id >= ?"), {5, 1000});
         g.add(QStringLiteral("INSERT INTO u (id, note) VALUES (?, ?)"), {2, QStringLiteral("دو")});
-        if (c.kind() == db::backend::postgres)
+        if (c.kind() == db::backend::postgres) {
             EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 2);  // nothing sent yet
+        }
         g.run();
         g.add(QStringLiteral("INSERT INTO u (id, note) VALUES (?, ?)"), {3, QStringLiteral("سه")});
         g.run();

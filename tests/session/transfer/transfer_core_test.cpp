@@ -67,9 +67,13 @@ TEST(transfer_catalogue, every_table_exists_in_a_built_database_with_its_company
             for (const table_step& step : g.steps) {
                 const QStringList cols = c->sql().columns(*c, step.table);
                 ASSERT_FALSE(cols.isEmpty()) << step.table.toStdString();
-                if (!step.whole_table) EXPECT_TRUE(cols.contains(QStringLiteral("company"))) << step.table.toStdString();
+                if (!step.whole_table) {
+                    EXPECT_TRUE(cols.contains(QStringLiteral("company"))) << step.table.toStdString();
+                }
                 for (const QString& z : step.zero_columns + step.blank_if_null + QStringList{step.filter.column})
-                    if (!z.isEmpty()) EXPECT_TRUE(cols.contains(z)) << step.table.toStdString() << "." << z.toStdString();
+                    if (!z.isEmpty()) {
+                        EXPECT_TRUE(cols.contains(z)) << step.table.toStdString() << "." << z.toStdString();
+                    }
             }
     // The year screen offers every group but the loan files and contracts; the company screen
     // neither companies, company groups, users nor production centres; the server screen only
