@@ -16,6 +16,7 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/treasury_document_link.h"
 #include "library/user_prompts.h"
 #include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
@@ -259,19 +260,7 @@ QString buyer_statement_screen::open_treasury() {
     const int row = std::max(g->current_row(), 0);
     const int kind = g->source().value_at(row, u"no_sanad"_s).toInt();
     if (kind < 1 || kind > 4) return {};
-    static const char* rights[] = {"", "MENU_NAGAD_SANAD_RES_NAGAD", "MENU_NAGAD_SANAD_PAY_NAGAD",
-                                   "MENU_NAGAD_SANAD_RES_CHECK", "MENU_NAGAD_SANAD_PAY_CHECK"};
-    static const char* screens[] = {"", "nagad_sanad_res_nagad", "nagad_sanad_pay_nagad", "nagad_sanad_res_check",
-                                    "nagad_sanad_pay_check"};
-    static const QString captions[] = {QString(), u"دريافت نقدي"_s, u"پرداخت نقدي"_s, u"دريافت چك"_s, u"پرداخت چك"_s};
-    if (!session().has_right(QString::fromLatin1(rights[kind]))) return {};
-    const qint64 serial = g->source().value_at(row, u"sanad"_s).toLongLong();
-    if (kind <= 2)
-        treasury::open_cash_serial(kind) = serial;
-    else
-        treasury::open_cheque_serial(kind) = serial;
-    const QString screen = QString::fromLatin1(screens[kind]);
-    return reports::open_report_screen(this, screen, captions[kind]) ? screen : QString();
+    return ::open_treasury_document(this, session(), kind, g->source().value_at(row, u"sanad"_s).toLongLong());
 }
 
 void register_buyer_statement_screen() {

@@ -20,6 +20,7 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/treasury_document_link.h"
 #include "library/user_prompts.h"
 #include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
@@ -335,19 +336,7 @@ QString person_accounts_screen::open_treasury() {
     const bool receipt = kind == 1 || kind == 3;
     // The screen's kind: 1 cash receipt, 2 cash payment, 3 cheque receipt, 4 cheque payment.
     const int screen_kind = cash ? (receipt ? 1 : 2) : (receipt ? 3 : 4);
-    static const char* rights[] = {"", "MENU_NAGAD_SANAD_RES_NAGAD", "MENU_NAGAD_SANAD_PAY_NAGAD",
-                                   "MENU_NAGAD_SANAD_RES_CHECK", "MENU_NAGAD_SANAD_PAY_CHECK"};
-    static const char* screens[] = {"", "nagad_sanad_res_nagad", "nagad_sanad_pay_nagad", "nagad_sanad_res_check",
-                                    "nagad_sanad_pay_check"};
-    static const QString captions[] = {QString(), u"دريافت نقدي"_s, u"پرداخت نقدي"_s, u"دريافت چك"_s, u"پرداخت چك"_s};
-    if (!session().has_right(QString::fromLatin1(rights[screen_kind]))) return {};
-    const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
-    if (cash)
-        treasury::open_cash_serial(screen_kind) = serial;
-    else
-        treasury::open_cheque_serial(screen_kind) = serial;
-    const QString screen = QString::fromLatin1(screens[screen_kind]);
-    return reports::open_report_screen(this, screen, captions[screen_kind]) ? screen : QString();
+    return ::open_treasury_document(this, session(), screen_kind, g->source().value_at(row, u"serial"_s).toLongLong());
 }
 
 QString person_accounts_screen::open_person() {

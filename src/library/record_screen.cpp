@@ -176,6 +176,16 @@ void record_screen::show_or_empty(const std::optional<QString>& code) {
     dirty_ = false;
 }
 
+void record_screen::show_key(const QVariant& key) {
+    const QString code = key.toString().trimmed();
+    if (code.isEmpty() || (mode_ == screen_mode::shown && code == stored_code_)) return;
+    guarded(QStringLiteral("show_key"), [&] {
+        if (!may_drop_edits()) return;
+        show_or_empty(code);
+        if (mode_ == screen_mode::empty) show_or_empty(last_code());
+    });
+}
+
 void record_screen::on_first() {
     guarded(QStringLiteral("m_first"), [this] {
         if (!may_drop_edits()) return;

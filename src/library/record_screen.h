@@ -39,6 +39,7 @@
 #include <functional>
 #include <optional>
 
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "platform/db/row_set.h"
 
@@ -49,7 +50,7 @@ namespace widgets {
 class data_grid;
 }
 
-class record_screen : public QWidget {
+class record_screen : public QWidget, public keyed_screen {
     Q_OBJECT
 public:
     enum class screen_mode { empty, shown, adding };
@@ -82,6 +83,11 @@ public:
 
     // Runs `work` so that no error escapes (library/screen_guard.h). Returns false after a failure.
     bool guarded(const QString& source, const std::function<void()>& work);
+
+    // Another screen names a record while this one is open: shows it (its code, or its serial on
+    // a document screen), asking first when edits would be dropped; a record that is not there
+    // leaves the last one shown.
+    void show_key(const QVariant& key) override;
 
     // The list tab (see use_list_tab): the grid, or nullptr.
     widgets::data_grid* list_grid() const { return list_; }
@@ -156,6 +162,8 @@ protected:
 
     // Shows the record of `code`, or empties the screen when there is none.
     void show_or_empty(const std::optional<QString>& code);
+    // True when nothing unsaved would be lost, or the user agrees to drop it.
+    bool may_drop_edits();
 
     // Flows of the buttons (public to the screen's own tests through click()).
     void on_first();
@@ -175,8 +183,6 @@ private:
     void update_buttons();
     QPushButton* make_button(const char* name, const QString& tip);
     void open_from_list(int row);
-    // True when nothing unsaved would be lost, or the user agrees to drop it.
-    bool may_drop_edits();
 
     session_state& session_;
     QString update_right_;

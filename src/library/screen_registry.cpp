@@ -4,8 +4,8 @@
 
 namespace {
 
-QHash<QString, screen_registry::factory>& table() {
-    static QHash<QString, screen_registry::factory> t;
+QHash<QString, screen_registry::keyed_factory>& table() {
+    static QHash<QString, screen_registry::keyed_factory> t;
     return t;
 }
 
@@ -14,6 +14,14 @@ QHash<QString, screen_registry::factory>& table() {
 namespace screen_registry {
 
 void add(const QString& name, factory make) {
+    if (!make) {
+        table().insert(name.toLower(), {});
+        return;
+    }
+    table().insert(name.toLower(), [make = std::move(make)](QWidget* parent, const QVariant&) { return make(parent); });
+}
+
+void add_keyed(const QString& name, keyed_factory make) {
     table().insert(name.toLower(), std::move(make));
 }
 
@@ -22,9 +30,13 @@ bool has(const QString& name) {
 }
 
 QWidget* create(const QString& name, QWidget* parent) {
+    return create_on(name, QVariant(), parent);
+}
+
+QWidget* create_on(const QString& name, const QVariant& key, QWidget* parent) {
     const auto it = table().constFind(name.toLower());
     if (it == table().constEnd() || !*it) return nullptr;
-    return (*it)(parent);
+    return (*it)(parent, key);
 }
 
 void remove(const QString& name) {

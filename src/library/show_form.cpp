@@ -19,6 +19,8 @@
 #include <QTimer>
 
 #include "library/path_rules.h"
+#include "library/screen_registry.h"
+#include "library/user_prompts.h"
 #include "library/show_form_zoom.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -352,6 +354,25 @@ QWidget* open_screen(const QString& object_name, const std::function<QWidget*()>
     }
     show_form(w);
     return w;
+}
+
+bool open_named_screen_on(QWidget* owner, const QString& name, const QString& caption, const QVariant& key) {
+    if (QWidget* open = find_open_screen(name)) {
+        if (key.isValid())
+            if (auto* keyed = dynamic_cast<keyed_screen*>(open)) keyed->show_key(key);
+        show_form(open);
+        return true;
+    }
+    if (!screen_registry::has(name)) {
+        active_prompts().notice(owner, QStringLiteral("صفحه «") + caption.trimmed() + QStringLiteral("» هنوز در دسترس نيست"));
+        return false;
+    }
+    QWidget* w = screen_registry::create_on(name, key, nullptr);
+    if (!w) return false;
+    if (w->objectName().isEmpty()) w->setObjectName(name);
+    if (qobject_cast<QDialog*>(w)) w->setAttribute(Qt::WA_DeleteOnClose);
+    show_form(w);
+    return true;
 }
 
 void begin_busy() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class QMdiArea;
@@ -39,6 +40,12 @@ bool closes_on_escape(const QWidget* screen);
 QWidget* find_open_screen(const QString& object_name);
 // Brings the open child screen of that name to the front, or creates it and shows it.
 QWidget* open_screen(const QString& object_name, const std::function<QWidget*()>& create);
+
+// Opens the registered screen `name` for `owner`: on the record of `key` when one is given
+// (a screen already open is moved to that record, asking first when it holds unsaved edits),
+// otherwise as from its menu; an open screen is brought to the front. A name no screen is
+// registered under says so with the screen's `caption`. Returns whether a screen was shown.
+bool open_named_screen_on(QWidget* owner, const QString& name, const QString& caption, const QVariant& key = {});
 
 // Enlarges and restyles a screen for the session's zoom factor (nothing at 0).
 void resize_form_controls(QWidget* screen);

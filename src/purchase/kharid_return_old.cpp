@@ -15,7 +15,6 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
-#include "masterdata/shared_fields.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -103,10 +102,7 @@ void kharid_return_old::side_button(const QString& name) {
         link.purchase = true;
         link.no_kharid_zavlin = -1;
         link.year = check("old_year")->isChecked() ? -1 : 0;
-        sales::sale_nagad list(session(), QString::number(serial), this, link);
-        list.setWindowTitle(QStringLiteral("اسناد پرداختي فاكتورهاي برگشتي خريد & خريد"));
-        keep_payment_layout(&list);
-        show_form(&list, form_kind::dialog);
+        keep_payment_layout(sales::sale_nagad::open(session(), QString::number(serial), link));
     } else if (name == u"final") {
         sales::open_named_screen(this, n("kharid_final_return"), QStringLiteral("قطعي نمودن"));
     } else if (name == u"m_hasab1") {
@@ -166,7 +162,7 @@ std::optional<QString> kharid_return_old::save_record() {
         return_store().save(q, [this](const QString& s) { return active_prompts().yes_no(this, s); });
     if (out.refused) throw *out.refused;
     if (!out.saved()) return std::nullopt;
-    search_again();
+    search_again(out.serial);
     return QString::number(out.serial);
 }
 

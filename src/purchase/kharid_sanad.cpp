@@ -40,7 +40,6 @@
 #include "purchase/kharid_sanad_pish.h"
 #include "masterdata/lists/list_queries.h"
 #include "masterdata/persons/open_person_code.h"
-#include "masterdata/shared_fields.h"
 #include "sales/sale_return_side.h"
 #include "stock/warehouse_document_view.h"
 #include "sales/sale_invoice_header_writes.h"
@@ -50,6 +49,7 @@
 #include "sales/sale_nagad.h"
 #include "sales/sale_sanad_serial.h"
 #include "sales/sale_sanad_widgets.h"
+#include "schema/table_declaration.h"
 #include "sales/sale_settings.h"
 #include "salesmgmt/sale_announcement_queries.h"
 
@@ -198,7 +198,8 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     auto* remark_page = new QWidget;
     remark_page->setObjectName(n("Picture1"));
     auto* remark = new QVBoxLayout(remark_page);
-    remark->addWidget(text_box(remark_page, "Mattach", 500));
+    // The remarks take as many characters as the header's column holds.
+    remark->addWidget(text_box(remark_page, "Mattach", schema::declared_text_length(n("sale_book"), n("attach"))));
     remark->addStretch(1);
     inner->addTab(remark_page, QStringLiteral("ملاحظات "));
     inner->addTab(build_additions_page(entry_page_), QStringLiteral("عوارض"));
@@ -858,8 +859,8 @@ void kharid_sanad::open_linked(const QString& button) {
         if (cardex) {
             const int row = lines_->current_row();
             if (lines_->row_count() == 0) return;
-            reports::open_kharid_cardex_part() = lines_->text(std::max(0, row), n("part")).trimmed();
-            sales::open_named_screen(this, n("kharid_cardex_part"), QStringLiteral("كاردكس خريد كالا"));
+            open_named_screen_on(this, n("kharid_cardex_part"), QStringLiteral("كاردكس خريد كالا"),
+                                 lines_->text(std::max(0, row), n("part")).trimmed());
         } else {
             masterdata::persons::open_person_code() = box("mperson_code")->text().trimmed();
             sales::open_named_screen(this, n("kharid_hasab_person"), QStringLiteral("حسابداري اشخاص"));
@@ -876,8 +877,8 @@ void kharid_sanad::open_linked(const QString& button) {
     } else if (button == u"SSCommand3") {
         if (!session().has_right(n("menu_stock_base"))) return;
         const int row = lines_->current_row();
-        if (row >= 0 && row < lines_->row_count()) masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
-        sales::open_named_screen(this, n("stock_part"), QStringLiteral("تعريف كالا"));
+        const QString part = row >= 0 && row < lines_->row_count() ? lines_->text(row, n("part")).trimmed() : QString();
+        open_named_screen_on(this, n("stock_part"), QStringLiteral("تعريف كالا"), part);
     }
 }
 
@@ -1272,9 +1273,7 @@ void kharid_sanad::keep_payment_layout(QWidget* list) {
 void kharid_sanad::open_payments() {
     sales::treasury_link link;
     link.purchase = true;
-    sales::sale_nagad list(session(), QString::number(shown_serial()), this, link);
-    keep_payment_layout(&list);
-    show_form(&list, form_kind::dialog);
+    keep_payment_layout(sales::sale_nagad::open(session(), QString::number(shown_serial()), link));
 }
 
 void kharid_sanad::edit_line_serials() {
@@ -1409,7 +1408,7 @@ std::optional<QString> kharid_sanad::save_record() {
     for (const QString& notice : out.notices) active_prompts().notice(this, notice);
     if (out.refused) throw *out.refused;
     if (!out.saved()) return std::nullopt;
-    search_again();
+    search_again(out.serial);
     return QString::number(out.serial);
 }
 

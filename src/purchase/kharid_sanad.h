@@ -155,7 +155,10 @@ protected:
     QWidget* build_picture_tab(int slot);
     kharid_search_filters read_search_filters();
     void run_search();
-    void search_again();
+    // Fills the result list again after a save or a delete, keeping the row of `keep` (else the
+    // row that was current) and the tab shown.
+    void search_again(qint64 keep = 0);
+    void fill_results();
     void clear_search();
     // The batch stock issue of the returns the list holds (after the right, the list and the
     // stocktaking are checked).

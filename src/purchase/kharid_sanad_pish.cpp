@@ -12,8 +12,8 @@
 #include "library/input_checks.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
-#include "masterdata/shared_fields.h"
 #include "platform/widgets/data_grid.h"
 #include "sales/sale_sanad_widgets.h"
 
@@ -93,6 +93,8 @@ kharid_sanad_pish::kharid_sanad_pish(session_state& session, QWidget* parent)
     inner->addTab(tools, QStringLiteral("ابزار"));
     for (const char* name : {"mno_pish", "mdate_pish", "mplace_pish", "matabar_pish", "mmoney_pish"}) watch(box(name));
     filter_number_keys(box("mmoney_pish"));
+    // Esc does not close a quotation being worked on.
+    set_closes_on_escape(this, false);
     open_at(0);
 }
 
@@ -142,7 +144,7 @@ std::optional<QString> kharid_sanad_pish::save_record() {
         pish_store().save(q, [this](const QString& s) { return active_prompts().yes_no(this, s); });
     if (out.refused) throw *out.refused;
     if (!out.saved()) return std::nullopt;
-    search_again();
+    search_again(out.serial);
     return QString::number(out.serial);
 }
 

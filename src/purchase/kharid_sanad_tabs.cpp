@@ -568,7 +568,7 @@ kharid_search_filters kharid_sanad::read_search_filters() {
     return f;
 }
 
-void kharid_sanad::run_search() {
+void kharid_sanad::fill_results() {
     if (look_.returns) {
         const db::row_set lines = search_kharid_return_lines(*session().conn, session().company, read_search_filters());
         results_->fill(lines);
@@ -576,17 +576,17 @@ void kharid_sanad::run_search() {
         for (const auto& [name, text] : {std::pair{"sum_quantity11", t.quantity}, std::pair{"sum_fee11", t.fee},
                                          std::pair{"sum_amount11", t.amount}})
             if (auto* l = findChild<QLabel*>(n(name))) l->setText(text);
-        if (results_->row_count() > 0) {
-            results_->set_current(0, n("serial"));
-            document_tabs()->setCurrentIndex(2);
-        }
         return;
     }
     results_->fill(search_kharid_invoices(*session().conn, session().company, read_search_filters()));
     found_lines_->clear_rows();
+}
+
+void kharid_sanad::run_search() {
+    fill_results();
     if (results_->row_count() > 0) {
         results_->set_current(0, n("serial"));
-        show_found_lines();
+        if (!look_.returns) show_found_lines();
         document_tabs()->setCurrentIndex(2);
     }
 }
@@ -612,13 +612,26 @@ void kharid_sanad::show_found_lines() {
     found_lines_->fill(found_kharid_lines(*session().conn, session().company, serial, kinds()));
 }
 
-void kharid_sanad::search_again() {
+void kharid_sanad::search_again(qint64 keep) {
     if (!results_ || results_->row_count() == 0) return;
+    const int current = results_->current_row();
+    if (keep == 0 && current >= 0 && current < results_->row_count())
+        keep = results_->text(current, n("serial")).trimmed().toLongLong();
     try {
-        run_search();
+        fill_results();
     } catch (...) {
         // The list is refreshed as a courtesy; a failure leaves it as it was.
+        return;
     }
+    if (results_->row_count() == 0) return;
+    int row = 0;
+    for (int r = 0; r < results_->row_count(); ++r)
+        if (results_->text(r, n("serial")).trimmed().toLongLong() == keep) {
+            row = r;
+            break;
+        }
+    results_->set_current(row, n("serial"));
+    if (!look_.returns) show_found_lines();
 }
 
 void kharid_sanad::clear_search() {
@@ -768,10 +781,11 @@ void kharid_sanad::picture_step(int slot, int step) {
 
 void kharid_sanad::tab_shown(int index) {
     if (index == 0) {
-        // Back on the entry tab: the invoice chosen in the result list is shown.
+        // Back on the entry tab: the invoice chosen in the result list is shown, once the user
+        // agrees to drop what he was typing.
         if (!results_ || results_->row_count() == 0 || results_->current_row() < 0) return;
         const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
-        if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
+        if (chosen > 0 && chosen != shown_serial() && may_drop_edits()) show_serial(chosen);
         return;
     }
     if (index < 3 || index > 5) return;

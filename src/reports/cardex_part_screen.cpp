@@ -48,11 +48,11 @@ widgets::grid_column col(const QString& name, const QString& caption, int width 
 
 }  // namespace
 
-cardex_part_screen::cardex_part_screen(session_state& s, report_side side, QWidget* parent)
+cardex_part_screen::cardex_part_screen(session_state& s, report_side side, const QString& part, QWidget* parent)
     : report_frame(s, side == report_side::sale ? u"sale_cardex_part"_s : u"kharid_cardex_part"_s,
                    side == report_side::sale ? u"كاردكس فروش كالا & فروش"_s : u"كاردكس خريد كالا & خريد"_s, parent),
       side_(side) {
-    wanted_ = (sale() ? open_sale_cardex_part() : open_kharid_cardex_part()).trimmed();
+    wanted_ = part.trimmed();
     build_filters();
     build_results();
     clear_button()->hide();
@@ -302,9 +302,8 @@ QString cardex_part_screen::open_twin() {
     widgets::data_grid* g = grid(1);
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
     const QString part = g->source().value_at(g->current_row(), u"number"_s).toString().trimmed();
-    (sale() ? open_kharid_cardex_part() : open_sale_cardex_part()) = part;
     const QString screen = sale() ? u"kharid_cardex_part"_s : u"sale_cardex_part"_s;
-    return open_report_screen(this, screen, twin_caption) ? screen : QString();
+    return open_report_screen(this, screen, twin_caption, part) ? screen : QString();
 }
 
 void cardex_part_screen::clear_filters() {}

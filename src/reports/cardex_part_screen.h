@@ -24,7 +24,8 @@ namespace reports {
 class cardex_part_screen : public report_frame {
     Q_OBJECT
 public:
-    cardex_part_screen(session_state& s, report_side side, QWidget* parent = nullptr);
+    // `part`: the item made current once the list is read (an item the list lacks: its first).
+    cardex_part_screen(session_state& s, report_side side, const QString& part = {}, QWidget* parent = nullptr);
 
     cardex_filters filters() const;
     const cardex_result* movements() const { return moves_.get(); }

@@ -9,16 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
-QString& open_sale_cardex_part() {
-    static QString code;
-    return code;
-}
-
-QString& open_kharid_cardex_part() {
-    static QString code;
-    return code;
-}
-
 db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f) {
     using op = report_filter::op;
     const db::dialect& d = c.sql();

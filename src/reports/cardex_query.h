@@ -42,8 +42,5 @@ struct cardex_result {
 
 cardex_result cardex_movements(db::connection& c, int company, const cardex_filters& f, const QString& part);
 
-// The hand-over of an item code to a cardex screen opened from another screen.
-QString& open_sale_cardex_part();
-QString& open_kharid_cardex_part();
 
 }  // namespace reports

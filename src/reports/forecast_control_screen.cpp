@@ -24,7 +24,6 @@
 #include "reports/report_period.h"
 #include "reports/report_launcher.h"
 #include "reports/report_screen_parts.h"
-#include "masterdata/shared_fields.h"
 
 using namespace Qt::StringLiterals;
 
@@ -214,8 +213,8 @@ QString forecast_fee_screen::open_item() {
     widgets::data_grid* g = grid(1);
     if (!session().has_right(u"MENU_STOCK_BASE"_s)) return {};
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
-    masterdata::open_part_number() = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
-    return open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s) ? u"stock_part"_s : QString();
+    const QString part = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
+    return open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s, part) ? u"stock_part"_s : QString();
 }
 
 void register_forecast_control_screens() {

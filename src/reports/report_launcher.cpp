@@ -46,19 +46,8 @@ QTreeWidget* make_tree(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-bool open_report_screen(QWidget* owner, const QString& screen, const QString& caption) {
-    if (QWidget* open = find_open_screen(screen)) {
-        show_form(open);
-        return true;
-    }
-    if (!screen_registry::has(screen)) {
-        active_prompts().notice(owner, u"صفحه «"_s + caption.trimmed() + u"» هنوز در دسترس نيست"_s);
-        return false;
-    }
-    QWidget* w = screen_registry::create(screen, nullptr);
-    if (!w) return false;
-    show_form(w);
-    return true;
+bool open_report_screen(QWidget* owner, const QString& screen, const QString& caption, const QVariant& key) {
+    return open_named_screen_on(owner, screen, caption, key);
 }
 
 report_launcher::report_launcher(session_state& s, report_side side, QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariant>
 #include <QWidget>
 
 #include "reports/report_period.h"
@@ -45,8 +46,9 @@ private:
     QComboBox* list_;
 };
 
-// The screen of a report, opened as a child window (brought forward when already open); a
-// screen that is not built yet says so. Returns false when nothing opened.
-bool open_report_screen(QWidget* owner, const QString& screen, const QString& caption);
+// The screen of a report, opened as a child window (brought forward when already open), on the
+// record of `key` when one is given; a screen that is not built yet says so. Returns false when
+// nothing opened.
+bool open_report_screen(QWidget* owner, const QString& screen, const QString& caption, const QVariant& key = {});
 
 }  // namespace reports

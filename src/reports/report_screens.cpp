@@ -100,8 +100,11 @@ void register_report_screens() {
         register_screen(sale ? u"sale_dish_turn_part"_s : u"kharid_dish_turn_part"_s, [side](QWidget* p) {
             return new turn_part_screen(current_session(), side, turn_part_kind::attribute, p);
         });
-        register_screen(sale ? u"sale_cardex_part"_s : u"kharid_cardex_part"_s,
-                        [side](QWidget* p) { return new cardex_part_screen(current_session(), side, p); });
+        // Opened from another screen, on the item chosen there.
+        screen_registry::add_keyed(sale ? u"sale_cardex_part"_s : u"kharid_cardex_part"_s,
+                                   [side](QWidget* p, const QVariant& part) {
+                                       return new cardex_part_screen(current_session(), side, part.toString(), p);
+                                   });
         register_screen(sale ? u"sale_scale_final"_s : u"kharid_scale_final"_s,
                         [side](QWidget* p) { return new scale_final_screen(current_session(), side, p); });
         register_screen(sale ? u"sale_turn_tabag"_s : u"kharid_turn_tabag"_s, [side](QWidget* p) {

@@ -336,8 +336,9 @@ QString sale_sood_screen::open_cardex() {
     widgets::data_grid* g = grid(1);
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
     if (!session().has_right(u"MENU_SALE_REPORT"_s)) return {};
-    open_sale_cardex_part() = g->source().value_at(g->current_row(), u"number"_s).toString().trimmed();
-    return open_report_screen(this, u"sale_cardex_part"_s, u"كاردكس فروش كالا"_s) ? u"sale_cardex_part"_s : QString();
+    const QString part = g->source().value_at(g->current_row(), u"number"_s).toString().trimmed();
+    return open_report_screen(this, u"sale_cardex_part"_s, u"كاردكس فروش كالا"_s, part) ? u"sale_cardex_part"_s
+                                                                                          : QString();
 }
 
 void sale_sood_screen::clear_filters() {}

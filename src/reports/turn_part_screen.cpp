@@ -15,7 +15,6 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
-#include "masterdata/shared_fields.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -345,18 +344,17 @@ QString turn_part_screen::open_cardex() {
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
     if (!session().has_right(sale() ? u"MENU_SALE_REPORT"_s : u"MENU_KHARID_REPORT"_s)) return {};
     const QString part = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
-    (sale() ? open_sale_cardex_part() : open_kharid_cardex_part()) = part;
     const QString screen = sale() ? u"sale_cardex_part"_s : u"kharid_cardex_part"_s;
-    return open_report_screen(this, screen, sale() ? u"كاردكس فروش كالا"_s : u"كاردكس خريد كالا"_s) ? screen
-                                                                                                   : QString();
+    return open_report_screen(this, screen, sale() ? u"كاردكس فروش كالا"_s : u"كاردكس خريد كالا"_s, part) ? screen
+                                                                                                         : QString();
 }
 
 QString turn_part_screen::open_item() {
     widgets::data_grid* g = grid(result_tab());
     if (!session().has_right(u"MENU_STOCK_BASE"_s)) return {};
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
-    masterdata::open_part_number() = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
-    return open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s) ? u"stock_part"_s : QString();
+    const QString part = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
+    return open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s, part) ? u"stock_part"_s : QString();
 }
 
 void turn_part_screen::clear_filters() {}

@@ -9,19 +9,25 @@
 
 #include "documents/document_screen.h"
 #include "library/screen_guard.h"
+#include "library/show_form.h"
+#include "library/treasury_document_link.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/text_format.h"
 #include "sales/sale_sanad_widgets.h"
-#include "treasury/cheque_screen.h"
 
 using namespace Qt::StringLiterals;
 
 namespace sales {
 
-void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
-
 namespace {
+
+QString list_name(const treasury_link& link) {
+    const bool returned = link.no_kharid_zavlin == -1;
+    return link.purchase ? (returned ? u"kharid_return_pos"_s : u"kharid_pos"_s)
+           : returned    ? u"sale_return_nagad"_s
+                         : u"sale_nagad"_s;
+}
 
 QString amount_text(qint64 v) {
     return v == 0 ? QString() : widgets::format_number(QString::number(v), u"###,###"_s);
@@ -32,8 +38,9 @@ QString amount_text(qint64 v) {
 sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* parent, treasury_link link)
     : QDialog(parent), session_(session) {
     const bool sales_return = link.no_kharid_zavlin == -1;
-    setObjectName(link.purchase ? u"kharid_pos"_s : sales_return ? u"sale_return_nagad"_s : u"sale_nagad"_s);
-    setWindowTitle(link.purchase   ? u"اسناد پرداختي فاكتورهاي خريد & خريد"_s
+    setObjectName(list_name(link));
+    setWindowTitle(link.purchase ? (sales_return ? u"اسناد پرداختي فاكتورهاي برگشتي خريد & خريد"_s
+                                                 : u"اسناد پرداختي فاكتورهاي خريد & خريد"_s)
                    : sales_return ? u"اسناد دريافتي فاكتورهاي برگشتي فروش & فروش"_s
                                   : u"اسناد دريافتي فاكتورهاي فروش & فروش "_s);
     auto* v = new QVBoxLayout(this);
@@ -56,6 +63,8 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
                         document_column(u"serial"_s, u"سريال"_s, {}, 70),
                         document_column(u"no_sanad"_s, u"no_sanad"_s, {}, 60, false)});
     grid_->set_read_only(true);
+    // The main window's record boxes follow the current row.
+    grid_->set_shows_position(true);
     v->addWidget(grid_, 1);
     auto* totals = new QHBoxLayout;
     auto* paid = caption_label(this, "sum_pay", QString());
@@ -95,18 +104,24 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
     });
 }
 
+sale_nagad* sale_nagad::open(session_state& session, const QString& factor, treasury_link link) {
+    const QString name = list_name(link);
+    if (auto* shown = qobject_cast<sale_nagad*>(find_open_screen(name))) {
+        show_form(shown, form_kind::child);
+        return shown;
+    }
+    auto* list = new sale_nagad(session, factor, nullptr, link);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    show_form(list, form_kind::child);
+    return list;
+}
+
 void sale_nagad::open_document(int kind) {
-    static const char* rights[] = {"", "MENU_NAGAD_SANAD_RES_NAGAD", "MENU_NAGAD_SANAD_PAY_NAGAD",
-                                   "MENU_NAGAD_SANAD_RES_CHECK", "MENU_NAGAD_SANAD_PAY_CHECK"};
-    static const char* screens[] = {"", "nagad_sanad_res_nagad", "nagad_sanad_pay_nagad", "nagad_sanad_res_check",
-                                    "nagad_sanad_pay_check"};
-    static const QString captions[] = {QString(), u"دريافت نقدي"_s, u"پرداخت نقدي"_s, u"دريافت چك"_s, u"پرداخت چك"_s};
-    if (!session_.has_right(QString::fromLatin1(rights[kind]))) return;
     // The serial of the chosen row, whatever its kind: the user picks the button that matches it.
+    // With no row the screen opens on its last document.
     const int row = grid_->current_row();
     const qint64 serial = row >= 0 && row < grid_->row_count() ? grid_->text(row, u"serial"_s).toLongLong() : 0;
-    if (kind >= 3) treasury::open_cheque_serial(kind) = serial;
-    open_named_screen(this, QString::fromLatin1(screens[kind]), captions[kind]);
+    ::open_treasury_document(this, session_, kind, serial);
 }
 
 }  // namespace sales

@@ -23,6 +23,11 @@ public:
     // فروش & فروش ") when its `no_kharid_zavlin` is -1.
     sale_nagad(session_state& session, const QString& factor, QWidget* parent = nullptr, treasury_link link = {});
 
+    // Shows the list as a child window beside the screen that asks for it, so that the treasury
+    // screens it opens can be worked in while it stays open. While a list of the same name is
+    // open, that one is brought to the front instead (it keeps the document it was opened for).
+    static sale_nagad* open(session_state& session, const QString& factor, treasury_link link = {});
+
     const invoice_treasury_list& list() const { return list_; }
 
 private:

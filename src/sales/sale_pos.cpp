@@ -13,9 +13,9 @@
 #include <set>
 
 #include "library/lookup_binding.h"
+#include "library/show_form.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
-#include "masterdata/shared_fields.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -191,8 +191,8 @@ void sale_pos::build() {
     connect(button("SSCommand3"), &QPushButton::clicked, this, [this] {
         if (!session().has_right(u"MENU_STOCK_PART"_s)) return;
         const int row = lines_->current_row();
-        masterdata::open_part_number() = row >= 0 ? lines_->text(row, u"part"_s).trimmed() : QString();
-        open_named_screen(this, u"stock_part"_s, u"تعريف كالا"_s);
+        open_named_screen_on(this, u"stock_part"_s, u"تعريف كالا"_s,
+                             row >= 0 ? lines_->text(row, u"part"_s).trimmed() : QString());
     });
 }
 

@@ -28,7 +28,6 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/persons/open_person_code.h"
-#include "masterdata/shared_fields.h"
 #include "platform/db/row_set.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
@@ -947,9 +946,8 @@ void sale_request_screen::side_button(const QString& name) {
     } else if (name == u"SSCommand4"_s) {
         if (!session().has_right(u"menu_stock_base"_s)) return;
         const int row = lines_->current_row();
-        masterdata::open_part_number() =
-            row < 0 || row >= lines_->row_count() ? QString() : lines_->text(row, n("part")).trimmed();
-        open_named_screen(this, u"stock_part"_s, u"تعريف كالا"_s);
+        const QString part = row < 0 || row >= lines_->row_count() ? QString() : lines_->text(row, n("part")).trimmed();
+        open_named_screen_on(this, u"stock_part"_s, u"تعريف كالا"_s, part);
     }
 }
 

@@ -721,8 +721,7 @@ void sale_return_old::copy_invoice() {
 }
 
 void sale_return_old::open_treasury() {
-    sale_nagad list(session(), box("mfactor")->text().trimmed(), this, {-1, check("old_year")->isChecked() ? -1 : 0});
-    show_form(&list, form_kind::dialog);
+    sale_nagad::open(session(), box("mfactor")->text().trimmed(), {-1, check("old_year")->isChecked() ? -1 : 0});
 }
 
 void sale_return_old::edit_line_serials() {

@@ -13,12 +13,12 @@
 #include <QPushButton>
 
 #include "library/cartable_link.h"
+#include "library/show_form.h"
 #include "library/find_file.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "masterdata/persons/open_person_code.h"
-#include "masterdata/shared_fields.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_return_old.h"
@@ -107,9 +107,8 @@ void sale_return_old::side_button(const QString& name) {
     } else if (name == u"SSCommand3"_s) {
         if (!session().has_right(u"menu_stock_base"_s)) return;
         const int row = lines_->current_row();
-        masterdata::open_part_number() =
-            row < 0 || row >= lines_->row_count() ? QString() : lines_->text(row, u"part"_s).trimmed();
-        open_named_screen(this, u"stock_part"_s, u"تعريف كالا"_s);
+        open_named_screen_on(this, u"stock_part"_s, u"تعريف كالا"_s,
+                             row < 0 || row >= lines_->row_count() ? QString() : lines_->text(row, u"part"_s).trimmed());
     } else if (name == u"SSCommand5"_s) {
         const QString code = box("mperson_code")->text().trimmed();
         if (code.isEmpty()) return;

@@ -324,9 +324,11 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     });
     tl->setRowStretch(4, 1);
     tl->setColumnStretch(2, 1);
+    // The item file of the current line, for a user who may define items.
     connect(define_item, &QPushButton::clicked, this, [this] {
-        guarded(QStringLiteral("SSCommand3"), [] {
-            open_screen(QStringLiteral("stock_part"), [] { return screen_registry::create(QStringLiteral("stock_part")); });
+        guarded(QStringLiteral("SSCommand3"), [this] {
+            if (!session().has_right(QStringLiteral("menu_stock_base"))) return;
+            open_named_screen_on(this, QStringLiteral("stock_part"), QStringLiteral("تعريف كالا"), current_line_part());
         });
     });
     inner_->addTab(tools, QStringLiteral("ابزار"));

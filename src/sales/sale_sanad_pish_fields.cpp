@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "library/field_binding.h"
+#include "library/show_form.h"
 #include "library/go_to_box.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
@@ -26,7 +27,6 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "masterdata/persons/open_person_code.h"
-#include "masterdata/shared_fields.h"
 #include "salesmgmt/sale_announcement_queries.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
@@ -303,8 +303,7 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
                 if (lines_->row_count() == 0) return;
                 if (n(screen) == u"stock_part"_s && !session().has_right(n("menu_stock_base"))) return;
                 const int row = std::max(0, lines_->current_row());
-                masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
-                open_named_screen(this, n(screen), caption);
+                open_named_screen_on(this, n(screen), caption, lines_->text(row, n("part")).trimmed());
             });
         });
     line_buttons->addStretch(1);

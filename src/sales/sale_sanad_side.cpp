@@ -16,7 +16,6 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/persons/open_person_code.h"
-#include "masterdata/shared_fields.h"
 #include "platform/widgets/data_grid.h"
 #include "reports/report_rights_store.h"
 #include "sales/sale_invoice_header_writes.h"
@@ -47,15 +46,7 @@ QString plain(const core::quantity& q) {
 }  // namespace
 
 void open_named_screen(QWidget* owner, const QString& name, const QString& caption) {
-    if (!screen_registry::has(name)) {
-        active_prompts().notice(owner, u"صفحه «"_s + caption.trimmed() + u"» هنوز در دسترس نيست"_s);
-        return;
-    }
-    if (QWidget* open = find_open_screen(name)) {
-        show_form(open);
-        return;
-    }
-    if (QWidget* w = screen_registry::create(name, nullptr)) show_form(w);
+    open_named_screen_on(owner, name, caption);
 }
 
 void sale_sanad::build_side_buttons(QBoxLayout* side) {
@@ -143,8 +134,7 @@ void sale_sanad::side_button(const QString& name) {
     if (name == u"serial_number"_s) {
         edit_line_serials();
     } else if (name == u"m_pos"_s) {
-        sale_nagad list(session(), box("mfactor")->text().trimmed(), this);
-        show_form(&list, form_kind::dialog);
+        sale_nagad::open(session(), box("mfactor")->text().trimmed());
     } else if (name == u"m_auto"_s) {
         if (!session().has_right(u"MENU_SALE_SEND2AUTO"_s))
             throw refusal(u" امکان ارسال سند به اتوماسيون وجود ندارد "_s + u"\r\r"_s + no_right_text);
@@ -178,11 +168,10 @@ void sale_sanad::side_button(const QString& name) {
                                          u"كاردكس فروش كالا"_s))
             throw refusal(u" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "_s);
         if (lines_->row_count() == 0) return;
-        open_named_screen(this, u"sale_cardex_part"_s, u"کاردکس فروش"_s);
+        open_named_screen_on(this, u"sale_cardex_part"_s, u"کاردکس فروش"_s, current_line_part());
     } else if (name == u"inv_stock"_s) {
         if (lines_->row_count() == 0) return;
-        masterdata::open_part_number() = current_line_part();
-        open_named_screen(this, u"stock_inv_stock"_s, u"موجودي كالا در انبارهاي مختلف"_s);
+        open_named_screen_on(this, u"stock_inv_stock"_s, u"موجودي كالا در انبارهاي مختلف"_s, current_line_part());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "library/jalali_calendar.h"
+#include "library/treasury_document_link.h"
 #include "library/lookup_binding.h"
 #include "library/print_fill.h"
 #include "library/print_layouts.h"
@@ -317,18 +318,7 @@ QString buyer_credit_analysis_screen::open_treasury_document() {
     // listed among the payments opens nothing.
     const bool allowed = ((tab == 3 || tab == 4) && (kind == 1 || kind == 3)) || (tab == 5 && (kind == 2 || kind == 4));
     if (!allowed) return {};
-    static const char* rights[] = {"", "MENU_NAGAD_SANAD_RES_NAGAD", "MENU_NAGAD_SANAD_PAY_NAGAD",
-                                   "MENU_NAGAD_SANAD_RES_CHECK", "MENU_NAGAD_SANAD_PAY_CHECK"};
-    static const char* screens[] = {"", "nagad_sanad_res_nagad", "nagad_sanad_pay_nagad", "nagad_sanad_res_check",
-                                    "nagad_sanad_pay_check"};
-    static const char* captions[] = {"", "دريافت نقدي", "پرداخت نقدي", "دريافت چك", "پرداخت چك"};
-    if (!session().has_right(QString::fromLatin1(rights[kind]))) return {};
-    if (kind >= 3)
-        treasury::open_cheque_serial(kind) = serial;
-    else
-        treasury::open_cash_serial(kind) = serial;
-    const QString name = QString::fromLatin1(screens[kind]);
-    return reports::open_report_screen(this, name, QString::fromUtf8(captions[kind])) ? name : QString();
+    return ::open_treasury_document(this, session(), kind, serial);
 }
 
 QString buyer_credit_analysis_screen::open_person() { return open_person_card(this, grid(1)); }

@@ -28,7 +28,6 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
-#include "masterdata/shared_fields.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
@@ -266,8 +265,8 @@ reports::report_frame::calc_job fee_control_screen::prepare_calc() {
 QString fee_control_screen::open_item() {
     widgets::data_grid* g = grid(1);
     if (g->row_count() == 0 || g->current_row() < 0 || !session().has_right(u"MENU_STOCK_PART"_s)) return {};
-    masterdata::open_part_number() = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
-    return reports::open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s) ? u"stock_part"_s : QString();
+    const QString part = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
+    return reports::open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s, part) ? u"stock_part"_s : QString();
 }
 
 report::report_document fee_control_document(fee_control_screen& screen, QString* message) {

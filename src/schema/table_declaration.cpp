@@ -145,4 +145,18 @@ const std::vector<table_decl>& step_tables(int step) {
     return cache[step - 1];
 }
 
+int declared_text_length(const QString& table, const QString& column) {
+    for (int s = 1; s <= 4; ++s)
+        for (const table_decl& t : step_tables(s)) {
+            if (t.name.compare(table, Qt::CaseInsensitive) != 0) continue;
+            const column_decl* c = t.column(column.toLower());
+            if (!c) return 0;
+            static const QRegularExpression sized(QStringLiteral("^n?(?:var)?char\\((\\d+)\\)$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = sized.match(c->type.trimmed());
+            return m.hasMatch() ? m.captured(1).toInt() : 0;
+        }
+    return 0;
+}
+
 }  // namespace schema

@@ -57,6 +57,11 @@ column_decl parse_column(const QString& line, const QString& where);
 // The tables of one create step (1 to 4), in creation order, read once from the resources.
 const std::vector<table_decl>& step_tables(int step);
 
+// The number of characters the declared text column `table`.`column` holds (varchar(N) and
+// char(N) give N), so that a box typing into it takes as many; 0 when the table, the column or a
+// length is not declared.
+int declared_text_length(const QString& table, const QString& column);
+
 // Reads a declaration resource by file name (e.g. "step1.tables").
 std::vector<table_decl> load_declarations(const QString& file_name);
 

@@ -42,17 +42,13 @@ int cash_side(int kind) {
 
 }  // namespace
 
-qint64& open_cheque_serial(int kind) {
-    static qint64 receipt = 0, payment = 0;
-    return kind == cheque_receipt_kind ? receipt : payment;
-}
-
 void register_cheque_screens() {
-    screen_registry::add(QStringLiteral("nagad_sanad_res_check"), [](QWidget* p) {
-        return new cheque_screen(current_session(), cheque_receipt_kind, open_cheque_serial(cheque_receipt_kind), p);
+    // Opened from another screen, the document chosen there (0 or none: the last one).
+    screen_registry::add_keyed(QStringLiteral("nagad_sanad_res_check"), [](QWidget* p, const QVariant& key) {
+        return new cheque_screen(current_session(), cheque_receipt_kind, key.toLongLong(), p);
     });
-    screen_registry::add(QStringLiteral("nagad_sanad_pay_check"), [](QWidget* p) {
-        return new cheque_screen(current_session(), cheque_payment_kind, open_cheque_serial(cheque_payment_kind), p);
+    screen_registry::add_keyed(QStringLiteral("nagad_sanad_pay_check"), [](QWidget* p, const QVariant& key) {
+        return new cheque_screen(current_session(), cheque_payment_kind, key.toLongLong(), p);
     });
 }
 
@@ -538,6 +534,7 @@ void cheque_screen::show_document(const cheque_document& d) {
         hasab_->setText(paygir == 0 ? QString() : QString::number(paygir));
         if (moein_vaghozar_)
             moein_vaghozar_->setEditText(d.cheques.empty() ? QString() : d.cheques.front().hasab_finding_vaghozar.trimmed());
+        shown_final_ = d.final;
         if (final_)
             final_->setText(d.final == 1 ? QStringLiteral("قطعي شده")
                                          : (receipt() ? QStringLiteral("قطعي نمو دن") : QStringLiteral("قطعي نمودن")));
@@ -585,6 +582,7 @@ cheque_document cheque_screen::read_document() const {
     cheque_document d;
     d.kind = kind_;
     d.serial = identity_.serial;
+    d.final = identity_.stored() ? shown_final_ : 0;
     d.date = date_->date_text();
     d.person = person_->text().trimmed();
     d.babat = babat_->currentText().trimmed();

@@ -37,9 +37,6 @@ namespace treasury {
 
 class treasury_search_panel;
 
-// The serial the next opening of a cheque screen shows (set by the screen that opens it).
-qint64& open_cheque_serial(int kind);
-
 void register_cheque_screens();
 
 class cheque_screen : public documents::document_screen {
@@ -113,6 +110,7 @@ private:
     bool auto_final_off_ = false;  // automatic finalisation off until the screen is opened again
     std::vector<account_choice> accounts_;
     documents::document_identity identity_;
+    int shown_final_ = 0;  // the final mark of the document shown, saved back as it was
     lookup_lists lookups_;
     // The settlement grids: what the document's cheques pay for.
     struct settlement_grid {

@@ -340,7 +340,9 @@ TEST_P(kharid_sanad_test, the_item_lists_hold_the_items_open_to_purchase) {
         names << by_name->rows().value_at(i, QStringLiteral("number")).toString().trimmed();
     EXPECT_EQ(names, (QStringList{QStringLiteral("A"), QStringLiteral("S")}));
     for (const auto& c : by_name->list().columns())
-        if (c.name == u"last_kharid" || c.name == u"max_sale") EXPECT_FALSE(c.visible) << c.name.toStdString();
+        if (c.name == u"last_kharid" || c.name == u"max_sale") {
+            EXPECT_FALSE(c.visible) << c.name.toStdString();
+        }
     EXPECT_NE(screen.findChild<widgets::grid_drop_down*>(QStringLiteral("gharar_DropDown")), nullptr);
     EXPECT_NE(screen.findChild<widgets::grid_drop_down*>(QStringLiteral("no_dabir_list")), nullptr);
 }
@@ -613,6 +615,51 @@ TEST_P(kharid_sanad_test, each_search_panel_holds_its_own_filters_and_searches_b
     EXPECT_TRUE(box(fresh, "mquantity1")->text().isEmpty());
     EXPECT_TRUE(fresh.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list1"))->currentText().isEmpty());
     EXPECT_EQ(results->row_count(), 0);
+}
+
+// What the clerk types on the entry tab is never dropped by a look at the list: coming back from
+// the list asks before another invoice is shown; a save keeps the list on the saved invoice and the
+// entry tab in front. The remarks take the column's full length.
+TEST_P(kharid_sanad_test, the_list_tab_keeps_unsaved_edits_and_the_saved_row) {
+    for (int seed = 1; seed <= 3; ++seed) kharid_test::save_new(conn(), w, kharid_test::sample_invoice(seed));
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 2"));  // stored final: opened up
+    purchase::kharid_sanad screen(session);
+    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    box(screen, "mfactor1")->setText(QStringLiteral("F-1"));
+    box(screen, "mfactor2")->setText(QStringLiteral("F-3"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    ASSERT_EQ(results->row_count(), 3);
+    auto row_of = [&](const char* serial) {
+        for (int r = 0; r < results->row_count(); ++r)
+            if (results->text(r, QStringLiteral("serial")).trimmed() == QLatin1String(serial)) return r;
+        return -1;
+    };
+    results->set_current(row_of("2"), QStringLiteral("serial"));
+    tabs->setCurrentIndex(0);
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+
+    const QString remarks(1000, QChar(u'ر'));
+    box(screen, "Mattach")->setText(remarks);
+    emit box(screen, "Mattach")->textEdited(remarks);  // as typed
+    EXPECT_EQ(box(screen, "Mattach")->text().size(), 1000);
+    tabs->setCurrentIndex(2);
+    results->set_current(row_of("3"), QStringLiteral("serial"));
+    said.questions.clear();
+    said.answers = {false};
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(said.questions.size(), 1);
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+    EXPECT_EQ(box(screen, "Mattach")->text(), remarks);
+
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.errors.isEmpty());
+    ASSERT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(results->text(results->current_row(), QStringLiteral("serial")).trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2 AND serial = 2 AND attach = ?"),
+                    {remarks}),
+              1);
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_sanad_test);

@@ -102,8 +102,8 @@ TEST_P(turnover_screens_test, item_turnover_shows_its_rows_and_totals_and_opens_
 // P1 in the year: invoice 1 (2 / 2000, final 1900) and invoice 2 (3 / 3300); the returns view
 // lists the kind-5 return line without its sign.
 TEST_P(turnover_screens_test, cardex_follows_the_item_list_and_refuses_the_twin_without_its_right) {
-    reports::open_sale_cardex_part() = u"P9"_s;  // not in the list: the first item is current
-    auto* screen = new reports::cardex_part_screen(s, report_side::sale);
+    // P9 is not in the list: the first item is current.
+    auto* screen = new reports::cardex_part_screen(s, report_side::sale, u"P9"_s);
     screen->show();
     if (screen->running()) {
         ASSERT_EQ(wait_run(screen), std::optional<bool>(true));

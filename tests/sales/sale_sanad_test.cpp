@@ -4,6 +4,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
 
 #include "library/scripted_prompts.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -12,6 +16,8 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "library/refusal.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_serial.h"
@@ -288,4 +294,66 @@ TEST_P(sale_sanad_test, serial_numbers_of_a_line_and_treasury_documents) {
     sales::sale_nagad list(session, QStringLiteral("100"));
     EXPECT_EQ(field<widgets::data_grid>(list, "SSDBGrid1")->row_count(), 0);
     EXPECT_EQ(field<QLabel>(list, "sum_res")->text(), QString());
+}
+
+// The side buttons open their screens on the item of the line that has the focus, handed to the
+// screen opened; the item file only for a user who may define items. The treasury list opens
+// beside the invoice and blocks nothing.
+TEST_P(sale_sanad_test, side_buttons_open_on_the_current_line_and_the_treasury_list_blocks_nothing) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("carbar_report"), QStringLiteral("nagad_sanad"),
+                                            QStringLiteral("nagad_bank")});
+    conn().exec(QStringLiteral("INSERT INTO carbar_report (company, serial, name_report, name_latin) "
+                               "VALUES (1, 1, 'كاردكس فروش كالا', 'sale')"));
+    QStringList opened;
+    QList<QVariant> keys;
+    for (const QString name : {QStringLiteral("sale_cardex_part"), QStringLiteral("stock_part"),
+                               QStringLiteral("stock_inv_stock")})
+        screen_registry::add_keyed(name, [&opened, &keys, name](QWidget*, const QVariant& key) {
+            opened << name;
+            keys << key;
+            auto* w = new QWidget;
+            w->setObjectName(name + QStringLiteral("_stub"));
+            return w;
+        });
+
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("100"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 1, "part", QStringLiteral("P2"));
+    lines->set_current(1, QStringLiteral("part"));
+
+    field<QPushButton>(screen, "SSCommand3")->click();
+    EXPECT_TRUE(opened.isEmpty()) << "no right to define items";
+    session.rights << QStringLiteral("MENU_STOCK_BASE");
+    for (const char* button : {"SSCommand3", "m_cardex", "inv_stock"}) field<QPushButton>(screen, button)->click();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("stock_part"), QStringLiteral("sale_cardex_part"),
+                                   QStringLiteral("stock_inv_stock")}));
+    for (const QVariant& key : keys) EXPECT_EQ(key.toString(), QStringLiteral("P2"));
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    QList<QPointer<QWidget>> stubs;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName().endsWith(QStringLiteral("_stub"))) stubs << w;
+    for (const QPointer<QWidget>& w : stubs) delete w.data();
+    for (const char* name : {"sale_cardex_part", "stock_part", "stock_inv_stock"})
+        screen_registry::remove(QString::fromLatin1(name));
+
+    // The treasury list is a window of its own beside the invoice, not a modal dialog.
+    bool modal = false;
+    QTimer::singleShot(0, [&modal] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            modal = true;
+            dialog->close();
+        }
+    });
+    field<QPushButton>(screen, "m_pos")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(modal);
+    QWidget* list = find_open_screen(QStringLiteral("sale_nagad"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->shows_position());
+    // Asked again while it is open, the same list comes to the front.
+    field<QPushButton>(screen, "m_pos")->click();
+    EXPECT_EQ(find_open_screen(QStringLiteral("sale_nagad")), list);
+    delete list;
 }

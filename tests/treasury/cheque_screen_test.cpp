@@ -405,6 +405,22 @@ TEST_P(cheque_screen_test, an_issued_cheque_keeps_its_voucher_numbers_and_ledger
     EXPECT_EQ(said.messages.value(0), QStringLiteral(" اين شماره سند وجود ندارد "));
 }
 
+// A final document saved again by a user who may change final documents stays final: the mark
+// the screen showed is the mark it writes back.
+TEST_P(cheque_screen_test, a_final_cheque_document_saved_again_stays_final) {
+    session.rights << QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL");
+    treasury::cheque_store s(treasury_test::context(conn()));
+    s.save(treasury_test::sample_payment(1));
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET \"final\" = '1' WHERE no_sanad = 4"));
+    treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
+    ASSERT_EQ(screen.shown_serial(), 1);
+    field(screen, "mdaftar")->setText(QStringLiteral("6"));
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 4 AND daftar = 6")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 4 AND \"final\" = '1'")), 1);
+}
+
 TEST(cheque_seek, the_grid_moves_to_the_first_cheque_of_the_number_or_to_its_last_row) {
     const QStringList numbers{QStringLiteral("A1"), QStringLiteral(" B2 "), QStringLiteral("B2")};
     struct case_ {

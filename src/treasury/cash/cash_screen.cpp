@@ -39,17 +39,13 @@ const QString delete_right = QStringLiteral("MENU_NAGAD_DELETEABLE");
 
 }  // namespace
 
-qint64& open_cash_serial(int kind) {
-    static qint64 receipt = 0, payment = 0;
-    return kind == cash_receipt_kind ? receipt : payment;
-}
-
 void register_cash_screens() {
-    screen_registry::add(QStringLiteral("nagad_sanad_res_nagad"), [](QWidget* p) {
-        return new cash_screen(current_session(), cash_receipt_kind, open_cash_serial(cash_receipt_kind), p);
+    // Opened from another screen, the document chosen there (0 or none: the last one).
+    screen_registry::add_keyed(QStringLiteral("nagad_sanad_res_nagad"), [](QWidget* p, const QVariant& key) {
+        return new cash_screen(current_session(), cash_receipt_kind, key.toLongLong(), p);
     });
-    screen_registry::add(QStringLiteral("nagad_sanad_pay_nagad"), [](QWidget* p) {
-        return new cash_screen(current_session(), cash_payment_kind, open_cash_serial(cash_payment_kind), p);
+    screen_registry::add_keyed(QStringLiteral("nagad_sanad_pay_nagad"), [](QWidget* p, const QVariant& key) {
+        return new cash_screen(current_session(), cash_payment_kind, key.toLongLong(), p);
     });
     register_cash_balance_screen();
     register_description_list_dialog();

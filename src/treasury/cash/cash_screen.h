@@ -33,9 +33,6 @@ class jalali_date_edit;
 
 namespace treasury {
 
-// The serial the next opening of a cash screen shows (set by the screen that opens it).
-qint64& open_cash_serial(int kind);
-
 void register_cash_screens();
 
 class cash_screen : public documents::document_screen {

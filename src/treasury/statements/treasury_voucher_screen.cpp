@@ -7,9 +7,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "treasury/cash/cash_record.h"
-#include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_record.h"
-#include "treasury/cheque_screen.h"
 
 namespace treasury {
 
@@ -17,10 +15,6 @@ namespace {
 
 // The cash or cheque screen of the kind, shown on the document.
 void open_document(qint64 serial, int kind) {
-    const bool cash = kind == 1 || kind == 2;
-    const int screen_kind = cash ? (kind == 1 ? cash_receipt_kind : cash_payment_kind)
-                                 : (kind == 3 ? cheque_receipt_kind : cheque_payment_kind);
-    (cash ? open_cash_serial(screen_kind) : open_cheque_serial(screen_kind)) = serial;
     const QString name = kind == 1   ? QStringLiteral("nagad_sanad_res_nagad")
                          : kind == 2 ? QStringLiteral("nagad_sanad_pay_nagad")
                          : kind == 3 ? QStringLiteral("nagad_sanad_res_check")
@@ -28,10 +22,9 @@ void open_document(qint64 serial, int kind) {
     // A screen already open shows its own document; it is brought to the front.
     if (QWidget* open = find_open_screen(name)) {
         show_form(open);
-    } else if (QWidget* w = screen_registry::create(name, nullptr)) {
+    } else if (QWidget* w = screen_registry::create_on(name, serial, nullptr)) {
         show_form(w);
     }
-    (cash ? open_cash_serial(screen_kind) : open_cheque_serial(screen_kind)) = 0;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "library/jalali_calendar.h"
+#include "library/treasury_document_link.h"
 #include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -324,23 +325,7 @@ QString unsettled_report::open_document_of_row() {
     const int row = std::max(g->current_row(), 0);
     const int kind = g->source().value_at(row, u"no_sanad"_s).toInt() - 4;
     const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
-    struct target {
-        const char* screen;
-        const char* right;
-        const char* caption;
-    };
-    static const target targets[] = {
-        {"nagad_sanad_res_nagad", "MENU_NAGAD_SANAD_RES_NAGAD", "دريافت نقدي"},
-        {"nagad_sanad_pay_nagad", "MENU_NAGAD_SANAD_PAY_NAGAD", "پرداخت نقدي"},
-        {"nagad_sanad_res_check", "MENU_NAGAD_SANAD_RES_CHECK", "دريافت چک"},
-        {"nagad_sanad_pay_check", "MENU_NAGAD_SANAD_PAY_CHECK", "پرداخت چک"},
-    };
-    if (kind < 1 || kind > 4) return {};
-    const target& t = targets[kind - 1];
-    if (!session().has_right(QString::fromLatin1(t.right))) return {};
-    (kind <= 2 ? open_cash_serial(kind) : open_cheque_serial(kind)) = serial;
-    const QString screen = QString::fromLatin1(t.screen);
-    return reports::open_report_screen(this, screen, QString::fromUtf8(t.caption)) ? screen : QString();
+    return ::open_treasury_document(this, session(), kind, serial);
 }
 
 QString unsettled_report::open_person() {
