@@ -124,8 +124,11 @@ void check_item_stock(db::connection& c, int company, const sale_invoice& inv, c
     const qint64 ci = s.control_inventory;
     if (ci != 1 && ci != 2) return;
     const QString part = line.part.trimmed();
-    const quantity q = line.quantity;
-    const quantity q_new = ctx.new_invoice ? q : q - line.quantity_first;  // what this save adds
+    const auto earlier = ctx.taken.find({part, s.control_no_inventory == 2 ? QString() : inv.stock.trimmed()});
+    const quantity taken = earlier == ctx.taken.end() ? quantity() : earlier->second;
+    const quantity q = line.quantity + taken;
+    // What this save adds to what is already taken.
+    const quantity q_new = (ctx.new_invoice ? line.quantity : line.quantity - line.quantity_first) + taken;
     if (known.products.contains(part)) {
         if (s.control_no_inventory == 1 || s.control_no_inventory == 2) {
             const quantity p = producible_quantity(c, company, part, ci == 1 ? 1 : 2);
@@ -217,6 +220,29 @@ void check_line(db::connection& c, int company, sale_invoice& inv, int index, co
 }
 
 }  // namespace
+
+void check_invoice_stock(db::connection& c, int company, const sale_invoice& inv, const sale_setup& s,
+                         const check_context& ctx) {
+    if (s.control_inventory != 1 && s.control_inventory != 2) return;
+    check_context no_points;  // the items' points are not needed here
+    no_points.new_invoice = false;
+    const invoice_items known = read_invoice_items(c, company, inv, s, no_points);
+    for (int i = 0; i < int(inv.lines.size()); ++i) {
+        const sale_invoice_line& line = inv.lines[std::size_t(i)];
+        if (blank(line.part) || !known.item(line.part.trimmed())) continue;
+        if (known.item(line.part.trimmed())->khadamat == 1) continue;  // a service holds no stock
+        const QString n = QString::number(line.radif > 0 ? line.radif : i + 1);
+        check_item_stock(c, company, inv, line, i, n, s, ctx, known);
+    }
+}
+
+void add_taken_stock(const sale_invoice& inv, const sale_setup& s, check_context& ctx) {
+    for (const sale_invoice_line& line : inv.lines) {
+        if (blank(line.part)) continue;
+        quantity& t = ctx.taken[{line.part.trimmed(), s.control_no_inventory == 2 ? QString() : inv.stock.trimmed()}];
+        t = t + line.quantity;
+    }
+}
 
 check_outcome chk_sanad(db::connection& c, int company, sale_invoice& inv, const sale_settings& settings,
                         const check_context& ctx) {

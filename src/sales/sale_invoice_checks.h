@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "library/refusal.h"
@@ -35,6 +37,10 @@ struct check_context {
     bool new_invoice = true;       // the new-invoice mode; false while a stored invoice is edited
     QString marketer_restriction;  // the sales agent the user's invoices are confined to, '' none
     core::money sum_final;         // the payable total the screen shows
+    // What invoices written before this one in the same run (a batch of conversions) take of
+    // each item, by item code and warehouse code (the warehouse '' for a company-wide check):
+    // the stock this invoice may take is what is left of it.
+    std::map<std::pair<QString, QString>, core::quantity> taken;
 };
 
 // What the checks leave for the writer.
@@ -45,6 +51,17 @@ struct check_outcome {
 
 // Runs every check on the invoice and throws sale_check_refusal at the first that fails. In the
 // new-invoice mode the lines' `amtiyaz` take the items' points. Database errors throw db_error.
+// The stock check alone (the item-stock step of the line checks, by the settings
+// `control_inventory` and `control_no_inventory`), for the roads that write an invoice without
+// the screen's checks: every line with an item, in order. Throws sale_check_refusal with the
+// line's message; a line whose item does not exist is passed over.
+void check_invoice_stock(db::connection& c, int company, const sale_invoice& invoice, const sale_setup& setup,
+                         const check_context& context);
+
+// Adds what the invoice's lines take to `context.taken`, under the keys check_invoice_stock
+// reads with these settings.
+void add_taken_stock(const sale_invoice& invoice, const sale_setup& setup, check_context& context);
+
 check_outcome chk_sanad(db::connection& c, int company, sale_invoice& invoice, const sale_settings& settings,
                         const check_context& context);
 

@@ -1,5 +1,7 @@
 #include "sales/sale_proforma_store.h"
 
+#include "sales/sale_invoice_checks.h"
+
 #include "documents/audit_number.h"
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
@@ -431,9 +433,12 @@ proforma_conversion_outcome sale_proforma_store::convert_to_invoices(
     const int company = ctx_.company;
     proforma_conversion_outcome out;
     try {
-        // Every pro-forma is checked before anything is written.
+        // Every pro-forma is checked before anything is written, its stock too: each invoice may
+        // take only what the invoices of the run before it left.
         std::vector<loaded_proforma> listed;
         listed.reserve(serials.size());
+        const sale_setup stock_rules = load_sale_settings(c, company).sale;
+        check_context stock_taken;
         for (const qint64 serial : serials) {
             const db::row_set r = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ?")
                                               .arg(d.quote(n("batel")), d.quote(n("final")), d.quote(n("sale_book")),
@@ -452,8 +457,16 @@ proforma_conversion_outcome sale_proforma_store::convert_to_invoices(
                 reason = texts::no_warehouse;
             else if (loaded->proforma.document.center_name.isEmpty())
                 reason = texts::no_centre;
+            if (reason.isEmpty()) {
+                try {
+                    check_invoice_stock(c, company, loaded->proforma.document, stock_rules, stock_taken);
+                } catch (const sale_check_refusal& r) {
+                    reason = r.message();
+                }
+            }
             if (!reason.isEmpty())
                 throw refusal(QStringLiteral("%1\r\r%2%3").arg(reason, texts::conversion_refused).arg(serial));
+            add_taken_stock(loaded->proforma.document, stock_rules, stock_taken);
             listed.push_back(*loaded);
         }
         if (confirm && !confirm(texts::are_you_sure)) return out;

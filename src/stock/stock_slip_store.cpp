@@ -369,13 +369,18 @@ std::vector<documents::slip_number> stock_slip_store::write_many(db::connection&
 bool stock_slip_store::remove(db::connection& c, int company, documents::slip_kind kind, qint64 serial) {
     require_transaction(c);
     const int k = kind_code(kind);
-    // Give the items back what the slip moved, line by line, before the lines go.
+    // Give the items back what the slip moved, line by line, before the lines go: from the final
+    // balance when the slip was finalised, else from the running one.
+    const bool final = c.scalar(QStringLiteral("SELECT COALESCE(MAX(final), 0) FROM stock_book WHERE company = ? AND "
+                                               "no_sanad = ? AND serial = ?"),
+                                {company, k, serial})
+                           .toLongLong() == 1;
     const db::row_set lines = c.query(QStringLiteral("SELECT part, i_quantity, o_quantity FROM stock_book_radif "
                                                      "WHERE company = ? AND no_sanad = ? AND serial = ?"),
                                       {company, k, serial});
-    db::statement move(c, QStringLiteral("UPDATE stock_part SET quantity = quantity + %1 - %1 "
+    db::statement move(c, QStringLiteral("UPDATE stock_part SET %2 = %2 + %1 - %1 "
                                          "WHERE company = ? AND number = ?")
-                              .arg(number_param));
+                              .arg(number_param, final ? QStringLiteral("f_quantity") : QStringLiteral("quantity")));
     for (int i = 0; i < lines.record_count(); ++i) {
         const auto in = core::quantity::from_db(lines.value_at(i, QStringLiteral("o_quantity")));
         const auto out = core::quantity::from_db(lines.value_at(i, QStringLiteral("i_quantity")));

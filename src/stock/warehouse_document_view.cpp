@@ -26,6 +26,7 @@
 #include "stock/stock_barcode2.h"
 #include "stock/stock_request_view.h"
 #include "stock/tolid_generate_view.h"
+#include "stock/warehouse_document_final.h"
 
 namespace stock {
 
@@ -185,6 +186,8 @@ void warehouse_document_view::build() {
     final_->setObjectName(QStringLiteral("final"));
     final_->setCheckable(true);
     final_->setFocusPolicy(Qt::NoFocus);
+    final_->setToolTip(QStringLiteral("قطعي نمودن"));
+    connect(final_, &QPushButton::clicked, this, &warehouse_document_view::finalise);
     marks->addWidget(final_);
     marks->addStretch();
     sum_quantity_ = new QLabel(entry);
@@ -369,7 +372,8 @@ void warehouse_document_view::swap(qint64 serial) {
         maslah_->setChecked(d->aslah);
         mbatel_->setChecked(d->batel);
         final_->setEnabled(true);
-        final_->setChecked(d->final != QLatin1String("0") && !d->final.isEmpty());
+        shown_final_ = d->final != QLatin1String("0") && !d->final.isEmpty();
+        final_->setChecked(shown_final_);
         mattach_->setPlainText(d->attach);
         const QString transport[8] = {d->num_distribute, d->num_gomrok,  d->date_distribute, d->car_driver,
                                       d->num_barnameh,   d->name_driver, d->no_car,          d->name_barnameh};
@@ -428,6 +432,7 @@ void warehouse_document_view::swap(qint64 serial) {
 
 void warehouse_document_view::empty_file() {
     shown_ = 0;
+    shown_final_ = false;
     final_->setEnabled(false);
     final_->setChecked(false);
     mdate_->setText(empty_date);
@@ -527,6 +532,26 @@ void warehouse_document_view::open_trade_document() {
         return;
     }
     open_screen(screen, [screen] { return screen_registry::create(screen); });
+}
+
+// Finalises the document shown (after a confirmation) and shows it again; a click never changes
+// the mark by itself, which follows the stored document.
+void warehouse_document_view::finalise() {
+    final_->setChecked(shown_final_);
+    if (shown_ == 0 || !session_.conn) return;
+    if (shown_final_) {
+        active_prompts().message(this, QStringLiteral(" سند قطعي شده ميباشد "));
+        return;
+    }
+    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+    bool done = false;
+    guarded(this, QStringLiteral("final"), [&] {
+        finalise_warehouse_document(warehouse_final_context::from(session_), kind_, shown_);
+        done = true;
+    });
+    if (!done) return;
+    swap(shown_);
+    active_prompts().notice(this, QStringLiteral(" قطعي نمودن انجام گرديد "));
 }
 
 // Sends the answer to the referral: the cartable must still be open and about this document;

@@ -52,12 +52,14 @@ private:
     void open_trade_document();
     void show_picture(const std::optional<QByteArray>& bytes);
     void send_reply();
+    void finalise();
 
     bool receipt() const { return kind_ == documents::slip_kind::receipt; }
 
     session_state& session_;
     documents::slip_kind kind_;
     qint64 shown_ = 0;
+    bool shown_final_ = false;  // the stored final flag of the document shown
     int no_kharid_zavlin_ = 0;  // the kind of the trade link of the document shown
     warehouse_view_settings settings_;
 
