@@ -49,6 +49,17 @@ protected:
                     {serial});
     }
     QString text(const char* sql, const db::binds& b = {}) { return conn().scalar(QString::fromUtf8(sql), b).toString(); }
+    // A final receipt of `quantity` of the item "P" into warehouse 1.
+    void stock_in(int quantity) {
+        const qint64 serial = conn().scalar(QStringLiteral("SELECT COALESCE(MAX(serial), 0) + 1 FROM stock_book WHERE "
+                                                           "company = 1 AND no_sanad = 1")).toLongLong();
+        conn().exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, stock, final, batel, company) VALUES "
+                                   "(?, 1, '1', 1, 0, 1)"),
+                    {serial});
+        conn().exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, part, i_quantity, o_quantity, "
+                                   "quantity, company) VALUES (?, 1, 'P', ?, 0, ?, 1)"),
+                    {serial, quantity, quantity});
+    }
 
     sale_test::writers writers;
 };
@@ -111,6 +122,7 @@ TEST_P(sale_proforma_store_test, conversion_issues_invoices_with_the_proformas_t
         ASSERT_EQ(save_new(seed), seed);
         finalise(seed);
     }
+    stock_in(8);  // what the two pro-formas sell: 1 + 2 and 2 + 3
     const auto out = store().convert_to_invoices({1, 2}, QStringLiteral("1403/06/10"));
     ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
     ASSERT_EQ(out.invoices, (std::vector<qint64>{1, 2}));
@@ -128,13 +140,46 @@ TEST_P(sale_proforma_store_test, conversion_issues_invoices_with_the_proformas_t
         EXPECT_EQ(inv->invoice.hasab, 0);
     }
     EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 0);
-    EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 1);  // the receipt of the stock alone
+}
+
+TEST_P(sale_proforma_store_test, the_invoices_of_a_conversion_take_only_the_stock_there_is) {
+    for (int seed = 1; seed <= 2; ++seed) {
+        ASSERT_EQ(save_new(seed), seed);
+        finalise(seed);
+    }
+    const QString short_line_1 =
+        QStringLiteral("خطا در خط 1") + "\r\r" + QStringLiteral(" موجودي كالا در اين انبار منفي ميشود  ");
+    const QString short_line_2 =
+        QStringLiteral("خطا در خط 2") + "\r\r" + QStringLiteral(" موجودي كالا در اين انبار منفي ميشود  ");
+    // No stock at all: the first pro-forma's first line is refused and nothing is issued.
+    auto out = store().convert_to_invoices({1, 2});
+    ASSERT_TRUE(out.refused);
+    EXPECT_EQ(out.refused->message(), short_line_1 + "\r\r" + conversion_refused + "1");
+    // Stock for each pro-forma alone but not for both: the second is refused, and the first is
+    // not issued either.
+    stock_in(5);
+    out = store().convert_to_invoices({1, 2});
+    ASSERT_TRUE(out.refused);
+    EXPECT_EQ(out.refused->message(), short_line_2 + "\r\r" + conversion_refused + "2");
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 1")), 0);
+    // A receipt not yet final does not count with the company's default stock check.
+    conn().exec(QStringLiteral("UPDATE stock_book SET final = 0"));
+    stock_in(3);
+    out = store().convert_to_invoices({1, 2});
+    ASSERT_TRUE(out.refused);
+    // With the check against final and reserved stock it does; without a check nothing is counted.
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_inventory = 2"));
+    out = store().convert_to_invoices({1, 2});
+    EXPECT_FALSE(out.refused) << out.refused->message().toStdString();
+    EXPECT_EQ(out.invoices.size(), 2u);
 }
 
 TEST_P(sale_proforma_store_test, a_refused_or_failing_conversion_leaves_nothing) {
     ASSERT_EQ(save_new(1), 1);
     ASSERT_EQ(save_new(2), 2);
     finalise(1);
+    stock_in(3);
     // The second is not final: nothing is issued, not even for the first.
     auto out = store().convert_to_invoices({1, 2});
     ASSERT_TRUE(out.refused);

@@ -108,6 +108,11 @@ TEST_P(sale_sanad_pish_test, the_listed_final_proformas_become_goods_requests_an
     ASSERT_FALSE(said.notices.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
     EXPECT_EQ(said.notices.back(), QStringLiteral(" درخواست کالا در انبارداري صادر گرديد "));
     EXPECT_EQ(count(conn(), QStringLiteral("stock_request")), 2);
+    // The invoices take the item from a final receipt of the pro-formas' warehouse.
+    conn().exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, stock, final, batel, company) VALUES "
+                               "(1, 1, '1', 1, 0, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, part, i_quantity, o_quantity, "
+                               "quantity, company) VALUES (1, 1, 'P', 100, 0, 100, 1)"));
     screen.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
     ASSERT_EQ(said.notices.size(), 2) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
     EXPECT_EQ(said.notices.back(), QStringLiteral(" فاكتور فروش صادر گرديد "));
