@@ -170,6 +170,42 @@ TEST_P(warehouse_document_test, the_review_screens_show_a_receipt_and_empty_them
     EXPECT_EQ(missing.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"))->row_count(), 0);
 }
 
+// The receipt's finalise button: refused without the right to change warehouse documents, asked
+// first, then the receipt is final and its quantities are final stock; pressed again it says so.
+TEST_P(warehouse_document_test, the_finalise_button_makes_the_receipt_and_its_stock_final) {
+    const qint64 serial = write_receipt();
+    scripted_prompts prompts;
+    stock::warehouse_document_view view(session, slip_kind::receipt, serial);
+    auto* final = view.findChild<QPushButton*>(QStringLiteral("final"));
+    ASSERT_TRUE(final && final->isEnabled());
+    final->click();
+    EXPECT_FALSE(final->isChecked());  // a click alone never shows the mark
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages.back(), QStringLiteral(" قطعي نمودن امكان پذير نيست ") + "\r\r" +
+                                           QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT final FROM stock_book WHERE no_sanad = 1")).toInt(), 0);
+
+    session.rights.insert(QStringLiteral("MENU_STOCK_UPDATEABLE"));
+    prompts.answers = {false};
+    final->click();  // "no" to the question: nothing changes
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT final FROM stock_book WHERE no_sanad = 1")).toInt(), 0);
+    final->click();
+    EXPECT_TRUE(final->isChecked());
+    ASSERT_FALSE(prompts.notices.empty());
+    EXPECT_EQ(prompts.notices.back(), QStringLiteral(" قطعي نمودن انجام گرديد "));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT final FROM stock_book WHERE no_sanad = 1")).toInt(), 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT f_quantity FROM stock_part WHERE number = 'B'")).toDouble(), 3.0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'B'")).toDouble(), 0.0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM stock_sanad_save WHERE no_sanad = 6 AND amal = 'قطعي'"))
+                  .toInt(),
+              1);
+    const int said = int(prompts.messages.size());
+    final->click();
+    ASSERT_EQ(int(prompts.messages.size()), said + 1);
+    EXPECT_EQ(prompts.messages.back(), QStringLiteral(" سند قطعي شده ميباشد "));
+    EXPECT_TRUE(final->isChecked());
+}
+
 ZAVLIN_BOTH_BACKENDS(warehouse_document_test);
 
 }  // namespace
