@@ -1,5 +1,10 @@
 #include "sales/sale_pos_store.h"
 
+#include <QHash>
+
+#include "sales/sale_invoice_checks.h"
+#include "sales/sale_settings.h"
+
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
 #include "platform/db/connection.h"
@@ -219,6 +224,29 @@ pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask
         }
     }
     const pos_sale& s = request.sale;
+    // A new sale takes goods from stock as the invoice screen's sales do: each item scanned, its
+    // units together, is checked against the stock the settings count.
+    if (new_sale) {
+        sale_invoice taken;
+        taken.stock = s.stock;
+        QHash<QString, size_t> at;
+        for (size_t i = 0; i < s.rows.size(); ++i) {
+            const QString part = s.rows[i].part.trimmed();
+            if (part.isEmpty()) continue;
+            auto it = at.find(part);
+            if (it == at.end()) {
+                sale_invoice_line l;
+                l.radif = qint64(i) + 1;
+                l.part = part;
+                at.insert(part, taken.lines.size());
+                taken.lines.push_back(l);
+                it = at.find(part);
+            }
+            sale_invoice_line& l = taken.lines[*it];
+            l.quantity = l.quantity + *core::quantity::from_whole(1);
+        }
+        check_invoice_stock(c, ctx_.company, taken, load_sale_settings(c, ctx_.company).sale, check_context{});
+    }
     db::transaction t(c);
     qint64 serial = s.serial;
     QString factor = s.factor.trimmed();

@@ -89,6 +89,11 @@ protected:
             QStringLiteral("INSERT INTO stock_part (number, name, unit, active, active_sale, price, barcode, company) "
                            "VALUES ('12', 'پيچ', 'عدد', 1, 1, 10000, '6260001', 1), ('13', 'مهره', 'عدد', 1, 1, "
                            "2500, '6260002', 1)"));
+        // What the cash desk sells is on a final receipt of the warehouse: 10 of "12", 1 of "13".
+        c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, stock, final, batel, company) VALUES "
+                              "(1, 1, '1', 1, 0, 1)"));
+        c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, part, i_quantity, o_quantity, "
+                              "quantity, company) VALUES (1, 1, '12', 10, 0, 10, 1), (1, 1, '13', 1, 0, 1, 1)"));
         session.conn = &c;
         session.company = 1;
         session.user_serial = 1;
@@ -117,6 +122,26 @@ protected:
     session_state session;
     scripted_prompts said;
 };
+
+// A sale takes only the stock there is: two units of an item with one in the warehouse are
+// refused on the item's first line, and nothing is stored.
+TEST_P(sale_pos_test, a_sale_beyond_the_stock_is_refused) {
+    sales::sale_pos screen(session);
+    field<QPushButton>(screen, "SSCommand5")->click();
+    field<widgets::jalali_date_edit>(screen, "MDATE")->set_date_text(QStringLiteral("1403/05/20"));
+    choose(screen, "person_list", QStringLiteral("نمونه"));
+    choose(screen, "stock_list", QStringLiteral("انبار"));
+    choose(screen, "center_list", QStringLiteral("مرکز"));
+    auto* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    scan(lines, 0, QStringLiteral("6260001"));
+    scan(lines, 1, QStringLiteral("6260002"));
+    scan(lines, 2, QStringLiteral("6260002"));
+    field<QPushButton>(screen, "SSCommand4")->click();
+    ASSERT_FALSE(said.messages.isEmpty()) << said_text();
+    EXPECT_EQ(said.messages.back(),
+              QStringLiteral("خطا در خط 2") + "\r\r" + QStringLiteral(" موجودي كالا در اين انبار منفي ميشود  "));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
+}
 
 TEST_P(sale_pos_test, scanned_sales_are_stored_as_invoices_and_deleted_with_renumbering) {
     sales::sale_pos screen(session);
