@@ -130,6 +130,12 @@ std::optional<QString> sale_sanad::save_record() {
     req.loaded = identity_;
     req.loaded_factor = loaded_.factor;
     req.loaded_taxid = loaded_.taxid;
+    // The settings name the value-added tax: an invoice of taxed goods saved without it is asked
+    // about, never stored so silently.
+    if (!settings_.sale.arzesh.trimmed().isEmpty() && without_tax_row(req.invoice) &&
+        !active_prompts().yes_no(
+            this, QStringLiteral(" ارزش افزوده در فاكتور وارد نشده است . آيا فاكتور بدون ارزش افزوده ذخيره گردد ..... ادامه ")))
+        return std::nullopt;
     // The checks before saving run where the save command runs them; a refused line is kept to
     // put the cursor on it.
     check_context cc;
@@ -210,8 +216,19 @@ QString sale_sanad::delete_question_text() const {
 void sale_sanad::mode_changed() {
     documents::document_screen::mode_changed();
     const bool empty = mode() == screen_mode::empty;
-    set_fields_enabled(!empty);
-    check("mbatel")->setEnabled(mode() == screen_mode::shown);
+    // A final invoice takes no edits: its fields and lines are locked and the finalise button
+    // says why, instead of a refusal only when it is saved.
+    const bool final = mode() == screen_mode::shown && loaded_.final != 0;
+    set_fields_enabled(!empty && !final);
+    lines_->set_read_only(final);
+    additions_->set_read_only(final);
+    button("final")->setToolTip(final ? QStringLiteral(" سند قطعي شده ميباشد ") : QStringLiteral("قطعي نمودن"));
+    check("mbatel")->setEnabled(mode() == screen_mode::shown && !final);
+    // When the system gives the invoice number, a new invoice's number is the one proposed and
+    // cannot be typed over: a typed number would be replaced at the save.
+    const bool given_number = adding() && settings_.sale.factor_tolid == 1;
+    box("mfactor")->setReadOnly(given_number);
+    box("mfactor")->setToolTip(given_number ? QStringLiteral("شماره فاكتور سريال صادر گردد") : QString());
     apply_rights();
 }
 

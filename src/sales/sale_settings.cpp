@@ -72,6 +72,7 @@ const field<sf> sale_fields[] = {
     num("add_new_date", &sf::add_new_date),
     num("tik_refresh", &sf::tik_refresh),
     txt("hafez_maliat", &sf::hafez_maliat),
+    txt("arzesh", &sf::arzesh),
     num("alzam_factor_sale", &sf::alzam_factor_sale),
     num("alzam_factor_pish", &sf::alzam_factor_pish),
     num("alzam_center", &sf::alzam_center),

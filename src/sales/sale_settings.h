@@ -48,6 +48,7 @@ struct sale_setup {
 
     // Checks before saving.
     QString hafez_maliat;  // not empty: the taxpayer-system fields are compulsory
+    QString arzesh;        // serial of the addition kind that is the value-added tax ('' none)
     qint64 alzam_factor_sale = 0;
     qint64 alzam_factor_pish = 0;  // not 0: every pro-forma line carries a characteristic
     qint64 alzam_center = 0;
