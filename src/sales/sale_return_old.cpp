@@ -1,6 +1,7 @@
 #include "sales/sale_return_old.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -255,6 +256,9 @@ QWidget* sale_return_old::build_tools(QWidget* page) {
         if (copy_box->isHidden()) return;
         guarded(n("copy_sanad1"), [this] { copy_invoice(); });
     });
+    auto* insert = push(tools, "insert_row", QStringLiteral("درج رديف"));
+    insert->setToolTip(QStringLiteral("درج رديف"));
+    connect(insert, &QPushButton::clicked, this, [this] { guarded(n("insert_row"), [this] { insert_line(); }); });
     auto* treasury = push(tools, "mm_pos", QStringLiteral("اسناد دريافت نقدي و چك"));
     connect(treasury, &QPushButton::clicked, this, [this] { guarded(n("mm_pos"), [this] { open_treasury(); }); });
     // Finalising returns by dates, whatever the sales settings say.
@@ -265,7 +269,7 @@ QWidget* sale_return_old::build_tools(QWidget* page) {
             if (const qint64 shown = box("mserial")->text().trimmed().toLongLong()) show_serial(shown);
         });
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, treasury, finalise}) h->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{insert, serials, copy, copy_box, treasury, finalise}) h->addWidget(w);
     build_side_tools(h);
     h->addStretch(1);
     return tools;
@@ -694,7 +698,10 @@ void sale_return_old::copy_invoice() {
         active_prompts().notice(this, texts::invoice_not_found);
         return;
     }
-    // Appended after the lines already in the grid, as the invoice holds them.
+    // Appended after the lines already in the grid, as the invoice holds them; empty lines left
+    // at the end of the grid make way.
+    while (lines_->row_count() > 0 && lines_->text(lines_->row_count() - 1, n("part")).trimmed().isEmpty())
+        lines_->remove_row(lines_->row_count() - 1);
     for (const sale_invoice_line& l : lines)
         lines_->add_row({l.part.trimmed(),
                          l.part_name.trimmed(),
@@ -755,8 +762,19 @@ void sale_return_old::begin_new() {
     empty_file();
     quietly([this] {
         date_->set_date_text(session().today);
+        // A first empty line to type the returned goods in, by hand or copied from an invoice.
+        lines_->add_row(QStringList(lines_->column_count(), QString()));
         additions_->add_row(QStringList(additions_->column_count(), QString()));
     });
+}
+
+// An empty line below the current one (the first line of an empty grid), where the cursor goes:
+// lines typed one after another stay in their order.
+void sale_return_old::insert_line() {
+    const int at = lines_->row_count() == 0 ? 0 : std::max(0, lines_->current_row()) + 1;
+    lines_->insert_row(at);
+    lines_->set_current(at, n("part"));
+    lines_->setFocus();
 }
 
 sale_return sale_return_old::read_return() {

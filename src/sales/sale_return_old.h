@@ -78,6 +78,7 @@ private:
     void on_cell_changed(int row, const QString& column);
     void apply_lump_discount();
     void copy_invoice();
+    void insert_line();
     void open_treasury();
     void edit_line_serials();
     void delete_return();

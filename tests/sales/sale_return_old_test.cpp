@@ -10,6 +10,7 @@
 
 #include "../documents/sale_return_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "grid_typing.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -159,6 +160,27 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
 
 // The review shows a stored return read-only, lines positive, with the totals the return screen
 // works out; a serial that names no return shows nothing.
+// Lines typed by hand: a new return starts with an empty line, "درج رديف" adds one below the
+// current line and puts the cursor in it, and a copied invoice takes the place of empty lines.
+TEST_P(sale_return_old_test, lines_are_typed_by_hand_and_inserted_below_the_current_one) {
+    sales::sale_return_old screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(lines->row_count(), 1);
+    test_db::edit_cell(lines, 0, "part", QStringLiteral("P"));
+    test_db::edit_cell(lines, 0, "quantity", QStringLiteral("2"));
+    screen.findChild<QPushButton*>(QStringLiteral("insert_row"))->click();
+    ASSERT_EQ(lines->row_count(), 2);
+    EXPECT_EQ(lines->current_row(), 1);
+    EXPECT_EQ(lines->text(0, QStringLiteral("part")), QStringLiteral("P"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("part")), QString());
+    box(screen, "copy_sanad1")->show();
+    box(screen, "copy_sanad1")->setText(QStringLiteral("1"));
+    emit box(screen, "copy_sanad1")->editingFinished();
+    ASSERT_EQ(lines->row_count(), 2);  // the typed line and the invoice's one
+    EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P"));
+}
+
 TEST_P(sale_return_old_test, the_review_shows_a_stored_return) {
     ASSERT_EQ(return_test::save_new(conn(), return_test::sample(2, true)), 1);
     sales::sale_return_view view(session, 1);
