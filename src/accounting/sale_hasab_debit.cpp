@@ -109,6 +109,10 @@ sale_hasab_debit::sale_hasab_debit(session_state& s, QWidget* parent)
     g->addWidget(sms, 0, 4);
     g->addWidget(person, 0, 5);
     g->setColumnStretch(6, 1);
+    // The sales tab counts final invoices and returns only: said beside its date.
+    auto* only_final = new QLabel(u"فقط فاكتورهاي قطعي شده محاسبه ميگردند"_s, page);
+    only_final->setObjectName(u"only_final_note"_s);
+    g->addWidget(only_final, 1, 0, 1, 6);
 
     widgets::data_grid* g1 = add_grid(
         1, {},

@@ -162,9 +162,10 @@ void cardex_part_screen::build_results() {
             look.text.clear();
             return;
         }
-        look.text = report::format_value(QVariant(value), column == u"fee"_s || column == u"quantity"_s
-                                                               ? quantity_format
-                                                               : amount_format);
+        // A price is an amount whose decimals show only when it has them.
+        look.text = report::format_value(QVariant(value), column == u"quantity"_s ? quantity_format
+                                                          : column == u"fee"_s    ? u"###,###.##"_s
+                                                                                  : amount_format);
     });
     connect(grid(1), &widgets::data_grid::row_column_changed, this, [this](int old_row, const QString&) {
         if (filling_ || grid(1)->current_row() == old_row) return;
@@ -213,6 +214,9 @@ cardex_filters cardex_part_screen::filters() const {
 report_frame::calc_job cardex_part_screen::prepare_calc() {
     const cardex_filters f = filters();
     const int company = session().company;
+    // A new calculation stands on the item the list stands on now, unless one was handed over.
+    if (widgets::data_grid* g = grid(1); wanted_.isEmpty() && g && g->row_count() > 0 && g->current_row() >= 0)
+        wanted_ = g->source().value_at(g->current_row(), u"number"_s).toString();
     const QString wanted = wanted_;
     auto items = std::make_shared<db::row_set>();
     auto first = std::make_shared<cardex_result>();

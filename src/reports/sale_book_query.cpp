@@ -170,7 +170,9 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
            << u"%1 AS center_name"_s.arg(text(u"cn"_s, u"center_name"_s))
            << u"%1 AS station_name"_s.arg(text(u"cn"_s, u"center_name"_s))
            << u"%1 AS part_name"_s.arg(text(u"t"_s, u"name"_s)) << col(u"t"_s, u"khadamat"_s)
-           << col(u"t"_s, u"barcode"_s) << u"t.%1 AS unit"_s.arg(q(u"unit"_s));
+           << col(u"t"_s, u"barcode"_s) << u"t.%1 AS unit"_s.arg(q(u"unit"_s))
+           // What the line comes to with its value-added tax, the book's final amount.
+           << u"sr.%1 + sr.%2 AS sum_final_row"_s.arg(q(u"sum_mandeh"_s), q(u"sum_arzesh_row"_s));
     const QString sql =
         // The header comes first (CROSS JOIN fixes that order on SQLite, where the planner would
         // otherwise walk every line of the period through the line-date index), so the header's
@@ -206,13 +208,14 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
 }
 
 sale_book_totals book_totals(const db::row_set& lines) {
-    core::exact_total mandeh, takhfif, amount, quantity, arzesh;
+    core::exact_total mandeh, takhfif, amount, quantity, arzesh, final_amount;
     const int m = lines.column_index(u"sum_mandeh"_s), t = lines.column_index(u"sum_takhfif_row"_s),
               a = lines.column_index(u"amount"_s), qn = lines.column_index(u"quantity"_s),
-              z = lines.column_index(u"sum_arzesh_row"_s);
+              z = lines.column_index(u"sum_arzesh_row"_s), f = lines.column_index(u"sum_final_row"_s);
     for (int i = 0; i < lines.record_count(); ++i) {
         const QVector<QVariant>& row = lines.row_at(i);
         if (m >= 0) mandeh.add(row[m]);
+        if (f >= 0) final_amount.add(row[f]);
         if (t >= 0) takhfif.add(row[t]);
         if (a >= 0) amount.add(row[a]);
         if (qn >= 0) quantity.add(row[qn]);
@@ -224,6 +227,7 @@ sale_book_totals book_totals(const db::row_set& lines) {
     out.amount = amount.decimal_text();
     out.quantity = quantity.decimal_text();
     out.arzesh = arzesh.decimal_text();
+    out.final_amount = final_amount.decimal_text();
     out.fee = whole_ratio(out.amount, out.quantity);
     return out;
 }

@@ -55,6 +55,7 @@ report_filter sale_book_condition(const sale_book_filters& f, int company);
 // quantity total rounded half to even to whole rials (empty when the quantity total is 0).
 struct sale_book_totals {
     QString mandeh, takhfif, amount, fee, quantity, arzesh;  // decimal texts ("1234.5")
+    QString final_amount;  // the lines with their value-added tax (`sum_final_row`)
 };
 
 struct sale_book_result {

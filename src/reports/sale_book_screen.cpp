@@ -56,6 +56,10 @@ sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)
     pages_->addTab(page1, u"صفحه 1"_s);
     pages_->addTab(page2, u"صفحه 2"_s);
     filter_grid()->addWidget(pages_, filter_grid()->rowCount(), 0, 1, -1);
+    // The book lists final invoices only: said where the filters are chosen.
+    auto* only_final = new QLabel(u"فقط فاكتورهاي فروش قطعي شده در دفتر فروش آورده ميشوند"_s, filter_page());
+    only_final->setObjectName(u"only_final_note"_s);
+    filter_grid()->addWidget(only_final, filter_grid()->rowCount(), 0, 1, -1);
     build_page1(page1);
     build_page2(page2);
     build_results();
@@ -282,10 +286,12 @@ void sale_book_screen::build_page2(QWidget* page) {
 
 void sale_book_screen::build_results() {
     const QString a = amount_format, q = quantity_format;
+    // A price is an amount: its decimals show only when it has them.
+    const QString fee = u"###,###.##"_s;
     widgets::data_grid* lines = add_grid(
         1, u" ليست اطلاعات"_s,
-        {col(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 100, a), col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
-         col(u"amount"_s, u"مبلغ"_s, 100, a), col(u"fee"_s, u"في"_s, 90, q), col(u"quantity"_s, u"تعداد"_s, 80, q),
+        {col(u"sum_final_row"_s, u"مبلغ نهايي"_s, 100, a), col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
+         col(u"amount"_s, u"مبلغ"_s, 100, a), col(u"fee"_s, u"في"_s, 90, fee), col(u"quantity"_s, u"تعداد"_s, 80, q),
          col(u"sum_arzesh_row"_s, u"ارزش افزوده"_s, 90, a), col(u"carton"_s, u"كارتن"_s, 50, {}, false),
          col(u"center_name"_s, u"نام مركز"_s, 110), col(u"center"_s, u"مركز"_s, 50),
          col(u"person_sale_name"_s, u"نماينده فروش"_s, 110, {}, false), col(u"person_name"_s, u"نام خريدار"_s, 160),
@@ -303,7 +309,7 @@ void sale_book_screen::build_results() {
          col(u"car_driver"_s, u"شماره خودرو"_s, 80), col(u"pish_par"_s, u"پيش پرداخت"_s, 80, a),
          col(u"date_pool"_s, u"تاريخ تسويه"_s, 80), col(u"tasviyeh"_s, u"نوع تسويه"_s, 80),
          col(u"attach"_s, u"ملاحظات فاکتور"_s, 160), col(u"taxid"_s, u"شناسه مالياتي"_s, 120)});
-    add_total(lines, u"sum_mandeh"_s, u"sum_mandeh"_s);
+    add_total(lines, u"sum_final_row"_s, u"sum_mandeh"_s);
     add_total(lines, u"sum_takhfif_row"_s, u"sum_takhfif"_s);
     add_total(lines, u"amount"_s, u"sum_amount"_s);
     add_total(lines, u"fee"_s, u"sum_fee"_s);
@@ -527,7 +533,7 @@ void sale_book_screen::show_result(std::shared_ptr<sale_book_result> r) {
             set_total(u"sum_fee"_s, res.totals.fee, amount_format);
         set_total(u"sum_amount"_s, res.totals.amount, amount_format);
         set_total(u"sum_takhfif"_s, res.totals.takhfif, amount_format);
-        set_total(u"sum_mandeh"_s, res.totals.mandeh, amount_format);
+        set_total(u"sum_mandeh"_s, res.totals.final_amount, amount_format);
         set_total(u"sum_arzesh"_s, res.totals.arzesh, amount_format);
     }
     set_last_sale_book(res);

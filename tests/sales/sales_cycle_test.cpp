@@ -207,6 +207,7 @@ TEST_P(sales_cycle_test, bought_sold_and_returned_goods_show_in_stock_book_debto
     EXPECT_EQ(book.totals.quantity, QStringLiteral("4"));
     EXPECT_EQ(book.totals.amount, QStringLiteral("8000"));
     EXPECT_EQ(book.totals.arzesh, QStringLiteral("720"));
+    EXPECT_EQ(book.totals.final_amount, QStringLiteral("8720"));  // "مبلغ نهايي" with the tax
 
     // The debtors: 8,720 invoiced, 6,540 returned, 2,180 owed.
     const db::row_set debtors = accounting::debtors_list(conn(), 1, {QStringLiteral("1403/12/29"), false});
