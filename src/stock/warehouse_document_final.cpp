@@ -49,7 +49,7 @@ void finalise_warehouse_document(const warehouse_final_context& ctx, documents::
     if (h.value_at(0, 0).toLongLong() == 1 ||
         c.exec_count(QStringLiteral("UPDATE stock_book SET final = 1, person_ok = ? WHERE company = ? AND "
                                     "no_sanad = ? AND serial = ? AND COALESCE(final, 0) = 0"),
-                     {ctx.user_name, ctx.company, k, serial}) == 0)
+                     {ctx.user_name.isNull() ? QStringLiteral("") : ctx.user_name, ctx.company, k, serial}) == 0)
         throw refusal(QStringLiteral(" سند قطعي شده ميباشد ") + cr2 + cannot);
 
     // Each item's lines summed once: what the document moved into (receipt) or out of (issue) the

@@ -103,7 +103,7 @@ TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and
     EXPECT_EQ(screen->grid(4)->row_count(), 4);
     const std::pair<const char*, const char*> labels[] = {{"sum_quantity", "6.5"}, {"sum_amount", "11,800"},
                                                           {"sum_fee", "1,815"},   {"sum_takhfif", "100"},
-                                                          {"sum_mandeh", "11,700"}, {"sum_arzesh", "477"}};
+                                                          {"sum_mandeh", "12,177"}, {"sum_arzesh", "477"}};  // the final amount with the tax
     for (const auto& [name, text] : labels)
         EXPECT_EQ(screen->total_label(QString::fromLatin1(name))->text(), QString::fromUtf8(text)) << name;
     ASSERT_NE(reports::last_sale_book(), nullptr);

@@ -171,7 +171,7 @@ TEST_P(sale_pos_test, scanned_sales_are_stored_as_invoices_and_deleted_with_renu
                     QStringLiteral("serial = 1 AND radif = 4 AND fee = 2500 AND amount = 2500")),
               1);
     EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 0);
-    EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book"), QStringLiteral("no_sanad = 2")), 0);  // no issue slip
     EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = 'درج'")), 1);
 
     // F5: the next sale keeps the parties, dated as the latest invoice, with an empty grid.

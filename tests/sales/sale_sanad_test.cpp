@@ -150,8 +150,8 @@ TEST_P(sale_sanad_test, the_named_tax_starts_a_new_invoice_and_a_final_invoice_i
     field<QPushButton>(screen, "m_first")->click();
     EXPECT_FALSE(field<QWidget>(screen, "MDATE")->isEnabled());
     EXPECT_TRUE(field<QPushButton>(screen, "final")->isChecked());
-    edit_cell(lines, 0, "quantity", QStringLiteral("5"));
-    EXPECT_EQ(lines->text(0, QStringLiteral("quantity")), QStringLiteral("2"));
+    const QModelIndex quantity = lines->model()->index(0, lines->column_index(QStringLiteral("quantity")));
+    EXPECT_FALSE(lines->model()->flags(quantity) & Qt::ItemIsEditable);
 }
 
 TEST_P(sale_sanad_test, bad_input_is_refused_with_the_system_texts_and_edits_are_not_lost) {

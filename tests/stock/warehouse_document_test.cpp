@@ -190,6 +190,7 @@ TEST_P(warehouse_document_test, the_finalise_button_makes_the_receipt_and_its_st
     final->click();  // "no" to the question: nothing changes
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT final FROM stock_book WHERE no_sanad = 1")).toInt(), 0);
     final->click();
+    EXPECT_TRUE(prompts.errors.isEmpty());
     EXPECT_TRUE(final->isChecked());
     ASSERT_FALSE(prompts.notices.empty());
     EXPECT_EQ(prompts.notices.back(), QStringLiteral(" قطعي نمودن انجام گرديد "));
