@@ -121,6 +121,11 @@ TEST_P(turnover_screens_test, cardex_follows_the_item_list_and_refuses_the_twin_
     screen->grid(1)->set_current(2, u"number"_s);
     ASSERT_EQ(screen->grid(2)->row_count(), 1);
     EXPECT_EQ(screen->movements()->quantity, u"0.5"_s);
+    // A new calculation stays on that item.
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->current_row(), 2);
+    EXPECT_EQ(screen->movements()->quantity, u"0.5"_s);
 
     // Returned lines only: the box calculates again at once.
     screen->findChild<QCheckBox*>(u"by_pass"_s)->click();
