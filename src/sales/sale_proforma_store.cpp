@@ -431,6 +431,8 @@ proforma_conversion_outcome sale_proforma_store::convert_to_invoices(
     const int company = ctx_.company;
     proforma_conversion_outcome out;
     try {
+        // The conversion writes invoices: it needs the right to change sales documents.
+        ctx_.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
         // Every pro-forma is checked before anything is written.
         std::vector<loaded_proforma> listed;
         listed.reserve(serials.size());
