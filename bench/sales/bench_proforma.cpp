@@ -46,6 +46,7 @@ figures run(const QString& folder, int count) {
         ctx.company = company;
         ctx.user_serial = 1;
         ctx.user_name = QStringLiteral("محک");
+        ctx.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
         sales::sale_proforma_store store(ctx);
 
         std::vector<double> times;

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <vector>
 
+#include "library/rights_guard.h"
 #include "library/session_state.h"
 
 namespace db {
@@ -20,6 +21,8 @@ struct master_context {
     int user_serial = 0;
     QString user_name;
     QString today;  // Solar Hijri, "YYYY/MM/DD"
+    // The user's rights, checked by the writes that need one (a context left unfilled holds none).
+    rights_guard rights;
 
     db::connection& c() const { return *conn; }
 
@@ -30,6 +33,7 @@ struct master_context {
         m.user_serial = s.user_serial;
         m.user_name = s.user_name;
         m.today = s.today;
+        m.rights = rights_guard::of(s);
         return m;
     }
 };

@@ -59,6 +59,7 @@ int record_pictures_store::count(const QString& code) {
 }
 
 int record_pictures_store::add(const QString& code, const QByteArray& image) {
+    ctx_.rights.require(right_);
     db::connection& cn = c();
     db::transaction tx(cn);
     // Two users adding a picture to one record at once must not take the same number.
@@ -72,6 +73,7 @@ int record_pictures_store::add(const QString& code, const QByteArray& image) {
 }
 
 void record_pictures_store::replace(const QString& code, int radif, const QByteArray& image) {
+    ctx_.rights.require(right_);
     db::connection& cn = c();
     db::transaction tx(cn);
     cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?")
@@ -85,6 +87,7 @@ void record_pictures_store::replace(const QString& code, int radif, const QByteA
 }
 
 void record_pictures_store::remove(const QString& code, int radif) {
+    ctx_.rights.require(right_);
     db::connection& cn = c();
     db::transaction tx(cn);
     db::lock_serials(cn, picture_numbers(ctx_.company, kind_, code));

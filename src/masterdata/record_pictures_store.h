@@ -7,12 +7,14 @@
 
 // Pictures of a master record in the shared `pictures` table: rows of one kind (`no_sanad`,
 // 40 for items) and record code (`number`), numbered by `radif` from 1 without gaps. Every
-// change is one transaction, so a failure never leaves a gap or a half-stored picture.
+// change is one transaction, so a failure never leaves a gap or a half-stored picture, and needs
+// the record's right to change it (`right`; the items' MENU_STOCK_UPDATEABLE).
 namespace masterdata {
 
 class record_pictures_store {
 public:
-    record_pictures_store(master_context ctx, int kind) : ctx_(std::move(ctx)), kind_(kind) {}
+    record_pictures_store(master_context ctx, int kind, QString right = QStringLiteral("MENU_STOCK_UPDATEABLE"))
+        : ctx_(std::move(ctx)), kind_(kind), right_(std::move(right)) {}
 
     // The picture numbered `radif`; nullopt when there is no such row or its picture is empty.
     std::optional<QByteArray> picture(const QString& code, int radif);
@@ -31,6 +33,7 @@ private:
     db::connection& c() { return *ctx_.conn; }
     master_context ctx_;
     int kind_;
+    QString right_;
 };
 
 }  // namespace masterdata

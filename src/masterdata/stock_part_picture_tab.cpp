@@ -68,6 +68,9 @@ void stock_part::build_picture_tab(QWidget* page) {
     for (const b& x : buttons) {
         QPushButton* p = push(page, x.name, x.caption);
         row->addWidget(p);
+        // Pictures are stored and removed by a user who may change items.
+        if (QByteArray(x.name).startsWith("picture_save") || QByteArray(x.name).startsWith("picture_delete"))
+            p->setEnabled(can_update());
         if (x.slot) {
             auto slot = x.slot;
             connect(p, &QPushButton::clicked, this,

@@ -29,13 +29,15 @@ const sales::final_book& kharid_final_book() {
         x.unfinal_returns = QStringLiteral("فاكتورهاي مرجوعي خريد");
         x.move_entry = QStringLiteral(" سند خريد");
         x.empty_serial_bound = QStringLiteral("");
+        x.update_right = QStringLiteral("MENU_KHARID_UPDATEABLE");
+        x.unfinal_right = QStringLiteral("MENU_KHARID_UNFINAL");
         return x;
     }();
     return b;
 }
 
 std::optional<QString> kharid_final_screen(const sales::sale_invoice_context& ctx) {
-    const std::optional<bool> by_serials = sales::sale_final_batch(ctx, true, kharid_final_book()).works_by_serials();
+    const std::optional<bool> by_serials = sales::sale_final_batch(ctx, kharid_final_book()).works_by_serials();
     if (!by_serials) return std::nullopt;
     return *by_serials ? QStringLiteral("kharid_final_number") : QStringLiteral("kharid_final");
 }

@@ -18,10 +18,11 @@ const QString deleted_meanwhile = u" اين اطلاعات توسط كاربر �
 
 }  // namespace
 
-kharid_picture_store::kharid_picture_store(db::connection& c, int company)
-    : kharid_picture_store(c, company, kharid_invoice_document_kind()) {}
+kharid_picture_store::kharid_picture_store(db::connection& c, int company, rights_guard rights)
+    : kharid_picture_store(c, company, std::move(rights), kharid_invoice_document_kind()) {}
 
 void kharid_picture_store::check_invoice(const documents::document_identity& loaded) {
+    rights_.require(kind_->update_right);
     if (!documents::identity_holds(c_, *kind_, company_, loaded)) throw refusal(deleted_meanwhile);
     const db::dialect& d = c_.sql();
     auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };

@@ -7,13 +7,14 @@
 // still the one stored under its serial, then refuses a final invoice and, when the purchase
 // settings lock marked invoices (`control_green` 1), one that carries an approval mark; a delete
 // and the renumbering that closes its gap are one change, so a failure leaves neither a gap nor
-// a half-stored picture.
+// a half-stored picture. Every change needs the document kind's right to change it (`rights`).
 
 #include <QByteArray>
 #include <optional>
 
 #include "documents/document_identity.h"
 #include "documents/document_kind.h"
+#include "library/rights_guard.h"
 
 namespace db {
 class connection;
@@ -27,10 +28,10 @@ inline constexpr int proforma_picture_kind = 26;
 
 class kharid_picture_store {
 public:
-    kharid_picture_store(db::connection& c, int company);
+    kharid_picture_store(db::connection& c, int company, rights_guard rights);
     // The pictures of another purchase-side document kind (the returns'), checked against it.
-    kharid_picture_store(db::connection& c, int company, const documents::document_kind& kind)
-        : c_(c), company_(company), kind_(&kind) {}
+    kharid_picture_store(db::connection& c, int company, rights_guard rights, const documents::document_kind& kind)
+        : c_(c), company_(company), rights_(std::move(rights)), kind_(&kind) {}
 
     // The picture numbered `radif` of the kind (`radif` 0: the first row of the kind, whatever its
     // number); nullopt when there is no such row or its picture is empty.
@@ -57,6 +58,7 @@ private:
 
     db::connection& c_;
     int company_;
+    rights_guard rights_;
     const documents::document_kind* kind_;
 };
 

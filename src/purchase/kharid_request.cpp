@@ -155,6 +155,7 @@ kharid_request_screen::kharid_request_screen(session_state& session, qint64 open
     picture_page_ = pictures.page;
     picture_ = pictures.view;
     picture_save_ = pictures.save;
+    picture_delete_ = pictures.remove;
     connect(pictures.save, &QPushButton::clicked, this,
             [this] { guarded(n("picture_save"), [this] { save_picture(); }); });
     connect(pictures.remove, &QPushButton::clicked, this,
@@ -513,6 +514,7 @@ void kharid_request_screen::run_search() {
 
 void kharid_request_screen::apply_rights() {
     picture_save_->setEnabled(session_.has_right(n("MENU_KHARID_UPDATEABLE")));
+    picture_delete_->setEnabled(picture_save_->isEnabled());
 }
 
 void kharid_request_screen::tab_shown(int index) {

@@ -270,6 +270,7 @@ void kharid_request_ok::build() {
     picture_page_ = pictures.page;
     picture_ = pictures.view;
     picture_save_ = pictures.save;
+    picture_delete_ = pictures.remove;
     connect(pictures.save, &QPushButton::clicked, this, [this] {
         guarded(this, n("picture_save"), [this] {
             if (!loaded_) return;
@@ -327,6 +328,7 @@ void kharid_request_ok::swap() {
     for (const char* b : {"m_first", "m_pre", "m_next", "m_last"}) findChild<QPushButton*>(n(b))->setEnabled(shown);
     findChild<QPushButton*>(n("m_update"))->setEnabled(shown && session_.has_right(n("MENU_KHARID_UPDATEABLE")));
     picture_save_->setEnabled(shown && session_.has_right(n("MENU_KHARID_UPDATEABLE")));
+    picture_delete_->setEnabled(picture_save_->isEnabled());
     mserial_->setEnabled(shown);
     // The search, list and picture tabs serve a shown request only.
     if (!shown) tabs_->setCurrentIndex(0);

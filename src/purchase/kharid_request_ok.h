@@ -75,6 +75,7 @@ private:
     QWidget* picture_page_ = nullptr;
     widgets::picture_panel* picture_ = nullptr;
     QPushButton* picture_save_ = nullptr;
+    QPushButton* picture_delete_ = nullptr;
     qint64 picture_serial_ = -1;
 };
 

@@ -128,7 +128,7 @@ std::optional<loaded_kharid> kharid_return_old::read_document(qint64 serial) {
 }
 
 kharid_picture_store kharid_return_old::picture_store() {
-    return kharid_picture_store(*session().conn, session().company, kharid_return_document_kind());
+    return kharid_picture_store(*session().conn, session().company, rights_guard::of(session()), kharid_return_document_kind());
 }
 
 documents::document_identity kharid_return_old::write_mark(bool red, bool on) {

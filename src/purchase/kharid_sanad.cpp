@@ -705,7 +705,8 @@ void kharid_sanad::apply_rights() {
     check("mbatel")->setEnabled(mode() == screen_mode::shown);
     for (const char* b : {"serial_number", "m_copy_sanad", "insert_row", "del_row"})
         if (auto* w = findChild<QPushButton*>(n(b))) w->setEnabled(editable);
-    for (const char* b : {"picture_save", "picture_save1", "picture_save2"})
+    for (const char* b : {"picture_save", "picture_save1", "picture_save2", "picture_delete", "picture_delete1",
+                          "picture_delete2"})
         if (auto* w = findChild<QPushButton*>(n(b))) w->setEnabled(can_update());
 }
 
@@ -766,7 +767,8 @@ void kharid_sanad::empty_file() {
 }
 
 documents::document_identity kharid_sanad::write_mark(bool red, bool on) {
-    sales::write_control_mark(*session().conn, session().company, kharid_invoice_document_kind(), loaded_.identity,
+    sales::write_control_mark(*session().conn, session().company, rights_guard::of(session()),
+                              kharid_invoice_document_kind(), loaded_.identity,
                               red ? sales::control_mark::red : sales::control_mark::green, on);
     return store().identity(shown_serial());
 }

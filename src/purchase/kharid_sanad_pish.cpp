@@ -110,7 +110,7 @@ std::optional<loaded_kharid> kharid_sanad_pish::read_document(qint64 serial) {
 }
 
 kharid_picture_store kharid_sanad_pish::picture_store() {
-    return kharid_picture_store(*session().conn, session().company, kharid_pish_document_kind());
+    return kharid_picture_store(*session().conn, session().company, rights_guard::of(session()), kharid_pish_document_kind());
 }
 
 documents::document_identity kharid_sanad_pish::write_mark(bool red, bool on) {

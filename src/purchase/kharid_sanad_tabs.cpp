@@ -804,7 +804,7 @@ void kharid_sanad::tab_shown(int index) {
 namespace purchase {
 
 kharid_picture_store kharid_sanad::picture_store() {
-    return kharid_picture_store(*session().conn, session().company);
+    return kharid_picture_store(*session().conn, session().company, rights_guard::of(session()));
 }
 
 int kharid_sanad::picture_kind(int slot) const {

@@ -488,8 +488,8 @@ void kharid_sanad_view::show_picture(int slot, int step) {
     if (slot < 0 || slot > 2 || !pictures_[slot] || !shown_) return;
     static constexpr int invoice_kinds[3] = {invoice_picture_kind, request_picture_kind, proforma_picture_kind};
     const int kind = returns_ ? kharid_return_picture_kind : invoice_kinds[slot];
-    kharid_picture_store store = returns_ ? kharid_picture_store(*session_.conn, session_.company, kharid_return_document_kind())
-                                          : kharid_picture_store(*session_.conn, session_.company);
+    kharid_picture_store store = returns_ ? kharid_picture_store(*session_.conn, session_.company, rights_guard::of(session_), kharid_return_document_kind())
+                                          : kharid_picture_store(*session_.conn, session_.company, rights_guard::of(session_));
     widgets::picture_panel* view = pictures_[slot];
     if (step == 0) {
         if (picture_serial_[slot] == serial_) return;

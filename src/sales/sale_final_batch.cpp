@@ -240,8 +240,8 @@ double typed_number(const QString& text) {
     return ok ? v : 0;
 }
 
-sale_final_batch::sale_final_batch(sale_invoice_context ctx, bool may_update, const final_book& book)
-    : ctx_(std::move(ctx)), may_update_(may_update), book_(book) {}
+sale_final_batch::sale_final_batch(sale_invoice_context ctx, const final_book& book)
+    : ctx_(std::move(ctx)), book_(book) {}
 
 const final_book& sales_final_book() {
     static const final_book b = [] {
@@ -395,10 +395,12 @@ bool finalise_documents(const sale_invoice_context& ctx, const final_book& book,
 
 bool sale_final_batch::finalise_invoices(final_range range, const QString& from, const QString& to,
                                          const confirm_fn& confirm) {
+    ctx_.rights.require(book_.update_right, texts::no_access);
     return finalise_documents(ctx_, book_, false, range == final_range::by_date, from, to, confirm);
 }
 
 bool sale_final_batch::finalise_returns(const QString& from, const QString& to, const confirm_fn& confirm) {
+    ctx_.rights.require(book_.update_right, texts::no_access);
     return finalise_documents(ctx_, book_, true, true, from, to, confirm);
 }
 
@@ -406,6 +408,7 @@ bool sale_final_batch::finalise_returns(const QString& from, const QString& to, 
 
 bool sale_final_batch::renumber_by_date(final_range dialog, qint64 reference, const QString& from, const QString& to,
                                         const confirm_fn& confirm) {
+    ctx_.rights.require(book_.update_right, texts::no_access);
     runner run(ctx_, book_);
     db::connection& c = run.c();
     const bool by_date = dialog == final_range::by_date;
@@ -472,6 +475,7 @@ final_panel sale_final_batch::lock_panel() {
 }
 
 bool sale_final_batch::lock(const QString& from, const QString& to, const confirm_fn& confirm) {
+    ctx_.rights.require(book_.update_right, texts::no_access);
     if (from > to) throw refusal(texts::dates_reversed + texts::cr2 + texts::please_correct);
     if (confirm && !confirm(texts::are_you_sure)) return false;
     runner run(ctx_, book_);
@@ -563,6 +567,7 @@ final_panel sale_final_batch::unfinal_panel(unfinal_kind kind, final_range range
 
 bool sale_final_batch::unfinalise(unfinal_kind kind, final_range range, const QString& from_text,
                                   const QString& to, const confirm_fn& confirm) {
+    ctx_.rights.require(book_.unfinal_right, texts::no_access);
     const bool by_date = range == final_range::by_date;
     QString from = from_text;
     if (by_date ? from > to : typed_number(from) > typed_number(to))
@@ -669,8 +674,8 @@ bool sale_final_batch::unfinalise(unfinal_kind kind, final_range range, const QS
 
 bool sale_final_batch::move(bool proforma, const QString& entry, const QString& source, const QString& target,
                             const confirm_fn& confirm) {
+    ctx_.rights.require(book_.update_right, texts::no_access);
     if (confirm && !confirm(texts::move_sure)) return false;
-    if (!may_update_) throw refusal(texts::no_access);
     const double s_number = typed_number(source);
     const double t_number = typed_number(target);
     if (source.trimmed().isEmpty() || s_number == 0) throw refusal(texts::move_no_serial, n("Text1"));

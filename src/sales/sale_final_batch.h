@@ -43,6 +43,10 @@ struct final_book {
     QString unfinal_invoices_date, unfinal_invoices_serial, unfinal_returns;
     QString move_entry;  // the kind's words in the moving audit row, before " از شماره سريال "
     QString empty_serial_bound;  // a serial bound with no document behind it
+    // The rights the runs need: changing the book's documents (finalising, renumbering, the lock,
+    // moving) and taking final documents back.
+    QString update_right = QStringLiteral("MENU_SALE_UPDATEABLE");
+    QString unfinal_right = QStringLiteral("MENU_SALE_UNFINAL");
 };
 const final_book& sales_final_book();
 
@@ -64,9 +68,9 @@ using confirm_fn = std::function<bool(const QString& question)>;
 
 class sale_final_batch {
 public:
-    // `may_update`: the user holds the right to change sales documents (moving needs it).
-    explicit sale_final_batch(sale_invoice_context ctx, bool may_update = true,
-                              const final_book& book = sales_final_book());
+    // Every run that writes checks the book's right in the context's rights first and refuses
+    // without it (nothing written, nothing asked).
+    explicit sale_final_batch(sale_invoice_context ctx, const final_book& book = sales_final_book());
 
     // The company's sales setting `final_by_date`: true when the dialogs work on serials,
     // nullopt when the company has no settings row (of its book).
@@ -110,7 +114,6 @@ public:
 
 private:
     sale_invoice_context ctx_;
-    bool may_update_ = true;
     const final_book& book_;
 };
 

@@ -210,11 +210,15 @@ sale_final::sale_final(session_state& s, final_range range, bool returns, QWidge
                             returns ? help_of(this, session_, words.return_help_caption, words.return_help_name)
                                     : help_of(this, session_, words.final_help_caption, words.final_help_name)),
                  row, 0, 1, 5);
+    // Only a user who may change the book's documents finalises or renumbers them.
+    const bool may = session_.has_right(words.book->update_right);
+    findChild<QPushButton*>(n("ok"))->setEnabled(may);
+    if (auto* sort = findChild<QPushButton*>(n("sort"))) sort->setEnabled(may);
     load();
 }
 
 sale_final_batch sale_final::batch() const {
-    return sale_final_batch(context_of(session_), true, *words_.book);
+    return sale_final_batch(context_of(session_), *words_.book);
 }
 
 void sale_final::load() {
@@ -283,8 +287,9 @@ sale_final_final::sale_final_final(session_state& s, QWidget* parent, const fina
     g->addLayout(button_row(this, "ansaraf", [this] { lock(); },
                             help_of(this, session_, words.lock_help_caption, words.lock_help_name)),
                  4, 0, 1, 5);
+    findChild<QPushButton*>(n("ok"))->setEnabled(session_.has_right(words.book->update_right));
     guarded(this, objectName(), [&] {
-        const final_panel p = sale_final_batch(context_of(session_), true, *words_.book).lock_panel();
+        const final_panel p = sale_final_batch(context_of(session_), *words_.book).lock_panel();
         last_serial->setText(QString::number(p.last_serial));
         last_date->setText(p.last_date);
         set_box(from_, final_range::by_date, p.from);
@@ -294,7 +299,7 @@ sale_final_final::sale_final_final(session_state& s, QWidget* parent, const fina
 
 void sale_final_final::lock() {
     guarded(this, n("ok"), [this] {
-        if (!sale_final_batch(context_of(session_), true, *words_.book)
+        if (!sale_final_batch(context_of(session_), *words_.book)
                  .lock(box_text(from_, final_range::by_date), box_text(to_, final_range::by_date), asker(this)))
             return;
         active_prompts().notice(this, texts::locked);
@@ -344,6 +349,7 @@ sale_unfinal::sale_unfinal(session_state& s, final_range range, QWidget* parent,
     note->setStyleSheet(QStringLiteral("background-color: rgb(199, 223, 165);"));
     g->addWidget(note, 3, 0, 1, 5);
     g->addLayout(button_row(this, "anseraf", [this] { unfinalise(); }, {}), 4, 0, 1, 5);
+    findChild<QPushButton*>(n("ok"))->setEnabled(session_.has_right(words.book->unfinal_right));
     connect(kinds_, &QComboBox::activated, this, [this] { load_kind(); });
     load_kind();
 }
@@ -359,7 +365,7 @@ void sale_unfinal::load_kind() {
                 heading_->setText(e.heading);
                 from_label_->setText(range_ == final_range::by_date ? e.date_label : e.serial_label);
             }
-        const final_panel p = sale_final_batch(context_of(session_), true, *words_.book).unfinal_panel(kind(), range_);
+        const final_panel p = sale_final_batch(context_of(session_), *words_.book).unfinal_panel(kind(), range_);
         last_serial_->setText(QString::number(p.last_serial));
         last_date_->setText(p.last_date);
         set_box(from_, range_, p.from);
@@ -369,7 +375,7 @@ void sale_unfinal::load_kind() {
 
 void sale_unfinal::unfinalise() {
     guarded(this, n("ok"), [this] {
-        if (sale_final_batch(context_of(session_), true, *words_.book)
+        if (sale_final_batch(context_of(session_), *words_.book)
                 .unfinalise(kind(), range_, box_text(from_, range_), box_text(to_, range_), asker(this)))
             active_prompts().notice(this, texts::unfinalised);
     });
@@ -412,7 +418,7 @@ sale_sanad_move::sale_sanad_move(session_state& s, QWidget* parent, const final_
 
 void sale_sanad_move::move() {
     guarded(this, n("ok"), [this] {
-        sale_final_batch b(context_of(session_), session_.has_right(words_.update_right), *words_.book);
+        sale_final_batch b(context_of(session_), *words_.book);
         const bool proforma = words_.move_kinds && kinds_->currentIndex() == 1;
         const QString entry = words_.move_kinds ? kinds_->currentText() : words_.book->move_entry;
         if (b.move(proforma, entry, source_->text(), target_->text(), asker(this)))

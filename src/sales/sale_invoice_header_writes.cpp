@@ -1,5 +1,7 @@
 #include "sales/sale_invoice_header_writes.h"
 
+#include "documents/audit_number.h"
+#include "documents/document_audit.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
@@ -18,6 +20,7 @@ const QString deleted_meanwhile = u" اين اطلاعات توسط كاربر �
 const QString no_serial = u" شماره سريال فاکتور مشخص نشده است "_s;
 const QString no_save = u"ذخيره امکان پذير نيست  "_s;
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+const QString taxpayer_audit = u" اطلاعات سامانه موديان فاكتور فروش شماره سريال "_s;
 
 // A trimmed text that binds as text even when empty (a null string would bind as NULL).
 QString text(const QString& v) {
@@ -31,14 +34,19 @@ void check_identity(db::connection& c, int company, const documents::document_id
 
 }  // namespace
 
-void write_control_mark(db::connection& c, int company, const documents::document_identity& loaded, control_mark mark,
-                        bool on) {
-    write_control_mark(c, company, sale_invoice_document_kind(), loaded, mark, on);
+QString control_mark_right(const documents::document_kind& kind, control_mark mark) {
+    return kind.update_right.section(u'_', 0, 1) + (mark == control_mark::red ? u"_CONTROL_RED"_s : u"_CONTROL_GREEN"_s);
 }
 
-void write_control_mark(db::connection& c, int company, const documents::document_kind& kind,
+void write_control_mark(db::connection& c, int company, const rights_guard& rights,
+                        const documents::document_identity& loaded, control_mark mark, bool on) {
+    write_control_mark(c, company, rights, sale_invoice_document_kind(), loaded, mark, on);
+}
+
+void write_control_mark(db::connection& c, int company, const rights_guard& rights, const documents::document_kind& kind,
                         const documents::document_identity& loaded, control_mark mark, bool on) {
     if (loaded.serial == 0) return;
+    rights.require(control_mark_right(kind, mark));
     db::transaction t(c);
     if (!documents::identity_holds(c, kind, company, loaded)) throw refusal(deleted_meanwhile);
     const QString column = mark == control_mark::red ? u"control_red"_s : u"control_green"_s;
@@ -61,8 +69,11 @@ QString stored_branch(const QString& typed) {
     return b.rightJustified(4, u'0');
 }
 
-void save_taxpayer_fields(db::connection& c, int company, const documents::document_identity& loaded,
+void save_taxpayer_fields(const sale_invoice_context& ctx, const documents::document_identity& loaded,
                           const QString& loaded_taxid, const taxpayer_fields& f) {
+    ctx.rights.require(u"MENU_SALE_UPDATEABLE"_s);
+    db::connection& c = *ctx.conn;
+    const int company = ctx.company;
     if (loaded.serial == 0) throw refusal(no_serial + u"\n\r\n\r"_s + no_save, u"mtaxid"_s);
     QString cash_text = f.pish_par.trimmed();
     cash_text.remove(u',');
@@ -86,12 +97,34 @@ void save_taxpayer_fields(db::connection& c, int company, const documents::docum
             throw refusal(store_texts::duplicate_taxid + other.value_at(0, u"serial"_s).toString().trimmed(),
                           u"mtaxid"_s);
     }
+    // The values before the write, for the audit row.
+    const QStringList columns{u"tasviyeh"_s, u"pish_par"_s, u"inp"_s, u"inty"_s,
+                              u"taxid"_s,    u"shoab"_s,    u"tax_gharar"_s, u"ins"_s};
+    QStringList selected;
+    for (const QString& col : columns) selected << q(col);
+    const db::row_set old = c.query(u"SELECT %1 FROM %2 WHERE %3 = 1 AND %4 = ? AND %5 = ?"_s.arg(
+                                        selected.join(u", "_s), q(u"sale_book"_s), q(u"no_sanad"_s),
+                                        q(u"company"_s), q(u"serial"_s)),
+                                    {company, loaded.serial});
+    const QStringList written{text(f.tasviyeh), QString::number(cash),     text(f.inp),        text(f.inty),
+                              text(taxid),      stored_branch(f.shoab), text(f.tax_gharar), text(f.ins)};
+    QStringList changes;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString before = old.empty() ? QString() : old.value_at(0, i).toString().trimmed();
+        const bool same = i == 1 ? before.toDouble() == written[i].toDouble() : before == written[i];
+        if (!same) changes << u"%1: %2 > %3"_s.arg(columns[i], before, written[i]);
+    }
     c.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ?, %8 = ?, %9 = ? "_s.arg(
                q(u"sale_book"_s), q(u"tasviyeh"_s), q(u"pish_par"_s), q(u"inp"_s), q(u"inty"_s), q(u"taxid"_s),
                q(u"shoab"_s), q(u"tax_gharar"_s), q(u"ins"_s)) +
                u"WHERE %1 = 1 AND %2 = ? AND %3 = ?"_s.arg(q(u"no_sanad"_s), q(u"company"_s), q(u"serial"_s)),
            {text(f.tasviyeh), cash, text(f.inp), text(f.inty), text(taxid), stored_branch(f.shoab), text(f.tax_gharar),
             text(f.ins), company, loaded.serial});
+    if (!changes.isEmpty())
+        documents::write_document_audit(
+            c, sale_invoice_document_kind(), documents::document_actor{company, ctx.user_serial, ctx.user_name},
+            documents::amal::update,
+            (taxpayer_audit + documents::audit_number(loaded.serial) + u" "_s + changes.join(u" ، "_s)).left(500));
     t.commit();
 }
 

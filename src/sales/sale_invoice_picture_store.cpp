@@ -38,17 +38,20 @@ void check_invoice(db::connection& c, int company, const documents::document_ide
 
 }  // namespace
 
-void save_invoice_picture(db::connection& c, int company, const documents::document_identity& loaded,
-                          const QByteArray& image) {
+void save_invoice_picture(db::connection& c, int company, const rights_guard& rights,
+                          const documents::document_identity& loaded, const QByteArray& image) {
     if (loaded.serial == 0) return;
+    rights.require(u"MENU_SALE_UPDATEABLE"_s);
     db::transaction t(c);
     check_invoice(c, company, loaded);
     documents::replace_document_picture(c, company, invoice_pictures, loaded.serial, image);
     t.commit();
 }
 
-void delete_invoice_picture(db::connection& c, int company, const documents::document_identity& loaded) {
+void delete_invoice_picture(db::connection& c, int company, const rights_guard& rights,
+                            const documents::document_identity& loaded) {
     if (loaded.serial == 0) return;
+    rights.require(u"MENU_SALE_UPDATEABLE"_s);
     db::transaction t(c);
     check_invoice(c, company, loaded);
     documents::replace_document_picture(c, company, invoice_pictures, loaded.serial, QByteArray());

@@ -50,6 +50,7 @@ void sale_invoice_review::log_viewing(const cartable_referral& r, qint64 invoice
 
 documents::document_identity sale_invoice_review::set_marks(const documents::document_identity& loaded, bool pos,
                                                             bool nasab) {
+    ctx_.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     db::connection& c = *ctx_.conn;
     const documents::document_kind& kind = sale_invoice_document_kind();
     db::transaction tx(c);

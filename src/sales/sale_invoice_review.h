@@ -43,7 +43,8 @@ public:
     void log_viewing(const cartable_referral& r, qint64 invoice_serial);
 
     // Stores both marks on the invoice the screen loaded (`loaded`), refusing when another user
-    // changed or moved it since; answers the invoice's identity after the write.
+    // changed or moved it since, or when the user lacks MENU_SALE_UPDATEABLE; answers the
+    // invoice's identity after the write.
     documents::document_identity set_marks(const documents::document_identity& loaded, bool pos, bool nasab);
 
     // The reply: refuses without a choice or without an answer (nothing written); otherwise

@@ -97,6 +97,7 @@ sale_invoice_context sale_invoice_context::from(const session_state& s) {
     c.user_serial = s.user_serial;
     c.user_name = s.user_name;
     c.no_linked_changes = s.has_right(n("MENU_SALE_ADAM_UPDATEABLE"));
+    c.rights = rights_guard::of(s);
     c.vouchers = documents::installed_document_writers().voucher;
     c.slips = documents::installed_document_writers().slip;
     return c;

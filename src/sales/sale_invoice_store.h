@@ -30,6 +30,7 @@
 #include "documents/document_identity.h"
 #include "documents/document_kind.h"
 #include "library/refusal.h"
+#include "library/rights_guard.h"
 #include "sales/sale_invoice_record.h"
 #include "sales/sale_settings.h"
 
@@ -59,6 +60,8 @@ struct sale_invoice_context {
     // The user holds MENU_SALE_ADAM_UPDATEABLE: documents linked to other documents may not be
     // changed or deleted.
     bool no_linked_changes = false;
+    // The user's rights, checked by the writes that need one (a context left unfilled holds none).
+    rights_guard rights;
     // The writers handed in by the program; without them no voucher or slip is written.
     documents::voucher_writer* vouchers = nullptr;
     documents::stock_slip_writer* slips = nullptr;

@@ -59,6 +59,7 @@ sale_pish_final::sale_pish_final(session_state& s, bool by_serial, QWidget* pare
     auto* row = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
     ok->setObjectName(QStringLiteral("ok"));
+    ok->setEnabled(session_.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
     auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
     cancel->setObjectName(QStringLiteral("ansaraf"));
     auto* help = new QPushButton(QStringLiteral("راهنما"), this);

@@ -14,6 +14,10 @@ namespace sales {
 
 namespace {
 
+// Changing pro-formas in bulk (finalising, conversion, agents) needs the right to change sales
+// documents; the marks need their own rights.
+const QString update_right = QStringLiteral("MENU_SALE_UPDATEABLE");
+
 namespace texts = proforma_texts;
 
 QString q(db::connection& c, const char* name) {
@@ -104,11 +108,13 @@ proforma_final_defaults sale_proforma_batch::final_defaults() {
 }
 
 void sale_proforma_batch::finalise_by_date(const QString& from, const QString& to) {
+    ctx_.rights.require(update_right);
     if (from > to) throw refusal(texts::range_dates_reversed + QStringLiteral("\r\r") + texts::please_correct);
     finalise(true, from, to);
 }
 
 void sale_proforma_batch::finalise_by_serial(const QString& from, const QString& to) {
+    ctx_.rights.require(update_right);
     if (typed_serial(from) > typed_serial(to))
         throw refusal(texts::range_serials_reversed + QStringLiteral("\r\r") + texts::please_correct);
     finalise(false, from, to);
@@ -146,6 +152,8 @@ void sale_proforma_batch::finalise(bool by_date, const QString& from, const QStr
 }
 
 void sale_proforma_batch::set_mark(qint64 serial, proforma_mark mark, bool on) {
+    ctx_.rights.require(mark == proforma_mark::red ? QStringLiteral("MENU_SALE_CONTROL_RED")
+                                                   : QStringLiteral("MENU_SALE_CONTROL_GREEN"));
     db::connection& c = *ctx_.conn;
     c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
                .arg(q(c, "sale_book"), mark == proforma_mark::red ? q(c, "control_red") : q(c, "control_green"),
@@ -161,6 +169,7 @@ proforma_goods_outcome sale_proforma_batch::convert_to_goods_requests(
     const int company = ctx_.company;
     proforma_goods_outcome out;
     try {
+        ctx_.rights.require(update_right);
         if (serials.empty()) throw refusal(texts::no_data);
         sale_proforma_store store(ctx_);
         std::vector<loaded_proforma> listed;
@@ -302,6 +311,7 @@ std::vector<proforma_agent_row> sale_proforma_batch::agent_list(const proforma_a
 
 void sale_proforma_batch::assign_agents(const std::vector<qint64>& serials, const QString& agent2,
                                         const QString& agent3) {
+    ctx_.rights.require(update_right);
     db::connection& c = *ctx_.conn;
     db::transaction tx(c);
     for (const auto& [column, code] : {std::pair{"person_sale2", agent2}, std::pair{"person_sale3", agent3}}) {

@@ -26,6 +26,8 @@ QString q(const db::connection& c, const char* name) {
 sale_proforma_pictures::sale_proforma_pictures(sale_invoice_context ctx) : ctx_(std::move(ctx)) {}
 
 void sale_proforma_pictures::check_change(const proforma_picture_owner& owner) {
+    // Every picture write goes through here: it needs the right to change sales documents.
+    ctx_.rights.require(u"MENU_SALE_UPDATEABLE"_s);
     db::connection& c = *ctx_.conn;
     if (owner.stored) {
         const QVariant final = c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(

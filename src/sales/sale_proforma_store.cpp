@@ -433,6 +433,8 @@ proforma_conversion_outcome sale_proforma_store::convert_to_invoices(
     const int company = ctx_.company;
     proforma_conversion_outcome out;
     try {
+        // The conversion writes invoices: it needs the right to change sales documents.
+        ctx_.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
         // Every pro-forma is checked before anything is written, its stock too: each invoice may
         // take only what the invoices of the run before it left.
         std::vector<loaded_proforma> listed;

@@ -420,6 +420,7 @@ delete_outcome sale_request_store::remove(const request_delete_request& request,
 
 void sale_request_store::write_mark(const documents::document_identity& loaded, control_mark mark, bool on) {
     if (loaded.serial == 0) return;
+    ctx_.rights.require(control_mark_right(sale_invoice_document_kind(), mark));
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
     db::transaction t(c);
@@ -432,6 +433,7 @@ void sale_request_store::write_mark(const documents::document_identity& loaded, 
 }
 
 void sale_request_store::check_writable(const documents::document_identity& loaded) {
+    ctx_.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     db::connection& c = *ctx_.conn;
     if (!documents::identity_holds(c, kind(), ctx_.company, loaded)) throw refusal(texts::changed_by_others);
     const stored_state s = state_of(c, ctx_.company, loaded.serial);

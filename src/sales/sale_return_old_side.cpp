@@ -81,7 +81,7 @@ void sale_return_old::connect_marks() {
             if (mode() != screen_mode::shown) return;
             const bool red = mark->objectName() == u"mcontrol_red"_s;
             const bool written = guarded(mark->objectName(), [&] {
-                write_return_control_mark(*session().conn, session().company, loaded_.identity,
+                write_return_control_mark(*session().conn, session().company, rights_guard::of(session()), loaded_.identity,
                                           red ? control_mark::red : control_mark::green, on);
                 (red ? loaded_.ret.document.control_red : loaded_.ret.document.control_green) = on;
                 loaded_.identity = store().identity(loaded_.identity.serial);
@@ -168,7 +168,7 @@ QWidget* sale_return_old::build_picture_tab() {
     connect(named_button(page, u"picture_save"_s), &QPushButton::clicked, this, [this, view] {
         guarded(u"picture_save"_s, [this, view] {
             if (mode() != screen_mode::shown) return;
-            save_return_picture(*session().conn, session().company, loaded_.identity,
+            save_return_picture(*session().conn, session().company, rights_guard::of(session()), loaded_.identity,
                                 view->is_displayed() ? view->encoded("PNG") : QByteArray());
             picture_serial_ = view->is_displayed() ? loaded_.identity.serial : 0;
             active_prompts().notice(this, u" ذخيره شد "_s);
@@ -178,7 +178,7 @@ QWidget* sale_return_old::build_picture_tab() {
         guarded(u"picture_delete"_s, [this, view] {
             if (mode() != screen_mode::shown || !view->is_displayed()) return;
             if (!active_prompts().yes_no(this, u" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "_s)) return;
-            delete_return_picture(*session().conn, session().company, loaded_.identity);
+            delete_return_picture(*session().conn, session().company, rights_guard::of(session()), loaded_.identity);
             view->clear();
             picture_serial_ = 0;
             active_prompts().notice(this, u" حذف شد "_s);
@@ -186,6 +186,9 @@ QWidget* sale_return_old::build_picture_tab() {
     });
     connect(named_button(page, u"mprint"_s), &QPushButton::clicked, this,
             [this, view] { print_shown_picture(this, view); });
+    // Pictures are stored and removed by a user who may change sales documents.
+    for (const QString& b : {u"picture_save"_s, u"picture_delete"_s})
+        named_button(page, b)->setEnabled(session().has_right(u"MENU_SALE_UPDATEABLE"_s));
     return page;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "sales/sale_invoice_store.h"
 #include "sales/sale_return_store.h"
 #include "sales/sale_return_texts.h"
 
@@ -35,9 +36,10 @@ void check_picture_write(db::connection& c, int company, const documents::docume
 
 }  // namespace
 
-void write_return_control_mark(db::connection& c, int company, const documents::document_identity& loaded,
-                               control_mark mark, bool on) {
+void write_return_control_mark(db::connection& c, int company, const rights_guard& rights,
+                               const documents::document_identity& loaded, control_mark mark, bool on) {
     if (loaded.serial == 0) return;
+    rights.require(control_mark_right(sale_invoice_document_kind(), mark));
     db::transaction t(c);
     check_identity(c, company, loaded);
     c.exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ?"_s.arg(
@@ -47,8 +49,9 @@ void write_return_control_mark(db::connection& c, int company, const documents::
     t.commit();
 }
 
-void save_return_picture(db::connection& c, int company, const documents::document_identity& loaded,
-                         const QByteArray& image) {
+void save_return_picture(db::connection& c, int company, const rights_guard& rights,
+                         const documents::document_identity& loaded, const QByteArray& image) {
+    rights.require(u"MENU_SALE_UPDATEABLE"_s);
     if (loaded.serial == 0) return;
     db::transaction t(c);
     check_picture_write(c, company, loaded);
@@ -56,17 +59,22 @@ void save_return_picture(db::connection& c, int company, const documents::docume
     t.commit();
 }
 
-void delete_return_picture(db::connection& c, int company, const documents::document_identity& loaded) {
-    save_return_picture(c, company, loaded, QByteArray());
+void delete_return_picture(db::connection& c, int company, const rights_guard& rights,
+                           const documents::document_identity& loaded) {
+    save_return_picture(c, company, rights, loaded, QByteArray());
 }
 
 std::optional<QByteArray> return_picture(db::connection& c, int company, qint64 serial) {
     return documents::read_document_picture(c, company, sale_return_picture_kind, serial);
 }
 
-void write_return_links(db::connection& c, int company, const documents::document_identity& loaded, qint64 hasab,
-                        qint64 sanad_stock) {
+void write_return_links(db::connection& c, int company, const rights_guard& rights,
+                        const documents::document_identity& loaded, qint64 hasab, qint64 sanad_stock) {
     if (loaded.serial == 0) return;
+    rights.require(u"MENU_SALE_ARTABAT_UPDATEABLE"_s);
+    for (const auto& [voucher, number] : {std::pair{true, hasab}, std::pair{false, sanad_stock}})
+        if (number != 0 && !return_linked_document_exists(c, company, voucher, number))
+            throw refusal(u" اين شماره سند وجود ندارد "_s, voucher ? u"MHASAB"_s : u"msanad_stock"_s);
     db::transaction t(c);
     check_identity(c, company, loaded);
     // Only a final return takes the numbers by hand.
@@ -82,9 +90,10 @@ void write_return_links(db::connection& c, int company, const documents::documen
     t.commit();
 }
 
-void write_return_pos_nasab(db::connection& c, int company, const documents::document_identity& loaded, bool pos,
-                            bool nasab) {
+void write_return_pos_nasab(db::connection& c, int company, const rights_guard& rights,
+                            const documents::document_identity& loaded, bool pos, bool nasab) {
     if (loaded.serial == 0) return;
+    rights.require(u"MENU_SALE_UPDATEABLE"_s);
     db::transaction t(c);
     check_identity(c, company, loaded);
     c.exec(u"UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 IN (?, ?) AND %6 = ?"_s.arg(

@@ -85,10 +85,11 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
     field("center_list", QStringLiteral("مركز فروش"), "Label4");
     field("msanad_stock", QStringLiteral("رسيد انبار"), "Label5");
     field("MHASAB", QStringLiteral("سند حسابداري"));
-    // The voucher and receipt numbers of a final return are written back when the box is left.
+    // The voucher and receipt numbers of a final return are written back when the box is left, by
+    // a user who holds the right over the linking fields.
     for (const char* name : {"msanad_stock", "MHASAB"}) {
         auto* b = findChild<QLineEdit*>(n(name));
-        b->setReadOnly(false);
+        b->setReadOnly(!session_.has_right(n("MENU_SALE_ARTABAT_UPDATEABLE")));
         filter_number_keys(b);
         connect(b, &QLineEdit::editingFinished, this, [this] { guarded(this, n("MHASAB"), [this] { write_links(); }); });
     }
@@ -104,9 +105,10 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
     }
     for (const auto& [name, caption] : {std::pair{"mpos", QStringLiteral("POS")}, std::pair{"mnasab", QStringLiteral("حد نصاب")}}) {
         QCheckBox* c = check_box(page, name, caption);
+        c->setEnabled(session_.has_right(n("MENU_SALE_UPDATEABLE")));
         connect(c, &QCheckBox::clicked, this, [this, c](bool on) {
             const bool written = guarded(this, c->objectName(), [this] {
-                write_return_pos_nasab(*session_.conn, session_.company, identity_,
+                write_return_pos_nasab(*session_.conn, session_.company, rights_guard::of(session_), identity_,
                                        findChild<QCheckBox*>(n("mpos"))->isChecked(),
                                        findChild<QCheckBox*>(n("mnasab"))->isChecked());
                 identity_ = sale_return_store(sale_invoice_context::from(session_)).identity(identity_.serial);
@@ -212,7 +214,8 @@ void sale_return_view::write_links() {
     auto number = [this](const char* name) {
         return findChild<QLineEdit*>(n(name))->text().remove(QLatin1Char(',')).trimmed().toLongLong();
     };
-    write_return_links(*session_.conn, session_.company, identity_, number("MHASAB"), number("msanad_stock"));
+    write_return_links(*session_.conn, session_.company, rights_guard::of(session_), identity_, number("MHASAB"),
+                       number("msanad_stock"));
     identity_ = sale_return_store(sale_invoice_context::from(session_)).identity(identity_.serial);
 }
 

@@ -235,6 +235,7 @@ void sale_sanad::mode_changed() {
 void sale_sanad::apply_rights() {
     const bool update = session().has_right(update_right);
     button("m_cancel")->setEnabled(update && mode() != screen_mode::empty);
+    button("SSCommand1")->setEnabled(update);  // the taxpayer fields alone
     const bool linked = session().has_right(QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE"));
     box("msanad_stock")->setReadOnly(!linked);
     box("MHASAB")->setReadOnly(!linked);

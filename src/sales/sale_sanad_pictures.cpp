@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "library/find_file.h"
+#include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_invoice_picture_store.h"
@@ -29,7 +30,7 @@ void sale_sanad::connect_picture_buttons() {
     connect(button("picture_save"), &QPushButton::clicked, this, [this, view] {
         guarded(u"picture_save"_s, [this, view] {
             if (mode() != screen_mode::shown) return;
-            save_invoice_picture(*session().conn, session().company, identity_,
+            save_invoice_picture(*session().conn, session().company, rights_guard::of(session()), identity_,
                                  view->is_displayed() ? view->encoded("PNG") : QByteArray());
             picture_serial_ = view->is_displayed() ? loaded_.serial : 0;
             active_prompts().notice(this, u" ذخيره شد "_s);
@@ -39,13 +40,16 @@ void sale_sanad::connect_picture_buttons() {
         guarded(u"picture_delete"_s, [this, view] {
             if (mode() != screen_mode::shown || !view->is_displayed()) return;
             if (!active_prompts().yes_no(this, u" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "_s)) return;
-            delete_invoice_picture(*session().conn, session().company, identity_);
+            delete_invoice_picture(*session().conn, session().company, rights_guard::of(session()), identity_);
             view->clear();
             picture_serial_ = 0;
             active_prompts().notice(this, u" حذف شد "_s);
         });
     });
     connect(button("mprint"), &QPushButton::clicked, this, [this, view] { print_shown_picture(this, view); });
+    // Pictures are stored and removed by a user who may change sales documents.
+    for (const char* b : {"picture_save", "picture_delete"})
+        button(b)->setEnabled(session().has_right(u"MENU_SALE_UPDATEABLE"_s));
 }
 
 }  // namespace sales

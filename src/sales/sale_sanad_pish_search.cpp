@@ -162,6 +162,8 @@ QWidget* sale_sanad_pish::build_search_tab() {
     auto* requests = push(page, "SSCommand18", u"صدور درخواست کالا در انبارداري"_s);
     auto* print_listed = push(page, "SSCommand16", u"چاپ سريالي پيش فاکتورهاي فروش"_s);
     for (QPushButton* b : {calc, undo, invoices, requests, print_listed}) buttons->addWidget(b);
+    // Only a user who may change sales documents converts the listed pro-formas.
+    for (QPushButton* b : {invoices, requests}) b->setEnabled(session().has_right(n("MENU_SALE_UPDATEABLE")));
     buttons->addStretch(1);
     outer->addLayout(buttons);
     connect(calc, &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { search(); }); });

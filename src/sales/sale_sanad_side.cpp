@@ -78,7 +78,7 @@ void sale_sanad::connect_side_controls() {
             if (mode() != screen_mode::shown) return;
             const bool red = mark->objectName() == u"mcontrol_red"_s;
             const bool written = guarded(mark->objectName(), [&] {
-                write_control_mark(*session().conn, session().company, identity_,
+                write_control_mark(*session().conn, session().company, rights_guard::of(session()), identity_,
                                    red ? control_mark::red : control_mark::green, on);
                 (red ? loaded_.control_red : loaded_.control_green) = on ? 1 : 0;
                 identity_ = store().identity(loaded_.serial);
@@ -261,7 +261,7 @@ void sale_sanad::save_taxpayer_only() {
     f.pish_par = box("MPISH_PAR")->text();
     documents::document_identity id = identity_;
     if (adding() || mode() != screen_mode::shown) id = documents::document_identity{};
-    save_taxpayer_fields(*session().conn, session().company, id, adding() ? QString() : loaded_.taxid, f);
+    save_taxpayer_fields(sale_invoice_context::from(session()), id, adding() ? QString() : loaded_.taxid, f);
     loaded_.taxid = f.taxid.trimmed();
     loaded_.tasviyeh = f.tasviyeh.trimmed();
     loaded_.inp = f.inp.trimmed();

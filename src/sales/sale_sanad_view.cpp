@@ -268,8 +268,10 @@ void sale_sanad_view::build() {
     system->addWidget(pos, 3, 1);
     system->addWidget(tayid, 3, 2);
     // The two marks are the only values stored from this screen, at once when clicked.
-    for (QCheckBox* c : {pos, nasab})
+    for (QCheckBox* c : {pos, nasab}) {
+        c->setEnabled(session_.has_right(n("MENU_SALE_UPDATEABLE")));
         connect(c, &QCheckBox::clicked, this, [this, c] { guarded(this, c->objectName(), [this] { store_marks(); }); });
+    }
     referrals_ = list(inner, "SSDBGrid_auto",
                       {document_column(n("faras"), QStringLiteral("فرستنده"), {}, 120),
                        document_column(n("date"), QStringLiteral("تاريخ ارسال"), {}, 90),

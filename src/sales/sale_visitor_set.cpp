@@ -109,6 +109,8 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
     QPushButton* calc = button(this, "m_calc", QStringLiteral("محاسبه"));
     QPushButton* update = button(this, "m_update", QStringLiteral("ذخيره "));
     for (QPushButton* b : {calc, update, copy}) buttons->addWidget(b);
+    // The agents are written by a user who may change sales documents.
+    update->setEnabled(session_.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
     buttons->addStretch(1);
     g->addLayout(buttons, 7, 0, 1, 4);
 

@@ -135,6 +135,7 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     auto* buttons = new QHBoxLayout;
     auto* calc = push(this, "m_calc", QStringLiteral("محاسبه"));
     auto* update = push(this, "m_update", QStringLiteral("ثبت تغييرات قيمت فروش"));
+    update->setEnabled(s_.rights.contains(QStringLiteral("MENU_SALE_UPDATEABLE")));
     auto* undo = push(this, "m_undo", QStringLiteral("پاك كن"));
     buttons->addWidget(calc);
     buttons->addWidget(update);
@@ -196,7 +197,8 @@ void price_adding_screen::apply_change() {
         rows.push_back({grid_->text(r, QStringLiteral("serial")).toLongLong(), grid_->text(r, QStringLiteral("radif")).toLongLong(),
                         core::money::from_db(fee).value_or(core::money())});
     }
-    const int stale = apply_price_change(*s_.conn, s_.company, rows, amount, percent, increase_->isChecked());
+    const int stale =
+        apply_price_change(*s_.conn, s_.company, rights_guard::of(s_), rows, amount, percent, increase_->isChecked());
     if (stale > 0) {
         // Another user changed some of these prices after the list was read: nothing was written.
         active_prompts().message(this, QStringLiteral(" في بعضي از رديفها پس از محاسبه توسط كاربر ديگري تغيير كرده است . "

@@ -10,6 +10,12 @@
 namespace salesmgmt {
 
 namespace {
+// Announced prices and the shares they are worked out from are changed by a user who may change
+// sales documents.
+const QString price_right = QStringLiteral("MENU_SALE_UPDATEABLE");
+}  // namespace
+
+namespace {
 
 bool blank_date(const QString& d) {
     return d.trimmed().isEmpty() || d == empty_jalali_date || d.trimmed() == QLatin1String("/  /");
@@ -75,8 +81,9 @@ core::money changed_price(core::money fee, core::money amount, core::rate percen
     return increase ? fee + change : fee - change;
 }
 
-int apply_price_change(db::connection& c, int company, const std::vector<price_row_ref>& rows, core::money amount,
-                       core::rate percent, bool increase) {
+int apply_price_change(db::connection& c, int company, const rights_guard& rights,
+                       const std::vector<price_row_ref>& rows, core::money amount, core::rate percent, bool increase) {
+    rights.require(price_right);
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
     db::transaction t(c);
@@ -131,8 +138,9 @@ db::row_set material_shares(db::connection& c, int company, const QString& produ
                    {company, product.trimmed()});
 }
 
-void save_material_shares(db::connection& c, int company, const QString& product,
+void save_material_shares(db::connection& c, int company, const rights_guard& rights, const QString& product,
                           const std::vector<material_share>& shares) {
+    rights.require(price_right);
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
     db::transaction t(c);
@@ -147,9 +155,10 @@ void save_material_shares(db::connection& c, int company, const QString& product
     t.commit();
 }
 
-std::vector<rollup_line> roll_up_material_prices(db::connection& c, int company,
+std::vector<rollup_line> roll_up_material_prices(db::connection& c, int company, const rights_guard& rights,
                                                  const std::vector<material_change>& changes,
                                                  const QStringList& titles, bool write) {
+    if (write) rights.require(price_right);
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
     QSet<QString> wanted;

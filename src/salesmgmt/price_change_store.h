@@ -8,6 +8,7 @@
 #include <QString>
 #include <vector>
 
+#include "library/rights_guard.h"
 #include "platform/core/money.h"
 #include "platform/db/row_set.h"
 
@@ -42,9 +43,10 @@ core::money changed_price(core::money fee, core::money amount, core::rate percen
 
 // Writes the new prices of the rows in one transaction. A row whose stored price is no longer
 // the one read (changed by another user meanwhile) stops the change: nothing is written and the
-// number of such rows is returned (0 after a successful change).
-int apply_price_change(db::connection& c, int company, const std::vector<price_row_ref>& rows, core::money amount,
-                       core::rate percent, bool increase);
+// number of such rows is returned (0 after a successful change). Refused without
+// MENU_SALE_UPDATEABLE, as are the writes of the shares and of the roll-up below.
+int apply_price_change(db::connection& c, int company, const rights_guard& rights,
+                       const std::vector<price_row_ref>& rows, core::money amount, core::rate percent, bool increase);
 
 // The sellable products (active for sales) with `number`, `name` and `unit`, narrowed to the
 // class `tabag` and the group `band` when given, in code order.
@@ -61,7 +63,7 @@ struct material_share {
     core::rate share;
 };
 // Replaces the shares of the product in one transaction (rows without a material are left out).
-void save_material_shares(db::connection& c, int company, const QString& product,
+void save_material_shares(db::connection& c, int company, const rights_guard& rights, const QString& product,
                           const std::vector<material_share>& shares);
 
 // One material of a roll-up: the increase wins when both percentages are given.
@@ -82,7 +84,7 @@ struct rollup_line {
 // another, each from the prices the earlier ones left: the delta of a row is C × S × F ÷ 10000
 // rounded half to even. With `write` false nothing is stored (the preview); otherwise all is
 // written in one transaction.
-std::vector<rollup_line> roll_up_material_prices(db::connection& c, int company,
+std::vector<rollup_line> roll_up_material_prices(db::connection& c, int company, const rights_guard& rights,
                                                  const std::vector<material_change>& changes,
                                                  const QStringList& titles, bool write);
 

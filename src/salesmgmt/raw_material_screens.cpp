@@ -194,7 +194,7 @@ void material_shares_screen::save() {
     std::vector<material_share> shares;
     for (int r = 0; r < shares_->row_count(); ++r)
         shares.push_back({shares_->text(r, QStringLiteral("number")).trimmed(), percent_in(shares_, r, QStringLiteral("amount"))});
-    save_material_shares(*s_.conn, s_.company, shown_, shares);
+    save_material_shares(*s_.conn, s_.company, rights_guard::of(s_), shown_, shares);
     active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
 }
 
@@ -276,7 +276,7 @@ void material_price_screen::apply_change() {
         changes.push_back({materials_->text(r, QStringLiteral("number")).trimmed(),
                            percent_in(materials_, r, QStringLiteral("amount_add")),
                            percent_in(materials_, r, QStringLiteral("amount_menus"))});
-    roll_up_material_prices(*s_.conn, s_.company, changes, titles, true);
+    roll_up_material_prices(*s_.conn, s_.company, rights_guard::of(s_), changes, titles, true);
     active_prompts().notice(this, QStringLiteral(" ثبت شد "));
 }
 

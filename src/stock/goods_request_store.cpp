@@ -70,6 +70,7 @@ goods_request_context goods_request_context::from(const session_state& s) {
     c.user_name = s.user_name;
     c.today = s.today;
     c.no_linked_changes = s.has_right(QStringLiteral("MENU_STOCK_ADAM_UPDATEABLE"));
+    c.rights = rights_guard::of(s);
     return c;
 }
 
@@ -468,9 +469,11 @@ std::optional<QByteArray> goods_request_store::picture(qint64 serial, bool appro
 
 namespace {
 
-void write_request_picture(db::connection& c, const documents::document_kind& kind, int company,
-                           const loaded_goods_request& loaded, const QByteArray& image, const QString& refused,
-                           int picture_kind = picture_request) {
+void write_request_picture(db::connection& c, const rights_guard& rights, const documents::document_kind& kind,
+                           int company, const loaded_goods_request& loaded, const QByteArray& image,
+                           const QString& refused, int picture_kind = picture_request) {
+    // The request's pictures are changed by a user who may change its documents.
+    rights.require(kind.update_right);
     if (!refused.isEmpty() && loaded.request.tayid) throw refusal(QStringLiteral(" سند تاييد شده ميباشد") + refused);
     documents::store_loaded_document_picture(c, kind, company, loaded.identity, picture_kind, loaded.request.serial,
                                              image);
@@ -479,16 +482,16 @@ void write_request_picture(db::connection& c, const documents::document_kind& ki
 }  // namespace
 
 void goods_request_store::save_picture(const loaded_goods_request& loaded, const QByteArray& image) {
-    write_request_picture(*ctx_.conn, kind_, ctx_.company, loaded, image, QStringLiteral(" .... ثبت امكان پذير نيست "));
+    write_request_picture(*ctx_.conn, ctx_.rights, kind_, ctx_.company, loaded, image, QStringLiteral(" .... ثبت امكان پذير نيست "));
 }
 
 void goods_request_store::delete_picture(const loaded_goods_request& loaded) {
-    write_request_picture(*ctx_.conn, kind_, ctx_.company, loaded, QByteArray(),
+    write_request_picture(*ctx_.conn, ctx_.rights, kind_, ctx_.company, loaded, QByteArray(),
                           QStringLiteral(" .... حذف امكان پذير نيست "));
 }
 
 void goods_request_store::save_approval_picture(const loaded_goods_request& loaded, const QByteArray& image) {
-    write_request_picture(*ctx_.conn, kind_, ctx_.company, loaded, image, QString(), picture_approval);
+    write_request_picture(*ctx_.conn, ctx_.rights, kind_, ctx_.company, loaded, image, QString(), picture_approval);
 }
 
 void goods_request_store::answer_referral(qint64 serial, const cartable_context& context,

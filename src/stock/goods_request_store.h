@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/rights_guard.h"
 #include "documents/document_identity.h"
 #include "documents/document_kind.h"
 #include "library/refusal.h"
@@ -78,6 +79,8 @@ struct goods_request_context {
     QString today;
     // The user holds the right that keeps documents linked to other documents unchanged.
     bool no_linked_changes = false;
+    // The user's rights, checked by the writes that need one (a context left unfilled holds none).
+    rights_guard rights;
     static goods_request_context from(const session_state& s);
 };
 

@@ -153,6 +153,9 @@ stock_request_screen::stock_request_screen(session_state& session, qint64 open_s
     });
     connect(pic("mclear"), &QPushButton::clicked, this, [this] { picture_->clear(); });
     connect(pic("mprint"), &QPushButton::clicked, this, [this] { print_shown_picture(this, picture_); });
+    // Pictures are stored and removed by a user who may change stock documents.
+    for (const char* b : {"picture_save", "picture_delete"})
+        pic(b)->setEnabled(session_.has_right(n("MENU_STOCK_UPDATEABLE")));
     connect(pic("mscanner"), &QPushButton::clicked, this,
             [this] { active_prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
     connect(pic("mfind"), &QPushButton::clicked, this, [this] {

@@ -298,7 +298,8 @@ void stock_request_ok::build() {
     pb->addStretch(1);
     pv->addLayout(pb);
     auto pic = [this](const char* name) { return picture_page_->findChild<QPushButton*>(n(name)); };
-    pic("picture_save")->setEnabled(session_.has_right(n("MENU_STOCK_UPDATEABLE")));
+    for (const char* b : {"picture_save", "picture_delete"})
+        pic(b)->setEnabled(session_.has_right(n("MENU_STOCK_UPDATEABLE")));
     connect(pic("mzoom"), &QPushButton::clicked, this, [this] {
         if (picture_->is_displayed()) picture_->set_fit(true);
     });

@@ -143,6 +143,7 @@ treasury_context treasury_context::from(const session_state& s) {
     c.user_serial = s.user_serial;
     c.user_name = s.user_name;
     c.vouchers = documents::installed_document_writers().voucher;
+    c.rights = rights_guard::of(s);
     return c;
 }
 
@@ -1023,6 +1024,8 @@ std::vector<QByteArray> cheque_store::pictures(int kind, qint64 serial) {
 
 int cheque_store::keep_picture(int kind, const documents::document_identity& loaded, int replace,
                                const QByteArray& bytes, bool may_change_final) {
+    // Pictures belong to the document: changed by a user who may change treasury documents.
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     db::connection& c = *ctx_.conn;
     const int code = codes(kind).action_log;
     db::transaction t(c);
@@ -1053,6 +1056,8 @@ int cheque_store::keep_picture(int kind, const documents::document_identity& loa
 
 void cheque_store::remove_picture(int kind, const documents::document_identity& loaded, int radif,
                                   bool may_change_final) {
+    // Pictures belong to the document: changed by a user who may change treasury documents.
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     db::connection& c = *ctx_.conn;
     const int code = codes(kind).action_log;
     db::transaction t(c);

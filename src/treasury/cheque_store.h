@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/rights_guard.h"
 #include "documents/document_identity.h"
 #include "documents/document_kind.h"
 #include "documents/voucher_writer.h"
@@ -39,6 +40,8 @@ struct treasury_context {
     int user_serial = 0;
     QString user_name;
     documents::voucher_writer* vouchers = nullptr;  // no voucher is written without one
+    // The user's rights, checked by the writes that need one (a context left unfilled holds none).
+    rights_guard rights;
 
     static treasury_context from(const session_state& s);
 };

@@ -62,12 +62,21 @@ void prepare_company(db::connection& c, int company) {
            {company});
 }
 
+rights_guard book_rights() {
+    QSet<QString> all;
+    for (const char* book : {"SALE", "KHARID"})
+        for (const char* r : {"UPDATEABLE", "DELETEABLE", "UNFINAL", "ARTABAT_UPDATEABLE", "CONTROL_RED", "CONTROL_GREEN"})
+            all.insert(QStringLiteral("MENU_%1_%2").arg(QLatin1String(book), QLatin1String(r)));
+    return rights_guard(all);
+}
+
 sales::sale_invoice_context context(db::connection& c, writers* w, int company) {
     sales::sale_invoice_context x;
     x.conn = &c;
     x.company = company;
     x.user_serial = 7;
     x.user_name = QStringLiteral("آزمون");
+    x.rights = book_rights();
     if (w) {
         x.vouchers = &w->vouchers;
         x.slips = &w->slips;

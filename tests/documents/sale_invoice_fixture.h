@@ -27,7 +27,10 @@ struct writers {
     stock::stock_slip_store slips;
 };
 
+// The context of a clerk who holds every right of the sales and purchase books (a test that
+// checks a refusal takes the rights away).
 sales::sale_invoice_context context(db::connection& c, writers* w, int company = 1);
+rights_guard book_rights();
 
 // A new invoice made from `seed`: the buyer, the centre, the warehouse, two lines of the stock item
 // (quantities seed and seed + 1) and the value-added tax of its amount, totals worked out.

@@ -63,6 +63,16 @@ TEST_P(stock_satellites_test, pictures_stay_numbered_without_gaps) {
     EXPECT_EQ(s.picture(QStringLiteral("100"), 1).value(), QByteArray("zzz"));
     EXPECT_EQ(s.count(QStringLiteral("100")), 3);
     EXPECT_EQ(s.add(QStringLiteral("200"), QByteArray("eee")), 1);  // each record numbers its own
+
+    // A clerk who may not change items stores, replaces and deletes no picture.
+    masterdata::master_context clerk = masterdata_test::context(c);
+    clerk.rights = rights_guard({QStringLiteral("MENU_STOCK_PART"), QStringLiteral("MENU_STOCK_DELETEABLE")});
+    record_pictures_store viewer(clerk, 40);
+    EXPECT_THROW(viewer.add(QStringLiteral("100"), QByteArray("x")), refusal);
+    EXPECT_THROW(viewer.replace(QStringLiteral("100"), 1, QByteArray("x")), refusal);
+    EXPECT_THROW(viewer.remove(QStringLiteral("100"), 1), refusal);
+    EXPECT_EQ(s.count(QStringLiteral("100")), 3);
+    EXPECT_EQ(s.picture(QStringLiteral("100"), 1).value(), QByteArray("zzz"));
 }
 
 TEST_P(stock_satellites_test, stock_per_warehouse_and_producible_quantity_come_from_documents) {

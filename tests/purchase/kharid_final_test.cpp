@@ -43,7 +43,8 @@ protected:
         ctx.company = 1;
         ctx.user_serial = 7;
         ctx.user_name = QStringLiteral("كاربر");
-        return sales::sale_final_batch(ctx, true, purchase::kharid_final_book());
+        ctx.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_UNFINAL")});
+        return sales::sale_final_batch(ctx, purchase::kharid_final_book());
     }
     static sales::confirm_fn yes() {
         return [](const QString&) { return true; };

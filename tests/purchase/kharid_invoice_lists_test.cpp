@@ -112,8 +112,16 @@ TEST_P(kharid_lists_test, pictures_of_a_slot_close_their_gap_in_the_same_change)
     // A final invoice refuses every picture change: open it up for the pictures.
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE serial = ? AND no_sanad = 2"), {serial});
     const documents::document_identity id = store().load(serial)->identity;
-    purchase::kharid_picture_store p(conn(), 1);
+    purchase::kharid_picture_store p(conn(), 1, rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")}));
     const int kind = purchase::request_picture_kind;
+    // A clerk who may not change purchase documents stores and deletes nothing.
+    purchase::kharid_picture_store viewer(conn(), 1, rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")}));
+    for (const auto& write : std::vector<std::function<void()>>{
+             [&] { viewer.add(kind, id, QByteArray("x")); }, [&] { viewer.save_only(purchase::invoice_picture_kind, id, "x"); },
+             [&] { viewer.replace(kind, id, 1, QByteArray("x")); }, [&] { viewer.remove(kind, id, 1); },
+             [&] { viewer.remove_all(kind, id); }})
+        EXPECT_THROW(write(), refusal);
+    EXPECT_EQ(p.count(kind, serial) + p.count(purchase::invoice_picture_kind, serial), 0);
     EXPECT_EQ(p.add(kind, id, QByteArray("one")), 1);
     EXPECT_EQ(p.add(kind, id, QByteArray("two")), 2);
     EXPECT_EQ(p.add(kind, id, QByteArray("three")), 3);

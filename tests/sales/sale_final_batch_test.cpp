@@ -36,8 +36,11 @@ protected:
             if (!conn().table_exists(QString::fromLatin1(t))) more << QString::fromLatin1(t);
         if (!more.isEmpty()) masterdata_test::create_tables(conn(), more);
     }
-    sales::sale_final_batch batch(bool may_update = true) {
-        return sales::sale_final_batch(sale_test::context(conn(), nullptr), may_update);
+    // A batch of a clerk with every right of the book, or (`rights` false) with none.
+    sales::sale_final_batch batch(bool rights = true) {
+        sales::sale_invoice_context ctx = sale_test::context(conn(), nullptr);
+        if (!rights) ctx.rights = rights_guard();
+        return sales::sale_final_batch(ctx);
     }
     // Answers yes and remembers the question.
     sales::confirm_fn yes() {
@@ -469,6 +472,53 @@ TEST_P(sale_final_batch_test, a_failing_batch_leaves_nothing) {
                                    "CAST(serial AS VARCHAR(20))"))
                   .toLongLong(),
               0);
+}
+
+TEST_P(sale_final_batch_test, every_run_refuses_without_its_right_before_asking_and_writes_nothing) {
+    insert_documents(1, 1, 4, [](qint64 s) { return day(5 - s); }, false);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 1 AND serial = 4"));
+    auto state = [&] {
+        QString out;
+        const db::row_set r = conn().query(QStringLiteral(
+            "SELECT serial, date, final, final_final, attach FROM sale_book WHERE company = 1 ORDER BY no_sanad, serial"));
+        for (int i = 0; i < r.record_count(); ++i)
+            for (int k = 0; k < 5; ++k) out += r.value_at(i, k).toString() + u'|';
+        return out + QString::number(count(conn(), QStringLiteral("zavlin_sanad_save"))) + u'|' +
+               QString::number(count(conn(), QStringLiteral("sale_carbar_control")));
+    };
+    const QString before = state();
+    const QString no_right = QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+    const std::vector<std::pair<const char*, std::function<void(sales::sale_final_batch&)>>> runs = {
+        {"finalise by date", [&](auto& b) { b.finalise_invoices(sales::final_range::by_date, day(1), day(4), yes()); }},
+        {"finalise by serial", [&](auto& b) { b.finalise_invoices(sales::final_range::by_serial, "1", "4", yes()); }},
+        {"finalise returns", [&](auto& b) { b.finalise_returns(day(1), day(4), yes()); }},
+        {"renumber", [&](auto& b) { b.renumber_by_date(sales::final_range::by_date, 0, day(1), day(4), yes()); }},
+        {"lock", [&](auto& b) { b.lock(day(1), day(4), yes()); }},
+        {"take back", [&](auto& b) {
+             b.unfinalise(sales::unfinal_kind::invoices, sales::final_range::by_date, day(1), day(4), yes());
+         }},
+        {"move", [&](auto& b) { b.move(false, QStringLiteral("فاكتورهاي فروش"), "3", "1", yes()); }},
+    };
+    for (const auto& [name, run] : runs) {
+        SCOPED_TRACE(name);
+        asked_.clear();
+        sales::sale_final_batch b = batch(false);
+        EXPECT_EQ(refusal_of([&] { run(b); }), no_right);
+        EXPECT_TRUE(asked_.isEmpty());
+        EXPECT_EQ(state(), before);
+    }
+    // Taking back needs its own right: the right to change documents is not enough.
+    sales::sale_invoice_context ctx = sale_test::context(conn(), nullptr);
+    ctx.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
+    EXPECT_EQ(refusal_of([&] {
+                  sales::sale_final_batch(ctx).unfinalise(sales::unfinal_kind::invoices, sales::final_range::by_date,
+                                                          day(1), day(4), yes());
+              }),
+              no_right);
+    EXPECT_EQ(state(), before);
+    // With the right the same renumbering goes ahead.
+    EXPECT_TRUE(sales::sale_final_batch(ctx).renumber_by_date(sales::final_range::by_date, 0, day(1), day(4), yes()));
+    EXPECT_NE(state(), before);
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_final_batch_test);

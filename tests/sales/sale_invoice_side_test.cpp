@@ -154,7 +154,7 @@ TEST_P(sale_invoice_side_test, taxpayer_fields_and_marks_are_written_alone) {
     sales::taxpayer_fields f;
     f.taxid = QStringLiteral("T-1");
     try {
-        sales::save_taxpayer_fields(conn(), 1, loaded->identity, QString(), f);
+        sales::save_taxpayer_fields(sale_test::context(conn(), &writers), loaded->identity, QString(), f);
         ADD_FAILURE() << "a tax number of another invoice was taken";
     } catch (const refusal& r) {
         EXPECT_EQ(r.message(), QStringLiteral(" شماره مالياتي تكراري ميباشد .. شماره سريال ") + QString::number(first));
@@ -164,7 +164,36 @@ TEST_P(sale_invoice_side_test, taxpayer_fields_and_marks_are_written_alone) {
     f.shoab = QStringLiteral("1 2");
     f.pish_par = QStringLiteral("1,250,000");
     f.inp = QStringLiteral("الگوي اول");
-    sales::save_taxpayer_fields(conn(), 1, loaded->identity, QString(), f);
+    // Without the right to change sales documents nothing is written, final invoice or not.
+    const auto audits = [&] { return masterdata_test::count(conn(), QStringLiteral("sale_carbar_control")); };
+    const qint64 audits_before = audits();
+    sales::sale_invoice_context clerk = sale_test::context(conn(), &writers);
+    clerk.rights = rights_guard({QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE")});
+    try {
+        sales::save_taxpayer_fields(clerk, loaded->identity, QString(), f);
+        ADD_FAILURE() << "written without the right";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT taxid FROM sale_book WHERE serial = ? AND company = 1"), {second})
+                  .toString()
+                  .trimmed(),
+              QString());
+    EXPECT_EQ(audits(), audits_before);
+    // With it, a final invoice takes them too, and the audit row tells the old and new values.
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1, inp = 'قديم' WHERE serial = ? AND company = 1"), {second});
+    loaded = store().load(second);
+    sales::save_taxpayer_fields(sale_test::context(conn(), &writers), loaded->identity, QString(), f);
+    EXPECT_EQ(audits(), audits_before + 1);
+    const QString attach =
+        conn().scalar(QStringLiteral("SELECT attach FROM sale_carbar_control WHERE attach LIKE ?"),
+                      {QStringLiteral("%موديان%")})
+            .toString();
+    for (const QString& part : {QStringLiteral("taxid:  > T-2"), QStringLiteral("shoab: "),
+                                QStringLiteral("> 0012"), QStringLiteral("> 1250000"),
+                                QStringLiteral("inp: قديم > الگوي اول"), QString::number(second)})
+        EXPECT_TRUE(attach.contains(part)) << attach.toStdString() << " lacks " << part.toStdString();
+    EXPECT_FALSE(attach.contains(QStringLiteral("tasviyeh"))) << "an unchanged field is not listed";
     const db::row_set row = conn().query(
         QStringLiteral("SELECT taxid, shoab, pish_par, inp FROM sale_book WHERE serial = ? AND company = 1"), {second});
     EXPECT_EQ(row.value_at(0, QStringLiteral("taxid")).toString(), QStringLiteral("T-2"));
@@ -173,9 +202,16 @@ TEST_P(sale_invoice_side_test, taxpayer_fields_and_marks_are_written_alone) {
     EXPECT_EQ(sales::stored_branch(QString()), QStringLiteral("0000"));
 
     // The write changed the invoice: a screen still holding the old identity is refused.
-    EXPECT_THROW(sales::write_control_mark(conn(), 1, loaded->identity, sales::control_mark::green, true), refusal);
+    EXPECT_THROW(sales::write_control_mark(conn(), 1, sale_test::book_rights(), loaded->identity, sales::control_mark::green, true), refusal);
     loaded = store().load(second);
-    sales::write_control_mark(conn(), 1, loaded->identity, sales::control_mark::green, true);
+    // Each mark needs its own right: the green one is not the red one.
+    const rights_guard green_only({QStringLiteral("MENU_SALE_CONTROL_GREEN")});
+    EXPECT_THROW(sales::write_control_mark(conn(), 1, green_only, loaded->identity, sales::control_mark::red, true),
+                 refusal);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT control_red FROM sale_book WHERE serial = ? AND company = 1"), {second})
+                  .toInt(),
+              0);
+    sales::write_control_mark(conn(), 1, green_only, loaded->identity, sales::control_mark::green, true);
     EXPECT_EQ(
         conn()
             .query(QStringLiteral("SELECT control_green FROM sale_book WHERE serial = ? AND company = 1"), {second})
@@ -219,24 +255,30 @@ TEST_P(sale_invoice_side_test, the_picture_of_an_invoice) {
     };
     const QByteArray image("\x89PNG-bytes", 10);
     auto identity = [&] { return store().identity(serial); };
-    sales::save_invoice_picture(conn(), 1, identity(), image);
-    sales::save_invoice_picture(conn(), 1, identity(), image);
+    sales::save_invoice_picture(conn(), 1, sale_test::book_rights(), identity(), image);
+    sales::save_invoice_picture(conn(), 1, sale_test::book_rights(), identity(), image);
     EXPECT_EQ(pictures(), 1) << "a second save replaces the first picture";
     EXPECT_EQ(conn().query(QStringLiteral("SELECT picture FROM pictures WHERE no_sanad = 17")).value_at(0, 0).toByteArray(),
               image);
-    sales::save_invoice_picture(conn(), 1, identity(), QByteArray());
+    sales::save_invoice_picture(conn(), 1, sale_test::book_rights(), identity(), QByteArray());
     EXPECT_EQ(pictures(), 0) << "saving an empty viewer removes the stored picture";
-    sales::save_invoice_picture(conn(), 1, identity(), image);
+    sales::save_invoice_picture(conn(), 1, sale_test::book_rights(), identity(), image);
 
     // A marked invoice is locked when the settings say so; a final one always.
     conn().exec(QStringLiteral("UPDATE sale_book SET control_red = 1 WHERE company = 1"));
     conn().exec(QStringLiteral("UPDATE sale_setup SET control_green = 1 WHERE company = 1"));
-    EXPECT_THROW(sales::delete_invoice_picture(conn(), 1, identity()), refusal);
+    EXPECT_THROW(sales::delete_invoice_picture(conn(), 1, sale_test::book_rights(), identity()), refusal);
     conn().exec(QStringLiteral("UPDATE sale_book SET control_red = 0, final = 1 WHERE company = 1"));
-    EXPECT_THROW(sales::save_invoice_picture(conn(), 1, identity(), QByteArray()), refusal);
+    EXPECT_THROW(sales::save_invoice_picture(conn(), 1, sale_test::book_rights(), identity(), QByteArray()), refusal);
     EXPECT_EQ(pictures(), 1);
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE company = 1"));
-    sales::delete_invoice_picture(conn(), 1, identity());
+    // Without the right to change sales documents neither the save nor the delete writes.
+    const rights_guard viewer({QStringLiteral("MENU_SALE_SANAD"), QStringLiteral("MENU_SALE_DELETEABLE")});
+    EXPECT_THROW(sales::save_invoice_picture(conn(), 1, viewer, identity(), QByteArray("other")), refusal);
+    EXPECT_THROW(sales::delete_invoice_picture(conn(), 1, viewer, identity()), refusal);
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT picture FROM pictures WHERE no_sanad = 17")).value_at(0, 0).toByteArray(),
+              image);
+    sales::delete_invoice_picture(conn(), 1, sale_test::book_rights(), identity());
     EXPECT_EQ(pictures(), 0);
 }
 

@@ -203,6 +203,73 @@ TEST_P(sale_proforma_batch_test, agents_set_on_the_listed_final_proformas) {
     EXPECT_EQ(text("SELECT person_sale3 FROM sale_book WHERE no_sanad = 3 AND serial = 2").trimmed(), QString());
 }
 
+// Each bulk write of pro-formas checks its right where it writes: a clerk without it is refused
+// and nothing changes, whatever the screen let him press.
+TEST_P(sale_proforma_batch_test, bulk_writes_need_their_rights) {
+    save_dated(3);
+    batch().finalise_by_serial(QStringLiteral("1"), QStringLiteral("2"));
+    const auto state = [&] {
+        QString out;
+        const db::row_set r = conn().query(
+            QStringLiteral("SELECT serial, final, control_red, control_green, person_sale2, factor, request_stock FROM "
+                           "sale_book WHERE company = 1 ORDER BY no_sanad, serial"));
+        for (int i = 0; i < r.record_count(); ++i)
+            for (int k = 0; k < 7; ++k) out += r.value_at(i, k).toString().trimmed() + u'|';
+        return out + QString::number(count(conn(), QStringLiteral("stock_request")));
+    };
+    const QString before = state();
+    sales::sale_invoice_context ctx = sale_test::context(conn(), nullptr);
+    // Marks are not the right to change documents, and the right to change them is not a mark.
+    const rights_guard marks({QStringLiteral("MENU_SALE_CONTROL_RED"), QStringLiteral("MENU_SALE_CONTROL_GREEN")});
+    const rights_guard update({QStringLiteral("MENU_SALE_UPDATEABLE")});
+    const auto yes = [](const QString&) { return true; };
+    struct write_case {
+        const char* name;
+        const rights_guard* rights;
+        std::function<std::optional<refusal>(sales::sale_invoice_context&)> write;
+    };
+    const auto thrown = [](const std::function<void()>& f) -> std::optional<refusal> {
+        try {
+            f();
+        } catch (const refusal& r) {
+            return r;
+        }
+        return std::nullopt;
+    };
+    const std::vector<write_case> cases = {
+        {"finalise by date", &marks,
+         [&](auto& x) {
+             return thrown([&] { sales::sale_proforma_batch(x).finalise_by_date("1403/05/11", "1403/05/13"); });
+         }},
+        {"finalise by serial", &marks,
+         [&](auto& x) { return thrown([&] { sales::sale_proforma_batch(x).finalise_by_serial("1", "3"); }); }},
+        {"red mark", &update,
+         [&](auto& x) { return thrown([&] { sales::sale_proforma_batch(x).set_mark(1, sales::proforma_mark::red, true); }); }},
+        {"green mark", &update,
+         [&](auto& x) {
+             return thrown([&] { sales::sale_proforma_batch(x).set_mark(1, sales::proforma_mark::green, true); });
+         }},
+        {"goods requests", &marks,
+         [&](auto& x) { return sales::sale_proforma_batch(x).convert_to_goods_requests({1, 2}, yes).refused; }},
+        {"invoices", &marks,
+         [&](auto& x) { return sales::sale_proforma_store(x).convert_to_invoices({1, 2}, QString(), yes).refused; }},
+        {"agents", &marks,
+         [&](auto& x) {
+             return thrown([&] { sales::sale_proforma_batch(x).assign_agents({1, 2}, QStringLiteral("1001"), QString()); });
+         }},
+    };
+    for (const write_case& w : cases) {
+        SCOPED_TRACE(w.name);
+        for (const rights_guard* held : {static_cast<const rights_guard*>(nullptr), w.rights}) {
+            ctx.rights = held ? *held : rights_guard();
+            const std::optional<refusal> r = w.write(ctx);
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+            EXPECT_EQ(state(), before);
+        }
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_proforma_batch_test);
 
 }  // namespace

@@ -223,6 +223,13 @@ TEST_P(sale_request_store_test, picture_and_marks_write_only_the_request_loaded)
     s.save_picture(loaded, QByteArray("two"));
     EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 75 AND sanad = 2")), 1);
     EXPECT_EQ(s.picture(2).value_or(QByteArray()), QByteArray("two"));
+    // A clerk without the right to change sales documents stores and removes nothing.
+    sales::sale_invoice_context clerk = sale_test::context(conn(), nullptr);
+    clerk.rights = rights_guard({QStringLiteral("MENU_SALE_REQUEST")});
+    sales::sale_request_store viewer(clerk);
+    EXPECT_THROW(viewer.save_picture(loaded, QByteArray("three")), refusal);
+    EXPECT_THROW(viewer.delete_picture(loaded), refusal);
+    EXPECT_EQ(s.picture(2).value_or(QByteArray()), QByteArray("two"));
 
     // Under the setting, a marked request keeps its picture.
     conn().exec(QStringLiteral("UPDATE sale_setup SET control_green = 1 WHERE company = 1"));

@@ -296,20 +296,26 @@ TEST_P(sale_return_store_test, marks_and_picture_write_only_the_return_loaded) {
     ASSERT_EQ(save_new(2), 2);
     const QString changed = QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است .");
     auto loaded = store().identity(2);
-    sales::write_return_control_mark(conn(), 1, loaded, sales::control_mark::green, true);
+    sales::write_return_control_mark(conn(), 1, sale_test::book_rights(), loaded, sales::control_mark::green, true);
     EXPECT_EQ(text("SELECT control_green FROM sale_book WHERE no_sanad = 7 AND serial = 2"), QStringLiteral("1"));
     EXPECT_EQ(text("SELECT control_red FROM sale_book WHERE no_sanad = 7 AND serial = 2"), QStringLiteral("0"));
     loaded = store().identity(2);
 
-    sales::save_return_picture(conn(), 1, loaded, QByteArray("first"));
-    sales::save_return_picture(conn(), 1, loaded, QByteArray("second"));
+    sales::save_return_picture(conn(), 1, sale_test::book_rights(), loaded, QByteArray("first"));
+    sales::save_return_picture(conn(), 1, sale_test::book_rights(), loaded, QByteArray("second"));
     EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 41 AND sanad = 2")), 1);
     EXPECT_EQ(sales::return_picture(conn(), 1, 2).value_or(QByteArray()), QByteArray("second"));
     EXPECT_FALSE(sales::return_picture(conn(), 1, 1));
+    // Without the right to change sales documents the picture stays as it is.
+    for (auto write : std::vector<std::function<void()>>{
+             [&] { sales::save_return_picture(conn(), 1, rights_guard(), loaded, QByteArray("third")); },
+             [&] { sales::delete_return_picture(conn(), 1, rights_guard(), loaded); }})
+        EXPECT_THROW(write(), refusal);
+    EXPECT_EQ(sales::return_picture(conn(), 1, 2).value_or(QByteArray()), QByteArray("second"));
 
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 7 AND serial = 2"));
     try {
-        sales::delete_return_picture(conn(), 1, store().identity(2));
+        sales::delete_return_picture(conn(), 1, sale_test::book_rights(), store().identity(2));
         ADD_FAILURE() << "a final return's picture was deleted";
     } catch (const refusal& x) {
         EXPECT_EQ(x.message(), final_no_save);
@@ -325,8 +331,8 @@ TEST_P(sale_return_store_test, marks_and_picture_write_only_the_return_loaded) {
     ASSERT_TRUE(store().remove(q, [](const QString&) { return true; }).deleted);
     EXPECT_EQ(sales::return_picture(conn(), 1, 1).value_or(QByteArray()), QByteArray("second"));
     for (auto write : std::vector<std::function<void()>>{
-             [&] { sales::write_return_control_mark(conn(), 1, first, sales::control_mark::red, true); },
-             [&] { sales::save_return_picture(conn(), 1, first, QByteArray()); }}) {
+             [&] { sales::write_return_control_mark(conn(), 1, sale_test::book_rights(), first, sales::control_mark::red, true); },
+             [&] { sales::save_return_picture(conn(), 1, sale_test::book_rights(), first, QByteArray()); }}) {
         try {
             write();
             ADD_FAILURE() << "a write landed on the return that took the serial";
@@ -342,18 +348,72 @@ TEST_P(sale_return_store_test, marks_and_picture_write_only_the_return_loaded) {
 // nasab on any; never on a return that moved since it was shown.
 TEST_P(sale_return_store_test, review_write_backs_land_on_the_return_shown) {
     ASSERT_EQ(save_new(1), 1);
-    sales::write_return_links(conn(), 1, store().identity(1), 12, 34);
+    conn().exec(QStringLiteral("INSERT INTO hasab_sanad (company, paygir) VALUES (1, 12)"));
+    conn().exec(QStringLiteral("INSERT INTO stock_book (company, no_sanad, serial) VALUES (1, 1, 34)"));
+    const rights_guard rights = sale_test::book_rights();
+    sales::write_return_links(conn(), 1, rights, store().identity(1), 12, 34);
     EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("0"))
         << "not final: nothing written";
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 7"));
-    sales::write_return_links(conn(), 1, store().identity(1), 12, 34);
+    sales::write_return_links(conn(), 1, rights, store().identity(1), 12, 34);
     EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("12"));
     EXPECT_EQ(text("SELECT sanad_stock FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("34"));
     const auto shown = store().identity(1);
-    sales::write_return_pos_nasab(conn(), 1, shown, true, false);
+    sales::write_return_pos_nasab(conn(), 1, rights, shown, true, false);
     EXPECT_EQ(text("SELECT pos FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("1"));
-    EXPECT_THROW(sales::write_return_pos_nasab(conn(), 1, shown, false, true), refusal) << "the stamp moved";
+    EXPECT_THROW(sales::write_return_pos_nasab(conn(), 1, rights, shown, false, true), refusal) << "the stamp moved";
     EXPECT_EQ(text("SELECT nasab FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("0"));
+}
+
+// The same write-backs without their rights, or naming a voucher or receipt that does not exist:
+// refused, and the final return keeps what it had.
+TEST_P(sale_return_store_test, review_write_backs_need_their_rights_and_existing_documents) {
+    ASSERT_EQ(save_new(1), 1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1, hasab = 5, sanad_stock = 6 WHERE no_sanad = 7"));
+    conn().exec(QStringLiteral("INSERT INTO hasab_sanad (company, paygir) VALUES (1, 12)"));
+    conn().exec(QStringLiteral("INSERT INTO stock_book (company, no_sanad, serial) VALUES (1, 1, 34)"));
+    // A voucher of tracking number 34 and an issue slip (kind 2) 12 are not what the links name.
+    conn().exec(QStringLiteral("INSERT INTO stock_book (company, no_sanad, serial) VALUES (1, 2, 12)"));
+    const QString no_right = QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+    const QString missing = QStringLiteral(" اين شماره سند وجود ندارد ");
+    const rights_guard none;
+    const rights_guard links({QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE")});
+    const rights_guard update({QStringLiteral("MENU_SALE_UPDATEABLE")});
+    const auto shown = store().identity(1);
+    struct write_case {
+        const char* name;
+        std::function<void()> write;
+        QString message;
+    };
+    const std::vector<write_case> cases = {
+        {"links without the right", [&] { sales::write_return_links(conn(), 1, none, shown, 12, 34); }, no_right},
+        {"links with the update right only", [&] { sales::write_return_links(conn(), 1, update, shown, 12, 34); },
+         no_right},
+        {"a voucher that does not exist", [&] { sales::write_return_links(conn(), 1, links, shown, 34, 34); }, missing},
+        {"a receipt that does not exist", [&] { sales::write_return_links(conn(), 1, links, shown, 12, 12); }, missing},
+        {"marks without the right", [&] { sales::write_return_pos_nasab(conn(), 1, none, shown, true, true); },
+         no_right},
+        {"marks with the link right only", [&] { sales::write_return_pos_nasab(conn(), 1, links, shown, true, true); },
+         no_right},
+    };
+    const QString before = text("SELECT hasab || '/' || sanad_stock || '/' || pos || '/' || nasab FROM sale_book "
+                                "WHERE no_sanad = 7 AND serial = 1");
+    for (const write_case& w : cases) {
+        SCOPED_TRACE(w.name);
+        try {
+            w.write();
+            ADD_FAILURE() << "written";
+        } catch (const refusal& x) {
+            EXPECT_EQ(x.message(), w.message);
+        }
+        EXPECT_EQ(text("SELECT hasab || '/' || sanad_stock || '/' || pos || '/' || nasab FROM sale_book "
+                       "WHERE no_sanad = 7 AND serial = 1"),
+                  before);
+    }
+    // Zero clears a link without any look-up.
+    sales::write_return_links(conn(), 1, links, shown, 0, 34);
+    EXPECT_EQ(text("SELECT hasab || '/' || sanad_stock FROM sale_book WHERE no_sanad = 7 AND serial = 1"),
+              QStringLiteral("0/34"));
 }
 
 // The search tab's line bounds name returned magnitudes (the lines are stored negated) and compare

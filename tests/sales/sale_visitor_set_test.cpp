@@ -32,6 +32,7 @@ protected:
         session.user_serial = 1;
         session.user_name = QStringLiteral("كاربر");
         session.today = QStringLiteral("1403/05/20");
+        session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE")};
     }
     session_state session;
     scripted_prompts said;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
 #include "test_db.h"
 
 namespace {
@@ -36,6 +37,8 @@ TEST(price_change, amount_and_percentage_added_or_taken) {
 
 class price_change_test : public test_db::backend_test {
 protected:
+    // A clerk who may change sales documents.
+    static rights_guard clerk() { return rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")}); }
     void SetUp() override {
         backend_test::SetUp();
         if (IsSkipped()) return;
@@ -72,18 +75,51 @@ TEST_P(price_change_test, bulk_change_writes_all_or_nothing) {
 
     // Another user changed one of the prices after the selection: nothing is written.
     conn().exec(QStringLiteral("UPDATE sale_price SET fee = 110000 WHERE serial = 1 AND radif = 2"));
-    EXPECT_EQ(salesmgmt::apply_price_change(conn(), 1, refs, money::from_rials(2000), *rate::parse(u"10"), true), 1);
+    EXPECT_EQ(salesmgmt::apply_price_change(conn(), 1, clerk(), refs, money::from_rials(2000), *rate::parse(u"10"), true), 1);
     EXPECT_EQ(fee(1, 1), 200000);
 
     refs[1].fee = money::from_rials(110000);
-    EXPECT_EQ(salesmgmt::apply_price_change(conn(), 1, refs, money::from_rials(2000), *rate::parse(u"10"), true), 0);
+    EXPECT_EQ(salesmgmt::apply_price_change(conn(), 1, clerk(), refs, money::from_rials(2000), *rate::parse(u"10"), true), 0);
     EXPECT_EQ(fee(1, 1), 222000);
     EXPECT_EQ(fee(1, 2), 123000);
     EXPECT_EQ(fee(2, 1), 300000);
 }
 
+// Without the right to change sales documents every price write is refused and nothing changes;
+// the roll-up's preview still works out the prices.
+TEST_P(price_change_test, price_writes_need_the_right_to_change_sales_documents) {
+    const rights_guard none;
+    const rights_guard other({QStringLiteral("MENU_SALE_DELETEABLE"), QStringLiteral("MENU_KHARID_UPDATEABLE")});
+    const std::vector<salesmgmt::price_row_ref> refs{{1, 1, money::from_rials(200000)}};
+    const std::vector<salesmgmt::material_change> changes{{QStringLiteral("M1"), *rate::parse(u"10"), rate()}};
+    salesmgmt::save_material_shares(conn(), 1, clerk(), QStringLiteral("P1"), {{QStringLiteral("M1"), *rate::parse(u"40")}});
+    for (const rights_guard* held : {&none, &other}) {
+        const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+            {"price change",
+             [&] { salesmgmt::apply_price_change(conn(), 1, *held, refs, money::from_rials(2000), rate(), true); }},
+            {"shares", [&] { salesmgmt::save_material_shares(conn(), 1, *held, QStringLiteral("P1"), {}); }},
+            {"roll-up", [&] { salesmgmt::roll_up_material_prices(conn(), 1, *held, changes, {QStringLiteral("عمده")}, true); }},
+        };
+        for (const auto& [name, write] : writes) {
+            SCOPED_TRACE(name);
+            try {
+                write();
+                ADD_FAILURE() << "written";
+            } catch (const refusal& r) {
+                EXPECT_EQ(r.message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+            }
+            EXPECT_EQ(fee(1, 1), 200000);
+            EXPECT_EQ(salesmgmt::material_shares(conn(), 1, QStringLiteral("P1")).record_count(), 1);
+        }
+        EXPECT_EQ(salesmgmt::roll_up_material_prices(conn(), 1, *held, changes, {QStringLiteral("عمده")}, false)
+                      .front()
+                      .after.rials(),
+                  208000);
+    }
+}
+
 TEST_P(price_change_test, roll_up_applies_materials_in_turn_on_the_chosen_titles) {
-    salesmgmt::save_material_shares(conn(), 1, QStringLiteral("P1"),
+    salesmgmt::save_material_shares(conn(), 1, clerk(), QStringLiteral("P1"),
                                     {{QStringLiteral("M1"), *rate::parse(u"40")}, {QString(), *rate::parse(u"5")},
                                      {QStringLiteral("M2"), *rate::parse(u"10")}});
     db::row_set shares = salesmgmt::material_shares(conn(), 1, QStringLiteral("P1"));
@@ -94,19 +130,19 @@ TEST_P(price_change_test, roll_up_applies_materials_in_turn_on_the_chosen_titles
         {QStringLiteral("M2"), rate(), *rate::parse(u"5")}};   // 208,000 − 5 × 10 × 208,000 ÷ 10000 = 206,960
     const QStringList titles{QStringLiteral("عمده"), QStringLiteral(" عمده ")};  // a title listed twice counts once
 
-    const auto preview = salesmgmt::roll_up_material_prices(conn(), 1, changes, titles, false);
+    const auto preview = salesmgmt::roll_up_material_prices(conn(), 1, clerk(), changes, titles, false);
     ASSERT_EQ(preview.size(), 2u);
     EXPECT_EQ(preview[0].after.rials(), 208000);
     EXPECT_EQ(preview[1].before.rials(), 208000);
     EXPECT_EQ(preview[1].after.rials(), 206960);
     EXPECT_EQ(fee(1, 1), 200000);
 
-    salesmgmt::roll_up_material_prices(conn(), 1, changes, titles, true);
+    salesmgmt::roll_up_material_prices(conn(), 1, clerk(), changes, titles, true);
     EXPECT_EQ(fee(1, 1), 206960);
     EXPECT_EQ(fee(2, 1), 300000);  // its title was not chosen
     EXPECT_EQ(fee(1, 2), 100000);  // P2 holds neither material
 
-    salesmgmt::save_material_shares(conn(), 1, QStringLiteral("P1"), {});
+    salesmgmt::save_material_shares(conn(), 1, clerk(), QStringLiteral("P1"), {});
     EXPECT_EQ(salesmgmt::material_shares(conn(), 1, QStringLiteral("P1")).record_count(), 0);
 }
 

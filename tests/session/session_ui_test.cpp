@@ -237,7 +237,16 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     EXPECT_FALSE(carbar::marked(u.grid(QStringLiteral("SSDBGrid_hasab")), 0));
     child<QTabWidget>(&u, "SSTab3")->setCurrentIndex(13);  // the dashboard tab has no grid
     u.mark_reports_tab(true);
+    // "All rights" grants; the rights that take something away stay as they were: the stock's
+    // restriction ticked by hand stays ticked, the others stay off.
+    QTableWidget* stock = u.grid(QStringLiteral("SSDBGrid_stock"));
+    int adam_quantity = -1;
+    for (int r = 0; r < stock->rowCount(); ++r)
+        if (stock->item(r, 2)->text() == QStringLiteral("menu_stock_adam_quantity")) adam_quantity = r;
+    ASSERT_GE(adam_quantity, 0);
+    carbar::set_mark(stock, adam_quantity, true);
     u.mark_everything();
+    EXPECT_TRUE(carbar::marked(stock, adam_quantity));
     child<QComboBox>(&u, "mname")->setEditText(QStringLiteral("همه"));
     child<QLineEdit>(&u, "Mpass_word")->setText(QStringLiteral("54321"));
     auto* list = child<QComboBox>(&u, "list_company");
@@ -245,7 +254,12 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     emit list->activated(0);
     u.m_update();
     ASSERT_EQ(u.shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1)")).toInt(), 442);
+    // 442 rights less the seven restrictions, with the one ticked by hand.
+    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1)")).toInt(), 436);
+    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1 AND )"
+                                                R"("menu_ability" LIKE '%adam%')"))
+                  .toInt(),
+              1);
     // The first user of a company, with no user shown before, takes the default zoom factor.
     EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT MIN("zarib_resize") FROM "carbar" WHERE "serial" = 1)")).toInt(),
               25);

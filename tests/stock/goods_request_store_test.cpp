@@ -4,6 +4,7 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "stock/goods_request_store.h"
+#include "library/refusal.h"
 #include "test_db.h"
 
 using stock::goods_request;
@@ -30,6 +31,7 @@ protected:
         ctx.user_serial = 3;
         ctx.user_name = QStringLiteral("انباردار");
         ctx.today = QStringLiteral("1403/05/01");
+        ctx.rights = rights_guard({QStringLiteral("MENU_STOCK_UPDATEABLE")});
     }
 
     static goods_request_line line(qint64 radif, const char* part, const char* quantity) {
@@ -271,6 +273,23 @@ TEST_P(goods_request_store_test, the_approver_alone_changes_or_withdraws_an_appr
     shown.tayid = true;
     EXPECT_EQ(store.approve(*loaded, shown).refused->message(),
               QStringLiteral(" سند باطل شده ميباشد \r\r ثبت امكان پذير نيست "));
+}
+
+// The request's pictures are stored and removed only by a user who may change stock documents.
+TEST_P(goods_request_store_test, pictures_need_the_right_to_change_stock_documents) {
+    const qint64 serial = save_new(request({line(1, "P1", "2")}));
+    stock::goods_request_context clerk = ctx;
+    clerk.rights = rights_guard({QStringLiteral("MENU_STOCK_REQUEST")});
+    const auto loaded = stock::goods_request_store(clerk).load(serial);
+    ASSERT_TRUE(loaded);
+    EXPECT_THROW(stock::goods_request_store(clerk).save_picture(*loaded, QByteArray("scan")), refusal);
+    EXPECT_THROW(stock::goods_request_store(clerk).save_approval_picture(*loaded, QByteArray("scan")), refusal);
+    EXPECT_EQ(count("pictures"), 0);
+    stock::goods_request_store(ctx).save_picture(*loaded, QByteArray("scan"));
+    EXPECT_EQ(stock::goods_request_store(ctx).picture(serial).value_or(QByteArray()), QByteArray("scan"));
+    const auto again = stock::goods_request_store(ctx).load(serial);
+    EXPECT_THROW(stock::goods_request_store(clerk).delete_picture(*again), refusal);
+    EXPECT_EQ(count("pictures"), 1);
 }
 
 ZAVLIN_BOTH_BACKENDS(goods_request_store_test);

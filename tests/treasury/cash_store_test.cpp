@@ -10,6 +10,7 @@
 #include "platform/db/row_set.h"
 #include "test_db.h"
 #include "treasury/cash/cash_rules.h"
+#include "treasury/cheque_store.h"
 #include "treasury/review/review_store.h"
 #include "treasury_fixture.h"
 
@@ -446,6 +447,24 @@ TEST_P(cash_store_test, pictures_are_kept_replaced_and_deleted_with_the_later_on
     EXPECT_EQ(store().picture(cash_receipt_kind, 1, 2), QByteArray("three"));
     EXPECT_TRUE(store().picture(cash_receipt_kind, 1, 3).isEmpty());
 
+    // A clerk who may not change treasury documents keeps, replaces and deletes no picture, on
+    // the cash and the cheque screens and on the statements alike.
+    treasury_context clerk = treasury_test::context(conn());
+    clerk.rights = rights_guard({QStringLiteral("MENU_NAGAD_SANAD_RES_NAGAD"), QStringLiteral("MENU_NAGAD_DELETEABLE")});
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"cash keep", [&] { cash_store(clerk).keep_picture(cash_receipt_kind, identity(), 0, QByteArray("x"), options); }},
+        {"cash replace", [&] { cash_store(clerk).keep_picture(cash_receipt_kind, identity(), 1, QByteArray("x"), options); }},
+        {"cash delete", [&] { cash_store(clerk).remove_picture(cash_receipt_kind, identity(), 1, options); }},
+        {"cheque keep", [&] { cheque_store(clerk).keep_picture(cheque_receipt_kind, {}, 0, QByteArray("x"), true); }},
+        {"cheque delete", [&] { cheque_store(clerk).remove_picture(cheque_receipt_kind, {}, 1, true); }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(refusal_of(write), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+        EXPECT_EQ(store().picture_count(cash_receipt_kind, 1), 2);
+        EXPECT_EQ(store().picture(cash_receipt_kind, 1, 1), QByteArray("one"));
+    }
+
     // A final document needs the right; a marked one is locked when the settings say so.
     conn().exec(QStringLiteral("UPDATE nagad_sanad SET \"final\" = '1' WHERE no_sanad = 1"));
     EXPECT_EQ(refusal_of([&] { store().remove_picture(cash_receipt_kind, identity(), 1, options); }),
@@ -652,6 +671,51 @@ TEST_P(cash_store_test, a_review_reply_answers_the_cartable_row_and_sends_a_mess
     EXPECT_EQ(back.value_at(0, 3).toString(), QStringLiteral("سند دريافت نقدي به شماره سريال 1 پاسخ داده شد "));
     EXPECT_EQ(
         count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("پاسخ")}), 1);
+}
+
+// The marks a reviewer sets at once, each with its right; the delivery of a final cheque payment
+// also needs the right over final documents.
+TEST_P(cash_store_test, review_marks_need_their_rights) {
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad (company, no_sanad, serial, radif, final, control_red, "
+                               "control_green, tahvil) VALUES (1, 4, 1, 1, 1, 0, 0, 0), (1, 4, 1, 2, 1, 0, 0, 0)"));
+    const auto marks = [&] {
+        return value(QStringLiteral("SELECT SUM(control_red) * 100 + SUM(control_green) * 10 + SUM(tahvil) FROM "
+                                    "nagad_sanad WHERE company = 1 AND no_sanad = 4 AND serial = 1"))
+            .toLongLong();
+    };
+    const auto with = [&](const std::vector<const char*>& names) {
+        treasury_context ctx = treasury_test::context(conn());
+        QSet<QString> granted;
+        for (const char* r : names) granted.insert(QString::fromLatin1(r));
+        ctx.rights = rights_guard(granted);
+        return review_store(ctx);
+    };
+    const QString no_right = QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+    struct mark_case {
+        const char* column;
+        std::vector<const char*> rights;
+        QString refused;  // '' when written
+        qint64 after;
+    };
+    const std::vector<mark_case> cases = {
+        {"control_red", {"MENU_NAGAD_UPDATEABLE", "MENU_NAGAD_CONTROL_GREEN"}, no_right, 0},
+        {"control_green", {"MENU_NAGAD_CONTROL_RED"}, no_right, 0},
+        {"tahvil", {"MENU_NAGAD_CONTROL_RED", "MENU_NAGAD_UPDATEABLE_FINAL"}, no_right, 0},
+        {"tahvil", {"MENU_NAGAD_UPDATEABLE"}, QStringLiteral(" سند قطعي شده ميباشد "), 0},
+        {"control_red", {"MENU_NAGAD_CONTROL_RED"}, QString(), 200},
+        {"control_green", {"MENU_NAGAD_CONTROL_GREEN"}, QString(), 220},
+        {"tahvil", {"MENU_NAGAD_UPDATEABLE", "MENU_NAGAD_UPDATEABLE_FINAL"}, QString(), 222},
+    };
+    for (const mark_case& m : cases) {
+        SCOPED_TRACE(m.column);
+        EXPECT_EQ(refusal_of([&] { with(m.rights).set_mark(cheque_payment_kind, 1, QString::fromLatin1(m.column), true); }),
+                  m.refused);
+        EXPECT_EQ(marks(), m.after);
+    }
+    // On a document that is not final the delivery needs only the right to change documents.
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET final = 0, tahvil = 0"));
+    with({"MENU_NAGAD_UPDATEABLE"}).set_mark(cheque_payment_kind, 1, QStringLiteral("tahvil"), true);
+    EXPECT_EQ(marks(), 222);
 }
 
 ZAVLIN_BOTH_BACKENDS(cash_store_test);

@@ -36,6 +36,11 @@ treasury::treasury_context context(db::connection& c, documents::voucher_writer*
     x.user_serial = 7;
     x.user_name = QStringLiteral("آزمون");
     x.vouchers = vouchers;
+    QSet<QString> rights;
+    for (const char* r : {"UPDATEABLE", "DELETEABLE", "ARTABAT_UPDATEABLE", "UPDATEABLE_FINAL", "CONTROL_RED",
+                          "CONTROL_GREEN"})
+        rights.insert(QStringLiteral("MENU_NAGAD_") + QLatin1String(r));
+    x.rights = rights_guard(rights);
     return x;
 }
 

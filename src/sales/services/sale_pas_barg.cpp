@@ -184,7 +184,7 @@ void sale_pas_barg::build_pictures(QTabWidget* tabs) {
     request_picture_ = request.view;
     tabs->addTab(request.page, QStringLiteral("تصوير درخواست "));
 
-    auto pictures = [this] { return service_picture_store(*session().conn, session().company); };
+    auto pictures = [this] { return service_picture_store(*session().conn, session().company, rights_guard::of(session())); };
     connect(own.save, &QPushButton::clicked, this, [this, pictures] {
         guarded(n("picture_save"), [this, pictures] {
             if (mode() != screen_mode::shown) return;
@@ -476,7 +476,7 @@ void sale_pas_barg::show_sheet_picture() {
     const qint64 serial = shown_serial();
     if (serial == picture79_serial_) return;
     picture79_serial_ = serial;
-    const QByteArray bytes = service_picture_store(*session().conn, session().company).load(sheet_picture_code, serial);
+    const QByteArray bytes = service_picture_store(*session().conn, session().company, rights_guard::of(session())).load(sheet_picture_code, serial);
     if (bytes.isEmpty() || !sheet_picture_->set_bytes(bytes)) {
         sheet_picture_->clear();
         return;
@@ -486,7 +486,7 @@ void sale_pas_barg::show_sheet_picture() {
 
 void sale_pas_barg::show_request_page(qint64 page) {
     const QByteArray bytes =
-        page > 0 ? service_picture_store(*session().conn, session().company)
+        page > 0 ? service_picture_store(*session().conn, session().company, rights_guard::of(session()))
                        .load(sheet_request_picture_code, shown_serial(), page)
                  : QByteArray();
     if (bytes.isEmpty() || !request_picture_->set_bytes(bytes)) {

@@ -100,7 +100,7 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
     connect(pictures.save, &QPushButton::clicked, this, [this] {
         guarded(n("picture_save"), [this] {
             if (mode() != screen_mode::shown) return;
-            service_picture_store(*session().conn, session().company)
+            service_picture_store(*session().conn, session().company, rights_guard::of(session()))
                 .replace(request_picture_code, identity_,
                          picture_->is_displayed() ? picture_->encoded("PNG") : QByteArray());
             picture_serial_ = identity_.serial;
@@ -112,7 +112,7 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
             if (mode() != screen_mode::shown || !picture_->is_displayed()) return;
             if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
                 return;
-            service_picture_store(*session().conn, session().company).remove_all(request_picture_code, identity_);
+            service_picture_store(*session().conn, session().company, rights_guard::of(session())).remove_all(request_picture_code, identity_);
             picture_->clear();
             active_prompts().notice(this, texts::deleted);
         });
@@ -290,7 +290,7 @@ void sale_pas_request::show_picture() {
     const qint64 serial = shown_serial();
     if (serial == picture_serial_) return;
     picture_serial_ = serial;
-    const QByteArray bytes = service_picture_store(*session().conn, session().company).load(request_picture_code, serial);
+    const QByteArray bytes = service_picture_store(*session().conn, session().company, rights_guard::of(session())).load(request_picture_code, serial);
     if (bytes.isEmpty() || !picture_->set_bytes(bytes)) {
         picture_->clear();
         return;

@@ -39,6 +39,7 @@ qint64 service_picture_store::last_page(qint64 sheet) {
 void service_picture_store::check(int kind, const documents::document_identity& loaded) {
     const bool sheet = kind != request_picture_code;
     const documents::document_kind& doc = sheet ? service_sheet_kind() : service_request_kind();
+    rights_.require(doc.update_right);
     if (!documents::identity_holds(c_, doc, company_, loaded)) throw refusal(texts::deleted_by_others_short);
     if (!sheet) return;
     const db::dialect& d = c_.sql();

@@ -5,12 +5,13 @@
 // `radif` 1, and the pages of a sheet's request pictures (kind 80), numbered 1, 2, 3 ... without
 // gaps. Every write is one transaction that first checks that the document the screen loaded is
 // still the one stored under its number (another user's delete renumbers the documents after
-// it) and, for a sheet, that it is not final; a failure leaves the stored pictures as they were.
+// it), that the user may change it, and, for a sheet, that it is not final; a failure leaves the stored pictures as they were.
 // The bytes travel bound as the row's value; no temporary file is involved.
 
 #include <QByteArray>
 
 #include "documents/document_identity.h"
+#include "library/rights_guard.h"
 
 namespace db {
 class connection;
@@ -20,7 +21,9 @@ namespace services {
 
 class service_picture_store {
 public:
-    service_picture_store(db::connection& c, int company) : c_(c), company_(company) {}
+    // `rights`: the user's; every write needs the document kind's right to change it.
+    service_picture_store(db::connection& c, int company, rights_guard rights)
+        : c_(c), company_(company), rights_(std::move(rights)) {}
 
     // The picture of a request (78) or sheet (79), or page `radif` of a sheet's request pictures
     // (80); empty when there is none.
@@ -49,6 +52,7 @@ private:
 
     db::connection& c_;
     int company_;
+    rights_guard rights_;
 };
 
 }  // namespace services

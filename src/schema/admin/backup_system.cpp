@@ -65,6 +65,8 @@ backup_system::backup_system(session_state& s, QWidget* parent, QTime now) : QDi
     for (int i = 1; i <= 23; ++i) mclock_->addItem(QString::number(i));
     mclock_->addItem(QStringLiteral("0"));
     mclock_->installEventFilter(this);
+    // The hour of the automatic backup holds for the whole installation: an administrator sets it.
+    mclock_->setEnabled(is_administrator(s_));
     mnumber_->installEventFilter(this);
     with_compress_ = new QCheckBox(QStringLiteral("با فشرده سازي"), this);
     with_compress_->setObjectName(QStringLiteral("with_compress"));
@@ -224,7 +226,7 @@ void backup_system::save_backup_hour() {
         const QString hour = backup_hour_text(mclock_->currentText());
         if (hour != mclock_->currentText()) mclock_->setCurrentIndex(mclock_->findText(hour));
         if (!s_.conn) return;
-        write_backup_hour(*s_.conn, hour);
+        write_backup_hour(*s_.conn, rights_guard::of(s_), hour);
         shell_session().auto_backup_clock = hour;
     });
 }
@@ -246,7 +248,8 @@ void backup_system::purge_action_logs() {
             return;
         begin_busy();
         try {
-            schema::admin::purge_action_logs(*s_.conn, session::audit_actor{s_.user_serial, s_.user_name, s_.company});
+            schema::admin::purge_action_logs(*s_.conn, rights_guard::of(s_),
+                                             session::audit_actor{s_.user_serial, s_.user_name, s_.company});
         } catch (...) {
             end_busy();
             throw;

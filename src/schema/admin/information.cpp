@@ -110,6 +110,8 @@ QWidget* information::user_tab() {
         if (s_.conn) mweek_->setCurrentIndex(weekday_names().indexOf(weekday_name(read_first_day_year(*s_.conn))));
     });
     mweek_->installEventFilter(this);
+    // The first weekday holds for the whole installation: an administrator sets it.
+    mweek_->setEnabled(is_administrator(s_));
     form->addRow(QStringLiteral("اولين روز سال"), mweek_);
 
     auto* own = button(QStringLiteral("SSDBCommand1"), QStringLiteral("اطلاعات كاربري"), page);
@@ -449,7 +451,7 @@ void information::delete_layouts() {
 
 void information::save_first_day() {
     guarded(this, source_name, [this] {
-        if (s_.conn) write_first_day_year(*s_.conn, weekday_number(mweek_->currentText()));
+        if (s_.conn) write_first_day_year(*s_.conn, rights_guard::of(s_), weekday_number(mweek_->currentText()));
     });
 }
 

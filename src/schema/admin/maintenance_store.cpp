@@ -11,6 +11,16 @@ namespace schema::admin {
 
 namespace {
 
+// Installation-wide settings and the purge are administration actions.
+void require_administrator(const rights_guard& rights) {
+    rights.require_any({QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_AMKAN_CARBAR")},
+                       QStringLiteral(" امکان دسترسي نداريد "));
+}
+
+}  // namespace
+
+namespace {
+
 const QChar arabic_yeh(0x064A), persian_yeh(0x06CC), arabic_kaf(0x0643), keheh(0x06A9);
 
 // Audit texts must fit `carbar_control`.`attach` (500 characters); a password literal in a
@@ -53,7 +63,8 @@ int read_first_day_year(db::connection& c) {
     return c.scalar(QStringLiteral(R"(SELECT "first_day_year" FROM "main_setup")")).toInt();
 }
 
-void write_first_day_year(db::connection& c, int number) {
+void write_first_day_year(db::connection& c, const rights_guard& rights, int number) {
+    require_administrator(rights);
     db::transaction tx(c);
     if (c.exec_count(QStringLiteral(R"(UPDATE "main_setup" SET "first_day_year" = ?)"), {number}) == 0)
         c.exec(QStringLiteral(R"(INSERT INTO "main_setup" ("first_day_year") VALUES (?))"), {number});
@@ -64,7 +75,8 @@ QString read_backup_hour(db::connection& c) {
     return c.scalar(QStringLiteral(R"(SELECT "clock_backup" FROM "main_setup")")).toString().trimmed();
 }
 
-void write_backup_hour(db::connection& c, const QString& hour_text) {
+void write_backup_hour(db::connection& c, const rights_guard& rights, const QString& hour_text) {
+    require_administrator(rights);
     db::transaction tx(c);
     if (c.exec_count(QStringLiteral(R"(UPDATE "main_setup" SET "clock_backup" = ?)"), {hour_text}) == 0)
         c.exec(QStringLiteral(R"(INSERT INTO "main_setup" ("clock_backup") VALUES (?))"), {hour_text});
@@ -84,12 +96,15 @@ QStringList action_log_tables() {
         QStringLiteral("amval_sanad_save"), QStringLiteral("pas_sanad_save"),    QStringLiteral("file_sanad_save")};
 }
 
-void purge_action_logs(db::connection& c, const session::audit_actor& who) {
+void purge_action_logs(db::connection& c, const rights_guard& rights, const session::audit_actor& who) {
+    require_administrator(rights);
     {
         db::transaction tx(c);
         const QSet<QString> present = c.sql().relations(c);
         for (const QString& t : action_log_tables())
-            if (present.contains(t)) c.exec(QStringLiteral("DELETE FROM %1").arg(c.sql().quote(t)));
+            if (present.contains(t))
+                c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(c.sql().quote(t), c.sql().quote(QStringLiteral("company"))),
+                       {who.company});
         session::write_audit(c, who, QStringLiteral("حذف"), QStringLiteral(" حذف کليه رديفهاي اطلاعات ثبت "));
         tx.commit();
     }

@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "library/rights_guard.h"
+
 namespace db {
 class connection;
 }
@@ -27,18 +29,21 @@ int weekday_number(const QString& name);
 // The name of a number; a number outside 1 to 7 gives "شنبه".
 QString weekday_name(int number);
 
+// The two settings hold for the whole installation: only an administrator (MENU_AMKAN_UPDATEABLE
+// or MENU_AMKAN_CARBAR) writes them; anyone else is refused with nothing written.
 int read_first_day_year(db::connection& c);
-void write_first_day_year(db::connection& c, int number);
+void write_first_day_year(db::connection& c, const rights_guard& rights, int number);
 QString read_backup_hour(db::connection& c);
-void write_backup_hour(db::connection& c, const QString& hour_text);
+void write_backup_hour(db::connection& c, const rights_guard& rights, const QString& hour_text);
 // Stores the zoom factor on every row of the user.
 void write_zoom(db::connection& c, int user_serial, int zoom);
 
 // The action-log tables the purge empties, in its order.
 QStringList action_log_tables();
-// Empties the action-log tables for every company, with an audit row naming the purge, then
-// gives the freed space back to the file system (SQLite) or the server (PostgreSQL).
-void purge_action_logs(db::connection& c, const session::audit_actor& who);
+// Empties the action-log tables of the administrator's own company (`who.company`; the other
+// companies' logs stay), with an audit row naming the purge, then gives the freed space back to
+// the file system (SQLite) or the server (PostgreSQL). Refused without an administration right.
+void purge_action_logs(db::connection& c, const rights_guard& rights, const session::audit_actor& who);
 // VACUUM; must run outside any transaction.
 void shrink_database(db::connection& c);
 

@@ -1031,6 +1031,8 @@ QByteArray cash_store::picture(int kind, qint64 serial, int radif) {
 
 int cash_store::keep_picture(int kind, const documents::document_identity& loaded, int replace,
                              const QByteArray& bytes, const cash_save_options& options) {
+    // Pictures belong to the document: changed by a user who may change treasury documents.
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     db::connection& c = *ctx_.conn;
     const int code = cash_codes(kind).action_log;
     db::transaction t(c);
@@ -1063,6 +1065,8 @@ int cash_store::keep_picture(int kind, const documents::document_identity& loade
 
 void cash_store::remove_picture(int kind, const documents::document_identity& loaded, int radif,
                                 const cash_save_options& options) {
+    // Pictures belong to the document: changed by a user who may change treasury documents.
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     db::connection& c = *ctx_.conn;
     const int code = cash_codes(kind).action_log;
     db::transaction t(c);

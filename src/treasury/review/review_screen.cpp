@@ -1,6 +1,7 @@
 #include "treasury/review/review_screen.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -217,9 +218,11 @@ review_screen::review_screen(session_state& s, int kind, qint64 serial, review_c
         shown = show_document();
         if (shown) show_referrals();
     });
-    // Marks are set on a document shown, and only on a cheque payment.
-    for (QCheckBox* box : {control_red_, control_green_, tahvil_})
-        if (box) box->setEnabled(marks && shown);
+    // Marks are set on a document shown, only on a cheque payment, by a user with the mark's right.
+    for (const auto& [box, right] : {std::pair{control_red_, "MENU_NAGAD_CONTROL_RED"},
+                                     std::pair{control_green_, "MENU_NAGAD_CONTROL_GREEN"},
+                                     std::pair{tahvil_, "MENU_NAGAD_UPDATEABLE"}})
+        if (box) box->setEnabled(marks && shown && session_.has_right(QString::fromLatin1(right)));
     // The reply answers the cartable row that opened the screen, for the document it shows.
     const bool can_reply = !context_.empty() && context_.document == serial_;
     for (QWidget* w : std::initializer_list<QWidget*>{ok_, not_ok_, answer_, save_}) w->setEnabled(can_reply);
@@ -371,8 +374,14 @@ void review_screen::show_picture() {
 }
 
 void review_screen::mark(QCheckBox* box, const QString& column) {
-    guarded(this, box->objectName(),
-            [&] { review_store(treasury_context::from(session_)).set_mark(kind_, serial_, column, box->isChecked()); });
+    const bool on = box->isChecked();
+    const bool done = guarded(
+        this, box->objectName(), [&] { review_store(treasury_context::from(session_)).set_mark(kind_, serial_, column, on); });
+    // A refused mark shows the stored value again.
+    if (!done) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(!on);
+    }
 }
 
 void review_screen::save_reply() {

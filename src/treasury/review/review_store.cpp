@@ -79,6 +79,21 @@ void review_store::set_mark(int kind, qint64 serial, const QString& column, bool
     static const QStringList marks{QStringLiteral("control_red"), QStringLiteral("control_green"),
                                    QStringLiteral("tahvil")};
     if (!marks.contains(column) || (column == QLatin1String("tahvil") && kind != cheque_payment_kind)) return;
+    // Each mark is set by the user who holds its right; the delivery changes the document, and on
+    // a final one only with the right over final treasury documents.
+    if (column == QLatin1String("control_red")) {
+        ctx_.rights.require(QStringLiteral("MENU_NAGAD_CONTROL_RED"));
+    } else if (column == QLatin1String("control_green")) {
+        ctx_.rights.require(QStringLiteral("MENU_NAGAD_CONTROL_GREEN"));
+    } else {
+        ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
+        const bool final = ctx_.conn
+                               ->scalar(QStringLiteral("SELECT MAX(final) FROM nagad_sanad WHERE company = ? AND "
+                                                       "no_sanad = ? AND serial = ?"),
+                                        {ctx_.company, kind, serial})
+                               .toLongLong() == 1;
+        if (final) ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"), QStringLiteral(" سند قطعي شده ميباشد "));
+    }
     ctx_.conn->exec(
         QStringLiteral("UPDATE nagad_sanad SET %1 = ? WHERE company = ? AND no_sanad = ? AND serial = ?").arg(column),
         {on ? 1 : 0, ctx_.company, kind, serial});

@@ -54,7 +54,9 @@ public:
     void reply(int kind, const review_context& context, qint64 shown_serial, const review_reply& reply);
 
     // The approval marks (and the delivery mark of a cheque payment) as the reviewer sets them,
-    // each written at once.
+    // each written at once. A mark needs its right (MENU_NAGAD_CONTROL_RED, _GREEN; the delivery
+    // MENU_NAGAD_UPDATEABLE, and MENU_NAGAD_UPDATEABLE_FINAL on a final document): refused
+    // without it.
     void set_mark(int kind, qint64 serial, const QString& column, bool on);
 
     // The referrals of the document in the office automation, by their time.

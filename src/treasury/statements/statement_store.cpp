@@ -399,6 +399,8 @@ QByteArray statement_store::picture(qint64 serial, int radif) {
 }
 
 int statement_store::keep_picture(const documents::document_identity& loaded, int replace, const QByteArray& bytes) {
+    // Pictures belong to the document: changed by a user who may change treasury documents.
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     db::connection& c = *ctx_.conn;
     db::transaction t(c);
     // Under the statements' numbering lock: two users never give two pictures one number.
@@ -427,6 +429,8 @@ int statement_store::keep_picture(const documents::document_identity& loaded, in
 }
 
 void statement_store::remove_picture(const documents::document_identity& loaded, int radif) {
+    // Pictures belong to the document: changed by a user who may change treasury documents.
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     db::connection& c = *ctx_.conn;
     db::transaction t(c);
     check_loaded(loaded);

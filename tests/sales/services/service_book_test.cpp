@@ -258,8 +258,13 @@ TEST_P(service_book_test, pictures_kept_per_document_and_pages_without_gaps) {
     service_sheet_store sheets(conn(), who());
     save(sheet(s("1403/03/01"), {line(s("P1"))}));
     auto loaded = sheets.load(1);
-    service_picture_store pictures(conn(), 1);
+    service_picture_store pictures(conn(), 1, rights_guard({s("MENU_SALE_UPDATEABLE")}));
     const QByteArray a("page-a"), b("page-b"), c("page-c");
+    // A clerk who may not change sales documents stores no picture and no page.
+    service_picture_store viewer(conn(), 1, rights_guard({s("MENU_SALE_PAS")}));
+    EXPECT_THROW(viewer.add_page(loaded->identity, a), refusal);
+    EXPECT_THROW(viewer.replace(sheet_picture_code, loaded->identity, a), refusal);
+    EXPECT_EQ(count(s("pictures")), 0);
     EXPECT_EQ(pictures.add_page(loaded->identity, a), 1);
     EXPECT_EQ(pictures.add_page(loaded->identity, b), 2);
     EXPECT_EQ(pictures.add_page(loaded->identity, c), 3);

@@ -127,6 +127,14 @@ TEST_P(admin_screen_test, backup_hour_and_purge) {
         QCoreApplication::sendEvent(list, &key);
         EXPECT_EQ(list->currentIndex(), before) << name;
     }
+    // The hour holds for the installation: without an administration right it is neither chosen
+    // nor written.
+    EXPECT_FALSE(child<QComboBox>(screen, "mclock")->isEnabled());
+    child<QComboBox>(screen, "mclock")->setCurrentText(QStringLiteral("14"));
+    screen.save_backup_hour();
+    EXPECT_EQ(read_backup_hour(conn()), QString());
+    s.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
+    EXPECT_TRUE(backup_system(s).findChild<QComboBox*>(QStringLiteral("mclock"))->isEnabled());
     child<QComboBox>(screen, "mclock")->setCurrentIndex(0);
     screen.save_backup_hour();
     EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("0"));
@@ -134,14 +142,18 @@ TEST_P(admin_screen_test, backup_hour_and_purge) {
     child<QComboBox>(screen, "mclock")->setCurrentText(QStringLiteral("14"));
     screen.save_backup_hour();
     EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("14"));
+    s.rights.remove(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
 
     conn().exec(QStringLiteral("INSERT INTO hasab_sanad_save (serial, company) VALUES (1, 1), (2, 2)"));
+    prompts.notices.clear();
     screen.purge_action_logs();
     EXPECT_EQ(prompts.notices, QStringList{no_right_text()});
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM hasab_sanad_save")), 2);
     s.rights.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
     screen.purge_action_logs();
-    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM hasab_sanad_save")), 0);
+    // Only the administrator's own company loses its logs.
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM hasab_sanad_save WHERE company = ?"), {s.company}), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM hasab_sanad_save")), 1);
     EXPECT_EQ(prompts.notices.last(), QStringLiteral(" حذف اطلاعات انجام گرديد "));
 }
 
@@ -185,7 +197,17 @@ TEST_P(admin_screen_test, settings_of_the_information_screen_are_stored) {
     conn().exec(QStringLiteral("INSERT INTO carbar (serial, company, menu_ability) VALUES (7, 1, 'a'), (7, 1, 'b')"));
     conn().exec(QStringLiteral("UPDATE main_setup SET first_day_year = 9"));
     {
+        // The first weekday holds for the installation: a user without an administration right
+        // neither chooses nor writes it.
+        information clerk(s);
+        EXPECT_FALSE(child<QComboBox>(clerk, "mweek")->isEnabled());
+        clerk.save_first_day();
+        EXPECT_EQ(read_first_day_year(conn()), 9);
+    }
+    s.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
+    {
         information screen(s);
+        EXPECT_TRUE(child<QComboBox>(screen, "mweek")->isEnabled());
         EXPECT_EQ(child<QComboBox>(screen, "mweek")->currentText(), QStringLiteral("شنبه"));
         EXPECT_EQ(child<QLineEdit>(screen, "mdatabase")->text(), QStringLiteral(" ACCOUNT1403"));
         screen.save_first_day();

@@ -9,6 +9,7 @@
 
 #include "admin_fixture.h"
 #include "library/session_state.h"
+#include "library/refusal.h"
 #include "schema/admin/service_code.h"
 #include "session/audit_log.h"
 #include "test_db.h"
@@ -18,6 +19,7 @@ using namespace schema::admin;
 namespace {
 
 const session::audit_actor admin{7, QStringLiteral("مدير"), 1};
+const rights_guard administrator({QStringLiteral("MENU_AMKAN_UPDATEABLE")});
 
 using admin_fixture::make_tables;
 
@@ -46,9 +48,9 @@ TEST(maintenance_rules, weekday_names_and_numbers) {
 }
 
 TEST_P(maintenance_store_test, settings_of_main_setup_and_the_users_zoom) {
-    write_first_day_year(conn(), 5);
+    write_first_day_year(conn(), administrator, 5);
     EXPECT_EQ(read_first_day_year(conn()), 5);
-    write_backup_hour(conn(), QStringLiteral("14"));
+    write_backup_hour(conn(), administrator, QStringLiteral("14"));
     EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("14"));
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM main_setup")), 1);
 
@@ -60,14 +62,47 @@ TEST_P(maintenance_store_test, settings_of_main_setup_and_the_users_zoom) {
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT zarib_resize FROM carbar WHERE serial = 8")), 25);
 }
 
-TEST_P(maintenance_store_test, purge_empties_every_action_log_of_every_company_and_is_audited) {
+// The installation-wide settings and the purge refuse a user without an administration right,
+// and change nothing.
+TEST_P(maintenance_store_test, settings_and_purge_need_an_administration_right) {
+    write_first_day_year(conn(), administrator, 3);
+    write_backup_hour(conn(), administrator, QStringLiteral("9"));
+    conn().exec(QStringLiteral("INSERT INTO zavlin_sanad_save (serial, company) VALUES (1, 1)"));
+    const rights_guard clerk({QStringLiteral("MENU_AMKAN_BACKUP"), QStringLiteral("MENU_SALE_UPDATEABLE")});
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"first weekday", [&] { write_first_day_year(conn(), clerk, 5); }},
+        {"backup hour", [&] { write_backup_hour(conn(), clerk, QStringLiteral("14")); }},
+        {"purge", [&] { purge_action_logs(conn(), clerk, admin); }},
+        {"purge with no rights at all", [&] { purge_action_logs(conn(), rights_guard(), admin); }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        try {
+            write();
+            ADD_FAILURE() << "written";
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), QStringLiteral(" امکان دسترسي نداريد "));
+        }
+        EXPECT_EQ(read_first_day_year(conn()), 3);
+        EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("9"));
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM zavlin_sanad_save")), 1);
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control")), 0);
+    }
+    // Either administration right will do.
+    write_first_day_year(conn(), rights_guard({QStringLiteral("MENU_AMKAN_CARBAR")}), 6);
+    EXPECT_EQ(read_first_day_year(conn()), 6);
+}
+
+TEST_P(maintenance_store_test, purge_empties_the_action_logs_of_its_own_company_and_is_audited) {
     for (const QString& t : action_log_tables())
         for (int company : {1, 2})
             conn().exec(QStringLiteral("INSERT INTO %1 (serial, company) VALUES (1, ?)").arg(t), {company});
     conn().exec(QStringLiteral("INSERT INTO file_person (code, company) VALUES ('1', 1)"));
-    purge_action_logs(conn(), admin);
-    for (const QString& t : action_log_tables())
-        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM %1").arg(t)), 0) << t.toStdString();
+    purge_action_logs(conn(), administrator, admin);
+    for (const QString& t : action_log_tables()) {
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM %1 WHERE company = 1").arg(t)), 0) << t.toStdString();
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM %1 WHERE company = 2").arg(t)), 1) << t.toStdString();
+    }
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE serial = 7 AND amal = ?"),
                     {QStringLiteral("حذف")}),
