@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QEvent>
@@ -22,6 +23,7 @@
 #include "library/show_form_zoom.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/widgets_style.h"
 
 namespace {
@@ -311,6 +313,8 @@ void show_child(QWidget* screen) {
 void show_form(QWidget* screen, form_kind kind) {
     if (!screen) return;
     watch_escape(screen);
+    // Editable drop-downs keep what the user typed (no entry is completed into the box).
+    for (QComboBox* box : screen->findChildren<QComboBox*>()) widgets::exact_typing(box);
     if (screen->window() == screen && screen->windowTitle().trimmed().isEmpty())
         screen->setWindowTitle(default_caption());
     const bool modal = kind == form_kind::dialog || (kind == form_kind::by_type && qobject_cast<QDialog*>(screen));
