@@ -31,14 +31,19 @@ struct stamp_watch {
     QString kept;
     int company = 0;
 
+    // A stamp that cannot be read counts as moved: the list is read again rather than shown stale.
     bool moved() {
         if (!session || !session->conn) return false;
-        if (company != session->company) {
-            company = session->company;
-            kept = get_table_status_time(*session->conn, table, company);
+        try {
+            if (company != session->company) {
+                company = session->company;
+                kept = get_table_status_time(*session->conn, table, company);
+                return true;
+            }
+            return lookup_stamp_moved(*session->conn, table, company, kept);
+        } catch (...) {
             return true;
         }
-        return lookup_stamp_moved(*session->conn, table, company, kept);
     }
 };
 
@@ -89,7 +94,11 @@ stamp_watch start_watch(session_state& session, const QString& table) {
     w.session = &session;
     w.table = table;
     w.company = session.company;
-    if (session.conn) w.kept = get_table_status_time(*session.conn, table, session.company);
+    try {
+        if (session.conn) w.kept = get_table_status_time(*session.conn, table, session.company);
+    } catch (...) {
+        w.kept.clear();  // read again at the first drop-down
+    }
     return w;
 }
 
