@@ -233,3 +233,12 @@ TEST(widgets_grid_drop_down, moving_between_cells_hands_each_editor_to_its_own_g
     warnings_seen = nullptr;
     for (const QString& w : warnings) EXPECT_FALSE(w.contains(QStringLiteral("does not belong to this view"))) << qPrintable(w);
 }
+
+// A list column described without a caption shows no header text, never the field's name.
+TEST(widgets_lookup_combo, a_column_without_caption_shows_no_field_name) {
+    lookup_combo box;
+    box.set_rows(db::row_set({QStringLiteral("name"), QStringLiteral("serial")}, {{QStringLiteral("وصول"), 1}}));
+    box.set_columns({shown(QStringLiteral("name"), QString(), 200)});
+    EXPECT_EQ(box.list().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+    EXPECT_EQ(box.list().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("serial"));
+}
