@@ -54,7 +54,11 @@ public:
 };
 
 void watch_escape(QWidget* screen) {
-    if (screen->findChild<escape_filter*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    // Marked by a property: the filter is no class of its own to look for among the children
+    // (without a meta-object of its own any child would pass for it).
+    static const char* const watched = "escape watched";
+    if (screen->property(watched).toBool()) return;
+    screen->setProperty(watched, true);
     screen->installEventFilter(new escape_filter(screen));
 }
 
