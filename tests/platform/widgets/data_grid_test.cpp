@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -441,3 +442,50 @@ TEST_P(widgets_grid_db, grid_filled_from_a_row_set_gives_its_rows_back) {
 }
 
 ZAVLIN_BOTH_BACKENDS(widgets_grid_db);
+
+namespace {
+// A screen that counts the keys reaching it.
+class key_counting_screen : public QWidget {
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { keys << e->key(); }
+};
+}  // namespace
+
+// F2 and F5 belong to the screen: from the grid and from a cell being typed into they reach it,
+// the typed entry already in its cell. Insert adds an empty line below the current one.
+TEST(widgets_data_grid_rows, form_keys_reach_the_screen_and_insert_adds_below) {
+    key_counting_screen screen;
+    auto* g = new data_grid(&screen);
+    design(*g);
+    g->set_allow_add_new(true);
+    g->add_row({QStringLiteral("A1")});
+    g->add_row({QStringLiteral("A2")});
+    screen.show();
+    g->set_current(0, QStringLiteral("fee"));
+    g->edit(g->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    type_text(editor, QStringLiteral("25"));
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(editor, &f2);
+    EXPECT_EQ(screen.keys, QList<int>{Qt::Key_F2});
+    EXPECT_EQ(g->text(0, QStringLiteral("fee")), QStringLiteral("25"));
+    EXPECT_EQ(g->indexWidget(g->currentIndex()), nullptr);  // the editor closed
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(g, &f5);
+    QApplication::sendEvent(g, &f2);  // F2 on the grid itself saves too; it opens no cell
+    EXPECT_EQ(screen.keys, (QList<int>{Qt::Key_F2, Qt::Key_F5, Qt::Key_F2}));
+    EXPECT_EQ(g->indexWidget(g->currentIndex()), nullptr);
+
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(g, &insert);
+    ASSERT_EQ(g->row_count(), 3);
+    EXPECT_EQ(g->text(0, QStringLiteral("part")), QStringLiteral("A1"));
+    EXPECT_EQ(g->text(1, QStringLiteral("part")), QString());
+    EXPECT_EQ(g->text(2, QStringLiteral("part")), QStringLiteral("A2"));
+    EXPECT_EQ(g->current_row(), 1);
+    EXPECT_EQ(g->current_column(), QStringLiteral("fee"));
+}
