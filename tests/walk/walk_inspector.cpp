@@ -609,30 +609,38 @@ task walker::exercise_record(screen_record& r, QWidget* frame, QWidget* content,
     if (!cp) co_return;
     WALK_AWAIT(ready_to_draw(frame));
     if (!cp) co_return;
-    // The field the screen put the focus in, else its first open text box.
-    QLineEdit* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!field || !cp->isAncestorOf(field) || field->isReadOnly() || !field->isEnabled()) {
-        field = nullptr;
-        for (QLineEdit* e : cp->findChildren<QLineEdit*>())
-            if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && e->text().trimmed().isEmpty() &&
-                !e->parentWidget()->inherits("QAbstractItemView") && !e->parentWidget()->inherits("QComboBox")) {
-                field = e;
-                break;
-            }
-    }
+    // Every empty open text box gets a value (digits suit codes, names and numbers alike): the
+    // one the screen put the focus in, else the first, is typed into key by key; the others take
+    // their value as typed text too. Boxes with a mask (dates) and those of lists and grids keep
+    // what the screen gave them.
+    std::vector<QPointer<QLineEdit>> boxes;
+    auto open_box = [&](QLineEdit* e) {
+        return e && cp->isAncestorOf(e) && e->isVisible() && e->isEnabled() && !e->isReadOnly() &&
+               e->inputMask().isEmpty() && e->text().trimmed().isEmpty() && e->parentWidget() &&
+               !e->parentWidget()->inherits("QAbstractItemView") && !e->parentWidget()->inherits("QComboBox") &&
+               !(e->parentWidget()->parentWidget() && e->parentWidget()->parentWidget()->inherits("QAbstractItemView"));
+    };
+    if (auto* f = qobject_cast<QLineEdit*>(QApplication::focusWidget()); open_box(f)) boxes.push_back(f);
+    for (QLineEdit* e : cp->findChildren<QLineEdit*>())
+        if (open_box(e) && e != QApplication::focusWidget()) boxes.push_back(e);
     const QString typed = QStringLiteral("%1").arg(900 + r.number % 90);
-    if (field) {
-        QPointer<QLineEdit> fp(field);
-        post([fp, typed] {
-            if (!fp) return;
-            fp->setFocus(Qt::TabFocusReason);
-            fp->selectAll();
-            for (QChar c : typed) {
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-                QApplication::sendEvent(fp, &press);
+    if (!boxes.empty()) {
+        QPointer<QLineEdit> first = boxes.front();
+        post([boxes, typed] {
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const QPointer<QLineEdit>& b = boxes[i];
+                if (!b) continue;
+                if (i == 0) {
+                    for (QChar c : typed) {
+                        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                        QApplication::sendEvent(b, &press);
+                    }
+                } else {
+                    b->insert(typed);
+                }
             }
         });
-        WALK_AWAIT(until([fp, typed] { return find_message() || !fp || fp->text().contains(typed) || fp->maxLength() < typed.size(); }, open_ms));
+        WALK_AWAIT(until([first, typed] { return find_message() || !first || !first->text().isEmpty() || first->maxLength() < 1; }, open_ms));
         WALK_AWAIT(answer_messages(r.screen, true));
     } else {
         r.notes << QStringLiteral("entry: no open text box after new");
