@@ -304,7 +304,13 @@ void show_child(QWidget* screen) {
         // The new screen takes the keyboard focus, also while the main window is not the active
         // window (a modal dialog has just closed): otherwise the focus left in the screen behind
         // comes back when the window is active again and brings that screen over this one.
-        if (QWidget* field = first_field(screen)) field->setFocus(Qt::OtherFocusReason);
+        // A screen without a field to take it gives the focus to its window, so that no focus
+        // is left behind in another screen either.
+        sub->raise();
+        if (QWidget* field = first_field(screen))
+            field->setFocus(Qt::OtherFocusReason);
+        else
+            sub->setFocus(Qt::OtherFocusReason);
     } else {
         if (zoom != 0) resize_form_controls(screen);
         screen->show();

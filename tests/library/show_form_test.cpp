@@ -476,3 +476,21 @@ TEST_F(show_form_test, escape_closes_a_child_screen_from_any_of_its_controls) {
         if (s) delete s->parentWidget();
     }
 }
+
+// A child screen with nothing to type into still comes in front of the one that holds the
+// focus, and keeps its place there.
+TEST_F(show_form_test, a_screen_without_fields_opens_in_front_and_stays_there) {
+    QWidget* typing = make_screen(QStringLiteral("sale_sanad"));
+    auto* box = new QLineEdit(typing);
+    box->setGeometry(10, 50, 100, 24);
+    show_form(typing);
+    QApplication::processEvents();
+    QWidget* plain = make_screen(QStringLiteral("sale_book"));
+    show_form(plain);
+    QApplication::processEvents();
+    ASSERT_NE(area_->activeSubWindow(), nullptr);
+    EXPECT_EQ(area_->activeSubWindow()->widget(), plain);
+    EXPECT_FALSE(typing->isAncestorOf(QApplication::focusWidget()));
+    area_->closeAllSubWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -131,11 +131,13 @@ QWidget* grid_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     connect(combo, &lookup_combo::opened, list, &grid_drop_down::opened);
     connect(combo, &lookup_combo::closed, list, &grid_drop_down::closed);
     connect(combo->lineEdit(), &QLineEdit::textEdited, list, [list, combo] { list->set_position(combo->position()); });
-    connect(combo, &lookup_combo::chosen, this, [this, list, combo](int position) {
+    const QPersistentModelIndex cell(index);
+    connect(combo, &lookup_combo::chosen, this, [this, list, combo, cell](int position) {
         list->set_position(position);
         emit list->chosen(position);
-        // A choice is a finished entry: the cell takes it at once.
-        emit const_cast<grid_delegate*>(this)->commitData(combo);
+        // A choice is a finished entry: the cell takes it at once, while the combo is still the
+        // cell's editor (a list that closes after the grid moved on hands nothing over).
+        if (cell.isValid() && grid_->indexWidget(cell) == combo) emit const_cast<grid_delegate*>(this)->commitData(combo);
     });
     return combo;
 }
@@ -202,8 +204,10 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
         // F2 and F5 are the screen's: the entry is taken into its cell, the editor closes, and the
         // key goes on from the grid to the screen.
         if (data_grid::is_form_key(key)) {
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (grid_->indexWidget(grid_->currentIndex()) == editor) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
             QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
             QCoreApplication::sendEvent(grid_, &again);
             return true;
@@ -212,8 +216,10 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
         const bool popup_open =
             qobject_cast<lookup_combo*>(editor) && qobject_cast<lookup_combo*>(editor)->view()->isVisible();
         if (grid_->enter_as_tab() && !popup_open && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            if (grid_->indexWidget(grid_->currentIndex()) == editor) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            }
             return true;
         }
         const QString typed = key->text();
