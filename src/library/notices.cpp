@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -92,6 +93,14 @@ void wait_notice::showEvent(QShowEvent* e) {
 void wait_notice::mouseMoveEvent(QMouseEvent* e) {
     QDialog::mouseMoveEvent(e);
     close();
+}
+
+void wait_notice::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 wait_auto::wait_auto(QWidget* parent) : QWidget(parent) {

@@ -134,7 +134,8 @@ void record_screen::changeEvent(QEvent* e) {
 }
 
 void record_screen::watch(QWidget* field) {
-    fields_ << field;
+    if (!field) return;
+    fields_ << QPointer<QWidget>(field);
     auto touched = [this] {
         if (!loading_) dirty_ = true;
     };
@@ -152,7 +153,8 @@ void record_screen::watch(QWidget* field) {
 }
 
 void record_screen::set_fields_enabled(bool on) {
-    for (QWidget* f : fields_) f->setEnabled(on);
+    fields_.removeIf([](const QPointer<QWidget>& f) { return f.isNull(); });
+    for (const QPointer<QWidget>& f : fields_) f->setEnabled(on);
 }
 
 void record_screen::focus_field(const QString& object_name) {

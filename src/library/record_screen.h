@@ -33,6 +33,7 @@
 // Tests drive a screen without a person: library/scripted_prompts.h answers the questions and
 // keeps the messages; button("m_update")->click() runs a flow.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -192,7 +193,8 @@ private:
     QString shown_before_new_;
     bool dirty_ = false;
     bool loading_ = false;
-    QList<QWidget*> fields_;
+    // Guarded: a screen may take a watched control away (a tab page replaced) after watching it.
+    QList<QPointer<QWidget>> fields_;
     QWidget* buttons_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QWidget* entry_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QEvent>
@@ -24,6 +25,7 @@
 #include "library/show_form_zoom.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/widgets_style.h"
 
 namespace {
@@ -54,7 +56,11 @@ public:
 };
 
 void watch_escape(QWidget* screen) {
-    if (screen->findChild<escape_filter*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    // Marked by a property: the filter is no class of its own to look for among the children
+    // (without a meta-object of its own any child would pass for it).
+    static const char* const watched = "escape watched";
+    if (screen->property(watched).toBool()) return;
+    screen->setProperty(watched, true);
     screen->installEventFilter(new escape_filter(screen));
 }
 
@@ -300,7 +306,13 @@ void show_child(QWidget* screen) {
         // The new screen takes the keyboard focus, also while the main window is not the active
         // window (a modal dialog has just closed): otherwise the focus left in the screen behind
         // comes back when the window is active again and brings that screen over this one.
-        if (QWidget* field = first_field(screen)) field->setFocus(Qt::OtherFocusReason);
+        // A screen without a field to take it gives the focus to its window, so that no focus
+        // is left behind in another screen either.
+        sub->raise();
+        if (QWidget* field = first_field(screen))
+            field->setFocus(Qt::OtherFocusReason);
+        else
+            sub->setFocus(Qt::OtherFocusReason);
     } else {
         if (zoom != 0) resize_form_controls(screen);
         screen->show();
@@ -313,6 +325,8 @@ void show_child(QWidget* screen) {
 void show_form(QWidget* screen, form_kind kind) {
     if (!screen) return;
     watch_escape(screen);
+    // Editable drop-downs keep what the user typed (no entry is completed into the box).
+    for (QComboBox* box : screen->findChildren<QComboBox*>()) widgets::exact_typing(box);
     if (screen->window() == screen && screen->windowTitle().trimmed().isEmpty())
         screen->setWindowTitle(default_caption());
     const bool modal = kind == form_kind::dialog || (kind == form_kind::by_type && qobject_cast<QDialog*>(screen));

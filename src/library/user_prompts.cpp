@@ -3,6 +3,7 @@
 #include "library/error_handler.h"
 #include "library/msg_box.h"
 #include "library/notices.h"
+#include "platform/widgets/widget_messages.h"
 
 void standard_prompts::message(QWidget*, const QString& text) {
     show_msg(text);
@@ -26,6 +27,11 @@ bool standard_prompts::yes_no_big(QWidget*, const QString& text) {
 namespace {
 standard_prompts standard;
 user_prompts* current = nullptr;
+// The controls' own refusals (a number cell given letters) use the screens' message dialog.
+[[maybe_unused]] const bool widget_messages_installed = [] {
+    widgets::set_message_hook([](QWidget* owner, const QString& text) { active_prompts().message(owner, text); });
+    return true;
+}();
 }  // namespace
 
 user_prompts& active_prompts() {

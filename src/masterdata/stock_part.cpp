@@ -294,7 +294,10 @@ void stock_part::begin_new() {
     for (QCheckBox* c : {f_product_, f_stock_, f_amval_, f_kharid_, f_sale_, f_mavad_}) c->setChecked(true);
     for (widgets::data_grid* g : {places_, similar_, shakhes_}) g->clear_rows();
     tabs_->setCurrentIndex(0);
+    // The code kept as a starting point is selected: what the clerk types replaces it instead of
+    // being added to its end.
     mnumber_->setFocus();
+    mnumber_->selectAll();
 }
 
 stock_part_record stock_part::read_fields() {

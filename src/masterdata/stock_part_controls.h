@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "library/show_form.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/widgets_style.h"
 
 #include "masterdata/stock_part_record.h"
@@ -51,6 +52,7 @@ inline QComboBox* picker(QWidget* parent, const char* name) {
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    widgets::exact_typing(c);
     return c;
 }
 

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -276,6 +277,12 @@ void payam::build_requests(QWidget* page) {
 
     auto* shared = new QFormLayout;
     subject_ = combo(page, "mmozoh_nameh", subjects, true);
+    // Subjects defined while the cartable is open are offered when the list next drops down.
+    refill_on_drop_down(subject_, current_session(), list_desc_stamp(), [this](QComboBox* box) {
+        box->clear();
+        box->addItem(QString());
+        box->addItems(store_.standard_texts(2));
+    });
     require_in_list(subject_, this);
     // The list button beside the subject opens the letter-subject editor for a user who holds
     // its right; the drop-down keeps the subjects it was filled with.

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "documents/document_kind.h"
+#include "library/list_refresh.h"
 #include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
@@ -682,19 +683,26 @@ void kharid_sanad::apply_settings() {
     if (!sale.stock.dish_name2.isEmpty()) lines_->set_caption(n("dish_serial"), sale.stock.dish_name2);
     // The natures of a purchase: those whose name begins with "خريد"; of a return, the issue
     // natures whose name holds it.
-    auto* nature = findChild<QComboBox*>(n("MIN_OUT"));
-    for (const QString& name :
-         masterdata::lists::stock_list_in_out(*session().conn, look_.returns ? 2 : 1, session().company)) {
-        const QString t = name.trimmed();
-        if (look_.returns ? t.contains(QStringLiteral("خريد")) : t.startsWith(QStringLiteral("خريد")))
-            nature->addItem(t);
-    }
-    nature->setCurrentIndex(-1);
-    // The search tab's nature list offers the same natures.
-    if (auto* nature1 = findChild<QComboBox*>(look_.returns ? n("MIN_OUT1") : n("min_out1"))) {
-        nature1->clear();
-        for (int i = 0; i < nature->count(); ++i) nature1->addItem(nature->itemText(i));
-        nature1->setCurrentIndex(-1);
+    // The search tab's nature list offers the same natures. Natures defined while the screen is
+    // open are offered the next time either list drops down.
+    auto fill_natures = [this](QComboBox* box) {
+        box->clear();
+        for (const QString& name :
+             masterdata::lists::stock_list_in_out(*session().conn, look_.returns ? 2 : 1, session().company)) {
+            const QString t = name.trimmed();
+            if (look_.returns ? t.contains(QStringLiteral("خريد")) : t.startsWith(QStringLiteral("خريد")))
+                box->addItem(t);
+        }
+        box->setCurrentIndex(-1);
+    };
+    for (QComboBox* box : {findChild<QComboBox*>(n("MIN_OUT")),
+                           findChild<QComboBox*>(look_.returns ? n("MIN_OUT1") : n("min_out1"))}) {
+        if (!box) continue;
+        fill_natures(box);
+        if (!box->property("natures refill").toBool()) {
+            box->setProperty("natures refill", true);
+            refill_on_drop_down(box, session(), nature_list_stamp(), fill_natures);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/list_refresh.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
@@ -269,6 +270,14 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     g2->addWidget(caption_label(extra2, "mtakmil8", QStringLiteral("تاريخ تسويه")), 0, 2);
     g2->addWidget(pool, 0, 3);
     auto* in_out = choice(extra2, "min_out", sale_in_out_list(*session().conn, session().company));
+    // Natures defined while the invoice is open are offered when the list next drops down.
+    refill_on_drop_down(in_out, session(), nature_list_stamp(), [this](QComboBox* box) {
+        const QStringList natures = sale_in_out_list(*session().conn, session().company);
+        const bool blank_first = box->count() > 0 && box->itemText(0).isEmpty();
+        box->clear();
+        if (blank_first) box->addItem(QString());
+        box->addItems(natures);
+    });
     g2->addWidget(caption_label(extra2, nullptr, QStringLiteral("نوع فاکتور")), 1, 2);
     g2->addWidget(in_out, 1, 3);
     auto* gharar = text_box(extra2, "mtax_gharar", 50);

@@ -1,5 +1,6 @@
 #include "shell/main_zavlin.h"
 
+#include "library/crash_report.h"
 #include "library/jalali_calendar.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -619,6 +620,7 @@ void main_zavlin::prepare(const QString& program_folder) {
     if (shell.password_file) hide_password_items();
     the_session().system_code = u"ZAVLIN"_s;
     the_session().program_folder = program_folder;
+    install_crash_report(program_folder);
     // A folder that cannot be made (read-only program folder) is gone past; the export and
     // layout actions then report their own failures.
     prepare_program_folder(program_folder);

@@ -87,6 +87,23 @@ TEST(dialogs, a_second_notice_while_one_is_open_only_beeps) {
     EXPECT_EQ(text, QStringLiteral("\nfirst"));
 }
 
+// The saved notice closes with Return (and Enter), so that a clerk at the keyboard goes on.
+TEST(dialogs, the_notice_closes_with_return) {
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        bool open = false, closed = false;
+        on_next_modal([&](QWidget* w) {
+            open = w->isVisible();
+            QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(w, &k);
+            closed = !w->isVisible();
+            if (!closed) w->close();
+        });
+        show_message(QStringLiteral(" ذخيره شد "));
+        EXPECT_TRUE(open);
+        EXPECT_TRUE(closed) << key;
+    }
+}
+
 TEST(dialogs, column_sum_window) {
     const auto text_of = [](const char16_t* sum) {
         core::exact_total t;

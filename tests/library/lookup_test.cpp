@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "library/account_queries.h"
+#include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
@@ -216,3 +217,36 @@ TEST_P(lookup_db_test, a_grid_drop_down_follows_its_kind_and_refuses_a_cell_not_
 ZAVLIN_BOTH_BACKENDS(lookup_db_test);
 
 }  // namespace
+
+// A plain drop-down filled from a list another screen edits: dropping it down reads the list
+// again only when the list's stamp moved, and keeps what the user typed.
+TEST_P(lookup_db_test, a_drop_down_reads_its_list_again_when_it_opens_after_the_list_changed) {
+    QComboBox box;
+    box.setEditable(true);
+    int reads = 0;
+    auto fill = [&](QComboBox* b) {
+        ++reads;
+        b->clear();
+        const db::row_set rows = conn().query(QStringLiteral("SELECT name FROM stock_stock WHERE company = 1 ORDER BY name"));
+        for (int r = 0; r < rows.record_count(); ++r) b->addItem(rows.value_at(r, 0).toString());
+    };
+    refill_on_drop_down(&box, session_, QStringLiteral("stock"), fill, true);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(box.count(), 1);
+    auto drop_down = [&box] {
+        QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+        QApplication::sendEvent(box.lineEdit(), &f4);
+        box.hidePopup();
+    };
+    drop_down();
+    EXPECT_EQ(reads, 1) << "the stamp did not move";
+    add_stock(QStringLiteral("003"), QStringLiteral("انبار نو"), 1);
+    update_tables_status(conn(), QStringLiteral("stock"), 1);
+    box.setEditText(QStringLiteral("انب"));
+    drop_down();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(box.count(), 2);
+    EXPECT_EQ(box.currentText(), QStringLiteral("انب"));
+    drop_down();
+    EXPECT_EQ(reads, 2);
+}

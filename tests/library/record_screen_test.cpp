@@ -101,6 +101,14 @@ public:
         use_list_tab(tabs, entry, grid, QStringLiteral("number"));
         set_rules(check_machine);
     }
+    // A watched control that the screen later takes away again (a replaced tab page).
+    QWidget* watched_page() {
+        auto* page = new QWidget(this);
+        auto* e = new QLineEdit(page);
+        watch(page);
+        watch(e);
+        return page;
+    }
 };
 
 // ---- The test ----
@@ -299,3 +307,21 @@ TEST_P(record_screen_test, deletes_after_the_question_and_shows_the_next_record)
 ZAVLIN_BOTH_BACKENDS(record_screen_test);
 
 }  // namespace
+
+// A screen that takes away a control it watches (a tab page replaced after it was built) still
+// starts, cancels and saves records: the frame forgets controls that are gone.
+TEST_P(record_screen_test, new_after_a_watched_control_was_removed) {
+    QWidget* page = screen_->watched_page();
+    delete page;
+    click("m_append");
+    EXPECT_TRUE(screen_->adding());
+    EXPECT_TRUE(box("number")->isEnabled());
+    click("m_cancel");
+    add(QStringLiteral("M-1"), QStringLiteral("پرس"), QStringLiteral("1"), QStringLiteral("1"));
+    EXPECT_EQ(rows(), 1);
+    QWidget* later = screen_->watched_page();
+    later->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    click("m_append");
+    EXPECT_TRUE(screen_->adding());
+}

@@ -434,3 +434,65 @@ TEST_F(show_form_test, the_automation_notice_stays_beside_the_work_and_a_click_c
 }
 
 }  // namespace
+
+// Esc closes a child screen from whichever of its controls has the focus: a text box, a
+// drop-down, a grid and a grid cell being typed into (that one first ends the typing).
+TEST_F(show_form_test, escape_closes_a_child_screen_from_any_of_its_controls) {
+    for (const char* where : {"box", "combo", "grid", "cell"}) {
+        QPointer<QWidget> s = make_screen(QStringLiteral("kharid_sanad"));
+        auto* box = new QLineEdit(s);
+        box->setGeometry(10, 50, 100, 24);
+        auto* combo = new QComboBox(s);
+        combo->setEditable(true);
+        combo->setGeometry(10, 80, 100, 24);
+        auto* grid = new widgets::data_grid(s);
+        grid->setGeometry(10, 120, 400, 200);
+        grid->set_columns({widgets::grid_column{QStringLiteral("part"), QStringLiteral("كد"), {}, 80}});
+        grid->add_row({});
+        show_form(s);
+        QApplication::processEvents();
+        QWidget* target = box;
+        if (QLatin1String(where) == QLatin1String("combo")) target = combo->lineEdit();
+        if (QLatin1String(where) == QLatin1String("grid") || QLatin1String(where) == QLatin1String("cell")) {
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+            target = grid;
+        }
+        if (QLatin1String(where) == QLatin1String("cell")) {
+            grid->edit(grid->currentIndex());
+            target = grid->indexWidget(grid->currentIndex());
+            ASSERT_NE(target, nullptr);
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(target, &esc);  // ends the typing
+            QApplication::processEvents();
+            target = grid;
+        }
+        target->setFocus();
+        QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &over);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        if (!over.isAccepted()) QApplication::sendEvent(target, &esc);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(s.isNull() || !s->isVisible()) << where;
+        if (s) delete s->parentWidget();
+    }
+}
+
+// A child screen with nothing to type into still comes in front of the one that holds the
+// focus, and keeps its place there.
+TEST_F(show_form_test, a_screen_without_fields_opens_in_front_and_stays_there) {
+    QWidget* typing = make_screen(QStringLiteral("sale_sanad"));
+    auto* box = new QLineEdit(typing);
+    box->setGeometry(10, 50, 100, 24);
+    show_form(typing);
+    QApplication::processEvents();
+    QWidget* plain = make_screen(QStringLiteral("sale_book"));
+    show_form(plain);
+    QApplication::processEvents();
+    ASSERT_NE(area_->activeSubWindow(), nullptr);
+    EXPECT_EQ(area_->activeSubWindow()->widget(), plain);
+    EXPECT_FALSE(typing->isAncestorOf(QApplication::focusWidget()));
+    area_->closeAllSubWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

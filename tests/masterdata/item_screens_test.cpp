@@ -97,6 +97,8 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
     // A new item keeps the code and name shown before: saving them unchanged is refused.
     click(screen, "m_append");
     EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("100"));
+    // ...selected, so that a code typed now replaces it rather than being added to its end.
+    EXPECT_EQ(field(screen, "mnumber")->selectedText(), QStringLiteral("100"));
     click(screen, "m_update");
     EXPECT_EQ(said.messages.last(), item_texts::part::code_taken);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 1);

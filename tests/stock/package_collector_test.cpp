@@ -29,14 +29,14 @@ TEST(package_collector, codes_fill_their_cells_by_kind) {
         {QStringLiteral("0109501101530003"
                         "17251231"
                         "10BATCH-1234"),
-         {{}, {}, QStringLiteral("09501101530003"), QStringLiteral("BATCH-1234"), QStringLiteral("2025/12/31"), empty},
+         {{}, {}, QStringLiteral("09501101530003"), QStringLiteral("BATCH-1234"), QStringLiteral("1404/10/10"), empty},
          true},
         {QStringLiteral("(01)09501101530003(11)240601(17)260600"),
-         {{}, {}, QStringLiteral("09501101530003"), {}, QStringLiteral("2026/06/01"), QStringLiteral("2024/06/01")},
+         {{}, {}, QStringLiteral("09501101530003"), {}, QStringLiteral("1405/03/11"), QStringLiteral("1403/03/12")},
          true},
         // HIBC secondary with quantity and MMYY expiry; the batch begins with the production month.
         {QStringLiteral("+$$801122624061234G5"),
-         {{}, {}, {}, QStringLiteral("24061234"), QStringLiteral("2026/12/01"), QStringLiteral("2024/06/01")},
+         {{}, {}, {}, QStringLiteral("24061234"), QStringLiteral("1405/09/10"), QStringLiteral("1403/03/12")},
          false},
         // HIBC primary: the product number is the reference.
         {QStringLiteral("+A123BJC5D6E71G"), {{}, {}, QStringLiteral("BJC5D6E7")}, true},
@@ -54,7 +54,7 @@ TEST(package_collector, codes_fill_their_cells_by_kind) {
                     {},
                     QStringLiteral("R"),
                     QStringLiteral("L"),
-                    QStringLiteral("2025/01/01"),
+                    QStringLiteral("1403/10/12"),
                     empty,
                     QStringLiteral("P1"),
                     QStringLiteral("پيچ"),
@@ -69,7 +69,7 @@ TEST(package_collector, codes_fill_their_cells_by_kind) {
 TEST(package_collector, rows_group_per_item_batch_and_dates_and_become_invoice_lines) {
     auto row = [](const char* ref, const char* lot, const char* part, const char* qty) {
         return package_row{QStringLiteral("x"),          {},    QString::fromLatin1(ref),  QString::fromLatin1(lot),
-                           QStringLiteral("2026/01/01"), empty, QString::fromLatin1(part), QStringLiteral("نام"),
+                           QStringLiteral("1404/10/11"), empty, QString::fromLatin1(part), QStringLiteral("نام"),
                            QString::fromLatin1(qty)};
     };
     const auto g = group_packages(
@@ -81,8 +81,8 @@ TEST(package_collector, rows_group_per_item_batch_and_dates_and_become_invoice_l
     EXPECT_EQ(g[2].lot_number, QStringLiteral("L2"));
     EXPECT_TRUE(g[0].barcode1.isEmpty());
 
-    EXPECT_EQ(invoice_line(g[1], 4), QStringLiteral("P2\tنام\t3\t\t\t\t\t\t\t\t2026/01/01\t    /  /  \tL1"));
-    EXPECT_EQ(invoice_line(g[1], 3), QStringLiteral("P2\tنام\t3\t\t\t\t\t\t\t2026/01/01\t    /  /  \tL1"));
+    EXPECT_EQ(invoice_line(g[1], 4), QStringLiteral("P2\tنام\t3\t\t\t\t\t\t\t\t1404/10/11\t    /  /  \tL1"));
+    EXPECT_EQ(invoice_line(g[1], 3), QStringLiteral("P2\tنام\t3\t\t\t\t\t\t\t1404/10/11\t    /  /  \tL1"));
     EXPECT_EQ(leading_whole_number(QStringLiteral(" -2.7x")), -2);
     EXPECT_EQ(leading_whole_number(QStringLiteral("abc")), 0);
 }
@@ -153,11 +153,11 @@ TEST_P(package_collector_db_test, scanned_packages_reach_the_sales_invoice_lines
     EXPECT_EQ(lines->text(0, QStringLiteral("part")), QStringLiteral("OLD"));
     EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P1"));
     EXPECT_EQ(lines->text(1, QStringLiteral("quantity")), QStringLiteral("2"));
-    EXPECT_EQ(lines->text(1, QStringLiteral("expire_date")), QStringLiteral("2025/12/31"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("expire_date")), QStringLiteral("1404/10/10"));
     EXPECT_EQ(lines->text(1, QStringLiteral("tolid_date")), empty);
     EXPECT_EQ(lines->text(1, QStringLiteral("lot_number")), QStringLiteral("B1"));
     EXPECT_EQ(lines->text(2, QStringLiteral("part")), QStringLiteral("P2"));
-    EXPECT_EQ(lines->text(2, QStringLiteral("tolid_date")), QStringLiteral("2024/06/01"));
+    EXPECT_EQ(lines->text(2, QStringLiteral("tolid_date")), QStringLiteral("1403/03/12"));
     EXPECT_TRUE(lines->text(2, QStringLiteral("dollar")).isEmpty());
 }
 

@@ -318,6 +318,15 @@ std::vector<finding> check_screen(QWidget* frame, QWidget* content, const QRect&
                 .arg(size_text(work_area))
                 .arg(work_area.x())
                 .arg(work_area.y()));
+    // A child window narrower or lower than its screen's least size shows the screen cut at its
+    // edges (labels at the right edge lose the start of their text).
+    if (frame != content && content->parentWidget() == frame) {
+        const QRect inside = frame->contentsRect();
+        const QRect taken(content->mapTo(frame, QPoint(0, 0)), content->size());
+        if (!inside.contains(taken))
+            add(out, QStringLiteral("cut"),
+                QStringLiteral("the screen (%1) is cut by its window (%2)").arg(size_text(taken), size_text(inside)));
+    }
     const QString title = content->windowTitle().trimmed();
     if (title.isEmpty())
         add(out, QStringLiteral("caption-empty"), QStringLiteral("window title is empty"));

@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -183,3 +185,27 @@ TEST(screen_checks, latin_captions_are_told_apart) {
 }
 
 }  // namespace
+
+// A child window smaller than the least size of its screen cuts the screen, and with it the
+// labels along its edges: the walk reports it.
+TEST(screen_checks, a_screen_larger_than_its_child_window_is_cut) {
+    QMdiArea area;
+    area.resize(1200, 800);
+    auto* screen = new QWidget;
+    screen->setWindowTitle(QStringLiteral("فاكتور خريد"));
+    auto* row = new QHBoxLayout(screen);
+    auto* label = new QLabel(QStringLiteral("سريال فاكتور"), screen);
+    row->addWidget(label);
+    screen->setMinimumSize(900, 300);
+    QMdiSubWindow* sub = area.addSubWindow(screen);
+    area.show();
+    sub->show();
+    sub->resize(950, 400);
+    EXPECT_EQ(count(walk::check_screen(sub, screen, QRect(QPoint(0, 0), QSize(4000, 4000))), QStringLiteral("cut")), 0);
+    sub->setMinimumSize(0, 0);
+    screen->resize(900, 300);
+    sub->setFixedSize(600, 200);
+    screen->resize(900, 300);  // the screen keeps its least size inside the narrower window
+    const auto out = walk::check_screen(sub, screen, QRect(QPoint(0, 0), QSize(4000, 4000)));
+    EXPECT_EQ(count(out, QStringLiteral("cut")), 1) << all(out).toStdString();
+}

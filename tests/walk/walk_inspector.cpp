@@ -40,6 +40,9 @@
 #include <QScreen>
 #include <QSet>
 #include <QTabWidget>
+#include <QTableView>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
@@ -236,6 +239,8 @@ private:
     task visit(QWidget* frame, QWidget* content, QString name, QString via, QRect area);
     task visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRect area);
     task start_invoice(screen_record& r, QWidget* frame, QWidget* content, QRect area);
+    task exercise_record(screen_record& r, QWidget* frame, QWidget* content, QRect area);
+    task press_and_answer(screen_record& r, QWidget* content, QString button, bool yes);
     // Screens that are built: their menu items must open them, not the stand-in window. Screen
     // names compare without regard to letter case, as the screen registry compares them.
     static bool is_built(const QString& name) {
@@ -547,6 +552,157 @@ task walker::visit(QWidget* frame, QWidget* content, QString name, QString via, 
     if (name == QLatin1String("sale_sanad") || name == QLatin1String("kharid_sanad")) {
         WALK_AWAIT(start_invoice(r, frame, content, area));
     }
+    // Every record and document screen is used once as a clerk uses it: new, typing, save,
+    // reopen and delete.
+    QPointer<QWidget> cp(content);
+    if (cp && pass_.isEmpty() && pressing_ && depth_ == 0 && content->inherits("record_screen")) {
+        WALK_AWAIT(exercise_record(r, frame, content, area));
+    }
+}
+
+// Presses a record button of the screen (when it is there and enabled) and answers what comes up:
+// questions with `yes`, notices and messages as expected ones. A screen or dialog the button opens
+// is closed again.
+task walker::press_and_answer(screen_record& r, QWidget* content, QString button, bool yes) {
+    QPointer<QWidget> cp(content);
+    QPointer<QAbstractButton> b(child<QAbstractButton>(content, button));
+    if (!b || !b->isEnabled()) co_return;
+    std::fprintf(stderr, "walk: %s › %s\n", qPrintable(r.screen), qPrintable(button));
+    auto returned = std::make_shared<bool>(false);
+    post([b, returned] {
+        if (b) b->click();
+        *returned = true;
+    });
+    for (;;) {
+        WALK_AWAIT_OK(ok, until([returned] { return *returned || find_message() || visible_modal(); }, open_ms));
+        if (!ok) {
+            fault(r.screen, QStringLiteral("stuck"), button + QStringLiteral(" does not come back"));
+            throw std::runtime_error("record button does not return");
+        }
+        if (find_message()) {
+            WALK_AWAIT(answer_messages(r.screen, true, yes));
+            continue;
+        }
+        if (QWidget* m = visible_modal(); m && m != cp && !(cp && cp->window() == m)) {
+            const QString name = m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName();
+            r.notes << QStringLiteral("%1 opened %2").arg(button, name);
+            WALK_AWAIT(close_screen(m, m, name, true));
+            continue;
+        }
+        if (*returned) break;
+    }
+    WALK_AWAIT(answer_messages(r.screen, true, yes));
+}
+
+// New, a value typed into the field that takes the focus (and into the first cell of the lines
+// grid), save; when the save went through, the first and last records are shown and the saved
+// one deleted after its question; a refused save is dropped with the cancel button. A crash on
+// any of these ends the program and fails the walk.
+task walker::exercise_record(screen_record& r, QWidget* frame, QWidget* content, QRect area) {
+    QPointer<QWidget> cp(content);
+    auto* append = child<QAbstractButton>(content, QStringLiteral("m_append"));
+    if (!append || !append->isVisible() || !append->isEnabled()) {
+        r.notes << QStringLiteral("entry: no enabled new button m_append");
+        co_return;
+    }
+    WALK_AWAIT(press_and_answer(r, content, QStringLiteral("m_append"), false));
+    if (!cp) co_return;
+    WALK_AWAIT(ready_to_draw(frame));
+    if (!cp) co_return;
+    // Every empty open text box gets a value (digits suit codes, names and numbers alike): the
+    // one the screen put the focus in, else the first, is typed into key by key; the others take
+    // their value as typed text too. Boxes with a mask (dates) and those of lists and grids keep
+    // what the screen gave them.
+    std::vector<QPointer<QLineEdit>> boxes;
+    auto open_box = [&](QLineEdit* e) {
+        return e && cp->isAncestorOf(e) && e->isVisible() && e->isEnabled() && !e->isReadOnly() &&
+               e->inputMask().isEmpty() && e->text().trimmed().isEmpty() && e->parentWidget() &&
+               !e->parentWidget()->inherits("QAbstractItemView") && !e->parentWidget()->inherits("QComboBox") &&
+               !(e->parentWidget()->parentWidget() && e->parentWidget()->parentWidget()->inherits("QAbstractItemView"));
+    };
+    if (auto* f = qobject_cast<QLineEdit*>(QApplication::focusWidget()); open_box(f)) boxes.push_back(f);
+    for (QLineEdit* e : cp->findChildren<QLineEdit*>())
+        if (open_box(e) && e != QApplication::focusWidget()) boxes.push_back(e);
+    const QString typed = QStringLiteral("%1").arg(900 + r.number % 90);
+    if (!boxes.empty()) {
+        QPointer<QLineEdit> first = boxes.front();
+        post([boxes, typed] {
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const QPointer<QLineEdit>& b = boxes[i];
+                if (!b) continue;
+                if (i == 0) {
+                    for (QChar c : typed) {
+                        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                        QApplication::sendEvent(b, &press);
+                    }
+                } else {
+                    b->insert(typed);
+                }
+            }
+        });
+        WALK_AWAIT(until([first, typed] { return find_message() || !first || !first->text().isEmpty() || first->maxLength() < 1; }, open_ms));
+        WALK_AWAIT(answer_messages(r.screen, true));
+    } else {
+        r.notes << QStringLiteral("entry: no open text box after new");
+    }
+    // A line: a number typed into the first open cell of the lines grid, and Tab.
+    if (!cp) co_return;
+    if (auto* lines = child<QTableView>(cp, QStringLiteral("SSDBGrid1")); lines && lines->isVisible() && lines->isEnabled() &&
+                                                                          lines->model() && lines->model()->rowCount() > 0) {
+        QPointer<QTableView> lp(lines);
+        post([lp] {
+            if (!lp) return;
+            QAbstractItemModel* m = lp->model();
+            for (int v = 0; v < m->columnCount(); ++v) {
+                const int c = lp->horizontalHeader()->logicalIndex(v);
+                const QModelIndex at = m->index(0, c);
+                if (lp->isColumnHidden(c) || !(m->flags(at) & Qt::ItemIsEditable)) continue;
+                lp->setFocus(Qt::TabFocusReason);
+                lp->setCurrentIndex(at);
+                lp->edit(at);
+                if (QWidget* editor = lp->indexWidget(at)) {
+                    QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
+                    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) target = combo->lineEdit();
+                    for (QChar ch : QStringLiteral("1")) {
+                        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                        QApplication::sendEvent(target, &press);
+                    }
+                    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                    QApplication::sendEvent(target, &tab);
+                }
+                break;
+            }
+        });
+        int rounds = 0;
+        WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
+        WALK_AWAIT(answer_messages(r.screen, true));
+    }
+    if (!cp) co_return;
+    WALK_AWAIT(ready_to_draw(frame));
+    if (!cp) co_return;
+    r.shot += QStringLiteral(" ") + shoot(r, QStringLiteral("-typed"));
+    inspect(r, frame, content, area, QStringLiteral("new record typed"));
+    WALK_AWAIT(press_and_answer(r, content, QStringLiteral("m_update"), false));
+    if (!cp) co_return;
+    auto* del = child<QAbstractButton>(cp, QStringLiteral("m_delete"));
+    auto* cancel = child<QAbstractButton>(cp, QStringLiteral("m_cancel"));
+    if (cancel && cancel->isEnabled()) {
+        // The save was refused or asked about: the new record is dropped.
+        r.notes << QStringLiteral("entry: the save did not go through; dropped with m_cancel");
+        WALK_AWAIT(press_and_answer(r, cp, QStringLiteral("m_cancel"), true));
+        co_return;
+    }
+    if (!del || !del->isEnabled()) {
+        r.notes << QStringLiteral("entry: saved; no enabled delete button");
+        co_return;
+    }
+    r.notes << QStringLiteral("entry: saved");
+    for (const QString& b : {QStringLiteral("m_first"), QStringLiteral("m_last")}) {
+        if (!cp) co_return;
+        WALK_AWAIT(press_and_answer(r, cp, b, false));
+    }
+    if (!cp) co_return;
+    WALK_AWAIT(press_and_answer(r, cp, QStringLiteral("m_delete"), true));
 }
 
 // The invoice screen: a new invoice is started as a clerk starts one, checked with its header

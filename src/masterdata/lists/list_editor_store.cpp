@@ -6,6 +6,7 @@
 #include "masterdata/lists/list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "library/lookup_stamp_queries.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::lists {
@@ -68,6 +69,8 @@ void list_editor_store::save(const list_editor_config& cfg, const std::vector<li
         if (!desc && cfg.second == code_column::outside) values.push_back(e.number);
         c_.exec(insert, values);
     }
+    // Open screens whose drop-downs show this list read it again when they next drop down.
+    if (c_.table_exists(QStringLiteral("tables_status"))) update_tables_status(c_, table, company_);
     tx.commit();
 }
 

@@ -3,6 +3,7 @@
 #include "masterdata/lists/list_editor_rules.h"
 #include "masterdata/lists/list_queries.h"
 #include "platform/db/connection.h"
+#include "library/lookup_stamp_queries.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::lists {
@@ -29,6 +30,9 @@ QString stock_in_out_store::submit(int list, const QStringList& names) {
                                     d.quote(QStringLiteral("code")), d.quote(QStringLiteral("company")));
     for (const QString& n : names)
         if (!n.trimmed().isEmpty()) c_.exec(insert, {n.trimmed(), list, company_});
+    // Open document screens read the natures again when their list next drops down.
+    if (c_.table_exists(QStringLiteral("tables_status")))
+        update_tables_status(c_, QStringLiteral("stock_in_out"), company_);
     tx.commit();
     return {};
 }

@@ -488,8 +488,45 @@ void data_grid::set_bands(const QColor& even, const QColor& odd) {
     viewport()->update();
 }
 
+bool data_grid::is_form_key(const QKeyEvent* e) {
+    return (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5) && !(e->modifiers() & ~Qt::KeypadModifier);
+}
+
+void data_grid::insert_row_below() {
+    const int at = current_row() < 0 ? row_count() : current_row() + 1;
+    QString column = current_column();
+    if (column.isEmpty()) {
+        const QHeaderView* h = horizontalHeader();
+        for (int v = 0; v < column_count() && column.isEmpty(); ++v)
+            if (!isColumnHidden(h->logicalIndex(v))) column = column_name(h->logicalIndex(v));
+    }
+    insert_row(at);
+    set_current(at, column);
+}
+
 void data_grid::keyPressEvent(QKeyEvent* e) {
     emit key_down(e->key(), e->modifiers());
+    // F2 (save) and F5 (new) belong to the screen: an entry still open is taken into its cell
+    // first, and the key goes on to the screen.
+    if (is_form_key(e)) {
+        if (state() == EditingState) {
+            if (QWidget* editor = indexWidget(currentIndex()); editor) {
+                emit itemDelegate()->commitData(editor);
+                emit itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            } else {
+                setFocus();
+            }
+        }
+        e->ignore();
+        return;
+    }
+    // Insert adds an empty line below the current one in an entry grid, so that lines typed one
+    // after another stay in their order.
+    if (allow_add_new_ && e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier && state() != EditingState &&
+        !model_->read_only()) {
+        insert_row_below();
+        return;
+    }
     if (enter_as_tab_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
         const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
         if (next.isValid()) setCurrentIndex(next);

@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QTableView>
+
+class QKeyEvent;
 #include <functional>
 #include <vector>
 
@@ -67,6 +69,9 @@ public:
     void add_row(const QStringList& values);
     void add_item(const QString& tab_separated);
     void insert_row(int at);  // an empty row; the rows from `at` on move down
+    // An empty row below the current one (at the end when none is current), made current in the
+    // current column: the Insert key of an entry grid.
+    void insert_row_below();
     void remove_row(int row);
     void clear_rows();
     QString text(int row, const QString& column) const;
@@ -143,6 +148,9 @@ public:
     void set_read_only(bool r) { model_->set_read_only(r); }
 
     data_grid_model& grid_model() { return *model_; }
+
+    // F2 and F5: keys of the screen, never of the grid (its editors pass them on too).
+    static bool is_form_key(const QKeyEvent* e);
 
     // Called by the delegate for keys typed in an editor.
     void editor_key(int key, Qt::KeyboardModifiers modifiers) { emit key_down(key, modifiers); }

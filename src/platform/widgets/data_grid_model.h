@@ -65,6 +65,7 @@ public:
     bool column_selected(int column) const { return selected_columns_.contains(column); }
     void clear_column_selection();
     void set_read_only(bool r) { read_only_ = r; }
+    bool read_only() const { return read_only_; }
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows(); }

@@ -5,16 +5,82 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/text_format.h"
+#include "platform/widgets/widget_messages.h"
 
 namespace widgets {
 
 grid_delegate::grid_delegate(data_grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+namespace {
+
+// Text with no right-to-left letter that holds a Latin letter or a bracket: a code, which a
+// right-to-left paragraph would cut into runs shown in reverse order.
+bool needs_left_to_right(const QString& t) {
+    bool code = false;
+    for (QChar c : t) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirR || d == QChar::DirAL) return false;
+        if (d == QChar::DirL || c == u'(' || c == u')' || c == u'[' || c == u']') code = true;
+    }
+    return code;
+}
+
+}  // namespace
+
+void grid_delegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->direction == Qt::RightToLeft && needs_left_to_right(option->text))
+        option->text = QChar(0x2066) + option->text + QChar(0x2069);  // LRI ... PDI
+}
+
+QString grid_delegate::number_refused_text() {
+    return QStringLiteral(" در اين ستون فقط عدد وارد كنيد ");
+}
+
+bool grid_delegate::is_number_column(int logical) const {
+    if (grid_->drop_down(logical)) return false;
+    return is_number_pattern(grid_->grid_model().columns()[size_t(logical)].format);
+}
+
+bool grid_delegate::number_accepted(const QString& text, int logical) const {
+    const QString ascii = to_ascii_digits(text);
+    const auto* accept = grid_->key_filter(logical);
+    auto passes = [accept](QChar c) {
+        if (!accept) return true;
+        try {
+            return (*accept)(c);
+        } catch (...) {
+            return false;
+        }
+    };
+    for (QChar c : ascii)
+        if (!c.isSpace() && !passes(c)) return false;
+    return is_number_text(ascii, passes(u'%'));
+}
+
+void grid_delegate::refuse_number(const QModelIndex& index) const {
+    if (refusal_at_.isValid() && refusal_at_ == index) return;
+    refusal_at_ = index;
+    // After the editor has closed: the cell is current again, showing its old value, and the
+    // message comes once.
+    QPointer<data_grid> grid(grid_);
+    const QPersistentModelIndex at(index);
+    const grid_delegate* self = this;
+    QTimer::singleShot(0, grid_, [grid, at, self] {
+        if (!grid) return;
+        self->refusal_at_ = QPersistentModelIndex();
+        if (at.isValid()) grid->setCurrentIndex(at);
+        show_refusal(grid, number_refused_text());
+        if (grid) grid->setFocus(Qt::OtherFocusReason);
+    });
+}
 
 void grid_delegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int below = grid_->grid_model().stacked_below(index.column());
@@ -65,11 +131,13 @@ QWidget* grid_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     connect(combo, &lookup_combo::opened, list, &grid_drop_down::opened);
     connect(combo, &lookup_combo::closed, list, &grid_drop_down::closed);
     connect(combo->lineEdit(), &QLineEdit::textEdited, list, [list, combo] { list->set_position(combo->position()); });
-    connect(combo, &lookup_combo::chosen, this, [this, list, combo](int position) {
+    const QPersistentModelIndex cell(index);
+    connect(combo, &lookup_combo::chosen, this, [this, list, combo, cell](int position) {
         list->set_position(position);
         emit list->chosen(position);
-        // A choice is a finished entry: the cell takes it at once.
-        emit const_cast<grid_delegate*>(this)->commitData(combo);
+        // A choice is a finished entry: the cell takes it at once, while the combo is still the
+        // cell's editor (a list that closes after the grid moved on hands nothing over).
+        if (cell.isValid() && grid_->indexWidget(cell) == combo) emit const_cast<grid_delegate*>(this)->commitData(combo);
     });
     return combo;
 }
@@ -112,7 +180,18 @@ void grid_delegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-        model->setData(index, edit->text(), Qt::EditRole);
+        const QString text = edit->text();
+        if (is_number_column(index.column())) {
+            if (refusal_at_.isValid() && refusal_at_ == index) return;
+            if (!number_accepted(text, index.column())) {
+                refuse_number(index);
+                return;
+            }
+            // Persian digits are kept as the ASCII digits every reader of the cell expects.
+            model->setData(index, to_ascii_digits(text), Qt::EditRole);
+            return;
+        }
+        model->setData(index, text, Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
@@ -122,19 +201,43 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // F2 and F5 are the screen's: the entry is taken into its cell, the editor closes, and the
+        // key goes on from the grid to the screen.
+        if (data_grid::is_form_key(key)) {
+            if (grid_->indexWidget(grid_->currentIndex()) == editor) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+            QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(grid_, &again);
+            return true;
+        }
         grid_->editor_key(key->key(), key->modifiers());
         const bool popup_open =
             qobject_cast<lookup_combo*>(editor) && qobject_cast<lookup_combo*>(editor)->view()->isVisible();
         if (grid_->enter_as_tab() && !popup_open && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            if (grid_->indexWidget(grid_->currentIndex()) == editor) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            }
             return true;
         }
         const QString typed = key->text();
         const bool clipboard = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste);
         if (!typed.isEmpty() && typed[0].isPrint() && !clipboard) {
             const QModelIndex current = grid_->currentIndex();
-            if (const auto* accept = grid_->key_filter(current.column())) {
+            // A number cell takes what is typed: a letter in it is refused once, with a message,
+            // when the entry ends, rather than dropped so that another number stands there.
+            const bool number = current.isValid() && is_number_column(current.column()) &&
+                                qobject_cast<QLineEdit*>(editor);
+            if (number) {
+                const QString ascii = to_ascii_digits(typed);
+                if (ascii != typed) {
+                    QKeyEvent mapped(QEvent::KeyPress, key->key(), key->modifiers(), ascii);
+                    QCoreApplication::sendEvent(editor, &mapped);
+                    return true;
+                }
+            } else if (const auto* accept = grid_->key_filter(current.column())) {
                 const QString ascii = to_ascii_digits(typed);
                 bool ok = true;
                 try {

@@ -10,10 +10,15 @@ class data_grid;
 // Editors of a data grid's cells: a line edit, or a lookup combo for a column with a drop-down.
 // Applies the column's key filter, turns Enter into Tab when the grid asks for it, passes keys
 // to the grid's key_down, and keeps a drop-down cell in edit when its check refuses the text.
+// A number column (one with a number pattern) takes only a number: an entry with letters is
+// refused once with number_refused_text, and the cell keeps what it held before the edit.
 class grid_delegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit grid_delegate(data_grid* grid);
+
+    // The message of a refused number cell.
+    static QString number_refused_text();
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -23,9 +28,19 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
+    // A left-to-right text inside the right-to-left grid (a barcode "(01)0950...(17)2512...")
+    // is drawn as one left-to-right run, its parts in their order.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
+    bool is_number_column(int logical) const;
+    bool number_accepted(const QString& text, int logical) const;
+    void refuse_number(const QModelIndex& index) const;
+
     data_grid* grid_;
+    // A refusal whose message is still to come: a second commit of the same entry (the editor
+    // losing the focus after Tab) does not show it again.
+    mutable QPersistentModelIndex refusal_at_;
     // Text refused by a drop-down check, given back to the editor that reopens the cell.
     mutable QPersistentModelIndex refused_index_;
     mutable QString refused_text_;

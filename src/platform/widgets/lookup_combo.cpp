@@ -1,6 +1,9 @@
 #include "platform/widgets/lookup_combo.h"
 
+#include <QCompleter>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -149,6 +152,14 @@ int lookup_combo::search(const QString& typed) {
     const db::row_set& rs = model_->rows();
     const int c = rs.column_index(search_.isEmpty() ? display_ : search_);
     const int col = c < 0 ? modelColumn() : c;
+    // A text that is an entry is that entry, even when another entry that begins with it comes
+    // first ("متر" is not "متر مربع").
+    for (int r = 0; r < rs.record_count(); ++r) {
+        if (rs.value_at(r, col).toString().trimmed().compare(t, Qt::CaseInsensitive) == 0) {
+            set_list_current(r);
+            return r;
+        }
+    }
     for (int r = 0; r < rs.record_count(); ++r) {
         const QString s = rs.value_at(r, col).toString().trimmed();
         const bool hit = mode_ == search_mode::begins_with ? s.startsWith(t, Qt::CaseInsensitive)
@@ -211,8 +222,27 @@ void lookup_combo::showPopup() {
     emit opened();
     popup_open_ = true;
     QComboBox::showPopup();
+    keep_popup_on_screen();
     lineEdit()->setText(text);
     if (position_ >= 0) set_list_current(position_);
+}
+
+void lookup_combo::keep_popup_on_screen() {
+    // The list may be wider than the box (its columns): it is kept inside the screen's work area,
+    // narrowed to it when it is wider still.
+    QWidget* popup = view_->window();
+    if (!popup || popup == window()) return;
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    QRect g = popup->geometry();
+    if (g.width() > area.width()) g.setWidth(area.width());
+    if (g.height() > area.height()) g.setHeight(area.height());
+    if (g.right() > area.right()) g.moveRight(area.right());
+    if (g.left() < area.left()) g.moveLeft(area.left());
+    if (g.bottom() > area.bottom()) g.moveBottom(area.bottom());
+    if (g.top() < area.top()) g.moveTop(area.top());
+    if (g != popup->geometry()) popup->setGeometry(g);
 }
 
 void lookup_combo::hidePopup() {
@@ -229,6 +259,44 @@ void lookup_combo::focusOutEvent(QFocusEvent* e) {
     QComboBox::focusOutEvent(e);
     if (popup_open_ || e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
     leave();
+}
+
+namespace {
+
+// Makes the entry equal to the typed text current when the box loses the focus.
+class exact_entry_filter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut)
+            if (auto* box = qobject_cast<QComboBox*>(watched) ? qobject_cast<QComboBox*>(watched)
+                                                               : qobject_cast<QComboBox*>(watched->parent());
+                box && box->isEditable()) {
+                const QString typed = box->currentText();
+                const int at = box->findText(typed.trimmed(), Qt::MatchFixedString);
+                if (at >= 0 && at != box->currentIndex() && box->itemText(at).trimmed() == typed.trimmed()) {
+                    box->setCurrentIndex(at);
+                    box->setEditText(typed);
+                }
+            }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+}  // namespace
+
+void exact_typing(QComboBox* box) {
+    if (!box || !box->isEditable() || qobject_cast<lookup_combo*>(box)) return;
+    if (box->property("exact typing").toBool()) return;
+    box->setProperty("exact typing", true);
+    if (QCompleter* c = box->completer()) {
+        c->setCompletionMode(QCompleter::PopupCompletion);
+        c->setCaseSensitivity(Qt::CaseInsensitive);
+        c->setFilterMode(Qt::MatchStartsWith);
+    }
+    auto* filter = new exact_entry_filter(box);
+    box->installEventFilter(filter);
+    if (box->lineEdit()) box->lineEdit()->installEventFilter(filter);
 }
 
 }  // namespace widgets

@@ -78,6 +78,7 @@ private:
     void on_typed(const QString& text);
     void set_list_current(int position);
     void clear_narrowing();
+    void keep_popup_on_screen();
 
     row_set_model* own_model_ = nullptr;  // owned by the combo until a shared model replaces it
     row_set_model* model_ = nullptr;
@@ -89,5 +90,11 @@ private:
     bool popup_open_ = false;
     leave_guard leave_;
 };
+
+// An editable plain combo box keeps the text as typed: its completion offers the entries that
+// begin with the text in a list below it instead of writing the first of them into the box, so
+// that "متر" and Tab leave "متر" and not "متر مربع". The entry that equals the typed text
+// becomes current when the box is left.
+void exact_typing(QComboBox* box);
 
 }  // namespace widgets

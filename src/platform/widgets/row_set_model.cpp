@@ -80,7 +80,8 @@ QVariant row_set_model::headerData(int section, Qt::Orientation o, int role) con
     if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
     const QString name = rows_.columns().value(section);
     const grid_column* d = column(name);
-    return d && !d->caption.isEmpty() ? d->caption : name;
+    // A described column shows its caption, an empty one too: the field's name is no caption.
+    return d ? d->caption : name;
 }
 
 }  // namespace widgets

@@ -128,4 +128,27 @@ QString format_number(const QString& text, const QString& pattern) {
     return out;
 }
 
+bool is_number_text(const QString& text, bool percent) {
+    QString t = to_ascii_digits(text).trimmed();
+    if (t.isEmpty()) return true;
+    if (percent && t.endsWith(u'%')) t.chop(1);
+    if (t.startsWith(u'-')) t.remove(0, 1);
+    bool digit = false, point = false;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.unicode() >= u'0' && c.unicode() <= u'9') {
+            digit = true;
+        } else if (c == u',') {
+            // grouping commas only between digits of the whole part
+            if (point || i == 0 || i + 1 >= t.size() || !t[i - 1].isDigit() || !t[i + 1].isDigit()) return false;
+        } else if (c == u'.') {
+            if (point) return false;
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
 }  // namespace widgets

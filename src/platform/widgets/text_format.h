@@ -26,4 +26,10 @@ QString format_number(const QString& text, const QString& pattern);
 // True when the pattern is a number pattern format_number understands.
 bool is_number_pattern(const QString& pattern);
 
+// True when a typed text is a whole number as a number cell takes it: empty, or an optional
+// leading "-", digits (Persian digits count) with optional grouping commas, an optional decimal
+// point with digits, and, when `percent` is allowed, an optional closing "%". "1a00" and
+// "14x0000" are not.
+bool is_number_text(const QString& text, bool percent = false);
+
 }  // namespace widgets

@@ -4,6 +4,9 @@
 #include <limits>
 #include <map>
 
+#include <QDate>
+
+#include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "stock/barcode/barcode_parser.h"
@@ -16,12 +19,20 @@ QString text_of(std::string_view v) {
     return QString::fromLatin1(v.data(), qsizetype(v.size()));
 }
 
-// YYYY/MM/DD; a code that names only the month gives its first day.
+// The code's (Gregorian) date as the Solar Hijri date every other date of the documents is:
+// YYYY/MM/DD; a code that names only the month gives its first day. A date the calendar does not
+// have stays as the code gives it.
+QString solar_date_text(int year, int month, int day) {
+    if (!QDate(year, month, day).isValid())
+        return QStringLiteral("%1/%2/%3")
+            .arg(year, 4, 10, QLatin1Char('0'))
+            .arg(month, 2, 10, QLatin1Char('0'))
+            .arg(day, 2, 10, QLatin1Char('0'));
+    return jalali_date_text(gregorian_to_jalali(year, month, day));
+}
+
 QString date_text(const code_date& d) {
-    return QStringLiteral("%1/%2/%3")
-        .arg(d.year, 4, 10, QLatin1Char('0'))
-        .arg(d.month, 2, 10, QLatin1Char('0'))
-        .arg(d.day == 0 ? 1 : d.day, 2, 10, QLatin1Char('0'));
+    return solar_date_text(d.year, d.month, d.day == 0 ? 1 : d.day);
 }
 
 // The production month that an HIBC batch number begins with (YYMM), as the collector's date.
@@ -31,7 +42,7 @@ std::optional<QString> production_from_batch(const QString& lot) {
         if (!lot[i].isDigit() || lot[i].unicode() > '9') return std::nullopt;
     const int month = lot.mid(2, 2).toInt();
     if (month < 1 || month > 12) return std::nullopt;
-    return QStringLiteral("20%1/%2/01").arg(lot.left(2), lot.mid(2, 2));
+    return solar_date_text(2000 + lot.left(2).toInt(), month, 1);
 }
 
 void read_secondary(package_row& row, const reading& r) {

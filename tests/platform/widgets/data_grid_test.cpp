@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/text_format.h"
+#include "platform/widgets/widget_messages.h"
 #include "test_db.h"
 #include "typing.h"
 
@@ -241,22 +243,60 @@ TEST(widgets_data_grid_rows, user_edit_raises_after_column_update_and_locked_col
 TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
     data_grid g;
     design(g);
-    g.add_row({QStringLiteral("A1")});
+    g.add_row({QStringLiteral("A1"), {}, QStringLiteral("3")});
     g.set_key_filter(QStringLiteral("quantity"), [](QChar c) { return c.isDigit() || c == u'.'; });
-    QStringList updates;
+    g.set_key_filter(QStringLiteral("part"), [](QChar c) { return c != u'*'; });
+    QStringList updates, messages;
+    set_message_hook([&](QWidget*, const QString& text) { messages << text; });
     QObject::connect(&g, &data_grid::after_column_update, [&](int, const QString& column) { updates << column; });
     g.show();
-    g.set_current(0, QStringLiteral("quantity"));
-    g.edit(g.currentIndex());
-    auto* editor = g.findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->clear();
-    type_text(editor, QStringLiteral("1a۲.5"));  // the letter is dropped, the Persian two is a 2
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor, &enter);
+    auto type_cell = [&](const QString& column, const QString& text) {
+        g.set_current(0, column);
+        g.edit(g.currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        type_text(editor, text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &enter);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    type_cell(QStringLiteral("quantity"), QStringLiteral("۱۲.5"));  // Persian digits go in as ASCII digits
     EXPECT_EQ(g.text(0, QStringLiteral("quantity")), QStringLiteral("12.5"));
     EXPECT_EQ(updates, QStringList{QStringLiteral("quantity")});
     EXPECT_EQ(g.current_column(), QStringLiteral("fee"));  // Enter moved on like Tab
+    EXPECT_TRUE(messages.isEmpty());
+
+    // Letters in a number cell: one message, the cell keeps what it held and is current again.
+    const QString refused = QStringLiteral(" در اين ستون فقط عدد وارد كنيد ");
+    const struct {
+        const char* column;
+        QString typed;
+    } bad[] = {{"quantity", QStringLiteral("1a00")}, {"fee", QStringLiteral("14x0000")},
+               {"fee", QStringLiteral("1.2.3")},    {"amount", QStringLiteral("12-")},
+               {"quantity", QStringLiteral("-5")}};  // the quantity's own filter refuses the sign
+    for (const auto& b : bad) {
+        const QString column = QString::fromLatin1(b.column);
+        const QString before = g.text(0, column);
+        updates.clear();
+        messages.clear();
+        type_cell(column, b.typed);
+        EXPECT_EQ(g.text(0, column), before) << qPrintable(b.typed);
+        EXPECT_EQ(messages, QStringList{refused}) << qPrintable(b.typed);
+        EXPECT_TRUE(updates.isEmpty()) << qPrintable(b.typed);
+        EXPECT_EQ(g.current_column(), column) << qPrintable(b.typed);
+    }
+    // ...and the next entry is taken as typed, with no message coming back.
+    messages.clear();
+    type_cell(QStringLiteral("fee"), QStringLiteral("1,400,000"));
+    EXPECT_EQ(g.text(0, QStringLiteral("fee")), QStringLiteral("1,400,000"));
+    EXPECT_TRUE(messages.isEmpty());
+    // A text column keeps dropping what its filter refuses.
+    type_cell(QStringLiteral("part"), QStringLiteral("B*2"));
+    EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("B2"));
+    EXPECT_TRUE(messages.isEmpty());
+    set_message_hook({});
 
     // Moving on from the last cell of an entry grid opens a new line, but only after a filled one.
     g.set_allow_add_new(true);
@@ -344,6 +384,15 @@ TEST(widgets_text_format, number_patterns) {
     EXPECT_DOUBLE_EQ(leading_number(QStringLiteral("x12")), 0.0);
 }
 
+TEST(widgets_text_format, number_texts_as_a_number_cell_takes_them) {
+    for (const char* ok : {"", " ", "0", "12", "-12", "1,250,000", "12.5", ".5", "12."})
+        EXPECT_TRUE(is_number_text(QString::fromLatin1(ok))) << ok;
+    EXPECT_TRUE(is_number_text(QStringLiteral("۱۲۳٫۵")));
+    EXPECT_TRUE(is_number_text(QStringLiteral("10%"), true));
+    for (const char* bad : {"1a00", "14x0000", "1.2.3", "12-", "--1", ",12", "12,", "1,,2", "-", ".", "10%", "1 2", "1e5"})
+        EXPECT_FALSE(is_number_text(QString::fromLatin1(bad))) << bad;
+}
+
 // Rows read from the database go into the grid and come back unchanged, Persian text included.
 class widgets_grid_db : public test_db::backend_test {};
 
@@ -393,3 +442,50 @@ TEST_P(widgets_grid_db, grid_filled_from_a_row_set_gives_its_rows_back) {
 }
 
 ZAVLIN_BOTH_BACKENDS(widgets_grid_db);
+
+namespace {
+// A screen that counts the keys reaching it.
+class key_counting_screen : public QWidget {
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { keys << e->key(); }
+};
+}  // namespace
+
+// F2 and F5 belong to the screen: from the grid and from a cell being typed into they reach it,
+// the typed entry already in its cell. Insert adds an empty line below the current one.
+TEST(widgets_data_grid_rows, form_keys_reach_the_screen_and_insert_adds_below) {
+    key_counting_screen screen;
+    auto* g = new data_grid(&screen);
+    design(*g);
+    g->set_allow_add_new(true);
+    g->add_row({QStringLiteral("A1")});
+    g->add_row({QStringLiteral("A2")});
+    screen.show();
+    g->set_current(0, QStringLiteral("fee"));
+    g->edit(g->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    type_text(editor, QStringLiteral("25"));
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(editor, &f2);
+    EXPECT_EQ(screen.keys, QList<int>{Qt::Key_F2});
+    EXPECT_EQ(g->text(0, QStringLiteral("fee")), QStringLiteral("25"));
+    EXPECT_EQ(g->indexWidget(g->currentIndex()), nullptr);  // the editor closed
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(g, &f5);
+    QApplication::sendEvent(g, &f2);  // F2 on the grid itself saves too; it opens no cell
+    EXPECT_EQ(screen.keys, (QList<int>{Qt::Key_F2, Qt::Key_F5, Qt::Key_F2}));
+    EXPECT_EQ(g->indexWidget(g->currentIndex()), nullptr);
+
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(g, &insert);
+    ASSERT_EQ(g->row_count(), 3);
+    EXPECT_EQ(g->text(0, QStringLiteral("part")), QStringLiteral("A1"));
+    EXPECT_EQ(g->text(1, QStringLiteral("part")), QString());
+    EXPECT_EQ(g->text(2, QStringLiteral("part")), QStringLiteral("A2"));
+    EXPECT_EQ(g->current_row(), 1);
+    EXPECT_EQ(g->current_column(), QStringLiteral("fee"));
+}

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -142,4 +145,100 @@ TEST(widgets_grid_drop_down, a_choice_puts_the_value_column_into_the_cell) {
     combo->lineEdit()->setText(QStringLiteral("9999"));
     g.itemDelegate()->setModelData(combo, &g.grid_model(), cell);
     EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("1020"));
+}
+
+// A typed text that is an entry is that entry, in the look-up combo and in a plain editable
+// combo, even when a longer entry beginning with it comes first.
+TEST(widgets_lookup_combo, a_typed_entry_is_that_entry_not_the_first_that_begins_with_it) {
+    lookup_combo box;
+    box.set_rows(db::row_set({QStringLiteral("unit")}, {{QStringLiteral("متر مربع")}, {QStringLiteral("متر")},
+                                                        {QStringLiteral("مترمکعب")}}));
+    box.set_display_column(QStringLiteral("unit"));
+    EXPECT_EQ(box.search(QStringLiteral("متر")), 1);
+    EXPECT_EQ(box.value().toString(), QStringLiteral("متر"));
+    EXPECT_EQ(box.search(QStringLiteral("مترم")), 2);  // no entry is the text: the first that begins with it
+
+    QWidget window;
+    auto* plain = new QComboBox(&window);
+    plain->setEditable(true);
+    plain->setInsertPolicy(QComboBox::NoInsert);
+    plain->addItems({QStringLiteral("متر مربع"), QStringLiteral("متر"), QStringLiteral("عدد")});
+    plain->setCurrentIndex(-1);
+    exact_typing(plain);
+    auto* other = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(plain);
+    layout->addWidget(other);
+    window.show();
+    plain->setFocus();
+    QApplication::processEvents();
+    type_text(plain->lineEdit(), QStringLiteral("متر"));
+    QApplication::processEvents();
+    EXPECT_EQ(plain->currentText(), QStringLiteral("متر"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);  // Tab to the next box
+    QApplication::sendEvent(plain->lineEdit(), &out);
+    EXPECT_EQ(plain->currentText(), QStringLiteral("متر"));
+    EXPECT_EQ(plain->currentIndex(), 1);
+}
+
+namespace {
+QStringList* warnings_seen = nullptr;
+void keep_warning(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (warnings_seen) *warnings_seen << text;
+}
+}  // namespace
+
+// Moving through the cells of a grid with drop-downs and number cells, by Tab, Enter and a
+// choice from the list, hands every editor only to its own grid.
+TEST(widgets_grid_drop_down, moving_between_cells_hands_each_editor_to_its_own_grid) {
+    data_grid g;
+    g.set_columns({shown(QStringLiteral("part"), QStringLiteral("كد كالا"), 80),
+                   shown(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 160),
+                   shown(QStringLiteral("quantity"), QStringLiteral("تعداد"), 60)});
+    g.set_column_format(QStringLiteral("quantity"), QStringLiteral("###,###"));
+    g.set_allow_add_new(true);
+    g.add_row({});
+    grid_drop_down list;
+    list.set_rows(items());
+    list.set_value_column(QStringLiteral("number"));
+    g.attach_drop_down(QStringLiteral("part"), &list);
+    g.attach_drop_down(QStringLiteral("part_name"), &list);
+    QStringList warnings;
+    warnings_seen = &warnings;
+    const QtMessageHandler before = qInstallMessageHandler(keep_warning);
+    g.show();
+    auto key = [&](int k) {
+        QWidget* target = g.indexWidget(g.currentIndex());
+        if (auto* combo = qobject_cast<QComboBox*>(target)) target = combo->lineEdit();
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(target ? target : static_cast<QWidget*>(&g), &press);
+        QApplication::processEvents();
+    };
+    g.setCurrentIndex(g.grid_model().index(0, 0));
+    for (int round = 0; round < 3; ++round) {
+        g.edit(g.currentIndex());
+        if (QWidget* e = g.indexWidget(g.currentIndex())) {
+            QWidget* target = qobject_cast<QComboBox*>(e) ? qobject_cast<QComboBox*>(e)->lineEdit() : e;
+            type_text(target, QStringLiteral("10"));
+            if (auto* combo = qobject_cast<lookup_combo*>(e)) {
+                combo->setCurrentIndex(0);
+                emit combo->activated(0);
+            }
+        }
+        key(round == 1 ? Qt::Key_Return : Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Return);
+    }
+    qInstallMessageHandler(before);
+    warnings_seen = nullptr;
+    for (const QString& w : warnings) EXPECT_FALSE(w.contains(QStringLiteral("does not belong to this view"))) << qPrintable(w);
+}
+
+// A list column described without a caption shows no header text, never the field's name.
+TEST(widgets_lookup_combo, a_column_without_caption_shows_no_field_name) {
+    lookup_combo box;
+    box.set_rows(db::row_set({QStringLiteral("name"), QStringLiteral("serial")}, {{QStringLiteral("وصول"), 1}}));
+    box.set_columns({shown(QStringLiteral("name"), QString(), 200)});
+    EXPECT_EQ(box.list().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+    EXPECT_EQ(box.list().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("serial"));
 }
