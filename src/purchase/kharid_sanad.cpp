@@ -9,8 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -198,7 +200,18 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     auto* remark_page = new QWidget;
     remark_page->setObjectName(n("Picture1"));
     auto* remark = new QVBoxLayout(remark_page);
-    remark->addWidget(text_box(remark_page, "Mattach", 500));
+    // The remarks run over several lines, up to the 1,000 characters the column holds.
+    auto* attach = new QPlainTextEdit(remark_page);
+    attach->setObjectName(n("Mattach"));
+    connect(attach, &QPlainTextEdit::textChanged, attach, [attach] {
+        constexpr int most = 1000;
+        const QString text = attach->toPlainText();
+        if (text.size() <= most) return;
+        const QSignalBlocker quiet(attach);
+        attach->setPlainText(text.left(most));
+        attach->moveCursor(QTextCursor::End);
+    });
+    remark->addWidget(attach);
     remark->addStretch(1);
     inner->addTab(remark_page, QStringLiteral("ملاحظات "));
     inner->addTab(build_additions_page(entry_page_), QStringLiteral("عوارض"));
@@ -254,6 +267,7 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     outer->addWidget(tabs);
     for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>()) watch(b);
     for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) watch(c);
+    watch(remarks());
     // The approval marks of a stored invoice are written at once (checking that the invoice is
     // still the one loaded); on a new one the save writes them.
     for (const char* name : {"mcontrol_red", "mcontrol_green"}) {
@@ -677,6 +691,9 @@ void kharid_sanad::apply_settings() {
     for (const char* c : {"dollar", "dollar_convert", "no_dollar"}) lines_->set_column_visible(n(c), s.dollar != 0);
     // The letter columns stay hidden whatever the setting says.
     for (const char* c : {"dabir", "no_dabir"}) lines_->set_column_visible(n(c), false);
+    // A received offer stores neither a request number nor a line discount: neither is shown.
+    if (look_.proforma)
+        for (const char* c : {"request", "takhfif"}) lines_->set_column_visible(n(c), false);
     if (!sale.stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), sale.stock.dish_name);
     if (!sale.stock.dish_name2.isEmpty()) lines_->set_caption(n("dish_serial"), sale.stock.dish_name2);
     // The natures of a purchase: those whose name begins with "خريد"; of a return, the issue
@@ -718,6 +735,9 @@ void kharid_sanad::mode_changed() {
 QLineEdit* kharid_sanad::box(const char* name) const {
     return findChild<QLineEdit*>(n(name));
 }
+QPlainTextEdit* kharid_sanad::remarks() const {
+    return findChild<QPlainTextEdit*>(n("Mattach"));
+}
 QCheckBox* kharid_sanad::check(const char* name) const {
     return findChild<QCheckBox*>(n(name));
 }
@@ -755,6 +775,7 @@ void kharid_sanad::empty_file() {
                 b->clear();
         }
         for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) c->setChecked(false);
+        remarks()->clear();
         for (widgets::lookup_combo* p : entry_page_->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
         findChild<QComboBox*>(n("MIN_OUT"))->setCurrentIndex(-1);
         for (const char* t : {"sum_quantity", "sum_amount", "sum_sayer", "sum_arzesh", "sum_amount_f", "sum_final"})
@@ -931,7 +952,7 @@ bool kharid_sanad::load_serial(qint64 serial) {
         box("mserial")->setText(QString::number(d.serial));
         box("mfactor")->setText(d.factor);
         date_->set_date_text(d.date);
-        box("Mattach")->setText(d.attach.trimmed());
+        remarks()->setPlainText(d.attach.trimmed());
         findChild<QComboBox*>(n("MIN_OUT"))->setCurrentText(d.in_out.trimmed());
         check("mbatel")->setChecked(d.batel);
         check("mrasmi")->setChecked(d.rasmi);
@@ -1364,7 +1385,7 @@ kharid_invoice kharid_sanad::read_invoice() {
     d.serial = adding() ? 0 : loaded_.invoice.header.serial;
     d.factor = box("mfactor")->text().trimmed();
     d.date = date_->date_text();
-    d.attach = box("Mattach")->text();
+    d.attach = remarks()->toPlainText().trimmed();
     d.person_name = box("Mperson")->text().trimmed();
     d.person = box("mperson_code")->text().trimmed();
     d.person_sale_name = box("mperson_sale")->text().trimmed();

@@ -13,6 +13,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/text_format.h"
 #include "sales/sale_sanad_widgets.h"
+#include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
 
 using namespace Qt::StringLiterals;
@@ -105,7 +106,11 @@ void sale_nagad::open_document(int kind) {
     // The serial of the chosen row, whatever its kind: the user picks the button that matches it.
     const int row = grid_->current_row();
     const qint64 serial = row >= 0 && row < grid_->row_count() ? grid_->text(row, u"serial"_s).toLongLong() : 0;
-    if (kind >= 3) treasury::open_cheque_serial(kind) = serial;
+    // Each screen opens at the document handed over to it: cash screens read their own field.
+    if (kind >= 3)
+        treasury::open_cheque_serial(kind) = serial;
+    else
+        treasury::open_cash_serial(kind) = serial;
     open_named_screen(this, QString::fromLatin1(screens[kind]), captions[kind]);
 }
 

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -37,6 +38,8 @@
 #include "purchase/kharid_sanad_pish.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_sanad_serial.h"
+#include "treasury/cash/cash_screen.h"
+#include "treasury/cheque_screen.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -227,6 +230,58 @@ TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
     EXPECT_EQ(box(screen, "mfactor")->text(), QStringLiteral("P-77"));
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 1);
+}
+
+TEST_P(kharid_sanad_test, remarks_of_several_lines_are_shown_and_saved_whole) {
+    // 900 characters over two lines: more than a one-line box of 500 held.
+    const QString remark = QString(450, QChar(0x0628)) + QLatin1Char('\n') + QString(449, QChar(0x067E));
+    purchase::kharid_invoice inv = kharid_test::sample_invoice(1);
+    inv.header.attach = remark;
+    kharid_test::save_new(conn(), w, inv);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0"));
+    purchase::kharid_sanad screen(session);
+    auto* remarks = screen.findChild<QPlainTextEdit*>(QStringLiteral("Mattach"));
+    ASSERT_NE(remarks, nullptr) << "the remarks take several lines";
+    EXPECT_EQ(remarks->toPlainText(), remark) << "shown whole";
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM sale_book WHERE no_sanad = 2")).toString(), remark)
+        << "saved back whole";
+    // Typing stops at the column's 1,000 characters.
+    remarks->setPlainText(QString(1200, QLatin1Char('x')));
+    EXPECT_EQ(remarks->toPlainText().size(), 1000);
+}
+
+TEST_P(kharid_sanad_test, the_payment_list_hands_the_chosen_row_to_the_cash_and_cheque_screens) {
+    conn().exec(QStringLiteral("INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, company) VALUES (1, 'ملت', "
+                               "'مرکزي', '123', 1)"));
+    for (const int kind : {2, 4}) {
+        const int serial = 40 + kind;
+        conn().exec(QStringLiteral("INSERT INTO nagad_sanad (serial, no_sanad, date, check_hasab, situation, batel, "
+                                   "bank, person, \"no\", company) VALUES (?, ?, '1403/05/02', '', 0, 0, 1, '2001', "
+                                   "'X', 1)"),
+                    {serial, kind});
+        conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, amount, year, "
+                                   "no_kharid_zavlin, vagozar, kharid, company) VALUES (?, ?, '', 1000, 0, 0, 0, '3', 1)"),
+                    {serial, kind});
+    }
+    session.rights << QStringLiteral("MENU_NAGAD_SANAD_PAY_NAGAD") << QStringLiteral("MENU_NAGAD_SANAD_PAY_CHECK");
+    treasury::open_cash_serial(2) = 0;
+    treasury::open_cheque_serial(4) = 0;
+    sales::treasury_link link;
+    link.purchase = true;
+    sales::sale_nagad payments(session, QStringLiteral("3"), nullptr, link);
+    ASSERT_EQ(payments.list().rows.size(), 2u);
+    auto* grid = payments.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    for (int row = 0; row < 2; ++row) {
+        grid->set_current(row, QStringLiteral("serial"));
+        const qint64 serial = grid->text(row, QStringLiteral("serial")).toLongLong();
+        const bool cash = serial == 42;
+        payments.findChild<QPushButton*>(cash ? QStringLiteral("SSDBCommand1") : QStringLiteral("SSCommand1"))->click();
+        EXPECT_EQ(cash ? treasury::open_cash_serial(2) : treasury::open_cheque_serial(4), serial)
+            << (cash ? "the cash payment" : "the cheque payment") << " opens at the chosen row";
+    }
 }
 
 TEST_P(kharid_sanad_test, the_serial_sheet_keeps_its_rows_and_takes_a_long_list_whole) {
