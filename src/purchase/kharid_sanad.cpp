@@ -1463,7 +1463,7 @@ std::optional<rendered_kharid> kharid_sanad::render_shown(int form) {
         compute_kharid_totals(data.invoice, read_kharid_facts(*session().conn, session().company, data.invoice));
     data.vendor = read_kharid_print_vendor(*session().conn, session().company, data.invoice.header.person);
     if (form == 3 && data.vendor.found)
-        data.balance = kharid_vendor_balance(*session().conn, session().company, data.vendor.hasab);
+        data.balance = hasab_taraz_az(*session().conn, session().company, data.vendor.hasab);
     return render_kharid_print(form, data, session());
 }
 

@@ -356,9 +356,13 @@ TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vend
     data.invoice = purchase::kharid_invoice_store(kharid_test::context(conn(), &w)).load(serial)->invoice;
     data.totals = purchase::compute_kharid_totals(data.invoice, purchase::read_kharid_facts(conn(), 1, data.invoice));
     data.vendor = purchase::read_kharid_print_vendor(conn(), 1, QStringLiteral("2001"));
+    EXPECT_FALSE(purchase::hasab_taraz_az(conn(), 1, data.vendor.hasab)) << "no final voucher yet";
     conn().exec(QStringLiteral("UPDATE hasab_sanad SET final = '1'"));
-    data.balance = purchase::kharid_vendor_balance(conn(), 1, data.vendor.hasab);
-    EXPECT_EQ(data.balance.rials(), -7840);
+    data.balance = purchase::hasab_taraz_az(conn(), 1, data.vendor.hasab);
+    ASSERT_TRUE(data.balance);
+    EXPECT_EQ(data.balance->debit.rials(), 0);
+    EXPECT_EQ(data.balance->credit.rials(), 7840);
+    EXPECT_FALSE(purchase::hasab_taraz_az(conn(), 1, QString())) << "a vendor without an account has no balance";
     for (int form = 1; form <= 4; ++form) {
         SCOPED_TRACE(form);
         const purchase::rendered_kharid out = purchase::render_kharid_print(form, data, session);
@@ -377,6 +381,13 @@ TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vend
     const purchase::rendered_kharid third = purchase::render_kharid_print(3, data, session);
     EXPECT_EQ(drawn(third.document, QStringLiteral("hasab_desc")).value(0),
               QStringLiteral("جمع مبلغ بستانکار شما با احتساب اين فاکتور مبلغ 7,840 ريال ميباشد"));
+    // An account that balances, or none at all, prints no side and no amount.
+    data.balance = purchase::account_totals{core::money::from_rials(500), core::money::from_rials(500)};
+    EXPECT_EQ(drawn(purchase::render_kharid_print(3, data, session).document, QStringLiteral("hasab_desc")).value(0),
+              QStringLiteral("جمع مبلغ  شما با احتساب اين فاکتور مبلغ  ريال ميباشد"));
+    data.balance = purchase::account_totals{core::money::from_rials(9000), core::money::from_rials(1000)};
+    EXPECT_EQ(drawn(purchase::render_kharid_print(3, data, session).document, QStringLiteral("hasab_desc")).value(0),
+              QStringLiteral("جمع مبلغ بدهکار شما با احتساب اين فاکتور مبلغ 8,000 ريال ميباشد"));
     EXPECT_EQ(drawn(third.document, QStringLiteral("ADD_AMOUNT_name1")).value(0), QStringLiteral("ارزش افزوده"));
 }
 
