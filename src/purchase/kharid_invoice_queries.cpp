@@ -436,16 +436,21 @@ kharid_print_vendor read_kharid_print_vendor(db::connection& c, int company, con
     return v;
 }
 
-core::money kharid_vendor_balance(db::connection& c, int company, const QString& detail_account) {
+std::optional<account_totals> hasab_taraz_az(db::connection& c, int company, const QString& detail_account) {
+    // No account, no balance: an empty code would gather the lines that name no detail account.
+    if (detail_account.trimmed().isEmpty()) return std::nullopt;
     const db::dialect& d = c.sql();
     auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
-    const QVariant v = c.scalar(
-        u"SELECT COALESCE(SUM(r.%1), 0) - COALESCE(SUM(r.%2), 0) FROM %3 r JOIN %4 s ON s.%5 = r.%5 AND s.%6 = r.%6 "
-        "WHERE r.%5 = ? AND TRIM(s.%7) = '1' AND TRIM(r.%8) = ?"_s.arg(q("debit"), q("credit"), q("hasab_sanad_radif"),
-                                                                     q("hasab_sanad"), q("company"), q("serial"),
-                                                                     q("final"), q("number5")),
+    const db::row_set r = c.query(
+        u"SELECT COUNT(*), COALESCE(SUM(r.%1), 0), COALESCE(SUM(r.%2), 0) FROM %3 r JOIN %4 s ON s.%5 = r.%5 AND "
+        "s.%6 = r.%6 WHERE r.%5 = ? AND TRIM(s.%7) = '1' AND TRIM(r.%8) = ?"_s.arg(q("debit"), q("credit"),
+                                                                               q("hasab_sanad_radif"), q("hasab_sanad"),
+                                                                               q("company"), q("serial"), q("final"),
+                                                                               q("number5")),
         {company, detail_account.trimmed()});
-    return core::money::from_db(v).value_or(core::money());
+    if (r.empty() || r.value_at(0, 0).toLongLong() == 0) return std::nullopt;
+    return account_totals{core::money::from_db(r.value_at(0, 1)).value_or(core::money()),
+                          core::money::from_db(r.value_at(0, 2)).value_or(core::money())};
 }
 
 }  // namespace purchase

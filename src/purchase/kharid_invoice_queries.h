@@ -157,7 +157,11 @@ struct kharid_print_vendor {
 };
 kharid_print_vendor read_kharid_print_vendor(db::connection& c, int company, const QString& person);
 
-// The balance of a detail account over the final vouchers: debit minus credit of its lines.
-core::money kharid_vendor_balance(db::connection& c, int company, const QString& detail_account);
+// The trial balance of one detail account over the final vouchers: the totals of its debit and
+// credit; none when no final voucher line names the account.
+struct account_totals {
+    core::money debit, credit;
+};
+std::optional<account_totals> hasab_taraz_az(db::connection& c, int company, const QString& detail_account);
 
 }  // namespace purchase

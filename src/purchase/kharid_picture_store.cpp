@@ -140,7 +140,8 @@ void kharid_picture_store::replace(int kind, const documents::document_identity&
 }
 
 void kharid_picture_store::remove(int kind, const documents::document_identity& loaded, int radif) {
-    if (loaded.serial == 0) return;
+    // Number 0 is a picture not stored yet: nothing to delete and no gap to close.
+    if (loaded.serial == 0 || radif < 1) return;
     db::transaction t(c_);
     check_invoice(loaded);
     delete_rows(kind, loaded.serial, radif);

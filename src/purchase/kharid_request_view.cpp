@@ -257,7 +257,7 @@ void kharid_request_view::swap(const std::optional<loaded_kharid_request>& loade
     mtayid_date_->setText(r.tayid_date);
     mattach_->setPlainText(r.attach);
     for (const kharid_request_line& l : r.lines)
-        lines_->add_row({l.part, l.part_name, stock::request_cell(l.quantity), l.quantity.is_zero() ? QString() : stock::request_cell(l.quantity_ok),
+        lines_->add_row({l.part, l.part_name, stock::request_cell(l.quantity), stock::request_cell(l.quantity_ok),
                          l.center, l.projeh, l.gharar, l.description});
     show_totals();
 }

@@ -14,6 +14,8 @@ kharid_invoice written_kharid_return(const kharid_return& screen, const QString&
     h.sum_arzesh = -h.sum_arzesh;
     h.sum_arzesh1 = -h.sum_arzesh1;
     h.sum_arzesh2 = -h.sum_arzesh2;
+    // The discount sum keeps the sign of the discount rows themselves (negative for a discount).
+    h.sum_takhfif = -h.sum_takhfif;
     // A return leaves these header columns at their defaults.
     h.taxid.clear();
     h.nasab = 0;

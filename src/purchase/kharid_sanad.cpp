@@ -9,8 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -199,8 +201,18 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     auto* remark_page = new QWidget;
     remark_page->setObjectName(n("Picture1"));
     auto* remark = new QVBoxLayout(remark_page);
-    // The remarks take as many characters as the header's column holds.
-    remark->addWidget(text_box(remark_page, "Mattach", schema::declared_text_length(n("sale_book"), n("attach"))));
+    // The remarks run over several lines, up to as many characters as the header's column holds.
+    auto* attach = new QPlainTextEdit(remark_page);
+    attach->setObjectName(n("Mattach"));
+    const int most = schema::declared_text_length(n("sale_book"), n("attach"));
+    connect(attach, &QPlainTextEdit::textChanged, attach, [attach, most] {
+        const QString text = attach->toPlainText();
+        if (most <= 0 || text.size() <= most) return;
+        const QSignalBlocker quiet(attach);
+        attach->setPlainText(text.left(most));
+        attach->moveCursor(QTextCursor::End);
+    });
+    remark->addWidget(attach);
     remark->addStretch(1);
     inner->addTab(remark_page, QStringLiteral("ملاحظات "));
     inner->addTab(build_additions_page(entry_page_), QStringLiteral("عوارض"));
@@ -256,6 +268,7 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     outer->addWidget(tabs);
     for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>()) watch(b);
     for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) watch(c);
+    watch(remarks());
     // The approval marks of a stored invoice are written at once (checking that the invoice is
     // still the one loaded); on a new one the save writes them.
     for (const char* name : {"mcontrol_red", "mcontrol_green"}) {
@@ -679,6 +692,9 @@ void kharid_sanad::apply_settings() {
     for (const char* c : {"dollar", "dollar_convert", "no_dollar"}) lines_->set_column_visible(n(c), s.dollar != 0);
     // The letter columns stay hidden whatever the setting says.
     for (const char* c : {"dabir", "no_dabir"}) lines_->set_column_visible(n(c), false);
+    // A received offer stores neither a request number nor a line discount: neither is shown.
+    if (look_.proforma)
+        for (const char* c : {"request", "takhfif"}) lines_->set_column_visible(n(c), false);
     if (!sale.stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), sale.stock.dish_name);
     if (!sale.stock.dish_name2.isEmpty()) lines_->set_caption(n("dish_serial"), sale.stock.dish_name2);
     // The natures of a purchase: those whose name begins with "خريد"; of a return, the issue
@@ -728,6 +744,9 @@ void kharid_sanad::mode_changed() {
 QLineEdit* kharid_sanad::box(const char* name) const {
     return findChild<QLineEdit*>(n(name));
 }
+QPlainTextEdit* kharid_sanad::remarks() const {
+    return findChild<QPlainTextEdit*>(n("Mattach"));
+}
 QCheckBox* kharid_sanad::check(const char* name) const {
     return findChild<QCheckBox*>(n(name));
 }
@@ -765,6 +784,7 @@ void kharid_sanad::empty_file() {
                 b->clear();
         }
         for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) c->setChecked(false);
+        remarks()->clear();
         for (widgets::lookup_combo* p : entry_page_->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
         findChild<QComboBox*>(n("MIN_OUT"))->setCurrentIndex(-1);
         for (const char* t : {"sum_quantity", "sum_amount", "sum_sayer", "sum_arzesh", "sum_amount_f", "sum_final"})
@@ -942,7 +962,7 @@ bool kharid_sanad::load_serial(qint64 serial) {
         box("mserial")->setText(QString::number(d.serial));
         box("mfactor")->setText(d.factor);
         date_->set_date_text(d.date);
-        box("Mattach")->setText(d.attach.trimmed());
+        remarks()->setPlainText(d.attach.trimmed());
         findChild<QComboBox*>(n("MIN_OUT"))->setCurrentText(d.in_out.trimmed());
         check("mbatel")->setChecked(d.batel);
         check("mrasmi")->setChecked(d.rasmi);
@@ -1373,7 +1393,7 @@ kharid_invoice kharid_sanad::read_invoice() {
     d.serial = adding() ? 0 : loaded_.invoice.header.serial;
     d.factor = box("mfactor")->text().trimmed();
     d.date = date_->date_text();
-    d.attach = box("Mattach")->text();
+    d.attach = remarks()->toPlainText().trimmed();
     d.person_name = box("Mperson")->text().trimmed();
     d.person = box("mperson_code")->text().trimmed();
     d.person_sale_name = box("mperson_sale")->text().trimmed();
@@ -1451,7 +1471,7 @@ std::optional<rendered_kharid> kharid_sanad::render_shown(int form) {
         compute_kharid_totals(data.invoice, read_kharid_facts(*session().conn, session().company, data.invoice));
     data.vendor = read_kharid_print_vendor(*session().conn, session().company, data.invoice.header.person);
     if (form == 3 && data.vendor.found)
-        data.balance = kharid_vendor_balance(*session().conn, session().company, data.vendor.hasab);
+        data.balance = hasab_taraz_az(*session().conn, session().company, data.vendor.hasab);
     return render_kharid_print(form, data, session());
 }
 

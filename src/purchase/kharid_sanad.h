@@ -16,6 +16,7 @@
 class QCheckBox;
 class QHBoxLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace widgets {
@@ -170,6 +171,7 @@ protected:
     void picture_step(int slot, int step);
 
     QLineEdit* box(const char* name) const;
+    QPlainTextEdit* remarks() const;
     QCheckBox* check(const char* name) const;
     widgets::lookup_combo* pick(const char* name) const;
 

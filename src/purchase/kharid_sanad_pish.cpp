@@ -51,6 +51,8 @@ kharid_sanad_pish::kharid_sanad_pish(session_state& session, QWidget* parent)
                    shape{n("kharid_sanad_pish"), QStringLiteral("پيش فاكتورهاي دريافتي & خريد "),
                          {QStringLiteral(" تصوير پيش فاکتور"), QStringLiteral("تصوير درخواست ")}, false, true},
                    parent) {
+    // Esc leaves the offer open.
+    set_closes_on_escape(this, false);
     // The posting fields of an invoice have no place on a quotation.
     for (const char* name : {"stock_list", "MIN_OUT", "moein_list", "msanad_stock", "MHASAB", "mrasmi"}) {
         if (QWidget* w = findChild<QWidget*>(n(name))) w->hide();

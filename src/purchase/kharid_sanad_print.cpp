@@ -100,11 +100,13 @@ rendered_kharid render_kharid_print(int form, const kharid_print_data& data, con
             set(n("ADD_AMOUNT") + QString::number(k), a ? grouped(a->amount) : QString());
         }
         if (form == 3) {
-            const core::money b = data.balance;
-            const QString side = b.is_zero() ? QString()
-                                 : b < core::money() ? QStringLiteral("بستانکار")
-                                                     : QStringLiteral("بدهکار");
-            const core::money size = b < core::money() ? -b : b;
+            // Without a final voucher line of the account: no amount and no side.
+            const core::money debit = data.balance ? data.balance->debit : core::money();
+            const core::money credit = data.balance ? data.balance->credit : core::money();
+            const QString side = debit > credit   ? QStringLiteral("بدهکار")
+                                 : debit < credit ? QStringLiteral("بستانکار")
+                                                  : QString();
+            const core::money size = debit > credit ? debit - credit : credit - debit;
             set(n("hasab_desc"), QStringLiteral("جمع مبلغ ") + side + QStringLiteral(" شما با احتساب اين فاکتور مبلغ ") +
                                      report::format_value(QString::number(size.rials()), QStringLiteral("###,###")) +
                                      QStringLiteral(" ريال ميباشد"));

@@ -23,7 +23,7 @@ struct kharid_print_data {
     kharid_invoice invoice;  // as stored
     kharid_totals totals;
     kharid_print_vendor vendor;
-    core::money balance;  // the vendor's balance over final vouchers (the third layout)
+    std::optional<account_totals> balance;  // the vendor's account over final vouchers (the third layout)
 };
 
 struct rendered_kharid {

@@ -754,6 +754,10 @@ void kharid_sanad::picture_delete(int slot) {
     if (slot == 0) {
         pictures.remove_all(kind, loaded_.identity);
         view->clear();
+    } else if (picture_radif_[slot] == 0) {
+        // A file just chosen and not saved: only the display goes.
+        view->clear();
+        return;
     } else {
         pictures.remove(kind, loaded_.identity, picture_radif_[slot]);
         const int left = pictures.count(kind, shown_serial());

@@ -36,6 +36,24 @@ QStringList distinct_texts(db::row_set r, const char* column) {
 
 }  // namespace
 
+std::optional<QString> requester_staff_code(db::connection& c, int company, const QString& shown) {
+    db::row_set r = c.query(QStringLiteral("SELECT \"person\" FROM \"person_person\" WHERE \"company\" = ? AND "
+                                           "TRIM(\"name\") || ' ' || TRIM(\"family\") = ? ORDER BY \"person\""),
+                            {company, shown.trimmed()});
+    if (r.record_count() == 0) return std::nullopt;
+    return r.value_at(0, 0).toString().trimmed();
+}
+
+std::optional<QByteArray> staff_picture(db::connection& c, int company, const QString& person) {
+    db::row_set r = c.query(QStringLiteral("SELECT \"picture\" FROM \"pictures\" WHERE \"company\" = ? AND "
+                                           "\"no_sanad\" = 37 AND \"person\" = ? ORDER BY \"radif\""),
+                            {company, person.trimmed()});
+    if (r.record_count() == 0) return std::nullopt;
+    const QByteArray bytes = r.value_at(0, 0).toByteArray();
+    if (bytes.isEmpty()) return std::nullopt;
+    return bytes;
+}
+
 QStringList request_persons(db::connection& c, int company) {
     db::row_set r = c.query(QStringLiteral("SELECT \"person_name\" FROM \"stock_request_person\" WHERE \"company\" = ? "
                                            "ORDER BY \"person_name\""),

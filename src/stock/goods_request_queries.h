@@ -5,6 +5,7 @@
 // restriction rows while the user's request control is on) and the action history of a request.
 // Values are bound.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -21,6 +22,12 @@ namespace stock {
 
 // The names that may be chosen as requesters (`stock_request_person`), by name.
 QStringList request_persons(db::connection& c, int company);
+// The staff code (`person` of `person_person`) of the requester whose first name, a blank and
+// family name read `shown`; none when no staff record matches.
+std::optional<QString> requester_staff_code(db::connection& c, int company, const QString& shown);
+// The staff picture of `person` (`pictures` of kind 37), the first one stored; none without one.
+std::optional<QByteArray> staff_picture(db::connection& c, int company, const QString& person);
+
 // The texts of coded list `kind` (22 requesting units, 93 and 94 the item attributes); units in
 // the list's own order, the attributes by their text (`sorted`). A row set with `explain`.
 db::row_set request_coded_list(db::connection& c, int kind, int company, bool sorted);

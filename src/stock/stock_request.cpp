@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -304,6 +305,14 @@ QWidget* stock_request_screen::build_inner_tabs(QWidget* page) {
                                  document_column(n("sound"), QStringLiteral("نام پاسخ دهنده"), {}, 120),
                                  document_column(n("ok"), QStringLiteral("تاييد"), {}, 50),
                                  document_column(n("not_ok"), QStringLiteral("عدم تاييد"), {}, 60)});
+    // The tools: the requester's staff picture.
+    auto* tools = new QWidget(inner);
+    auto* tv = new QVBoxLayout(tools);
+    auto* staff = push(tools, "m_person", QStringLiteral("نمايش تصوير پرسنل درخواست کننده"));
+    connect(staff, &QPushButton::clicked, this, [this] { guarded(n("m_person"), [this] { show_staff_picture(); }); });
+    tv->addWidget(staff, 0, Qt::AlignLeading);
+    tv->addStretch(1);
+    inner->addTab(tools, QStringLiteral("ابزار"));
     auto* automation = new QWidget(inner);
     auto* av = new QVBoxLayout(automation);
     auto* refer = push(automation, "m_auto", QStringLiteral("ارسال سند به اتوماسيون"));
@@ -630,6 +639,21 @@ void stock_request_screen::refer_request() {
 }
 
 // The linked pro-forma: it must exist and the user must hold the right to view linked documents.
+void stock_request_screen::show_staff_picture() {
+    const auto person = requester_staff_code(*session_.conn, session_.company, requester_->currentText());
+    if (!person) throw refusal(QStringLiteral(" تصويري براي اين پرسنل ذخيره نگرديده است "));
+    QDialog viewer(this);
+    viewer.setObjectName(n("viewer_picture"));
+    viewer.setWindowTitle(requester_->currentText().trimmed());
+    auto* v = new QVBoxLayout(&viewer);
+    auto* picture = new widgets::picture_panel(&viewer);
+    picture->setObjectName(n("ImgEdit1"));
+    if (const auto bytes = staff_picture(*session_.conn, session_.company, *person)) picture->set_bytes(*bytes);
+    v->addWidget(picture, 1);
+    viewer.resize(480, 520);
+    show_form(&viewer, form_kind::dialog);
+}
+
 void stock_request_screen::open_proforma() {
     const qint64 number = box("mserial_pish")->text().trimmed().toLongLong();
     if (number != 0 && !trade_document_exists(*session_.conn, session_.company, number, {3}))

@@ -70,6 +70,7 @@ private:
     void delete_request();
     void find_typed_serial();
     void refer_request();
+    void show_staff_picture();
     void open_proforma();
     void run_search();
     void clear_search();

@@ -128,6 +128,11 @@ TEST_P(kharid_lists_test, pictures_of_a_slot_close_their_gap_in_the_same_change)
     p.remove(kind, id, 2);
     EXPECT_EQ(p.count(kind, serial), 2);
     EXPECT_EQ(*p.picture(kind, serial, 2), QByteArray("three"));
+    // Number 0 is a picture just chosen, not stored: deleting it leaves the stored ones alone.
+    p.remove(kind, id, 0);
+    EXPECT_EQ(p.count(kind, serial), 2);
+    EXPECT_EQ(*p.picture(kind, serial, 1), QByteArray("one"));
+    EXPECT_EQ(*p.picture(kind, serial, 2), QByteArray("three"));
     p.replace(kind, id, 1, QByteArray("uno"));
     EXPECT_EQ(*p.picture(kind, serial, 1), QByteArray("uno"));
     p.save_only(purchase::invoice_picture_kind, id, QByteArray("scan"));

@@ -15,6 +15,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "kharid_fixture.h"
 #include "library/scripted_prompts.h"
+#include "library/show_form.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -189,6 +190,11 @@ TEST_P(kharid_pish_screen_test, a_quotation_typed_saved_and_shown_again) {
     persons->set_position(at);
     emit persons->chosen(at);
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    // An offer stores no request number and no line discount: the grid shows neither; Esc leaves
+    // the screen open.
+    for (const char* column : {"request", "takhfif"})
+        EXPECT_TRUE(lines->isColumnHidden(lines->column_index(QString::fromLatin1(column)))) << column;
+    EXPECT_FALSE(closes_on_escape(&screen));
     lines->add_row({});
     lines->set_text(0, QStringLiteral("part"), QStringLiteral("A"));
     lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("2"));

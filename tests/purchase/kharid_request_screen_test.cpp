@@ -546,6 +546,21 @@ TEST_P(kharid_request_screen_test, a_referred_request_is_approved_from_the_carta
     purchase::kharid_request_view plain(session, 5);
     EXPECT_FALSE(plain.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
 
+    // An approved quantity shows whatever was requested; only an approved 0 shows empty.
+    c.exec(QStringLiteral("INSERT INTO kharid_request (serial, \"date\", person, name_person, vahead, tayid, tayid_date, "
+                          "batel, attach, company) VALUES (6, '1403/04/11', '', 'رضايي', 'توليد', 1, '1403/04/12', 0, "
+                          "'', 1)"));
+    c.exec(QStringLiteral("INSERT INTO kharid_request_radif (serial, radif, part, quantity, quantity_ok, company) VALUES "
+                          "(6, 1, 'P1', 0, 3, 1), (6, 2, 'P2', 2, 0, 1)"));
+    {
+        purchase::kharid_request_view approved(session, 6);
+        auto* shown = approved.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+        ASSERT_EQ(shown->row_count(), 2);
+        EXPECT_EQ(shown->text(0, QStringLiteral("quantity_ok")), QStringLiteral("3")) << "nothing requested, 3 approved";
+        EXPECT_EQ(shown->text(1, QStringLiteral("quantity_ok")), QString());
+        EXPECT_EQ(shown->text(1, QStringLiteral("quantity")), QStringLiteral("2"));
+    }
+
     auto* view = new purchase::kharid_request_view(session, 5, item);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->show();

@@ -141,6 +141,29 @@ TEST_P(kharid_return_test, a_return_is_stored_negated_in_one_run_over_both_kinds
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 2) << "invoices untouched";
 }
 
+TEST_P(kharid_return_test, the_discount_sum_keeps_the_sign_of_the_discount_rows) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    purchase::kharid_return r = sample_return(1);
+    auto row = [](const char* serial, qint64 rials, qint64 takhfif, qint64 tik) {
+        sales::sale_invoice_addition a;
+        a.serial = QString::fromLatin1(serial);
+        a.name = QStringLiteral("رديف ") + a.serial;
+        a.amount = money::from_rials(rials);
+        a.takhfif = takhfif;
+        a.tik = tik;
+        return a;
+    };
+    r.document.header.additions.push_back(row("2", -100000, 1, 0));
+    r.document.header.additions.push_back(row("3", 50000, 0, 0));
+    r.document.header.additions.push_back(row("4", -7000, 1, 1));
+    ASSERT_EQ(save_ok(r), 1);
+    const db::row_set h = conn().query(QStringLiteral(
+        "SELECT CAST(sum_takhfif AS TEXT), CAST(sum_sayer AS TEXT) FROM sale_book WHERE no_sanad = 8 AND serial = 1"));
+    ASSERT_EQ(h.record_count(), 1);
+    EXPECT_EQ(money::from_db(h.value_at(0, 0))->rials(), -100000) << "a discount of -100,000, the applied row left out";
+    EXPECT_EQ(money::from_db(h.value_at(0, 1))->rials(), -50000) << "an addition of 50,000 negated";
+}
+
 TEST_P(kharid_return_test, the_checks_refuse_before_anything_is_written) {
     kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
     struct refused_case {

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -229,6 +230,27 @@ TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 1);
 }
 
+TEST_P(kharid_sanad_test, remarks_of_several_lines_are_shown_and_saved_whole) {
+    // 900 characters over two lines: more than a one-line box of 500 held.
+    const QString remark = QString(450, QChar(0x0628)) + QLatin1Char('\n') + QString(449, QChar(0x067E));
+    purchase::kharid_invoice inv = kharid_test::sample_invoice(1);
+    inv.header.attach = remark;
+    kharid_test::save_new(conn(), w, inv);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0"));
+    purchase::kharid_sanad screen(session);
+    auto* remarks = screen.findChild<QPlainTextEdit*>(QStringLiteral("Mattach"));
+    ASSERT_NE(remarks, nullptr) << "the remarks take several lines";
+    EXPECT_EQ(remarks->toPlainText(), remark) << "shown whole";
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM sale_book WHERE no_sanad = 2")).toString(), remark)
+        << "saved back whole";
+    // Typing stops at the column's 1,000 characters.
+    remarks->setPlainText(QString(1200, QLatin1Char('x')));
+    EXPECT_EQ(remarks->toPlainText().size(), 1000);
+}
+
 TEST_P(kharid_sanad_test, the_serial_sheet_keeps_its_rows_and_takes_a_long_list_whole) {
     sales::serial_sheet_look look;
     look.name = QStringLiteral("kharid_sanad_serial");
@@ -301,9 +323,13 @@ TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vend
     data.invoice = purchase::kharid_invoice_store(kharid_test::context(conn(), &w)).load(serial)->invoice;
     data.totals = purchase::compute_kharid_totals(data.invoice, purchase::read_kharid_facts(conn(), 1, data.invoice));
     data.vendor = purchase::read_kharid_print_vendor(conn(), 1, QStringLiteral("2001"));
+    EXPECT_FALSE(purchase::hasab_taraz_az(conn(), 1, data.vendor.hasab)) << "no final voucher yet";
     conn().exec(QStringLiteral("UPDATE hasab_sanad SET final = '1'"));
-    data.balance = purchase::kharid_vendor_balance(conn(), 1, data.vendor.hasab);
-    EXPECT_EQ(data.balance.rials(), -7840);
+    data.balance = purchase::hasab_taraz_az(conn(), 1, data.vendor.hasab);
+    ASSERT_TRUE(data.balance);
+    EXPECT_EQ(data.balance->debit.rials(), 0);
+    EXPECT_EQ(data.balance->credit.rials(), 7840);
+    EXPECT_FALSE(purchase::hasab_taraz_az(conn(), 1, QString())) << "a vendor without an account has no balance";
     for (int form = 1; form <= 4; ++form) {
         SCOPED_TRACE(form);
         const purchase::rendered_kharid out = purchase::render_kharid_print(form, data, session);
@@ -322,6 +348,13 @@ TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vend
     const purchase::rendered_kharid third = purchase::render_kharid_print(3, data, session);
     EXPECT_EQ(drawn(third.document, QStringLiteral("hasab_desc")).value(0),
               QStringLiteral("جمع مبلغ بستانکار شما با احتساب اين فاکتور مبلغ 7,840 ريال ميباشد"));
+    // An account that balances, or none at all, prints no side and no amount.
+    data.balance = purchase::account_totals{core::money::from_rials(500), core::money::from_rials(500)};
+    EXPECT_EQ(drawn(purchase::render_kharid_print(3, data, session).document, QStringLiteral("hasab_desc")).value(0),
+              QStringLiteral("جمع مبلغ  شما با احتساب اين فاکتور مبلغ  ريال ميباشد"));
+    data.balance = purchase::account_totals{core::money::from_rials(9000), core::money::from_rials(1000)};
+    EXPECT_EQ(drawn(purchase::render_kharid_print(3, data, session).document, QStringLiteral("hasab_desc")).value(0),
+              QStringLiteral("جمع مبلغ بدهکار شما با احتساب اين فاکتور مبلغ 8,000 ريال ميباشد"));
     EXPECT_EQ(drawn(third.document, QStringLiteral("ADD_AMOUNT_name1")).value(0), QStringLiteral("ارزش افزوده"));
 }
 
@@ -640,9 +673,10 @@ TEST_P(kharid_sanad_test, the_list_tab_keeps_unsaved_edits_and_the_saved_row) {
     ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
 
     const QString remarks(1000, QChar(u'ر'));
-    box(screen, "Mattach")->setText(remarks);
-    emit box(screen, "Mattach")->textEdited(remarks);  // as typed
-    EXPECT_EQ(box(screen, "Mattach")->text().size(), 1000);
+    auto* remark_box = screen.findChild<QPlainTextEdit*>(QStringLiteral("Mattach"));
+    ASSERT_NE(remark_box, nullptr);
+    remark_box->setPlainText(remarks);
+    EXPECT_EQ(remark_box->toPlainText().size(), 1000);
     tabs->setCurrentIndex(2);
     results->set_current(row_of("3"), QStringLiteral("serial"));
     said.questions.clear();
@@ -650,7 +684,7 @@ TEST_P(kharid_sanad_test, the_list_tab_keeps_unsaved_edits_and_the_saved_row) {
     tabs->setCurrentIndex(0);
     EXPECT_EQ(said.questions.size(), 1);
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
-    EXPECT_EQ(box(screen, "Mattach")->text(), remarks);
+    EXPECT_EQ(remark_box->toPlainText(), remarks);
 
     screen.button("m_update")->click();
     ASSERT_TRUE(said.errors.isEmpty());

@@ -5,6 +5,8 @@
 
 #include "stock/stock_request.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "grid_typing.h"
@@ -22,6 +25,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/picture_panel.h"
 #include "stock/goods_request_control_screen.h"
+#include "stock/goods_request_queries.h"
 #include "test_db.h"
 
 namespace {
@@ -42,7 +46,8 @@ protected:
                 QStringLiteral("control_request"), QStringLiteral("stock_request_person"), QStringLiteral("list_group"),
                 QStringLiteral("dabir_auto_arja"), QStringLiteral("center"), QStringLiteral("projeh"),
                 QStringLiteral("center_setup"), QStringLiteral("projeh_setup"), QStringLiteral("file_person"),
-                QStringLiteral("tables_status"), QStringLiteral("carbar")});
+                QStringLiteral("tables_status"), QStringLiteral("carbar"),
+                QStringLiteral("person_person")});
         masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
         masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
         c.exec(QStringLiteral("INSERT INTO stock_setup (company, first_request, add_new_date) VALUES (1, 500, 2)"));
@@ -237,6 +242,49 @@ TEST_P(stock_request_test, the_picture_is_stored_and_removed_in_place_and_referr
     approved.findChild<QPushButton*>(QStringLiteral("picture_save"))->click();
     EXPECT_EQ(said.messages.back(), QStringLiteral(" سند تاييد شده ميباشد .... ثبت امكان پذير نيست "));
     EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 10")), 0);
+}
+
+TEST_P(stock_request_test, the_requesters_staff_picture_is_shown_when_a_staff_record_matches) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO stock_request (serial, \"date\", name_person, vahead, tayid, tayid_date, batel, "
+                          "company) VALUES (1, '1403/01/01', 'علي رضايي', 'توليد', 0, '    /  /  ', 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, company) VALUES "
+                          "(1, 1, 'P1', 1, 0, 1)"));
+    stock::stock_request_screen screen(session);
+    auto* staff = screen.findChild<QPushButton*>(QStringLiteral("m_person"));
+    ASSERT_NE(staff, nullptr);
+    // No staff record by that name: said so, nothing shown.
+    combo(screen, "person_list_vahead")->setCurrentText(QStringLiteral("علي رضايي"));
+    staff->click();
+    ASSERT_FALSE(said.messages.isEmpty());
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" تصويري براي اين پرسنل ذخيره نگرديده است "));
+
+    c.exec(QStringLiteral("INSERT INTO person_person (person, name, family, company) VALUES ('P-9', 'علي', 'رضايي', 1), "
+                          "('P-8', 'علي', 'رضايي', 2)"));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    c.exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES (1, 0, 37, 1, ?, "
+                          "'P-9')"),
+           {png});
+    EXPECT_EQ(stock::requester_staff_code(c, 1, QStringLiteral(" علي رضايي ")), QStringLiteral("P-9"));
+    EXPECT_EQ(stock::staff_picture(c, 1, QStringLiteral("P-9")), png);
+    EXPECT_FALSE(stock::staff_picture(c, 2, QStringLiteral("P-8")));
+    bool displayed = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* viewer = QApplication::activeModalWidget()) {
+            auto* panel = viewer->findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+            displayed = viewer->objectName() == QStringLiteral("viewer_picture") && panel && panel->is_displayed();
+            viewer->close();
+        }
+    });
+    said.messages.clear();
+    staff->click();
+    EXPECT_TRUE(said.messages.isEmpty());
+    EXPECT_TRUE(displayed) << "the staff picture in its viewer";
 }
 
 TEST_P(stock_request_test, the_pro_forma_button_checks_the_link_and_the_viewing_right) {
