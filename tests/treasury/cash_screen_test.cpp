@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
@@ -183,6 +184,49 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
 
 // A cashier confined to the bank account: the screen says so, offers only that account and opens
 // on its latest document; the shown document brings its list totals, referrals and action log;
+// A reply given after the cartable that opened the review was closed is not written.
+TEST_P(cash_screen_test, a_review_reply_is_not_written_once_the_cartable_is_closed) {
+    treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind),
+                                                              {}, {});
+    conn().exec(
+        QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, \"no\", pasokh, mozoh, faras, girandeh) "
+                       "VALUES (7, 1, 1, 'دريافت نقدي', '', 'بررسي', 'فرستنده', 'آزمون')"));
+    treasury::review_context context;
+    context.inbox = 7;
+    context.document = 1;
+    context.sender = QStringLiteral("فرستنده");
+    context.kind_text = QStringLiteral("دريافت نقدي");
+    treasury::review_screen review(session, treasury::cash_receipt_kind, 1, context);
+    review.show();
+    field<QCheckBox>(review, "ok")->setChecked(true);
+    review.findChild<QTextEdit*>(QStringLiteral("mpasokh"))->setPlainText(QStringLiteral("تاييد شد"));
+    said.answers = {true};
+    click(review, "m_save");
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("pasokh = ''")), 1);
+    EXPECT_FALSE(review.isVisible());
+}
+
+// The number cells of the settlement lists take as many characters as the numbers they hold.
+TEST_P(cash_screen_test, the_settlement_number_cells_take_their_kinds_lengths) {
+    struct case_ {
+        int kind;
+        const char* grid;
+        const char* column;
+        int length;
+    } const cases[] = {
+        {treasury::cash_receipt_kind, "SSDBGrid4", "name", 10}, {treasury::cash_receipt_kind, "SSDBGrid5", "name", 6},
+        {treasury::cash_receipt_kind, "SSDBGrid9", "serial", 5}, {treasury::cash_receipt_kind, "SSDBGrid10", "serial", 5},
+        {treasury::cash_payment_kind, "SSDBGrid9", "serial", 6}, {treasury::cash_payment_kind, "SSDBGrid10", "serial", 10},
+    };
+    for (const case_& c : cases) {
+        treasury::cash_screen screen(session, c.kind);
+        EXPECT_EQ(field<widgets::data_grid>(screen, c.grid)->column(QString::fromLatin1(c.column)).max_length, c.length)
+            << c.kind << " " << c.grid;
+    }
+}
+
 // New keeps the cash box and dates and, as the settings say, the person; a leaf number is found
 // through the box a double click opens over the leaf number; F2 saves when the settings allow it.
 TEST_P(cash_screen_test, a_confined_cashier_sees_the_documents_of_the_cash_box_with_their_totals_and_referrals) {

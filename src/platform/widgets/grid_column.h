@@ -23,6 +23,7 @@ struct grid_column {
     bool visible = true;
     bool locked = false;  // the user cannot edit its cells
     cell_alignment alignment = cell_alignment::leading;
+    int max_length = 0;  // characters a typed cell takes at most; 0: no limit
 };
 
 // What a cell looks like when it is drawn; a row-drawing hook may change any of it.

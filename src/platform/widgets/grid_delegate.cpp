@@ -117,13 +117,16 @@ void grid_delegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 QWidget* grid_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
     grid_drop_down* list = grid_->drop_down(index.column());
+    const grid_column& column = grid_->column(grid_->column_name(index.column()));
     if (!list) {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
-        edit->setAlignment(to_qt(grid_->column(grid_->column_name(index.column())).alignment));
+        edit->setAlignment(to_qt(column.alignment));
+        if (column.max_length > 0) edit->setMaxLength(column.max_length);
         return edit;
     }
     auto* combo = new lookup_combo(parent);
+    if (column.max_length > 0 && combo->lineEdit()) combo->lineEdit()->setMaxLength(column.max_length);
     combo->set_shared_model(&list->list());
     combo->set_display_column(list->value_column());
     combo->set_search_mode(list->search_mode());

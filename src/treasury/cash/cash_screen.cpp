@@ -342,14 +342,15 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
     // "." only, and the total is counted again when the focus leaves the list.
     auto list = [&](QWidget* w, QVBoxLayout* l, const char* name, const char* number_column, int number_length,
                     std::vector<widgets::grid_column> columns, const char* total_name, QLineEdit*& total) {
+        const QString number = QString::fromLatin1(number_column);
+        for (widgets::grid_column& c : columns)
+            if (c.name == number) c.max_length = number_length;
         auto* grid = make_grid(w, QString::fromLatin1(name), std::move(columns));
         grid->set_enter_as_tab(true);
-        const QString number = QString::fromLatin1(number_column);
         for (const QString& column : {number, QStringLiteral("money")})
             grid->set_key_filter(column, [](QChar ch) {
                 return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.');
             });
-        Q_UNUSED(number_length);
         total = new QLineEdit(w);
         total->setObjectName(QString::fromLatin1(total_name));
         total->setReadOnly(true);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "library/cartable_link.h"
+#include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -385,10 +386,12 @@ void review_screen::mark(QCheckBox* box, const QString& column) {
 }
 
 void review_screen::save_reply() {
-    guarded(this, QStringLiteral("m_save"), [this] {
+    bool write_failed = false;
+    guarded(this, QStringLiteral("m_save"), [this, &write_failed] {
         if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
-        // A cartable row that no longer names this document: the screen closes, nothing written.
-        if (context_.empty() || context_.document != serial_ ||
+        // The cartable closed meanwhile, or its row no longer names this document: the screen
+        // closes and nothing is written.
+        if (!find_open_screen(QStringLiteral("payam")) || context_.empty() || context_.document != serial_ ||
             context_.kind_text.trimmed() != review_kind_of(kind_).kind_text) {
             window()->close();
             return;
@@ -398,11 +401,19 @@ void review_screen::save_reply() {
         r.rejected = not_ok_->isChecked();
         r.answer = answer_->toPlainText();
         r.today = session_.today;
-        review_store(treasury_context::from(session_)).reply(kind_, context_, serial_, r);
+        try {
+            review_store(treasury_context::from(session_)).reply(kind_, context_, serial_, r);
+        } catch (const refusal&) {
+            throw;  // a reply not complete: said, and the screen stays for it
+        } catch (...) {
+            write_failed = true;  // rolled back and reported; the screen closes
+            throw;
+        }
         // The open cartable marks its row with the answer.
         cartable_link::answered(context_.inbox, r.answer.trimmed().left(500));
         window()->close();
     });
+    if (write_failed) window()->close();
 }
 
 }  // namespace treasury

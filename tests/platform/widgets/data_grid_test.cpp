@@ -311,6 +311,25 @@ TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
     EXPECT_EQ(g.row_count(), 2);
 }
 
+TEST(widgets_data_grid_rows, a_typed_cell_takes_no_more_than_its_columns_length) {
+    data_grid g;
+    auto columns = std::vector<grid_column>{col(QStringLiteral("part"), QStringLiteral("كد كالا"), 80),
+                                            col(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 200)};
+    columns[0].max_length = 5;
+    g.set_columns(columns);
+    g.add_row({QString(), QString()});
+    g.show();
+    g.set_current(0, QStringLiteral("part"));
+    g.edit(g.currentIndex());
+    auto* editor = g.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    type_text(editor, QStringLiteral("1234567"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &enter);
+    EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("12345"));
+}
+
 TEST(widgets_data_grid_rows, bound_grid_chosen_column_and_highlights_for_the_toolbar) {
     data_grid g;
     design(g);
