@@ -492,8 +492,8 @@ task walker::first_run() {
     WALK_AWAIT(answer_messages(QStringLiteral("carbar"), true));
     WALK_AWAIT(close_screen(users, users, QStringLiteral("carbar")));
 
-    // The base data that the neighbouring programs keep (cash boxes, accounts, automation users,
-    // letter subjects), loaded into the new company with the program's tool, as the README says.
+    // Cash boxes, accounts, automation users and letter subjects, loaded into the new company
+    // from the walk's workbook with zavlin-tools.
     load_base_data();
 
     // The login again, now with the new user's name, password and company (unless the first run
