@@ -52,6 +52,10 @@ void answered(qint64 inbox, const QString& answer) {
     if (listener()) listener()(inbox, answer);
 }
 
+bool cartable_open() {
+    return static_cast<bool>(listener());
+}
+
 document_referral& pending_document() {
     static document_referral d;
     return d;

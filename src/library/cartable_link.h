@@ -42,6 +42,8 @@ std::optional<item> selected();
 // A review screen that has answered an item tells the cartable, which marks its row.
 void set_answer_listener(std::function<void(qint64 inbox, const QString& answer)> listener);
 void answered(qint64 inbox, const QString& answer);
+// Whether a cartable is open to take an answer.
+bool cartable_open();
 
 // The document a screen's send-to-automation button refers: set before the referral dialog
 // `dabir_auto_sanad` opens.

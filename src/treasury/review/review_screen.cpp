@@ -391,7 +391,7 @@ void review_screen::save_reply() {
         if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
         // The cartable closed meanwhile, or its row no longer names this document: the screen
         // closes and nothing is written.
-        if (!find_open_screen(QStringLiteral("payam")) || context_.empty() || context_.document != serial_ ||
+        if (!cartable_link::cartable_open() || context_.empty() || context_.document != serial_ ||
             context_.kind_text.trimmed() != review_kind_of(kind_).kind_text) {
             window()->close();
             return;
