@@ -182,3 +182,19 @@ bool opens_in_desktop(const QString& path) {
     const QFileInfo info(name);
     return !(info.isFile() && info.isExecutable());
 }
+
+bool is_program_type(const QString& extension) {
+    static const QStringList programs{
+        QStringLiteral("exe"), QStringLiteral("com"),     QStringLiteral("bat"),      QStringLiteral("cmd"),
+        QStringLiteral("vbs"), QStringLiteral("vbe"),     QStringLiteral("js"),       QStringLiteral("jse"),
+        QStringLiteral("wsf"), QStringLiteral("wsh"),     QStringLiteral("msi"),      QStringLiteral("msp"),
+        QStringLiteral("scr"), QStringLiteral("pif"),     QStringLiteral("cpl"),      QStringLiteral("hta"),
+        QStringLiteral("jar"), QStringLiteral("ps1"),     QStringLiteral("psm1"),     QStringLiteral("reg"),
+        QStringLiteral("lnk"), QStringLiteral("sh"),      QStringLiteral("bash"),     QStringLiteral("run"),
+        QStringLiteral("bin"), QStringLiteral("desktop"), QStringLiteral("appimage"), QStringLiteral("py"),
+        QStringLiteral("pl"),  QStringLiteral("rb"),      QStringLiteral("command"),  QStringLiteral("app"),
+        QStringLiteral("deb"), QStringLiteral("rpm")};
+    QString e = extension.trimmed().toLower();
+    if (e.startsWith(QLatin1Char('.'))) e.remove(0, 1);
+    return programs.contains(e);
+}

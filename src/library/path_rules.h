@@ -49,3 +49,6 @@ QString fix_yeh_in_file_name(const QString& path);
 // allow-list of document, picture, sound and video types, and never a file with the execute
 // permission. Any other file is offered for saving instead of being opened.
 bool opens_in_desktop(const QString& path);
+// Whether a file of this extension ("exe" or ".exe") runs a program when opened: executables,
+// installers, scripts and shortcuts.
+bool is_program_type(const QString& extension);

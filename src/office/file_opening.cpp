@@ -16,18 +16,8 @@
 namespace office {
 
 bool runs_a_program(const QString& path) {
-    static const QStringList risky{
-        QStringLiteral("exe"),  QStringLiteral("com"),  QStringLiteral("bat"),      QStringLiteral("cmd"),
-        QStringLiteral("vbs"),  QStringLiteral("vbe"),  QStringLiteral("js"),       QStringLiteral("jse"),
-        QStringLiteral("wsf"),  QStringLiteral("wsh"),  QStringLiteral("msi"),      QStringLiteral("msp"),
-        QStringLiteral("scr"),  QStringLiteral("pif"),  QStringLiteral("cpl"),      QStringLiteral("hta"),
-        QStringLiteral("jar"),  QStringLiteral("ps1"),  QStringLiteral("psm1"),     QStringLiteral("reg"),
-        QStringLiteral("lnk"),  QStringLiteral("sh"),   QStringLiteral("bash"),     QStringLiteral("run"),
-        QStringLiteral("bin"),  QStringLiteral("desktop"), QStringLiteral("appimage"), QStringLiteral("py"),
-        QStringLiteral("pl"),   QStringLiteral("rb"),   QStringLiteral("command"),  QStringLiteral("app"),
-        QStringLiteral("deb"),  QStringLiteral("rpm")};
     const QFileInfo info(path.trimmed());
-    if (risky.contains(info.suffix().toLower())) return true;
+    if (is_program_type(info.suffix())) return true;
     return info.isFile() && info.isExecutable();
 }
 

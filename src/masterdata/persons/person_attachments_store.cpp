@@ -1,5 +1,7 @@
 #include "masterdata/persons/person_attachments_store.h"
 
+#include "library/path_rules.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,19 +136,8 @@ QString attachment_extension(const QString& stored_path) {
 }
 
 bool is_executable_type(const QString& extension) {
-    static const QStringList risky{
-        QStringLiteral("exe"), QStringLiteral("com"),     QStringLiteral("bat"),      QStringLiteral("cmd"),
-        QStringLiteral("vbs"), QStringLiteral("vbe"),     QStringLiteral("js"),       QStringLiteral("jse"),
-        QStringLiteral("wsf"), QStringLiteral("wsh"),     QStringLiteral("msi"),      QStringLiteral("msp"),
-        QStringLiteral("scr"), QStringLiteral("pif"),     QStringLiteral("cpl"),      QStringLiteral("hta"),
-        QStringLiteral("jar"), QStringLiteral("ps1"),     QStringLiteral("psm1"),     QStringLiteral("reg"),
-        QStringLiteral("lnk"), QStringLiteral("sh"),      QStringLiteral("bash"),     QStringLiteral("run"),
-        QStringLiteral("bin"), QStringLiteral("desktop"), QStringLiteral("appimage"), QStringLiteral("py"),
-        QStringLiteral("pl"),  QStringLiteral("rb"),      QStringLiteral("command"),  QStringLiteral("app"),
-        QStringLiteral("deb"), QStringLiteral("rpm")};
-    QString e = extension.trimmed().toLower();
-    if (e.startsWith(QLatin1Char('.'))) e.remove(0, 1);
-    return e.isEmpty() || risky.contains(e);
+    const QString e = extension.trimmed();
+    return e.isEmpty() || e == QStringLiteral(".") || is_program_type(e);
 }
 
 QString attachment_file_in(const QString& folder, const QString& extension) {
