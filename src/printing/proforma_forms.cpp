@@ -95,25 +95,22 @@ QStringList proforma_serial_layouts(int form, bool expiry, bool dollar) {
 
 invoice_print_data proforma_data_from_screen(sales::sale_sanad_pish& screen) {
     invoice_print_data d;
-    d.invoice = screen.loaded().proforma.document;
+    // What the screen shows, saved or not: the header, the lines grid with each line's share of
+    // the discount-type deductions as the totals left it, and the additions grid.
+    const sales::sale_proforma shown = screen.read_proforma();
+    d.invoice = shown.document;
+    d.invoice.serial = 0;
     const QString serial = screen_text(screen, "mserial").remove(u',').trimmed();
     if (!serial.isEmpty()) d.invoice.serial = serial.toLongLong();
-    d.invoice.attach = screen_text(screen, "Mattach");
     d.invoice.person_name = screen_text(screen, "Mperson");
-    const sales::sale_proforma shown = screen.read_proforma();
-    d.invoice.date = shown.document.date;
-    d.invoice.person = shown.document.person;
+    d.invoice.stock_name = screen_text(screen, "mstock");
+    d.invoice.center_name = screen_text(screen, "mcenter");
     // The totals as the screen shows them; a blank caption reads as 0.
     d.sum_amount = core::money::parse(screen_text(screen, "sum_amount").trimmed())
                        .value_or(core::money::from_rials(lines_total(d.invoice)));
     d.sum_final = core::money::parse(screen_text(screen, "sum_final").trimmed()).value_or(core::money{});
-    // The terms as typed on the screen; those it has no box for as stored.
-    d.terms = screen.loaded().proforma.terms;
-    d.terms.no_pish = shown.terms.no_pish;
-    d.terms.place_pish = shown.terms.place_pish;
-    d.terms.atabar_pish = shown.terms.atabar_pish;
-    d.terms.money_pish = shown.terms.money_pish;
-    d.request = screen.loaded().proforma.request;
+    d.terms = shown.terms;
+    d.request = shown.request;
     // The discount and additions totals the screen keeps: the lines' two discounts, and the net
     // of the additions and deductions.
     qint64 discounts = 0, additions = 0;

@@ -12,8 +12,9 @@ class sale_sanad_pish;
 // lines as records), under the pro-forma's own layout names.
 namespace printing {
 
-// The pro-forma of the screen as last loaded or saved, with the header as the screen shows it
-// (serial, date, buyer's name, remarks) and the screen's final total.
+// The pro-forma as the screen shows it, saved or not: header, terms, the lines grid (each line's
+// share of the discount-type deductions as the screen's totals left it), the additions grid and
+// the screen's totals.
 invoice_print_data proforma_data_from_screen(sales::sale_sanad_pish& screen);
 
 // The pro-forma layouts: the four column sets of form 1 (row number, item code and name,

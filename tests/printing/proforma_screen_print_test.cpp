@@ -1,6 +1,8 @@
 // The print command of the pro-forma screen: a pro-forma saved and shown on the screen prints on
 // every pro-forma layout declared to the print command, each in its own preview, and the preview's
 // document goes to a PDF file.
+#include <map>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include "printing/proforma_forms.h"
 #include "sales/sale_proforma_serial_print.h"
 #include "sales/sale_sanad_pish.h"
+#include "grid_typing.h"
 #include "test_db.h"
 
 namespace {
@@ -52,7 +55,70 @@ report::report_preview* preview_named(const QString& layout) {
     return nullptr;
 }
 
+// The text each control of a layout drew (a box draws its frame first, with no text).
+std::map<QString, QString> drawn(const report::report_document& doc) {
+    std::map<QString, QString> out;
+    for (const auto& it : report::record(doc))
+        if (!it.text.trimmed().isEmpty()) out[it.name] = it.text.trimmed();
+    return out;
+}
+
 }  // namespace
+
+TEST_P(proforma_screen_print, prints_what_the_screen_shows_with_each_lines_share_of_the_discount) {
+    // A discount-type deduction of 300 over lines of 1,000 and 2,000: shares 100 and 200.
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, arzesh, takhfif, no_add, company) "
+                               "VALUES ('2', 'تخفيف', 0, 1, 0, 1)"));
+    sales::sale_proforma p = proforma_test::sample(1);
+    sales::sale_invoice_addition discount;
+    discount.serial = QStringLiteral("2");
+    discount.name = QStringLiteral("تخفيف");
+    discount.amount = core::money::from_rials(-300);
+    discount.takhfif = 1;
+    p.document.additions.push_back(discount);
+    proforma_test::save_new(conn(), p);
+    session_state& current = current_session();
+    const session_state kept = current;
+    current.conn = &conn();
+    current.company = 1;
+    current.layout_print_folder.clear();
+    current.program_folder.clear();
+    printing::register_proforma_prints();
+    sales::sale_sanad_pish screen(session);
+    ASSERT_EQ(screen.shown_serial(), 1);
+    const QString layout = QStringLiteral("sale_sanad_pish_num13_REP");
+
+    auto print = [&] {
+        EXPECT_TRUE(printing::show_proforma_layout(layout, &screen));
+        report::report_preview* preview = preview_named(layout);
+        if (!preview) {
+            ADD_FAILURE() << said.errors.join(u' ').toStdString();
+            return std::map<QString, QString>{};
+        }
+        auto texts = drawn(preview->document());
+        preview->close();
+        delete preview;
+        return texts;
+    };
+    auto texts = print();
+    EXPECT_EQ(texts[QStringLiteral("takhfif1")], QStringLiteral("100"));
+    EXPECT_EQ(texts[QStringLiteral("amount11")], QStringLiteral("900"));
+    EXPECT_EQ(texts[QStringLiteral("takhfif2")], QStringLiteral("200"));
+    EXPECT_EQ(texts[QStringLiteral("amount21")], QStringLiteral("1,800"));
+
+    // An edit not yet saved prints as the screen shows it: the first line now 4 × 1,000, its share
+    // of the 300 now 200 of 6,000.
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    test_db::edit_cell(lines, 0, "quantity", QStringLiteral("4"));
+    ASSERT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("4000"));
+    emit lines->left();
+    texts = print();
+    EXPECT_EQ(texts[QStringLiteral("amount1")], QStringLiteral("4,000"));
+    EXPECT_EQ(texts[QStringLiteral("takhfif1")], QStringLiteral("200"));
+    EXPECT_EQ(texts[QStringLiteral("takhfif2")], QStringLiteral("100"));
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(u' ').toStdString();
+    current = kept;
+}
 
 TEST_P(proforma_screen_print, a_saved_pro_forma_prints_on_every_layout_in_preview_and_to_pdf) {
     proforma_test::save_new(conn(), proforma_test::sample(1));
