@@ -324,8 +324,9 @@ void register_family_forms() {
                        QStringLiteral("_REP");
             d.start = [page, code](report::report_run& r, const invoice_print_job& j) { fill_form54_page(r, j, page, code); };
             d.logo = invoice_logo::factor_file;
-            // The three pages hold thirty lines; the first page warns before a longer invoice.
-            d.line_capacity = page == 0 ? 3 * official_slots : 0;
+            // The three pages hold thirty lines; the print rules warn before a longer invoice, and
+            // before one of more than ten lines where the first page prints alone, so the pages
+            // declare no limit of their own.
             add_invoice_layout(std::move(d));
         }
 }

@@ -735,9 +735,10 @@ void register_numbered_forms() {
         d.addition_capacity = d.layout == s("sale_sanad_num11_rep") ? 3 : 0;
         add_invoice_layout(std::move(d));
     }
-    // Form 31 holds thirty lines over its three pages: its first page warns before a longer invoice.
+    // Form 31 holds thirty lines over its three pages; the print rules warn before a longer
+    // invoice, so its pages declare no limit of their own.
     form("sale_sanad_num31_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form31_page(r, j, 0, false); },
-         3 * form31_slots);
+         0);
     form("sale_sanad_num31_2_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form31_page(r, j, 1, false); },
          0);
     form("sale_sanad_num31_3_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form31_page(r, j, 2, false); },

@@ -500,7 +500,7 @@ void register_proforma_list_forms() {
         };
         f.logo = invoice_logo::none;
         f.title = proforma_title;
-        f.line_capacity = euro_slots;
+        // A longer pro-forma prints its first fifteen lines without a question.
         add_invoice_layout(std::move(f));
     }
     for (const bool with_seller : {true, false}) {

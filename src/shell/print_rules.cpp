@@ -138,10 +138,18 @@ bool rows(print_screen& s, const char* grid) {
 }
 
 // A set holds 30 lines; a longer document is printed only when the user accepts that the
-// lines past the thirtieth are left out.
-void show_set(print_host& h, const QString& first, int grid_rows) {
-    if (grid_rows > continuation_capacity && !h.accept_overflow(grid_rows, continuation_capacity)) return;
-    for (const QString& l : continuation_set(first, grid_rows)) h.show_layout(l);
+// lines past the thirtieth are left out. `lines` counts the lines with an item, which are the
+// ones the pages fill.
+void show_set(print_host& h, const QString& first, int lines) {
+    if (lines > continuation_capacity && !h.accept_overflow(lines, continuation_capacity)) return;
+    for (const QString& l : continuation_set(first, lines)) h.show_layout(l);
+}
+
+// A first page shown without its continuation pages holds ten lines; a longer document is
+// printed only when the user accepts that the rest is left out.
+void show_first_page(print_host& h, const QString& first, int lines) {
+    if (lines > continuation_page_lines && !h.accept_overflow(lines, continuation_page_lines)) return;
+    h.show_layout(first);
 }
 
 // Variant chooser: 0 or a number without an entry shows nothing.
@@ -153,8 +161,8 @@ void chooser(print_host& h, const QString& name, const std::function<void(int)>&
 void sale_invoice(print_screen& s, print_host& h) {
     const auto form = h.setting(setting::sale_form_factor);
     if (!form) return;
-    const int n = s.grid_rows(u"SSDBGrid1"_s);
-    if (n < 1) return;
+    if (s.grid_rows(u"SSDBGrid1"_s) < 1) return;
+    const int n = s.item_rows(u"SSDBGrid1"_s);
     auto show = [&](const QString& l) { h.show_layout(l); };
     auto slip = [&](const QString& l) {
         if (h.ask_yes_no(stock_slip_question())) h.show_layout(l);
@@ -257,7 +265,7 @@ void sale_invoice(print_screen& s, print_host& h) {
                 else if (v == 2)
                     show(num(53));
                 else if (v == 3)
-                    show(num(54));  // alone, without its continuation layouts
+                    show_first_page(h, num(54), n);  // alone, without its continuation layouts
             });
             break;
         case 54:
@@ -298,8 +306,8 @@ void sale_invoice(print_screen& s, print_host& h) {
 }
 
 void sale_proforma(print_screen& s, print_host& h) {
-    const int n = s.grid_rows(u"SSDBGrid1"_s);
-    if (n < 1) return;
+    if (s.grid_rows(u"SSDBGrid1"_s) < 1) return;
+    const int n = s.item_rows(u"SSDBGrid1"_s);
     const QString f = s.text(u"form_factor"_s);
     auto show = [&](const QString& l) { h.show_layout(l); };
     auto num = [](int k) { return u"sale_sanad_pish_num%1_REP"_s.arg(k); };

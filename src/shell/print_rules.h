@@ -18,6 +18,9 @@ public:
     virtual QString name() const = 0;
     // Row count of a grid of the screen; 0 when the screen has no such grid.
     virtual int grid_rows(const QString& grid) const = 0;
+    // Rows of a lines grid that hold an item code: the lines a printed layout fills (a blank row
+    // prints nothing). By default every row.
+    virtual int item_rows(const QString& grid) const { return grid_rows(grid); }
     virtual bool checked(const QString& box) const = 0;
     // Selected tab of the tab control SSTab1; -1 without one.
     virtual int tab_index() const = 0;
@@ -66,7 +69,8 @@ QString stock_slip_question();
 // The warning before printing a document with more lines than its layouts hold.
 QString overflow_question(int lines, int capacity);
 // Lines a continuation set holds: ten a page, three pages.
-constexpr int continuation_capacity = 30;
+constexpr int continuation_page_lines = 10;
+constexpr int continuation_capacity = 3 * continuation_page_lines;
 
 // Every layout name some rule may show (for checking that layouts exist).
 QStringList all_layout_names();

@@ -33,6 +33,16 @@ int widget_print_screen::grid_rows(const QString& grid) const {
     return 0;
 }
 
+int widget_print_screen::item_rows(const QString& grid) const {
+    auto* g = qobject_cast<widgets::data_grid*>(find(grid));
+    const QString part = QStringLiteral("part");
+    if (!g || g->column_index(part) < 0) return grid_rows(grid);
+    int n = 0;
+    for (int row = 0; row < g->row_count(); ++row)
+        if (!g->text(row, part).trimmed().isEmpty()) ++n;
+    return n;
+}
+
 bool widget_print_screen::checked(const QString& box) const {
     auto* b = qobject_cast<QAbstractButton*>(find(box));
     return b && b->isChecked();

@@ -11,6 +11,7 @@ public:
     widget_print_screen(QWidget* screen, QString name);
     QString name() const override { return name_; }
     int grid_rows(const QString& grid) const override;
+    int item_rows(const QString& grid) const override;
     bool checked(const QString& box) const override;
     int tab_index() const override;
     QString focus_name() const override;

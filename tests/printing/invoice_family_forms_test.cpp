@@ -592,15 +592,12 @@ TEST_P(invoice_family_forms, a_slot_prints_its_discounts_net_tax_and_total_and_t
     EXPECT_TRUE(words.endsWith(t(" ريال تمام")));
 }
 
-TEST_P(invoice_family_forms, the_first_pages_warn_before_an_invoice_longer_than_the_three_pages) {
-    for (const char* layout : {"sale_sanad_num54_REP", "sale_sanad_num55_REP"}) {
-        EXPECT_TRUE(printing::invoice_overflow_warning(QString::fromLatin1(layout), print_test::sample_invoice(30))
+TEST_P(invoice_family_forms, the_first_pages_leave_the_warning_of_a_longer_invoice_to_the_print_rules) {
+    // The print rules ask once, before the set or the first page alone; a page asking again
+    // would ask twice.
+    for (const char* layout : {"sale_sanad_num54_REP", "sale_sanad_num55_REP"})
+        EXPECT_TRUE(printing::invoice_overflow_warning(QString::fromLatin1(layout), print_test::sample_invoice(31))
                         .isEmpty());
-        const QString warning =
-            printing::invoice_overflow_warning(QString::fromLatin1(layout), print_test::sample_invoice(31));
-        EXPECT_TRUE(warning.contains(QStringLiteral("31")) && warning.contains(QStringLiteral("30")))
-            << warning.toStdString();
-    }
     // Thirty-one lines: the third page goes on, so no page closes the invoice.
     const printed p = render_form(54, print_test::sample_invoice(31), 2);
     ASSERT_EQ(p.pages, 3);

@@ -417,6 +417,31 @@ TEST_F(main_window_test, print_dispatch_by_screen_name) {
     EXPECT_TRUE(prompts->notices.last().contains(QStringLiteral("هنوز آماده نشده")));
     screen_registry::remove("sale_hasab_atabar");
 
+    // A pro-forma of ten lines and two blank rows prints the first page of its set only.
+    screen_registry::add("sale_sanad_pish", [](QWidget*) {
+        auto* w = new QWidget;
+        w->setObjectName("sale_sanad_pish");
+        auto* lay = new QVBoxLayout(w);
+        auto* form = new QLineEdit(QStringLiteral("24"), w);
+        form->setObjectName(QStringLiteral("form_factor"));
+        lay->addWidget(form);
+        auto* grid = new widgets::data_grid(w);
+        grid->setObjectName(QStringLiteral("SSDBGrid1"));
+        widgets::grid_column part;
+        part.name = QStringLiteral("part");
+        grid->set_columns({part});
+        for (int row = 0; row < 12; ++row) grid->add_row({row < 10 ? QStringLiteral("P") : QString()});
+        lay->addWidget(grid);
+        return w;
+    });
+    window->open_screen("sale_sanad_pish", menu_kind::child);
+    prompts->chooser_answer = 2;
+    shown.clear();
+    window->print_active_screen();
+    EXPECT_EQ(shown, QStringList{"sale_sanad_pish_num24_REP"});
+    window->active_screen()->parentWidget()->close();
+    screen_registry::remove("sale_sanad_pish");
+
     // A preview window active: nothing.
     const int before = shown.size();
     auto* preview = new QWidget;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QHash>
 #include <QSet>
 
@@ -19,6 +21,10 @@ struct fake_screen : print_screen {
     QSet<QString> visible_columns;
     QString name() const override { return screen; }
     int grid_rows(const QString& g) const override { return grids.value(g.toUpper()); }
+    QHash<QString, int> items;  // rows with an item code, where fewer than the grid's rows
+    int item_rows(const QString& g) const override {
+        return items.contains(g.toUpper()) ? items.value(g.toUpper()) : grid_rows(g);
+    }
     bool checked(const QString& b) const override { return boxes.contains(b); }
     int tab_index() const override { return tab; }
     QString focus_name() const override { return focus; }
@@ -68,7 +74,11 @@ TEST(print_rules, sales_invoice_by_form_number_lines_and_choosers) {
         {25, 11, 0, true, {"sale_sanad_num25_REP", "sale_sanad_num25_2_REP"}},
         {25, 30, 0, true, {"sale_sanad_num25_REP", "sale_sanad_num25_2_REP", "sale_sanad_num25_3_REP"}},
         {25, 35, 0, true, {"!35/30", "sale_sanad_num25_REP", "sale_sanad_num25_2_REP", "sale_sanad_num25_3_REP"}},
-        {53, 25, 3, true, {"?sale_henvo_report", "sale_sanad_num54_REP"}},
+        // The first page alone holds ten lines: a longer invoice is warned of, once.
+        {53, 25, 3, true, {"?sale_henvo_report", "!25/10", "sale_sanad_num54_REP"}},
+        {53, 10, 3, true, {"?sale_henvo_report", "sale_sanad_num54_REP"}},
+        {54, 35, 2, true,
+         {"?sale_alvena_report", "!35/30", "sale_sanad_num54_REP", "sale_sanad_num54_2_REP", "sale_sanad_num54_3_REP"}},
         {54,
          25,
          2,
@@ -104,6 +114,22 @@ TEST(print_rules, sales_invoice_by_form_number_lines_and_choosers) {
         h.form = 40;
         h.overflow_ok = false;
         EXPECT_EQ(run(s, h), QStringList{"!31/30"});
+    }
+    // Continuation pages follow the lines with an item, not the grid's blank rows.
+    for (const auto& [form, screen, first] :
+         {std::tuple{37, "sale_sanad", "sale_sanad_num37_REP"}, std::tuple{54, "sale_sanad", "sale_sanad_num54_REP"},
+          std::tuple{24, "sale_sanad_pish", "sale_sanad_pish_num24_REP"}}) {
+        fake_screen s;
+        s.screen = QString::fromLatin1(screen);
+        s.grids[QStringLiteral("SSDBGRID1")] = 12;
+        s.items[QStringLiteral("SSDBGRID1")] = 10;
+        s.texts[QStringLiteral("form_factor")] = QString::number(form);
+        fake_host h;
+        h.form = form;
+        h.chooser_answer = 2;
+        QStringList shown = run(s, h);
+        shown.removeIf([](const QString& e) { return e.startsWith(u'?'); });
+        EXPECT_EQ(shown, QStringList{QString::fromLatin1(first)}) << form;
     }
     // A company without a settings row prints nothing.
     fake_screen s;
