@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/report/number_format.h"
 #include "reports/ras_factor_query.h"
+#include "platform/db/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -329,8 +330,8 @@ QVector<QVariant> treasury_row(const db::row_set& rows, int i, treasury_block tb
 }
 
 void add_treasury_rows(db::connection& c, int company, const statement_options& o, std::vector<QVector<QVariant>>& out) {
-    const QString bank = u"TRIM(COALESCE(b.bank, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' ||"
-                         " TRIM(COALESCE(b.num_hasab, '')) AS bank_name, b.serial AS bank_serial"_s;
+    const QString bank = db::join_present({u"b.bank"_s, u"b.shoab"_s, u"b.num_hasab"_s}, u","_s) +
+                         u" AS bank_name, b.serial AS bank_serial"_s;
     const QString row_columns = u"n.serial, n.no_sanad, n.situation, n.%1 AS doc_date, n.fish, n.check_hasab, n.number_check,"
                                 " n.babat, n.%2 AS doc_no, n.resead_date, n.money_res, n.money_pay"_s
                                     .arg(c.sql().quote(u"date"_s), c.sql().quote(u"no"_s));

@@ -7,6 +7,7 @@
 
 #include "platform/db/connection.h"
 #include "reports/ras_factor_query.h"
+#include "platform/db/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -247,17 +248,17 @@ db::row_set invoice_treasury(db::connection& c, int company, const QString& fact
     QHash<QString, QString> names;
     auto read = [&](db::connection& d, bool next_year) {
         const QString date = d.sql().quote(u"date"_s), yr = d.sql().quote(u"year"_s);
+        const QString bank_name = db::join_present({u"b.bank"_s, u"b.shoab"_s, u"b.num_hasab"_s}, u","_s);
         const db::row_set r = d.query(
-            u"SELECT s.serial, s.no_sanad, s.situation, s.babat, s.%2 AS doc_no, s.%1 AS doc_date, s.resead_date, s.person,"
-            " s.check_hasab, l.amount, l.vagozar, l.no_kharid_zavlin, l.%3 AS link_year, l.zavlin, l.kharid,"
-            " TRIM(COALESCE(b.bank, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' || TRIM(COALESCE(b.num_hasab, ''))"
-            " AS bank_name"
+            (u"SELECT s.serial, s.no_sanad, s.situation, s.babat, s.%2 AS doc_no, s.%1 AS doc_date, s.resead_date, s.person,"
+            " s.check_hasab, l.amount, l.vagozar, l.no_kharid_zavlin, l.%3 AS link_year, l.zavlin, l.kharid, "_s +
+            bank_name + u" AS bank_name"
             " FROM nagad_sanad s JOIN nagad_sanad_factor l ON l.serial = s.serial AND l.no_sanad = s.no_sanad"
             " AND l.number_check = s.check_hasab AND l.company = ?"
             " JOIN nagad_bank b ON b.serial = s.bank AND b.company = ?"
             " WHERE s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.%4 = '1' AND s.%1 <= ?"
             " AND LTRIM(TRIM(l.zavlin), '0') = ? AND %5"
-            " ORDER BY s.%1, s.serial, s.radif"_s.arg(date, d.sql().quote(u"no"_s), yr, d.sql().quote(u"final"_s),
+            " ORDER BY s.%1, s.serial, s.radif"_s).arg(date, d.sql().quote(u"no"_s), yr, d.sql().quote(u"final"_s),
                                                        next_year ? u"l.%1 = -1"_s.arg(yr)
                                                                  : u"l.%1 = 0 AND l.no_kharid_zavlin IN (0, -1)"_s.arg(yr)),
             {company, company, company, o.date, number});

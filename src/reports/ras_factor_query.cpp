@@ -8,6 +8,7 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "reports/report_filter.h"
+#include "platform/db/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -226,14 +227,14 @@ db::row_set run_ras_details(db::connection& c, int company, report_side side, co
             u"SELECT n.serial AS serial, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS situation, "
             "COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount, n.vosol_date AS vosol_date, n.resead_date AS "
             "resead_date, TRIM(COALESCE(n.babat, '')) AS babat, TRIM(COALESCE(n.%1, '')) AS no_text, n.%2 AS "
-            "line_date, TRIM(COALESCE(b.bank, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' || "
-            "TRIM(COALESCE(b.num_hasab, '')) AS bank_name, COALESCE(%3, '') AS person_name FROM nagad_sanad_factor k "
+            "line_date, %6 AS bank_name, COALESCE(%3, '') AS person_name FROM nagad_sanad_factor k "
             "JOIN nagad_sanad n ON n.company = k.company AND n.serial = k.serial AND n.no_sanad = k.no_sanad AND "
             "n.check_hasab = k.number_check LEFT JOIN nagad_bank b ON b.company = n.company AND b.serial = n.bank "
             "LEFT JOIN file_person f ON f.company = n.company AND f.serial = n.person WHERE k.company = ? AND k.%4 = ? "
             "AND COALESCE(k.no_kharid_zavlin, 0) = 0 AND COALESCE(n.batel, 0) = 0 AND n.final = '1' AND "
             "TRIM(COALESCE(%5, '')) = ?"_s.arg(d.quote(u"no"_s), d.quote(u"date"_s), person_name(d, u"f"_s),
-                                                d.quote(u"year"_s), key),
+                                                d.quote(u"year"_s), key,
+                                                db::join_present({u"b.bank"_s, u"b.shoab"_s, u"b.num_hasab"_s}, u","_s)),
             {company, year, invoice.trimmed()});
         for (int i = 0; i < r.record_count(); ++i) {
             const int situation = r.value_at(i, u"situation"_s).toInt();

@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "reports/ras_factor_query.h"
+#include "platform/db/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -443,13 +444,13 @@ db::row_set run_supplier_treasury(db::connection& c, int company, qint64 invoice
             u"SELECT n.serial AS serial, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS situation, "
             "COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount, TRIM(COALESCE(n.babat, '')) AS babat, "
             "TRIM(COALESCE(n.%1, '')) AS no_text, n.%2 AS line_date, n.resead_date AS resead_date, k.no_kharid_zavlin AS "
-            "no_kharid_zavlin, k.%3 AS link_year, TRIM(COALESCE(k.kharid, '')) AS kharid_sanad, TRIM(COALESCE(b.bank, "
-            "'')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' || TRIM(COALESCE(b.num_hasab, '')) AS bank_name, "
+            "no_kharid_zavlin, k.%3 AS link_year, TRIM(COALESCE(k.kharid, '')) AS kharid_sanad, %4 AS bank_name, "
             "TRIM(COALESCE(n.person, '')) AS person FROM nagad_sanad n JOIN nagad_bank b ON b.company = n.company AND "
             "b.serial = n.bank JOIN nagad_sanad_factor k ON k.company = n.company AND k.serial = n.serial AND "
             "k.no_sanad = n.no_sanad AND k.number_check = n.check_hasab WHERE n.company = ? AND COALESCE(n.batel, 0) = 0 "
             "AND n.final = '1' AND n.%2 <= ? AND k.%3 = ? AND TRIM(COALESCE(k.kharid, '')) = ?"_s.arg(
-                d.quote(u"no"_s), d.quote(u"date"_s), d.quote(u"year"_s)),
+                d.quote(u"no"_s), d.quote(u"date"_s), d.quote(u"year"_s),
+                db::join_present({u"b.bank"_s, u"b.shoab"_s, u"b.num_hasab"_s}, u","_s)),
             {company, o.date_to, year, QString::number(invoice)});
         for (int i = 0; i < r.record_count(); ++i) {
             const int situation = r.value_at(i, u"situation"_s).toInt();

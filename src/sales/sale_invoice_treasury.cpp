@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,8 +25,7 @@ invoice_treasury_list invoice_treasury_documents(db::connection& c, int company,
     const db::dialect& d = c.sql();
     auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
     auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
-    const QString bank_name =
-        text(u"b"_s, "bank") + u" || ',' || "_s + text(u"b"_s, "shoab") + u" || ',' || "_s + text(u"b"_s, "num_hasab");
+    const QString bank_name = db::join_present({u"b."_s + q("bank"), u"b."_s + q("shoab"), u"b."_s + q("num_hasab")}, u","_s);
     const QString person_name =
         u"COALESCE((SELECT TRIM(%1 || ' ' || %2 || ' ' || %3) FROM %4 p WHERE p.%5 = ? AND p.%6 = s.%7), '')"_s.arg(
             text(u"p"_s, "family"), text(u"p"_s, "name"), text(u"p"_s, "laghab"), q("file_person"), q("company"),

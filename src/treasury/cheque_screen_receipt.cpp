@@ -52,9 +52,9 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
     v->setContentsMargins(0, 0, 0, 0);
     cheques_ = make_grid(
         box, QStringLiteral("SSDBGrid1"),
-        {col("CHECK_NUMBER", "شماره", 110), col("RASEAD_DATE", "سررسيد", 90),
+        {col("CHECK_NUMBER", "شماره", 110), col("RASEAD_DATE", "سررسيد", 90, QStringLiteral("####/##/##")),
          col("MONEY", "مبلغ", 110, QStringLiteral("###,###")), col("situation", "وضعيت چك", 120),
-         col("date", "تاريخ", 90), col("hasab", "نام حساب", 190), col("bank", "بانك", 90), col("shoab", "شعبه", 90),
+         col("date", "تاريخ", 90, QStringLiteral("####/##/##")), col("hasab", "نام حساب", 190), col("bank", "بانك", 90), col("shoab", "شعبه", 90),
          col("number_hasab", "شماره حساب", 100), col("city", "شهرستان", 60), col("sorat", "صورتحساب", 90),
          col("desc", "توضيحات", 120), col("sanad", "سند مالي", 70), col("person_trans", "شخص", 140),
          col("babat_trans", "بابت", 200), col("moein_trans", "تشخيص حساب", 90),
@@ -77,8 +77,9 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
         cheques_->set_key_filter(QString::fromLatin1(c), [](QChar ch) {
             return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.');
         });
-    // The dates take digits and "/" only, and a date typed short is written out in full when its
-    // cell is left, so a refusal names what is really wrong with it.
+    // The dates are typed into their mask and take digits and "/" only ("/" moves on to the next
+    // part); a date typed short is written out in full when its cell is left, so a refusal names
+    // what is really wrong with it.
     for (const char* c : {"RASEAD_DATE", "date"})
         cheques_->set_key_filter(QString::fromLatin1(c), [](QChar ch) { return ch.isDigit() || ch == QLatin1Char('/'); });
     connect(cheques_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {

@@ -93,9 +93,9 @@ cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& ca
     v->addWidget(panel);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({col("CHECK_NUMBER", "شماره", 110), col("RASEAD_DATE", "سررسيد", 90),
+    grid_->set_columns({col("CHECK_NUMBER", "شماره", 110), col("RASEAD_DATE", "سررسيد", 90, QStringLiteral("####/##/##")),
                         col("MONEY", "مبلغ", 110, QStringLiteral("###,###")), col("situation", "وضعيت چك", 110),
-                        col("date", "تاريخ", 90), col("hasab", "نام حساب", 180), col("bank", "بانك", 90),
+                        col("date", "تاريخ", 90, QStringLiteral("####/##/##")), col("hasab", "نام حساب", 180), col("bank", "بانك", 90),
                         col("shoab", "شعبه", 90), col("number_hasab", "شماره حساب", 100), col("city", "شهرستان", 60),
                         col("sorat", "صورتحساب", 90), col("desc", "توضيحات", 120)});
     grid_->set_column_groups(cheque_column_groups());

@@ -555,7 +555,7 @@ TEST_P(cheque_store_test, the_search_list_finds_cheques_by_their_own_filters) {
     const cash_search_result states = lists.search(cheque_receipt_kind, {});
     EXPECT_EQ(states.rows.value_at(1, QStringLiteral("situation_name")).toString(), QStringLiteral("در جريان وصول"));
     EXPECT_EQ(states.rows.value_at(3, QStringLiteral("situation_name")).toString(), QStringLiteral("واگذارشده"));
-    EXPECT_EQ(states.rows.value_at(0, QStringLiteral("bank_name")).toString(), QStringLiteral("1,,صندوق"));
+    EXPECT_EQ(states.rows.value_at(0, QStringLiteral("bank_name")).toString(), QStringLiteral("1,صندوق"));
 }
 
 ZAVLIN_BOTH_BACKENDS(cheque_store_test);

@@ -1167,6 +1167,12 @@ task walker::run() {
         else
             items.push_back(a);
     }
+    // WALK_ONLY names the menu items to walk (comma-separated object names), for a quick look at
+    // a few screens; "none" walks no menu item.
+    if (const QString only = qEnvironmentVariable("WALK_ONLY"); !only.isEmpty()) {
+        const QStringList names = only.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        std::erase_if(items, [&](const QPointer<QAction>& a) { return !a || !names.contains(a->objectName()); });
+    }
     for (const QPointer<QAction>& a : items) {
         if (!a) continue;
         const QString via = QStringLiteral("menu ") + (a->objectName().isEmpty() ? a->text() : a->objectName());

@@ -32,6 +32,30 @@ bool needs_left_to_right(const QString& t) {
     return code;
 }
 
+// A column format of digit places and separators such as "####/##/##" (a date) or "##:##" is the
+// cell's entry mask: the Qt input mask that takes a digit at each "#", or empty for other formats.
+QString entry_mask_of(const QString& format) {
+    if (!format.contains(u'/') && !format.contains(u':')) return QString();
+    QString mask;
+    for (QChar c : format) {
+        if (c == u'#')
+            mask += u'0';
+        else if (c == u'/' || c == u':' || c == u'-')
+            mask += c;
+        else
+            return QString();
+    }
+    return mask + QStringLiteral("; ");
+}
+
+// The text of a masked cell editor without its blanks; only separators left is an empty cell.
+QString unmasked_text(const QLineEdit* edit) {
+    const QString t = edit->text();
+    for (QChar c : t)
+        if (c.isLetterOrNumber()) return t;
+    return QString();
+}
+
 }  // namespace
 
 void grid_delegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
@@ -122,7 +146,13 @@ QWidget* grid_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
         edit->setAlignment(to_qt(column.alignment));
-        if (column.max_length > 0) edit->setMaxLength(column.max_length);
+        if (const QString mask = entry_mask_of(column.format); !mask.isEmpty()) {
+            // Dates and times read left to right whatever the screen's direction.
+            edit->setInputMask(mask);
+            edit->setLayoutDirection(Qt::LeftToRight);
+        } else if (column.max_length > 0) {
+            edit->setMaxLength(column.max_length);
+        }
         return edit;
     }
     auto* combo = new lookup_combo(parent);
@@ -157,6 +187,7 @@ void grid_delegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         if (edit->text() != text) edit->setText(text);
+        if (!edit->inputMask().isEmpty()) edit->setCursorPosition(0);
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -183,7 +214,7 @@ void grid_delegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-        const QString text = edit->text();
+        const QString text = edit->inputMask().isEmpty() ? edit->text() : unmasked_text(edit);
         if (is_number_column(index.column())) {
             if (refusal_at_.isValid() && refusal_at_ == index) return;
             if (!number_accepted(text, index.column())) {

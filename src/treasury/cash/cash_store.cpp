@@ -12,6 +12,7 @@
 #include "treasury/cash/cash_rules.h"
 #include "treasury/cheque_checks.h"
 #include "treasury/cheque_states.h"
+#include "platform/db/sql_text.h"
 
 namespace treasury {
 
@@ -891,9 +892,8 @@ cash_search_result cash_store::search(int kind, const cash_search& f) {
     }
     out.rows = c.query(
         n("SELECT s.money_pay, s.money_res, s.number_hasab, s.check_hasab, s.shoab_hasab, s.bank_hasab, "
-          "s.hasab_finding, s.sorat, s.daftar, s.fish, s.gharar, s.hasab, s.projeh, s.center, "
-          "TRIM(COALESCE(b.num_hasab, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' || TRIM(COALESCE(b.bank, '')) "
-          "AS bank_name, ") +
+          "s.hasab_finding, s.sorat, s.daftar, s.fish, s.gharar, s.hasab, s.projeh, s.center, ") +
+            db::join_present({n("b.num_hasab"), n("b.shoab"), n("b.bank")}, n(",")) + n(" AS bank_name, ") +
             state_name +
             n(" AS situation_name, s.babat, TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || "
               "' ' || COALESCE(p.laghab, '')) AS person_name, s.vosol_date, s.resead_date, s.\"date\", s.\"no\", "

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "reports/ras_factor_query.h"
 #include "reports/supplier_account_query.h"
+#include "platform/db/sql_text.h"
 
 namespace treasury {
 
@@ -123,13 +124,13 @@ db::row_set run_statement_treasury(db::connection& c, int company, qint64 serial
         const db::row_set r = conn.query(
             n("SELECT n.serial, n.no_sanad, COALESCE(n.situation, 0), COALESCE(f.vagozar, 0), f.amount, "
               "TRIM(COALESCE(n.babat, '')), TRIM(COALESCE(n.\"no\", '')), n.\"date\", n.resead_date, f.no_kharid_zavlin, "
-              "f.\"year\", TRIM(COALESCE(b.bank, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' || "
-              "TRIM(COALESCE(b.num_hasab, '')), TRIM(COALESCE(n.person, '')) FROM nagad_sanad n JOIN nagad_bank b ON "
+              "f.\"year\", %2, TRIM(COALESCE(n.person, '')) FROM nagad_sanad n JOIN nagad_bank b ON "
               "b.company = n.company AND b.serial = n.bank JOIN nagad_sanad_factor f ON f.company = n.company AND "
               "f.serial = n.serial AND f.no_sanad = n.no_sanad + 4 AND f.number_check = n.check_hasab WHERE n.company "
               "= ? AND COALESCE(n.batel, 0) = 0 AND n.\"final\" = '1' AND n.\"date\" <= ? AND f.\"year\" = ? AND "
               "TRIM(f.zavlin) = ?%1")
-                .arg(later ? QString() : n(" AND f.no_kharid_zavlin IN (0, -1)")),
+                .arg(later ? QString() : n(" AND f.no_kharid_zavlin IN (0, -1)"),
+                     db::join_present({n("b.bank"), n("b.shoab"), n("b.num_hasab")}, n(","))),
             {company, o.date_to, year, QString::number(serial)});
         for (int i = 0; i < r.record_count(); ++i) {
             const int kind = r.value_at(i, 1).toInt(), situation = r.value_at(i, 2).toInt(),

@@ -1,5 +1,6 @@
 #include "platform/db/row_set.h"
 #include "test_db.h"
+#include "platform/db/sql_text.h"
 
 namespace {
 
@@ -75,6 +76,35 @@ TEST_P(dialect_test, requery_reads_again_and_keeps_filter_and_sort) {
     other.reset();
     EXPECT_THROW(orphan.requery(), db::db_error);
     EXPECT_EQ(orphan.record_count(), 5);
+}
+
+TEST_P(dialect_test, joined_parts_leave_out_empty_parts_and_their_separators) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE nagad_bank (serial INTEGER, bank VARCHAR(50), shoab VARCHAR(50), num_hasab VARCHAR(50))"));
+    struct row {
+        QVariant bank, shoab, num;
+        const char* shown;
+    };
+    const row rows[] = {
+        {QStringLiteral(" ملت "), QStringLiteral("مرکزي"), QStringLiteral("123"), "ملت,مرکزي,123"},
+        {QStringLiteral("ملت"), QString(), QStringLiteral("123"), "ملت,123"},
+        {QStringLiteral("صندوق"), QString(), QVariant(), "صندوق"},
+        {QVariant(), QStringLiteral("  "), QStringLiteral("7"), "7"},
+        {QVariant(), QVariant(), QVariant(), ""},
+        {QStringLiteral("a'b"), QStringLiteral("c"), QString(), "a'b,c"},
+    };
+    int serial = 0;
+    for (const row& r : rows) c.exec(QStringLiteral("INSERT INTO nagad_bank VALUES (?, ?, ?, ?)"), {++serial, r.bank, r.shoab, r.num});
+    const QString shown = db::join_present({QStringLiteral("b.bank"), QStringLiteral("b.shoab"), QStringLiteral("b.num_hasab")},
+                                               QStringLiteral(","));
+    db::row_set rs = c.query(QStringLiteral("SELECT %1 AS shown FROM nagad_bank b ORDER BY serial").arg(shown));
+    ASSERT_EQ(rs.record_count(), int(std::size(rows)));
+    for (int i = 0; i < rs.record_count(); ++i)
+        EXPECT_EQ(rs.value_at(i, QStringLiteral("shown")).toString(), QString::fromUtf8(rows[i].shown)) << i;
+    // A separator of several characters is cut off whole.
+    const QString spaced = db::join_present({QStringLiteral("bank"), QStringLiteral("num_hasab")}, QStringLiteral(" - "));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT %1 FROM nagad_bank WHERE serial = 1").arg(spaced)).toString(),
+              QStringLiteral("ملت - 123"));
 }
 
 }  // namespace

@@ -311,6 +311,55 @@ TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
     EXPECT_EQ(g.row_count(), 2);
 }
 
+TEST(widgets_data_grid_rows, a_date_cell_is_typed_into_its_mask) {
+    data_grid g;
+    g.set_columns({col(QStringLiteral("check"), QStringLiteral("شماره"), 80),
+                   col(QStringLiteral("due"), QStringLiteral("سررسيد"), 90, QStringLiteral("####/##/##"))});
+    g.set_key_filter(QStringLiteral("due"), [](QChar c) { return c.isDigit() || c == u'/'; });
+    g.add_row({QString(), QStringLiteral("1404/12/29")});
+    g.show();
+    const struct {
+        QString typed;
+        const char* stored;
+    } cases[] = {
+        {QStringLiteral("14050105"), "1405/01/05"},
+        {QStringLiteral("1405/1/5"), "1405/1/5"},  // "/" moves on to the next part
+        {QStringLiteral("1405ab0105"), "1405/01/05"},
+        {QStringLiteral("۱۴۰۵۰۱۰۵"), "1405/01/05"},
+        {QStringLiteral("140501059999"), "1405/01/05"},
+        {QString(), ""},
+    };
+    for (const auto& c : cases) {
+        g.set_current(0, QStringLiteral("due"));
+        g.edit(g.currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_FALSE(editor->inputMask().isEmpty());
+        editor->clear();
+        editor->setCursorPosition(0);
+        type_text(editor, c.typed);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &enter);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(g.text(0, QStringLiteral("due")), QString::fromUtf8(c.stored)) << qPrintable(c.typed);
+    }
+    // A cell that is only opened and left keeps its date; the mask is not a number format.
+    g.set_text(0, QStringLiteral("due"), QStringLiteral("1405/02/03"));
+    g.set_current(0, QStringLiteral("due"));
+    g.edit(g.currentIndex());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(g.indexWidget(g.currentIndex()), &enter);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.text(0, QStringLiteral("due")), QStringLiteral("1405/02/03"));
+    // A plain text cell has no mask.
+    g.set_current(0, QStringLiteral("check"));
+    g.edit(g.currentIndex());
+    auto* plain = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->inputMask().isEmpty());
+}
+
 TEST(widgets_data_grid_rows, a_typed_cell_takes_no_more_than_its_columns_length) {
     data_grid g;
     auto columns = std::vector<grid_column>{col(QStringLiteral("part"), QStringLiteral("كد كالا"), 80),

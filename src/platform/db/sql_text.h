@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// An SQL expression, the same on both back-ends, that joins the trimmed texts of `exprs` that are
+// not empty with `separator` (a constant of the program, never typed text): an empty or NULL part
+// leaves no separator behind, so a cash box without a branch shows "1,صندوق" and not "1,,صندوق".
+inline QString join_present(const QStringList& exprs, const QString& separator) {
+    QString sep = separator;
+    sep.replace(QLatin1Char('\''), QStringLiteral("''"));
+    QStringList parts;
+    for (const QString& e : exprs) {
+        const QString t = QStringLiteral("TRIM(COALESCE(%1, ''))").arg(e);
+        parts << QStringLiteral("CASE WHEN %1 = '' THEN '' ELSE '%2' || %1 END").arg(t, sep);
+    }
+    if (parts.isEmpty()) return QStringLiteral("''");
+    // Every present part carries the separator in front; the first one is cut off.
+    return QStringLiteral("SUBSTR(%1, %2)").arg(parts.join(QStringLiteral(" || "))).arg(separator.size() + 1);
+}
+
+}  // namespace db
