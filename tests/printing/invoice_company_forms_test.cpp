@@ -340,6 +340,9 @@ TEST_P(invoice_company_forms, form35_spreads_the_tax_row_over_taxable_lines_and_
     EXPECT_EQ(p.text(1, QStringLiteral("sum_col1")), t("13,930"));
     EXPECT_EQ(p.text(1, QStringLiteral("sum_arzesh1")), t("1,260"));
     EXPECT_EQ(relative_box(p, 1, "radif1", "MDATE"), QRectF(15605 - 305, 3460 - 750, 480, 330));
+    // Pre-printed stationery carries the frames: the page draws data only.
+    for (const auto& it : p.items)
+        EXPECT_TRUE(it.kind != report::item_kind::rectangle && it.kind != report::item_kind::line) << it.name.toStdString();
     // A tax row with no amount total to spread over prints no tax and still prints.
     d.sum_amount = core::money::from_rials(0);
     EXPECT_TRUE(render(QStringLiteral("sale_sanad_num35_REP"), d).text(1, QStringLiteral("sum21")).trimmed().isEmpty());
