@@ -149,8 +149,8 @@ void fill_official_page(report::report_run& r, const invoice_print_job& job, int
             official_slot c =
                 money_cells(l, entry + 1, job.queries.unit(part), money_of(l, line_tax_at(l, vat, job.queries)));
             c.part_name = last_chars(l.part_name, 60);
-            if (code == item_code::barcode) c.part = job.queries.item_barcode(part);
-            if (code == item_code::latin) c.part = job.queries.item_latin_code(part);
+            if (code == item_code::barcode) c.part = job.queries.item_barcode(l.part);
+            if (code == item_code::latin) c.part = job.queries.item_latin_code(l.part);
             c.quantity = whole(l.quantity);
             c.fee = whole(l.fee);
             put_official_slot(r, k, c);

@@ -619,6 +619,21 @@ TEST_P(proforma_list_forms, the_official_form_runs_over_three_pages_with_page_su
     }
 }
 
+TEST_P(proforma_list_forms, the_code_variants_look_the_line_code_up_as_the_line_holds_it) {
+    conn().exec(
+        QStringLiteral("UPDATE stock_part SET barcode = '6260001', number_latin = 'INT-1' WHERE number = 'P1'"));
+    auto d = sample_proforma(2);
+    d.invoice.lines[0].part = QStringLiteral(" P1");  // a leading blank the item master lacks
+    for (const char* layout : {"sale_sanad_pish_num24_REP", "sale_sanad_pish_num26_REP"}) {
+        SCOPED_TRACE(layout);
+        const printed p = render(QString::fromLatin1(layout), d);
+        EXPECT_TRUE(p.text(1, QStringLiteral("part1")).isEmpty()) << p.text(1, QStringLiteral("part1")).toStdString();
+        // The unit is looked up by the trimmed code.
+        const printed plain = render(QString::fromLatin1(layout), sample_proforma(2));
+        EXPECT_EQ(p.text(1, QStringLiteral("vaheed1")), plain.text(1, QStringLiteral("vaheed1")));
+    }
+}
+
 TEST_P(proforma_list_forms, a_failing_look_up_is_reported_by_the_error_handler_and_the_program_goes_on) {
     conn().exec(QStringLiteral("DROP TABLE stock_part"));
     bool reported = false;
