@@ -502,9 +502,9 @@ void fill_form11(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("MDATE"), date_text(inv.date));
     set_text(r, s("attach"), inv.attach.trimmed());
     fill_client_buyer(r, job);
-    // Row k of the additions in place k, left empty when it has no amount.
+    // Row k of the additions in place k with its name, an amount of 0 included.
     for (int k = 1; k <= 3; ++k) {
-        const bool has = k <= int(inv.additions.size()) && !inv.additions[size_t(k - 1)].amount.is_zero();
+        const bool has = k <= int(inv.additions.size());
         set_text(r, n("sum_ADD", k), has ? whole(inv.additions[size_t(k - 1)].amount.rials()) : QString());
         set_text(r, n("ADD_NAME", k), has ? inv.additions[size_t(k - 1)].name : QString());
     }

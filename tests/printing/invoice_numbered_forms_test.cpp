@@ -594,7 +594,9 @@ TEST_P(invoice_numbered_forms, form11_prints_the_first_three_additions_in_their_
                            addition("پنج", 5000)};
     const printed p = render(QStringLiteral("sale_sanad_num11_rep"), d);
     EXPECT_EQ(p.text(1, QStringLiteral("ADD_NAME1")), QStringLiteral("يك"));
-    EXPECT_TRUE(p.text(1, QStringLiteral("sum_ADD2")).isEmpty());
+    // A row of no amount keeps its place and its name.
+    EXPECT_EQ(p.text(1, QStringLiteral("ADD_NAME2")), QStringLiteral("دو"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("sum_ADD2")).isEmpty());  // "###,###" shows 0 as nothing
     EXPECT_EQ(p.text(1, QStringLiteral("sum_ADD3")), QStringLiteral("-3,000"));
     EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num11_rep"), d).isEmpty());
 }
