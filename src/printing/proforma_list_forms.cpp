@@ -29,13 +29,14 @@ void fill_number_and_date(report::report_run& r, const invoice_print_job& job, c
     set_text(r, s("MDATE"), date_text(job.data.invoice.date));
 }
 
-// The notes of the pro-forma in `control`: hidden when blank, else shown as typed.
-void fill_notes(report::report_run& r, const invoice_print_job& job, const char* control) {
+// The notes of the pro-forma in `control`: hidden when blank, else shown trimmed, or as typed
+// where `as_typed`.
+void fill_notes(report::report_run& r, const invoice_print_job& job, const char* control, bool as_typed = false) {
     const QString notes = job.data.invoice.attach;
     if (notes.trimmed().isEmpty())
         hide(r, {s(control)});
     else
-        set_text(r, s(control), notes);
+        set_text(r, s(control), as_typed ? notes : notes.trimmed());
 }
 
 // The approvers of pro-formas: three title and name pairs, empty beyond the list.
@@ -77,7 +78,7 @@ void fill_format5_line(report::report_run& r, const invoice_print_job& job) {
 // The closing block of formats 2 to 5: the first five additions, their sum, the screen's line
 // total plus that sum as the final total, and the final total in words.
 void fill_format2_5_closing(report::report_run& r, const invoice_print_job& job, int format) {
-    if (format == 2) fill_notes(r, job, "mattach");
+    if (format == 2) fill_notes(r, job, "mattach", true);
     const qint64 added = fill_list_additions(r, job, 5);
     set_text(r, s("ADD_AMOUNT"), whole(added));
     set_text(r, s("SUM_AMOUNT"), whole(added + job.data.sum_amount.rials()));

@@ -619,6 +619,26 @@ TEST_P(proforma_list_forms, the_official_form_runs_over_three_pages_with_page_su
     }
 }
 
+TEST_P(proforma_list_forms, the_notes_print_trimmed_except_on_format_2) {
+    auto d = sample_proforma(2);
+    d.invoice.attach = QStringLiteral("  تحويل در انبار  ");
+    const struct {
+        const char* layout;
+        const char* control;
+        QString expect;
+    } cases[] = {
+        {"sale_sanad_pish_num2_REP", "mattach", d.invoice.attach},
+        {"sale_sanad_pish_num6_rep", "Mattach", QStringLiteral("تحويل در انبار")},
+        {"sale_sanad_pish_num7_REP", "Mattach", QStringLiteral("تحويل در انبار")},
+    };
+    for (const auto& c : cases) {
+        const printed p = render(QString::fromLatin1(c.layout), d);
+        std::vector<QString> texts = p.texts(QString::fromLatin1(c.control));
+        ASSERT_FALSE(texts.empty()) << c.layout;
+        EXPECT_EQ(texts.back(), c.expect) << c.layout;
+    }
+}
+
 TEST_P(proforma_list_forms, the_code_variants_look_the_line_code_up_as_the_line_holds_it) {
     conn().exec(
         QStringLiteral("UPDATE stock_part SET barcode = '6260001', number_latin = 'INT-1' WHERE number = 'P1'"));
