@@ -3,6 +3,7 @@
 #include "library/session_state.h"
 #include "platform/report/report_printing.h"
 #include "printing/invoice_print_screens.h"
+#include "printing/invoice_print_registry.h"
 #include "printing/invoice_printer.h"
 #include "sales/sale_invoice_serial_print.h"
 #include "sales/sale_sanad.h"
@@ -10,12 +11,22 @@
 namespace printing {
 
 void register_serial_invoice_print() {
-    sales::serial_invoice_print().chooser = [](int form) { return invoice_chooser(form); };
+    // Only a number that prints directly asks its chooser before the run.
+    sales::serial_invoice_print().chooser = [](int form) {
+        const invoice_entry* e = find_invoice_entry(form);
+        return e && e->direct ? e->chooser : QString();
+    };
     sales::serial_invoice_print().print = [](sales::sale_sanad& screen, int form, int variant,
                                              const std::function<bool()>& ask_slip) {
         sales::direct_print_outcome out;
         session_state& s = current_session();
         if (!s.conn) return out;
+        // A number that prints nothing directly ends the run at once, and says so.
+        if (const invoice_entry* e = find_invoice_entry(form); e && !e->direct) {
+            out.messages << QStringLiteral(" فرم چاپي شماره %1 را نميتوان بدون پيش نمايش چاپ نمود ").arg(form);
+            out.stopped = true;
+            return out;
+        }
         const invoice_print_data data = invoice_data_from_screen(screen);
         invoice_print_queries queries(*s.conn, s.company);
         invoice_print_result r = render_invoice_form(form, variant, print_mode::direct, {data, queries, s}, ask_slip);
