@@ -449,8 +449,10 @@ void payam::open_archive(bool sent) {
         const int code = code_of(kind_display(row.no, false));
         const item_kind* k = kind_of(code);
         if (!k || code == 8 || code == 9 || code == 20 || code == 23 || code >= 28) return;
-        // From the archive lists the document only shows: no check, no mark, no answer.
-        cartable_link::item item{row.serial, row.sanad, row.radif, code, k->text, row.mozoh, row.faras, false};
+        // From the archive lists the document only shows, with the answer given: no check, no
+        // mark, no new answer.
+        cartable_link::item item{row.serial, row.sanad, row.radif, code, k->text, row.mozoh, row.faras,
+                                 false,      false,     row.pasokh.trimmed()};
         if (code == 0) {
             show_text(u("پاسخ داده شده") + QStringLiteral("\r\r") + row.pasokh2.trimmed());
         } else if (code == 7) {

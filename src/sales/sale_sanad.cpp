@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -341,6 +342,16 @@ bool sale_sanad::eventFilter(QObject* watched, QEvent* event) {
         f->setFocus();
         lines_->setEnabled(true);
         return true;
+    }
+    // With `factor_edit` the printed number takes no typing at all: every key that would type
+    // beeps and is dropped (Tab, Enter and Esc still move on).
+    if (name == QLatin1String("mfactor") && event->type() == QEvent::KeyPress && settings_.sale.factor_edit == 1) {
+        const QString t = static_cast<QKeyEvent*>(event)->text();
+        const int code = t.isEmpty() ? 0 : t.at(0).unicode();
+        if (code != 0 && code != 9 && code != 13 && code != 27) {
+            QApplication::beep();
+            return true;
+        }
     }
     if (name == QLatin1String("Mattach") && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

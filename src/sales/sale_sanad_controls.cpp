@@ -140,7 +140,7 @@ QWidget* sale_sanad::build_header(QWidget* page) {
     auto* slip = text_box(header, "msanad_stock", 6);
     auto* voucher = text_box(header, "MHASAB", 6);
     voucher->setToolTip(QStringLiteral("سند حسابداري"));
-    for (QLineEdit* e : {slip, voucher, mserial}) filter_number_keys(e);
+    for (QLineEdit* e : {slip, voucher, mserial, mfactor}) filter_number_keys(e);
     auto* slip_label = caption_label(header, "Label5", QStringLiteral("حواله انبار"));
     slip_label->setToolTip(QStringLiteral("حواله انبار"));
     auto* batel = check_box(header, "mbatel", QStringLiteral("باطل شده"));

@@ -487,6 +487,8 @@ void register_review_screen() {
             r.mozoh = item->subject.trimmed();
             r.faras = item->sender.trimmed();
             r.no = item->kind_text.trimmed();
+            // A row of the answered or sent list shows the answer it holds.
+            if (!item->answerable) r.pasokh = item->answer;
             return new sale_sanad_view(current_session(), item->document, p, r);
         }
         return new sale_sanad_view(current_session(), open_sale_serial(), p);

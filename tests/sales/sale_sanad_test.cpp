@@ -22,6 +22,7 @@
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_serial.h"
 #include "sale_sanad_fixture.h"
+#include "../platform/widgets/typing.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -183,6 +184,22 @@ TEST_P(sale_sanad_test, bad_input_is_refused_with_the_system_texts_and_edits_are
     find->setText(QStringLiteral("55"));
     emit find->editingFinished();
     EXPECT_EQ(said.notices.value(0), QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "));
+}
+
+TEST_P(sale_sanad_test, the_printed_number_takes_digits_and_no_typing_at_all_when_the_settings_lock_it) {
+    struct typed_case {
+        int factor_edit;
+        QString keys;
+        QString shown;
+    };
+    for (const typed_case& c : {typed_case{0, QStringLiteral("1a2,3"), QStringLiteral("12,3")},
+                                typed_case{1, QStringLiteral("123"), QString()}}) {
+        conn().exec(QStringLiteral("UPDATE sale_setup SET factor_edit = ? WHERE company = 1"), {c.factor_edit});
+        sales::sale_sanad screen(session);
+        new_invoice(screen, QString());
+        type_text(field(screen, "mfactor"), c.keys);
+        EXPECT_EQ(field(screen, "mfactor")->text(), c.shown) << c.factor_edit;
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_sanad_test);

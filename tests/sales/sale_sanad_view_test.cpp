@@ -14,6 +14,7 @@
 #include "library/cartable_link.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
@@ -165,6 +166,33 @@ TEST_P(sale_sanad_view_test, the_referral_reply_reaches_the_sender) {
                   .toLongLong(),
               1);
     cartable.close();
+}
+
+TEST_P(sale_sanad_view_test, a_row_of_the_answered_or_sent_list_shows_its_answer_and_cannot_be_answered) {
+    ASSERT_GT(serial_, 0);
+    sales::register_review_screen();
+    current_session() = session;
+    struct row_case {
+        bool answerable;
+        QString answer, shown;
+    };
+    for (const row_case& c : {row_case{false, QStringLiteral("سند تاييد شد"), QStringLiteral("سند تاييد شد")},
+                              row_case{true, QString(), QString()}}) {
+        cartable_link::item item;
+        item.inbox = 5;
+        item.document = serial_;
+        item.kind = 24;
+        item.kind_text = QStringLiteral("فاکتور فروش");
+        item.sender = QStringLiteral("فرستنده");
+        item.answerable = c.answerable;
+        item.answer = c.answer;
+        cartable_link::hand_over(item);
+        std::unique_ptr<QWidget> view(screen_registry::create(QStringLiteral("sale_sanad_view")));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->findChild<QLineEdit*>(QStringLiteral("mpasokh"))->text(), c.shown) << c.answerable;
+        EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled(), c.answerable);
+    }
+    current_session() = session_state{};
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_sanad_view_test);
