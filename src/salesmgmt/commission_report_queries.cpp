@@ -111,7 +111,7 @@ db::row_set porsant_agent_rows(db::connection& c, int company, const commission_
     for (int slot = 1; slot <= 4; ++slot) {
         const QString porsant = QStringLiteral("coalesce(b.porsant%1, 0)").arg(slot);
         QString part = QStringLiteral("SELECT b.serial, b.no_sanad, b.factor, b.%1 AS date, %2 AS porsant,"
-                                      " b.sum_amount, %3 AS person_name, %4 AS stock_name, %5 AS slot FROM"
+                                      " b.sum_amount, 0 AS sum_amount_once, %3 AS person_name, %4 AS stock_name, %5 AS slot FROM"
                                       " sale_book b WHERE %6 AND b.%7 = ?")
                            .arg(d.quote(QStringLiteral("date")), porsant,
                                 person_name_sql(QStringLiteral("b.person"), QStringLiteral("p1")), stock_name_sql())
@@ -121,9 +121,20 @@ db::row_set porsant_agent_rows(db::connection& c, int company, const commission_
         parts << part;
         b.insert(b.end(), {company, p.from, p.to, agent.trimmed()});
     }
-    return c.query(QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
-                       QStringLiteral(") u ORDER BY serial, slot"),
-                   b);
+    db::row_set rows = c.query(QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
+                                   QStringLiteral(") u ORDER BY serial, slot"),
+                               b);
+    // An invoice whose agent holds two of its slots lists once per slot; its amount is summed
+    // (printouts total `sum_amount_once`) on its first row only.
+    QSet<qint64> counted;
+    for (rows.move_first(); !rows.eof(); rows.move_next()) {
+        const qint64 serial = rows.integer(QStringLiteral("serial"));
+        if (counted.contains(serial)) continue;
+        counted.insert(serial);
+        rows.set_value(QStringLiteral("sum_amount_once"), rows.value(QStringLiteral("sum_amount")));
+    }
+    rows.move_first();
+    return rows;
 }
 
 namespace {

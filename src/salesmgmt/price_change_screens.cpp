@@ -32,6 +32,8 @@ namespace {
 
 using documents::document_column;
 
+const QString layout_file = QStringLiteral("sale_price_adding.grd");
+
 // A typed whole amount or percentage; a text that is no number is refused with the box named.
 template <class T>
 T typed_number(QLineEdit* box) {
@@ -130,6 +132,7 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
                         document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 60),
                         document_column(QStringLiteral("radif"), QString(), {}, 0, false)});
     grid_->set_read_only(true);
+    use_saved_layout(s_, grid_, layout_file);
     v->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -172,7 +175,9 @@ void price_adding_screen::select_rows() {
     f.serial_to = serial2_->text().trimmed().toLongLong();
     f.date_from = date1_->date_text();
     f.date_to = date2_->date_text();
-    grid_->fill(select_price_rows(*s_.conn, s_.company, f));
+    db::row_set rows = select_price_rows(*s_.conn, s_.company, f);
+    use_saved_layout(s_, grid_, layout_file);
+    grid_->bind(std::move(rows));
 }
 
 void price_adding_screen::apply_change() {
@@ -190,13 +195,10 @@ void price_adding_screen::apply_change() {
     if (!active_prompts().yes_no(
             this, QStringLiteral(" تغييرات در كل كالاهاي انتخاب شده اعمال ميگردد و بدون امكان بازگشت ميباشد ..... ادامه ")))
         return;
+    // The rows as the selection read them (the grid shows prices without their fraction).
     std::vector<price_row_ref> rows;
-    for (int r = 0; r < grid_->row_count(); ++r) {
-        QString fee = grid_->text(r, QStringLiteral("fee"));
-        fee.remove(QLatin1Char(','));
-        rows.push_back({grid_->text(r, QStringLiteral("serial")).toLongLong(), grid_->text(r, QStringLiteral("radif")).toLongLong(),
-                        core::money::from_db(fee).value_or(core::money())});
-    }
+    db::row_set listed = grid_->source();
+    for (listed.move_first(); !listed.eof(); listed.move_next()) rows.push_back(price_row_at(listed));
     const int stale =
         apply_price_change(*s_.conn, s_.company, rights_guard::of(s_), rows, amount, percent, increase_->isChecked());
     if (stale > 0) {
@@ -210,17 +212,11 @@ void price_adding_screen::apply_change() {
 }
 
 void price_adding_screen::clear_filters() {
+    // The buyer, the agent, the dates and the number range are kept.
     pattern_->setText(QStringLiteral("%"));
     for (QComboBox* b : {tabag_, band_, onvan_}) b->setEditText(QString());
-    for (widgets::lookup_combo* b : {person_, agent_}) {
-        b->setCurrentIndex(-1);
-        b->setEditText(QString());
-    }
-    serial1_->clear();
-    serial2_->clear();
-    date1_->clear_date();
-    date2_->clear_date();
-    grid_->clear_rows();
+    grid_->bind(db::row_set());
+    use_saved_layout(s_, grid_, layout_file);
 }
 
 void register_price_change_screens() {

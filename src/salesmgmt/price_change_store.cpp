@@ -67,10 +67,17 @@ db::row_set select_price_rows(db::connection& c, int company, const price_row_fi
                 .arg(q("serial"), q("radif"), q("date"), q("onvan"), q("fee"), q("date1"), q("date2"), q("quantity1"),
                      q("part"))
                 .arg(q("name"), q("person"), person_name("person"), q("person_sale"), person_name("person_sale")) +
-            QStringLiteral(", r.%1 FROM %2 r JOIN %3 s ON s.%4 = r.%5 AND s.%6 = r.%6 WHERE %7 ORDER BY r.%8, r.%5, r.%9")
+            QStringLiteral(", r.%1, CAST(round(r.%10 * 100) AS bigint) AS fee_stored FROM %2 r JOIN %3 s ON s.%4 = r.%5 AND s.%6 = r.%6 WHERE %7 ORDER BY r.%8, r.%5, r.%9")
                 .arg(q("quantity2"), q("sale_price"), q("stock_part"), q("number"), q("part"), q("company"), where,
-                     q("serial"), q("radif")),
+                     q("serial"), q("radif"), q("fee")),
         b);
+}
+
+price_row_ref price_row_at(const db::row_set& rows) {
+    const QVariant stored = rows.value(QStringLiteral("fee_stored"));
+    return {rows.integer(QStringLiteral("serial")), rows.integer(QStringLiteral("radif")),
+            core::money::from_db(rows.value(QStringLiteral("fee"))).value_or(core::money()),
+            stored.isNull() ? no_stored_price : stored.toLongLong()};
 }
 
 core::money changed_price(core::money fee, core::money amount, core::rate percent, bool increase) {
@@ -87,13 +94,16 @@ int apply_price_change(db::connection& c, int company, const rights_guard& right
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
     db::transaction t(c);
-    // The row is changed only while it still holds the price the selection read.
-    db::statement upd(c, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ? AND %2 = ?")
+    // The row is changed only while it still holds the price the selection read, compared in
+    // hundredths of a rial so that an empty price or one with a fraction compares as read.
+    db::statement upd(c, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?"
+                                        " AND coalesce(CAST(round(%2 * 100) AS bigint), ?) = ?")
                              .arg(q("sale_price"), q("fee"), q("company"), q("serial"), q("radif")));
     int stale = 0;
     for (const price_row_ref& r : rows) {
         const core::money now = changed_price(r.fee, amount, percent, increase);
-        if (upd.exec({now.rials(), company, r.serial, r.radif, r.fee.rials()}) == 0) ++stale;
+        const qint64 read = r.stored.value_or(r.fee.rials() * 100);
+        if (upd.exec({now.rials(), company, r.serial, r.radif, no_stored_price, read}) == 0) ++stale;
     }
     if (stale > 0) {
         t.rollback();
@@ -131,7 +141,9 @@ db::row_set active_items(db::connection& c, int company) {
 db::row_set material_shares(db::connection& c, int company, const QString& product) {
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
-    return c.query(QStringLiteral("SELECT trim(m.%1) AS %2, trim(s.%3) AS %3, m.%4 AS amount FROM %5 m JOIN %6 s"
+    // A share whose material is no item any more still shows (without a name), so that a save
+    // of the grid does not drop it unseen.
+    return c.query(QStringLiteral("SELECT trim(m.%1) AS %2, trim(coalesce(s.%3, '')) AS %3, m.%4 AS amount FROM %5 m LEFT JOIN %6 s"
                                   " ON s.%2 = m.%1 AND s.%7 = m.%7 WHERE m.%7 = ? AND m.%8 = ? ORDER BY m.%1")
                        .arg(q("part_mavad"), q("number"), q("name"), q("fee"), q("sale_mavad"), q("stock_part"),
                             q("company"), q("part")),

@@ -6,6 +6,8 @@
 // change runs in one transaction: all of it is written, or nothing.
 
 #include <QString>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "library/rights_guard.h"
@@ -34,15 +36,23 @@ db::row_set select_price_rows(db::connection& c, int company, const price_row_fi
 struct price_row_ref {
     qint64 serial = 0;
     qint64 radif = 0;
-    core::money fee;  // the price as the selection read it
+    core::money fee;  // the price as the selection read it, in whole rials (an empty price: 0)
+    // The stored price in hundredths of a rial as the selection read it, or `no_stored_price`
+    // when the row held none; unset: `fee` itself was stored.
+    std::optional<qint64> stored;
 };
+inline constexpr qint64 no_stored_price = std::numeric_limits<qint64>::min();
+
+// The row of the selection at its current position, as the change reads it.
+price_row_ref price_row_at(const db::row_set& rows);
 
 // The new price of a row: F ± (A + P × F ÷ 100), the change rounded half to even; 0 when both
 // the amount and the percentage are 0.
 core::money changed_price(core::money fee, core::money amount, core::rate percent, bool increase);
 
 // Writes the new prices of the rows in one transaction. A row whose stored price is no longer
-// the one read (changed by another user meanwhile) stops the change: nothing is written and the
+// the one read (changed by another user meanwhile; an empty or fractional price counts as
+// read when it is still the same) stops the change: nothing is written and the
 // number of such rows is returned (0 after a successful change). Refused without
 // MENU_SALE_UPDATEABLE, as are the writes of the shares and of the roll-up below.
 int apply_price_change(db::connection& c, int company, const rights_guard& rights,

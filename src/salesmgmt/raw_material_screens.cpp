@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
@@ -48,16 +49,6 @@ QString active_items_kind() {
     return kind;
 }
 
-// The grid's saved column layout in the user's layout folder, or the built-in one written there.
-void use_saved_layout(const session_state& s, widgets::data_grid* grid, const QString& file) {
-    if (s.layout_report_folder.isEmpty()) return;
-    const QString path = QDir(s.layout_report_folder).filePath(file);
-    if (QFileInfo::exists(path))
-        grid->load_layout(path);
-    else
-        grid->save_layout(path);
-}
-
 // A typed percentage of a grid cell; a text that is no number is refused with its row.
 core::rate percent_in(widgets::data_grid* grid, int row, const QString& column) {
     QString t = grid->text(row, column).trimmed();
@@ -85,7 +76,7 @@ widgets::data_grid* make_materials_grid(QWidget* parent, std::vector<widgets::gr
     cols.insert(cols.end(), extra.begin(), extra.end());
     g->set_columns(cols);
     g->set_allow_add_new(true);
-    g->set_allow_delete(true);
+    delete_selected_rows_on_delete(g);
     return g;
 }
 
@@ -191,9 +182,28 @@ void material_shares_screen::save() {
         active_prompts().message(this, QStringLiteral(" کالايي مشخص نشده است "));
         return;
     }
+    // Every row with a share is saved: one without its material, or a material given twice, is
+    // refused with its line rather than left out. A row left wholly empty is no row.
     std::vector<material_share> shares;
-    for (int r = 0; r < shares_->row_count(); ++r)
-        shares.push_back({shares_->text(r, QStringLiteral("number")).trimmed(), percent_in(shares_, r, QStringLiteral("amount"))});
+    QSet<QString> seen;
+    for (int r = 0; r < shares_->row_count(); ++r) {
+        const QString material = shares_->text(r, QStringLiteral("number")).trimmed();
+        const core::rate share = percent_in(shares_, r, QStringLiteral("amount"));
+        const QString line = QStringLiteral("خطا در خط %1\r").arg(r + 1);
+        if (material.isEmpty()) {
+            if (shares_->text(r, QStringLiteral("amount")).trimmed().isEmpty() &&
+                shares_->text(r, QStringLiteral("name")).trimmed().isEmpty())
+                continue;
+            shares_->set_current(r, QStringLiteral("number"));
+            throw refusal(line + QStringLiteral(" كد مواد اوليه وارد نشده است . "), shares_->objectName());
+        }
+        if (seen.contains(material)) {
+            shares_->set_current(r, QStringLiteral("number"));
+            throw refusal(line + QStringLiteral(" مواد اوليه تكراري است . "), shares_->objectName());
+        }
+        seen.insert(material);
+        shares.push_back({material, share});
+    }
     save_material_shares(*s_.conn, s_.company, rights_guard::of(s_), shown_, shares);
     active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
 }
@@ -219,7 +229,7 @@ material_price_screen::material_price_screen(session_state& s, QWidget* parent) 
     titles_->setObjectName(QStringLiteral("SSDBGrid1"));
     titles_->set_columns({document_column(QStringLiteral("onvan"), QStringLiteral("عنوان"), {}, 220)});
     titles_->set_allow_add_new(true);
-    titles_->set_allow_delete(true);
+    delete_selected_rows_on_delete(titles_);
     // The title cell offers the company's sales titles.
     title_list_ = new widgets::grid_drop_down(this);
     title_list_->setObjectName(QStringLiteral("onvan_list"));

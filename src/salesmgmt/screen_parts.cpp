@@ -2,26 +2,54 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <memory>
+#include <set>
 
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "reports/report_lists.h"
 #include "salesmgmt/announcement_store.h"
 
 namespace salesmgmt {
 
 using documents::document_column;
+
+void use_saved_layout(const session_state& s, widgets::data_grid* grid, const QString& file) {
+    if (s.layout_report_folder.isEmpty()) return;
+    const QString path = QDir(s.layout_report_folder).filePath(file);
+    if (QFileInfo::exists(path))
+        grid->load_layout(path);
+    else
+        grid->save_layout(path);
+}
+
+void delete_selected_rows_on_delete(widgets::data_grid* grid) {
+    grid->set_allow_delete(false);
+    QObject::connect(grid, &widgets::data_grid::key_down, grid, [grid](int key, Qt::KeyboardModifiers modifiers) {
+        // Delete typed into a cell's editor edits the cell.
+        if (key != Qt::Key_Delete || modifiers != Qt::NoModifier || grid->indexWidget(grid->currentIndex())) return;
+        std::set<int, std::greater<int>> rows;
+        for (const QModelIndex& i : grid->selectionModel()->selectedIndexes()) rows.insert(i.row());
+        if (rows.empty() && grid->current_row() >= 0) rows.insert(grid->current_row());
+        for (int r : rows)
+            if (r < grid->row_count()) grid->remove_row(r);
+    });
+}
 
 QLineEdit* line_box(QWidget* parent, const char* name, bool read_only, int max_length) {
     auto* b = new QLineEdit(parent);
@@ -125,6 +153,45 @@ item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid
     widgets::grid_drop_down* by_name = d.by_name;
     require_in_list(by_number, code_column, screen, [=](int) { take_item(by_number); }, clear_cell(name_column));
     require_in_list(by_name, name_column, screen, [=](int) { take_item(by_name); }, clear_cell(code_column));
+
+    // F9 narrows both lists to the items whose name holds each of the first words of the row's
+    // name (as typed so far while the cell is in edit); F9 on an empty name, and the closing of
+    // the name list once it was used, show every item again.
+    auto narrow = [by_number, by_name](const QString& words) {
+        for (widgets::grid_drop_down* list : {by_number, by_name}) {
+            QString typed = words.trimmed();
+            try {
+                if (typed.isEmpty())
+                    list->rows().clear_filter();
+                else
+                    list->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
+                list->reset();
+            } catch (...) {
+                // a filter that cannot be applied leaves the list as it was
+            }
+        }
+    };
+    auto narrowed = std::make_shared<bool>(false);
+    QObject::connect(grid, &widgets::data_grid::key_down, by_name,
+                     [grid, name_column, narrow, narrowed](int key, Qt::KeyboardModifiers) {
+                         if (key != Qt::Key_F9 || grid->current_row() < 0) return;
+                         const QModelIndex at = grid->currentIndex();
+                         auto* editor = qobject_cast<widgets::lookup_combo*>(grid->indexWidget(at));
+                         const bool editing_name = editor && grid->column_name(at.column()) == name_column;
+                         const QString words =
+                             editing_name ? editor->currentText() : grid->text(grid->current_row(), name_column);
+                         narrow(words);
+                         *narrowed = !words.trimmed().isEmpty();
+                         if (editing_name) {
+                             editor->setEditText(words);
+                             editor->showPopup();
+                         }
+                     });
+    QObject::connect(by_name, &widgets::grid_drop_down::closed, by_name, [narrow, narrowed] {
+        if (!*narrowed) return;
+        *narrowed = false;
+        narrow(QString());
+    });
     return d;
 }
 

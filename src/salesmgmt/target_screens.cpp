@@ -361,7 +361,23 @@ target_control_screen::target_control_screen(session_state& s, QWidget* parent) 
             ++i;
         }
         v->addLayout(foot);
+        // Choosing a month, a season or the tab's centre, agent or manager from its list
+        // computes the tab again, as its button does.
+        if (c.period)
+            connect(c.period, &QComboBox::activated, this, [this, n](int) { calculate(n); });
+        if (c.picker)
+            connect(c.picker, &widgets::lookup_combo::chosen, this, [this, n](int) { calculate(n); });
     });
+}
+
+QString target_control_screen::computed_period_line(int n) const {
+    const auto& kept = computed_[std::size_t(n - 1)];
+    return kept ? kept->first : period_line(n);
+}
+
+QString target_control_screen::computed_scope_line(int n) const {
+    const auto& kept = computed_[std::size_t(n - 1)];
+    return kept ? kept->second : scope_line(n);
 }
 
 QLabel* target_control_screen::total(const QString& name) const {
@@ -449,7 +465,8 @@ report::report_document sales_target_document(sales_target_screen& screen, QStri
 
 report::report_document target_control_document(target_control_screen& screen, QString* message) {
     const int n = screen.active_tab();
-    const QString period = screen.period_line(n), scope = screen.scope_line(n);
+    // The rows are those of the tab's last computation, so are their period and scope.
+    const QString period = screen.computed_period_line(n), scope = screen.computed_scope_line(n);
     // A tab not computed since the screen opened prints an empty list.
     widgets::data_grid* g = screen.tab(n).grid;
     return print_rows(current_session(), QStringLiteral("sale_bojeh_part_rep"), QStringLiteral("sale_bojeh_part"),
@@ -494,6 +511,7 @@ bool target_control_screen::calculate(int n) {
         } busy;
         const target_control_result r = target_control(*s_.conn, s_.company, k, t.scope, window);
         c.grid->bind(r.rows);
+        computed_[std::size_t(n - 1)] = std::make_pair(period_line(n), scope_line(n));
         auto set = [&](const char* name, const QString& text) { total(n_name(name, n))->setText(text); };
         set("quantity_bojeh", whole(r.bojeh_quantity));
         set("quantity_sale", whole(r.sale_quantity));

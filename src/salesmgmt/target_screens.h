@@ -90,13 +90,18 @@ public:
     QLabel* total(const QString& name) const;
     // The tab in front: the scope tab's period tab (1 to 12).
     int active_tab() const;
-    // The printed period and scope lines of tab n, from its controls as they stand.
+    // The period and scope lines of tab n, from its controls as they stand.
     QString period_line(int n) const;
     QString scope_line(int n) const;
+    // The lines of tab n's last computation (what its print heads its rows with); the current
+    // ones before the first.
+    QString computed_period_line(int n) const;
+    QString computed_scope_line(int n) const;
 
 private:
     session_state& s_;
     std::array<target_tab_controls, 12> tabs_;
+    std::array<std::optional<std::pair<QString, QString>>, 12> computed_;
 };
 
 // The printed layouts: the targets' last loaded lines, and the front tab of the control.

@@ -4,6 +4,8 @@
 // The bulk and raw-material price changes and the credit approval on their screens.
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "salesmgmt/announcement_screen.h"
 #include "salesmgmt/credit_screens.h"
@@ -200,15 +203,44 @@ TEST_P(announcement_screen_test, material_shares_follow_the_product_and_are_save
     EXPECT_EQ(shares->text(0, QStringLiteral("name")), QStringLiteral("آهن"));
     EXPECT_EQ(shares->text(0, QStringLiteral("amount")), QStringLiteral("40"));
 
-    // A share that is no number is refused and nothing is written; a row without a code is not saved.
+    // A share that is no number, a share without its material and a material given twice are
+    // refused with their line and nothing is written; a wholly empty row is no row.
     shares->set_text(0, QStringLiteral("amount"), QStringLiteral("4x"));
     button(screen, "m_update")->click();
     EXPECT_EQ(said.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
     shares->set_text(0, QStringLiteral("amount"), QStringLiteral("25.5"));
     shares->add_row({QString(), QString(), QStringLiteral("10")});
     button(screen, "m_update")->click();
+    EXPECT_EQ(said.messages.back(), QStringLiteral("خطا در خط 2\r كد مواد اوليه وارد نشده است . "));
+    EXPECT_EQ(shares->current_row(), 1);
+    shares->set_text(1, QStringLiteral("number"), QStringLiteral("M1"));
+    button(screen, "m_update")->click();
+    EXPECT_EQ(said.messages.back(), QStringLiteral("خطا در خط 2\r مواد اوليه تكراري است . "));
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_mavad"), QStringLiteral("fee = 40")), 1);
+    shares->set_text(1, QStringLiteral("number"), QString());
+    shares->set_text(1, QStringLiteral("amount"), QString());
+    button(screen, "m_update")->click();
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_mavad")), 1);
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_mavad"), QStringLiteral("part = 'P2' AND fee = 25.5")), 1);
+
+    // A share of a material that is no item any more shows, so a save keeps it.
+    c.exec(QStringLiteral("INSERT INTO sale_mavad (part, part_mavad, fee, company) VALUES ('P2', 'M9', 5, 1)"));
+    screen.list_products();
+    ASSERT_EQ(shares->row_count(), 2);
+    EXPECT_EQ(shares->text(1, QStringLiteral("number")), QStringLiteral("M9"));
+    button(screen, "m_update")->click();
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_mavad"), QStringLiteral("part_mavad = 'M9'")), 1);
+
+    // Delete removes every selected row at once, without a question.
+    shares->add_row({QStringLiteral("P1"), QStringLiteral("پيچ"), QStringLiteral("1")});
+    shares->selectionModel()->clearSelection();
+    for (int r : {0, 2})
+        shares->selectionModel()->select(shares->model()->index(r, 0), QItemSelectionModel::Select);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(shares, &del);
+    ASSERT_EQ(shares->row_count(), 1);
+    EXPECT_EQ(shares->text(0, QStringLiteral("number")), QStringLiteral("M9"));
+    said.messages.clear();
     // Saving an empty share grid removes the product's shares.
     shares->clear_rows();
     button(screen, "m_update")->click();
@@ -244,6 +276,31 @@ TEST_P(announcement_screen_test, material_price_change_rolls_into_the_listed_tit
     // 10 × 40 × 200,000 ÷ 10,000 = 8,000 more under the listed title; the other title keeps its price.
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_price"), QStringLiteral("serial = 1 AND fee = 208000")), 1);
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_price"), QStringLiteral("serial = 3 AND fee = 100000")), 1);
+
+    // F9 narrows both item lists to the names holding the row's name; closing the used name list,
+    // and F9 on an empty name, show every item again.
+    auto* by_code = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("part_list"));
+    auto* by_name = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("part_list1"));
+    ASSERT_TRUE(by_code && by_name);
+    const int all = by_name->rows().record_count();
+    ASSERT_GT(all, 1);
+    widgets::data_grid* materials = screen.materials_grid();
+    auto f9 = [materials] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(materials, &key);
+    };
+    materials->set_current(0, QStringLiteral("name"));
+    materials->set_text(0, QStringLiteral("name"), QStringLiteral("آه"));
+    f9();
+    EXPECT_EQ(by_name->rows().record_count(), 1);
+    EXPECT_EQ(by_code->rows().record_count(), 1);
+    emit by_name->closed();
+    EXPECT_EQ(by_name->rows().record_count(), all);
+    f9();
+    materials->set_text(0, QStringLiteral("name"), QString());
+    f9();
+    EXPECT_EQ(by_name->rows().record_count(), all);
+    EXPECT_EQ(by_code->rows().record_count(), all);
 }
 
 TEST_P(announcement_screen_test, credit_control_is_saved_whole_and_checked_line_by_line) {

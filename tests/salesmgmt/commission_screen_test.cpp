@@ -102,6 +102,9 @@ TEST_P(commission_screen_test, agent_detail_per_slot_with_the_invoice_amount_onc
     const report::report_document doc = salesmgmt::commission_report_document(*screen, QStringLiteral("SALE_porsant_person_REP"));
     EXPECT_EQ(texts_of(doc, QStringLiteral("agent_name")), QStringList{QStringLiteral("ويزيتور")});
     EXPECT_EQ(texts_of(doc, QStringLiteral("radif")).size(), 3);
+    // The printed page and report totals count invoice 2's amount once too.
+    EXPECT_EQ(texts_of(doc, QStringLiteral("Field312")), QStringList{QStringLiteral("1,800,000")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("Field315")), QStringList{QStringLiteral("1,800,000")});
     screen->close();
 }
 

@@ -85,6 +85,30 @@ TEST_P(price_change_test, bulk_change_writes_all_or_nothing) {
     EXPECT_EQ(fee(2, 1), 300000);
 }
 
+// A price stored empty or with a fraction is the price the selection read: the change writes it
+// (the empty one as a change from 0) instead of taking it for another user's change.
+TEST_P(price_change_test, empty_and_fractional_prices_change_as_read) {
+    conn().exec(QStringLiteral("UPDATE sale_price SET fee = NULL WHERE serial = 1 AND radif = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_price SET fee = 100000.5 WHERE serial = 1 AND radif = 2"));
+    salesmgmt::price_row_filter f;
+    f.onvan = QStringLiteral("عمده");
+    db::row_set rows = salesmgmt::select_price_rows(conn(), 1, f);
+    std::vector<salesmgmt::price_row_ref> refs;
+    for (rows.move_first(); !rows.eof(); rows.move_next()) refs.push_back(salesmgmt::price_row_at(rows));
+    ASSERT_EQ(refs.size(), 2u);
+    EXPECT_EQ(salesmgmt::apply_price_change(conn(), 1, clerk(), refs, money::from_rials(2000), *rate::parse(u"10"), true), 0);
+    EXPECT_EQ(fee(1, 1), 2000);
+    EXPECT_EQ(fee(1, 2), 112000);  // from the price as read, 100,000.5 taken as 100,000
+
+    // Read again, the price another user then emptied is still caught.
+    rows = salesmgmt::select_price_rows(conn(), 1, f);
+    refs.clear();
+    for (rows.move_first(); !rows.eof(); rows.move_next()) refs.push_back(salesmgmt::price_row_at(rows));
+    conn().exec(QStringLiteral("UPDATE sale_price SET fee = NULL WHERE serial = 1 AND radif = 2"));
+    EXPECT_EQ(salesmgmt::apply_price_change(conn(), 1, clerk(), refs, money::from_rials(1000), rate(), true), 1);
+    EXPECT_EQ(fee(1, 1), 2000);
+}
+
 // Without the right to change sales documents every price write is refused and nothing changes;
 // the roll-up's preview still works out the prices.
 TEST_P(price_change_test, price_writes_need_the_right_to_change_sales_documents) {

@@ -125,6 +125,21 @@ TEST_P(target_screen_test, control_tab_compares_with_sales) {
     EXPECT_EQ(texts_of(doc, QStringLiteral("text1")), QStringList{QStringLiteral(" ماه : ارديبهشت")});
     EXPECT_TRUE(texts_of(doc, QStringLiteral("text2")).join(QString()).isEmpty());
     EXPECT_EQ(texts_of(doc, QStringLiteral("part_name")), QStringList{QStringLiteral("پيچ")});
+
+    // Choosing another month from the list computes the tab again: the print heads the new
+    // month's rows with its name.
+    screen.tab(2).period->setCurrentIndex(2);
+    emit screen.tab(2).period->activated(2);
+    EXPECT_EQ(screen.tab(2).grid->row_count(), 0);
+    EXPECT_NE(screen.total(QStringLiteral("quantity_sale2"))->text(), QStringLiteral("4"));
+    const report::report_document other = salesmgmt::target_control_document(screen);
+    EXPECT_EQ(texts_of(other, QStringLiteral("text1")), QStringList{QStringLiteral(" ماه : خرداد")});
+    EXPECT_TRUE(texts_of(other, QStringLiteral("part_name")).isEmpty());
+    // A month set without a computation leaves the print on the month computed last.
+    screen.tab(2).period->setCurrentIndex(1);
+    EXPECT_EQ(texts_of(salesmgmt::target_control_document(screen), QStringLiteral("text1")),
+              QStringList{QStringLiteral(" ماه : خرداد")});
+
     EXPECT_FALSE(screen.calculate(7));  // no agent chosen
     EXPECT_EQ(prompts.messages.last(), QStringLiteral("نماينده فروش مشخص نشده است ....  ثبت امكان پذير نيست"));
 }
