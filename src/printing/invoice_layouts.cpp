@@ -10,6 +10,7 @@
 #include "library/field_types.h"
 #include "library/print_fill.h"
 #include "library/report_layout_setup.h"
+#include "library/report_setup_rules.h"
 #include "library/session_state.h"
 #include "platform/db/row_set.h"
 #include "platform/report/layout_file.h"
@@ -93,8 +94,18 @@ rendered_invoice render_invoice_layout(const QString& layout, const invoice_prin
     const session_state& s = job.session;
     report::loaded_layout loaded = load_design(decl->layout, s.layout_print_folder);
     report::layout& l = loaded.design;
+    const int designed_orientation = l.page.orientation;
     const int top = format_report(decl->layout, l);
-    apply_print_settings_to_page(l, current_session(), top);
+    session_state& current = current_session();
+    apply_print_settings_to_page(l, current, top);
+    // Without print settings stored for the layout or the company's general row, the page keeps
+    // the orientation it is designed in: the fixed default would turn a portrait form sideways
+    // and run it off the paper.
+    if (current.conn && !read_print_settings(*current.conn, current.company, decl->layout) &&
+        !read_print_settings(*current.conn, current.company, QStringLiteral("main"))) {
+        l.page.orientation = designed_orientation;
+        current.print_no_form = designed_orientation;
+    }
     l.title = decl->title;
 
     report::report_run run(std::move(l));

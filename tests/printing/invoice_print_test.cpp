@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/test_db.h"
+#include "../masterdata/masterdata_fixture.h"
 #include "invoice_print_fixture.h"
 #include "library/session_state.h"
 #include "platform/report/recording_target.h"
@@ -12,6 +13,7 @@
 #include "printing/invoice_layouts.h"
 #include "printing/invoice_print_registry.h"
 #include "printing/invoice_printer.h"
+#include "printing/proforma_forms.h"
 
 using printing::print_mode;
 
@@ -412,6 +414,28 @@ TEST_P(invoice_print, a_users_copy_of_the_layout_replaces_the_built_in_one) {
     EXPECT_EQ(render(QStringLiteral("sale_sanad_num22_REP"), d).text(1, QStringLiteral("Label42")),
               QStringLiteral("صورتحساب فروش كالا و خدمات"));
     current_session().layout_print_folder.clear();
+}
+
+TEST_P(invoice_print, a_layout_without_stored_print_settings_keeps_the_orientation_it_is_drawn_in) {
+    printing::register_proforma_forms();
+    masterdata_test::create_tables(conn(), {QStringLiteral("printer_driver")});
+    current_session().conn = &conn();
+    const auto d = print_test::sample_invoice(3);
+    const char* const portrait[] = {"sale_sanad_num33_REP", "sale_sanad_pish_num2_REP", "sale_sanad_pish_num3_REP",
+                                    "sale_sanad_pish_num10_REP", "sale_sanad_pish_num11_rep"};
+    for (const char* layout : portrait) {
+        const printed p = render(QString::fromLatin1(layout), d);
+        EXPECT_GT(p.paper.height(), p.paper.width()) << layout;
+        EXPECT_TRUE(p.outside_paper().isEmpty()) << layout << p.outside_paper().toStdString();
+    }
+    // The company's general row, once stored, holds for every layout.
+    conn().exec(QStringLiteral("INSERT INTO printer_driver (company, report_name, printer_no_form, printer_no_paper, "
+                               "printer_topmargin, printer_bottommargin, printer_leftmargin, printer_rightmargin, "
+                               "printer_height, printer_width, print_date_time) VALUES (1, 'main', 2, 9, 150, 150, "
+                               "150, 150, 1000, 1000, 1)"));
+    const printed sideways = render(QStringLiteral("sale_sanad_num33_REP"), d);
+    EXPECT_GT(sideways.paper.width(), sideways.paper.height());
+    current_session().conn = nullptr;
 }
 
 TEST(invoice_overflow, warns_before_a_layout_drops_lines_or_additions) {
