@@ -85,8 +85,9 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
             for (QWidget* w : QApplication::allWidgets())
                 if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
         ASSERT_NE(preview, nullptr) << name << " " << error_text();
-        // Form 2's sections are taller than a landscape page: two pages under the default settings.
-        EXPECT_EQ(preview->page_count(), layout == QStringLiteral("sale_sanad_num2_REP") ? 2 : 1) << name;
+        // One page each, form 2's portrait page included: no print settings are stored, so every
+        // page keeps the orientation it is drawn in.
+        EXPECT_EQ(preview->page_count(), 1) << name;
         QStringList texts;
         for (const auto& it : report::record(preview->document())) texts << it.text;
         // The invoice number; forms 5 and 8 keep it hidden, and form 20 and the form-35, 42, 65 and 52
