@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -12,10 +13,12 @@
 #include "library/report_layout_setup.h"
 #include "library/report_setup_rules.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "platform/db/row_set.h"
 #include "platform/report/layout_file.h"
 #include "platform/report/layout_store.h"
 #include "platform/report/number_format.h"
+#include "platform/report/report_preview.h"
 
 namespace printing {
 
@@ -246,6 +249,19 @@ int fill_page_slots(int count, int page, int slot_count, const std::function<voi
         }
     }
     return shown;
+}
+
+void show_print_preview(report::report_preview* preview) {
+    show_form(preview);
+    const QSize size = report::report_preview::window_size(current_session().zoom);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(preview->parentWidget())) {
+        sub->resize(size + (sub->size() - preview->size()));
+        sub->move(0, 0);
+        keep_in_area(sub);
+    } else {
+        preview->resize(size);
+        preview->move(0, 0);
+    }
 }
 
 }  // namespace printing

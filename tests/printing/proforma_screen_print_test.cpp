@@ -100,6 +100,16 @@ TEST_P(proforma_screen_print, prints_what_the_screen_shows_with_each_lines_share
         delete preview;
         return texts;
     };
+    // The preview stands at the top-left corner, 11,700 by 7,860 twips at the zoom of 12.
+    current.zoom = 12;
+    ASSERT_TRUE(printing::show_proforma_layout(layout, &screen));
+    report::report_preview* shown = preview_named(layout);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->pos(), QPoint(0, 0));
+    EXPECT_EQ(shown->size(), QSize(qRound(11700 * 1.12 / 15), qRound(7860 * 1.12 / 15)));
+    shown->close();
+    delete shown;
+    current.zoom = 0;
     auto texts = print();
     EXPECT_EQ(texts[QStringLiteral("takhfif1")], QStringLiteral("100"));
     EXPECT_EQ(texts[QStringLiteral("amount11")], QStringLiteral("900"));
