@@ -241,25 +241,34 @@ void read_proforma_additions(const widgets::data_grid* g, sale_invoice& inv) {
     }
 }
 
+namespace {
+
+sale_line_query proforma_line_query(const proforma_header_keys& h, const line_cells& line) {
+    sale_line_query q;
+    q.agent = h.agent.trimmed();
+    q.customer = h.customer.trimmed();
+    q.item = line.part.trimmed();
+    q.quantity = core::quantity::from_units(cell_micros(line.quantity));
+    q.line_amount = core::money::from_rials(cell_micros(line.amount) / 1000000);
+    q.date = h.date;
+    return q;
+}
+
+}  // namespace
+
 line_context proforma_line_context(session_state& s, std::function<proforma_header_keys()> header, bool fee_locked) {
     line_context ctx;
     ctx.fee_locked = fee_locked;
     ctx.sale_price = [&s, header](const line_cells& line) {
-        const proforma_header_keys h = header();
-        sale_line_query q;
-        q.agent = h.agent.trimmed();
-        q.customer = h.customer.trimmed();
-        q.item = line.part.trimmed();
-        q.quantity = core::quantity::from_units(cell_micros(line.quantity));
-        q.line_amount = core::money::from_rials(cell_micros(line.amount) / 1000000);
-        q.date = h.date;
-        return lookup_sale_price(*s.conn, s.company, q).rials();
+        return lookup_sale_price(*s.conn, s.company, proforma_line_query(header(), line)).rials();
     };
     ctx.zarib1 = [&s](const QString& part) { return item_zarib1(*s.conn, s.company, part); };
     return ctx;
 }
 
-void recalc_proforma_line(widgets::data_grid* g, int row, const QString& column, const line_context& ctx) {
+namespace {
+
+line_cells cells_of(const widgets::data_grid* g, int row) {
     line_cells l;
     l.part = cell(g, row, "part");
     l.quantity = cell(g, row, "quantity");
@@ -268,13 +277,41 @@ void recalc_proforma_line(widgets::data_grid* g, int row, const QString& column,
     l.amount = cell(g, row, "amount");
     l.takhfif = cell(g, row, "takhfif");
     l.takhfif_s = cell(g, row, "takhfif_s");
-    after_line_change(l, column, ctx);
+    return l;
+}
+
+void put_cells(widgets::data_grid* g, int row, const line_cells& l) {
     put(g, row, "quantity", l.quantity);
     put(g, row, "carton", l.carton);
     put(g, row, "fee", l.fee);
     put(g, row, "amount", l.amount);
     put(g, row, "takhfif", l.takhfif);
     put(g, row, "takhfif_s", l.takhfif_s);
+}
+
+}  // namespace
+
+sale_line_query proforma_row_query(const proforma_header_keys& header, const widgets::data_grid* g, int row) {
+    return proforma_line_query(header, cells_of(g, row));
+}
+
+void recalc_proforma_line(widgets::data_grid* g, int row, const QString& column, const line_context& ctx) {
+    line_cells l = cells_of(g, row);
+    after_line_change(l, column, ctx);
+    put_cells(g, row, l);
+}
+
+void enter_proforma_cell(session_state& s, widgets::data_grid* g, int row, const QString& column,
+                         const proforma_header_keys& header, const line_context& ctx) {
+    if (row < 0 || row >= g->row_count() || cell(g, row, "part").trimmed().isEmpty()) return;
+    if (column == u"fee"_s) {
+        line_cells l = cells_of(g, row);
+        on_enter_fee(l, ctx);
+        put_cells(g, row, l);
+    } else if (column == u"takhfif_s"_s && has(g, "takhfif_s") && g->column(n("takhfif_s")).visible) {
+        put(g, row, "takhfif_s",
+            whole_money(lookup_discount(*s.conn, s.company, proforma_line_query(header, cells_of(g, row)))));
+    }
 }
 
 invoice_totals rework_proforma_totals(session_state& s, sale_invoice header, widgets::data_grid* lines,

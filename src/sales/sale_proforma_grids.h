@@ -13,6 +13,7 @@
 
 #include "sales/sale_invoice_record.h"
 #include "sales/sale_invoice_rules.h"
+#include "library/sale_price_queries.h"
 #include "sales/sale_sanad_line_rules.h"
 
 struct session_state;
@@ -59,8 +60,17 @@ struct proforma_header_keys {
 };
 line_context proforma_line_context(session_state& s, std::function<proforma_header_keys()> header, bool fee_locked);
 
+// The look-up keys of the line in `row` with the header's agent, buyer and date.
+sale_line_query proforma_row_query(const proforma_header_keys& header, const widgets::data_grid* g, int row);
+
 // After the user changed `column` of `row`: the line's dependent cells (entry grid arithmetic).
 void recalc_proforma_line(widgets::data_grid* g, int row, const QString& column, const line_context& ctx);
+
+// The current cell moved into `column` of `row`: the fee cell of a line whose fee is 0 or
+// locked takes the announced price (a price of 0 leaves it empty) and the amount follows; the
+// company-discount cell, while shown, takes the announced discount, whatever it held.
+void enter_proforma_cell(session_state& s, widgets::data_grid* g, int row, const QString& column,
+                         const proforma_header_keys& header, const line_context& ctx);
 
 // The totals of the pro-forma in the grids with `header` (buyer, agent, date): every line's
 // company discount re-read from the announcements, the tax marks, the additions' amounts and the

@@ -163,11 +163,13 @@ db::row_set proforma_search_lines(db::connection& c, int company, qint64 serial)
     return c.query(
         QStringLiteral("SELECT sr.%1 AS radif, sr.%2 AS part, COALESCE((SELECT MAX(p.%3) FROM %4 p WHERE p.%5 = sr.%5 "
                        "AND p.%6 = sr.%2), '') AS part_name, sr.%7 AS quantity, sr.%8 AS fee, sr.%9 AS amount, "
-                       "sr.%10 AS takhfif, sr.%11 AS takhfif_s, sr.%12 AS expire_date FROM %13 sr "
+                       "sr.%10 AS takhfif, sr.%11 AS takhfif_s, sr.%12 AS expire_date, sr.%16 AS dish, "
+                       "sr.%17 AS dish_serial, sr.%18 AS tolid_date, sr.%19 AS lot_number FROM %13 sr "
                        "WHERE sr.%5 = ? AND sr.%14 = ? AND sr.%15 = ? ORDER BY sr.%1")
             .arg(q(c, "radif"), q(c, "part"), q(c, "name"), q(c, "stock_part"), q(c, "company"), q(c, "number"),
                  q(c, "quantity"), q(c, "fee"), q(c, "amount"), q(c, "takhfif"), q(c, "takhfif_s"),
-                 q(c, "expire_date"), q(c, "sale_book_radif"), q(c, "no_sanad"), q(c, "serial")),
+                 q(c, "expire_date"), q(c, "sale_book_radif"), q(c, "no_sanad"), q(c, "serial"), q(c, "dish"),
+                 q(c, "dish_serial"), q(c, "tolid_date"), q(c, "lot_number")),
         {company, sale_proforma_kind, serial});
 }
 

@@ -6,6 +6,7 @@
 #include "library/lookup_catalogue.h"
 #include "sales/sale_invoice_rules.h"
 #include "sales/sale_line_lists.h"
+#include "sales/sale_proforma_grids.h"
 #include "sales/sale_proforma_store.h"
 #include "sales/sale_settings.h"
 
@@ -99,6 +100,8 @@ private:
     void show_person(const char* list, const char* name_box, const char* code_box, const QString& code,
                      const QString& name);
     void open_person(const QString& button);
+    proforma_header_keys line_keys();
+    void on_current_moved();
     void propose_fees();
     void propose_discounts();
     void build_discount_frame(QWidget* page);

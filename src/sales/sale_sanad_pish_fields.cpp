@@ -274,6 +274,8 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
     connect(lines_, &widgets::data_grid::after_column_update, this,
             [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
     connect(lines_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid1"), [this] { compute_totals(); }); });
+    connect(lines_, &widgets::data_grid::row_column_changed, this,
+            [this](int, const QString&) { guarded(n("SSDBGrid1"), [this] { on_current_moved(); }); });
 
     // The line buttons: fees for the lines without one and the company discounts of every line.
     auto* bar = new QWidget(page);
@@ -431,25 +433,75 @@ void sale_sanad_pish::apply_settings() {
     box("form_factor")->setText(QString::number(s.sale.form_pish));
 }
 
+proforma_header_keys sale_sanad_pish::line_keys() {
+    return {box("mperson_code_sale")->text(), box("mperson_code")->text(), date_->date_text()};
+}
+
+void sale_sanad_pish::on_current_moved() {
+    const int row = lines_->current_row();
+    const QString column = lines_->current_column();
+    if (column != u"fee"_s && column != u"takhfif_s"_s) return;
+    quietly([&] {
+        enter_proforma_cell(session(), lines_, row, column, line_keys(),
+                            proforma_line_context(session(), [this] { return line_keys(); }, fee_locked_));
+    });
+}
+
 void sale_sanad_pish::propose_fees() {
-    sale_invoice inv = header_keys();
-    read_proforma_lines(lines_, inv);
-    reprice_lines(inv, database_lookups(*session().conn, session().company), fee_locked_);
-    for (const sale_invoice_line& l : inv.lines) {
-        const int row = int(l.radif) - 1;
-        lines_->set_text(row, n("fee"), l.fee.units() == 0 ? QString() : l.fee.format(-1, false));
-        lines_->set_text(row, n("amount"), l.amount.rials() == 0 ? QString() : QString::number(l.amount.rials()));
+    if (!active_prompts().yes_no(this, u" فقط براي رديفهايي که في ندارند في دوباره محاسبه شده و درج ميگردد "_s +
+                                           u"\r\r"_s + u" ايا شما مطمئن هستيد ..... ادامه "_s) ||
+        lines_->row_count() == 0)
+        return;
+    // A buyer or agent no longer named takes its code with it.
+    if (findChild<widgets::lookup_combo*>(n("person_list"))->currentText().trimmed().isEmpty())
+        box("mperson_code")->clear();
+    if (findChild<widgets::lookup_combo*>(n("person_sale_list"))->currentText().trimmed().isEmpty())
+        box("mperson_code_sale")->clear();
+    const proforma_header_keys keys = line_keys();
+    std::vector<sale_line_query> asked;
+    std::vector<int> rows;
+    for (int r = 0; r < lines_->row_count(); ++r) {
+        if (lines_->text(r, n("part")).trimmed().isEmpty()) continue;
+        if (!fee_locked_ && cell_micros(lines_->text(r, n("fee"))) != 0) continue;
+        asked.push_back(proforma_row_query(keys, lines_, r));
+        rows.push_back(r);
     }
+    const std::vector<core::money> fees = lookup_sale_prices(*session().conn, session().company, asked);
+    quietly([&] {
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const int r = rows[k];
+            lines_->set_text(r, n("fee"), fees[k].is_zero() ? QString() : QString::number(fees[k].rials()));
+            // Quantity times fee as it comes, neither rounded nor limited.
+            const core::quantity amount =
+                core::quantity::from_units(cell_micros(lines_->text(r, n("quantity"))) * fees[k].rials());
+            lines_->set_text(r, n("amount"), amount.is_zero() ? QString() : amount.format(-1, false));
+        }
+    });
+    lines_->set_current(0, n("part"));
+    mark_dirty();
     compute_totals();
 }
 
 void sale_sanad_pish::propose_discounts() {
-    sale_invoice inv = header_keys();
-    read_proforma_lines(lines_, inv);
-    rediscount_lines(inv, database_lookups(*session().conn, session().company));
-    for (const sale_invoice_line& l : inv.lines)
-        lines_->set_text(int(l.radif) - 1, n("takhfif_s"),
-                         l.takhfif_s.rials() == 0 ? QString() : QString::number(l.takhfif_s.rials()));
+    if (!active_prompts().yes_no(this, u" ستون تخفيفات شرکتي دوباره محاسبه شده و اطلاعات جديد درج ميگردد "_s +
+                                           u"\r\r"_s + u" ايا شما مطمئن هستيد ..... ادامه "_s) ||
+        lines_->row_count() == 0)
+        return;
+    const proforma_header_keys keys = line_keys();
+    std::vector<sale_line_query> asked;
+    std::vector<int> rows;
+    for (int r = 0; r < lines_->row_count(); ++r) {
+        if (lines_->text(r, n("part")).trimmed().isEmpty()) continue;
+        asked.push_back(proforma_row_query(keys, lines_, r));
+        rows.push_back(r);
+    }
+    const std::vector<core::money> discounts = lookup_discounts(*session().conn, session().company, asked);
+    quietly([&] {
+        for (size_t k = 0; k < rows.size(); ++k)
+            lines_->set_text(rows[k], n("takhfif_s"), QString::number(discounts[k].rials()));
+    });
+    lines_->set_current(0, n("part"));
+    mark_dirty();
     compute_totals();
 }
 

@@ -73,12 +73,9 @@ QWidget* sale_sanad_pish::build_search_tab() {
     auto* serial2 = text_box(panel, "mserial2", 10);
     for (QLineEdit* e : {serial1, serial2}) filter_number_keys(e);
     g.range(u"از سريال"_s, serial1, serial2, "SSCommand11");
+    // The date boxes check what is left in them themselves.
     auto* date1 = date_edit(panel, "mdate1");
     auto* date2 = date_edit(panel, "mdate2");
-    for (widgets::jalali_date_edit* d : {date1, date2})
-        connect(d, &QLineEdit::editingFinished, this, [d] {
-            if (!validate_jalali_date(d->date_text())) d->setFocus();
-        });
     g.range(u"از تاريخ"_s, date1, date2, "SSCommand10");
     g.place(u"خريدار"_s, lookup(panel, "person_list1"), 2);
     g.place(u"نام كالا"_s, lookup(panel, "part_list1"), 2);
@@ -242,6 +239,8 @@ void sale_sanad_pish::bind_search_lists() {
     findChild<QLabel*>(n("mtitle_green"))->setText(settings.sale.title_green);
     findChild<QLabel*>(n("mdish_name1"))->setText(settings.stock.dish_name);
     findChild<QLabel*>(n("mdish_name2"))->setText(settings.stock.dish_name2);
+    result_lines_->set_caption(n("dish"), settings.stock.dish_name);
+    result_lines_->set_caption(n("dish_serial"), settings.stock.dish_name2);
     const std::tuple<const char*, int, QString> properties[] = {{"dish_list1", 94, settings.stock.dish_name},
                                                                 {"dish_list2", 93, settings.stock.dish_name2}};
     for (const auto& [list, kind, tip] : properties) {
@@ -303,12 +302,16 @@ QWidget* sale_sanad_pish::build_list_tab() {
                                    {document_column(n("radif"), QStringLiteral("رديف"), {}, 50),
                                     document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
                                     document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 200),
+                                    document_column(n("dish"), {}, {}, 90),
+                                    document_column(n("dish_serial"), {}, {}, 90),
                                     document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##")),
                                     document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###")),
                                     document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 110),
                                     document_column(n("takhfif_s"), QStringLiteral("تخفيف شرکتي"), QStringLiteral("###,###")),
                                     document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###")),
-                                    document_column(n("expire_date"), QStringLiteral("تاريخ اعتبار"))});
+                                    document_column(n("expire_date"), QStringLiteral("تاريخ اعتبار")),
+                                    document_column(n("tolid_date"), QStringLiteral("تاريخ توليد")),
+                                    document_column(n("lot_number"), QStringLiteral("شماره سريال"))});
     connect(results_, &widgets::data_grid::row_column_changed, this,
             [this](int, const QString&) { guarded(n("SSDBGrid4"), [this] { show_result_lines(); }); });
     v->addWidget(results_, 2);

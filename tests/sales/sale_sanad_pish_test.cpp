@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -148,6 +150,44 @@ TEST_P(sale_sanad_pish_test, captions_follow_the_settings_and_clearing_keeps_the
     EXPECT_TRUE(box(screen, "mattach1")->text().isEmpty());
     EXPECT_FALSE(screen.findChild<QCheckBox*>(QStringLiteral("without_money"))->isChecked());
     EXPECT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString();
+}
+
+// The search's lines grid shows the line's two properties under the stock settings' captions,
+// its production date and build serial; a wrong date in the search is said once.
+TEST_P(sale_sanad_pish_test, the_search_lists_the_lines_properties_and_says_a_wrong_date_once) {
+    proforma_test::save_new(conn(), proforma_test::sample(1));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET dish = 'جعبه', dish_serial = 'ک12', tolid_date = '1403/01/05', "
+                               "lot_number = 'L7' WHERE no_sanad = 3 AND radif = 1"));
+    conn().exec(QStringLiteral("DELETE FROM stock_setup WHERE company = 1"));
+    conn().exec(QStringLiteral("INSERT INTO stock_setup (company, dish_name, dish_name2) VALUES (1, 'بسته', 'رنگ')"));
+    sales::sale_sanad_pish screen(session);
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    ASSERT_GE(lines->row_count(), 1) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    const std::pair<const char*, QString> shown[] = {{"dish", QStringLiteral("جعبه")},
+                                                     {"dish_serial", QStringLiteral("ک12")},
+                                                     {"tolid_date", QStringLiteral("1403/01/05")},
+                                                     {"lot_number", QStringLiteral("L7")}};
+    for (const auto& [column, value] : shown) EXPECT_EQ(lines->text(0, QString::fromLatin1(column)).trimmed(), value) << column;
+    EXPECT_EQ(lines->column(QStringLiteral("dish")).caption, QStringLiteral("بسته"));
+    EXPECT_EQ(lines->column(QStringLiteral("dish_serial")).caption, QStringLiteral("رنگ"));
+
+    // The date check's message is a dialog of its own: each one shown is counted and closed.
+    int shown_dialogs = 0;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++shown_dialogs;
+            d->reject();
+        }
+    });
+    closer.start();
+    auto* from = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"));
+    from->setText(QStringLiteral("1403/13/40"));
+    emit from->editingFinished();
+    closer.stop();
+    EXPECT_EQ(shown_dialogs, 1);
 }
 
 // The sellers list beside the lines holds, when it opens, the persons with a price recorded for the
@@ -436,6 +476,62 @@ TEST_P(sale_sanad_pish_test, the_first_characteristic_is_checked_against_its_lis
                                "('2', 'آبي', 94, 1, '2')"));
     emit dish->opened();
     EXPECT_TRUE(dish->validate(QStringLiteral("آبي")));
+}
+
+// The announcement buttons ask first, price only the lines without a fee (quantity times fee as
+// it comes) and re-read every line's company discount; entering the fee or company-discount cell
+// looks them up too.
+TEST_P(sale_sanad_pish_test, announced_fees_and_discounts_reach_the_lines_when_asked_or_entered) {
+    conn().exec(QStringLiteral("UPDATE sale_setup SET takhfif_s = 1"));
+    conn().exec(QStringLiteral("INSERT INTO sale_price (company, part, person, person_sale, quantity1, quantity2, date1, "
+                               "date2, fee, batel, date, serial) VALUES (1, 'P', '', '', 0, 100, '1403/01/01', "
+                               "'1403/12/29', 333, 0, '1403/01/01', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_takhfif (company, part, person, person_sale, quantity1, quantity2, "
+                               "money1, money2, date1, date2, fee, darsad, batel, date, serial) VALUES (1, 'P', '', '', "
+                               "0, 0, 0, 0, '1403/01/01', '1403/12/29', 50, 0, 0, '1403/01/01', 1)"));
+    sales::sale_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/05/20"));
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    edit_cell(lines, 0, "part", QStringLiteral("P"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("1.5"));
+    lines->set_text(0, QStringLiteral("fee"), QString());
+    edit_cell(lines, 1, "part", QStringLiteral("P"));
+    edit_cell(lines, 1, "quantity", QStringLiteral("2"));
+    edit_cell(lines, 1, "fee", QStringLiteral("1000"));
+    lines->set_current(0, QStringLiteral("part"));
+
+    const QString fees_question =
+        QStringLiteral(" فقط براي رديفهايي که في ندارند في دوباره محاسبه شده و درج ميگردد \r\r ايا شما مطمئن هستيد ..... ادامه ");
+    said.answers = {false};
+    screen.findChild<QPushButton*>(QStringLiteral("sale_price1"))->click();
+    ASSERT_EQ(said.questions.value(0), fees_question);
+    EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QString());
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("sale_price1"))->click();
+    EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QStringLiteral("333"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("499.5"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("fee")), QStringLiteral("1000"));  // typed: kept
+    EXPECT_EQ(lines->text(1, QStringLiteral("amount")), QStringLiteral("2000"));
+
+    lines->set_text(1, QStringLiteral("takhfif_s"), QStringLiteral("7"));
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("calc_takhfif"))->click();
+    EXPECT_EQ(said.questions.value(2), QStringLiteral(" ستون تخفيفات شرکتي دوباره محاسبه شده و اطلاعات جديد درج ميگردد "
+                                                      "\r\r ايا شما مطمئن هستيد ..... ادامه "));
+    EXPECT_EQ(lines->text(0, QStringLiteral("takhfif_s")), QStringLiteral("75"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("takhfif_s")), QStringLiteral("100"));
+
+    // Entering the cells: a line without a fee is priced and its amount follows; the company
+    // discount is read again whatever the cell held.
+    lines->set_text(1, QStringLiteral("fee"), QString());
+    lines->set_text(1, QStringLiteral("takhfif_s"), QStringLiteral("1"));
+    lines->set_current(1, QStringLiteral("fee"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("fee")), QStringLiteral("333"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("amount")), QStringLiteral("666"));
+    lines->set_current(1, QStringLiteral("takhfif_s"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("takhfif_s")), QStringLiteral("100"));
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(' ').toStdString();
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_sanad_pish_test);
