@@ -265,6 +265,7 @@ kharid_invoice_context kharid_invoice_context::from(const session_state& s) {
     c.user_serial = s.user_serial;
     c.user_name = s.user_name;
     c.no_linked_changes = s.has_right(n("MENU_KHARID_ADAM_UPDATEABLE"));
+    c.rights = rights_guard::of(s);
     c.vouchers = documents::installed_document_writers().voucher;
     c.slips = documents::installed_document_writers().slip;
     return c;

@@ -24,6 +24,7 @@
 #include "documents/document_identity.h"
 #include "documents/document_kind.h"
 #include "library/refusal.h"
+#include "library/rights_guard.h"
 #include "library/table_map.h"
 #include "masterdata/base_data/kharid_settings.h"
 #include "purchase/kharid_invoice_record.h"
@@ -60,6 +61,8 @@ struct kharid_invoice_context {
     // The user holds MENU_KHARID_ADAM_UPDATEABLE: invoices linked to other documents may not be
     // changed or deleted.
     bool no_linked_changes = false;
+    // The user's rights, checked by the writes that need one (the control marks).
+    rights_guard rights;
     documents::voucher_writer* vouchers = nullptr;
     documents::stock_slip_writer* slips = nullptr;
 

@@ -363,6 +363,7 @@ documents::document_identity kharid_pish_store::write_mark(const documents::docu
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
     if (loaded.serial == 0) return loaded;
+    ctx_.rights.require(red ? n("MENU_KHARID_CONTROL_RED") : n("MENU_KHARID_CONTROL_GREEN"));
     db::transaction tx(c);
     if (!documents::identity_holds(c, kind(), ctx_.company, loaded)) throw refusal(changed_by_others);
     c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")

@@ -208,6 +208,7 @@ documents::document_identity kharid_return_store::write_mark(const documents::do
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
     if (loaded.serial == 0) return loaded;
+    ctx_.rights.require(red ? n("MENU_KHARID_CONTROL_RED") : n("MENU_KHARID_CONTROL_GREEN"));
     db::transaction tx(c);
     if (!documents::identity_holds(c, kind(), ctx_.company, loaded)) throw refusal(rt::changed_by_others);
     c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ?")

@@ -105,6 +105,31 @@ TEST_P(kharid_pish_test, a_quotation_is_saved_with_its_terms_and_edited_in_place
     EXPECT_EQ(after, store().identity(1));
 }
 
+TEST_P(kharid_pish_test, a_mark_without_its_right_is_refused_and_nothing_changes) {
+    save_ok(sample(1));
+    struct mark_case {
+        bool red;
+        const char* held;  // the one control right the user holds
+    };
+    const mark_case cases[] = {{true, "MENU_KHARID_CONTROL_GREEN"}, {false, "MENU_KHARID_CONTROL_RED"}};
+    for (const mark_case& m : cases) {
+        purchase::kharid_invoice_context ctx = kharid_test::context(conn(), nullptr);
+        ctx.rights = rights_guard({QString::fromLatin1(m.held)});
+        purchase::kharid_pish_store clerk(ctx);
+        const QStringList before = test_db::snapshot(conn());
+        try {
+            clerk.write_mark(clerk.identity(1), m.red, true);
+            ADD_FAILURE() << "the mark was written with only " << m.held;
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد")) << m.held;
+        }
+        EXPECT_EQ(test_db::snapshot(conn()), before) << m.held;
+    }
+    // With the right the same mark goes through.
+    store().write_mark(store().identity(1), true, true);
+    EXPECT_EQ(value(QStringLiteral("SELECT control_red FROM sale_book WHERE no_sanad = 4 AND serial = 1")).toLongLong(), 1);
+}
+
 TEST_P(kharid_pish_test, the_checks_refuse_and_a_failing_save_leaves_nothing) {
     struct refused_case {
         const char* what;
