@@ -9,6 +9,7 @@
 #include "session/login_attempts.h"
 #include "session/login_rules.h"
 #include "session/schema_seam.h"
+#include "session/server_roles.h"
 #include "session/session_clock.h"
 #include "session/year_opening.h"
 
@@ -38,10 +39,13 @@ QString login_service::server_step(const QString& server_name, const QString& ye
         return e.message();
     }
     // A failed build or upgrade is reported and the dialog stays at the server step; what the
-    // schema layer finished stays, and the next press runs the sequence again.
+    // schema layer finished stays, and the next press runs the sequence again. The company-list
+    // login of a server whose users have roles of their own builds nothing: the user's sign-in
+    // runs the sequence under his role.
     schema_outcome schema;
     try {
-        schema = run_schema_sequence(*conn, schema_caller::login);
+        ctx_.by_user_role = server_roles::signs_in_by_user_role(*conn);
+        if (!ctx_.by_user_role) schema = run_schema_sequence(*conn, schema_caller::login);
     } catch (const db::db_error& e) {
         return e.message();
     } catch (const std::exception&) {
@@ -61,6 +65,9 @@ QString login_service::server_step(const QString& server_name, const QString& ye
 
 login_service::first_run_screens login_service::first_run() {
     first_run_screens out;
+    // A server whose users sign in with roles of their own was set up by its administrator;
+    // the company-list login can tell nothing of its users.
+    if (ctx_.by_user_role) return out;
     if (!user_store::has_companies(*ctx_.conn)) {
         out.company_screen = true;
         out.users_screen = true;
@@ -72,12 +79,51 @@ login_service::first_run_screens login_service::first_run() {
 }
 
 std::vector<company_entry> login_service::companies() {
-    return company_store::list(*ctx_.conn);
+    if (!ctx_.by_user_role) return company_store::list(*ctx_.conn);
+    std::vector<company_entry> out;
+    QSqlQuery q = ctx_.conn->exec(
+        QStringLiteral(R"(SELECT "serial", "name" FROM %1 ORDER BY "serial")")
+            .arg(ctx_.conn->sql().quote(QString::fromLatin1(server_roles::company_names_view))));
+    while (q.next()) out.push_back({q.value(0).toInt(), q.value(1).toString().trimmed()});
+    return out;
+}
+
+login_service::user_result login_service::sign_in_by_role(const QString& typed_name, const QString& typed_password,
+                                                          int company) {
+    user_result r;
+    db::connection_params own = ctx_.server.for_year(state_.fiscal_year);
+    own.login = server_roles::user_role(company, typed_name);
+    own.password = typed_password.trimmed();
+    own.password_alt.clear();
+    std::unique_ptr<db::connection> conn;
+    try {
+        conn = db::connection::open(own);
+    } catch (const db::db_error&) {
+        // An unknown name, a wrong password and a disabled role are one refusal to the client.
+        login_attempts::count_failure(*ctx_.conn, company, typed_name);
+        r.message = messages::wrong_password();
+        return r;
+    }
+    try {
+        run_schema_sequence(*conn, schema_caller::login);
+    } catch (const db::db_error& e) {
+        r.message = e.message();
+        return r;
+    }
+    login_attempts::clear(*ctx_.conn, company, typed_name);
+    state_.conn = nullptr;
+    ctx_.conn = std::move(conn);
+    state_.conn = ctx_.conn.get();
+    // The year and company changes reconnect as this user.
+    ctx_.server.login = own.login;
+    ctx_.server.password = own.password;
+    ctx_.server.password_alt.clear();
+    r.what = user_result::outcome::logged_in;
+    return r;
 }
 
 login_service::user_result login_service::user_step(const QString& typed_name, const QString& typed_password,
                                                     int company, const QString& keyboard_result) {
-    db::connection& conn = *ctx_.conn;
     user_result r;
     if (const first_run_screens first = first_run(); first.any()) {
         r.what = user_result::outcome::first_run;
@@ -85,13 +131,22 @@ login_service::user_result login_service::user_step(const QString& typed_name, c
         r.show_users_screen = first.users_screen;
         return r;
     }
-    if (const int minutes = login_attempts::locked_minutes(conn, company, typed_name); minutes > 0) {
+    if (const int minutes = login_attempts::locked_minutes(*ctx_.conn, company, typed_name); minutes > 0) {
         r.what = user_result::outcome::locked;
         r.message = messages::login_locked(minutes);
-        write_audit(conn, {0, typed_name.trimmed(), company}, QStringLiteral("اخطار"), r.message.simplified());
+        // The company-list login writes no audit rows.
+        if (!ctx_.by_user_role)
+            write_audit(*ctx_.conn, {0, typed_name.trimmed(), company}, QStringLiteral("اخطار"), r.message.simplified());
         return r;
     }
-    const auto user = user_store::find_user(conn, company, typed_name, typed_password);
+    if (ctx_.by_user_role) {
+        const user_result signed_in = sign_in_by_role(typed_name, typed_password, company);
+        if (signed_in.what != user_result::outcome::logged_in) return signed_in;
+    }
+    // From here on the session's connection: the user's own role's when he signed in with it.
+    db::connection& conn = *ctx_.conn;
+    const auto user = ctx_.by_user_role ? user_store::find_signed_in(conn, company, typed_name)
+                                        : user_store::find_user(conn, company, typed_name, typed_password);
     if (!user) {
         login_attempts::count_failure(conn, company, typed_name);
         r.what = user_result::outcome::wrong_password;

@@ -30,6 +30,9 @@ struct login_context {
     QString company_arm;     // the company's logo file
     QString keyboard_check;  // the login row's keyboard-check result
     bool replication_on = false;
+    // PostgreSQL: the settings' login only reads the company list; each user signs in with his
+    // own role (see server_roles.h), and `conn` is his once he has.
+    bool by_user_role = false;
     shared_lookups lookups;
 };
 
@@ -80,6 +83,10 @@ public:
     const db::db_settings& settings() const { return settings_; }
 
 private:
+    // Signs the user in with his own role (a server whose settings' login only lists the
+    // companies): the session's connection becomes his. Refused as a wrong password otherwise.
+    user_result sign_in_by_role(const QString& typed_name, const QString& typed_password, int company);
+
     session_state& state_;
     login_context& ctx_;
     QString program_folder_;

@@ -1,8 +1,10 @@
 #include "session/own_data_store.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "session/password_protection.h"
+#include "session/server_roles.h"
 #include "session/user_store.h"
 
 namespace session::own_data_store {
@@ -27,7 +29,19 @@ std::optional<refusal> save(db::connection& conn, int company, int serial, const
     };
     QString new_password = in.new_password;
     QString again = in.new_password_again;
-    if (!in.old_password.isEmpty()) {
+    // A user signed in with a role of his own cannot read the stored hashes: the server checks
+    // the old password by a sign-in with it, and keeps the new one as the role's.
+    const bool own_role = server_roles::signs_in_by_user_role(conn);
+    if (!in.old_password.isEmpty() && own_role) {
+        db::connection_params p = conn.params();
+        p.password = in.old_password;
+        p.password_alt.clear();
+        try {
+            db::connection::open(p);
+        } catch (const db::db_error&) {
+            return refuse(QStringLiteral(" كلمه عبور صحيح وارد نشده است "), QStringLiteral("password"));
+        }
+    } else if (!in.old_password.isEmpty()) {
         const QVariant stored = conn.scalar(
             conn.sql().limit(QStringLiteral(R"(SELECT "pass_word" FROM "carbar" WHERE "company" = ? AND "serial" = ?)"),
                              1),
@@ -64,6 +78,7 @@ std::optional<refusal> save(db::connection& conn, int company, int serial, const
                   {stored, in.message ? 1 : 0, company, serial});
         conn.exec(QStringLiteral(R"(UPDATE "carbar_report" SET "pass_word" = ? WHERE "company" = ? AND "serial" = ?)"),
                   {stored, company, serial});
+        if (own_role) server_roles::change_own_password(conn, typed);
     } else {
         conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "message" = ? WHERE "company" = ? AND "serial" = ?)"),
                   {in.message ? 1 : 0, company, serial});

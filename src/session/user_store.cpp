@@ -8,6 +8,7 @@
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 #include "session/password_protection.h"
+#include "session/server_roles.h"
 
 namespace session::user_store {
 
@@ -42,18 +43,22 @@ QString login_name_key(const QString& name) {
     return name_key(name);
 }
 
-std::optional<found_user> find_user(db::connection& conn, int company, const QString& name, const QString& typed) {
-    // The users of a company are few: their names are compared here, where both spellings of
-    // yeh and kaf count as one, and the password of each user of that name is verified in turn
-    // (older databases may hold two users of one name).
+namespace {
+
+// The users of a company with that name, each with his stored hash when `with_hash`. The users
+// of a company are few: their names are compared here, where both spellings of yeh and kaf count
+// as one (older databases may hold two users of one name).
+std::vector<std::pair<found_user, QString>> users_named(db::connection& conn, int company, const QString& name,
+                                                        bool with_hash) {
     const QString key = name_key(name);
     QSqlQuery q = conn.exec(
         QStringLiteral(R"(SELECT "serial", "name", "company", "active", %1, "backup_place", "zarib_resize",
-                                 "background_set", "pass_word", "radif"
+                                 "background_set", %2, "radif"
                           FROM "carbar" WHERE "company" = ? ORDER BY "serial", "radif")")
             .arg(conn.column_exists(QStringLiteral("carbar"), QStringLiteral("computer_name"))
                      ? QStringLiteral(R"("computer_name")")
-                     : QStringLiteral("''")),
+                     : QStringLiteral("''"),
+                 with_hash ? QStringLiteral(R"("pass_word")") : QStringLiteral("''")),
         {company});
     std::vector<std::pair<found_user, QString>> candidates;
     int last_serial = std::numeric_limits<int>::min();
@@ -74,6 +79,13 @@ std::optional<found_user> find_user(db::connection& conn, int company, const QSt
         candidates.emplace_back(std::move(u), q.value(8).toString());
     }
     q.finish();
+    return candidates;
+}
+
+}  // namespace
+
+std::optional<found_user> find_user(db::connection& conn, int company, const QString& name, const QString& typed) {
+    auto candidates = users_named(conn, company, name, true);
     if (candidates.empty()) {
         // Nobody of that name: the refusal takes as long as a wrong password would.
         spend_verification_time(typed);
@@ -85,6 +97,12 @@ std::optional<found_user> find_user(db::connection& conn, int company, const QSt
         return user;
     }
     return std::nullopt;
+}
+
+std::optional<found_user> find_signed_in(db::connection& conn, int company, const QString& name) {
+    auto candidates = users_named(conn, company, name, false);
+    if (candidates.empty()) return std::nullopt;
+    return std::move(candidates.front().first);
 }
 
 void store_password(db::connection& conn, int serial, const QString& stored) {
@@ -284,9 +302,35 @@ std::optional<refusal> check_save(db::connection& conn, const user_input& in) {
     return std::nullopt;
 }
 
+namespace {
+
+// On a server whose users sign in with roles of their own, the users' rows and roles are kept by
+// an administrator's login only (a user's role may not write them).
+void check_role_keeper(db::connection& conn) {
+    if (server_roles::signs_in_by_user_role(conn))
+        throw refusal(QStringLiteral(" تعريف و تغيير کاربران فقط با ورود مدير سرور امکان پذير است "));
+}
+
+// The company and name the user's rows hold now, when there are any.
+std::optional<server_roles::user_login> stored_login(db::connection& conn, int serial) {
+    QSqlQuery q = conn.exec(
+        conn.sql().limit(QStringLiteral(R"(SELECT "company", "name", "active" FROM "carbar" WHERE "serial" = ?)"), 1),
+        {serial});
+    if (!q.next()) return std::nullopt;
+    server_roles::user_login l{q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt() == 1};
+    q.finish();
+    return l;
+}
+
+}  // namespace
+
 int save(db::connection& conn, const user_input& in, const audit_actor& who) {
     user_record r = in.record;
+    check_role_keeper(conn);
+    const bool keeps_roles = server_roles::manages_user_roles(conn);
     db::transaction tx(conn);
+    const std::optional<server_roles::user_login> before =
+        !in.is_new && keeps_roles ? stored_login(conn, r.serial) : std::nullopt;
     if (in.is_new) {
         r.serial = int(db::next_serial(conn, serials()));
     }
@@ -361,6 +405,8 @@ int save(db::connection& conn, const user_input& in, const audit_actor& who) {
                                     VALUES (?, ?, ?, ?, ?))"),
                   {r.serial, text(caption), stored, r.company, text(word)});
     }
+    // The user's server login goes with his rows, in the same transaction.
+    if (keeps_roles) server_roles::keep_user_role(conn, before, {r.company, r.name, r.active == 1}, typed);
     write_audit(conn, who, in.is_new ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
                 QStringLiteral("تعريف كاربر با نام ") + r.name.trimmed());
     tx.commit();
@@ -368,7 +414,11 @@ int save(db::connection& conn, const user_input& in, const audit_actor& who) {
 }
 
 void remove(db::connection& conn, int serial, const QString& name, const audit_actor& who) {
+    check_role_keeper(conn);
+    const bool keeps_roles = server_roles::manages_user_roles(conn);
     db::transaction tx(conn);
+    if (keeps_roles)
+        if (const auto login = stored_login(conn, serial)) server_roles::drop_user_role(conn, login->company, login->name);
     conn.exec(QStringLiteral(R"(DELETE FROM "carbar" WHERE "serial" = ?)"), {serial});
     conn.exec(QStringLiteral(R"(DELETE FROM "carbar_report" WHERE "serial" = ?)"), {serial});
     write_audit(conn, who, QStringLiteral("حذف"), QStringLiteral(" تعريف كاربر با نام ") + name.trimmed());

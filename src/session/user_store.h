@@ -75,6 +75,10 @@ QString login_name_key(const QString& name);
 // verified password stored in an older form (clear text, fewer iterations, a shared salt) is
 // written again in the current form.
 std::optional<found_user> find_user(db::connection& conn, int company, const QString& name, const QString& typed);
+// On a server where each user signs in with a role of his own, the server has verified the
+// password: the user of the company with that name (the first, where an older database holds
+// two of one name).
+std::optional<found_user> find_signed_in(db::connection& conn, int company, const QString& name);
 // Writes a user's protected password into all his rows.
 void store_password(db::connection& conn, int serial, const QString& stored);
 // The right names (upper case) a user holds in a company.

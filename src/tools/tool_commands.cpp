@@ -1,14 +1,22 @@
 #include "tools/tool_commands.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cstdio>
 #include <optional>
+#include <termios.h>
+#include <unistd.h>
 
 #include "platform/db/db_error.h"
 #include "platform/db/row_set.h"
 #include "platform/db/db_settings.h"
 #include "platform/io/xlsx_reader.h"
 #include "schema/admin/database_backup.h"
+#include "session/schema_seam.h"
+#include "session/schema_wiring.h"
 #include "session/server_config.h"
+#include "session/server_roles.h"
 #include "shell/program_folder.h"
 #include "tools/base_data_load.h"
 
@@ -23,7 +31,8 @@ QString u(const char* text) {
 QString usage() {
     return u("کاربرد:\n"
              "  zavlin-tools [--home FOLDER] load-base-data WORKBOOK.xlsx [--year YYYY] [--company N]\n"
-             "  zavlin-tools [--home FOLDER] restore-backup YYYY FILE1 [FILE2 ...] [--replace]\n");
+             "  zavlin-tools [--home FOLDER] restore-backup YYYY FILE1 [FILE2 ...] [--replace]\n"
+             "  zavlin-tools [--home FOLDER] setup-server [--login ADMIN] [--year YYYY]\n");
 }
 
 struct command_line {
@@ -32,6 +41,7 @@ struct command_line {
     QStringList positional;
     std::optional<int> year;
     std::optional<int> company;
+    QString login;  // setup-server: the server administrator's login
     bool replace = false;
     QString wrong;  // what is wrong with the line, when anything
 };
@@ -60,6 +70,8 @@ command_line parse(const QStringList& args) {
         } else if (a == QLatin1String("--company")) {
             c.company = whole(value(), 1, 255);
             if (!c.company && c.wrong.isEmpty()) c.wrong = u(" کد شرکت معتبر نيست ");
+        } else if (a == QLatin1String("--login")) {
+            c.login = value();
         } else if (a == QLatin1String("--replace")) {
             c.replace = true;
         } else if (a.startsWith(QLatin1String("--"))) {
@@ -202,9 +214,86 @@ int restore_command(const command_line& line, QTextStream& out) {
     return 0;
 }
 
+// Reads a secret from the terminal without showing it (from the input as it comes when that is
+// not a terminal).
+QString ask_on_terminal(const QString& prompt) {
+    {
+        QTextStream err(stderr);
+        err << prompt << Qt::flush;
+    }
+    termios before{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &before) == 0;
+    if (terminal) {
+        termios quiet = before;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+        QTextStream err(stderr);
+        err << Qt::endl;
+    }
+    return line;
+}
+
+// A fresh password for the company-list login: 24 letters and digits from the system's source.
+QString new_list_password() {
+    static const char letters[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString out;
+    for (int i = 0; i < 24; ++i) out += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)]);
+    return out;
+}
+
+// Sets up a PostgreSQL server for the users' own logins, under the administrator's login asked
+// for now: the group and company-list roles, then every fiscal-year database built up to date
+// and prepared; the program folder's database.ini then holds the company-list login only.
+int setup_server_command(const command_line& line, QTextStream& out, const secret_prompt& ask) {
+    const server_of_folder s = server_of(line);
+    if (s.server.kind != db::backend::postgres) throw load_refusal(u(" اين دستور فقط براي سرور PostgreSQL است؛ بانک محلي با مجوز فايل خود محافظت ميشود "));
+    db::connection_params admin = s.server;
+    admin.login = line.login.isEmpty() ? QStringLiteral("postgres") : line.login;
+    admin.password = ask(u(" رمز عبور مدير سرور (") + admin.login + u("): "));
+    admin.password_alt.clear();
+    admin.database = QStringLiteral("postgres");
+    auto server = db::connection::open(admin);
+    if (!session::server_roles::manages_user_roles(*server) &&
+        !server->scalar(QStringLiteral("SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = current_user")).toBool())
+        throw load_refusal(u(" اين ورود اجازه ساخت نقشهاي سرور را ندارد "));
+    const QString list_login = QString::fromLatin1(session::server_roles::list_role);
+    const QString list_password = new_list_password();
+    session::server_roles::prepare_server(*server, list_login, list_password);
+    const db::row_set years = server->query(
+        QStringLiteral("SELECT datname FROM pg_database WHERE datname ~ '^account[0-9]{4}$' ORDER BY datname"));
+    server.reset();
+    session::set_schema_runner(session::schema_layer_runner());
+    for (int i = 0; i < years.record_count(); ++i) {
+        const int year = years.value_at(i, 0).toString().mid(7).toInt();
+        if (line.year && *line.year != year) continue;  // --year: that fiscal year alone
+        auto c = db::connection::open(admin.for_year(year));
+        session::run_schema_sequence(*c, session::schema_caller::login);
+        session::server_roles::prepare_database(*c, list_login);
+        out << u(" سال مالي ") << year << u(" آماده شد ") << Qt::endl;
+    }
+    db::db_settings settings = db::load_db_settings(s.folder);
+    settings.login = list_login;
+    settings.password = list_password;
+    settings.password_alt.clear();
+    if (!db::save_db_settings(s.folder, settings))
+        throw load_refusal(u(" فايل database.ini در پوشه ") + s.folder + u(" نوشته نشد "));
+    out << u(" سرور آماده شد. فايلهاي SERVER.txt و database.ini پوشه ") << s.folder
+        << u(" را به پوشه برنامه در کامپيوتر هر کاربر کپي کنيد؛ ورود هر کاربر با نام و رمز خود اوست ") << Qt::endl;
+    return 0;
+}
+
 }  // namespace
 
 int run_tool(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    return run_tool(arguments, out, err, ask_on_terminal);
+}
+
+int run_tool(const QStringList& arguments, QTextStream& out, QTextStream& err, const secret_prompt& ask) {
     const command_line line = parse(arguments);
     if (!line.wrong.isEmpty()) {
         err << line.wrong << Qt::endl << usage();
@@ -213,6 +302,7 @@ int run_tool(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     try {
         if (line.command == QLatin1String("load-base-data")) return load_command(line, out);
         if (line.command == QLatin1String("restore-backup")) return restore_command(line, out);
+        if (line.command == QLatin1String("setup-server")) return setup_server_command(line, out, ask);
     } catch (const load_refusal& r) {
         err << r.message() << Qt::endl;
         return 1;

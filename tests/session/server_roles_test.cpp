@@ -1,0 +1,283 @@
+// The users' own server logins on the private PostgreSQL cluster: a clerk signed in with his role
+// does the clerk's work (saves an invoice) and nothing beyond it; the company-list login reads
+// the company names and nothing else; the users screen's role follows its user through rename,
+// disable, new password and removal.
+
+#include "session/server_roles.h"
+
+#include <QRandomGenerator>
+
+#include "../documents/sale_invoice_fixture.h"
+#include "library/session_state.h"
+#include "platform/db/db_error.h"
+#include "platform/db/db_settings.h"
+#include "platform/db/transaction.h"
+#include "session/company_store.h"
+#include "session/login_service.h"
+#include "session/schema_seam.h"
+#include "session/schema_wiring.h"
+#include "session/user_store.h"
+#include "session_fixture.h"
+#include "test_db.h"
+
+namespace {
+
+namespace roles = session::server_roles;
+
+bool refused(db::connection& c, const QString& sql) {
+    try {
+        c.exec(sql);
+    } catch (const db::db_error&) {
+        return true;
+    }
+    return false;
+}
+
+// Whether `login` with `password` may sign in to the database.
+bool signs_in(const test_db::scratch_database& d, const QString& login, const QString& password) {
+    db::connection_params p = d.params();
+    p.login = login;
+    p.password = password;
+    try {
+        db::connection::open(p);
+    } catch (const db::db_error&) {
+        return false;
+    }
+    return true;
+}
+
+class server_roles_test : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!test_db::postgres_available()) {
+            if (qEnvironmentVariableIsSet("ZAVLIN_TEST_PG_REQUIRED")) GTEST_FAIL() << "no PostgreSQL test cluster";
+            GTEST_SKIP() << "no PostgreSQL test cluster (run through scripts/test)";
+        }
+        database_ = std::make_unique<test_db::scratch_database>(db::backend::postgres);
+        admin_ = database_->open();
+        sale_test::prepare_company(*admin_);
+        session_test::create_session_tables(*admin_);
+        admin_->exec(QStringLiteral(R"(INSERT INTO company (serial, name) VALUES (1, 'شرکت نمونه'))"));
+        admin_->exec(QStringLiteral(R"(INSERT INTO carbar (serial, company, name, pass_word, attach, name_ability)
+                                      VALUES (1, 1, ?, 'a-stored-hash', '', 'MENU_SALE_UPDATEABLE'))"),
+                     {clerk_name()});
+        list_password_ = QString::number(QRandomGenerator::system()->generate64(), 36);
+        roles::prepare_server(*admin_, list_login(), list_password_);
+        roles::prepare_database(*admin_, list_login());
+    }
+    void TearDown() override {
+        if (!admin_) return;
+        for (const QString& name : {clerk_name(), renamed()}) roles::drop_user_role(*admin_, 1, name);
+        admin_.reset();
+        database_.reset();
+    }
+    // A name of this test's own: roles belong to the whole cluster, which tests share.
+    QString clerk_name() const { return QStringLiteral("منشي ") + database_->params().database; }
+    // The company-list login of this test alone: its password is the whole cluster's.
+    QString list_login() const { return QStringLiteral("zavlin_list_") + database_->params().database; }
+    QString renamed() const { return QStringLiteral("حسابدار ") + database_->params().database; }
+    std::unique_ptr<db::connection> open_as(const QString& login, const QString& password) {
+        db::connection_params p = database_->params();
+        p.login = login;
+        p.password = password;
+        return db::connection::open(p);
+    }
+
+    std::unique_ptr<test_db::scratch_database> database_;
+    std::unique_ptr<db::connection> admin_;
+    QString list_password_;
+};
+
+TEST_F(server_roles_test, a_clerks_role_does_the_clerks_work_and_nothing_more) {
+    roles::keep_user_role(*admin_, std::nullopt, {1, clerk_name(), false}, QStringLiteral("12345"));
+    const QString role = roles::user_role(1, clerk_name());
+    EXPECT_TRUE(role.startsWith(QStringLiteral("zavlin_u1_"))) << role.toStdString();
+    // The login finds the role from the name as typed, with the other spelling of yeh.
+    EXPECT_EQ(roles::user_role(1, QStringLiteral(" منشى ") + database_->params().database), role);
+    auto clerk = open_as(role, QStringLiteral("12345"));
+    EXPECT_TRUE(roles::signs_in_by_user_role(*clerk));
+    EXPECT_FALSE(roles::manages_user_roles(*clerk));
+    EXPECT_TRUE(roles::manages_user_roles(*admin_));
+
+    const char* refusals[] = {
+        "CREATE ROLE intruder LOGIN PASSWORD 'x'",
+        "CREATE DATABASE intruder",
+        "CREATE TABLE intruder (a INTEGER)",
+        "ALTER TABLE sale_book ADD COLUMN intruder INTEGER",
+        "DROP TABLE sale_book",
+        "SELECT pass_word FROM carbar",
+        "SELECT * FROM carbar",
+        "SELECT pass_word FROM carbar_report",
+        "UPDATE carbar SET name_ability = 'MENU_AMKAN_CARBAR'",
+        "INSERT INTO carbar (serial, company, name, attach) VALUES (2, 1, 'x', '')",
+        "DELETE FROM carbar",
+        "ALTER ROLE CURRENT_USER CREATEROLE",
+        "GRANT zavlin_clerks TO CURRENT_USER",
+    };
+    for (const char* sql : refusals) EXPECT_TRUE(refused(*clerk, QString::fromLatin1(sql))) << sql;
+
+    // What the clerk's own session needs: the users' names and his own settings.
+    EXPECT_EQ(clerk->scalar(QStringLiteral("SELECT name FROM carbar WHERE serial = 1")).toString(), clerk_name());
+    EXPECT_EQ(clerk->exec_count(QStringLiteral("UPDATE carbar SET message = 0, zarib_resize = 30 WHERE serial = 1")), 1);
+    sale_test::writers w;
+    EXPECT_EQ(sale_test::save_new(*clerk, w, sale_test::sample_invoice(1)), 1);
+    EXPECT_EQ(admin_->scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE company = 1")).toInt(), 1);
+    EXPECT_EQ(admin_->scalar(QStringLiteral("SELECT pass_word FROM carbar WHERE serial = 1")).toString(),
+              QStringLiteral("a-stored-hash"));
+
+    // He changes his own password, and signs in with it only.
+    roles::change_own_password(*clerk, QStringLiteral("67890"));
+    clerk.reset();
+    EXPECT_FALSE(signs_in(*database_, role, QStringLiteral("12345")));
+    EXPECT_TRUE(signs_in(*database_, role, QStringLiteral("67890")));
+}
+
+TEST_F(server_roles_test, the_company_list_login_reads_the_names_and_nothing_else) {
+    auto list = open_as(list_login(), list_password_);
+    EXPECT_TRUE(roles::signs_in_by_user_role(*list));
+    EXPECT_EQ(list->scalar(QStringLiteral("SELECT name FROM company_names WHERE serial = 1")).toString(),
+              QStringLiteral("شرکت نمونه"));
+    // It counts failed sign-ins.
+    EXPECT_EQ(list->exec_count(QStringLiteral("INSERT INTO carbar_login_fail (company, name, fails, last_fail) "
+                                              "VALUES (1, 'x', 1, 0)")),
+              1);
+    const char* refusals[] = {
+        "SELECT * FROM company",
+        "SELECT name FROM carbar",
+        "SELECT COUNT(*) FROM sale_book",
+        "INSERT INTO company (serial, name) VALUES (2, 'x')",
+        "UPDATE sale_setup SET company = 1",
+        "CREATE TABLE intruder (a INTEGER)",
+        "CREATE ROLE intruder",
+    };
+    for (const char* sql : refusals) EXPECT_TRUE(refused(*list, QString::fromLatin1(sql))) << sql;
+}
+
+TEST_F(server_roles_test, the_role_follows_its_user) {
+    const QString first = roles::user_role(1, clerk_name());
+    const QString second = roles::user_role(1, renamed());
+    roles::keep_user_role(*admin_, std::nullopt, {1, clerk_name(), false}, QStringLiteral("12345"));
+    EXPECT_TRUE(signs_in(*database_, first, QStringLiteral("12345")));
+
+    struct step {
+        const char* what;
+        std::optional<roles::user_login> before;
+        roles::user_login now;
+        const char* password;  // empty: the stored one stays
+        const char* signs_in_with;  // nullptr: nobody signs in
+        QString role;
+    };
+    const step steps[] = {
+        {"renamed, password kept", roles::user_login{1, clerk_name(), false}, {1, renamed(), false}, "", "12345", second},
+        {"disabled", roles::user_login{1, renamed(), false}, {1, renamed(), true}, "", nullptr, second},
+        {"enabled with a new password", roles::user_login{1, renamed(), true}, {1, renamed(), false}, "55555", "55555",
+         second},
+    };
+    for (const step& s : steps) {
+        db::transaction tx(*admin_);
+        roles::keep_user_role(*admin_, s.before, s.now, QString::fromLatin1(s.password));
+        tx.commit();
+        EXPECT_FALSE(roles::role_exists(*admin_, first)) << s.what;
+        EXPECT_EQ(signs_in(*database_, s.role, QStringLiteral("12345")), s.signs_in_with && QByteArray(s.signs_in_with) == "12345")
+            << s.what;
+        if (s.signs_in_with) EXPECT_TRUE(signs_in(*database_, s.role, QString::fromLatin1(s.signs_in_with))) << s.what;
+        else EXPECT_FALSE(signs_in(*database_, s.role, QStringLiteral("55555"))) << s.what;
+    }
+
+    // A save that fails leaves the role as it was.
+    {
+        db::transaction tx(*admin_);
+        roles::keep_user_role(*admin_, roles::user_login{1, renamed(), false}, {1, clerk_name(), false},
+                              QStringLiteral("99999"));
+        tx.rollback();
+    }
+    EXPECT_TRUE(signs_in(*database_, second, QStringLiteral("55555")));
+
+    // A user given a login for the first time needs a password.
+    EXPECT_THROW(roles::keep_user_role(*admin_, std::nullopt, {2, clerk_name(), false}, QString()), refusal);
+
+    roles::drop_user_role(*admin_, 1, renamed());
+    EXPECT_FALSE(roles::role_exists(*admin_, second));
+    EXPECT_FALSE(signs_in(*database_, second, QStringLiteral("55555")));
+}
+
+}  // namespace
+
+namespace {
+
+using session::login_service;
+
+// The login of a server set up for the users' roles: the program folder's settings hold the
+// company-list login only, the user signs in with his name and password, and the session's
+// connection is then his own role's. The users store keeps the role with the user's rows.
+TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
+    if (!test_db::postgres_available()) {
+        if (qEnvironmentVariableIsSet("ZAVLIN_TEST_PG_REQUIRED")) GTEST_FAIL() << "no PostgreSQL test cluster";
+        GTEST_SKIP() << "no PostgreSQL test cluster (run through scripts/test)";
+    }
+    session_test::install_fixture_schema();
+    // The program's own schema sequence: the administrator builds the database, and a user's
+    // sign-in runs the sequence again under his role, which may change no table.
+    session::set_schema_runner(session::schema_layer_runner());
+    session_test::year_database year(db::backend::postgres);
+    year.write_config();
+    auto admin = year.open();
+    session::run_schema_sequence(*admin, session::schema_caller::login);
+    session::company_record company;
+    company.serial = 1;
+    company.name = QStringLiteral("شرکت نمونه");
+    session::company_store::save(*admin, company, true, {});
+    const QString list_password = QString::number(QRandomGenerator::system()->generate64(), 36);
+    const QString list_login = QStringLiteral("zavlin_list_%1").arg(year.year());
+    roles::prepare_server(*admin, list_login, list_password);
+    roles::prepare_database(*admin, list_login);
+
+    const QString name = QStringLiteral("منشي %1").arg(year.year());
+    session::user_input in;
+    in.is_new = true;
+    in.record.name = name;
+    in.record.company = 1;
+    in.company_text = QStringLiteral("شرکت نمونه");
+    in.record.rights = {{QStringLiteral("فروش"), QStringLiteral("MENU_SALE_UPDATEABLE")}};
+    in.typed_password = QStringLiteral("24680");
+    const int serial = session::user_store::save(*admin, in, {});
+    const QString role = roles::user_role(1, name);
+    ASSERT_TRUE(roles::role_exists(*admin, role));
+
+    // The clients' settings: the company-list login, nothing that writes.
+    db::db_settings settings = db::load_db_settings(year.program_folder());
+    settings.login = list_login;
+    settings.password = list_password;
+    session_state state;
+    session::login_context ctx;
+    {
+        login_service service(state, ctx, year.program_folder(), settings);
+        ASSERT_EQ(service.server_step(year.server_name(), year.year_text(), QStringLiteral("30")), QString());
+        EXPECT_TRUE(ctx.by_user_role);
+        const auto companies = service.companies();
+        ASSERT_EQ(companies.size(), 1u);
+        EXPECT_EQ(companies[0].name, QStringLiteral("شرکت نمونه"));
+        EXPECT_FALSE(service.first_run().any());
+
+        const auto wrong = service.user_step(name, QStringLiteral("13579"), 1, QString());
+        EXPECT_EQ(wrong.what, login_service::user_result::outcome::wrong_password);
+        EXPECT_EQ(admin->scalar(QStringLiteral("SELECT fails FROM carbar_login_fail WHERE company = 1")).toInt(), 1);
+
+        const auto ok = service.user_step(name, QStringLiteral("24680"), 1, QString());
+        ASSERT_EQ(ok.what, login_service::user_result::outcome::logged_in) << ok.message.toStdString();
+        EXPECT_EQ(state.user_serial, serial);
+        EXPECT_EQ(ctx.conn->scalar(QStringLiteral("SELECT current_user")).toString(), role);
+        EXPECT_EQ(admin->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_login_fail")).toInt(), 0);
+        // The users' rows are kept by an administrator's login only.
+        EXPECT_THROW(session::user_store::save(*ctx.conn, in, {}), refusal);
+    }
+    state.conn = nullptr;
+    ctx.conn.reset();
+
+    // Removing the user removes his role with his rows.
+    session::user_store::remove(*admin, serial, name, {});
+    EXPECT_FALSE(roles::role_exists(*admin, role));
+    admin.reset();
+}
+
+}  // namespace
