@@ -19,6 +19,7 @@
 #include "platform/db/db_error.h"
 #include "session/company_store.h"
 #include "session/rights_catalogue.h"
+#include "session/server_roles.h"
 #include "session/session_prompts.h"
 #include "session/session_widgets.h"
 
@@ -83,6 +84,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     setWindowTitle(QStringLiteral("تعريف كاربر & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
     refused_ = !first_run && !state_.has_right(QStringLiteral("MENU_AMKAN_CARBAR"));
+    if (!refused_ && state_.conn) open_admin_connection();
     make_frame({}, {}, hooks());
 
     sstab1 = new QTabWidget(frame_);
@@ -242,23 +244,46 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     if (!refused_ && state_.conn) guarded([this] { load(); });
 }
 
+void carbar::open_admin_connection() {
+    if (!server_roles::signs_in_by_user_role(*state_.conn)) return;
+    const auto who = prompts().ask_admin_login(
+        parentWidget(), QStringLiteral(" تعريف کاربران و ورود آنها به سرور با ورود مدير سرور انجام ميشود "));
+    if (!who) {
+        refused_ = true;
+        refusal_text_ = QStringLiteral(" بدون ورود مدير سرور تعريف کاربران امکان پذير نيست ");
+        return;
+    }
+    try {
+        auto admin = open_as_admin(state_.conn->params(), *who);
+        if (!server_roles::manages_user_roles(*admin)) {
+            refused_ = true;
+            refusal_text_ = not_an_administrator(who->login);
+            return;
+        }
+        admin_conn_ = std::move(admin);
+    } catch (const db::db_error& e) {
+        refused_ = true;
+        refusal_text_ = e.message();
+    }
+}
+
 void carbar::guarded(const std::function<void()>& action, const char* source) {
     ::guarded(this, QString::fromLatin1(source), action);
 }
 
 serial_record_frame::hooks carbar::hooks() {
     serial_record_frame::hooks h;
-    h.first = [this] { return user_store::first_serial(*state_.conn); };
-    h.last = [this] { return user_store::last_serial(*state_.conn); };
-    h.next = [this](int after) { return user_store::serial_after(*state_.conn, after); };
-    h.previous = [this](int before) { return user_store::serial_before(*state_.conn, before); };
+    h.first = [this] { return user_store::first_serial(conn()); };
+    h.last = [this] { return user_store::last_serial(conn()); };
+    h.next = [this](int after) { return user_store::serial_after(conn(), after); };
+    h.previous = [this](int before) { return user_store::serial_before(conn(), before); };
     h.show = [this](int serial) { return show_user(serial); };
     h.clear = [this] { clear_user(); };
     h.begin_new = [this] { begin_new(); };
     h.save = [this] { return save(); };
-    h.usage = [this] { return user_store::activity_message(*state_.conn, current_serial_); };
+    h.usage = [this] { return user_store::activity_message(conn(), current_serial_); };
     h.remove = [this] {
-        user_store::remove(*state_.conn, current_serial_, current_name_, actor());
+        user_store::remove(conn(), current_serial_, current_name_, actor());
         fill_users();
     };
     h.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
@@ -285,7 +310,7 @@ void carbar::empty_file() {
 void carbar::fill_users() {
     const QString text = mname->currentText();
     mname->clear();
-    for (const user_entry& u : user_store::users_list(*state_.conn)) mname->addItem(u.name, u.serial);
+    for (const user_entry& u : user_store::users_list(conn())) mname->addItem(u.name, u.serial);
     mname->setCurrentIndex(-1);
     mname->setEditText(text);
 }
@@ -312,7 +337,7 @@ void carbar::refill_companies() {
 
 void carbar::fill_companies() {
     list_company->clear();
-    for (const company_entry& c : company_store::list(*state_.conn)) list_company->addItem(c.name, c.serial);
+    for (const company_entry& c : company_store::list(conn())) list_company->addItem(c.name, c.serial);
     list_company->setCurrentIndex(-1);
 }
 
@@ -334,7 +359,7 @@ void carbar::clear_marks() {
 bool carbar::show_user(int serial) {
     clear_marks();
     SSTab3->setCurrentIndex(0);
-    const auto u = user_store::load(*state_.conn, serial);
+    const auto u = user_store::load(conn(), serial);
     if (!u) return false;
     kept_ = *u;
     mserial->setText(QString::number(u->serial));
@@ -454,7 +479,7 @@ user_input carbar::collect() const {
 }
 
 std::optional<int> carbar::save() {
-    db::connection& conn = *state_.conn;
+    db::connection& conn = this->conn();
     if (!frame_->adding()) {
         const QString activity = user_store::activity_message(conn, current_serial_);
         if (!activity.isEmpty()) {

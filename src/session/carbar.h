@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <memory>
 
 #include "library/session_state.h"
 #include "session/serial_record_frame.h"
@@ -58,6 +59,12 @@ private:
     audit_actor actor() const { return {state_.user_serial, state_.user_name, state_.company}; }
     // Runs a user action through the library's guarded handler; `source` names the handler.
     void guarded(const std::function<void()>& action, const char* source = __builtin_FUNCTION());
+
+    // The users' rows: on a server whose users sign in with roles of their own, through the
+    // administrator's login asked for when the screen opens (held while it is open).
+    db::connection& conn() const { return admin_conn_ ? *admin_conn_ : *state_.conn; }
+    void open_admin_connection();
+    std::unique_ptr<db::connection> admin_conn_;
 
     int current_serial_ = 0;
     QString current_name_;

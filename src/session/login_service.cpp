@@ -36,7 +36,12 @@ QString login_service::server_step(const QString& server_name, const QString& ye
         conn = open_fiscal_year(ctx_.server, year);
     } catch (const db::db_error& e) {
         // What failed, as the server said it: unreachable, the login refused, the year missing.
-        return e.message();
+        try {
+            conn = year_made_by_admin(year);
+        } catch (const db::db_error& admin_failed) {
+            return admin_failed.message();
+        }
+        if (!conn) return e.message();
     }
     // A failed build or upgrade is reported and the dialog stays at the server step; what the
     // schema layer finished stays, and the next press runs the sequence again. The company-list
@@ -63,6 +68,62 @@ QString login_service::server_step(const QString& server_name, const QString& ye
     return QString();
 }
 
+std::unique_ptr<db::connection> login_service::year_made_by_admin(int year) {
+    if (!ask_admin_ || ctx_.server.kind != db::backend::postgres) return nullptr;
+    const db::connection_params year_params = ctx_.server.for_year(year);
+    {
+        db::connection_params maintenance = ctx_.server;
+        maintenance.database = QStringLiteral("postgres");
+        std::unique_ptr<db::connection> list;
+        try {
+            list = db::connection::open(maintenance);
+        } catch (const db::db_error&) {
+            return nullptr;  // the server or the login itself failed: the first message says so
+        }
+        if (!server_roles::signs_in_by_user_role(*list)) return nullptr;
+        if (list->scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {year_params.database}).isValid())
+            return nullptr;
+    }
+    const auto who = ask_admin_(QStringLiteral(" بانک اطلاعاتي سال مالي %1 روي سرور وجود ندارد؛ براي ساختن آن ورود مدير سرور لازم است ")
+                                    .arg(year));
+    if (!who) return nullptr;
+    db::connection_params admin_server = ctx_.server;
+    admin_server.login = who->login.trimmed();
+    admin_server.password = who->password;
+    admin_server.password_alt.clear();
+    {
+        const std::unique_ptr<db::connection> admin = open_fiscal_year(admin_server, year);
+        run_schema_sequence(*admin, schema_caller::login);
+        server_roles::prepare_database(*admin, settings_.login);
+    }
+    return open_fiscal_year(ctx_.server, year);
+}
+
+QString login_service::run_schema_as_user(db::connection& conn, schema_caller who, int company) {
+    try {
+        run_schema_sequence(conn, who, company);
+        return QString();
+    } catch (const db::db_error& e) {
+        if (!ask_admin_) return e.message();
+        const auto admin_login =
+            ask_admin_(QStringLiteral(" ساختار بانک اطلاعاتي بايد بروز آوري شود؛ براي اين کار ورود مدير سرور لازم است "));
+        if (!admin_login) return e.message();
+        try {
+            const std::unique_ptr<db::connection> admin = open_as_admin(conn.params(), *admin_login);
+            run_schema_sequence(*admin, who, company);
+            server_roles::prepare_database(*admin, settings_.login);
+        } catch (const db::db_error& admin_failed) {
+            return admin_failed.message();
+        }
+    }
+    try {
+        run_schema_sequence(conn, who, company);
+    } catch (const db::db_error& e) {
+        return e.message();
+    }
+    return QString();
+}
+
 login_service::first_run_screens login_service::first_run() {
     first_run_screens out;
     // A server whose users sign in with roles of their own was set up by its administrator;
@@ -80,44 +141,45 @@ login_service::first_run_screens login_service::first_run() {
 
 std::vector<company_entry> login_service::companies() {
     if (!ctx_.by_user_role) return company_store::list(*ctx_.conn);
+    return listed_companies(*ctx_.conn);
+}
+
+std::vector<company_entry> login_service::listed_companies(db::connection& conn) {
     std::vector<company_entry> out;
-    QSqlQuery q = ctx_.conn->exec(
-        QStringLiteral(R"(SELECT "serial", "name" FROM %1 ORDER BY "serial")")
-            .arg(ctx_.conn->sql().quote(QString::fromLatin1(server_roles::company_names_view))));
+    QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT "serial", "name" FROM %1 ORDER BY "serial")")
+                                .arg(conn.sql().quote(QString::fromLatin1(server_roles::company_names_view))));
     while (q.next()) out.push_back({q.value(0).toInt(), q.value(1).toString().trimmed()});
     return out;
+}
+
+std::unique_ptr<db::connection> login_service::open_own_role(int year, int company, const QString& name,
+                                                             const QString& password) {
+    db::connection_params own = ctx_.server.for_year(year);
+    own.login = server_roles::user_role(company, name);
+    own.password = password.trimmed();
+    own.password_alt.clear();
+    own.create_if_missing = false;
+    return db::connection::open(own);
 }
 
 login_service::user_result login_service::sign_in_by_role(const QString& typed_name, const QString& typed_password,
                                                           int company) {
     user_result r;
-    db::connection_params own = ctx_.server.for_year(state_.fiscal_year);
-    own.login = server_roles::user_role(company, typed_name);
-    own.password = typed_password.trimmed();
-    own.password_alt.clear();
     std::unique_ptr<db::connection> conn;
     try {
-        conn = db::connection::open(own);
+        conn = open_own_role(state_.fiscal_year, company, typed_name, typed_password);
     } catch (const db::db_error&) {
         // An unknown name, a wrong password and a disabled role are one refusal to the client.
         login_attempts::count_failure(*ctx_.conn, company, typed_name);
         r.message = messages::wrong_password();
         return r;
     }
-    try {
-        run_schema_sequence(*conn, schema_caller::login);
-    } catch (const db::db_error& e) {
-        r.message = e.message();
-        return r;
-    }
+    r.message = run_schema_as_user(*conn, schema_caller::login, 0);
+    if (!r.message.isEmpty()) return r;
     login_attempts::clear(*ctx_.conn, company, typed_name);
     state_.conn = nullptr;
     ctx_.conn = std::move(conn);
     state_.conn = ctx_.conn.get();
-    // The year and company changes reconnect as this user.
-    ctx_.server.login = own.login;
-    ctx_.server.password = own.password;
-    ctx_.server.password_alt.clear();
     r.what = user_result::outcome::logged_in;
     return r;
 }
@@ -167,12 +229,17 @@ login_service::user_result login_service::user_step(const QString& typed_name, c
     // The server step ran before the company was known; the corrections of the active company
     // run now. A failure keeps the login at the user step with the schema's message, and the
     // next press tries again.
-    try {
-        run_schema_sequence(conn, schema_caller::login_company, user->company);
-    } catch (const db::db_error& e) {
-        r.what = user_result::outcome::wrong_password;
-        r.message = e.message();
-        return r;
+    if (ctx_.by_user_role) {
+        r.message = run_schema_as_user(conn, schema_caller::login_company, user->company);
+        if (!r.message.isEmpty()) return r;
+    } else {
+        try {
+            run_schema_sequence(conn, schema_caller::login_company, user->company);
+        } catch (const db::db_error& e) {
+            r.what = user_result::outcome::wrong_password;
+            r.message = e.message();
+            return r;
+        }
     }
     ctx_.keyboard_check = keyboard_result;
     ctx_.temp_folder = QDir::tempPath();

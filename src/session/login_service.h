@@ -7,6 +7,8 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_settings.h"
+#include "session/admin_login.h"
+#include "session/schema_seam.h"
 #include "session/company_store.h"
 #include "session/server_config.h"
 #include "session/shared_lookups.h"
@@ -79,6 +81,18 @@ public:
     // office-automation folders.
     void make_folders(int user_serial, bool with_automation);
 
+    // Where the users sign in with roles of their own, what only the server administrator may do
+    // (make a missing fiscal-year database, bring the schema up to date) asks for his login
+    // through `ask` when it is needed; without it such a login reports what is missing.
+    void ask_admin_with(admin_asker ask) { ask_admin_ = std::move(ask); }
+
+    // A server whose users sign in with roles of their own: the connection of the role of user
+    // `name` of `company` to the fiscal year's database, signed in with `password`. Throws
+    // db::db_error when the server refuses it (a wrong password, no such role, a disabled one).
+    std::unique_ptr<db::connection> open_own_role(int year, int company, const QString& name, const QString& password);
+    // The company names of the session's server that the company-list view of `conn` shows.
+    static std::vector<company_entry> listed_companies(db::connection& conn);
+
     QString program_folder() const { return program_folder_; }
     const db::db_settings& settings() const { return settings_; }
 
@@ -86,11 +100,20 @@ private:
     // Signs the user in with his own role (a server whose settings' login only lists the
     // companies): the session's connection becomes his. Refused as a wrong password otherwise.
     user_result sign_in_by_role(const QString& typed_name, const QString& typed_password, int company);
+    // The company-list login found no database for the year: with the administrator's login
+    // (asked for) the year is made, built and prepared, and opened again under the list login.
+    // Nothing when that is not the case or the administrator's login is not given.
+    std::unique_ptr<db::connection> year_made_by_admin(int year);
+    // Runs the schema sequence on the user's own connection; when his role may not make what it
+    // needs, the administrator's login (asked for) runs it, prepares the database for the users'
+    // roles, and the user's runs again. Answers the message of a failure, or empty.
+    QString run_schema_as_user(db::connection& conn, schema_caller who, int company);
 
     session_state& state_;
     login_context& ctx_;
     QString program_folder_;
     db::db_settings settings_;
+    admin_asker ask_admin_;
 };
 
 // A four-digit fiscal year from its text, or 0.

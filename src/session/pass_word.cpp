@@ -143,6 +143,7 @@ bool pass_word::load() {
     ServerName->setCurrentIndex(config->servers.isEmpty() ? -1 : 0);
     daftar->setCurrentIndex(config->years.isEmpty() ? -1 : 0);
     service_ = std::make_unique<login_service>(state_, ctx_, program_folder_, db::load_db_settings(program_folder_));
+    service_->ask_admin_with([this](const QString& why) { return prompts().ask_admin_login(this, why); });
     return true;
 }
 

@@ -32,7 +32,20 @@ period_change::result period_change::change_company(int company, const QString& 
         r.close_dialog = company_refusals_ >= 3;
         return r;
     }
-    const auto user = user_store::find_user(conn, company, state_.user_name, typed_password);
+    // Where users sign in with roles of their own, each company's user is a role of its own: the
+    // server checks the password, and the session moves to that role's connection.
+    std::unique_ptr<db::connection> own;
+    std::optional<found_user> user;
+    if (ctx_.by_user_role) {
+        try {
+            own = login_.open_own_role(state_.fiscal_year, company, state_.user_name, typed_password);
+            user = user_store::find_signed_in(*own, company, state_.user_name);
+        } catch (const db::db_error&) {
+            user.reset();
+        }
+    } else {
+        user = user_store::find_user(conn, company, state_.user_name, typed_password);
+    }
     if (!user) login_attempts::count_failure(conn, company, state_.user_name);
     else login_attempts::clear(conn, company, state_.user_name);
     if (!user || user->active == 1) {
@@ -47,12 +60,18 @@ period_change::result period_change::change_company(int company, const QString& 
         return r;
     }
     const QString old_name = state_.company_name;
-    login_.set_up_session(conn, *user, company, true);
-    write_audit(conn, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("تغيير"),
+    if (own) {
+        state_.conn = nullptr;
+        ctx_.conn = std::move(own);
+        state_.conn = ctx_.conn.get();
+    }
+    db::connection& now = *ctx_.conn;
+    login_.set_up_session(now, *user, company, true);
+    write_audit(now, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("تغيير"),
                 QStringLiteral(" تغيير شركت فعال از ") + old_name.trimmed() + QStringLiteral(" به شركت ") +
                     company_text.trimmed());
-    run_schema_sequence(conn, schema_caller::company_change, company);
-    ctx_.lookups.bind(conn, company, state_.lookup_stamps);
+    run_schema_sequence(now, schema_caller::company_change, company);
+    ctx_.lookups.bind(now, company, state_.lookup_stamps);
     r.done = true;
     r.notices << messages::company_changed();
     return r;
@@ -86,6 +105,7 @@ std::vector<company_entry> period_change::companies_of_year(int year) {
         db::connection_params p = ctx_.server.for_year(year);
         p.create_if_missing = false;
         auto other = db::connection::open(p);
+        if (ctx_.by_user_role) return login_service::listed_companies(*other);
         if (!other->table_exists(QStringLiteral("company"))) return {};
         return company_store::list(*other);
     } catch (const db::db_error&) {
@@ -120,8 +140,19 @@ period_change::result period_change::change_year(const QString& year_text, int c
     std::unique_ptr<db::connection> next;
     std::optional<found_user> user;
     try {
-        next = db::connection::open(p);
-        if (next->table_exists(QStringLiteral("carbar"))) {
+        if (ctx_.by_user_role) {
+            // His role signs in to the other year's database; a refusal is a wrong password.
+            if (const int minutes = login_attempts::locked_minutes(*ctx_.conn, company, state_.user_name); minutes > 0) {
+                r.message = messages::login_locked(minutes);
+                return r;
+            }
+            try {
+                next = login_.open_own_role(year, company, state_.user_name, typed_password);
+                user = user_store::find_signed_in(*next, company, state_.user_name);
+            } catch (const db::db_error&) {
+                login_attempts::count_failure(*ctx_.conn, company, state_.user_name);
+            }
+        } else if (next = db::connection::open(p); next->table_exists(QStringLiteral("carbar"))) {
             if (const int minutes = login_attempts::locked_minutes(*next, company, state_.user_name); minutes > 0) {
                 r.message = messages::login_locked(minutes);
                 return r;

@@ -91,7 +91,7 @@ void serial_record_dialog::make_frame(QString update_right, QString delete_right
 void serial_record_dialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (refused_) {
-        active_prompts().message(this, no_right_message());
+        active_prompts().message(this, refusal_text_.isEmpty() ? no_right_message() : refusal_text_);
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 }

@@ -120,6 +120,7 @@ protected:
 
     session_state& state_;
     bool refused_ = false;
+    QString refusal_text_;  // the refusal shown instead of the missing right's
     serial_record_frame* frame_ = nullptr;
 };
 

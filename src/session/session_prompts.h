@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+#include "session/admin_login.h"
 
 class QDialog;
 class QWidget;
@@ -17,6 +20,9 @@ public:
     virtual void run_modal(QDialog* screen) = 0;
     // The folder-browse dialog: the chosen folder, or empty when it was cancelled.
     virtual QString pick_folder(QWidget* parent, const QString& title, const QString& start) = 0;
+    // The server administrator's login and password, asked for with `why` (see admin_login.h);
+    // nothing when cancelled. The dialog's boxes are `admin_login` and `admin_password`.
+    virtual std::optional<admin_credentials> ask_admin_login(QWidget* parent, const QString& why);
 };
 
 session_prompts& prompts();

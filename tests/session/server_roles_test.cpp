@@ -14,6 +14,7 @@
 #include "platform/db/transaction.h"
 #include "session/company_store.h"
 #include "session/login_service.h"
+#include "session/period_change.h"
 #include "session/schema_seam.h"
 #include "session/schema_wiring.h"
 #include "session/user_store.h"
@@ -270,6 +271,27 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
         EXPECT_EQ(admin->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_login_fail")).toInt(), 0);
         // The users' rows are kept by an administrator's login only.
         EXPECT_THROW(session::user_store::save(*ctx.conn, in, {}), refusal);
+
+        // The same name in a second company is a role of its own, with its own password.
+        company.serial = 2;
+        company.name = QStringLiteral("شرکت دوم");
+        session::company_store::save(*admin, company, true, {});
+        session::user_input second = in;
+        second.record.company = 2;
+        second.typed_password = QStringLiteral("97531");
+        const int second_serial = session::user_store::save(*admin, second, {});
+        session::period_change change(service, state, ctx);
+        EXPECT_FALSE(change.change_company(2, company.name, QStringLiteral("24680")).done);
+        EXPECT_EQ(state.company, 1);
+        const auto moved = change.change_company(2, company.name, QStringLiteral("97531"));
+        EXPECT_TRUE(moved.done) << moved.message.toStdString();
+        EXPECT_EQ(state.company, 2);
+        EXPECT_EQ(state.user_serial, second_serial);
+        EXPECT_EQ(ctx.conn->scalar(QStringLiteral("SELECT current_user")).toString(), roles::user_role(2, name));
+        state.conn = nullptr;
+        ctx.conn.reset();
+        session::user_store::remove(*admin, second_serial, name, {});
+        EXPECT_FALSE(roles::role_exists(*admin, roles::user_role(2, name)));
     }
     state.conn = nullptr;
     ctx.conn.reset();
@@ -278,6 +300,104 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
     session::user_store::remove(*admin, serial, name, {});
     EXPECT_FALSE(roles::role_exists(*admin, role));
     admin.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// What only the administrator may do, asked for when it is needed: a missing fiscal year is made,
+// built and prepared; a schema that a user's role may not bring up to date is upgraded under the
+// administrator's login and the user then signs in. A cancelled question signs nobody in.
+TEST(server_roles_login, the_administrators_login_is_asked_for_what_only_it_may_do) {
+    if (!test_db::postgres_available()) {
+        if (qEnvironmentVariableIsSet("ZAVLIN_TEST_PG_REQUIRED")) GTEST_FAIL() << "no PostgreSQL test cluster";
+        GTEST_SKIP() << "no PostgreSQL test cluster (run through scripts/test)";
+    }
+    session_test::install_fixture_schema();
+    // The program's sequence and one step more that makes a table: what a later version adds.
+    session::set_schema_runner([program = session::schema_layer_runner()](db::connection& c, session::schema_caller who,
+                                                                           int company) {
+        const session::schema_outcome out = program(c, who, company);
+        if (!c.table_exists(QStringLiteral("later_table")))
+            c.exec(QStringLiteral("CREATE TABLE later_table (a INTEGER)"));
+        return out;
+    });
+    session_test::year_database year(db::backend::postgres);
+    year.write_config();
+    const db::connection_params cluster = test_db::postgres_server();
+    const QString list_login = QStringLiteral("zavlin_list_%1").arg(year.year());
+    const QString list_password = QString::number(QRandomGenerator::system()->generate64(), 36);
+    {
+        db::connection_params maintenance = cluster;
+        maintenance.database = QStringLiteral("postgres");
+        auto admin = db::connection::open(maintenance);
+        roles::prepare_server(*admin, list_login, list_password);
+        admin->exec(QStringLiteral("DROP DATABASE account%1 WITH (FORCE)").arg(year.year()));
+    }
+
+    std::vector<std::optional<session::admin_credentials>> answers;
+    QStringList asked;
+    db::db_settings settings = db::load_db_settings(year.program_folder());
+    settings.login = list_login;
+    settings.password = list_password;
+    session_state state;
+    session::login_context ctx;
+    login_service service(state, ctx, year.program_folder(), settings);
+    service.ask_admin_with([&](const QString& why) -> std::optional<session::admin_credentials> {
+        asked << why;
+        if (answers.empty()) return std::nullopt;
+        auto a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    });
+
+    // The year is missing: cancelled, then given.
+    EXPECT_NE(service.server_step(year.server_name(), year.year_text(), QStringLiteral("30")), QString());
+    ASSERT_EQ(asked.size(), 1);
+    answers.push_back(session::admin_credentials{cluster.login, cluster.password});
+    ASSERT_EQ(service.server_step(year.server_name(), year.year_text(), QStringLiteral("30")), QString());
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(ctx.by_user_role);
+    EXPECT_EQ(ctx.conn->scalar(QStringLiteral("SELECT current_user")).toString(), list_login);
+
+    // The administrator makes the company and the user, then a later version's table is missing.
+    const QString name = QStringLiteral("انباردار %1").arg(year.year());
+    int serial = 0;
+    {
+        auto admin = year.open();
+        session::company_record company;
+        company.serial = 1;
+        company.name = QStringLiteral("شرکت نمونه");
+        session::company_store::save(*admin, company, true, {});
+        session::user_input in;
+        in.is_new = true;
+        in.record.name = name;
+        in.record.company = 1;
+        in.company_text = company.name;
+        in.record.rights = {{QStringLiteral("انبار"), QStringLiteral("MENU_STOCK_UPDATEABLE")}};
+        in.typed_password = QStringLiteral("11223");
+        serial = session::user_store::save(*admin, in, {});
+        admin->exec(QStringLiteral("DROP TABLE later_table"));
+    }
+    const auto cancelled = service.user_step(name, QStringLiteral("11223"), 1, QString());
+    EXPECT_NE(cancelled.what, login_service::user_result::outcome::logged_in);
+    EXPECT_FALSE(cancelled.message.isEmpty());
+    EXPECT_EQ(asked.size(), 3);
+
+    answers.push_back(session::admin_credentials{cluster.login, cluster.password});
+    const auto ok = service.user_step(name, QStringLiteral("11223"), 1, QString());
+    ASSERT_EQ(ok.what, login_service::user_result::outcome::logged_in) << ok.message.toStdString();
+    EXPECT_EQ(asked.size(), 4);
+    EXPECT_EQ(state.user_serial, serial);
+    // The table the administrator made is the users' to write.
+    EXPECT_EQ(ctx.conn->exec_count(QStringLiteral("INSERT INTO later_table (a) VALUES (1)")), 1);
+    state.conn = nullptr;
+    ctx.conn.reset();
+    {
+        auto admin = year.open();
+        session::user_store::remove(*admin, serial, name, {});
+    }
 }
 
 }  // namespace
