@@ -208,6 +208,26 @@ namespace {
 
 using session::login_service;
 
+// A program folder's settings that name the company-list login.
+db::db_settings list_settings(const session_test::year_database& year, const QString& login, const QString& password) {
+    db::db_settings s = db::load_db_settings(year.program_folder());
+    s.login = login;
+    s.password = password;
+    return s;
+}
+
+// A new user of company 1 holding one right.
+session::user_input new_user(const QString& name, const QString& right, const QString& password) {
+    session::user_input in;
+    in.is_new = true;
+    in.record.name = name;
+    in.record.company = 1;
+    in.company_text = QStringLiteral("شرکت نمونه");
+    in.record.rights = {{QStringLiteral("دسترسي"), right}};
+    in.typed_password = password;
+    return in;
+}
+
 // The login of a server set up for the users' roles: the program folder's settings hold the
 // company-list login only, the user signs in with his name and password, and the session's
 // connection is then his own role's. The users store keeps the role with the user's rows.
@@ -234,21 +254,13 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
     roles::prepare_database(*admin, list_login);
 
     const QString name = QStringLiteral("منشي %1").arg(year.year());
-    session::user_input in;
-    in.is_new = true;
-    in.record.name = name;
-    in.record.company = 1;
-    in.company_text = QStringLiteral("شرکت نمونه");
-    in.record.rights = {{QStringLiteral("فروش"), QStringLiteral("MENU_SALE_UPDATEABLE")}};
-    in.typed_password = QStringLiteral("24680");
+    session::user_input in = new_user(name, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("24680"));
     const int serial = session::user_store::save(*admin, in, {});
     const QString role = roles::user_role(1, name);
     ASSERT_TRUE(roles::role_exists(*admin, role));
 
     // The clients' settings: the company-list login, nothing that writes.
-    db::db_settings settings = db::load_db_settings(year.program_folder());
-    settings.login = list_login;
-    settings.password = list_password;
+    const db::db_settings settings = list_settings(year, list_login, list_password);
     session_state state;
     session::login_context ctx;
     {
@@ -338,9 +350,7 @@ TEST(server_roles_login, the_administrators_login_is_asked_for_what_only_it_may_
 
     std::vector<std::optional<session::admin_credentials>> answers;
     QStringList asked;
-    db::db_settings settings = db::load_db_settings(year.program_folder());
-    settings.login = list_login;
-    settings.password = list_password;
+    const db::db_settings settings = list_settings(year, list_login, list_password);
     session_state state;
     session::login_context ctx;
     login_service service(state, ctx, year.program_folder(), settings);
@@ -370,13 +380,7 @@ TEST(server_roles_login, the_administrators_login_is_asked_for_what_only_it_may_
         company.serial = 1;
         company.name = QStringLiteral("شرکت نمونه");
         session::company_store::save(*admin, company, true, {});
-        session::user_input in;
-        in.is_new = true;
-        in.record.name = name;
-        in.record.company = 1;
-        in.company_text = company.name;
-        in.record.rights = {{QStringLiteral("انبار"), QStringLiteral("MENU_STOCK_UPDATEABLE")}};
-        in.typed_password = QStringLiteral("11223");
+        const session::user_input in = new_user(name, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("11223"));
         serial = session::user_store::save(*admin, in, {});
         admin->exec(QStringLiteral("DROP TABLE later_table"));
     }
