@@ -126,9 +126,31 @@ QString login_service::run_schema_as_user(db::connection& conn, schema_caller wh
 
 login_service::first_run_screens login_service::first_run() {
     first_run_screens out;
-    // A server whose users sign in with roles of their own was set up by its administrator;
-    // the company-list login can tell nothing of its users.
-    if (ctx_.by_user_role) return out;
+    // The company-list login can tell nothing of the users: a server with companies was set up
+    // by its administrator, and one without is set up now under his login.
+    if (ctx_.by_user_role && !first_run_as_admin_) {
+        if (!ask_admin_ || !listed_companies(*ctx_.conn).empty()) return out;
+        const auto who = ask_admin_(QStringLiteral(" اين سرور هنوز شرکتي ندارد؛ تعريف اولين شرکت و کاربر با ورود مدير سرور انجام ميشود "));
+        if (!who) return out;
+        try {
+            auto admin = open_as_admin(ctx_.conn->params(), *who);
+            if (!admin->scalar(QStringLiteral("SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = current_user"))
+                     .toBool()) {
+                out.message = not_an_administrator(who->login);
+                return out;
+            }
+            // A database not yet prepared for the users' roles is prepared now.
+            run_schema_sequence(*admin, schema_caller::login);
+            server_roles::prepare_database(*admin, settings_.login);
+            state_.conn = nullptr;
+            ctx_.conn = std::move(admin);
+            state_.conn = ctx_.conn.get();
+            first_run_as_admin_ = true;
+        } catch (const db::db_error& e) {
+            out.message = e.message();
+            return out;
+        }
+    }
     if (!user_store::has_companies(*ctx_.conn)) {
         out.company_screen = true;
         out.users_screen = true;
@@ -146,6 +168,11 @@ std::vector<company_entry> login_service::companies() {
 
 std::vector<company_entry> login_service::listed_companies(db::connection& conn) {
     std::vector<company_entry> out;
+    // A database not yet prepared for the users' roles lists nothing.
+    if (!conn.scalar(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"),
+                     {QStringLiteral("public.") + QString::fromLatin1(server_roles::company_names_view)})
+             .toBool())
+        return out;
     QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT "serial", "name" FROM %1 ORDER BY "serial")")
                                 .arg(conn.sql().quote(QString::fromLatin1(server_roles::company_names_view))));
     while (q.next()) out.push_back({q.value(0).toInt(), q.value(1).toString().trimmed()});

@@ -55,10 +55,13 @@ public:
     struct first_run_screens {
         bool company_screen = false;
         bool users_screen = false;
+        QString message;  // why the first run cannot be made (the administrator's login failed)
         bool any() const { return company_screen || users_screen; }
     };
     // The screens the first run still needs (none once a company and a user exist); when some
-    // are needed the zoom factor for them is 12.
+    // are needed the zoom factor for them is 12. Where the users sign in with roles of their own
+    // and the server has no company yet, the first run is the administrator's: his login is
+    // asked for and the first-run screens work through it.
     first_run_screens first_run();
 
     struct user_result {
@@ -114,6 +117,7 @@ private:
     QString program_folder_;
     db::db_settings settings_;
     admin_asker ask_admin_;
+    bool first_run_as_admin_ = false;  // the session's connection is the administrator's
 };
 
 // A four-digit fiscal year from its text, or 0.

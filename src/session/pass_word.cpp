@@ -209,6 +209,8 @@ void pass_word::server_step() {
         run_first_run_screens(first.company_screen, first.users_screen);
         fill_companies();
         user_name->setFocus();
+    } else if (!first.message.isEmpty()) {
+        active_prompts().message(this, first.message);
     }
 }
 

@@ -319,8 +319,9 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
 namespace {
 
 // What only the administrator may do, asked for when it is needed: a missing fiscal year is made,
-// built and prepared; a schema that a user's role may not bring up to date is upgraded under the
-// administrator's login and the user then signs in. A cancelled question signs nobody in.
+// built and prepared; the first run of a server without a company works through his login; a
+// schema that a user's role may not bring up to date is upgraded under it and the user then
+// signs in. A cancelled question signs nobody in.
 TEST(server_roles_login, the_administrators_login_is_asked_for_what_only_it_may_do) {
     if (!test_db::postgres_available()) {
         if (qEnvironmentVariableIsSet("ZAVLIN_TEST_PG_REQUIRED")) GTEST_FAIL() << "no PostgreSQL test cluster";
@@ -371,28 +372,34 @@ TEST(server_roles_login, the_administrators_login_is_asked_for_what_only_it_may_
     EXPECT_TRUE(ctx.by_user_role);
     EXPECT_EQ(ctx.conn->scalar(QStringLiteral("SELECT current_user")).toString(), list_login);
 
-    // The administrator makes the company and the user, then a later version's table is missing.
+    // The server has no company: the first run is made under the administrator's login, through
+    // which the first-run screens save the company and the first user (who gets his role).
+    answers.push_back(session::admin_credentials{cluster.login, cluster.password});
+    const auto first = service.first_run();
+    EXPECT_TRUE(first.company_screen && first.users_screen);
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_TRUE(roles::manages_user_roles(*ctx.conn));
     const QString name = QStringLiteral("انباردار %1").arg(year.year());
-    int serial = 0;
-    {
-        auto admin = year.open();
-        session::company_record company;
-        company.serial = 1;
-        company.name = QStringLiteral("شرکت نمونه");
-        session::company_store::save(*admin, company, true, {});
-        const session::user_input in = new_user(name, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("11223"));
-        serial = session::user_store::save(*admin, in, {});
-        admin->exec(QStringLiteral("DROP TABLE later_table"));
-    }
+    session::company_record company;
+    company.serial = 1;
+    company.name = QStringLiteral("شرکت نمونه");
+    session::company_store::save(*ctx.conn, company, true, {});
+    const int serial = session::user_store::save(
+        *ctx.conn, new_user(name, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("11223")), {});
+    EXPECT_FALSE(service.first_run().any());
+    EXPECT_EQ(asked.size(), 3);
+    // A later version's table is missing.
+    year.open()->exec(QStringLiteral("DROP TABLE later_table"));
+
     const auto cancelled = service.user_step(name, QStringLiteral("11223"), 1, QString());
     EXPECT_NE(cancelled.what, login_service::user_result::outcome::logged_in);
     EXPECT_FALSE(cancelled.message.isEmpty());
-    EXPECT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked.size(), 4);
 
     answers.push_back(session::admin_credentials{cluster.login, cluster.password});
     const auto ok = service.user_step(name, QStringLiteral("11223"), 1, QString());
     ASSERT_EQ(ok.what, login_service::user_result::outcome::logged_in) << ok.message.toStdString();
-    EXPECT_EQ(asked.size(), 4);
+    EXPECT_EQ(asked.size(), 5);
     EXPECT_EQ(state.user_serial, serial);
     // The table the administrator made is the users' to write.
     EXPECT_EQ(ctx.conn->exec_count(QStringLiteral("INSERT INTO later_table (a) VALUES (1)")), 1);

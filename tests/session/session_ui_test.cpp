@@ -19,6 +19,8 @@
 #include "session/schema_seam.h"
 #include "session/schema_wiring.h"
 #include "session/server_config.h"
+#include "session/server_roles.h"
+#include "session/user_store.h"
 #include "session/session_prompts.h"
 #include "session_fixture.h"
 
@@ -60,7 +62,12 @@ public:
         folder_starts << start;
         return picked_folder;
     }
+    std::optional<admin_credentials> ask_admin_login(QWidget*, const QString& why) override {
+        said << why;
+        return admin_answer;
+    }
     QStringList said;
+    std::optional<admin_credentials> admin_answer;
     QStringList folder_starts;
     QString picked_folder;
     bool answer = true;
@@ -420,3 +427,73 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
 
 INSTANTIATE_TEST_SUITE_P(db, session_login_dialog, testing::Values(db::backend::sqlite, db::backend::postgres),
                          test_db::backend_label);
+
+// On a server whose users sign in with roles of their own, the users screen works through the
+// administrator's login asked for when it opens: refused without it, and with it a saved user
+// gets his server role.
+TEST(users_screen_roles, the_users_screen_asks_for_the_administrators_login) {
+    if (!test_db::postgres_available()) {
+        if (qEnvironmentVariableIsSet("ZAVLIN_TEST_PG_REQUIRED")) GTEST_FAIL() << "no PostgreSQL test cluster";
+        GTEST_SKIP() << "no PostgreSQL test cluster (run through scripts/test)";
+    }
+    set_schema_runner(schema_layer_runner());
+    session_test::year_database year(db::backend::postgres);
+    auto admin = year.open();
+    run_schema_sequence(*admin, schema_caller::login);
+    company_record firm;
+    firm.serial = 1;
+    firm.name = QStringLiteral("الف");
+    company_store::save(*admin, firm, true, {});
+    const QString list_login = QStringLiteral("zavlin_list_%1").arg(year.year());
+    server_roles::prepare_server(*admin, list_login, QStringLiteral("list-%1").arg(year.year()));
+    server_roles::prepare_database(*admin, list_login);
+    user_input keeper;
+    keeper.is_new = true;
+    keeper.record.name = QStringLiteral("مدير %1").arg(year.year());
+    keeper.record.company = 1;
+    keeper.company_text = firm.name;
+    keeper.record.rights = {{QStringLiteral("کاربران"), QStringLiteral("MENU_AMKAN_CARBAR")}};
+    keeper.typed_password = QStringLiteral("86420");
+    const int keeper_serial = user_store::save(*admin, keeper, {});
+
+    db::connection_params own = test_db::postgres_server().for_year(year.year());
+    own.login = server_roles::user_role(1, keeper.record.name);
+    own.password = keeper.typed_password;
+    auto clerk = db::connection::open(own);
+    session_state state;
+    state.conn = clerk.get();
+    state.company = 1;
+    state.rights = {QStringLiteral("MENU_AMKAN_CARBAR")};
+    recording_prompts said;
+    set_prompts(&said);
+    {
+        carbar refused(state, false);
+        EXPECT_TRUE(refused.refused());
+    }
+    const db::connection_params cluster = test_db::postgres_server();
+    said.admin_answer = admin_credentials{cluster.login, cluster.password};
+    const QString name = QStringLiteral("صندوقدار %1").arg(year.year());
+    {
+        carbar u(state, false);
+        ASSERT_FALSE(u.refused()) << said.said.join(QLatin1Char('|')).toStdString();
+        u.m_append();
+        u.mark_everything();
+        child<QComboBox>(&u, "mname")->setEditText(name);
+        child<QLineEdit>(&u, "Mpass_word")->setText(QStringLiteral("75319"));
+        auto* list = child<QComboBox>(&u, "list_company");
+        list->setCurrentIndex(0);
+        emit list->activated(0);
+        u.m_update();
+        EXPECT_GT(u.shown_serial(), keeper_serial) << said.said.join(QLatin1Char('|')).toStdString();
+    }
+    set_prompts(nullptr);
+    const QString role = server_roles::user_role(1, name);
+    EXPECT_TRUE(server_roles::role_exists(*admin, role));
+    own.login = role;
+    own.password = QStringLiteral("75319");
+    EXPECT_NO_THROW(db::connection::open(own));
+    state.conn = nullptr;
+    clerk.reset();
+    for (const int serial : {keeper_serial, keeper_serial + 1})
+        user_store::remove(*admin, serial, serial == keeper_serial ? keeper.record.name : name, {});
+}
