@@ -304,6 +304,11 @@ void person_screen::attachment_open() {
             return;
         }
         const std::optional<attachment_row> stored = attachments_.row(stored_code(), r);
+        // An empty row has no file to open.
+        if (!stored && attachments_grid_->text(r, QStringLiteral("path")).trimmed().isEmpty()) {
+            prompts().notice(this, attachment_nothing_stored);
+            return;
+        }
         const QString extension =
             attachment_extension(stored ? stored->path : attachments_grid_->text(r, QStringLiteral("path")));
         // Only document types open in the desktop's program; any other file (one that would run a

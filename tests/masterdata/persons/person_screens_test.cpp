@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,24 @@ protected:
     session_state session;
     masterdata_test::scripted_prompts said;
 };
+
+TEST_P(person_screens_test, running_an_empty_attachment_row_says_nothing_is_stored) {
+    session.export_folder = QDir::tempPath();
+    file_real screen(session);
+    click(screen, "m_append");
+    field(screen, "mname")->setText(QStringLiteral("علي"));
+    field(screen, "mfamily")->setText(QStringLiteral("رضايي"));
+    click(screen, "m_update");
+    ASSERT_EQ(screen.mode(), master_data_screen::screen_mode::shown);
+    auto* files = field<widgets::data_grid>(screen, "SSDBGrid10");
+    if (files->row_count() == 0) files->add_row({QString(), QString()});
+    files->set_current(0, QStringLiteral("path"));
+    said.messages.clear();
+    said.notices.clear();
+    click(screen, "run");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است ")});
+}
 
 TEST_P(person_screens_test, a_natural_person_is_entered_saved_found_and_kept_when_in_use) {
     file_real screen(session);
