@@ -166,7 +166,8 @@ std::vector<list_editor_config> build() {
                 }});
     // Standard description texts: letter subjects and remarks on serial numbers.
     add_editor(out, QStringLiteral("list_mozoh_nameh"), QStringLiteral("ليست موضوع نامه"), 2,
-               QStringLiteral("موضوع نامه"), 40, {desc_table(), notice()});
+               QStringLiteral("موضوع نامه"), 40,
+               {desc_table(), notice(), [](list_editor_config& c) { c.right = QStringLiteral("menu_dabir_auto2"); }});
     add_editor(out, QStringLiteral("list_sale_film"), QStringLiteral("ليست ملاحظات"), 8, QStringLiteral("توضيح"), 50,
                {desc_table(), dialog(2)});
     return out;

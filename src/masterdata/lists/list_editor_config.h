@@ -82,6 +82,7 @@ struct list_editor_config {
     int dialog_top_divisor = 0;      // dialogs: top edge = (screen height - height) / divisor
     bool enter_as_tab = false;       // Enter moves to the next cell (else it is swallowed)
     bool notice_after_save = false;  // "ذخيره شد" after a successful save
+    QString right;                   // the right a save of the list needs; empty: none of its own
 };
 
 // Every editor of the suite's coded and description lists.

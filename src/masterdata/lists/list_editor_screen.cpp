@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "library/rights_guard.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "library/notices.h"
@@ -168,6 +169,8 @@ bool list_editor_screen::save() {
     if (!loaded_) return false;
     bool saved = false;
     guarded(this, QStringLiteral("Command1"), [&] {
+        // The list's own right is checked here, whoever opened the editor.
+        if (!cfg_.right.isEmpty()) rights_guard::of(s_).require(cfg_.right, QStringLiteral("دسترسي نداريد"));
         std::vector<list_row> rows = grid_rows();
         list_editor_store store(*s_.conn, s_.company);
         list_editor_store::result r = store.submit(cfg_, rows, seen_);
@@ -232,7 +235,8 @@ void open_list_editor(const QString& form, const QString& right) {
     const list_editor_config* cfg = find_list_editor(form);
     if (!cfg) return;
     session_state& s = current_session();
-    if (!right.isEmpty() && !s.has_right(right)) {
+    const QString needed = right.isEmpty() ? cfg->right : right;
+    if (!needed.isEmpty() && !s.has_right(needed)) {
         active_prompts().message(dialog_parent(), QStringLiteral("دسترسي نداريد"));
         return;
     }

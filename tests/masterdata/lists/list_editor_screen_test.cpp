@@ -135,4 +135,18 @@ TEST_P(list_screen_test, natures_screen_keeps_the_other_list) {
     EXPECT_EQ(count(conn(), "stock_in_out", "code = 2"), 12);
 }
 
+TEST_P(list_screen_test, the_letter_subjects_save_only_under_their_right) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("list_desc")});
+    auto screen = open("list_mozoh_nameh");
+    auto* grid = screen->findChild<widgets::data_grid*>();
+    ASSERT_NE(grid, nullptr);
+    grid->set_text(0, grid->column_name(0), QStringLiteral("درخواست خريد"));
+    // Refused without the right, whoever opened the editor: nothing is written.
+    EXPECT_EQ(press_save(screen.get()).trimmed(), QStringLiteral("دسترسي نداريد"));
+    EXPECT_EQ(count(conn(), "list_desc"), 0);
+    s_.rights = {QStringLiteral("MENU_DABIR_AUTO2")};
+    press_save(screen.get());  // the "saved" notice
+    EXPECT_EQ(count(conn(), "list_desc", "code = 2"), 1);
+}
+
 ZAVLIN_BOTH_BACKENDS(list_screen_test);
