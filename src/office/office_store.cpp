@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "library/jalali_calendar.h"
+#include "library/refusal.h"
 #include "library/session_state.h"
 #include "masterdata/coded_list_queries.h"
 #include "office/office_kinds.h"
@@ -524,10 +525,22 @@ std::vector<QStringList> office_store::phone_book() {
 }
 
 void office_store::save_phone_book(const std::vector<QStringList>& rows) {
+    // A value longer than its column is refused with its line and column, never cut short.
+    static const std::pair<int, const char*> widths[] = {{20, "نام"},  {20, "فاميلي"}, {20, "تلفن"},
+                                                         {20, "موبايل"}, {20, "فكس"},    {1000, "توضيحات"}};
+    static const int column_of[] = {5, 4, 3, 2, 1, 0};  // the row's cells: desc, fax, mobile, tel, family, name
+    for (std::size_t line = 0; line < rows.size(); ++line)
+        for (int k = 0; k < 6; ++k)
+            if (rows[line].value(column_of[k]).trimmed().size() > widths[k].first)
+                throw refusal(QStringLiteral("خطا در خط %1\r %2 بيشتر از %3 حرف است . ثبت امكان پذير نيست ")
+                                  .arg(line + 1)
+                                  .arg(QString::fromUtf8(widths[k].second))
+                                  .arg(widths[k].first),
+                              QStringLiteral("SSDBGrid2"));
     db::transaction t(*ctx_.conn);
     ctx_.conn->exec(QStringLiteral("DELETE FROM dabir_auto_tel WHERE company = ? AND carbar = ?"), {ctx_.company, ctx_.user()});
     for (const QStringList& r : rows) {
-        auto cell = [&r](int i, int width) { return stored_text(r.value(i).trimmed().left(width)); };
+        auto cell = [&r](int i, int) { return stored_text(r.value(i).trimmed()); };
         if (r.value(5).trimmed().isEmpty() && r.value(4).trimmed().isEmpty()) continue;
         ctx_.conn->exec(QStringLiteral("INSERT INTO dabir_auto_tel (company, name, family, tel, mobile, fax, \"attach\", carbar) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),

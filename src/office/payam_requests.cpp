@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "library/input_checks.h"
 #include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
@@ -199,6 +200,10 @@ void payam::build_requests(QWidget* page) {
         }
         f->addRow(u("شرح"), memo(w, "mattach_money"));
     }
+    // The durations, amounts and instalments take digits, Backspace, the comma and the point only.
+    for (const char* name : {"mday", "mclock", "mday_mar", "mclock_mar", "mminute_mar", "mmoney_mos", "mmoney_vam",
+                             "magsat_vam", "mmoney"})
+        if (auto* box = request_tabs_->findChild<QLineEdit*>(QString::fromLatin1(name))) filter_number_keys(box);
     {  // 6 goods and 7 purchase: a document of the warehouse or the purchase side with its lines
         std::vector<QStringList> items, centre_rows, project_rows;
         guarded(this, QStringLiteral("load"), [&] {

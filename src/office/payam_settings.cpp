@@ -164,13 +164,16 @@ void payam::build_phone_book(QWidget* page) {
     phone_ = new widgets::data_grid(page);
     phone_->setObjectName(QStringLiteral("SSDBGrid2"));
     std::vector<widgets::grid_column> cols;
-    for (auto [name, caption, width] : {std::tuple{"desc", "توضيحات", 220}, std::tuple{"fax", "فكس", 110},
-                                        std::tuple{"mobile", "موبايل", 110}, std::tuple{"tel", "تلفن", 110},
-                                        std::tuple{"family", "فاميلي", 140}, std::tuple{"name", "نام", 120}}) {
+    // Cells take no more characters than their columns hold.
+    for (auto [name, caption, width, length] :
+         {std::tuple{"desc", "توضيحات", 220, 1000}, std::tuple{"fax", "فكس", 110, 20},
+          std::tuple{"mobile", "موبايل", 110, 20}, std::tuple{"tel", "تلفن", 110, 20},
+          std::tuple{"family", "فاميلي", 140, 20}, std::tuple{"name", "نام", 120, 20}}) {
         widgets::grid_column c;
         c.name = QString::fromLatin1(name);
         c.caption = u(caption);
         c.width = width;
+        c.max_length = length;
         cols.push_back(c);
     }
     phone_->set_columns(cols);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "library/report_layout_setup.h"
 #include "library/print_fill.h"
 #include "library/print_layouts.h"
 #include "library/report_setup_rules.h"
@@ -129,6 +130,8 @@ void show_for(QWidget* screen, const QString& layout, const QString& grid, const
 printed_book print_book(const QString& layout, const db::row_set& rows, const book_print_texts& texts,
                         const session_state& s) {
     report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    // The common set-up: one look and the paper, orientation, margins and print time stored for the layout.
+    apply_print_settings_to_page(loaded.design, s, format_report(layout, loaded.design));
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
     db::row_set copy = rows.clone();
@@ -157,6 +160,9 @@ printed_book print_book(const QString& layout, const db::row_set& rows, const bo
         if (row->has_column(u"part_name"_s)) r.ctl(u"part_name_text"_s).text = row->text(u"part_name"_s).trimmed();
         for (const QString& f : {u"QUANTITY"_s, u"FEE"_s, u"DOLLAR"_s})
             if (r.has_control(f) && row->has_column(f)) r.ctl(f).text = number_text(row->value(f));
+        // The serial books' unit price.
+        if (r.has_control(u"Field261"_s) && row->has_column(u"fee"_s))
+            r.ctl(u"Field261"_s).text = number_text(row->value(u"fee"_s));
     };
     run.hooks.format = fill_page_number;
     return {run.render(), loaded.message};

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
@@ -27,6 +28,8 @@
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "reports/report_screen_parts.h"
+#include "purchase/kharid_invoice_queries.h"
+#include "sales/sale_sanad.h"
 
 using namespace Qt::StringLiterals;
 
@@ -139,6 +142,13 @@ person_detail_screen::person_detail_screen(session_state& s, report_side side, Q
     }
     connect(g1, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_documents(); }); });
     connect(g2, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid2"_s, [this] { show_lines(); }); });
+    // A click on a list of one row, which no move can reach, runs its step again.
+    connect(g1, &QAbstractItemView::clicked, this, [this, g1] {
+        if (g1->row_count() == 1) guarded(this, u"SSDBGrid1"_s, [this] { show_documents(); });
+    });
+    connect(g2, &QAbstractItemView::clicked, this, [this, g2] {
+        if (g2->row_count() == 1) guarded(this, u"SSDBGrid2"_s, [this] { show_lines(); });
+    });
     own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"سند"_s), u"m_sanad"_s, [this] { open_sanad(); });
     own_button(this, add_open_button(u"اشخاص"_s), u"m_person"_s, [this] { open_person(); });
 
@@ -199,8 +209,25 @@ QString person_detail_screen::open_person() {
 }
 
 QString person_detail_screen::open_sanad() {
-    // The documents carry their kind: an invoice opens its invoice screen, a return its return screen.
-    return open_document(2);
+    // Invoices and returns alike are guarded by the invoice menu's right; the returns box tells
+    // which screen shows the document.
+    widgets::data_grid* g = grid(2);
+    if (!g || g->row_count() == 0) return {};
+    const bool sale = side_ == report_side::sale;
+    if (!session().has_right(sale ? u"MENU_SALE_SANAD"_s : u"MENU_KHARID_SANAD"_s)) return {};
+    const qint64 serial = g->source().value_at(std::max(g->current_row(), 0), u"serial"_s).toLongLong();
+    const bool returns = by_pass_->isChecked();
+    QString screen, caption;
+    if (sale) {
+        sales::open_sale_serial() = serial;
+        screen = returns ? u"sale_return_old"_s : u"sale_sanad"_s;
+        caption = returns ? u"مرجوع فاكتور فروش"_s : u"فاكتور فروش"_s;
+    } else {
+        purchase::open_kharid_serial() = serial;
+        screen = returns ? u"kharid_return_old"_s : u"kharid_sanad"_s;
+        caption = returns ? u"مرجوع فاكتور خريد"_s : u"فاكتور خريد"_s;
+    }
+    return open_report_screen(this, screen, caption) ? screen : QString();
 }
 
 // ---------------------------------------------------------------- analytic report

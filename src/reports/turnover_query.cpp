@@ -355,8 +355,7 @@ place_result run_place_turnover(db::connection& c, int company, const turn_filte
            << u"SUM(sr.quantity) AS quantity"_s
            << sum(u"%1 < ?"_s.arg(line_date), u"sr.amount"_s, u"f_amount"_s, {d1})
            << sum(u"%1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.amount"_s, u"o_amount"_s, {d1, d2})
-           << u"SUM(sr.amount) AS line_amount"_s
-           << u"SUM(COALESCE(s.sum_takhfif, 0)) + SUM(COALESCE(s.sum_takhfif_s, 0)) AS discounts"_s;
+           << u"SUM(sr.amount) AS line_amount"_s;
 
     report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
     where.add_fixed(u"s.company = ? AND s.no_sanad = ? AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
@@ -376,28 +375,38 @@ place_result run_place_turnover(db::connection& c, int company, const turn_filte
         where.add_fixed(u"s.person IN (SELECT a.person FROM sale_agent a WHERE a.no_sanad = 1 AND a.company = ?)"_s,
                         {company});
     values.insert(values.end(), where.values().begin(), where.values().end());
+    const QString selected_lines =
+        u"FROM sale_book s CROSS JOIN sale_book_radif sr "
+        "JOIN stock_part p ON p.company = sr.company AND p.number = sr.part%1 "
+        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2"_s.arg(
+            joins, where.where(d));
     const db::row_set raw = c.query(
-        u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr "
-        "JOIN stock_part p ON p.company = sr.company AND p.number = sr.part%2 "
-        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %3 "
-        "GROUP BY %4 ORDER BY %5"_s.arg(select.join(u", "_s), joins, where.where(d), group.join(u", "_s), order),
+        u"SELECT %1 %2 GROUP BY %3 ORDER BY %4"_s.arg(select.join(u", "_s), selected_lines, group.join(u", "_s), order),
         values);
 
-    // Sales: the additions and deductions of every final, not cancelled, not by-passed invoice of
-    // each key value, of any date.
-    QHash<QString, std::pair<QString, QString>> added;
+    // Sales: the additions, deductions and header discounts of the invoices whose lines are
+    // counted, each invoice once: an invoice after the period, or whose lines the filters leave
+    // out, adds nothing, and a header discount is not charged again for every line.
+    struct invoice_extras {
+        QString plus = u"0"_s, minus = u"0"_s, discounts = u"0"_s;
+    };
+    QHash<QString, invoice_extras> added;
     if (sale) {
-        const QString sb_key = text(u"sb."_s + key_column);
+        db::binds extra_values{company, company};
+        extra_values.insert(extra_values.end(), where.values().begin(), where.values().end());
+        const QString additions =
+            u"COALESCE((SELECT SUM(CASE WHEN sam.amount %1 0 THEN sam.amount ELSE 0 END) FROM sale_sanad_add_menus "
+            "sam WHERE sam.company = ? AND sam.no_sanad = 1 AND sam.factor = x.serial), 0)"_s;
         const db::row_set a = c.query(
-            u"SELECT %1 AS k, SUM(CASE WHEN sam.amount > 0 THEN sam.amount ELSE 0 END) AS add_amount, "
-            "SUM(CASE WHEN sam.amount < 0 THEN sam.amount ELSE 0 END) AS menus_amount "
-            "FROM sale_sanad_add_menus sam JOIN sale_book sb ON sb.company = sam.company AND sb.serial = sam.factor "
-            "WHERE sam.company = ? AND sam.no_sanad = 1 AND sb.no_sanad = 1 AND sb.final = 1 AND "
-            "COALESCE(sb.batel, 0) = 0 AND COALESCE(sb.by_pass, 0) = 0 GROUP BY %1"_s.arg(sb_key),
-            {company});
+            u"SELECT x.k AS k, SUM(%1) AS add_amount, SUM(%2) AS menus_amount, SUM(x.discounts) AS discounts FROM "
+            "(SELECT DISTINCT s.serial AS serial, %3 AS k, COALESCE(s.sum_takhfif, 0) + COALESCE(s.sum_takhfif_s, 0) "
+            "AS discounts %4) x GROUP BY x.k"_s.arg(additions.arg(u">"_s), additions.arg(u"<"_s),
+                                                    text(u"s."_s + key_column), selected_lines),
+            extra_values);
         for (int i = 0; i < a.record_count(); ++i)
-            added.insert(a.value_at(i, u"k"_s).toString(),
-                         {exact_text(a.value_at(i, u"add_amount"_s)), exact_text(a.value_at(i, u"menus_amount"_s))});
+            added.insert(a.value_at(i, u"k"_s).toString().trimmed(),
+                         {exact_text(a.value_at(i, u"add_amount"_s)), exact_text(a.value_at(i, u"menus_amount"_s)),
+                          exact_text(a.value_at(i, u"discounts"_s))});
     }
 
     QStringList columns = {u"f_quantity"_s, u"o_quantity"_s, u"quantity"_s, u"f_amount"_s, u"o_amount"_s};
@@ -414,14 +423,13 @@ place_result run_place_turnover(db::connection& c, int company, const turn_filte
         core::exact_total amount;
         amount.add(raw.value_at(i, u"line_amount"_s));
         if (sale) {
-            const auto [plus, minus] = added.value(raw.value_at(i, key_column).toString().trimmed(),
-                                                    {u"0"_s, u"0"_s});
+            const invoice_extras x = added.value(raw.value_at(i, key_column).toString().trimmed());
             core::exact_total menus;
-            menus.add_text(minus);
-            menus.add_text(negated(exact_text(raw.value_at(i, u"discounts"_s))));
-            amount.add_text(plus);
+            menus.add_text(x.minus);
+            menus.add_text(negated(x.discounts));
+            amount.add_text(x.plus);
             amount += menus;
-            row << plus << menus.decimal_text();
+            row << x.plus << menus.decimal_text();
         }
         row << amount.decimal_text();
         for (int k = first_key; k < columns.size(); ++k) {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -203,6 +204,14 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
     EXPECT_EQ(field(cartable, "person_name_mor")->text(), u("علي رضايي"));
     field<QComboBox>(cartable, "mmor")->setCurrentText(u("استحقاقي"));
     field(cartable, "mday")->setText(QStringLiteral("2"));
+    // The number boxes of the panels take no letter.
+    for (const char* box : {"mday", "mclock_mar", "mmoney_mos", "magsat_vam", "mmoney"}) {
+        QLineEdit* e = field(cartable, box);
+        const QString before = e->text();
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(e, &letter);
+        EXPECT_EQ(e->text(), before) << box;
+    }
     field<widgets::jalali_date_edit>(cartable, "mdate1_mor")->set_date_text(QStringLiteral("1403/05/21"));
     field<widgets::jalali_date_edit>(cartable, "mdate2_mor")->set_date_text(QStringLiteral("1403/05/22"));
     // Without a subject: refused, nothing written.
@@ -355,6 +364,12 @@ TEST_P(office_screen_test, the_phone_book_and_a_daily_note_are_kept_and_the_note
         widgets::data_grid* phone = cartable.phone_book();
         phone->add_row({u("همكار"), QString(), QStringLiteral("0912"), QStringLiteral("021"), u("احمدي"), u("رضا")});
         phone->add_row({u("بي نام"), QString(), QString(), QStringLiteral("1"), QString(), QString()});
+        // A value longer than its column is refused with its line; nothing is cut or written.
+        phone->set_text(1, QStringLiteral("tel"), QStringLiteral("0912345678901234567890"));
+        cartable.save_phone_book();
+        EXPECT_EQ(said.messages.last(), u("خطا در خط 2\r تلفن بيشتر از 20 حرف است . ثبت امكان پذير نيست "));
+        EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_tel")), 0);
+        phone->set_text(1, QStringLiteral("tel"), QStringLiteral("1"));
         cartable.save_phone_book();
         EXPECT_EQ(said.notices.last(), u(" ذخيره شد "));
         // The calendar of month 5 (the fiscal year starts on a Tuesday here): today, the 20th.

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include "reports/report_screens.h"
+#include "sales/sale_sanad.h"
 #include "report_screen_test.h"
 
 using namespace Qt::StringLiterals;
@@ -109,8 +110,26 @@ TEST_P(person_report_screens_test, the_detail_lists_follow_the_current_person_an
     EXPECT_EQ(column(g2, u"no_sanad"_s), u"7"_s);
     EXPECT_EQ(column(g4, u"amount"_s), u"300"_s);
     // Without the rights the buttons open nothing.
+    sales::open_sale_serial() = 0;
     EXPECT_TRUE(screen->open_sanad().isEmpty());
     EXPECT_TRUE(screen->open_person().isEmpty());
+    // Returns are guarded by the invoice menu's right, not the return menu's.
+    s.rights = {u"MENU_SALE_RETURN"_s};
+    screen->open_sanad();
+    EXPECT_EQ(sales::open_sale_serial(), 0);
+    s.rights = {u"MENU_SALE_SANAD"_s};
+    screen->open_sanad();
+    EXPECT_EQ(sales::open_sale_serial(), g2->source().value_at(0, u"serial"_s).toLongLong());
+    EXPECT_NE(sales::open_sale_serial(), 0);
+
+    // A click on a list of one row, which no move can reach, runs its step again.
+    ASSERT_EQ(g1->row_count(), 1);
+    g2->bind(db::row_set());
+    emit g1->clicked(g1->model()->index(0, 0));
+    EXPECT_EQ(column(g2, u"no_sanad"_s), u"7"_s);
+    g4->bind(db::row_set());
+    emit g2->clicked(g2->model()->index(0, 0));
+    EXPECT_EQ(column(g4, u"amount"_s), u"300"_s);
 }
 
 TEST_P(person_report_screens_test, the_purchase_detail_has_no_additions_and_lists_suppliers) {

@@ -45,6 +45,7 @@ class profit_screens_test : public test_db::report_screen_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
+        test_db::create_print_settings(conn());
         profit_test_data::fill_profit(conn());
         use_test_session();
         reports::register_report_screens();
@@ -181,6 +182,7 @@ class ras_screens_test : public profit_screens_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
+        test_db::create_print_settings(conn());
         profit_test_data::fill_ras(conn());
         s.conn = &conn();
         s.company = 1;
@@ -202,6 +204,20 @@ TEST_P(ras_screens_test, due_date_averages_show_their_totals_letters_and_details
     EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"2,002,200"_s);
     EXPECT_EQ(screen->findChild<QLabel*>(u"sum_zarib"_s)->text(), u"15.25"_s);
     EXPECT_EQ(screen->findChild<QCheckBox*>(u"mnew_year"_s)->text(), u"با اسناد سال مالي 1403"_s);
+    // Both printouts keep every column on the paper, and a delay of 0 days prints as 0.
+    db::row_set printed = screen->grid(1)->source().clone();
+    printed.move_first();
+    printed.set_value(u"diff_day"_s, 0);
+    for (const QString& layout : {u"sale_ras_factor_rep"_s, u"kharid_ras_factor_rep"_s}) {
+        SCOPED_TRACE(layout.toStdString());
+        const report::report_document doc = reports::print_profit(layout, printed, {}, s).document;
+        ASSERT_FALSE(doc.pages.empty());
+        for (const report::page_item& i : doc.pages.front().items) {
+            EXPECT_GE(i.box.left(), 0) << i.name.toStdString();
+            EXPECT_LE(i.box.right(), doc.pages.front().size.width()) << i.name.toStdString();
+        }
+        if (layout.startsWith(u"sale"_s)) EXPECT_EQ(test_db::texts_of(doc, u"diff_day"_s).value(0), u"0"_s);
+    }
     // The Arabic kaf also keeps the Persian one.
     screen->filter_letter(u"ك"_s);
     ASSERT_EQ(screen->grid(1)->row_count(), 1);
@@ -221,6 +237,7 @@ class supplier_screens_test : public profit_screens_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
+        test_db::create_print_settings(conn());
         profit_test_data::fill_suppliers(conn());
         s.conn = &conn();
         s.company = 1;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -281,6 +282,66 @@ TEST_P(report_screens_test, an_attribute_book_opens_on_its_period_and_shows_its_
 
 // The texts a printed page shows, by the control that drew them, in drawing order.
 using test_db::texts_of;
+
+// The serial books print the document serial, the person before the serials and warranty dates,
+// the unit price by its own figures, and no quantity, amount or totals.
+TEST_P(report_screens_test, the_serial_books_print_their_own_columns_without_totals) {
+    using Qt::StringLiterals::operator""_s;
+    const db::row_set rows({u"serial"_s, u"FACTOR"_s, u"DATE"_s, u"PART"_s, u"PART_NAME"_s, u"PERSON_NAME"_s,
+                            u"serial_in"_s, u"serial_out"_s, u"date1"_s, u"date2"_s, u"fee"_s, u"QUANTITY"_s, u"AMOUNT"_s},
+                           {{7, u"12"_s, u"1403/02/01"_s, u"P1"_s, u"ميز"_s, u"احمدي"_s, u"A1"_s, u"B1"_s,
+                             u"1403/02/01"_s, u"1404/02/01"_s, 1500, 1, 1500},
+                            {8, u"13"_s, u"1403/02/03"_s, u"P1"_s, u"ميز"_s, u"رضايي"_s, u"A2"_s, u"B2"_s,
+                             u"    /  /  "_s, u"    /  /  "_s, u"1500.25"_s, 1, u"1500.25"_s},
+                            {9, u"14"_s, u"1403/02/04"_s, u"P2"_s, u"صندلي"_s, u"رضايي"_s, u"A3"_s, u"B3"_s,
+                             u"    /  /  "_s, u"    /  /  "_s, 0, 1, 0}});
+    for (const auto& [layout, person] : {std::pair{u"sale_book_serial_REP"_s, u"نام خريدار"_s},
+                                         std::pair{u"kharid_book_serial_REP"_s, u"نام فروشنده"_s}}) {
+        SCOPED_TRACE(layout.toStdString());
+        const reports::printed_book p = reports::print_book(layout, rows, {}, s);
+        ASSERT_EQ(p.document.pages.size(), 1u);
+        EXPECT_EQ(texts_of(p.document, u"Field351"_s), (QStringList{u"7"_s, u"8"_s, u"9"_s}));
+        const QStringList fees = texts_of(p.document, u"Field261"_s);
+        ASSERT_GE(fees.size(), 2);
+        EXPECT_EQ(fees.mid(0, 2), (QStringList{u"1,500"_s, u"1,500.25"_s}));
+        if (fees.size() > 2) EXPECT_TRUE(fees[2].isEmpty());  // a price of 0 prints nothing
+        EXPECT_EQ(texts_of(p.document, u"part_name_text"_s).value(2), u"صندلي"_s);
+        EXPECT_EQ(texts_of(p.document, u"date1"_s).value(1), u"    /  /  "_s);
+        // The person stands right of (before) the serials and the warranty dates.
+        QHash<QString, double> left;
+        for (const report::page_item& i : p.document.pages.front().items) {
+            left.insert(i.text, i.box.left());
+            EXPECT_FALSE(i.name.startsWith(u"page_"_s) || i.name.startsWith(u"grand_"_s)) << i.name.toStdString();
+            EXPECT_NE(i.text, u"تعداد"_s);
+            EXPECT_NE(i.text, u"مبلغ"_s);
+        }
+        ASSERT_TRUE(left.contains(person));
+        for (const QString& after : {u"سريال داخلي"_s, u"سريال خارجي"_s, u"شروع گارانتي"_s, u"پايان گارانتي"_s})
+            EXPECT_GT(left.value(person), left.value(after)) << after.toStdString();
+    }
+}
+
+// A book's printout takes the paper, orientation and print-time setting stored for its layout,
+// whatever layout was printed before it.
+TEST_P(report_screens_test, a_book_printout_takes_the_print_settings_stored_for_its_layout) {
+    using Qt::StringLiterals::operator""_s;
+    conn().exec(u"INSERT INTO printer_driver VALUES (1, 9, 300, 300, 300, 300, 0, 0, 'sale_book_pish21_REP', '', 1, 1)"_s);
+    s.print_server_time = u"1403/02/01 10:00"_s;
+    const db::row_set items({u"part"_s, u"part_name"_s, u"unit"_s, u"quantity"_s}, {{u"P1"_s, u"ميز"_s, u"عدد"_s, 12}});
+    struct {
+        const char* layout;
+        bool portrait, time_shown;
+    } cases[] = {{"sale_book_pish21_REP", true, false}, {"sale_book_pish22_REP", false, true},
+                 {"sale_book_pish21_REP", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const reports::printed_book p = reports::print_book(QString::fromLatin1(c.layout), items, {}, s);
+        ASSERT_FALSE(p.document.pages.empty());
+        const QSizeF paper = p.document.pages.front().size;
+        EXPECT_EQ(paper.height() > paper.width(), c.portrait);
+        EXPECT_EQ(texts_of(p.document, u"date_time"_s).join(QString()).isEmpty(), !c.time_shown);
+    }
+}
 
 TEST_P(report_screens_test, the_pro_forma_book_prints_its_line_lists_by_the_column_boxes_and_its_item_lists) {
     using Qt::StringLiterals::operator""_s;

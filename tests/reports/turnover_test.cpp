@@ -320,17 +320,18 @@ TEST_P(turnover_test, secondary_units_divide_the_main_quantity_by_each_factor_ex
     EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"0.5"_s);  // 2 / 4
 }
 
-// The turnover by warehouse, buyer and centre counts the invoices alone, with each key's additions
-// and deductions of every invoice of any date, and the header discounts once per selected line.
+// The turnover by warehouse, buyer and centre counts the invoices alone, with the additions,
+// deductions and header discounts of the invoices whose lines it counts, each invoice once.
 // Added here: invoice 1's header discounts 50 + 10; additions 500 and deductions 200 on
-// invoice 1, deductions 100 on invoice 2, an addition of 999 on the cancelled invoice 5; a
-// by-passed invoice 6 (1403/04/01, buyer 1001, warehouse 2) P1 1 x 1000 with an addition of 700.
+// invoice 1, deductions 100 on invoice 2, an addition of 300 on invoice 4 (1403/03/10), an
+// addition of 999 on the cancelled invoice 5; a by-passed invoice 6 (1403/04/01, buyer 1001,
+// warehouse 2) P1 1 x 1000 with an addition of 700.
 // From 1403/02/01 (before / within / net quantity | before / within / additions / deductions /
 // net amount):
-//   warehouse 1: 3 1.5 4.5 | 7000 1800 500 -320 8980  (deductions 200 and 2 lines x 60)
+//   warehouse 1: 3 1.5 4.5 | 7000 1800 800 -260 9340  (deductions 200 and invoice 1's 60 once)
 //   warehouse 2: 0 3.5 3.5 | 0 4800 0 -100 4700
-//   buyer 1001:  3 0 3 | 7000 0 500 -320 7180;  buyer 1002: 0 5 5 | 0 6600 0 -100 6500
-//   centre 01:   3 5 8 | 7000 6600 500 -420 13680
+//   buyer 1001:  3 0 3 | 7000 0 500 -260 7240;  buyer 1002: 0 5 5 | 0 6600 300 -100 6800
+//   centre 01:   3 5 8 | 7000 6600 800 -360 14040
 TEST_P(turnover_test, turnover_by_warehouse_buyer_and_centre_adds_each_keys_additions_and_deductions) {
     db::connection& c = conn();
     c.exec(u"UPDATE sale_book SET sum_takhfif = 50, sum_takhfif_s = 10 WHERE no_sanad = 1 AND serial = 1 AND "
@@ -338,7 +339,7 @@ TEST_P(turnover_test, turnover_by_warehouse_buyer_and_centre_adds_each_keys_addi
     header(c, 6, 1, u"1403/04/01"_s, u"1001"_s, u"2"_s);
     line(c, 6, 1, u"P1"_s, 1, 1000, 1000);
     c.exec(u"UPDATE sale_book SET by_pass = 1 WHERE no_sanad = 1 AND serial = 6"_s);
-    for (const auto& [factor, amount] : {std::pair{1, 500}, {1, -200}, {2, -100}, {5, 999}, {6, 700}})
+    for (const auto& [factor, amount] : {std::pair{1, 500}, {1, -200}, {2, -100}, {4, 300}, {5, 999}, {6, 700}})
         c.exec(u"INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, company) VALUES (?, '1', 1, ?, 1)"_s,
                {factor, amount});
     c.exec(u"UPDATE file_person SET char_name = 'ا', no_person = 1 WHERE serial = '1001'"_s);
@@ -366,21 +367,22 @@ TEST_P(turnover_test, turnover_by_warehouse_buyer_and_centre_adds_each_keys_addi
         const char* figures;
     };
     const place_case cases[] = {
-        {"warehouse 1", turn_key::stock, {}, 2, "stock", "1", "3 1.5 4.5 | 7000 1800 500 -320 8980"},
+        {"warehouse 1", turn_key::stock, {}, 2, "stock", "1", "3 1.5 4.5 | 7000 1800 800 -260 9340"},
         {"warehouse 2", turn_key::stock, {}, 2, "stock", "2", "0 3.5 3.5 | 0 4800 0 -100 4700"},
-        // The item filters leave the additions whole; one selected line of invoice 1 carries its
-        // header discounts once.
+        // Only invoice 1 has a line of the item code: invoice 4's addition stays out, and invoice
+        // 1's header discounts count once.
         {"warehouse, item code", turn_key::stock, [](turn_filters& f) { f.part_pattern = u"P2%"_s; }, 1, "stock", "1",
          "1 0 1 | 5000 0 500 -260 5240"},
         {"warehouse, class", turn_key::stock, [](turn_filters& f) { f.tabag = u"ب"_s; }, 1, "stock", "2", "(no row)"},
-        {"buyer 1001", turn_key::person, {}, 2, "person", "1001", "3 0 3 | 7000 0 500 -320 7180"},
-        {"buyer 1002", turn_key::person, {}, 2, "person", "1002", "0 5 5 | 0 6600 0 -100 6500"},
-        // The warehouse filter picks lines; the buyer's additions and deductions stay whole.
+        {"buyer 1001", turn_key::person, {}, 2, "person", "1001", "3 0 3 | 7000 0 500 -260 7240"},
+        {"buyer 1002", turn_key::person, {}, 2, "person", "1002", "0 5 5 | 0 6600 300 -100 6800"},
+        // The warehouse filter picks invoice 2's lines: invoice 4's addition stays out.
         {"buyer, warehouse", turn_key::person, [](turn_filters& f) { f.stock = u"2"_s; }, 1, "person", "1002",
          "0 3.5 3.5 | 0 4800 0 -100 4700"},
-        {"centre", turn_key::center, {}, 1, "center", "01", "3 5 8 | 7000 6600 500 -420 13680"},
+        {"centre", turn_key::center, {}, 1, "center", "01", "3 5 8 | 7000 6600 800 -360 14040"},
+        // Invoice 4, after the end date, brings no addition.
         {"end date", turn_key::center, [](turn_filters& f) { f.date_to = u"1403/02/28"_s; }, 1, "center", "01",
-         "3 3.5 6.5 | 7000 4800 500 -420 11880"},
+         "3 3.5 6.5 | 7000 4800 500 -360 11940"},
         {"quote in a code", turn_key::center, [](turn_filters& f) { f.part_pattern = u"P1' OR '1'='1"_s; }, 0,
          "center", "01", "(no row)"},
     };
@@ -400,7 +402,7 @@ TEST_P(turnover_test, turnover_by_warehouse_buyer_and_centre_adds_each_keys_addi
     EXPECT_EQ(QStringList({t.f_quantity, t.o_quantity, t.quantity, t.f_amount, t.o_amount, t.add_amount,
                            t.menus_amount, t.amount})
                   .join(u' '),
-              u"3 5 8 7000 6600 500 420 13680"_s);
+              u"3 5 8 7000 6600 800 360 14040"_s);
     const reports::place_result persons = reports::run_place_turnover(c, 1, period(), turn_key::person);
     ASSERT_EQ(persons.rows.record_count(), 2);
     EXPECT_EQ(persons.rows.value_at(0, u"person_name"_s).toString(), u"احمدي علي"_s);

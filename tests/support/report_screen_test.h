@@ -21,6 +21,14 @@
 
 namespace test_db {
 
+// The printer settings table every printout reads its paper, margins and print time from.
+inline void create_print_settings(db::connection& c) {
+    c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS printer_driver (printer_no_form int, printer_no_paper int,"
+                          " printer_topmargin int, printer_bottommargin int, printer_leftmargin int,"
+                          " printer_rightmargin int, printer_height int, printer_width int, report_name varchar(50),"
+                          " carbar_name varchar(50), print_date_time int, company int)"));
+}
+
 // Waits for the run the screen has under way to end: its result; nullopt when none runs or when
 // it does not end in time.
 inline std::optional<bool> wait_run(reports::report_frame* screen) {
@@ -66,6 +74,7 @@ protected:
     // The session of company 1 and user 7 on the test database, with the grid layouts in a folder
     // of the test's own.
     void use_test_session() {
+        create_print_settings(conn());
         s.conn = &conn();
         s.company = 1;
         s.user_serial = 7;

@@ -174,12 +174,15 @@ void phone_book_screen::copy_to_mem(int row) {
         session_state& s = current_session();
         if (!s.conn) return;
         const phone_book_details d = phone_book_person(*s.conn, s.company, list_->text(row, QStringLiteral("serial")));
-        city_->setText(d.city);
-        address_->setText(d.address);
-        post_code_->setText(d.post_code);
-        internet_->setText(d.internet);
-        e_mail_->setText(d.e_mail);
-        attach_->setText(d.attach);
+        // A value longer than its box shows from its start and whole under the pointer.
+        const std::pair<QLineEdit*, QString> shown[] = {{city_, d.city},         {address_, d.address},
+                                                        {post_code_, d.post_code}, {internet_, d.internet},
+                                                        {e_mail_, d.e_mail},     {attach_, d.attach}};
+        for (const auto& [box, text] : shown) {
+            box->setText(text);
+            box->setCursorPosition(0);
+            box->setToolTip(text.trimmed());
+        }
         tels_->clear_rows();
         for (const auto& [tel, mahal] : d.tels) tels_->add_row({tel, mahal});
         staff_->clear_rows();

@@ -84,6 +84,12 @@ TEST(transfer_catalogue, every_table_exists_in_a_built_database_with_its_company
     EXPECT_EQ(find_group(screen_kind::server, QStringLiteral("carbar")), nullptr);
     EXPECT_EQ(find_group(screen_kind::server, QStringLiteral("sale_porsant"))->label,
               QStringLiteral("فروش - تعريف نحوه پورسانت فروش"));
+    // The account passwords are sealed under this installation's key: they travel to another
+    // year or company, whose clients hold that key, but never to another server.
+    for (const transfer_group& g : offered_groups(screen_kind::server))
+        for (const table_step& st : g.steps)
+            for (const char* sealed : {"mail_setup", "sms_setup", "fax_setup", "carbar"})
+                EXPECT_NE(st.table.toLower(), QLatin1String(sealed)) << g.key.toStdString();
 }
 
 TEST(transfer_rules, target_checks_refuse_with_the_screens_messages) {
