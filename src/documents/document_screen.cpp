@@ -187,7 +187,10 @@ void document_screen::follow_mode() {
 
 void document_screen::changeEvent(QEvent* e) {
     record_screen::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) apply_rights();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        apply_rights();
+        lock_read_only();
+    }
 }
 
 std::optional<QString> document_screen::first_code() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -81,10 +83,53 @@ QWidget* record_screen::record_buttons() {
 }
 
 bool record_screen::can_update() const {
-    return update_right_.isEmpty() || session_.has_right(update_right_);
+    return !read_only_ && (update_right_.isEmpty() || session_.has_right(update_right_));
 }
 bool record_screen::can_delete() const {
-    return delete_right_.isEmpty() || session_.has_right(delete_right_);
+    return !read_only_ && (delete_right_.isEmpty() || session_.has_right(delete_right_));
+}
+
+void record_screen::use_read_only_mode(QList<QWidget*> kept) {
+    read_only_ = true;
+    for (QWidget* w : kept) kept_ << QPointer<QWidget>(w);
+    for (const char* name : {"m_first", "m_pre", "m_next", "m_last", "m_append", "m_update", "m_delete", "m_cancel",
+                             "m_undo"})
+        button(name)->hide();
+    dirty_ = false;
+    update_buttons();
+    lock_read_only();
+}
+
+void record_screen::lock_read_only() {
+    if (!read_only_) return;
+    const auto left_alone = [this](QWidget* w) {
+        for (const QPointer<QWidget>& k : kept_)
+            if (k && (k == w || k->isAncestorOf(w))) return true;
+        // The parts of a tab bar or a grid (scroll arrows, headers, cell editors) are theirs.
+        for (QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget())
+            if (qobject_cast<QTabBar*>(p) || qobject_cast<QAbstractItemView*>(p)) return true;
+        return false;
+    };
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (left_alone(w)) continue;
+        if (auto* grid = qobject_cast<widgets::data_grid*>(w)) {
+            grid->set_read_only(true);
+            grid->set_allow_add_new(false);
+            grid->set_allow_delete(false);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setEnabled(false);
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setReadOnly(true);
+        } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+            t->setReadOnly(true);
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            p->setReadOnly(true);
+        } else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
+            s->setReadOnly(true);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b != button("m_exit")) b->setEnabled(false);
+        }
+    }
 }
 
 void record_screen::set_mode(screen_mode m) {
@@ -92,6 +137,7 @@ void record_screen::set_mode(screen_mode m) {
     if (m == screen_mode::empty) stored_code_.clear();
     update_buttons();
     mode_changed();
+    lock_read_only();
 }
 
 void record_screen::update_buttons() {
@@ -129,7 +175,10 @@ void record_screen::use_saved_layout(widgets::data_grid* grid, const QString& fi
 }
 
 void record_screen::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) update_buttons();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        update_buttons();
+        lock_read_only();
+    }
     QWidget::changeEvent(e);
 }
 

@@ -78,7 +78,7 @@ public:
 
     // Whether the screen holds edits that are not saved: an edited field, or a new record that
     // was started and not saved (even with nothing typed yet).
-    virtual bool has_unsaved_edits() const { return dirty_ || mode_ == screen_mode::adding; }
+    virtual bool has_unsaved_edits() const { return !read_only_ && (dirty_ || mode_ == screen_mode::adding); }
     // Asks, when there are unsaved edits, whether they may be dropped.
     virtual bool may_close_at_exit();
 
@@ -89,6 +89,15 @@ public:
     // a document screen), asking first when edits would be dropped; a record that is not there
     // leaves the last one shown.
     void show_key(const QVariant& key) override;
+
+    // The read-only mode, for a review of the record: nothing on the screen changes it. The record
+    // buttons and the navigation are hidden and refuse whatever the rights; every field is
+    // read-only, every other button and check box disabled and every grid takes no edits, again
+    // after each change of mode and each activation; nothing counts as an unsaved edit. The
+    // controls `kept` (and all they hold) are left to the screen: a reply panel, the buttons that
+    // only open something, a mark the reviewer may set.
+    void use_read_only_mode(QList<QWidget*> kept);
+    bool read_only_mode() const { return read_only_; }
 
     // The list tab (see use_list_tab): the grid, or nullptr.
     widgets::data_grid* list_grid() const { return list_; }
@@ -179,6 +188,8 @@ protected:
 
     // Each activation applies the user's rights to the buttons again.
     void changeEvent(QEvent* e) override;
+    // The read-only mode's locks, put on again (after a screen's own enabling of its controls).
+    void lock_read_only();
 
 private:
     void update_buttons();
@@ -193,6 +204,8 @@ private:
     QString shown_before_new_;
     bool dirty_ = false;
     bool loading_ = false;
+    bool read_only_ = false;
+    QList<QPointer<QWidget>> kept_;  // left to the screen in the read-only mode
     // Guarded: a screen may take a watched control away (a tab page replaced) after watching it.
     QList<QPointer<QWidget>> fields_;
     QWidget* buttons_ = nullptr;

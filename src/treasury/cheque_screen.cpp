@@ -25,6 +25,7 @@
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/cheque_checks.h"
 #include "treasury/cheque_states.h"
+#include "treasury/review/review_reply_panel.h"
 #include "treasury/treasury_search_panel.h"
 
 namespace treasury {
@@ -53,12 +54,21 @@ void register_cheque_screens() {
 }
 
 cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, QWidget* parent)
+    : cheque_screen(s, kind, open_serial, nullptr, parent) {}
+
+cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, const review_context& review,
+                             QWidget* parent)
+    : cheque_screen(s, kind, open_serial, &review, parent) {}
+
+cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, const review_context* review,
+                             QWidget* parent)
     : documents::document_screen(s, update_right, delete_right, parent), kind_(kind) {
-    guarded(QStringLiteral("open"), [this] {
+    guarded(QStringLiteral("open"), [this, review] {
         const treasury_context ctx = treasury_context::from(session());
         // The cashier and seller controls of the user confine what the screen finds; a cashier
-        // sees the company's bank accounts and of the cash boxes only his own.
-        scope_ = cash_store(ctx).scope_of(kind_, session().user_name);
+        // sees the company's bank accounts and of the cash boxes only his own. A reviewer reads
+        // the document referred to him, wherever it was entered.
+        if (!review) scope_ = cash_store(ctx).scope_of(kind_, session().user_name);
         for (const account_choice& a : cheque_store(ctx).accounts())
             if (scope_.bank == 0 || a.nature == 1 || a.serial == scope_.bank) accounts_.push_back(a);
     });
@@ -69,6 +79,7 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, QWi
         if (mode() != screen_mode::shown && open_serial != 0) show_serial(last_serial());
     });
     document_tabs()->setCurrentIndex(0);
+    if (review) use_review_mode(*review);
     fit_to_work_area(QSize(1200, 780));
 }
 
@@ -726,7 +737,39 @@ void cheque_screen::delete_record() {
 }
 
 void cheque_screen::tab_shown(int index) {
-    if (index == 3) guarded(QStringLiteral("SSTab1"), [this] { pictures_->load(); });
+    if (document_tabs()->widget(index) == pictures_->page())
+        guarded(QStringLiteral("SSTab1"), [this] { pictures_->load(); });
+}
+
+void cheque_screen::use_review_mode(const review_context& review) {
+    auto* reply = new review_reply_panel(session(), kind_, review, this);
+    reply->set_shown(shown_serial());
+    setAttribute(Qt::WA_DeleteOnClose);
+    const review_kind& k = review_kind_of(kind_);
+    setObjectName(k.screen);
+    setWindowTitle(QStringLiteral("بررسي ") + k.words.trimmed().section(QLatin1Char(' '), 0, 2) +
+                   QStringLiteral(" & نقدينگي "));
+    // The review names a few controls as its own design does.
+    const std::pair<const char*, const char*> names[] = {
+        {"mno_dollar", "mNO_DOLLAR"}, {"moein_list_vaghozar", "moein_list_vagozar"}, {"SSFrame4", receipt() ? "SSFrame4" : "SSFrame5"}};
+    for (const auto& [from, to] : names)
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(from))) w->setObjectName(QString::fromLatin1(to));
+    // One document is reviewed: no search, no list; the reply sits in the automation tab.
+    QTabWidget* tabs = document_tabs();
+    for (QWidget* page : {search_->page(), results_->parentWidget()}) tabs->removeTab(tabs->indexOf(page));
+    tabs->setTabText(0, receipt() ? QStringLiteral("ورود اطلاعات") : QStringLiteral(" ورود اطلاعات "));
+    tabs->setTabText(tabs->indexOf(pictures_->page()), QStringLiteral(" تصوير "));
+    auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+    if (!receipt()) inner->setTabText(0, QStringLiteral("اطلاعات پايه"));
+    QWidget* automation = automation_.referrals->parentWidget();
+    inner->setTabText(inner->indexOf(automation), QStringLiteral("اتوماسيون / تاييد سند"));
+    static_cast<QBoxLayout*>(automation->layout())->insertWidget(0, reply);
+    if (auto* review = findChild<QPushButton*>(QStringLiteral("m_review"))) review->hide();
+    // The reviewer of a cheque payment sets the approval marks and the delivery, each by its
+    // right (the write checks it again); on a cheque receipt they only show.
+    QList<QWidget*> kept{reply};
+    if (!receipt()) kept << control_red_ << control_green_ << tahvil_;
+    use_read_only_mode(kept);
 }
 
 void cheque_screen::mode_changed() {
@@ -738,7 +781,8 @@ void cheque_screen::mode_changed() {
     const bool may_link = !receipt() && session().has_right(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE"));
     hasab_->setReadOnly(!may_link);
     if (vosol_hasab_) vosol_hasab_->setReadOnly(!may_link);
-    if (tahvil_) tahvil_->setEnabled(mode() != screen_mode::empty);
+    if (tahvil_)
+        tahvil_->setEnabled(mode() != screen_mode::empty && session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE")));
     if (final_) final_->setEnabled(mode() == screen_mode::shown);
     for (QCheckBox* mark : {control_red_, control_green_})
         mark->setEnabled(mode() != screen_mode::empty && may_set_mark(mark));

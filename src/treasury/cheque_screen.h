@@ -18,6 +18,7 @@
 #include "library/lookup_catalogue.h"
 #include "treasury/cheque_record.h"
 #include "treasury/cheque_store.h"
+#include "treasury/review/review_store.h"
 #include "treasury/treasury_screen_parts.h"
 
 class QCheckBox;
@@ -43,6 +44,13 @@ class cheque_screen : public documents::document_screen {
     Q_OBJECT
 public:
     cheque_screen(session_state& session, int kind, qint64 open_serial = 0, QWidget* parent = nullptr);
+    // The review of a referred document (`open_serial`, else the last one): the screen read-only
+    // under the review's name (`nagad_sanad_res_check_view`, `nagad_sanad_pay_check_view`),
+    // without the search and list tabs, with the reply area for `review` in its automation tab
+    // and without the user's cashier confinement. On a cheque payment the reviewer sets the
+    // approval marks and the delivery mark, each by its right; nothing else writes.
+    cheque_screen(session_state& session, int kind, qint64 open_serial, const review_context& review,
+                  QWidget* parent = nullptr);
 
     int kind() const { return kind_; }
     // The document as the controls hold it; throws a refusal for an amount that is no number.
@@ -73,6 +81,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    cheque_screen(session_state& session, int kind, qint64 open_serial, const review_context* review,
+                  QWidget* parent);
+    void use_review_mode(const review_context& review);
     cheque_store store();
     cheque_save_options save_options();
     bool receipt() const { return kind_ == cheque_receipt_kind; }

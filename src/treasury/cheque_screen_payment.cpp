@@ -18,6 +18,7 @@
 #include "shell/shell_state.h"
 #include "treasury/cheque_leaf.h"
 #include "treasury/cheque_screen.h"
+#include "treasury/review/review_store.h"
 
 namespace treasury {
 
@@ -95,12 +96,18 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
         if (on) vosol_->setChecked(false);
     });
     // The delivery mark of a stored cheque is written at once.
+    // On the review the reviewer's mark (refused on a final document without the right over final
+    // documents); a refusal shows the stored mark again.
     connect(tahvil_, &QCheckBox::clicked, this, [this](bool on) {
         if (adding() || mode() != screen_mode::shown) return;
-        guarded(QStringLiteral("mtahvil"), [this, on] {
-            store().set_delivered(identity_, on);
+        const bool done = guarded(QStringLiteral("mtahvil"), [this, on] {
+            if (read_only_mode())
+                review_store(treasury_context::from(session())).set_mark(kind_, identity_.serial, QStringLiteral("tahvil"), on);
+            else
+                store().set_delivered(identity_, on);
             identity_ = store().identity(kind_, identity_.serial);
         });
+        if (!done) quietly([&] { tahvil_->setChecked(!on); });
     });
     return box;
 }

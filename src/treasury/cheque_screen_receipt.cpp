@@ -210,14 +210,14 @@ void cheque_screen::show_cheque_total() {
 }
 
 void cheque_screen::insert_cheque_row() {
-    if (mode() == screen_mode::empty) return;
+    if (mode() == screen_mode::empty || read_only_mode()) return;
     const int at = std::max(0, cheques_->current_row());
     cheques_->insert_row(at);
     cheques_->set_current(at, QStringLiteral("CHECK_NUMBER"));
 }
 
 void cheque_screen::delete_cheque_rows() {
-    if (mode() == screen_mode::empty || cheques_->row_count() == 0) return;
+    if (mode() == screen_mode::empty || read_only_mode() || cheques_->row_count() == 0) return;
     if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "))) return;
     QList<int> rows;
     for (const QModelIndex& i : cheques_->selectionModel()->selectedIndexes())
@@ -230,6 +230,7 @@ void cheque_screen::delete_cheque_rows() {
 
 void cheque_screen::open_series() {
     // The dialog opens whatever the screen shows; its rows join the cheque grid as it stands.
+    if (read_only_mode()) return;
     guarded(QStringLiteral("Command1"), [this] {
         cheque_series_dialog dialog(accounts_, cheques_, this);
         dialog.exec();
@@ -291,6 +292,7 @@ void cheque_screen::show_history() {
 }
 
 void cheque_screen::save_history_vouchers() {
+    if (read_only_mode()) return;
     guarded(QStringLiteral("m_update1"), [this] {
         if (!session().has_right(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE")))
             throw refusal(QStringLiteral(" ذخيره امكان پذير نيست ") + no_right_tail);
@@ -309,6 +311,7 @@ void cheque_screen::save_history_vouchers() {
 }
 
 void cheque_screen::delete_history_row() {
+    if (read_only_mode()) return;
     guarded(QStringLiteral("m_delete1"), [this] {
         const int cheque_row = cheques_->current_row();
         const int at = history_->current_row();

@@ -723,6 +723,7 @@ state_change_outcome cheque_store::change_state(const state_change& ch) {
 }
 
 void cheque_store::set_delivered(const documents::document_identity& loaded, bool delivered) {
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     db::connection& c = *ctx_.conn;
     db::transaction t(c);
     if (!documents::identity_holds(c, cheque_document_kind(cheque_payment_kind), ctx_.company, loaded))

@@ -175,7 +175,7 @@ public:
     // Moves one cheque into another state: the row, a history row (kind 3) and the voucher.
     state_change_outcome change_state(const state_change& change);
 
-    // The delivery mark of an issued cheque, written at once.
+    // The delivery mark of an issued cheque, written at once (MENU_NAGAD_UPDATEABLE: refused without it).
     void set_delivered(const documents::document_identity& loaded, bool delivered);
 
     std::vector<history_row> history(qint64 serial, const QString& check_hasab);

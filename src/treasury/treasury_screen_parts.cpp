@@ -453,7 +453,8 @@ QLineEdit* find_boxes::add(QWidget* parent, const char* name, QLineEdit* over, f
 }
 
 bool find_boxes::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonDblClick)
+    // A review shows the one document it was opened on.
+    if (e->type() == QEvent::MouseButtonDblClick && !screen_.read_only_mode())
         for (const entry& en : entries_)
             if (en.over == watched) open(en);
     return QObject::eventFilter(watched, e);

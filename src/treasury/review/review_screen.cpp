@@ -6,22 +6,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "library/cartable_link.h"
-#include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
-#include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
 #include "treasury/cash/cash_store.h"
+#include "treasury/cheque_screen.h"
 #include "treasury/cheque_states.h"
+#include "treasury/review/review_reply_panel.h"
 
 namespace treasury {
 
@@ -77,9 +75,17 @@ void register_review_screens() {
                 }
             }
             const qint64 serial = context.empty() ? open_serial(kind) : context.document;
-            return new review_screen(current_session(), kind, serial, context, p);
+            return make_review_screen(current_session(), kind, serial, context, p);
         });
     }
+}
+
+QWidget* make_review_screen(session_state& session, int kind, qint64 serial, const review_context& context,
+                            QWidget* parent) {
+    // A cheque document is reviewed on its entry screen, read-only.
+    if (kind == cheque_receipt_kind || kind == cheque_payment_kind)
+        return new cheque_screen(session, kind, serial, context, parent);
+    return new review_screen(session, kind, serial, context, parent);
 }
 
 void open_review(int kind, qint64 serial) {
@@ -161,22 +167,8 @@ review_screen::review_screen(session_state& s, int kind, qint64 serial, review_c
                             column("ok", "تاييد", 50), column("not_ok", "عدم تاييد", 60)});
     v->addWidget(referrals_, 1);
 
-    auto* reply = new QGridLayout;
-    ok_ = new QCheckBox(QStringLiteral("تاييد سند"), this);
-    ok_->setObjectName(QStringLiteral("ok"));
-    not_ok_ = new QCheckBox(QStringLiteral("عدم تاييد سند"), this);
-    not_ok_->setObjectName(QStringLiteral("not_ok"));
-    answer_ = new QTextEdit(this);
-    answer_->setObjectName(QStringLiteral("mpasokh"));
-    answer_->setMaximumHeight(70);
-    save_ = new QPushButton(QStringLiteral("ذخيره و خروج"), this);
-    save_->setObjectName(QStringLiteral("m_save"));
-    reply->addWidget(ok_, 0, 0);
-    reply->addWidget(not_ok_, 0, 1);
-    reply->addWidget(new QLabel(QStringLiteral("پاسخ"), this), 1, 0);
-    reply->addWidget(answer_, 1, 1, 1, 3);
-    reply->addWidget(save_, 0, 3);
-    v->addLayout(reply);
+    reply_ = new review_reply_panel(session_, kind, context_, this);
+    v->addWidget(reply_);
     tabs->addTab(page, kind == cash_payment_kind ? QStringLiteral(" ورود اطلاعات ") : QStringLiteral(" ورود اطلاعات"));
     auto* picture_page = new QWidget;
     auto* pv = new QVBoxLayout(picture_page);
@@ -188,20 +180,6 @@ review_screen::review_screen(session_state& s, int kind, qint64 serial, review_c
         if (index == 1) guarded(this, QStringLiteral("SSTab1"), [this] { show_picture(); });
     });
 
-    // Each choice proposes its answer and clears the other; unticking empties the answer.
-    connect(ok_, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) not_ok_->setChecked(false);
-        answer_->setPlainText(on ? QStringLiteral("سند تاييد شد") : QString());
-    });
-    connect(not_ok_, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) ok_->setChecked(false);
-        answer_->setPlainText(on ? QStringLiteral("عدم تاييد سند") : QString());
-    });
-    // The answer columns hold 500 characters.
-    connect(answer_, &QTextEdit::textChanged, this, [this] {
-        if (answer_->toPlainText().size() > 500) answer_->setPlainText(answer_->toPlainText().left(500));
-    });
-    connect(save_, &QPushButton::clicked, this, [this] { save_reply(); });
     // Only a reviewer of a cheque payment sets the marks, each written at once.
     const bool marks = kind == cheque_payment_kind;
     if (marks) {
@@ -224,9 +202,7 @@ review_screen::review_screen(session_state& s, int kind, qint64 serial, review_c
                                      std::pair{control_green_, "MENU_NAGAD_CONTROL_GREEN"},
                                      std::pair{tahvil_, "MENU_NAGAD_UPDATEABLE"}})
         if (box) box->setEnabled(marks && shown && session_.has_right(QString::fromLatin1(right)));
-    // The reply answers the cartable row that opened the screen, for the document it shows.
-    const bool can_reply = !context_.empty() && context_.document == serial_;
-    for (QWidget* w : std::initializer_list<QWidget*>{ok_, not_ok_, answer_, save_}) w->setEnabled(can_reply);
+    reply_->set_shown(serial_);
     resize(820, 620);
 }
 
@@ -386,34 +362,7 @@ void review_screen::mark(QCheckBox* box, const QString& column) {
 }
 
 void review_screen::save_reply() {
-    bool write_failed = false;
-    guarded(this, QStringLiteral("m_save"), [this, &write_failed] {
-        if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
-        // The cartable closed meanwhile, or its row no longer names this document: the screen
-        // closes and nothing is written.
-        if (!cartable_link::cartable_open() || context_.empty() || context_.document != serial_ ||
-            context_.kind_text.trimmed() != review_kind_of(kind_).kind_text) {
-            window()->close();
-            return;
-        }
-        review_reply r;
-        r.approved = ok_->isChecked();
-        r.rejected = not_ok_->isChecked();
-        r.answer = answer_->toPlainText();
-        r.today = session_.today;
-        try {
-            review_store(treasury_context::from(session_)).reply(kind_, context_, serial_, r);
-        } catch (const refusal&) {
-            throw;  // a reply not complete: said, and the screen stays for it
-        } catch (...) {
-            write_failed = true;  // rolled back and reported; the screen closes
-            throw;
-        }
-        // The open cartable marks its row with the answer.
-        cartable_link::answered(context_.inbox, r.answer.trimmed().left(500));
-        window()->close();
-    });
-    if (write_failed) window()->close();
+    reply_->save_reply();
 }
 
 }  // namespace treasury

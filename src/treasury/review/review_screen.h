@@ -1,12 +1,12 @@
 #pragma once
 
-// The review screens of treasury documents: `nagad_sanad_res_nagad_view`,
-// `nagad_sanad_pay_nagad_view`, `nagad_sanad_res_check_view` and `nagad_sanad_pay_check_view`,
-// one frame for the four kinds. The document is shown read-only (its header, its cash or cheque
-// rows and its settlement rows); the reviewer approves or rejects it with an answer that goes
-// back to the sender. The reply needs the cartable row that opened the screen; opened from the
-// document itself the screen only shows. On cheque payments the reviewer may set the approval
-// marks and the delivery mark.
+// The review screens of treasury documents. The cash documents' (`nagad_sanad_res_nagad_view`,
+// `nagad_sanad_pay_nagad_view`) show the document read-only (its header and its settlement
+// rows); the cheque documents' (`nagad_sanad_res_check_view`, `nagad_sanad_pay_check_view`) are
+// the cheque entry screen in its read-only mode. The reviewer approves or rejects the document
+// with an answer that goes back to the sender (review_reply_panel). The reply needs the cartable
+// row that opened the screen; opened from the document itself the screen only shows. On cheque
+// payments the reviewer may set the approval marks and the delivery mark.
 
 #include <QWidget>
 #include <map>
@@ -28,7 +28,12 @@ class picture_panel;
 
 namespace treasury {
 
+class review_reply_panel;
+
 void register_review_screens();
+// The review screen of `kind` on document `serial` (0: the last one), answering `context`.
+QWidget* make_review_screen(session_state& session, int kind, qint64 serial, const review_context& context,
+                            QWidget* parent = nullptr);
 // Shows the review screen of `kind` on document `serial` (no reply: not opened from the cartable).
 void open_review(int kind, qint64 serial);
 
@@ -65,10 +70,7 @@ private:
     QCheckBox* batel_ = nullptr;
     widgets::picture_panel* picture_ = nullptr;
     qint64 picture_serial_ = 0;  // the document whose picture was last looked up
-    QCheckBox* ok_ = nullptr;
-    QCheckBox* not_ok_ = nullptr;
-    QTextEdit* answer_ = nullptr;
-    QPushButton* save_ = nullptr;
+    review_reply_panel* reply_ = nullptr;
     QCheckBox* control_red_ = nullptr;
     QCheckBox* control_green_ = nullptr;
     QCheckBox* tahvil_ = nullptr;

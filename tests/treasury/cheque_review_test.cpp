@@ -1,0 +1,246 @@
+// The cheque review screens on both back-ends: the cheque entry screen read-only under the
+// review's name, showing the document's fields, grids and tabs; nothing on it writes but the reply
+// and, on a cheque payment, the marks the reviewer's rights allow.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <memory>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/cartable_link.h"
+#include "library/record_screen.h"
+#include "library/scripted_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "test_db.h"
+#include "treasury/review/review_screen.h"
+#include "treasury_fixture.h"
+
+using masterdata_test::count;
+
+namespace {
+
+class cheque_review_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        treasury_test::prepare_company(conn());
+        treasury_test::prepare_cash(conn());
+        conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, person, company) VALUES "
+                                   "(1, 2, '1', '2002', 1)"));
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/20");
+        treasury::cheque_store store(treasury_test::context(conn(), &vouchers));
+        store.save(treasury_test::sample_receipt(1));
+        store.save(treasury_test::sample_payment(1));
+    }
+    std::unique_ptr<QWidget> review(int kind, const treasury::review_context& context = {}) {
+        std::unique_ptr<QWidget> w(treasury::make_review_screen(session, kind, 1, context));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        return w;
+    }
+    template <class T = QLineEdit>
+    T* field(QWidget& w, const QString& name) {
+        T* f = w.findChild<T*>(name);
+        EXPECT_NE(f, nullptr) << name.toStdString();
+        return f;
+    }
+    // Every row of the tables a cheque document and its review touch, as text.
+    QStringList stored() {
+        QStringList out;
+        for (const char* table : {"nagad_sanad", "nagad_sanad_factor", "nagad_sanad_situation", "pictures", "list_desc",
+                                  "dabir_inbox", "dabir_auto_arja", "hasab_sanad"}) {
+            const db::row_set rows = conn().query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+            QStringList lines;
+            for (int r = 0; r < rows.record_count(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < int(rows.columns().size()); ++c) cells << rows.value_at(r, c).toString();
+                lines << cells.join(QLatin1Char('|'));
+            }
+            lines.sort();
+            out << QLatin1String(table) << lines;
+        }
+        return out;
+    }
+    accounting::voucher_store vouchers;
+    session_state session;
+    scripted_prompts said;
+};
+
+struct review_case {
+    int kind;
+    const char* screen;
+    // The fields, grids and tabs the review shows, with the text some of them show.
+    std::vector<const char*> names;
+    std::vector<std::pair<const char*, const char*>> texts;
+    const char* grid;  // a grid with the document's rows and how many
+    int rows;
+    const char* open;  // the one control left open to a reviewer who holds every right ('' none)
+};
+
+const std::vector<review_case>& review_cases() {
+    static const std::vector<review_case> cases = {
+        {treasury::cheque_receipt_kind,
+         "nagad_sanad_res_check_view",
+         {"SSTab1", "SSTab2", "SSTab3", "SSFrame4", "SSFrame1", "mserial", "mdate", "mbarg", "mperson", "person_list",
+          "mperson_code", "mno_person", "mbabat", "pos_list", "moein_list", "moein_list_vagozar", "mbatel",
+          "center_list", "mcenter", "mcenter_code", "projeh_list", "mprojeh", "mprojeh_code", "mgharar", "sorat_list",
+          "msorat", "list_hasab_sanad", "mNO_DOLLAR", "mdollar_change", "mdollar_res", "SSDBGrid1", "sum_money",
+          "final", "mcontrol_red", "mcontrol_green", "SSDBGrid2", "SSDBGrid4", "SSDBGrid5",
+          "SSDBGrid7", "SSDBGrid8", "SSDBGrid_auto", "label_auto", "ok", "not_ok", "mpasokh", "m_save", "ImgEdit1"},
+         {{"mserial", "1"}, {"mdate", "1403/05/02"}, {"person_list", "نمونه"}, {"sum_money", "3,001"}},
+         "SSDBGrid1",
+         2,
+         ""},
+        {treasury::cheque_payment_kind,
+         "nagad_sanad_pay_check_view",
+         {"SSTab1", "SSTab2", "SSFrame5", "SSFrame1", "mserial", "mdate", "mbarg", "MPERSON", "person_list",
+          "mperson_code", "mno_person", "mbabat", "mmoney_pay", "mnumber_check", "mresead_date", "bank_list",
+          "list_hasab_sanad", "mhamel", "mreturn", "mvosol", "mvosol_date", "msorat_bank", "list_hasab_sanad1",
+          "center_list", "MCENTER", "mcenter_code", "sorat_list", "msorat", "projeh_list", "MPROJEH", "mprojeh_code",
+          "mgharar", "mNO_DOLLAR", "mdollar_change", "mdollar_pay", "mdaftar", "moein_list", "mother", "mtahvil",
+          "mcontrol_red", "mcontrol_green", "mattach", "mbatel", "final", "SSDBGrid4", "SSDBGrid5", "SSDBGrid_auto",
+          "label_auto", "ok", "not_ok", "mpasokh", "m_save", "ImgEdit1"},
+         {{"mserial", "1"}, {"mmoney_pay", "3,000"}, {"mnumber_check", "P1"}, {"mresead_date", "1403/07/01"}},
+         "SSDBGrid5",
+         1,
+         "mtahvil"},
+    };
+    return cases;
+}
+
+// The review shows what the entry screen shows, and however its controls are driven, nothing of
+// the document is written and closing it asks nothing.
+TEST_P(cheque_review_test, a_cheque_review_shows_the_whole_document_and_writes_nothing) {
+    session.rights = {QStringLiteral("MENU_NAGAD_UPDATEABLE"), QStringLiteral("MENU_NAGAD_DELETEABLE"),
+                      QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"), QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE"),
+                      QStringLiteral("MENU_AMKAN_ROYAT")};
+    for (const review_case& c : review_cases()) {
+        SCOPED_TRACE(c.screen);
+        const QStringList before = stored();
+        auto screen = review(c.kind);
+        EXPECT_EQ(screen->objectName(), QLatin1String(c.screen));
+        for (const char* name : c.names) EXPECT_NE(screen->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+        for (const auto& [name, text] : c.texts) {
+            QWidget* w = field<QWidget>(*screen, QLatin1String(name));
+            if (!w) continue;
+            const QString shown = qobject_cast<QComboBox*>(w) ? static_cast<QComboBox*>(w)->currentText()
+                                                              : static_cast<QLineEdit*>(w)->text();
+            EXPECT_EQ(shown, QString::fromUtf8(text)) << name;
+        }
+        EXPECT_EQ(field<widgets::data_grid>(*screen, QLatin1String(c.grid))->row_count(), c.rows);
+        // One document is reviewed: the entry page and its picture, no search or list.
+        auto* tabs = field<QTabWidget>(*screen, QStringLiteral("SSTab1"));
+        EXPECT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->tabText(1), QStringLiteral(" تصوير "));
+
+        // No field takes typing, no grid an edit; of the buttons only the exit and the delivery
+        // mark the reviewer's right allows are open (not the reply: no cartable row opened it).
+        for (QLineEdit* e : screen->findChildren<QLineEdit*>())
+            if (!e->parentWidget() || !qobject_cast<QComboBox*>(e->parentWidget()))
+                EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+        for (QComboBox* box : screen->findChildren<QComboBox*>())
+            EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+        for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>())
+            if (g->row_count() > 0)
+                EXPECT_FALSE(g->model()->flags(g->model()->index(0, 0)) & Qt::ItemIsEditable)
+                    << g->objectName().toStdString();
+        QStringList open;
+        for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
+            if (b->isEnabled() && !b->objectName().isEmpty() && b->objectName() != QLatin1String("m_exit") &&
+                !qobject_cast<QTabBar*>(b->parentWidget()))
+                open << b->objectName();
+        EXPECT_EQ(open.join(QLatin1Char(',')), QLatin1String(c.open));
+
+        // The record flows refuse even when their buttons are pressed, whatever the rights.
+        field<QLineEdit>(*screen, QStringLiteral("mserial"))->setText(QStringLiteral("1"));
+        field<QComboBox>(*screen, QStringLiteral("mbabat"))->setEditText(QStringLiteral("تغيير"));
+        said.answers = {true, true, true};
+        for (const char* name : {"m_update", "m_delete", "m_append"}) {
+            auto* b = field<QPushButton>(*screen, QLatin1String(name));
+            EXPECT_FALSE(b->isVisible());
+            b->setEnabled(true);
+            b->click();
+        }
+        auto* frame = qobject_cast<record_screen*>(screen.get());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->has_unsaved_edits());
+        screen->close();
+        EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(stored(), before);
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The marks: shown only on a cheque receipt; on a cheque payment each is set by its right alone,
+// stored at once, and the reply stays the cartable's.
+TEST_P(cheque_review_test, the_reviewer_sets_only_the_marks_his_rights_allow) {
+    struct mark_case {
+        int kind;
+        const char* right;  // the one treasury right of the reviewer
+        const char* open;   // the one mark box enabled ('' none)
+        const char* column;
+    };
+    const mark_case cases[] = {
+        {treasury::cheque_receipt_kind, "MENU_NAGAD_CONTROL_GREEN", "", "control_green"},
+        {treasury::cheque_payment_kind, "MENU_NAGAD_CONTROL_GREEN", "mcontrol_green", "control_green"},
+        {treasury::cheque_payment_kind, "MENU_NAGAD_CONTROL_RED", "mcontrol_red", "control_red"},
+        {treasury::cheque_payment_kind, "MENU_NAGAD_UPDATEABLE", "mtahvil", "tahvil"},
+        {treasury::cheque_payment_kind, "MENU_NAGAD_DELETEABLE", "", "tahvil"},
+    };
+    for (const mark_case& c : cases) {
+        SCOPED_TRACE(std::string(c.right) + " " + std::to_string(c.kind));
+        conn().exec(QStringLiteral("UPDATE nagad_sanad SET control_red = 0, control_green = 0, tahvil = 0"));
+        session.rights = {QLatin1String(c.right)};
+        auto screen = review(c.kind);
+        for (const char* name : {"mcontrol_red", "mcontrol_green", "mtahvil"}) {
+            auto* box = screen->findChild<QCheckBox*>(QLatin1String(name));
+            if (!box) continue;
+            EXPECT_EQ(box->isEnabled(), QLatin1String(name) == QLatin1String(c.open)) << name;
+            if (box->isEnabled()) box->click();
+        }
+        const QString where = QStringLiteral("no_sanad = %1 AND %2 = 1").arg(c.kind).arg(QLatin1String(c.column));
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), where), *c.open ? 1 : 0);
+        for (const char* name : {"ok", "not_ok", "mpasokh", "m_save"})
+            EXPECT_FALSE(field<QWidget>(*screen, QLatin1String(name))->isEnabled()) << name;
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
+// Opened from the cartable on the referred document, the reply is written and the review closes.
+TEST_P(cheque_review_test, a_cheque_review_answers_the_cartable_row_that_opened_it) {
+    conn().exec(
+        QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, \"no\", pasokh, mozoh, faras, girandeh) "
+                       "VALUES (7, 1, 1, 'پرداخت چک', '', 'بررسي', 'فرستنده', 'آزمون')"));
+    QString marked;
+    cartable_link::set_answer_listener([&](qint64, const QString& answer) { marked = answer; });
+    treasury::review_context context;
+    context.inbox = 7;
+    context.document = 1;
+    context.sender = QStringLiteral("فرستنده");
+    context.kind_text = QStringLiteral("پرداخت چک");
+    auto screen = review(treasury::cheque_payment_kind, context);
+    screen->show();
+    field<QCheckBox>(*screen, QStringLiteral("ok"))->click();
+    EXPECT_EQ(field<QTextEdit>(*screen, QStringLiteral("mpasokh"))->toPlainText(), QStringLiteral("سند تاييد شد"));
+    said.answers = {true};
+    field<QPushButton>(*screen, QStringLiteral("m_save"))->click();
+    cartable_link::set_answer_listener({});
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("serial = 7 AND pasokh = 'سند تاييد شد'")), 1);
+    EXPECT_EQ(marked, QStringLiteral("سند تاييد شد"));
+    EXPECT_FALSE(screen->isVisible());
+}
+
+ZAVLIN_BOTH_BACKENDS(cheque_review_test);
+
+}  // namespace
