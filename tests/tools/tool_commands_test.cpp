@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "platform/db/db_error.h"
 #include "platform/db/db_settings.h"
 #include "platform/db/transaction.h"
 #include "platform/io/xlsx_writer.h"
@@ -167,6 +168,54 @@ TEST_P(tool_commands_test, load_base_data_fills_the_year_of_the_program_folder) 
 
     EXPECT_EQ(run({QStringLiteral("--home"), home_.path(), QStringLiteral("load-base-data")}).code, 1);
     EXPECT_EQ(run({QStringLiteral("no-such-command")}).code, 2);
+}
+
+// The server set-up asks for the administrator's password, keeps it nowhere, and leaves the
+// program folder's settings with the company-list login only. The embedded store has no roles.
+TEST_P(tool_commands_test, setup_server_leaves_only_the_company_list_login_in_the_settings) {
+    const QStringList args = {QStringLiteral("--home"), home_.path(), QStringLiteral("setup-server"),
+                              QStringLiteral("--year"), QString::number(year_), QStringLiteral("--login")};
+    const db::connection_params cluster = test_cluster::server();
+    QStringList asked;
+    const auto answer = [&asked](const QString& password) {
+        return [&asked, password](const QString& prompt) {
+            asked << prompt;
+            return password;
+        };
+    };
+    const auto run_setup = [&](const QString& password) {
+        tool_run r;
+        QTextStream out(&r.out), err(&r.err);
+        r.code = tools::run_tool(args + QStringList{cluster.login}, out, err, answer(password));
+        return r;
+    };
+    if (kind() == db::backend::sqlite) {
+        EXPECT_EQ(run_setup(QStringLiteral("x")).code, 1);
+        EXPECT_TRUE(asked.isEmpty());
+        return;
+    }
+    test_cluster::create_database(QStringLiteral("account%1").arg(year_));
+    // A wrong administrator's password changes nothing.
+    EXPECT_EQ(run_setup(QStringLiteral("not-the-password")).code, 1);
+    EXPECT_EQ(db::load_db_settings(home_.path()).login, cluster.login);
+
+    const tool_run done = run_setup(cluster.password);
+    ASSERT_EQ(done.code, 0) << done.err.toStdString();
+    EXPECT_EQ(asked.size(), 2);
+    const db::db_settings settings = db::load_db_settings(home_.path());
+    EXPECT_EQ(settings.login, QStringLiteral("zavlin_list"));
+    EXPECT_GE(settings.password.size(), 20);
+    QFile ini(db::db_settings_path(home_.path()));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(ini.readAll()).contains(cluster.password));
+
+    db::connection_params list = year_params();
+    list.login = settings.login;
+    list.password = settings.password;
+    auto c = db::connection::open(list);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM company_names")).toInt(), 0);
+    EXPECT_THROW(c->exec(QStringLiteral("SELECT COUNT(*) FROM company")), db::db_error);
+    EXPECT_THROW(c->exec(QStringLiteral("CREATE TABLE intruder (a INTEGER)")), db::db_error);
 }
 
 ZAVLIN_BOTH_BACKENDS(tool_commands_test);
