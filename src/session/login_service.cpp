@@ -49,7 +49,7 @@ QString login_service::server_step(const QString& server_name, const QString& ye
     // runs the sequence under his role.
     schema_outcome schema;
     try {
-        ctx_.by_user_role = server_roles::signs_in_by_user_role(*conn);
+        ctx_.by_user_role = first_run_as_admin_ || server_roles::signs_in_by_user_role(*conn);
         if (!ctx_.by_user_role) schema = run_schema_sequence(*conn, schema_caller::login);
     } catch (const db::db_error& e) {
         return e.message();
@@ -91,12 +91,12 @@ std::unique_ptr<db::connection> login_service::year_made_by_admin(int year) {
     admin_server.login = who->login.trimmed();
     admin_server.password = who->password;
     admin_server.password_alt.clear();
-    {
-        const std::unique_ptr<db::connection> admin = open_fiscal_year(admin_server, year);
-        run_schema_sequence(*admin, schema_caller::login);
-        server_roles::prepare_database(*admin, settings_.login);
-    }
-    return open_fiscal_year(ctx_.server, year);
+    std::unique_ptr<db::connection> admin = open_fiscal_year(admin_server, year);
+    run_schema_sequence(*admin, schema_caller::login);
+    server_roles::prepare_database(*admin, settings_.login);
+    // A new year has no company: its first run goes on through the same login.
+    first_run_as_admin_ = true;
+    return admin;
 }
 
 QString login_service::run_schema_as_user(db::connection& conn, schema_caller who, int company) {

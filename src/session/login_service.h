@@ -104,8 +104,9 @@ private:
     // companies): the session's connection becomes his. Refused as a wrong password otherwise.
     user_result sign_in_by_role(const QString& typed_name, const QString& typed_password, int company);
     // The company-list login found no database for the year: with the administrator's login
-    // (asked for) the year is made, built and prepared, and opened again under the list login.
-    // Nothing when that is not the case or the administrator's login is not given.
+    // (asked for) the year is made, built and prepared, and its connection kept for the first
+    // run that follows. Nothing when that is not the case or the administrator's login is not
+    // given.
     std::unique_ptr<db::connection> year_made_by_admin(int year);
     // Runs the schema sequence on the user's own connection; when his role may not make what it
     // needs, the administrator's login (asked for) runs it, prepares the database for the users'

@@ -127,8 +127,10 @@ bool role_exists(db::connection& conn, const QString& role) {
 
 bool signs_in_by_user_role(db::connection& conn) {
     if (conn.kind() != db::backend::postgres) return false;
-    const QVariant powers =
-        conn.scalar(QStringLiteral("SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = current_user"));
+    // A login that may make tables is the installation's owner login of old, shared by all.
+    const QVariant powers = conn.scalar(QStringLiteral(
+        "SELECT rolsuper OR rolcreaterole OR has_schema_privilege('public', 'CREATE') FROM pg_roles "
+        "WHERE rolname = current_user"));
     return powers.isValid() && !powers.toBool();
 }
 

@@ -35,8 +35,9 @@ inline constexpr const char* company_names_view = "company_names";
 // make no difference).
 QString user_role(int company, const QString& name);
 
-// Whether `conn` is a PostgreSQL login that may only read the company list and sign users in
-// (no superuser, no CREATEROLE): then each user signs in with his own role.
+// Whether `conn` is a PostgreSQL login of a server set up for the users' roles: the company-list
+// login or a user's role (no superuser, no CREATEROLE, no CREATE on the schema). An owner login
+// that builds the tables is the shared login of an installation not set up so.
 bool signs_in_by_user_role(db::connection& conn);
 // Whether `conn` may make and change roles (a superuser or CREATEROLE), the group exists and
 // its database was prepared (prepare_database): the users screen then keeps each user's role

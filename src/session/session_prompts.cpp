@@ -32,6 +32,7 @@ std::optional<admin_credentials> session_prompts::ask_admin_login(QWidget* paren
     d.setObjectName(QStringLiteral("admin_login_dialog"));
     d.setWindowTitle(QStringLiteral("ورود مدير سرور"));
     d.setLayoutDirection(Qt::RightToLeft);
+    d.setMinimumWidth(420);
     auto* form = new QFormLayout(&d);
     auto* text = new QLabel(why.trimmed(), &d);
     text->setWordWrap(true);

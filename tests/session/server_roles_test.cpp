@@ -14,6 +14,7 @@
 #include "platform/db/transaction.h"
 #include "session/company_store.h"
 #include "session/login_service.h"
+#include "session/own_data_store.h"
 #include "session/period_change.h"
 #include "session/schema_seam.h"
 #include "session/schema_wiring.h"
@@ -96,9 +97,29 @@ TEST_F(server_roles_test, a_clerks_role_does_the_clerks_work_and_nothing_more) {
     // The login finds the role from the name as typed, with the other spelling of yeh.
     EXPECT_EQ(roles::user_role(1, QStringLiteral(" منشى ") + database_->params().database), role);
     auto clerk = open_as(role, QStringLiteral("12345"));
-    EXPECT_TRUE(roles::signs_in_by_user_role(*clerk));
     EXPECT_FALSE(roles::manages_user_roles(*clerk));
     EXPECT_TRUE(roles::manages_user_roles(*admin_));
+    // Which logins sign users in by their own roles: the clerk's and the company list's; not the
+    // administrator, nor an installation's owner login of old that makes the tables.
+    const QString owner = QStringLiteral("zavlin_owner_") + database_->params().database;
+    const QString owner_password = QStringLiteral("owner-pass");
+    for (const char* pattern : {"CREATE ROLE %I LOGIN PASSWORD %L", "GRANT CREATE ON SCHEMA public TO %I"})
+        admin_->exec(admin_->scalar(QStringLiteral("SELECT format(?::text, ?::text, ?::text)"),
+                                    {QString::fromLatin1(pattern), owner, owner_password})
+                         .toString());
+    struct login_case {
+        const char* what;
+        db::connection* conn;
+        bool by_role;
+    };
+    auto list = open_as(list_login(), list_password_);
+    auto old_owner = open_as(owner, owner_password);
+    for (const login_case& l : {login_case{"clerk", clerk.get(), true}, login_case{"company list", list.get(), true},
+                                login_case{"administrator", admin_.get(), false},
+                                login_case{"owner of old", old_owner.get(), false}})
+        EXPECT_EQ(roles::signs_in_by_user_role(*l.conn), l.by_role) << l.what;
+    list.reset();
+    old_owner.reset();
 
     const char* refusals[] = {
         "CREATE ROLE intruder LOGIN PASSWORD 'x'",
@@ -284,6 +305,17 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
         // The users' rows are kept by an administrator's login only.
         EXPECT_THROW(session::user_store::save(*ctx.conn, in, {}), refusal);
 
+        // He changes his own password: the server checks the old one, and the new one is his role's.
+        int background = 0;
+        session::own_data_input own;
+        own.old_password = QStringLiteral("00000");
+        own.new_password = own.new_password_again = QStringLiteral("36912");
+        EXPECT_TRUE(session::own_data_store::save(*ctx.conn, 1, serial, own, background, {}).has_value());
+        own.old_password = QStringLiteral("24680");
+        EXPECT_FALSE(session::own_data_store::save(*ctx.conn, 1, serial, own, background, {}).has_value());
+        EXPECT_NO_THROW(service.open_own_role(year.year(), 1, name, QStringLiteral("36912")));
+        EXPECT_THROW(service.open_own_role(year.year(), 1, name, QStringLiteral("24680")), db::db_error);
+
         // The same name in a second company is a role of its own, with its own password.
         company.serial = 2;
         company.name = QStringLiteral("شرکت دوم");
@@ -349,19 +381,21 @@ TEST(server_roles_login, the_administrators_login_is_asked_for_what_only_it_may_
         admin->exec(QStringLiteral("DROP DATABASE account%1 WITH (FORCE)").arg(year.year()));
     }
 
+    // The administrator's answers, in turn (none left: cancelled), and the questions asked.
     std::vector<std::optional<session::admin_credentials>> answers;
     QStringList asked;
-    const db::db_settings settings = list_settings(year, list_login, list_password);
-    session_state state;
-    session::login_context ctx;
-    login_service service(state, ctx, year.program_folder(), settings);
-    service.ask_admin_with([&](const QString& why) -> std::optional<session::admin_credentials> {
+    const session::admin_asker ask = [&](const QString& why) -> std::optional<session::admin_credentials> {
         asked << why;
         if (answers.empty()) return std::nullopt;
         auto a = answers.front();
         answers.erase(answers.begin());
         return a;
-    });
+    };
+    const db::db_settings settings = list_settings(year, list_login, list_password);
+    session_state state;
+    session::login_context ctx;
+    login_service service(state, ctx, year.program_folder(), settings);
+    service.ask_admin_with(ask);
 
     // The year is missing: cancelled, then given.
     EXPECT_NE(service.server_step(year.server_name(), year.year_text(), QStringLiteral("30")), QString());
@@ -370,14 +404,14 @@ TEST(server_roles_login, the_administrators_login_is_asked_for_what_only_it_may_
     ASSERT_EQ(service.server_step(year.server_name(), year.year_text(), QStringLiteral("30")), QString());
     EXPECT_EQ(asked.size(), 2);
     EXPECT_TRUE(ctx.by_user_role);
-    EXPECT_EQ(ctx.conn->scalar(QStringLiteral("SELECT current_user")).toString(), list_login);
 
-    // The server has no company: the first run is made under the administrator's login, through
-    // which the first-run screens save the company and the first user (who gets his role).
-    answers.push_back(session::admin_credentials{cluster.login, cluster.password});
+    // The new year has no company: its first run goes on under the same administrator's login,
+    // asked no more, through which the first-run screens save the company and the first user
+    // (who gets his role).
     const auto first = service.first_run();
     EXPECT_TRUE(first.company_screen && first.users_screen);
-    EXPECT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(ctx.conn->scalar(QStringLiteral("SELECT current_user")).toString(), cluster.login);
     EXPECT_TRUE(roles::manages_user_roles(*ctx.conn));
     const QString name = QStringLiteral("انباردار %1").arg(year.year());
     session::company_record company;
@@ -387,19 +421,19 @@ TEST(server_roles_login, the_administrators_login_is_asked_for_what_only_it_may_
     const int serial = session::user_store::save(
         *ctx.conn, new_user(name, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("11223")), {});
     EXPECT_FALSE(service.first_run().any());
-    EXPECT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked.size(), 2);
     // A later version's table is missing.
     year.open()->exec(QStringLiteral("DROP TABLE later_table"));
 
     const auto cancelled = service.user_step(name, QStringLiteral("11223"), 1, QString());
     EXPECT_NE(cancelled.what, login_service::user_result::outcome::logged_in);
     EXPECT_FALSE(cancelled.message.isEmpty());
-    EXPECT_EQ(asked.size(), 4);
+    EXPECT_EQ(asked.size(), 3);
 
     answers.push_back(session::admin_credentials{cluster.login, cluster.password});
     const auto ok = service.user_step(name, QStringLiteral("11223"), 1, QString());
     ASSERT_EQ(ok.what, login_service::user_result::outcome::logged_in) << ok.message.toStdString();
-    EXPECT_EQ(asked.size(), 5);
+    EXPECT_EQ(asked.size(), 4);
     EXPECT_EQ(state.user_serial, serial);
     // The table the administrator made is the users' to write.
     EXPECT_EQ(ctx.conn->exec_count(QStringLiteral("INSERT INTO later_table (a) VALUES (1)")), 1);
@@ -409,6 +443,29 @@ TEST(server_roles_login, the_administrators_login_is_asked_for_what_only_it_may_
         auto admin = year.open();
         session::user_store::remove(*admin, serial, name, {});
     }
+
+    // A year the administrator prepared that has no company yet: the first run asks for his login.
+    const int empty_year = year.add_year();
+    {
+        auto admin = db::connection::open(cluster.for_year(empty_year));
+        session::run_schema_sequence(*admin, session::schema_caller::login);
+        roles::prepare_database(*admin, list_login);
+    }
+    session_state other_state;
+    session::login_context other;
+    login_service again(other_state, other, year.program_folder(), settings);
+    again.ask_admin_with(ask);
+    ASSERT_EQ(again.server_step(year.server_name(), QString::number(empty_year), QStringLiteral("30")), QString());
+    EXPECT_EQ(asked.size(), 4);
+    EXPECT_FALSE(again.first_run().any());  // cancelled
+    EXPECT_EQ(asked.size(), 5);
+    answers.push_back(session::admin_credentials{cluster.login, cluster.password});
+    const auto empty_first = again.first_run();
+    EXPECT_TRUE(empty_first.company_screen && empty_first.users_screen);
+    EXPECT_EQ(asked.size(), 6);
+    EXPECT_EQ(other.conn->scalar(QStringLiteral("SELECT current_user")).toString(), cluster.login);
+    other_state.conn = nullptr;
+    other.conn.reset();
 }
 
 }  // namespace
