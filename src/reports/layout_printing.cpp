@@ -114,6 +114,9 @@ const std::vector<grid_layout>& report_grid_layouts() {
         add({u"SALE_scale_month_person_REP"_s, u"SALE_SCALE_MONTH_PERSON"_s, 1, u"sale_scale_month_person"_s, {}, {},
              u"person_name"_s});
         // Sales by buyer attribute and by centre; the attribute's items by the grid in focus.
+        // The months of the year across fiscal years.
+        add({u"sale_scale_final_rep"_s, {}, 1, u"sale_scale_final"_s, {}, {}, u"col4"_s});
+        add({u"kharid_scale_final_rep"_s, {}, 1, u"kharid_scale_final"_s, {}, {}, u"col4"_s});
         add({u"SALE_SCALE_CITY_REP"_s, {}, 1, u"sale_scale_city"_s, {}, {}, u"city"_s});
         add({u"sale_scale_city1_REP"_s, {}, 2, u"sale_scale_city"_s, {}, {u"QUANTITY"_s, u"FEE"_s}, u"part_name"_s});
         add({u"SALE_SCALE_CENTER_REP"_s, u"SALE_SCALE_CENTER"_s, 1, u"sale_scale_center"_s, {}, {}, u"center_name"_s});

@@ -41,15 +41,15 @@ kind_text text_of(commission_report_screen::kind k) {
     using kind = commission_report_screen::kind;
     switch (k) {
     case kind::factor:
-        return {u"sale_porsant_factor"_s, u"گزارش پورسانت فاكتور هاي فروش & فروش"_s};
+        return {u"sale_porsant_factor"_s, u"گزارش پورسانت فاكتور هاي فروش & فروش "_s};
     case kind::returns:
-        return {u"sale_porsant_return"_s, u"گزارش برگشت پورسانت فاكتورهاي فروش & فروش"_s};
+        return {u"sale_porsant_return"_s, u"گزارش برگشت پورسانت فاكتورهاي فروش & فروش "_s};
     case kind::center:
-        return {u"sale_porsant_center"_s, u"گزارش پورسانت مراكز فروش & فروش"_s};
+        return {u"sale_porsant_center"_s, u"گزارش پورسانت مراكز فروش & فروش "_s};
     case kind::person:
         break;
     }
-    return {u"sale_porsant_person"_s, u"گزارش پورسانت نمايندگان فروش & فروش"_s};
+    return {u"sale_porsant_person"_s, u"گزارش پورسانت نمايندگان فروش & فروش "_s};
 }
 
 // A commission of 0 in the grid's first column shows blank.

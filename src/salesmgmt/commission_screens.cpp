@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
+#include "library/input_checks.h"
 #include "library/help_system.h"
 #include "library/notices.h"
 #include "library/lookup_binding.h"
@@ -478,6 +479,31 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     }
     attach_item_drop_downs(this, lines_, lookups_, s, sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2");
     v->addWidget(lines_, 1);
+    // The item filters that fill the lines.
+    auto* fill = new QHBoxLayout;
+    fill_tabag_ = coded_box(entry, "mtabag", c, 15, s.company, true);
+    fill_group_ = coded_box(entry, "mgroup", c, 16, s.company, true);
+    fill_pattern_ = line_box(entry, "num_part", false, 20);
+    fill_pattern_->setText(QStringLiteral("%"));
+    auto* fill_calc = push(entry, "m_calc", QStringLiteral("محاسبه"));
+    auto* fill_undo = push(entry, "m_undo", QStringLiteral("پاك كن"));
+    for (const auto& [caption, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
+             {"طبقه كالا", fill_tabag_}, {"گروه كالا", fill_group_}, {"کد کالا", fill_pattern_}}) {
+        fill->addWidget(new QLabel(QString::fromUtf8(caption), entry));
+        fill->addWidget(w);
+    }
+    fill->addWidget(fill_calc);
+    fill->addWidget(fill_undo);
+    fill->addStretch();
+    v->addLayout(fill);
+    connect(fill_calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { fill_lines(); }); });
+    connect(fill_undo, &QPushButton::clicked, this, [this] {
+        lines_->clear_rows();
+        fill_tabag_->setCurrentIndex(-1);
+        fill_group_->setCurrentIndex(-1);
+        fill_pattern_->setText(QStringLiteral("%"));
+        mark_dirty();
+    });
     auto* tools = new QHBoxLayout;
     auto* copy_cell = push(entry, "SSCommand2", QStringLiteral("کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"));
     auto* copy_row = push(entry, "SSCommand3", QStringLiteral("کپي اطلاعات رديف جاري بر روي کليه رديفها"));
@@ -489,7 +515,117 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     v->addLayout(tools);
     v->addWidget(record_buttons());
     tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    tabs_ = tabs;
+
+    // The search tab: the rules that match its filters, and the lines of the one chosen.
+    auto* find = new QWidget;
+    auto* fv = new QVBoxLayout(find);
+    auto* fg = new QGridLayout;
+    search_agent_ = new widgets::lookup_combo(find);
+    search_agent_->setObjectName(QStringLiteral("person_sale_list1"));
+    search_agent_->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70),
+                                document_column(QStringLiteral("no_person"), QString(), {}, 30),
+                                document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 220)});
+    search_agent_->set_rows(rule_agents(c, s.company));
+    search_agent_->set_display_column(QStringLiteral("name"));
+    search_agent_->set_value_column(QStringLiteral("serial"));
+    search_serial1_ = line_box(find, "mserial1", false, 9);
+    search_serial2_ = line_box(find, "mserial2", false, 9);
+    filter_number_keys(search_serial1_, key_filter_kind::digits);
+    filter_number_keys(search_serial2_, key_filter_kind::digits);
+    search_date1_ = date_box(find, "mdate1");
+    search_date2_ = date_box(find, "mdate2");
+    search_batel_ = check_box(find, "mbatel1", QStringLiteral("باطل شده"));
+    std::vector<std::pair<const char*, QWidget*>> filters = {{" نماينده فروش", search_agent_}};
+    if (second()) {
+        search_no_ = new QComboBox(find);
+        search_no_->setObjectName(QStringLiteral("mno1"));
+        search_no_->addItem(QString());
+        for (int slot = 1; slot <= 4; ++slot) search_no_->addItem(slot_text(slot));
+        search_no_->addItem(all_slots_text());
+        filters.push_back({"سطح", search_no_});
+    } else {
+        search_ravesh_ = new QComboBox(find);
+        search_ravesh_->setObjectName(QStringLiteral("mravesh1"));
+        search_ravesh_->addItems(commission_method_texts());
+        search_matrix_ = new QComboBox(find);
+        search_matrix_->setObjectName(QStringLiteral("mmatrix1"));
+        for (int k = 0; k < matrix_->count(); ++k) search_matrix_->addItem(matrix_->itemText(k), matrix_->itemData(k));
+        filters.push_back({"روش محاسبه", search_ravesh_});
+        filters.push_back({"جدول پورسانت", search_matrix_});
+    }
+    filters.push_back({"از سريال", search_serial1_});
+    filters.push_back({"تا", search_serial2_});
+    filters.push_back({"از تاريخ", search_date1_});
+    filters.push_back({"تا", search_date2_});
+    int fi = 0;
+    for (const auto& [caption, w] : filters) {
+        fg->addWidget(new QLabel(QString::fromUtf8(caption), find), fi / 2, (fi % 2) * 2);
+        fg->addWidget(w, fi / 2, (fi % 2) * 2 + 1);
+        ++fi;
+    }
+    fg->addWidget(search_batel_, fi / 2 + 1, 0);
+    auto* search_calc = push(find, "m_calc1", QStringLiteral("محاسبه"));
+    auto* search_undo = push(find, "m_undo1", QStringLiteral("پاك كن"));
+    fg->addWidget(search_calc, fi / 2 + 1, 1);
+    fg->addWidget(search_undo, fi / 2 + 1, 2);
+    fv->addLayout(fg);
+    rules_ = new widgets::data_grid(find);
+    rules_->setObjectName(QStringLiteral("SSDBGrid4"));
+    if (second())
+        rules_->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70),
+                             document_column(QStringLiteral("date"), QStringLiteral("تاريخ"), {}, 90),
+                             document_column(QStringLiteral("person"), QStringLiteral("کد نماينده"), {}, 90),
+                             document_column(QStringLiteral("person_name"), QStringLiteral("نام نماينده"), {}, 220),
+                             document_column(QStringLiteral("no"), QStringLiteral("سطح"), {}, 120)});
+    else
+        rules_->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70),
+                             document_column(QStringLiteral("person"), QStringLiteral("کد نماينده"), {}, 90),
+                             document_column(QStringLiteral("person_name"), QStringLiteral("نام نماينده"), {}, 220),
+                             document_column(QStringLiteral("ravesh"), QStringLiteral("روش"), {}, 160),
+                             document_column(QStringLiteral("money1"), QStringLiteral("درصد/مبلغ"), QStringLiteral("###,###.##"), 100),
+                             document_column(QStringLiteral("matrix"), QStringLiteral("جدول"), {}, 70)});
+    rules_->set_read_only(true);
+    rule_lines_ = new widgets::data_grid(find);
+    rule_lines_->setObjectName(QStringLiteral("SSDBGrid3"));
+    rule_lines_->set_columns({document_column(QStringLiteral("number"), QStringLiteral("کد کالا"), {}, 100),
+                              document_column(QStringLiteral("name"), QStringLiteral("نام کالا"), {}, 200),
+                              document_column(QStringLiteral("darsad"), QStringLiteral("درصد"), QStringLiteral("##.##"), 60),
+                              document_column(QStringLiteral("fee"), QStringLiteral("مبلغ"), amounts, 90),
+                              document_column(QStringLiteral("quantity1"), QStringLiteral("از تعداد"), amounts, 80),
+                              document_column(QStringLiteral("quantity2"), QStringLiteral("تا تعداد"), amounts, 80),
+                              document_column(QStringLiteral("money1"), QStringLiteral("از مبلغ"), amounts, 100),
+                              document_column(QStringLiteral("money2"), QStringLiteral("تا مبلغ"), amounts, 100)});
+    rule_lines_->set_read_only(true);
+    fv->addWidget(rules_, 1);
+    fv->addWidget(rule_lines_, 1);
+    tabs->addTab(find, QStringLiteral("جستجو"));
     outer->addWidget(tabs);
+    connect(search_calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc1"), [this] { search(); }); });
+    connect(search_undo, &QPushButton::clicked, this, [this] { clear_search(); });
+    connect(rules_, &widgets::data_grid::row_column_changed, this,
+            [this] { guarded(QStringLiteral("SSDBGrid4"), [this] { show_chosen_lines(); }); });
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1) {
+            // A rule being added stays on the entry tab until it is saved or cancelled.
+            if (adding()) {
+                tabs_->setCurrentIndex(0);
+                return;
+            }
+            for (int r = 0; r < rules_->row_count(); ++r)
+                if (rules_->text(r, QStringLiteral("serial")).trimmed() == stored_code()) rules_->set_current(r, QStringLiteral("serial"));
+            return;
+        }
+        // Back on the entry tab: the rule chosen in the list, when it is another one.
+        const int r = rules_->current_row();
+        if (r < 0 || rules_->row_count() == 0) return;
+        const QString chosen = rules_->text(r, QStringLiteral("serial")).trimmed();
+        if (chosen != stored_code() && may_drop_edits()) guarded(QStringLiteral("SSTab1"), [this, chosen] { show_or_empty(chosen); });
+    });
+    layout_base_ = objectName().toLower();
+    use_saved_layout(lines_, layout_base_ + QStringLiteral(".grd"));
+    use_saved_layout(rule_lines_, layout_base_ + QStringLiteral("2.grd"));
+    use_saved_layout(rules_, layout_base_ + QStringLiteral("3.grd"));
     const QStringList copied =
         second() ? QStringList{QStringLiteral("darsad"), QStringLiteral("date1"), QStringLiteral("date2"),
                                QStringLiteral("money1"), QStringLiteral("tasviyeh")}
@@ -663,6 +799,65 @@ std::optional<QString> commission_rule_screen::previous_code(const QString& befo
     const qint64 first = first_rule_serial(*session().conn, session().company, method_);
     if (first == 0) return std::nullopt;
     return QString::number(std::max(before.toLongLong() - 1, first));
+}
+
+void commission_rule_screen::fill_lines() {
+    begin_busy();
+    struct busy_end {
+        ~busy_end() { end_busy(); }
+    } done;
+    const db::row_set items = rule_fill_items(*session().conn, session().company, fill_tabag_->currentText(),
+                                              fill_group_->currentText(), fill_pattern_->text(), 0);
+    lines_->clear_rows();
+    const int columns = int(lines_->column_names().size());
+    for (int r = 0; r < items.record_count(); ++r) {
+        QStringList row{items.value_at(r, QStringLiteral("number")).toString(), items.value_at(r, QStringLiteral("name")).toString()};
+        while (row.size() < columns) row << QString();
+        lines_->add_row(row);
+    }
+    if (lines_->row_count() > 0) lines_->set_current(0, QStringLiteral("number"));
+    mark_dirty();
+}
+
+void commission_rule_screen::search() {
+    rule_search f;
+    if (!search_agent_->currentText().trimmed().isEmpty() && search_agent_->position() >= 0)
+        f.person = search_agent_->value().toString().trimmed();
+    if (search_no_) f.no = search_no_->currentText();
+    if (search_matrix_ && search_matrix_->currentData().toLongLong() != 0) f.matrix = search_matrix_->currentData().toString();
+    f.batel = search_batel_->isChecked();
+    f.serial_from = search_serial1_->text().trimmed().toLongLong();
+    f.serial_to = search_serial2_->text().trimmed().toLongLong();
+    f.date_from = search_date1_->date_text();
+    f.date_to = search_date2_->date_text();
+    db::row_set found = search_rules(*session().conn, session().company, f, method_);
+    use_saved_layout(rules_, layout_base_ + QStringLiteral("3.grd"));
+    rules_->bind(std::move(found));
+    rule_lines_->clear_rows();
+    if (rules_->row_count() > 0) rules_->set_current(0, QStringLiteral("serial"));
+    show_chosen_lines();
+}
+
+void commission_rule_screen::clear_search() {
+    search_agent_->setCurrentIndex(-1);
+    search_agent_->setEditText(QString());
+    for (QComboBox* b : {search_no_, search_matrix_})
+        if (b) b->setCurrentIndex(0);
+    search_serial1_->clear();
+    search_serial2_->clear();
+    search_date1_->clear_date();
+    search_date2_->clear_date();
+    search_batel_->setChecked(false);
+    rules_->bind(db::row_set());
+    rule_lines_->clear_rows();
+}
+
+void commission_rule_screen::show_chosen_lines() {
+    const int r = rules_->current_row();
+    if (rules_->row_count() == 0 || r < 0) return;
+    rule_lines_->fill(rule_line_list(*session().conn, session().company,
+                                     rules_->text(r, QStringLiteral("serial")).trimmed().toLongLong(), method_));
+    if (rule_lines_->row_count() > 0) rule_lines_->set_current(0, QStringLiteral("number"));
 }
 
 void register_commission_screens() {

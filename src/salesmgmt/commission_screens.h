@@ -96,6 +96,15 @@ public:
     rule_entry on_screen() const;
     widgets::data_grid* lines_grid() const { return lines_; }
 
+    // The entry tab's m_calc: the lines become the items of the class, group and code filters.
+    void fill_lines();
+    // The search tab's m_calc1 and m_undo1, and the lines of the rule chosen in its list.
+    void search();
+    void clear_search();
+    void show_chosen_lines();
+    widgets::data_grid* rules_grid() const { return rules_; }
+    widgets::data_grid* rule_lines_grid() const { return rule_lines_; }
+
 protected:
     std::optional<QString> first_code() override;
     std::optional<QString> last_code() override;
@@ -123,6 +132,18 @@ private:
     widgets::lookup_combo* agent_ = nullptr;
     QCheckBox *only_amount_ = nullptr, *only_settled_ = nullptr, *batel_ = nullptr;
     widgets::data_grid* lines_ = nullptr;
+    // The item filters of the entry tab.
+    QComboBox *fill_tabag_ = nullptr, *fill_group_ = nullptr;
+    QLineEdit* fill_pattern_ = nullptr;
+    // The search tab.
+    QTabWidget* tabs_ = nullptr;
+    widgets::lookup_combo* search_agent_ = nullptr;
+    QComboBox *search_no_ = nullptr, *search_matrix_ = nullptr, *search_ravesh_ = nullptr;
+    QLineEdit *search_serial1_ = nullptr, *search_serial2_ = nullptr;
+    widgets::jalali_date_edit *search_date1_ = nullptr, *search_date2_ = nullptr;
+    QCheckBox* search_batel_ = nullptr;
+    widgets::data_grid *rules_ = nullptr, *rule_lines_ = nullptr;
+    QString layout_base_;
 };
 
 void register_commission_screens();

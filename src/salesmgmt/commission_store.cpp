@@ -676,4 +676,64 @@ db::row_set rule_agents(db::connection& c, int company) {
                    {company});
 }
 
+
+db::row_set search_rules(db::connection& c, int company, const rule_search& f, rule_method m) {
+    const auto& d = c.sql();
+    QString where = QStringLiteral("s.company = ?");
+    db::binds b{company};
+    auto add = [&](const QString& cond, const QVariant& v) {
+        where += QStringLiteral(" AND ") + cond;
+        b.push_back(v);
+    };
+    if (!f.person.trimmed().isEmpty()) add(QStringLiteral("s.person = ?"), f.person.trimmed());
+    if (m == rule_method::second && !f.no.trimmed().isEmpty()) add(QStringLiteral("trim(s.%1) = ?").arg(d.quote(QStringLiteral("no"))), f.no.trimmed());
+    if (m == rule_method::first && !f.matrix.trimmed().isEmpty()) add(QStringLiteral("s.matrix = ?"), f.matrix.trimmed().toLongLong());
+    if (f.batel) where += QStringLiteral(" AND s.batel = 1");
+    if (f.serial_from != 0) add(QStringLiteral("s.serial >= ?"), f.serial_from);
+    if (f.serial_to != 0) add(QStringLiteral("s.serial <= ?"), f.serial_to);
+    const QString date = QStringLiteral("s.") + d.quote(QStringLiteral("date"));
+    if (!blank_date_text(f.date_from)) add(date + QStringLiteral(" >= ?"), f.date_from);
+    if (!blank_date_text(f.date_to)) add(date + QStringLiteral(" <= ?"), f.date_to);
+    return c.query(QStringLiteral("SELECT s.*, trim(trim(coalesce(f.family, '')) || ' ' || trim(coalesce(f.name, '')) ||"
+                                  " ' ' || trim(coalesce(f.laghab, ''))) AS person_name FROM %1 s LEFT JOIN file_person f"
+                                  " ON f.company = s.company AND f.serial = s.person WHERE %2 ORDER BY s.serial")
+                       .arg(rule_table(m), where),
+                   b);
+}
+
+db::row_set rule_line_list(db::connection& c, int company, qint64 serial, rule_method m) {
+    return c.query(QStringLiteral("SELECT trim(r.part) AS number, trim(coalesce(p.name, '')) AS name, r.darsad, r.money AS fee,"
+                                  " r.quantity1, r.quantity2, r.money1, r.money2 FROM %1 r LEFT JOIN stock_part p ON"
+                                  " p.company = r.company AND p.number = trim(r.part) WHERE r.company = ? AND r.serial = ?"
+                                  " ORDER BY r.radif")
+                       .arg(rule_lines_table(m)),
+                   {company, serial});
+}
+
+db::row_set rule_fill_items(db::connection& c, int company, const QString& tabag, const QString& band,
+                            const QString& pattern, qint64 mix) {
+    QString sql = QStringLiteral("SELECT trim(number) AS number, trim(name) AS name FROM stock_part WHERE company = ? AND"
+                                 " active = 1 AND active_sale = 1");
+    db::binds b{company};
+    if (!tabag.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND tabag = ?");
+        b.push_back(tabag.trimmed());
+    }
+    if (!band.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND band = ?");
+        b.push_back(band.trimmed());
+    }
+    const QString like = pattern.trimmed();
+    if (!like.isEmpty() && like != QLatin1String("%")) {
+        sql += QStringLiteral(" AND number LIKE ?");
+        b.push_back(like);
+    }
+    if (mix != 0) {
+        sql += QStringLiteral(" AND number IN (SELECT m.part FROM stock_part_mix m WHERE m.company = ? AND m.serial = ?)");
+        b.push_back(company);
+        b.push_back(mix);
+    }
+    return c.query(sql + QStringLiteral(" ORDER BY number"), b);
+}
+
 }  // namespace salesmgmt

@@ -121,4 +121,25 @@ void delete_rule(db::connection& c, int company, qint64 serial, const QString& p
 // The company's sales agents: `serial`, `no_person`, `name`.
 db::row_set rule_agents(db::connection& c, int company);
 
+// The search over the rules: each filter given narrows the list (blank, 0 or the empty date: no
+// bound).
+struct rule_search {
+    QString person;             // the agent's code
+    QString no;                 // the slot text (second method only)
+    QString matrix;             // the band table's serial (first method only)
+    bool batel = false;         // cancelled rules only
+    qint64 serial_from = 0, serial_to = 0;
+    QString date_from, date_to;
+};
+// The company's matching rules with every column and the agent's `person_name`, by serial.
+db::row_set search_rules(db::connection& c, int company, const rule_search& f, rule_method m = rule_method::first);
+// The lines of a rule as the search tab lists them: `number`, `name` (empty when the item is
+// gone), `darsad`, `fee`, `quantity1`, `quantity2`, `money1` (a second-method line's base price),
+// `money2`, by line.
+db::row_set rule_line_list(db::connection& c, int company, qint64 serial, rule_method m = rule_method::first);
+// The items the lines are filled from: the active sellable items (`number`, `name`) of the class,
+// the group, the code pattern ("%" or blank: every code) and the item set (0: none), by code.
+db::row_set rule_fill_items(db::connection& c, int company, const QString& tabag, const QString& band,
+                            const QString& pattern, qint64 mix);
+
 }  // namespace salesmgmt

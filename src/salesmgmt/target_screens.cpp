@@ -39,6 +39,9 @@ namespace {
 
 const QString scope_captions[] = {QStringLiteral("اهداف كلي "), QStringLiteral("اهداف مراکز فروش "),
                                   QStringLiteral("اهداف نماينده هاي فروش"), QStringLiteral("اهداف مديريتهاي فروش")};
+const QString control_captions[] = {QStringLiteral("کنترل اهداف كلي"), QStringLiteral("کنترل اهداف مراکز فروش"),
+                                    QStringLiteral("کنترل اهداف نماينده هاي فروش"),
+                                    QStringLiteral("کنترل اهداف مديريتهاي فروش")};
 const QString period_captions[] = {QStringLiteral("اهداف ساليانه"), QStringLiteral("اهداف ماهيانه"),
                                    QStringLiteral("اهداف سه ماهه")};
 
@@ -99,7 +102,8 @@ const QString picker_labels[] = {QString(), QStringLiteral("مرکز فروش"),
 
 // Builds the four scope tabs with their three period tabs; `page` fills tab n's page.
 void build_tabs(QWidget* screen, session_state& s, std::array<target_tab_controls, 12>& tabs,
-                const std::function<void(int, QWidget*, QVBoxLayout*, QGridLayout*)>& page) {
+                const std::function<void(int, QWidget*, QVBoxLayout*, QGridLayout*)>& page,
+                const QString* captions = scope_captions) {
     auto* outer = new QVBoxLayout(screen);
     auto* scopes = new QTabWidget(screen);
     scopes->setObjectName(QStringLiteral("SSTab1"));
@@ -132,7 +136,7 @@ void build_tabs(QWidget* screen, session_state& s, std::array<target_tab_control
             page(n, w, v, head);
             periods->addTab(w, period_captions[p]);
         }
-        scopes->addTab(periods, scope_captions[sc]);
+        scopes->addTab(periods, captions[sc]);
     }
     outer->addWidget(scopes);
 }
@@ -292,13 +296,18 @@ bool sales_target_screen::save(int n) {
 }
 
 void sales_target_screen::copy_to_clip(int n) {
+    if (!active_prompts().yes_no(this, QStringLiteral(" اطلاعات جاري به حافظه موقت کپي ميگردد ") + QStringLiteral("\r\r") +
+                                           QStringLiteral(" آيا شما مطمئن هستيد ؟ ")))
+        return;
     clip_ = lines_of(n);
 }
 
 void sales_target_screen::copy_from_clip(int n) {
-    const widgets::data_grid* g = tabs_[std::size_t(n - 1)].grid;
-    auto* grid = const_cast<widgets::data_grid*>(g);
-    grid->clear_rows();
+    if (!active_prompts().yes_no(this, QStringLiteral(" اطلاعات حافظه موقت به اطلاعات جاري کپي ميگردد ") +
+                                           QStringLiteral("\r\r") + QStringLiteral(" آيا شما مطمئن هستيد ؟ ")))
+        return;
+    // The tab's own rows stay; the kept rows follow them.
+    widgets::data_grid* grid = tabs_[std::size_t(n - 1)].grid;
     for (const target_line& l : clip_)
         grid->add_row({l.part, l.part_name, cell_text(l.quantity), cell_text(l.fee), cell_text(l.amount)});
 }
@@ -367,7 +376,7 @@ target_control_screen::target_control_screen(session_state& s, QWidget* parent) 
             connect(c.period, &QComboBox::activated, this, [this, n](int) { calculate(n); });
         if (c.picker)
             connect(c.picker, &widgets::lookup_combo::chosen, this, [this, n](int) { calculate(n); });
-    });
+    }, control_captions);
 }
 
 QString target_control_screen::computed_period_line(int n) const {

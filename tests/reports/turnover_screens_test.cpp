@@ -153,6 +153,17 @@ TEST_P(turnover_screens_test, month_comparison_runs_at_opening_and_reads_a_twice
     EXPECT_EQ(rows.value_at(0, u"col2"_s).toString(), u"7000"_s);
     EXPECT_EQ(rows.value_at(1, u"col2"_s).toString(), u"4800"_s);
     EXPECT_EQ(rows.value_at(0, u"year"_s).toString(), u"1403"_s);
+    // The printout: one numbered line per month with its name and year, and the running sums.
+    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+    const reports::grid_layout* layout = nullptr;
+    for (const reports::grid_layout& l : reports::report_grid_layouts())
+        if (l.layout == u"sale_scale_final_rep"_s) layout = &l;
+    ASSERT_NE(layout, nullptr);
+    const report::report_document doc = reports::render_grid_layout(screen, *layout);
+    EXPECT_EQ(test_db::texts_of(doc, u"radif"_s).size(), 12);
+    EXPECT_EQ(test_db::texts_of(doc, u"name_text"_s).value(1).trimmed(), u"ارديبهشت"_s);
+    EXPECT_EQ(test_db::texts_of(doc, u"year"_s).value(0), u"1403"_s);
+    EXPECT_EQ(test_db::texts_of(doc, u"grand_amount"_s).value(0), u"11,800"_s);
     screen->set_years({u"1403"_s, u"1403"_s});
     screen->findChild<QCheckBox*>(u"last_year"_s)->setChecked(true);
     EXPECT_FALSE(screen->findChild<QCheckBox*>(u"only_year"_s)->isChecked());

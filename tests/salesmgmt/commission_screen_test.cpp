@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include "salesmgmt/commission_report_screen.h"
 #include "salesmgmt/commission_scale_screen.h"
+#include "salesmgmt/commission_rules.h"
 #include "salesmgmt/commission_screens.h"
 #include "report_screen_test.h"
 #include "test_db.h"
@@ -274,6 +276,80 @@ TEST_P(commission_screen_test, second_method_rules_check_and_save_their_item_lin
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"),
                                      QStringLiteral("attach LIKE ?"), {QStringLiteral("% نحوه محاسبه پورسانت فروش 2 براي ويزيتور %")}),
               1);
+}
+
+// Both rule screens fill their lines from the item filters and search the stored rules by their
+// filters, showing the chosen rule's lines; the entry tab then shows the rule chosen.
+TEST_P(commission_screen_test, rule_screens_fill_lines_from_the_item_filters_and_search_the_rules) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_porsant_matrix"), QStringLiteral("sale_porsant"),
+                                            QStringLiteral("sale_porsant_radif"), QStringLiteral("sale_porsant2"),
+                                            QStringLiteral("sale_porsant2_radif"), QStringLiteral("sale_carbar_control"),
+                                            QStringLiteral("stock_part"), QStringLiteral("list_group"),
+                                            QStringLiteral("tables_status")});
+    conn().exec(QStringLiteral("INSERT INTO stock_part (company, number, name, tabag, active, active_sale) VALUES"
+                               " (1, 'A', 'پيچ', 'قطعات', 1, 1), (1, 'B', 'مهره', 'ابزار', 1, 1),"
+                               " (1, 'C', 'واشر', 'قطعات', 1, 0)"));
+    conn().exec(QStringLiteral("INSERT INTO list_group (code, radif, number, explain, company) VALUES"
+                               " (15, 1, '1', 'قطعات', 1), (15, 2, '2', 'ابزار', 1)"));
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    for (const auto method : {salesmgmt::rule_method::first, salesmgmt::rule_method::second}) {
+        const bool second = method == salesmgmt::rule_method::second;
+        SCOPED_TRACE(second ? "second" : "first");
+        const QString table = second ? QStringLiteral("sale_porsant2") : QStringLiteral("sale_porsant");
+        conn().exec(QStringLiteral("INSERT INTO %1 (company, serial, person, no, date, batel) VALUES"
+                                   " (1, 1, '101', 'همه موارد', '1403/01/01', 0), (1, 2, '101', ?, '1403/02/01', 1)")
+                        .arg(table),
+                    {salesmgmt::slot_text(1)});
+        conn().exec(QStringLiteral("INSERT INTO %1_radif (company, serial, radif, part, darsad, money, money1, money2,"
+                                   " quantity1, quantity2) VALUES (1, 2, 1, 'A', 5, 0, 1000, 0, 0, 0)")
+                        .arg(table));
+        salesmgmt::commission_rule_screen screen(s, nullptr, method);
+        ASSERT_EQ(screen.stored_code(), QStringLiteral("2"));
+
+        // The lines become the active sellable items of the class.
+        screen.findChild<QComboBox*>(QStringLiteral("mtabag"))->setEditText(QStringLiteral("قطعات"));
+        screen.fill_lines();
+        ASSERT_EQ(screen.lines_grid()->row_count(), 1);
+        EXPECT_EQ(screen.lines_grid()->text(0, QStringLiteral("number")), QStringLiteral("A"));
+        EXPECT_EQ(screen.lines_grid()->text(0, QStringLiteral("name")), QStringLiteral("پيچ"));
+
+        // No filter lists every rule; the cancelled box and the date narrow the list.
+        screen.search();
+        EXPECT_EQ(screen.rules_grid()->row_count(), 2);
+        screen.findChild<QCheckBox*>(QStringLiteral("mbatel1"))->setChecked(true);
+        screen.search();
+        ASSERT_EQ(screen.rules_grid()->row_count(), 1);
+        EXPECT_EQ(screen.rules_grid()->text(0, QStringLiteral("serial")), QStringLiteral("2"));
+        ASSERT_EQ(screen.rule_lines_grid()->row_count(), 1);
+        EXPECT_EQ(screen.rule_lines_grid()->text(0, QStringLiteral("name")), QStringLiteral("پيچ"));
+        EXPECT_EQ(screen.rule_lines_grid()->text(0, QStringLiteral("money1")).toDouble(), 1000);
+        screen.clear_search();
+        screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/01/15"));
+        screen.search();
+        ASSERT_EQ(screen.rules_grid()->row_count(), 1);
+        EXPECT_EQ(screen.rules_grid()->text(0, QStringLiteral("serial")), QStringLiteral("1"));
+        if (second) {
+            screen.clear_search();
+            screen.findChild<QComboBox*>(QStringLiteral("mno1"))->setCurrentIndex(1);
+            screen.search();
+            ASSERT_EQ(screen.rules_grid()->row_count(), 1);
+            EXPECT_EQ(screen.rules_grid()->text(0, QStringLiteral("serial")), QStringLiteral("2"));
+            screen.clear_search();
+            screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/01/15"));
+            screen.search();
+        }
+
+        // Back on the entry tab the rule chosen in the list is shown, once the edits may go.
+        auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        tabs->setCurrentIndex(1);
+        prompts.answers = {true};
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(screen.stored_code(), QStringLiteral("1"));
+        // A rule being added keeps the entry tab.
+        screen.button("m_append")->click();
+        tabs->setCurrentIndex(1);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(commission_screen_test);

@@ -98,10 +98,20 @@ TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
     screen.tab(4).grid->add_row({QStringLiteral("A1"), QStringLiteral("پيچ"), QStringLiteral("1"), QString(), QString()});
     EXPECT_FALSE(screen.save(4));
     EXPECT_EQ(prompts.messages.last(), QStringLiteral(" مرکز مشخص نشده است ....  ثبت امكان پذير نيست "));
-    // The copy buttons carry a grid to another tab.
+    // The copy buttons carry a grid to another tab after asking; the tab's own rows stay.
+    prompts.answers = {false};
+    screen.copy_to_clip(2);
+    screen.copy_from_clip(1);
+    EXPECT_EQ(screen.tab(1).grid->row_count(), 0);  // nothing was kept
     screen.copy_to_clip(2);
     screen.copy_from_clip(1);
     EXPECT_EQ(screen.tab(1).grid->row_count(), 1);
+    EXPECT_EQ(prompts.questions.last(), QStringLiteral(" اطلاعات حافظه موقت به اطلاعات جاري کپي ميگردد \r\r آيا شما مطمئن هستيد ؟ "));
+    prompts.answers = {false};
+    screen.copy_from_clip(1);
+    EXPECT_EQ(screen.tab(1).grid->row_count(), 1);
+    screen.copy_from_clip(1);
+    EXPECT_EQ(screen.tab(1).grid->row_count(), 2);
 }
 
 TEST_P(target_screen_test, control_tab_compares_with_sales) {
