@@ -4,19 +4,50 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "library/lookup_binding.h"
+#include "library/screen_description.h"
 #include "library/user_prompts.h"
 #include "masterdata/stock_stock_rules.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
+#include "schema/table_declaration.h"
 
 namespace masterdata {
+
+namespace {
+
+// The warehouse's fields in screen order, with the list's columns.
+const screen_description<stock_stock_record>& warehouse_screen() {
+    using R = stock_stock_record;
+    static const auto d =
+        screen_description<R>(QStringLiteral("stock_stock"), schema::declared_text_length)
+            // A code is three digits (Persian digits become ASCII ones when the box is left).
+            .line(QStringLiteral("Mserial"), QStringLiteral("كد انبار"), &R::serial,
+                  {.column = QStringLiteral("serial"),
+                   .length = 3,
+                   .pattern = QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669 ]*"),
+                   .listed = QStringLiteral("كد")})
+            .line(QStringLiteral("Mname"), QStringLiteral("نام انبار"), &R::name,
+                  {.column = QStringLiteral("name"), .listed = QStringLiteral("نام انبار")})
+            .hidden(QStringLiteral("OLD_NAME"), &R::name)
+            .choice(QStringLiteral("mcalculate"), QStringLiteral("روش محاسبه بهاي صادره ( واقعي )"), &R::calculate,
+                    costing_methods(), {.column = QStringLiteral("calculate"), .listed = QStringLiteral("روش واقعي")})
+            .choice(QStringLiteral("mcalculate_sec"), QStringLiteral("روش محاسبه بهاي صادره ( برآوردي )"),
+                    &R::calculate_sec, second_costing_methods(),
+                    {.column = QStringLiteral("calculate_sec"), .listed = QStringLiteral("روش برآوردي")})
+            .lookup(QStringLiteral("moein_list"), QStringLiteral("حساب معين"), &R::moein)
+            .label(QStringLiteral("moein_name"))
+            .lookup(QStringLiteral("taf_list"), QStringLiteral("تفصيلي"), &R::taf)
+            .label(QStringLiteral("taf_name"))
+            .remark(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), &R::attach, {.column = QStringLiteral("attach")});
+    return d;
+}
+
+}  // namespace
 
 stock_stock::stock_stock(session_state& s, QWidget* parent)
     : master_data_screen(s, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE"), parent),
@@ -29,30 +60,14 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
     outer->addWidget(tabs_);
     auto* entry = new QWidget;
     auto* form = new QFormLayout(entry);
-    serial_ = new QLineEdit(entry);
-    serial_->setObjectName(QStringLiteral("Mserial"));
-    serial_->setMaxLength(3);
-    // A code is digits only (Persian digits become ASCII ones when the box is left).
-    serial_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669 ]*")), serial_));
-    name_ = new QLineEdit(entry);
-    name_->setObjectName(QStringLiteral("Mname"));
-    name_->setMaxLength(30);
-    old_name_ = new QLineEdit(entry);
-    old_name_->setObjectName(QStringLiteral("OLD_NAME"));
-    old_name_->hide();
-    calculate_ = new QComboBox(entry);
-    calculate_->setObjectName(QStringLiteral("mcalculate"));
-    calculate_->addItems(costing_methods());
-    calculate_sec_ = new QComboBox(entry);
-    calculate_sec_->setObjectName(QStringLiteral("mcalculate_sec"));
-    calculate_sec_->addItems(second_costing_methods());
-    moein_ = new widgets::lookup_combo(entry);
-    moein_->setObjectName(QStringLiteral("moein_list"));
-    moein_->setEditable(true);
-    taf_ = new widgets::lookup_combo(entry);
-    taf_->setObjectName(QStringLiteral("taf_list"));
-    taf_->setEditable(true);
+    warehouse_screen().build(entry, form);
+    serial_ = entry->findChild<QLineEdit*>(QStringLiteral("Mserial"));
+    name_ = entry->findChild<QLineEdit*>(QStringLiteral("Mname"));
+    old_name_ = entry->findChild<QLineEdit*>(QStringLiteral("OLD_NAME"));
+    moein_ = entry->findChild<widgets::lookup_combo*>(QStringLiteral("moein_list"));
+    taf_ = entry->findChild<widgets::lookup_combo*>(QStringLiteral("taf_list"));
+    moein_name_ = entry->findChild<QLabel*>(QStringLiteral("moein_name"));
+    taf_name_ = entry->findChild<QLabel*>(QStringLiteral("taf_name"));
     // The account lists are look-up kinds of their own, read again when the chart's stamp moves.
     lookup_catalogue& kinds = lookup_catalogue::shared();
     if (!kinds.find(QStringLiteral("stock_stock_moein")))
@@ -70,34 +85,14 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
                     {QStringLiteral("name"), QStringLiteral("نام حساب"), 200}},
                    QStringLiteral("number"),
                    QStringLiteral("number")});
-    moein_name_ = new QLabel(entry);
-    moein_name_->setObjectName(QStringLiteral("moein_name"));
-    taf_name_ = new QLabel(entry);
-    taf_name_->setObjectName(QStringLiteral("taf_name"));
-    attach_ = new QPlainTextEdit(entry);
-    attach_->setObjectName(QStringLiteral("mattach"));
-    form->addRow(QStringLiteral("كد انبار"), serial_);
-    form->addRow(QStringLiteral("نام انبار"), name_);
-    form->addRow(QStringLiteral("روش محاسبه بهاي صادره ( واقعي )"), calculate_);
-    form->addRow(QStringLiteral("روش محاسبه بهاي صادره ( برآوردي )"), calculate_sec_);
-    form->addRow(QStringLiteral("حساب معين"), moein_);
-    form->addRow(QString(), moein_name_);
-    form->addRow(QStringLiteral("تفصيلي"), taf_);
-    form->addRow(QString(), taf_name_);
-    form->addRow(QStringLiteral("ملاحظات"), attach_);
     form->addRow(record_buttons());
     tabs_->addTab(entry, QStringLiteral("ورود اطلاعات"));
     list_ = new widgets::data_grid;
     list_->setObjectName(QStringLiteral("SSDBGrid1"));
     list_->set_read_only(true);
-    list_->set_columns({grid_col(QStringLiteral("serial"), QStringLiteral("كد")),
-                        grid_col(QStringLiteral("name"), QStringLiteral("نام انبار")),
-                        grid_col(QStringLiteral("calculate"), QStringLiteral("روش واقعي")),
-                        grid_col(QStringLiteral("calculate_sec"), QStringLiteral("روش برآوردي"))});
+    list_->set_columns(warehouse_screen().list_columns());
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات"));
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{serial_, name_, calculate_, calculate_sec_, moein_, taf_, attach_})
-        watch(w);
+    for (const QString& name : warehouse_screen().inputs()) watch(entry->findChild<QWidget*>(name));
 
     connect(serial_, &QLineEdit::editingFinished, this, [this] {
         if (!serial_->text().isEmpty()) serial_->setText(pad_warehouse_code(serial_->text()));
@@ -138,7 +133,7 @@ void stock_stock::refresh_list() {
     int current = -1;
     for (const stock_stock_record& r : store_.list()) {
         if (r.serial == stored_code()) current = list_->row_count();
-        list_->add_row({r.serial, r.name, r.calculate, r.calculate_sec});
+        list_->add_row(warehouse_screen().list_row(r));
     }
     if (current >= 0) list_->set_current(current, QStringLiteral("serial"));
 }
@@ -153,14 +148,7 @@ bool stock_stock::load_record(const QString& code) {
 }
 
 void stock_stock::copy_to_mem() {
-    serial_->setText(shown_.serial);
-    name_->setText(shown_.name);
-    old_name_->setText(shown_.name);
-    attach_->setPlainText(shown_.attach);
-    calculate_->setCurrentIndex(calculate_->findText(shown_.calculate));
-    calculate_sec_->setCurrentIndex(calculate_sec_->findText(shown_.calculate_sec));
-    moein_->setEditText(shown_.moein);
-    taf_->setEditText(shown_.taf);
+    warehouse_screen().binding().load(this, shown_);
     moein_name_->setText(store_.account_name(shown_.moein, 4));
     taf_name_->setText(store_.account_name(shown_.taf, 5));
     set_stored_code(shown_.serial);
@@ -168,13 +156,7 @@ void stock_stock::copy_to_mem() {
 
 void stock_stock::empty_file() {
     shown_ = {};
-    for (QLineEdit* e : {serial_, name_, old_name_}) e->clear();
-    attach_->clear();
-    for (QComboBox* c : {calculate_, calculate_sec_}) c->setCurrentIndex(-1);
-    moein_->setEditText(QString());
-    taf_->setEditText(QString());
-    moein_name_->clear();
-    taf_name_->clear();
+    warehouse_screen().clear(this);
     set_stored_code(QString());
     set_fields_enabled(false);
 }
@@ -186,15 +168,9 @@ void stock_stock::begin_new() {
     serial_->setFocus();
 }
 
-stock_stock_record stock_stock::read_fields() const {
+stock_stock_record stock_stock::read_fields() {
     stock_stock_record r;
-    r.serial = serial_->text();
-    r.name = name_->text();
-    r.calculate = calculate_->currentText();
-    r.calculate_sec = calculate_sec_->currentText();
-    r.attach = attach_->toPlainText();
-    r.moein = moein_->currentText();
-    r.taf = taf_->currentText();
+    warehouse_screen().binding().read(this, r);
     return r;
 }
 

@@ -4,10 +4,8 @@
 #include "masterdata/master_data_screen.h"
 #include "masterdata/stock_stock_store.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QTabWidget;
 
 namespace widgets {
@@ -42,18 +40,17 @@ protected:
     QString delete_question_text() const override;
 
 private:
-    stock_stock_record read_fields() const;
+    stock_stock_record read_fields();
     void refresh_list();
 
     stock_stock_store store_;
     stock_stock_record shown_;
     QTabWidget* tabs_;
+    // The controls the screen's rules reach; the description builds them all.
     QLineEdit *serial_, *name_, *old_name_;
-    QComboBox *calculate_, *calculate_sec_;
     widgets::lookup_combo *moein_, *taf_;
     lookup_lists lookups_;
     QLabel *moein_name_, *taf_name_;
-    QPlainTextEdit* attach_;
     widgets::data_grid* list_;
 };
 

@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTextCursor>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +22,7 @@
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
+#include "library/screen_description.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -204,14 +204,7 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     // The remarks run over several lines, up to as many characters as the header's column holds.
     auto* attach = new QPlainTextEdit(remark_page);
     attach->setObjectName(n("Mattach"));
-    const int most = schema::declared_text_length(n("sale_book"), n("attach"));
-    connect(attach, &QPlainTextEdit::textChanged, attach, [attach, most] {
-        const QString text = attach->toPlainText();
-        if (most <= 0 || text.size() <= most) return;
-        const QSignalBlocker quiet(attach);
-        attach->setPlainText(text.left(most));
-        attach->moveCursor(QTextCursor::End);
-    });
+    fields::limit_length(attach, schema::declared_text_length(n("sale_book"), n("attach")));
     remark->addWidget(attach);
     remark->addStretch(1);
     inner->addTab(remark_page, QStringLiteral("ملاحظات "));

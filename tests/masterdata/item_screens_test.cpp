@@ -248,6 +248,20 @@ TEST_P(item_screens_test, warehouse_screen_pads_codes_and_stock_screen_shows_doc
     EXPECT_EQ(stock.figures()->text(0, QStringLiteral("stock_name")), QStringLiteral("مركزي"));
 }
 
+// The warehouse's remark takes as many characters as its column holds, and is saved whole.
+TEST_P(item_screens_test, the_warehouse_remark_is_held_to_its_column) {
+    stock_stock screen(session);
+    click(screen, "m_append");
+    field(screen, "Mserial")->setText(QStringLiteral("8"));
+    field(screen, "Mname")->setText(QStringLiteral("فرعي"));
+    field<QComboBox>(screen, "mcalculate")->setCurrentIndex(0);
+    field<QPlainTextEdit>(screen, "mattach")->setPlainText(QString(1200, QChar(0x0628)));
+    click(screen, "m_update");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("008"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM stock_stock WHERE serial = '008'")).toString(),
+              QString(1000, QChar(0x0628)));
+}
+
 ZAVLIN_BOTH_BACKENDS(item_screens_test);
 
 TEST(stock_part_list_report, rows_are_numbered_across_pages_and_the_user_copy_is_used) {

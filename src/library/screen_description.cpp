@@ -1,0 +1,64 @@
+#include "library/screen_description.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+
+#include "platform/widgets/lookup_combo.h"
+
+namespace fields {
+
+QWidget* make_control(QWidget* parent, const control_spec& s) {
+    QWidget* w = nullptr;
+    switch (s.kind) {
+    case control_kind::line:
+    case control_kind::hidden: {
+        auto* e = new QLineEdit(parent);
+        if (!s.pattern.isEmpty()) e->setValidator(new QRegularExpressionValidator(QRegularExpression(s.pattern), e));
+        if (s.kind == control_kind::hidden) e->hide();
+        w = e;
+        break;
+    }
+    case control_kind::remark:
+        w = new QPlainTextEdit(parent);
+        break;
+    case control_kind::choice: {
+        auto* c = new QComboBox(parent);
+        c->addItems(s.items);
+        w = c;
+        break;
+    }
+    case control_kind::lookup: {
+        auto* l = new widgets::lookup_combo(parent);
+        l->setEditable(true);
+        w = l;
+        break;
+    }
+    case control_kind::label:
+        w = new QLabel(parent);
+        break;
+    }
+    w->setObjectName(s.name);
+    limit_length(w, s.length);
+    return w;
+}
+
+void limit_length(QWidget* box, int length) {
+    if (length <= 0) return;
+    if (auto* e = qobject_cast<QLineEdit*>(box)) {
+        e->setMaxLength(length);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(box)) {
+        QObject::connect(p, &QPlainTextEdit::textChanged, p, [p, length] {
+            const QString text = p->toPlainText();
+            if (text.size() <= length) return;
+            const QSignalBlocker quiet(p);
+            p->setPlainText(text.left(length));
+            p->moveCursor(QTextCursor::End);
+        });
+    }
+}
+
+}  // namespace fields

@@ -1,0 +1,179 @@
+#pragma once
+
+// A screen's fields declared once, beside the schema: for each field the control's object name,
+// its caption, the kind of control, the record member it shows, the table column whose declared
+// length the box takes, its choices or look-up, and whether it is shown only. From the
+// description the screen's controls are built in order (one form row each, the caption beside
+// the control), and the field binding it makes shows, reads and clears them.
+//
+//   const screen_description<warehouse>& warehouse_screen() {
+//       static const auto d = screen_description<warehouse>(QStringLiteral("stock_stock"), schema::declared_text_length)
+//                                 .line(QStringLiteral("Mserial"), QStringLiteral("كد انبار"), &warehouse::serial,
+//                                       {.column = QStringLiteral("serial"), .length = 3})
+//                                 .line(QStringLiteral("Mname"), QStringLiteral("نام انبار"), &warehouse::name,
+//                                       {.column = QStringLiteral("name")})
+//                                 .choice(QStringLiteral("mcalculate"), QStringLiteral("روش"), &warehouse::calculate,
+//                                         costing_methods())
+//                                 .remark(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), &warehouse::attach,
+//                                         {.column = QStringLiteral("attach")});
+//       return d;
+//   }
+//   warehouse_screen().build(entry, form);        // the controls, named and limited
+//   warehouse_screen().binding().load(this, w);   // and the three moves of field_binding
+//
+// A box takes as many characters as its column declares, unless the description gives a
+// length of its own; a remark box of several lines is held to it as it is typed. A field shown
+// only (a copy of a member the screen compares against, a name beside a code) is loaded and
+// cleared, never read back.
+
+#include <QFormLayout>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "library/field_binding.h"
+#include "platform/widgets/grid_column.h"
+
+class QWidget;
+
+// The kinds of control a description builds.
+enum class control_kind {
+    line,    // a one-line box
+    remark,  // a box of several lines
+    choice,  // a drop-down of fixed choices
+    lookup,  // a look-up box over a row set, typed into
+    label,   // a text the screen shows
+    hidden,  // a box the user does not see
+};
+
+struct field_options {
+    QString column;       // the table column; its declared length limits the box
+    int length = 0;       // the screen's own limit, over the column's
+    QString pattern;      // a regular expression that every typed text must match (empty: any)
+    bool shown_only = false;
+    QString listed;       // the caption of the field's column in the screen's list (empty: not listed)
+};
+
+namespace fields {
+
+// One control of a description, named `name`, made in `parent`.
+struct control_spec {
+    QString name;
+    QString caption;
+    control_kind kind = control_kind::line;
+    int length = 0;
+    QString pattern;
+    QStringList items;
+};
+QWidget* make_control(QWidget* parent, const control_spec& spec);
+// Holds a box to `length` characters (0: no limit): a one-line box by its maximum length, a box
+// of several lines by cutting what is typed past it.
+void limit_length(QWidget* box, int length);
+
+}  // namespace fields
+
+template <class R>
+class screen_description {
+public:
+    using length_fn = std::function<int(const QString& table, const QString& column)>;
+
+    // `lengths` answers a column's declared length (0: none).
+    screen_description(QString table, length_fn lengths) : table_(std::move(table)), lengths_(std::move(lengths)) {}
+
+    screen_description& line(QString name, QString caption, QString R::*m, field_options o = {}) {
+        return add(control_kind::line, std::move(name), std::move(caption), m, std::move(o));
+    }
+    screen_description& remark(QString name, QString caption, QString R::*m, field_options o = {}) {
+        return add(control_kind::remark, std::move(name), std::move(caption), m, std::move(o));
+    }
+    screen_description& choice(QString name, QString caption, QString R::*m, QStringList items,
+                               field_options o = {}) {
+        add(control_kind::choice, std::move(name), std::move(caption), m, std::move(o));
+        specs_.back().items = std::move(items);
+        return *this;
+    }
+    screen_description& lookup(QString name, QString caption, QString R::*m, field_options o = {}) {
+        return add(control_kind::lookup, std::move(name), std::move(caption), m, std::move(o));
+    }
+    // A box the user does not see, holding `m` as it was loaded.
+    screen_description& hidden(QString name, QString R::*m) {
+        return add(control_kind::hidden, std::move(name), {}, m, field_options{.shown_only = true});
+    }
+    // A text of the screen's own (no member): built and cleared only.
+    screen_description& label(QString name, QString caption = {}) {
+        fields::control_spec s;
+        s.name = std::move(name);
+        s.caption = std::move(caption);
+        s.kind = control_kind::label;
+        specs_.push_back(std::move(s));
+        return *this;
+    }
+
+    // Builds the controls in `page`, one row of `form` each (a hidden box has none).
+    void build(QWidget* page, QFormLayout* form) const {
+        for (const fields::control_spec& s : specs_) {
+            QWidget* w = fields::make_control(page, s);
+            if (s.kind != control_kind::hidden) form->addRow(s.caption, w);
+        }
+    }
+    // The controls the user edits (to watch for unsaved edits), by object name.
+    QStringList inputs() const {
+        QStringList out;
+        for (const fields::control_spec& s : specs_)
+            if (s.kind != control_kind::label && s.kind != control_kind::hidden) out << s.name;
+        return out;
+    }
+    const field_binding<R>& binding() const { return binding_; }
+    // The list's columns, named by the fields' columns, in the order declared, and the row of a
+    // record under them.
+    std::vector<widgets::grid_column> list_columns() const {
+        std::vector<widgets::grid_column> out;
+        for (const listed_field& l : listed_) {
+            widgets::grid_column c;
+            c.name = l.column;
+            c.caption = l.caption;
+            c.width = 100;
+            out.push_back(std::move(c));
+        }
+        return out;
+    }
+    QStringList list_row(const R& r) const {
+        QStringList out;
+        for (const listed_field& l : listed_) out << r.*(l.member);
+        return out;
+    }
+    // Clears every control of the description, labels included.
+    void clear(QWidget* screen) const {
+        for (const fields::control_spec& s : specs_) fields::clear_control(fields::control(screen, s.name));
+    }
+    const QString& table() const { return table_; }
+
+private:
+    screen_description& add(control_kind kind, QString name, QString caption, QString R::*m, field_options o) {
+        fields::control_spec s;
+        s.name = name;
+        s.caption = std::move(caption);
+        s.kind = kind;
+        s.length = o.length > 0 ? o.length : (o.column.isEmpty() || !lengths_ ? 0 : lengths_(table_, o.column));
+        s.pattern = std::move(o.pattern);
+        specs_.push_back(std::move(s));
+        if (!o.listed.isEmpty()) listed_.push_back({o.column, std::move(o.listed), m});
+        if (o.shown_only)
+            binding_.custom(
+                std::move(name), [m](QWidget* w, const R& r) { fields::put_text(w, r.*m); }, [](QWidget*, R&) {});
+        else
+            binding_.text(std::move(name), m);
+        return *this;
+    }
+
+    struct listed_field {
+        QString column, caption;
+        QString R::*member;
+    };
+    QString table_;
+    length_fn lengths_;
+    std::vector<listed_field> listed_;
+    std::vector<fields::control_spec> specs_;
+    field_binding<R> binding_;
+};
