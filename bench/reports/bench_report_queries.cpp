@@ -3,7 +3,8 @@
 // and 10,000 persons, each invoice with its accounting-final warehouse issue, and 30,000 cash and
 // cheque receipts settling three invoices in ten. One figure per query, `<query>_ms`, the best
 // of two runs with the totals the screen computes. SQLite, and PostgreSQL where the test cluster
-// runs (figures prefixed "pg_"). Goal: every figure <= 500 ms.
+// runs (figures prefixed "pg_"). Goal: every figure <= 500 ms. Queries named as arguments run
+// alone (bench_report_queries turnover_part debtors).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -227,6 +228,9 @@ std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection
     return q;
 }
 
+// The queries named on the command line, or every query when none is named.
+std::vector<std::string> only;
+
 // Prints each query's best of two runs; answers the slowest.
 double run(db::backend kind, const QString& folder, const std::string& prefix) {
     const db::connection_params p = bench::fresh_database(kind, folder);
@@ -242,6 +246,7 @@ double run(db::backend kind, const QString& folder, const std::string& prefix) {
         bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
         c.set_timeout(30);
         for (const auto& [name, read] : queries(c, cat)) {
+            if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
             double best = 1e18;
             int rows = 0;
             for (int i = 0; i < 2; ++i) {
@@ -264,6 +269,7 @@ double run(db::backend kind, const QString& folder, const std::string& prefix) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
+    only.assign(argv + 1, argv + argc);
     try {
         if (bench::postgres_available())
             bench::print("pg_slowest_ms", run(db::backend::postgres, dir.path(), "pg_"), "ms", bench::at_most(500));

@@ -39,7 +39,11 @@ db::connection_params fresh_database(db::backend kind, const QString& folder) {
     db::connection_params p;
     if (kind == db::backend::sqlite) {
         p.kind = kind;
-        p.folder = folder;
+        // With a folder to keep the databases in, the file is made there at once: a benchmark that
+        // fails half way keeps what it wrote too.
+        const QString keep = qEnvironmentVariable("ZAVLIN_BENCH_KEEP");
+        if (!keep.isEmpty()) QDir().mkpath(keep);
+        p.folder = keep.isEmpty() ? folder : keep;
         p.database = QStringLiteral("bench_%1.sqlite").arg(QRandomGenerator::global()->generate());
         p.create_if_missing = true;
         QFile::remove(p.sqlite_path());
@@ -67,11 +71,7 @@ void drop_database(const db::connection_params& p) {
     const QString keep = qEnvironmentVariable("ZAVLIN_BENCH_KEEP");
     if (!keep.isEmpty()) {
         if (p.kind == db::backend::sqlite) {
-            QDir().mkpath(keep);
-            const QString to = QDir(keep).filePath(QFileInfo(p.sqlite_path()).fileName());
-            QFile::remove(to);
-            QFile::rename(p.sqlite_path(), to);
-            std::fprintf(stderr, "kept %s\n", qPrintable(to));
+            std::fprintf(stderr, "kept %s\n", qPrintable(p.sqlite_path()));
         } else {
             std::fprintf(stderr, "kept database %s\n", qPrintable(p.database));
         }

@@ -5,10 +5,14 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
+#include "reports/line_sums.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -25,6 +29,89 @@ QString kinds_clause(report_side side, bool with_returns) {
     const bool sale = side == report_side::sale;
     if (!with_returns) return sale ? u"s.no_sanad = 1"_s : u"s.no_sanad = 2"_s;
     return sale ? u"s.no_sanad IN (1, 7)"_s : u"s.no_sanad IN (2, 8)"_s;
+}
+
+
+// SQLite: the rows of the grouped read (k, name, m, quantity, amount) summed here while the lines
+// are stepped through, the items, centres and buyers looked up once per key (see the turnover).
+db::row_set summed_month_lines(db::connection& c, int company, month_key key, bool net, const QString& line_where,
+                               const db::binds& line_values, const QString& item_where,
+                               const db::binds& item_values) {
+    const db::dialect& d = c.sql();
+    const QString name = d.quote(u"name"_s);
+    auto text = [](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
+    const bool item_level = key == month_key::part;
+    db::binds iv{company};
+    iv.insert(iv.end(), item_values.begin(), item_values.end());
+    const line_lookup items = read_line_lookup(
+        c, u"SELECT p.number, p.%1 FROM stock_part p WHERE p.company = ? AND %2"_s.arg(name, item_where), iv);
+    line_lookup named;
+    QString header;
+    if (key == month_key::center) {
+        header = u"s.center"_s;
+        named = read_line_lookup(
+            c, u"SELECT cn.center_code, %1 FROM center cn WHERE cn.company = ?"_s.arg(text(u"cn.center_name"_s)),
+            {company});
+    }
+    if (key == month_key::person) {
+        header = u"s.person"_s;
+        named = read_line_lookup(c,
+                                 u"SELECT f.serial, TRIM(%1 || ' ' || %2 || ' ' || %3) FROM file_person f WHERE "
+                                 "f.company = ?"_s.arg(text(u"f.family"_s), text(u"f."_s + name), text(u"f.laghab"_s)),
+                                 {company});
+    }
+    struct sums {
+        std::string code, month;
+        bool dated = false;
+        __int128 quantity = 0, amount = 0;
+    };
+    std::unordered_map<std::string, sums> by_key;
+    std::string k;
+    c.each_row(u"SELECT sr.part, sr.%1, sr.quantity, sr.amount, sr.sum_takhfif_row%2 FROM sale_book s CROSS JOIN "
+               "sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
+               "AND %3"_s.arg(d.quote(u"date"_s), header.isEmpty() ? QString() : u", "_s + header, line_where),
+               line_values, [&](const db::streamed_row& r) {
+                   if (r.is_null(0)) return;
+                   const std::string_view part = r.text(0);
+                   const auto item = items.find(std::string(part));
+                   if (item == items.end()) return;
+                   const std::string_view code = item_level ? part : r.text(5);
+                   // SUBSTR(date, 6, 2): the month of a date written as digits.
+                   const bool dated = !r.is_null(1);
+                   const std::string_view month = dated ? r.text(1).substr(std::min<size_t>(5, r.text(1).size()), 2)
+                                                        : std::string_view();
+                   k.assign(code);
+                   k += '\0';
+                   k += dated ? '1' : '0';
+                   k.append(month);
+                   auto [it, fresh] = by_key.try_emplace(k);
+                   if (fresh) it->second = {std::string(code), std::string(month), dated, 0, 0};
+                   const auto times = item_level ? 1 : qsizetype(item->second.size());
+                   __int128 v = 0;
+                   if (r.units(2, v)) it->second.quantity += v * times;
+                   if (r.units(3, v)) {
+                       __int128 cut = 0;
+                       if (net && r.units(4, cut)) v -= cut;
+                       it->second.amount += v * times;
+                   }
+               });
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(by_key.size());
+    for (const auto& [unused, s] : by_key) {
+        const QVariant month = s.dated ? QVariant(utf8_text(s.month)) : QVariant();
+        const QString quantity = exact_units_text(s.quantity), amount = exact_units_text(s.amount);
+        if (item_level) {
+            for (const auto& item : items.at(s.code))
+                rows.push_back({utf8_text(s.code), utf8_text(item[0]), month, quantity, amount});
+            continue;
+        }
+        // A document whose centre or buyer has no row is not counted.
+        const auto found = named.find(s.code);
+        if (found == named.end()) continue;
+        for (const auto& n : found->second)
+            rows.push_back({utf8_text(trim_blanks(s.code)), utf8_text(n[0]), month, quantity, amount});
+    }
+    return db::row_set({u"k"_s, u"name"_s, u"m"_s, u"quantity"_s, u"amount"_s}, std::move(rows));
 }
 
 }  // namespace
@@ -87,8 +174,10 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     // Per item, the lines are summed per item and month first and each item is looked up once,
     // with the item's own filters; per centre or buyer each line's item is looked up.
     const bool item_level = key == month_key::part;
+    // SQLite: the lines are summed here (see summed_month_lines), the items filtered on their own.
+    const bool summed_here = c.kind() == db::backend::sqlite;
     report_filter item_filter({u"p.tabag"_s, u"p.band"_s});
-    report_filter& on_item = item_level ? item_filter : where;
+    report_filter& on_item = item_level || summed_here ? item_filter : where;
     if (!f.tabag.trimmed().isEmpty()) on_item.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
     if (!f.group.trimmed().isEmpty()) on_item.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);
     const QString pattern = f.part_pattern.trimmed();
@@ -130,7 +219,10 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         break;
     }
     db::row_set raw;
-    if (item_level) {
+    if (summed_here) {
+        raw = summed_month_lines(c, company, key, f.with_takhfif, where.where(d), where.values(), item_filter.where(d),
+                                 item_filter.values());
+    } else if (item_level) {
         db::binds values = where.values();
         values.push_back(company);
         values.insert(values.end(), item_filter.values().begin(), item_filter.values().end());

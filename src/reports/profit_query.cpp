@@ -4,7 +4,12 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/streamed_row.h"
+#include "reports/line_sums.h"
 #include "reports/report_filter.h"
+
+#include <map>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -216,6 +221,48 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
                                   pairing, paired);
     db::binds values = where.values();
     values.insert(values.end(), lines.values().begin(), lines.values().end());
+    if (c.kind() == db::backend::sqlite) {
+        // SQLite groups only by sorting the year's pairs: they are summed per item here while
+        // stepped through, and the items looked up once each (the rows the statement gives, in
+        // its order: item codes compared as bytes, as SQLite orders texts).
+        struct sums {
+            __int128 sales = 0, cost = 0;
+            bool any_sales = false, any_cost = false;
+        };
+        std::map<std::string, sums> by_part;
+        c.each_row(u"SELECT sr.part, sr.amount, br.o_amount FROM %1 JOIN sale_book_radif sr ON sr.company = s.company "
+                   "AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad %2 WHERE %3 AND %4"_s.arg(
+                       invoices_and_issues, pairing, where.where(d), lines.where(d)),
+                   values, [&](const db::streamed_row& r) {
+                       if (r.is_null(0)) return;
+                       sums& t = by_part[std::string(r.text(0))];
+                       __int128 v = 0;
+                       if (r.units(1, v)) {
+                           t.sales += v;
+                           t.any_sales = true;
+                       }
+                       if (r.units(2, v)) {
+                           t.cost += v;
+                           t.any_cost = true;
+                       }
+                   });
+        db::binds iv{company};
+        iv.insert(iv.end(), items.values().begin(), items.values().end());
+        const line_lookup named = read_line_lookup(
+            c, u"SELECT p.number, TRIM(p.%1), TRIM(p.number) FROM stock_part p WHERE p.company = ? AND %2"_s.arg(
+                   name, items.where(d)),
+            iv);
+        std::vector<QVector<QVariant>> rows;
+        for (const auto& [part, t] : by_part) {
+            const auto found = named.find(part);
+            if (found == named.end()) continue;
+            for (const auto& item : found->second)
+                rows.push_back({utf8_text(item[0]), utf8_text(item[1]),
+                                t.any_sales ? QVariant(exact_units_text(t.sales)) : QVariant(),
+                                t.any_cost ? QVariant(exact_units_text(t.cost)) : QVariant()});
+        }
+        return finish(db::row_set({u"name"_s, u"number"_s, u"sum_factor"_s, u"sum_amount"_s}, std::move(rows)), false);
+    }
     values.push_back(company);
     values.insert(values.end(), items.values().begin(), items.values().end());
     // A year's lines: PostgreSQL scans, pairs and sums them on several cores, SQLite sorts them

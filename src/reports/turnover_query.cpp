@@ -1,13 +1,19 @@
 #include "reports/turnover_query.h"
 
 #include <QHash>
+#include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
+#include "reports/line_sums.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -73,6 +79,197 @@ key_sql key_of(turn_key key, const db::dialect& d) {
     return {};
 }
 
+
+// SQLite has no grouping by hashing: it sorts a year's lines to group them, and the sort, with
+// the per-line lookups of each line's item and the eight conditional sums, took most of a
+// second and more. There the lines are stepped through once, their figures summed per key
+// here, exactly, and the items, warehouses, buyers and centres looked up once per key. The rows
+// are the ones the grouped statement gives: the same keys (trimmed as it trims them), the same
+// figures, in its order (the key columns compared as bytes, as SQLite orders texts).
+struct bucket_sums {
+    // Per bucket (0 after the period, 1 sold before it, 2 sold within it, 3 returned, 4
+    // neither): the quantity, the amount and the gross amount.
+    __int128 q[5] = {}, a[5] = {}, g[5] = {};
+    void add(const bucket_sums& o) {
+        for (int b = 0; b < 5; ++b) {
+            q[b] += o.q[b];
+            a[b] += o.a[b];
+            g[b] += o.g[b];
+        }
+    }
+};
+
+struct summed_key {
+    std::vector<std::string> parts;  // the key columns, as grouped
+    bucket_sums sums;
+};
+
+db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool net, const QString& d1,
+                            const QString& d2, const QString& line_where, const db::binds& line_values,
+                            const QString& item_where, const db::binds& item_values) {
+    const db::dialect& d = c.sql();
+    auto q = [&](const QString& n) { return d.quote(n); };
+    const bool attributes = key == turn_key::part_dish;
+    const bool item_level = key != turn_key::stock && key != turn_key::person && key != turn_key::center;
+    QString line_value;
+    if (key == turn_key::part_expire) line_value = u"expire_date"_s;
+    if (key == turn_key::part_tolid) line_value = u"tolid_date"_s;
+    if (key == turn_key::part_lot) line_value = u"lot_number"_s;
+    // The items the filters keep (a line of any other item, or of none, is left out as the join
+    // to the items leaves it out), with what the key takes from them.
+    db::binds iv{company};
+    iv.insert(iv.end(), item_values.begin(), item_values.end());
+    const line_lookup items = read_line_lookup(
+        c,
+        u"SELECT p.number, p.%1, TRIM(COALESCE(p.tabag, '')), TRIM(COALESCE(p.band, '')) FROM stock_part p "
+        "WHERE p.company = ? AND %2"_s.arg(q(u"name"_s), item_where),
+        iv);
+    QString header;  // the header's column the key takes
+    if (key == turn_key::stock) header = u"s.stock"_s;
+    if (key == turn_key::person) header = u"s.person"_s;
+    if (key == turn_key::center) header = u"s.center"_s;
+    QStringList columns{u"sr.part"_s, u"sr."_s + q(u"date"_s), u"sr.quantity"_s, u"sr.amount"_s,
+                        u"sr.takhfif"_s, u"sr.takhfif_s"_s};
+    if (!header.isEmpty()) columns << header;
+    if (!line_value.isEmpty()) columns << u"sr."_s + line_value;
+    if (attributes) columns << u"sr.dish"_s << u"sr.dish_serial"_s;
+    const QByteArray from = d1.toUtf8(), to = d2.toUtf8();
+    const std::string_view first(from.constData(), size_t(from.size())), last(to.constData(), size_t(to.size()));
+
+    // The lines summed per item (and breakdown) or per header value.
+    std::unordered_map<std::string, summed_key> by_line;
+    std::string k;
+    c.each_row(u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
+               "sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2"_s.arg(columns.join(u", "_s), line_where),
+               line_values, [&](const db::streamed_row& r) {
+                   if (r.is_null(0)) return;
+                   const std::string_view part = r.text(0);
+                   const auto item = items.find(std::string(part));
+                   if (item == items.end()) return;
+                   int bucket = 0;
+                   __int128 quantity = 0, amount = 0, gross = 0;
+                   const bool has_quantity = r.units(2, quantity);
+                   const bool has_amount = r.units(3, gross);
+                   if (!r.is_null(1) && r.text(1) <= last) {
+                       if (has_quantity && quantity > 0) bucket = r.text(1) < first ? 1 : 2;
+                       else if (has_quantity && quantity < 0) bucket = 3;
+                       else bucket = 4;
+                   }
+                   if (bucket == 0) return;
+                   amount = gross;
+                   if (net && has_amount) {
+                       __int128 cut = 0;
+                       if (r.units(4, cut)) amount -= cut;
+                       if (r.units(5, cut)) amount -= cut;
+                   }
+                   k.clear();
+                   int at = 6;
+                   if (item_level) {
+                       k.append(part);
+                   } else {
+                       k.append(r.text(at));
+                       ++at;
+                   }
+                   const int breakdown = at;
+                   for (; at < int(columns.size()); ++at) {
+                       k += '\0';
+                       k.append(r.trimmed(at));
+                   }
+                   auto [it, fresh] = by_line.try_emplace(k);
+                   if (fresh) {
+                       it->second.parts.emplace_back(item_level ? part : r.text(6));
+                       for (int i = breakdown; i < int(columns.size()); ++i) it->second.parts.emplace_back(r.trimmed(i));
+                   }
+                   bucket_sums& s = it->second.sums;
+                   // A line of an item listed twice counts twice, as the join counts it (the
+                   // item-level keys join the items to the summed lines, below).
+                   const auto times = item_level ? 1 : qsizetype(item->second.size());
+                   s.q[bucket] += quantity * times;
+                   if (has_amount) {
+                       s.a[bucket] += amount * times;
+                       s.g[bucket] += gross * times;
+                   }
+               });
+
+    // What the key's rows take from the header's value.
+    line_lookup named;
+    const bool header_named = !header.isEmpty();
+    if (key == turn_key::stock)
+        named = read_line_lookup(c, u"SELECT w.serial, TRIM(COALESCE(w.%1, '')), '', '' FROM stock_stock w WHERE w.company = ?"_s.arg(q(u"name"_s)),
+                            {company});
+    if (key == turn_key::center)
+        named = read_line_lookup(c, u"SELECT cn.center_code, TRIM(COALESCE(cn.center_name, '')), '', '' FROM center cn "
+                               "WHERE cn.company = ?"_s,
+                            {company});
+    if (key == turn_key::person) {
+        auto text = [&](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
+        named = read_line_lookup(
+            c,
+            u"SELECT f.serial, TRIM(%1 || ' ' || %2 || ' ' || %3), TRIM(COALESCE(f.char_name, '')), f.no_person "
+            "FROM file_person f WHERE f.company = ?"_s.arg(text(u"f."_s + q(u"family"_s)), text(u"f."_s + q(u"name"_s)),
+                                                         text(u"f."_s + q(u"laghab"_s))),
+            {company});
+    }
+
+    // The rows' keys, as the statement groups them.
+    std::map<std::vector<std::string>, bucket_sums> rows_by_key;
+    for (auto& [unused, line] : by_line) {
+        if (header_named) {
+            const std::string code = line.parts[0];
+            const auto found = named.find(code);
+            const std::vector<std::vector<std::string>> none{{std::string(), std::string(), std::string()}};
+            const auto& matches = found == named.end() ? none : found->second;
+            for (const auto& m : matches) {
+                std::vector<std::string> keyed{std::string(trim_blanks(code)), m[0]};
+                if (key == turn_key::person) keyed.insert(keyed.end(), {m[1], m[2]});
+                rows_by_key[keyed].add(line.sums);
+            }
+            continue;
+        }
+        for (const auto& item : items.at(line.parts[0])) {
+            std::vector<std::string> keyed;
+            if (key == turn_key::tabag) keyed = {item[1]};
+            else if (key == turn_key::band) keyed = {item[2]};
+            else {
+                keyed = {line.parts[0], item[0]};
+                keyed.insert(keyed.end(), line.parts.begin() + 1, line.parts.end());
+            }
+            if ((key == turn_key::tabag || key == turn_key::band) && keyed[0].empty()) continue;
+            rows_by_key[keyed].add(line.sums);
+        }
+    }
+
+    QStringList names;
+    switch (key) {
+    case turn_key::part: names = {u"part"_s, u"name"_s}; break;
+    case turn_key::tabag: names = {u"tabag"_s}; break;
+    case turn_key::band: names = {u"band"_s}; break;
+    case turn_key::stock: names = {u"stock"_s, u"stock_name"_s}; break;
+    case turn_key::person: names = {u"person"_s, u"person_name"_s, u"char_name"_s, u"no_person"_s}; break;
+    case turn_key::part_expire: names = {u"part"_s, u"name"_s, u"expire_date"_s}; break;
+    case turn_key::part_tolid: names = {u"part"_s, u"name"_s, u"tolid_date"_s}; break;
+    case turn_key::part_lot: names = {u"part"_s, u"name"_s, u"lot_number"_s}; break;
+    case turn_key::part_dish: names = {u"part"_s, u"name"_s, u"dish"_s, u"dish_serial"_s}; break;
+    case turn_key::center: names = {u"center"_s, u"center_name"_s}; break;
+    }
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(rows_by_key.size());
+    for (const auto& [keyed, s] : rows_by_key) {
+        const __int128 quantity = s.q[1] + s.q[2] + s.q[3];
+        // A pair of attribute values whose quantities net to zero has no row.
+        if (attributes && quantity == 0) continue;
+        QVector<QVariant> row;
+        row.reserve(names.size() + 8);
+        for (const std::string& v : keyed) {
+            const std::string_view t = trim_blanks(v);
+            row << QString::fromUtf8(t.data(), qsizetype(t.size()));
+        }
+        row << exact_units_text(s.q[1]) << exact_units_text(s.q[2]) << exact_units_text(-s.q[3]) << exact_units_text(quantity) << exact_units_text(s.a[1])
+            << exact_units_text(s.a[2]) << exact_units_text(-s.g[3]) << exact_units_text(s.a[1] + s.a[2] + s.a[3] + s.a[4]);
+        rows.push_back(std::move(row));
+    }
+    return db::row_set(names + figure_columns, std::move(rows));
+}
 }  // namespace
 
 turn_result run_turnover(db::connection& c, int company, const turn_filters& f, turn_key key) {
@@ -137,7 +334,9 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     if (!f.stock.trimmed().isEmpty()) where.add(u"s.stock"_s, op::eq, f.stock.trimmed());
     // The item's own filters: on the items of the summed lines, or on each line.
     report_filter items({u"p.tabag"_s, u"p.band"_s});
-    report_filter& on_item = item_level ? items : where;
+    // SQLite: the lines are summed here (see summed_turnover), the items filtered on their own.
+    const bool summed_here = c.kind() == db::backend::sqlite;
+    report_filter& on_item = item_level || summed_here ? items : where;
     if (!f.tabag.trimmed().isEmpty()) on_item.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
     if (!f.group.trimmed().isEmpty()) on_item.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);
     const QString pattern = f.part_pattern.trimmed();
@@ -162,6 +361,13 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     bound(f.expire_to, u"sr.expire_date"_s, op::le);
     bound(f.tolid_from, u"sr.tolid_date"_s, op::ge);
     bound(f.tolid_to, u"sr.tolid_date"_s, op::le);
+    if (summed_here) {
+        turn_result out;
+        out.rows = summed_turnover(c, company, key, sale && f.with_takhfif && !attributes, d1, d2, where.where(d),
+                                   where.values(), items.where(d), items.values());
+        out.totals = turnover_totals(out.rows);
+        return out;
+    }
     values.insert(values.end(), where.values().begin(), where.values().end());
 
     // The header comes first (as in the books): its filters pick the documents and their lines

@@ -188,6 +188,41 @@ TEST_P(turnover_test, grouped_turnovers_add_up_per_class_warehouse_buyer_and_cen
     EXPECT_EQ(persons.rows.value_at(0, u"person_name"_s).toString(), u"احمدي علي"_s);
 }
 
+// A line whose item has no row counts under no key, and the item filters hold under every key.
+TEST_P(turnover_test, every_key_leaves_out_lines_of_unknown_items_and_keeps_the_item_filters) {
+    line(conn(), 4, 1, u"ZZ"_s, 7, 100, 700);
+    const turn_key keys[] = {turn_key::part,   turn_key::tabag, turn_key::stock,    turn_key::person,
+                             turn_key::center, turn_key::part_lot, turn_key::part_expire};
+    for (turn_key key : keys) {
+        SCOPED_TRACE(int(key));
+        turn_filters f = period();
+        EXPECT_EQ(reports::run_turnover(conn(), 1, f, key).totals.amount, u"12500"_s);
+        f.tabag = u"ب"_s;
+        const reports::turn_result only = reports::run_turnover(conn(), 1, f, key);
+        EXPECT_EQ(only.totals.amount, u"5000"_s);
+        EXPECT_EQ(only.totals.quantity, u"1"_s);
+    }
+}
+
+// Keys in the order SQL gives texts (bytes: capitals, small letters, then Persian), and
+// fractional quantities summed exactly.
+TEST_P(turnover_test, rows_follow_the_key_order_and_fractions_add_up_exactly) {
+    db::connection& c = conn();
+    for (const QString& part : {u"p0"_s, u"P10"_s, u"ب1"_s})
+        c.exec(u"INSERT INTO stock_part (number, %1, company) VALUES (?, ?, 1)"_s.arg(c.sql().quote(u"name"_s)),
+               {part, u"كالا "_s + part});
+    line(c, 4, 1, u"ب1"_s, 0.1, 1000, 100);
+    line(c, 4, 1, u"ب1"_s, 0.2, 1000, 200);
+    line(c, 4, 1, u"p0"_s, 0.7, 10, 7);
+    line(c, 4, 1, u"P10"_s, 1, 10, 10);
+    const reports::turn_result r = reports::run_turnover(c, 1, period());
+    QStringList order;
+    for (int i = 0; i < r.rows.record_count(); ++i) order << r.rows.value_at(i, u"part"_s).toString();
+    EXPECT_EQ(order.join(u' '), u"P1 P10 P2 P3 p0 ب1"_s);
+    EXPECT_EQ(figures(r.rows, u"part"_s, u"ب1"_s), u"0 0.3 0 0.3 | 0 300 0 300"_s);
+    EXPECT_EQ(r.totals.quantity, u"9"_s);
+}
+
 // Sales cardex of P1 from 1403/02/01: opening 2 / 2000 (invoice 1), then invoice 2 (3 / 3300)
 // and invoice 4 (1.5 / 1800).
 TEST_P(turnover_test, cardex_lists_the_lines_in_date_order_with_the_running_balance) {

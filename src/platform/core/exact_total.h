@@ -42,8 +42,10 @@ public:
 
     bool operator==(const exact_total& o) const { return units_ == o.units_; }
 
-private:
+    // Adds a value already in millionths (a sum kept apart, then added at once).
     bool add_units(__int128 u);
+
+private:
     __int128 units_ = 0;
     bool overflow_ = false;
 };

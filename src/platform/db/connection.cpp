@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <climits>
+#include <stdexcept>
 
 #include "platform/db/driver_values.h"
 #include "platform/db/pg_values.h"
@@ -21,6 +22,7 @@
 #include "platform/db/row_set.h"
 #include "platform/db/sqlite_values.h"
 #include "platform/db/statement.h"
+#include "platform/db/streamed_row.h"
 #include "platform/db/wal_checkpointer.h"
 
 namespace db {
@@ -593,6 +595,51 @@ row_set connection::query(const QString& sql, const binds& values, int room) {
         return out;
     }
     return std::move(run_postgres({{sql, values}}, {}, room).front());
+}
+
+void connection::each_row(const QString& sql, const binds& values,
+                          const std::function<void(const streamed_row&)>& each) {
+    if (kind() != backend::sqlite) throw std::logic_error("each_row reads SQLite only");
+    auto* db = static_cast<sqlite3*>(sqlite_handle());
+    if (!db) fail({}, QStringLiteral("no database handle"), sql);
+    if (!kept_) kept_ = std::make_unique<kept_statements>();
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    auto it = values.empty() ? kept_->rows.end() : kept_->rows.find(sql);
+    const bool again = it != kept_->rows.end();
+    QSqlQuery q = again ? *it : QSqlQuery(db_);
+    QT_WARNING_POP
+    arm_timeout();
+    if (!again) {
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) fail(q, sql);
+    }
+    auto* s = static_cast<sqlite3_stmt*>(sqlite_statement(q, sql));
+    std::vector<QByteArray> texts;
+    texts.reserve(values.size());
+    struct release {
+        connection* c;
+        sqlite3_stmt* s;
+        ~release() {
+            c->disarm_timeout();
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } guard{this, s};
+    if (sqlite3_bind_parameter_count(s) != int(values.size()))
+        fail({}, QStringLiteral("Parameter count mismatch"), sql);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int rc = bind_sqlite_value(s, int(i) + 1, values[i], texts);
+        if (rc != SQLITE_OK) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+    }
+    if (!values.empty() && !again) {
+        if (kept_->size() >= kept_statements::limit) forget_kept();
+        kept_->rows.insert(sql, q);
+    }
+    const streamed_row row(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) each(row);
+    if (rc != SQLITE_DONE) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
 }
 
 // On PostgreSQL the same rows as Qt's driver reads, taken from libpq's whole result on the

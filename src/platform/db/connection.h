@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <utility>
@@ -17,6 +18,7 @@ namespace db {
 
 class row_set;
 class statement;
+class streamed_row;
 struct kept_statements;
 class wal_checkpointer;
 
@@ -99,6 +101,10 @@ public:
     // statement, names the held write, and dooms the transaction as exec() does. Outside a
     // transaction, and on SQLite, it runs at once.
     void exec_later(const QString& sql, const binds& values = {});
+    // SQLite only: steps through the rows of a read, handing each to `each` as the library reads
+    // it; nothing is kept (a report that sums a year's lines by a key of its own, where SQLite's
+    // grouping would sort them all first). A failure throws as query() does.
+    void each_row(const QString& sql, const binds& values, const std::function<void(const streamed_row&)>& each);
     // Several reads of query() whose values are known together, as query() would read them one
     // after another; one round trip on PostgreSQL.
     std::vector<row_set> query_all(const std::vector<std::pair<QString, binds>>& reads);

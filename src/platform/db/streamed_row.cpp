@@ -1,0 +1,94 @@
+#include "platform/db/streamed_row.h"
+
+#include <sqlite3.h>
+
+#include <QVariant>
+
+#include "platform/core/exact_total.h"
+
+namespace db {
+
+namespace {
+
+sqlite3_stmt* st(void* s) { return static_cast<sqlite3_stmt*>(s); }
+
+constexpr int scale = core::exact_total::scale;
+
+// A plain decimal ("-12", "3.25"): its value in millionths. Anything else (blanks, a sign of
+// plus, more places than kept, an exponent) is left to the general reading.
+bool plain_units(std::string_view t, __int128& out) {
+    size_t i = 0;
+    const bool negative = !t.empty() && t[0] == '-';
+    if (negative) ++i;
+    if (i == t.size() || t.size() > 32) return false;
+    __int128 v = 0;
+    int places = -1;
+    bool digits = false;
+    for (; i < t.size(); ++i) {
+        const char ch = t[i];
+        if (ch >= '0' && ch <= '9') {
+            if (places >= scale) return false;
+            v = v * 10 + (ch - '0');
+            digits = true;
+            if (places >= 0) ++places;
+        } else if (ch == '.' && places < 0) {
+            places = 0;
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    for (int p = places < 0 ? 0 : places; p < scale; ++p) v *= 10;
+    out = negative ? -v : v;
+    return true;
+}
+
+}  // namespace
+
+int streamed_row::columns() const { return sqlite3_column_count(st(s_)); }
+
+bool streamed_row::is_null(int i) const { return sqlite3_column_type(st(s_), i) == SQLITE_NULL; }
+
+std::string_view streamed_row::text(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st(s_), i));
+    if (!p) return {};
+    return {p, size_t(sqlite3_column_bytes(st(s_), i))};
+}
+
+std::string_view streamed_row::trimmed(int i) const {
+    std::string_view t = text(i);
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+}
+
+QString streamed_row::qstring(int i) const {
+    const std::string_view t = text(i);
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+bool streamed_row::units(int i, __int128& out) const {
+    out = 0;
+    switch (sqlite3_column_type(st(s_), i)) {
+        case SQLITE_NULL:
+            return false;
+        case SQLITE_INTEGER:
+            out = __int128(sqlite3_column_int64(st(s_), i)) * 1000000;
+            return true;
+        case SQLITE_FLOAT: {
+            core::exact_total t;
+            if (!t.add(QVariant(sqlite3_column_double(st(s_), i)))) return false;
+            out = t.units();
+            return true;
+        }
+        default: {
+            if (plain_units(text(i), out)) return true;
+            core::exact_total t;
+            if (!t.add(QVariant(qstring(i)))) return false;
+            out = t.units();
+            return true;
+        }
+    }
+}
+
+}  // namespace db

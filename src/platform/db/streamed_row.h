@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+namespace db {
+
+// The current row of a read that connection::each_row steps through (SQLite): its values as the
+// library holds them, valid only while the call that was handed the row runs.
+class streamed_row {
+public:
+    explicit streamed_row(void* statement) : s_(statement) {}
+    int columns() const;
+    bool is_null(int i) const;
+    // The value as UTF-8 text (a number as the library writes it; empty for NULL).
+    std::string_view text(int i) const;
+    // The text trimmed of blanks at both ends, as SQL's TRIM(COALESCE(x, '')) gives it.
+    std::string_view trimmed(int i) const;
+    QString qstring(int i) const;
+    // The exact value in millionths, as core::exact_total reads a database value: false (and 0)
+    // for NULL and for a text that is not a number.
+    bool units(int i, __int128& out) const;
+
+private:
+    void* s_;
+};
+
+}  // namespace db

@@ -1,0 +1,28 @@
+#pragma once
+
+// Helpers of the reports that sum a year's lines while stepping through them (SQLite, which
+// groups only by sorting): lookups read once per report, exact sums kept in millionths.
+
+#include <QString>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace reports {
+
+// The rows of a lookup table by their code (its first column, as stored), each with the
+// following columns as UTF-8 texts (NULL read as empty). A NULL code is left out: it joins nothing.
+using line_lookup = std::unordered_map<std::string, std::vector<std::vector<std::string>>>;
+line_lookup read_line_lookup(db::connection& c, const QString& sql, const db::binds& values);
+
+// The text without its blanks at either end, as SQL's TRIM gives it.
+std::string_view trim_blanks(std::string_view t);
+QString utf8_text(std::string_view t);
+
+// An exact decimal text ("12.5", "-3", "0") of a sum in millionths.
+QString exact_units_text(__int128 units);
+
+}  // namespace reports
