@@ -527,30 +527,46 @@ QVariant connection::scalar(const QString& sql, const binds& values) {
 // statement itself. Values are bound and read exactly as the driver binds and reads them
 // (sqlite_values.h); a statement run with values is kept prepared by its text, as the driver's
 // reads are.
+std::pair<QSqlQuery, bool> connection::kept_read(const QString& sql, const binds& values) {
+    if (!sqlite_handle()) fail({}, QStringLiteral("no database handle"), sql);
+    if (values.empty() && changes_schema(sql)) forget_kept();
+    if (!kept_) kept_ = std::make_unique<kept_statements>();
+    // The driver prepares the statement and keeps it (by its text, when it has values) and
+    // finalises it when the handle closes; the rows are read by the caller, the driver's cursor
+    // is never moved.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    auto it = values.empty() ? kept_->rows.end() : kept_->rows.find(sql);
+    const bool again = it != kept_->rows.end();
+    QSqlQuery q = again ? *it : QSqlQuery(db_);
+    QT_WARNING_POP
+    arm_timeout();
+    if (!again) {
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) fail(q, sql);
+    }
+    return {q, again};
+}
+
+void connection::bind_read(void* stmt, const binds& values, std::vector<QByteArray>& texts, const QString& sql) {
+    auto* s = static_cast<sqlite3_stmt*>(stmt);
+    texts.reserve(values.size());
+    if (sqlite3_bind_parameter_count(s) != int(values.size()))
+        fail({}, QStringLiteral("Parameter count mismatch"), sql);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int rc = bind_sqlite_value(s, int(i) + 1, values[i], texts);
+        if (rc != SQLITE_OK)
+            fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3*>(sqlite_handle()))), sql);
+    }
+}
+
 row_set connection::query(const QString& sql, const binds& values, int room) {
     if (kind() == backend::sqlite) {
         auto* db = static_cast<sqlite3*>(sqlite_handle());
-        if (!db) fail({}, QStringLiteral("no database handle"), sql);
-        if (values.empty() && changes_schema(sql)) forget_kept();
-        if (!kept_) kept_ = std::make_unique<kept_statements>();
-        // The driver prepares the statement and keeps it (by its text, when it has values) and
-        // finalises it when the handle closes; the rows are read here, the driver's cursor is
-        // never moved.
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        auto it = values.empty() ? kept_->rows.end() : kept_->rows.find(sql);
-        const bool again = it != kept_->rows.end();
-        QSqlQuery q = again ? *it : QSqlQuery(db_);
-        QT_WARNING_POP
-        arm_timeout();
-        if (!again) {
-            q.setForwardOnly(true);
-            if (!q.prepare(sql)) fail(q, sql);
-        }
+        auto [q, again] = kept_read(sql, values);
         auto* s = static_cast<sqlite3_stmt*>(sqlite_statement(q, sql));
         // The UTF-8 copies of the bound texts, alive until the guard below clears the values.
         std::vector<QByteArray> texts;
-        texts.reserve(values.size());
         // Reset and its values cleared on every way out (a text is bound without a copy).
         struct release {
             sqlite3_stmt* s;
@@ -559,12 +575,7 @@ row_set connection::query(const QString& sql, const binds& values, int room) {
                 sqlite3_clear_bindings(s);
             }
         } guard{s};
-        if (sqlite3_bind_parameter_count(s) != int(values.size()))
-            fail({}, QStringLiteral("Parameter count mismatch"), sql);
-        for (size_t i = 0; i < values.size(); ++i) {
-            const int rc = bind_sqlite_value(s, int(i) + 1, values[i], texts);
-            if (rc != SQLITE_OK) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
-        }
+        bind_read(s, values, texts, sql);
         const int count = sqlite3_column_count(s);
         QStringList cols;
         cols.reserve(count);
@@ -601,22 +612,9 @@ void connection::each_row(const QString& sql, const binds& values,
                           const std::function<void(const streamed_row&)>& each) {
     if (kind() != backend::sqlite) throw std::logic_error("each_row reads SQLite only");
     auto* db = static_cast<sqlite3*>(sqlite_handle());
-    if (!db) fail({}, QStringLiteral("no database handle"), sql);
-    if (!kept_) kept_ = std::make_unique<kept_statements>();
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    auto it = values.empty() ? kept_->rows.end() : kept_->rows.find(sql);
-    const bool again = it != kept_->rows.end();
-    QSqlQuery q = again ? *it : QSqlQuery(db_);
-    QT_WARNING_POP
-    arm_timeout();
-    if (!again) {
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) fail(q, sql);
-    }
+    auto [q, again] = kept_read(sql, values);
     auto* s = static_cast<sqlite3_stmt*>(sqlite_statement(q, sql));
     std::vector<QByteArray> texts;
-    texts.reserve(values.size());
     struct release {
         connection* c;
         sqlite3_stmt* s;
@@ -626,12 +624,7 @@ void connection::each_row(const QString& sql, const binds& values,
             sqlite3_clear_bindings(s);
         }
     } guard{this, s};
-    if (sqlite3_bind_parameter_count(s) != int(values.size()))
-        fail({}, QStringLiteral("Parameter count mismatch"), sql);
-    for (size_t i = 0; i < values.size(); ++i) {
-        const int rc = bind_sqlite_value(s, int(i) + 1, values[i], texts);
-        if (rc != SQLITE_OK) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
-    }
+    bind_read(s, values, texts, sql);
     if (!values.empty() && !again) {
         if (kept_->size() >= kept_statements::limit) forget_kept();
         kept_->rows.insert(sql, q);

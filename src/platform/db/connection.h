@@ -192,6 +192,11 @@ private:
     // and clears its values; answers the rows changed. A failure throws as exec() does.
     int run_sqlite(void* stmt, const binds& values, const QString& sql);
     void forget_kept();
+    // SQLite: the statement of a read, kept prepared by its text when it has values (prepared now
+    // when it is not kept yet; `second` says it was), with the command time-out armed.
+    std::pair<QSqlQuery, bool> kept_read(const QString& sql, const binds& values);
+    // SQLite: binds `values` to the library's statement, their UTF-8 copies kept in `texts`.
+    void bind_read(void* stmt, const binds& values, std::vector<QByteArray>& texts, const QString& sql);
     std::unique_ptr<kept_statements> kept_;
     std::unique_ptr<wal_checkpointer> checkpointer_;  // SQLite: see wal_checkpointer.h
     QHash<QString, QVariant> remembered_;  // see remembered(); emptied by transaction

@@ -6,13 +6,16 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <functional>
 #include <limits>
 #include <vector>
 
+#include "platform/core/exact_total.h"
 #include "platform/db/db_settings.h"
 #include "platform/db/row_set.h"
 #include "platform/db/statement.h"
+#include "platform/db/streamed_row.h"
 #include "platform/db/transaction.h"
 #include "test_db.h"
 
@@ -633,3 +636,48 @@ TEST(connection_open_test, settings_file_stays_private_to_its_owner) {
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(connection_test);
+
+namespace {
+
+// Rows stepped through one by one (SQLite) give each value exactly as a row set's value read
+// into an exact total gives it: plain decimals by the fast reading, everything else by the
+// general one.
+TEST(connection_each_row_test, stepped_values_read_as_the_row_sets_values) {
+    QTemporaryDir dir;
+    db::connection_params p;
+    p.kind = db::backend::sqlite;
+    p.folder = dir.path();
+    p.database = QStringLiteral("each_row.sqlite");
+    p.create_if_missing = true;
+    auto conn = db::connection::open(p);
+    db::connection& c = *conn;
+    c.exec(QStringLiteral("CREATE TABLE t (k INTEGER, v TEXT, n NUMERIC)"));
+    const std::vector<QVariant> values = {QStringLiteral("12"),         QStringLiteral("-3.25"),
+                                          QStringLiteral("0.1234565"),  QStringLiteral("0.1234575"),
+                                          QStringLiteral("abc"),        QStringLiteral(""),
+                                          QStringLiteral(" 7"),         QStringLiteral("1e3"),
+                                          QStringLiteral("-0"),         QStringLiteral("."),
+                                          qlonglong(9007199254740993), 2.5,
+                                          QVariant()};
+    for (size_t i = 0; i < values.size(); ++i)
+        c.exec(QStringLiteral("INSERT INTO t (k, v, n) VALUES (?, ?, ?)"), {qlonglong(i), values[i], values[i]});
+    const db::row_set rows = c.query(QStringLiteral("SELECT v, n FROM t ORDER BY k"));
+    int at = 0;
+    c.each_row(QStringLiteral("SELECT v, n, TRIM(v) FROM t WHERE k >= ? ORDER BY k"), {0},
+               [&](const db::streamed_row& r) {
+                   SCOPED_TRACE(rows.value_at(at, 0).toString().toStdString());
+                   for (int col = 0; col < 2; ++col) {
+                       core::exact_total general;
+                       const bool number = general.add(rows.value_at(at, col));
+                       __int128 units = 0;
+                       EXPECT_EQ(r.units(col, units), number && !rows.value_at(at, col).isNull());
+                       EXPECT_TRUE(units == general.units());
+                   }
+                   EXPECT_EQ(r.is_null(0), rows.value_at(at, 0).isNull());
+                   EXPECT_EQ(std::string(r.trimmed(0)), std::string(r.text(2)));
+                   ++at;
+               });
+    EXPECT_EQ(at, int(values.size()));
+}
+
+}  // namespace
