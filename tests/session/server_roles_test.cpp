@@ -12,6 +12,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/db_settings.h"
 #include "platform/db/transaction.h"
+#include "schema/admin/maintenance_store.h"
 #include "session/company_store.h"
 #include "session/login_service.h"
 #include "session/own_data_store.h"
@@ -146,6 +147,14 @@ TEST_F(server_roles_test, a_clerks_role_does_the_clerks_work_and_nothing_more) {
     EXPECT_EQ(admin_->scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE company = 1")).toInt(), 1);
     EXPECT_EQ(admin_->scalar(QStringLiteral("SELECT pass_word FROM carbar WHERE serial = 1")).toString(),
               QStringLiteral("a-stored-hash"));
+
+    // The maintenance console under his role reads what the role reads, and nothing more.
+    const session::audit_actor actor{1, clerk_name(), 1};
+    EXPECT_EQ(schema::admin::run_typed_command(*clerk, QStringLiteral("SELECT name, serial FROM carbar"), actor), 0);
+    for (const char* sql : {"SELECT pass_word FROM carbar", "UPDATE sale_book SET company = 2",
+                            "SELECT * FROM pg_authid"})
+        EXPECT_THROW(schema::admin::run_typed_command(*clerk, QString::fromLatin1(sql), actor), db::db_error) << sql;
+    EXPECT_EQ(admin_->scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE company = 1")).toInt(), 1);
 
     // He changes his own password, and signs in with it only.
     roles::change_own_password(*clerk, QStringLiteral("67890"));

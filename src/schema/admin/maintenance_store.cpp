@@ -199,12 +199,14 @@ int run_typed_command(db::connection& c, const QString& sql, const session::audi
         {
             db::transaction tx(c);
             if (c.kind() == db::backend::postgres) {
-                // The program's login on the server may do anything there (run programs on the
-                // server through COPY, read its files, change roles): a typed statement runs
-                // read-only, under the server's read-everything role, and alone (no second
-                // statement after a ";" can lift either). The transaction ends both.
+                // A typed statement runs read-only and alone (no second statement after a ";"
+                // can lift that). Under an installation's own login, which may do anything on
+                // the server (run programs through COPY, read its files, change roles), it runs
+                // under the server's read-everything role; under a user's own role it reads what
+                // that role may read. The transaction ends both.
                 c.exec(QStringLiteral("SET TRANSACTION READ ONLY"));
-                c.exec(QStringLiteral("SET LOCAL ROLE pg_read_all_data"));
+                if (c.scalar(QStringLiteral("SELECT pg_has_role(current_user, 'pg_read_all_data', 'MEMBER')")).toBool())
+                    c.exec(QStringLiteral("SET LOCAL ROLE pg_read_all_data"));
             }
             changed = c.exec_single(text);
             tx.commit();

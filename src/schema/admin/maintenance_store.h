@@ -60,9 +60,9 @@ int remove_tabs(db::connection& c, const session::audit_actor& who);
 
 // Runs the administrator's typed command, one statement only, in a transaction of its own, then
 // writes the audit row holding the statement; returns the rows it changed. On PostgreSQL the
-// statement runs read-only under the server's read-everything role (the program's own login
-// there may do far more than any user should). A failure rolls back and is audited too, then
-// thrown.
+// statement runs read-only: under the server's read-everything role when the login holds it (an
+// installation's own login there may do far more than any user should), otherwise under the
+// user's own role. A failure rolls back and is audited too, then thrown.
 int run_typed_command(db::connection& c, const QString& sql, const session::audit_actor& who);
 
 // Moves the returned lines out of the active company's sales invoices into new sales returns:
