@@ -5,6 +5,7 @@
 #include "library/account_queries.h"
 #include "library/lookup_catalogue.h"
 #include "platform/db/connection.h"
+#include "platform/io/secret_box.h"
 
 namespace masterdata::base_data {
 
@@ -130,6 +131,7 @@ const table_map<sale_settings>& columns() {
                                  .integer(QStringLiteral("rounding"), &sale_settings::rounding)
                                  .text(QStringLiteral("public_key"), &sale_settings::public_key)
                                  .text(QStringLiteral("hafez_maliat"), &sale_settings::hafez_maliat)
+                                 .text(QStringLiteral("private_key"), &sale_settings::private_key)
                                  .integer(QStringLiteral("taf_person3"), &sale_settings::taf_person3);
     return all;
 }
@@ -228,11 +230,29 @@ std::optional<refusal> check_sale_accounts(db::connection& c, int company, const
     return std::nullopt;
 }
 
-void sale_settings_store::save(const master_context& ctx, sale_settings s, const QString& loaded_hafez_maliat) {
+void sale_settings_store::save(const master_context& ctx, sale_settings s, const QString& loaded_hafez_maliat,
+                               const QByteArray& key) {
     apply_sale_settings_rules(s);
     std::vector<settings_audit> more;
     if (s.hafez_maliat.trimmed() != loaded_hafez_maliat.trimmed())
         more.push_back({QStringLiteral("سامانه"), QStringLiteral("تغيير شناسه يکتاي مالياتي")});
+    if (s.new_private_key) {
+        const QString typed = s.new_private_key->trimmed();
+        const bool had_key = !s.private_key.trimmed().isEmpty();
+        if (!typed.isEmpty() || had_key) {
+            QString sealed;
+            try {
+                sealed = io::seal_secret(typed, key);
+            } catch (const io::secret_error& e) {
+                throw refusal(e.message(), QStringLiteral("mprivate_key"));
+            }
+            if (sealed.size() > 8000)
+                throw refusal(QStringLiteral(" کليد خصوصي طولاني تر از حد مجاز ميباشد "), QStringLiteral("mprivate_key"));
+            s.private_key = sealed;
+            more.push_back({QStringLiteral("سامانه"), QStringLiteral("تغيير کليد خصوصي")});
+        }
+        s.new_private_key.reset();
+    }
     save_settings(ctx, s, columns(), QStringLiteral("sale_carbar_control"),
                   QStringLiteral(" تنظيمات سيستم فروش "), more);
 }

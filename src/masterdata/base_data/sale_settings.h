@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -134,6 +135,12 @@ struct sale_settings {
     qint64 rounding = 1;
     QString public_key;
     QString hafez_maliat;
+    // The taxpayer system's signing key as stored: sealed under the installation's key, never
+    // in the clear. Only the save replaces it, from `new_private_key`.
+    QString private_key;
+    // A key pasted into the settings screen (empty: the stored key is cleared); none when the
+    // stored key stays.
+    std::optional<QString> new_private_key;
     qint64 taf_person3 = 0;
 };
 
@@ -169,8 +176,12 @@ public:
     // Writes the columns the settings screen owns (never `summery`, `control_red`, `moein4`,
     // `moein5`, `taf1`), after the option rules, with the update audit row, in one transaction.
     // A tax-memory identifier that differs from `loaded_hafez_maliat` (as the screen loaded it)
-    // writes a further audit row that names the change, never the identifier.
-    static void save(const master_context& ctx, sale_settings s, const QString& loaded_hafez_maliat);
+    // writes a further audit row that names the change, never the identifier. A new signing key
+    // is sealed under `key` (the installation's) and a change of the key writes its own audit
+    // row, which never holds the key; a key that cannot be sealed is refused and nothing is
+    // written.
+    static void save(const master_context& ctx, sale_settings s, const QString& loaded_hafez_maliat,
+                     const QByteArray& key = {});
 };
 
 }  // namespace masterdata::base_data

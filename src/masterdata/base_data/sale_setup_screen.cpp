@@ -18,6 +18,7 @@
 #include "masterdata/lists/list_queries.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/io/secret_box.h"
 
 namespace masterdata::base_data {
 
@@ -211,6 +212,8 @@ const std::vector<setup_control>& controls() {
         {5, setup_control::heading, "", "", 0, QStringLiteral("سامانه موديان"), QStringLiteral("")},
         {5, setup_control::text, "mhafez_maliat", "hafez_maliat", 0, QStringLiteral("شناسه يکتاي مالياتي"),
          QStringLiteral("")},
+        // Write-only: it shows only that a key is stored (the screen fills it).
+        {5, setup_control::shown, "mprivate_key", "", 0, QStringLiteral("کليد خصوصي"), QStringLiteral("")},
         {5, setup_control::check, "alzam_factor_sale", "alzam_factor_sale", 0,
          QStringLiteral("الزام ورود مشخصه در فاکتور فروش "), QStringLiteral("")},
         {5, setup_control::check, "alzam_factor_return", "alzam_factor_return", 0,
@@ -261,6 +264,13 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent)
            QSize(960, 600)},
           parent) {
     static_cast<QLineEdit*>(form_->control(QStringLiteral("mhafez_maliat")))->setMaxLength(10);
+    // The signing key is pasted in and never shown back: a stored key stands as a mask that is
+    // not the key; clearing the box clears the key, anything else pasted replaces it.
+    auto* key_box = static_cast<QLineEdit*>(form_->control(QStringLiteral("mprivate_key")));
+    key_box->setReadOnly(false);
+    key_box->setMaxLength(6000);
+    key_box->setEchoMode(QLineEdit::Password);
+    key_box->setContextMenuPolicy(Qt::NoContextMenu);
     auto* hint =
         new QLabel(QStringLiteral("شناسه يکتاي مالياتي را تايپ نماييد و براي انتقال کليد خصوصي از کليدهاي "
                                   "ctrl + c و Ctrl + v استفاده نماييد"));
@@ -286,6 +296,7 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent)
             nature->setEnabled(false);
             loaded_ = sale_settings_store::load(*s.conn, s.company);
             show_settings(loaded_);
+            show_stored_key();
         },
         s.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
 }
@@ -408,9 +419,22 @@ void sale_setup_screen::show_settings(const sale_settings& st) {
         ->setText(center_name_of(*s_.conn, s_.company, st.auto_center));
 }
 
+namespace {
+
+// What the key box holds while a stored key stays: a mask of no meaning, never the key.
+const QString& stored_key_mask() {
+    static const QString m(12, QChar(0x2022));
+    return m;
+}
+
+}  // namespace
+
 sale_settings sale_setup_screen::settings_from_controls() {
     sale_settings st = loaded_;
     sale_fields().read(this, st);
+    const QString typed = static_cast<QLineEdit*>(form_->control(QStringLiteral("mprivate_key")))->text();
+    const bool had_key = !loaded_.private_key.trimmed().isEmpty();
+    if (typed != (had_key ? stored_key_mask() : QString())) st.new_private_key = typed;
     return st;
 }
 
@@ -418,8 +442,24 @@ void sale_setup_screen::write_settings() {
     const sale_settings st = settings_from_controls();
     for (const auto& check : {check_sale_settings(st), check_sale_accounts(*s_.conn, s_.company, st)})
         if (check) throw *check;
-    sale_settings_store::save(master_context::from(s_), st, loaded_.hafez_maliat);
+    // The installation's key is read only for a new key, so that a client without the company's
+    // key can save the other settings.
+    QByteArray key;
+    if (st.new_private_key && !st.new_private_key->trimmed().isEmpty()) {
+        try {
+            key = io::installation_secret_key(s_.program_folder);
+        } catch (const io::secret_error& e) {
+            throw refusal(e.message(), QStringLiteral("mprivate_key"));
+        }
+    }
+    sale_settings_store::save(master_context::from(s_), st, loaded_.hafez_maliat, key);
     loaded_ = sale_settings_store::load(*s_.conn, s_.company);
+    show_stored_key();
+}
+
+void sale_setup_screen::show_stored_key() {
+    static_cast<QLineEdit*>(form_->control(QStringLiteral("mprivate_key")))
+        ->setText(loaded_.private_key.trimmed().isEmpty() ? QString() : stored_key_mask());
 }
 
 }  // namespace masterdata::base_data

@@ -21,6 +21,7 @@ public:
     // refusal for a number box holding no number.
     sale_settings settings_from_controls();
     void show_settings(const sale_settings& s);
+    void show_stored_key();
 
 private:
     void write_settings() override;

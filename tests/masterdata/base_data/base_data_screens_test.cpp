@@ -26,6 +26,7 @@
 #include "masterdata/lists/list_editor_config.h"
 #include "masterdata/lists/list_screens.h"
 #include "masterdata/stock_part.h"
+#include "platform/io/secret_box.h"
 #include "platform/report/recording_target.h"
 #include "shell/screen_registry.h"
 #include "platform/widgets/data_grid.h"
@@ -329,6 +330,59 @@ TEST_P(base_screens_test, sales_settings_screen_saves_its_pages_with_the_option_
 
     field<QCheckBox>(screen, "auto_final")->setChecked(false);
     EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isChecked());
+}
+
+// The taxpayer signing key is pasted in, stored sealed under the installation's key, never shown
+// back nor written into an audit row; a save that leaves the box alone keeps it, clearing the box
+// clears it.
+TEST_P(base_screens_test, sales_settings_screen_keeps_the_signing_key_sealed_and_write_only) {
+    QTemporaryDir folder;
+    s_.program_folder = folder.path();
+    const QString key_text = QStringLiteral("MIIEvQIBADANBgkqhkiG9w0BAQEFAASC");
+    auto stored = [&] {
+        return conn().scalar(QStringLiteral("SELECT private_key FROM sale_setup WHERE company = 1")).toString();
+    };
+    auto key_rows = [&] {
+        return count(conn(), "sale_carbar_control", "amal = ? AND attach = ?",
+                     {QStringLiteral("سامانه"), QStringLiteral("تغيير کليد خصوصي")});
+    };
+    {
+        sale_setup_screen screen(s_);
+        auto* box = field<QLineEdit>(screen, "mprivate_key");
+        EXPECT_TRUE(box->text().isEmpty());
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+        box->setText(key_text);
+        EXPECT_TRUE(screen.save());
+        EXPECT_NE(box->text(), key_text);
+    }
+    const QString sealed = stored();
+    EXPECT_TRUE(io::is_sealed(sealed));
+    EXPECT_FALSE(sealed.contains(QStringLiteral("MIIE")));
+    EXPECT_EQ(io::open_secret(sealed, io::installation_secret_key(folder.path())), key_text);
+    EXPECT_EQ(key_rows(), 1);
+    EXPECT_EQ(count(conn(), "sale_carbar_control", "attach LIKE ?", {QStringLiteral("%MIIE%")}), 0);
+    {
+        // Opened again: the box shows that a key is stored, not the key; a save keeps it.
+        sale_setup_screen screen(s_);
+        auto* box = field<QLineEdit>(screen, "mprivate_key");
+        EXPECT_FALSE(box->text().isEmpty());
+        EXPECT_NE(box->text(), key_text);
+        EXPECT_TRUE(screen.save());
+        EXPECT_EQ(stored(), sealed);
+        EXPECT_EQ(key_rows(), 1);
+        box->clear();
+        EXPECT_TRUE(screen.save());
+    }
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(key_rows(), 2);
+
+    // A key that cannot be sealed (no valid installation key) is refused and nothing is written.
+    sale_settings st = sale_settings_store::load(conn(), 1);
+    st.new_private_key = key_text;
+    EXPECT_THROW(sale_settings_store::save(masterdata::master_context::from(s_), st, st.hafez_maliat, QByteArray("short")),
+                 refusal);
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(key_rows(), 2);
 }
 
 TEST_P(base_screens_test, sales_settings_screen_refuses_what_its_save_must_not_store) {
