@@ -843,6 +843,9 @@ std::vector<history_row> cheque_store::history(qint64 serial, const QString& che
 
 void cheque_store::set_history_vouchers(const documents::document_identity& loaded, const QString& check_hasab,
                                         const std::vector<std::pair<qint64, qint64>>& vouchers) {
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE"),
+                        QStringLiteral(" ذخيره امكان پذير نيست ") + QStringLiteral("\r\r") +
+                            QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
     if (vouchers.empty()) return;
     db::connection& c = *ctx_.conn;
     const documents::document_kind& kind = cheque_document_kind(cheque_receipt_kind);
@@ -862,6 +865,8 @@ void cheque_store::set_history_vouchers(const documents::document_identity& load
 
 void cheque_store::remove_history_row(const documents::document_identity& loaded, const QString& check_hasab,
                                       qint64 radif) {
+    // A history row is part of the document: removed only by a user who may change documents.
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     db::connection& c = *ctx_.conn;
     const documents::document_kind& kind = cheque_document_kind(cheque_receipt_kind);
     const QString cheque = check_hasab.trimmed();

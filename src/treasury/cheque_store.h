@@ -180,11 +180,13 @@ public:
 
     std::vector<history_row> history(qint64 serial, const QString& check_hasab);
     // Writes the voucher tracking numbers of a cheque's history rows ((radif, hasab) pairs) with
-    // one usage-log row, in one transaction on the document as it was loaded.
+    // one usage-log row, in one transaction on the document as it was loaded
+    // (MENU_NAGAD_ARTABAT_UPDATEABLE: refused without it).
     void set_history_vouchers(const documents::document_identity& loaded, const QString& check_hasab,
                               const std::vector<std::pair<qint64, qint64>>& vouchers);
     // Removes history row `radif` of a cheque, the later rows closing the gap, with one usage-log
-    // row, in one transaction. The newest row (the cheque's present state) is refused.
+    // row, in one transaction. The newest row (the cheque's present state) is refused, and so is a
+    // user without MENU_NAGAD_UPDATEABLE.
     void remove_history_row(const documents::document_identity& loaded, const QString& check_hasab, qint64 radif);
     // The document's referrals in the office automation and its action log.
     std::vector<cash_referral> referrals(int kind, qint64 serial);

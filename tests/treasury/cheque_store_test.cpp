@@ -3,6 +3,9 @@
 // saves keep, the settlement links, payments with their leaf numbers, the delete with renumbering
 // and the batch finalisation.
 
+#include <QSet>
+#include <functional>
+
 #include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
 #include "platform/db/row_set.h"
@@ -465,6 +468,49 @@ TEST_P(cheque_store_test, history_rows_take_voucher_numbers_and_lose_a_middle_ro
     documents::document_identity stale = loaded->identity;
     stale.serial = serial + 1;
     EXPECT_EQ(refusal_of([&] { store().set_history_vouchers(stale, QStringLiteral("A1"), {{1, 5}}); }), moved);
+}
+
+// The delivery mark and the history tools write only for a user who holds their right, whatever
+// the screen enabled; a refused write changes nothing.
+TEST_P(cheque_store_test, the_marks_and_history_tools_are_written_only_under_their_rights) {
+    cheque_document receipt = treasury_test::sample_receipt(1);
+    receipt.cheques.resize(1);
+    receipt.links.clear();
+    const qint64 received = save(receipt);
+    auto loaded = store().load(cheque_receipt_kind, received);
+    receipt.cheques[0].situation = 2;
+    receipt.cheques[0].bank = treasury_test::bank_account;
+    loaded = store().load(cheque_receipt_kind, store().save(receipt, loaded->identity).serial);
+    cheque_document payment = treasury_test::sample_payment(1);
+    payment.links.clear();
+    const auto issued = store().load(cheque_payment_kind, save(payment));
+    ASSERT_TRUE(loaded && issued);
+    struct case_ {
+        const char* what;
+        const char* right;  // the right the write needs, taken from an otherwise full set
+        std::function<void(cheque_store&)> write;
+    };
+    const case_ cases[] = {
+        {"delivery", "MENU_NAGAD_UPDATEABLE", [&](cheque_store& s) { s.set_delivered(issued->identity, true); }},
+        {"history vouchers", "MENU_NAGAD_ARTABAT_UPDATEABLE",
+         [&](cheque_store& s) { s.set_history_vouchers(loaded->identity, QStringLiteral("A1"), {{1, 11}}); }},
+        {"history row", "MENU_NAGAD_UPDATEABLE",
+         [&](cheque_store& s) { s.remove_history_row(loaded->identity, QStringLiteral("A1"), 1); }},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.what);
+        treasury::treasury_context ctx = treasury_test::context(conn(), &vouchers);
+        QSet<QString> rights;
+        for (const char* r : {"MENU_NAGAD_UPDATEABLE", "MENU_NAGAD_DELETEABLE", "MENU_NAGAD_ARTABAT_UPDATEABLE",
+                              "MENU_NAGAD_UPDATEABLE_FINAL"})
+            if (QLatin1String(r) != QLatin1String(c.right)) rights.insert(QLatin1String(r));
+        ctx.rights = rights_guard(rights);
+        cheque_store without(ctx);
+        EXPECT_FALSE(refusal_of([&] { c.write(without); }).isEmpty());
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("tahvil = 1")), 0);
+        EXPECT_EQ(history_codes(received, QStringLiteral("A1")), (std::vector<int>{1, 2}));
+        EXPECT_EQ(store().history(received, QStringLiteral("A1"))[0].hasab, 0);
+    }
 }
 
 // The currency amount, kind and rate of a cheque document are kept exactly.
