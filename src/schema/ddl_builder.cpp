@@ -131,7 +131,10 @@ QString ddl_builder::create_table(const table_decl& t, const QString& as_name) c
     QStringList cols;
     cols.reserve(int(t.columns.size()));
     for (const column_decl& c : t.columns) cols << column_definition(c);
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(d_.quote(as_name), cols.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("CREATE TABLE %1 (%2)").arg(d_.quote(as_name), cols.join(QStringLiteral(", ")));
+    if (t.fill_percent > 0 && d_.kind() == db::backend::postgres)
+        sql += QStringLiteral(" WITH (fillfactor = %1)").arg(t.fill_percent);
+    return sql;
 }
 
 QString ddl_builder::index_name(const QString& table, const QString& index) {

@@ -98,6 +98,10 @@ std::vector<table_decl> parse_tables(const QString& text, const QString& source)
             t.rebuild_when_missing = line.mid(21).trimmed().toLower();
         } else if (line.startsWith(QLatin1String("add_when_missing "))) {
             t.add_when_missing = parse_column(line.mid(17), where);
+        } else if (line.startsWith(QLatin1String("fill_percent "))) {
+            bool ok = false;
+            t.fill_percent = line.mid(13).trimmed().toInt(&ok);
+            if (!ok || t.fill_percent < 10 || t.fill_percent > 100) fail(where, QStringLiteral("bad fill_percent"));
         } else if (line.startsWith(QLatin1String("seed "))) {
             for (const QString& part : line.mid(5).split(QLatin1Char(','))) {
                 const int eq = part.indexOf(QLatin1Char('='));

@@ -35,6 +35,11 @@ struct table_decl {
     QString rebuild_when_missing;
     // A column added to an existing table that lacks it.
     std::optional<column_decl> add_when_missing;
+    // PostgreSQL: the share of each page (10 to 100 percent) that new rows fill, the rest kept for
+    // the new versions of rows changed later (0: the server's own, full pages). A row whose
+    // changed columns are in no index is rewritten on its own page without new index entries
+    // only while the page has room.
+    int fill_percent = 0;
     // The single row written when the table is created: column and literal.
     std::vector<std::pair<QString, QString>> seed;
     QString source;  // file and line, for messages

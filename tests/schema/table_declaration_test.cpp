@@ -28,6 +28,21 @@ TEST(table_declaration, reads_columns_indexes_and_options) {
     ASSERT_EQ(t.seed.size(), 1u);
 }
 
+// The share of each page new rows fill reaches PostgreSQL's table and nothing else.
+TEST(table_declaration, fill_percent_becomes_the_servers_fill_factor_only) {
+    const auto tables = schema::parse_tables(QStringLiteral("table a\n    fill_percent 50\n    x int null\n"
+                                                            "table b\n    x int null\n"),
+                                             QStringLiteral("t"));
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0].fill_percent, 50);
+    const auto pg = db::dialect::make(db::backend::postgres), lite = db::dialect::make(db::backend::sqlite);
+    EXPECT_TRUE(schema::ddl_builder(*pg).create_table(tables[0]).endsWith(QStringLiteral(") WITH (fillfactor = 50)")));
+    EXPECT_FALSE(schema::ddl_builder(*pg).create_table(tables[1]).contains(QStringLiteral("WITH")));
+    EXPECT_FALSE(schema::ddl_builder(*lite).create_table(tables[0]).contains(QStringLiteral("WITH")));
+    for (const char* bad : {"table a\n    fill_percent 5\n    x int null\n", "table a\n    fill_percent x\n    x int null\n"})
+        EXPECT_THROW(schema::parse_tables(QString::fromLatin1(bad), QStringLiteral("t")), schema::declaration_error) << bad;
+}
+
 TEST(table_declaration, rejects_faulty_files_with_their_line) {
     const char* bad[] = {
         "    x int null\n",                                    // column outside a table
