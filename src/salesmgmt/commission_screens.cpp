@@ -18,6 +18,7 @@
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
+#include "library/work_progress.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -113,7 +114,7 @@ commission_run_screen::commission_run_screen(session_state& s, QWidget* parent) 
 }
 
 bool commission_run_screen::run() {
-    bool done = false;
+    bool done = false, stopped = false;
     guarded(this, QStringLiteral("ok"), [&] {
         const QString from = from_->date_text(), to = to_->date_text();
         if (const auto fault = check_commission_run(from, to, last_date_->text())) {
@@ -132,9 +133,18 @@ bool commission_run_screen::run() {
         r.date_to = to;
         r.method = method_->currentIndex() == 1 ? commission_method::second : commission_method::first;
         r.only_uncomputed = only_uncomputed_->isChecked();
-        run_commission(*s_.conn, s_.company, r, {s_.user_serial, s_.user_name});
+        // The run is one transaction: stopped from its progress window, it leaves every invoice
+        // and the activity log as they were.
+        library::work_progress progress(this, QStringLiteral(" محاسبه پورسانت "));
+        try {
+            run_commission(*s_.conn, s_.company, r, {s_.user_serial, s_.user_name}, progress.report());
+        } catch (const library::work_cancelled&) {
+            stopped = true;
+            return;
+        }
         done = true;
     });
+    if (stopped) active_prompts().notice(this, QStringLiteral(" محاسبه پورسانت متوقف گرديد و هيچ تغييري ذخيره نشد "));
     if (!done) return false;
     active_prompts().notice(this, QStringLiteral(" محاسبه پورسانت انجام گرديد "));
     accept();

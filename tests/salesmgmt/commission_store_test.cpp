@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "library/work_progress.h"
 #include "platform/db/row_set.h"
 #include "salesmgmt/announcement_store.h"
 #include "test_db.h"
@@ -153,6 +154,27 @@ TEST_P(commission_store_test, every_invoice_of_a_long_run_gets_its_figures_and_a
         EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("porsant3 IS NULL")), 0);
         EXPECT_EQ(porsant(4), (std::array<qint64, 4>{}));
     }
+}
+
+// Stopped from its progress report after its first block of invoices is written, the run leaves
+// every invoice and the activity log as they were.
+TEST_P(commission_store_test, a_run_stopped_from_its_progress_report_leaves_everything_as_before) {
+    for (int serial = 10; serial < 2510; ++serial)
+        invoice(serial, QStringLiteral("1403/02/25"), {QStringLiteral("101"), {}, {}, {}}, 100000 + serial, 0);
+    int reports = 0;
+    EXPECT_THROW(salesmgmt::run_commission(conn(), 1, month(commission_method::first), user,
+                                           [&](qint64 done, qint64 total) {
+                                               EXPECT_LT(done, total);
+                                               if (++reports == 1) throw library::work_cancelled();
+                                           }),
+                 library::work_cancelled);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(porsant(1), (std::array<qint64, 4>{0, 0, 0, 77}));
+    for (int serial : {2, 10, 1009, 2509}) EXPECT_EQ(porsant(serial), (std::array<qint64, 4>{})) << serial;
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control")), 0);
+    // The next run is not hindered by the stopped one.
+    EXPECT_EQ(salesmgmt::run_commission(conn(), 1, month(commission_method::first), user), 2503);
+    EXPECT_EQ(porsant(10), (std::array<qint64, 4>{2000, 0, 0, 0}));
 }
 
 TEST_P(commission_store_test, an_empty_company_still_logs_the_run) {

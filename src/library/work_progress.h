@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+class QProgressDialog;
+class QWidget;
+
+namespace library {
+
+// Thrown out of a long piece of work's progress report once the person has asked it to stop. The
+// work runs as one transaction, which the throw rolls back: nothing of a stopped run stays.
+class work_cancelled : public std::runtime_error {
+public:
+    work_cancelled() : std::runtime_error("work cancelled") {}
+};
+
+// Progress of a long piece of work (done of total), as the stores report it.
+using progress_report = std::function<void(qint64 done, qint64 total)>;
+
+// The progress of a long piece of work in a small window over `parent`, with a button that stops
+// it. report() gives the store's progress callback: it moves the bar, lets the window repaint
+// and take the click, and throws work_cancelled at the first report after the click.
+class work_progress {
+public:
+    work_progress(QWidget* parent, const QString& label);
+    ~work_progress();
+    work_progress(const work_progress&) = delete;
+    work_progress& operator=(const work_progress&) = delete;
+
+    progress_report report();
+    bool cancelled() const;
+
+private:
+    std::unique_ptr<QProgressDialog> dialog_;
+};
+
+}  // namespace library
