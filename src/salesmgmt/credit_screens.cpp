@@ -18,11 +18,13 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
+#include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "reports/report_launcher.h"
 #include "salesmgmt/announcement_screen.h"
 #include "salesmgmt/announcement_store.h"
 #include "salesmgmt/screen_parts.h"
@@ -164,7 +166,9 @@ credit_register_screen::credit_register_screen(session_state& s, QWidget* parent
     auto* undo = push(this, "m_undo", QStringLiteral("پاك كن"));
     auto* copy_col = push(this, "SSCommand2", QStringLiteral("کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"));
     auto* copy_row = push(this, "SSCommand7", QStringLiteral("کپي اطلاعات رديف جاري بر روي کليه رديفها"));
-    for (QPushButton* b : {calc, update, undo, copy_col, copy_row}) buttons->addWidget(b);
+    auto* person = push(this, "m_person", QStringLiteral("شخص خريدار"));
+    for (QPushButton* b : {calc, update, undo, person, copy_col, copy_row}) buttons->addWidget(b);
+    connect(person, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_person"), [this] { open_person(); }); });
     buttons->addStretch();
     v->addLayout(buttons);
     connect(calc, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_calc"), [this] { search(); }); });
@@ -195,6 +199,20 @@ void credit_register_screen::search() {
         grid_->add_row({QString::number(r.atabar5), QString::number(r.atabar3), r.atabar_date, QString::number(r.atabar2),
                         QString::number(r.atabar.rials()), r.person_name, r.person, QString::number(r.no_person)});
     grid_->set_redraw(true);
+}
+
+QString credit_register_screen::open_person() {
+    const int row = grid_->current_row();
+    if (grid_->row_count() == 0 || row < 0) return {};
+    const QString code = grid_->text(row, QStringLiteral("person")).trimmed();
+    if (code.isEmpty()) return {};
+    const bool natural = grid_->text(row, QStringLiteral("no_person")).toInt() == 1;
+    if (!s_.has_right(natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"))) return {};
+    masterdata::persons::open_person_code() = code;
+    const QString screen = natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal");
+    return reports::open_report_screen(this, screen, natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"))
+               ? screen
+               : QString();
 }
 
 std::vector<credit_settings> credit_register_screen::on_grid() const {

@@ -34,6 +34,9 @@ public:
     void copy_cell_to_column();
     void copy_row_to_all();
     void clear();
+    // m_person: the current row's person in its master screen (when the user may open it); the
+    // screen's name, or empty when nothing opened.
+    QString open_person();
     widgets::data_grid* rows_grid() const { return grid_; }
 
 private:

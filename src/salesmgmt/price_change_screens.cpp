@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
+#include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -59,11 +61,16 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     tabag_ = coded_box(this, "mtabag", c, 15, s.company);
     band_ = coded_box(this, "mgroup", c, 16, s.company);
     onvan_ = coded_box(this, "monvan", c, 56, s.company);
+    // A class, group or title typed by hand must be an entry of its list.
+    for (QComboBox* b : {tabag_, band_, onvan_})
+        require_in_list(b, this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
     person_ = new widgets::lookup_combo(this);
     person_->setObjectName(QStringLiteral("person_list1"));
     agent_ = new widgets::lookup_combo(this);
     agent_->setObjectName(QStringLiteral("person_sale_list1"));
     bind_person_pick(this, person_, lookups_, s, nullptr);
+    // F9 narrows the buyers to the names holding the words typed; closing the list shows all again.
+    filter_by_words_on_f9(person_, QStringLiteral("name"));
     const db::row_set agents = announcement_store(c, s.company, announcement_kind::price).sale_agents();
     bind_person_pick(this, agent_, lookups_, s, &agents);
     serial1_ = line_box(this, "mserial1", false, 9);
@@ -110,7 +117,15 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     g->addWidget(increase_, row, 0);
     g->addWidget(decrease_, row, 1);
     pair(QStringLiteral("درصد"), percent_, 2);
-    pair(QStringLiteral("مبلغ"), money_, 4);
+    // The change of a row is its percentage plus the amount.
+    auto* plus = new QLabel(QStringLiteral("+"), this);
+    plus->setObjectName(QStringLiteral("Label_plus"));
+    QFont bold = plus->font();
+    bold.setBold(true);
+    bold.setPointSize(16);
+    plus->setFont(bold);
+    g->addWidget(plus, row, 4);
+    pair(QStringLiteral("مبلغ"), money_, 5);
     v->addLayout(g);
 
     const QString whole = QStringLiteral("###,###");

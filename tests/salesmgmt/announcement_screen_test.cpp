@@ -17,7 +17,9 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "salesmgmt/announcement_screen.h"
+#include "masterdata/persons/open_person_code.h"
 #include "salesmgmt/credit_screens.h"
 #include "salesmgmt/price_change_screens.h"
 #include "salesmgmt/raw_material_screens.h"
@@ -134,7 +136,23 @@ TEST_P(announcement_screen_test, discount_rows_come_from_the_item_filters_and_ar
 }
 
 TEST_P(announcement_screen_test, bulk_price_change_lists_then_changes_the_listed_prices) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, active) VALUES"
+                               " (1, 'C1', 'احمدي', 'علي', '', 1, 1), (1, 'C2', 'رضايي', 'حسن', '', 1, 1)"));
     salesmgmt::price_adding_screen screen(session);
+    // F9 in the buyer box narrows its list to the names holding the words typed.
+    auto* buyer = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list1"));
+    ASSERT_NE(buyer, nullptr);
+    const int persons = buyer->rows().record_count();
+    ASSERT_GE(persons, 2);
+    buyer->setEditText(QStringLiteral("رضا"));
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(buyer, &f9);
+    EXPECT_EQ(buyer->rows().record_count(), 1);
+    buyer->hidePopup();
+    buyer->setEditText(QString());
+    QCoreApplication::sendEvent(buyer, &f9);
+    EXPECT_EQ(buyer->rows().record_count(), persons);
+    buyer->hidePopup();
     screen.apply_change();
     EXPECT_EQ(said.messages.back(), QStringLiteral(" کالايي مشخص نشده است "));
     screen.findChild<QLineEdit*>(QStringLiteral("num_part"))->setText(QStringLiteral("P2"));
@@ -301,6 +319,22 @@ TEST_P(announcement_screen_test, material_price_change_rolls_into_the_listed_tit
     f9();
     EXPECT_EQ(by_name->rows().record_count(), all);
     EXPECT_EQ(by_code->rows().record_count(), all);
+}
+
+// The register's person button hands the row's person to its master screen only under the
+// right to that kind of person.
+TEST_P(announcement_screen_test, credit_register_opens_the_rows_person_under_its_right) {
+    salesmgmt::credit_register_screen screen(session);
+    screen.rows_grid()->add_row({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("    /  /  "), QStringLiteral("0"),
+                                 QStringLiteral("1000"), QStringLiteral("احمدي"), QStringLiteral("C1"), QStringLiteral("1")});
+    screen.rows_grid()->set_current(0, QStringLiteral("person"));
+    masterdata::persons::open_person_code() = QString();
+    session.rights = {QStringLiteral("MENU_FILE_UNREAL")};
+    screen.open_person();
+    EXPECT_TRUE(masterdata::persons::open_person_code().isEmpty());
+    session.rights = {QStringLiteral("MENU_FILE_REAL")};
+    screen.open_person();
+    EXPECT_EQ(masterdata::persons::open_person_code(), QStringLiteral("C1"));
 }
 
 TEST_P(announcement_screen_test, credit_control_is_saved_whole_and_checked_line_by_line) {
