@@ -68,7 +68,9 @@ void referral_reply_panel::attach_to(qint64 shown_serial) {
 // everything else closes it.
 void referral_reply_panel::send() {
     if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
-    if (!stock::reply_allowed(context_, kind_, shown_)) {
+    // The cartable closed meanwhile, or its row is not about this document: the screen closes
+    // and nothing is written.
+    if (!cartable_link::cartable_open() || !stock::reply_allowed(context_, kind_, shown_)) {
         emit done();
         return;
     }
@@ -84,7 +86,13 @@ void referral_reply_panel::send() {
             throw;
         }
     });
-    if (!sent || refused) return;
+    if (refused) return;
+    // A failed write was rolled back and reported; the screen closes, and the referral can be
+    // opened again from the cartable.
+    if (!sent) {
+        emit done();
+        return;
+    }
     // The open cartable marks its row with the answer.
     cartable_link::answered(context_->inbox, a.text.trimmed().left(500));
     emit done();

@@ -85,11 +85,10 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
     field("center_list", QStringLiteral("مركز فروش"), "Label4");
     field("msanad_stock", QStringLiteral("رسيد انبار"), "Label5");
     field("MHASAB", QStringLiteral("سند حسابداري"));
-    // The voucher and receipt numbers of a final return are written back when the box is left, by
-    // a user who holds the right over the linking fields.
+    // The voucher and receipt numbers are shown locked; leaving a box of a final return writes its
+    // number back as shown, by a user who holds the right over the linking fields.
     for (const char* name : {"msanad_stock", "MHASAB"}) {
         auto* b = findChild<QLineEdit*>(n(name));
-        b->setReadOnly(!session_.has_right(n("MENU_SALE_ARTABAT_UPDATEABLE")));
         filter_number_keys(b);
         connect(b, &QLineEdit::editingFinished, this, [this] { guarded(this, n("MHASAB"), [this] { write_links(); }); });
     }

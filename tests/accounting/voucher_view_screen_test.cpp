@@ -179,6 +179,8 @@ TEST_P(voucher_view_screen_test, the_referral_reply_reaches_the_sender_and_close
                                "VALUES (5, 11, 1, 1, '13', 'موضوع', 'فرستنده', '')"));
     cartable_link::item referral{5, 11, 1, 13, QStringLiteral("سند حسابداري"), QStringLiteral("موضوع"),
                                  QStringLiteral("فرستنده"), true, false, QString()};
+    // The cartable the referral came from stays open to take the answer.
+    cartable_link::set_answer_listener([](qint64, const QString&) {});
     QPointer<accounting::hasab_sanad_view> view = new accounting::hasab_sanad_view(session, 11, referral);
     auto* save = view->findChild<QPushButton*>(QStringLiteral("m_save"));
     ASSERT_TRUE(save->isEnabled());
@@ -229,6 +231,7 @@ TEST_P(voucher_view_screen_test, the_referral_reply_reaches_the_sender_and_close
     EXPECT_EQ(log.value_at(0, 1).toString(), QStringLiteral(" سند حسابداري به شماره پيگيري  11 ارسال شده از فرستنده"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(view.isNull());
+    cartable_link::set_answer_listener({});
 
     accounting::hasab_sanad_view again(session, 11);
     auto* referrals = again.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid_auto"));

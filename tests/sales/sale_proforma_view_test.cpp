@@ -138,6 +138,38 @@ TEST_P(sale_proforma_view_test, the_referral_reply_reaches_the_sender) {
     EXPECT_FALSE(not_this.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
 }
 
+// The reply is written only while a cartable is open to take it; a write that fails closes the
+// review, a refusal keeps it open.
+TEST_P(sale_proforma_view_test, a_reply_needs_an_open_cartable_and_a_failed_write_closes_the_review) {
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (27, 1, 40, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company) VALUES (40, 1, '27', 1)"));
+    const cartable_link::item item{40, 1, 0, 27, QStringLiteral("پيش فاکتور"), QStringLiteral("موضوع"),
+                                   QStringLiteral("فرستنده"), true};
+    auto answered = [&] {
+        return count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("inbox = 40 AND pasokh <> ''"));
+    };
+    struct reply_case {
+        const char* what;
+        bool cartable_open, ticked, failing, closes;
+    };
+    for (const reply_case& c : {reply_case{"cartable closed", false, true, false, true},
+                                reply_case{"no choice: refused", true, false, false, false},
+                                reply_case{"failed write", true, true, true, true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.cartable_open) cartable_link::set_answer_listener([](qint64, const QString&) {});
+        auto* view = new sales::sale_sanad_pish_view(session, 1, item);
+        view->show();
+        if (c.failing) conn().exec(QStringLiteral("DROP TABLE dabir_carbar_control"));
+        if (c.ticked) view->findChild<QCheckBox*>(QStringLiteral("ok"))->click();
+        said.answers = {true};
+        view->findChild<QPushButton*>(QStringLiteral("m_save"))->click();
+        EXPECT_EQ(view->isVisible(), !c.closes);
+        EXPECT_EQ(answered(), 0);
+        delete view;
+        cartable_link::set_answer_listener({});
+    }
+}
+
 TEST_P(sale_proforma_view_test, the_proformas_own_picture_is_replaced_and_refused_when_final_or_controlled) {
     auto pics = pictures();
     const sales::proforma_picture_owner owner{serial_, true, false, false};

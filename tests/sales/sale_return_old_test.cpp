@@ -183,8 +183,11 @@ TEST_P(sale_return_old_test, lines_are_typed_by_hand_and_inserted_below_the_curr
 
 TEST_P(sale_return_old_test, the_review_shows_a_stored_return) {
     ASSERT_EQ(return_test::save_new(conn(), return_test::sample(2, true)), 1);
+    session.rights << QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE");
     sales::sale_return_view view(session, 1);
     ASSERT_TRUE(view.shown());
+    // The voucher and receipt numbers are shown locked, whatever the user's rights.
+    for (const char* linked : {"MHASAB", "msanad_stock"}) EXPECT_TRUE(box(view, linked)->isReadOnly()) << linked;
     EXPECT_EQ(box(view, "mserial")->text(), QStringLiteral("1"));
     EXPECT_TRUE(view.findChild<QCheckBox*>(QStringLiteral("old_year"))->isChecked());
     auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
