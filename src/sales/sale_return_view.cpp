@@ -1,6 +1,7 @@
 #include "sales/sale_return_view.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/text_format.h"
 #include "stock/warehouse_document_view.h"
 #include "sales/sale_referral_reply.h"
 #include "sales/sale_return_side.h"
@@ -52,6 +54,29 @@ widgets::data_grid* list(QWidget* parent, const char* name, std::vector<widgets:
     g->set_read_only(true);
     return g;
 }
+
+// An amount as the display pattern gives it; a zero amount shows empty.
+QString grouped(qint64 rials, const QString& pattern) {
+    return rials == 0 ? QString() : widgets::format_number(QString::number(rials), pattern);
+}
+
+// The prepayment box: at most 12 digits without grouping, left-aligned, while it has the focus;
+// at most 15 characters grouped by thousands, right-aligned, once it lost it.
+class prepayment_display : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+            const bool in = event->type() == QEvent::FocusIn;
+            const qint64 rials = QString(box->text()).remove(QLatin1Char(',')).trimmed().toLongLong();
+            box->setMaxLength(in ? 12 : 15);
+            box->setText(grouped(rials, in ? QStringLiteral("######") : QStringLiteral("###,###")));
+            box->setAlignment(in ? Qt::AlignLeft : Qt::AlignRight);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -166,6 +191,36 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
                        document_column(n("name"), QStringLiteral("نام "), {}, 240),
                        document_column(n("serial"), QStringLiteral("سريال"), {}, 60)});
     inner->addTab(additions_, QStringLiteral("عوارض"));
+    // The supplementary fields, locked, under the company's captions where it names them.
+    const sale_setup captions = load_sale_settings(*session_.conn, session_.company).sale;
+    auto extra_page = [&](std::initializer_list<std::tuple<const char*, QString, const QString*, const char*>> fields,
+                          const QString& title) {
+        auto* extra = new QWidget(inner);
+        auto* g = new QGridLayout(extra);
+        int k = 0;
+        for (const auto& [label, design, setting, name] : fields) {
+            const QString caption = setting->trimmed().isEmpty() ? design : *setting;
+            g->addWidget(caption_label(extra, label, caption), k / 3, (k % 3) * 2);
+            auto* b = text_box(extra, name);
+            b->setReadOnly(true);
+            g->addWidget(b, k / 3, (k % 3) * 2 + 1);
+            ++k;
+        }
+        g->setRowStretch(g->rowCount(), 1);
+        inner->addTab(extra, title);
+    };
+    extra_page({{"mtakmil1", QStringLiteral("شماره بارنامه"), &captions.takmil1, "mnum_barnameh"},
+                {"mtakmil2", QStringLiteral("شماره پخش "), &captions.takmil2, "mnum_distribute"},
+                {"mtakmil3", QStringLiteral("نام راننده"), &captions.takmil3, "mname_driver"},
+                {"mtakmil4", QStringLiteral("شماره گمركي"), &captions.takmil4, "mnum_gomrok"},
+                {"mtakmil5", QStringLiteral("تاريخ پخش"), &captions.takmil5, "mdate_distribute"},
+                {"mtakmil6", QStringLiteral("شماره خودرو"), &captions.takmil6, "mcar_driver"}},
+               QStringLiteral("تكميلي 1"));
+    extra_page({{"mtakmil7", QStringLiteral("پيش پرداخت"), &captions.takmil7, "MPISH_PAR"},
+                {"mtakmil8", QStringLiteral("تاريخ تسويه"), &captions.takmil8, "mdate_pool"}},
+               QStringLiteral("تكميلي 2"));
+    // The prepayment reads plain while it has the focus and grouped otherwise; nothing is stored.
+    findChild<QLineEdit*>(n("MPISH_PAR"))->installEventFilter(new prepayment_display(this));
     history_ = list(inner, "history",
                     {document_column(n("carbar"), QStringLiteral("نام کاربر"), {}, 140),
                      document_column(n("amal"), QStringLiteral("نوع عمل"), {}, 100),
@@ -248,6 +303,14 @@ void sale_return_view::show_return(const loaded_return& l) {
     put("msanad_stock", d.sanad_stock == 0 ? QString() : QString::number(d.sanad_stock));
     put("MHASAB", d.hasab == 0 ? QString() : QString::number(d.hasab));
     put("MIN_OUT", d.in_out.trimmed());
+    put("mnum_barnameh", d.num_barnameh.trimmed());
+    put("mnum_distribute", d.num_distribute.trimmed());
+    put("mname_driver", d.name_driver.trimmed());
+    put("mnum_gomrok", d.num_gomrok.trimmed());
+    put("mdate_distribute", d.date_distribute);
+    put("mcar_driver", d.car_driver.trimmed());
+    put("MPISH_PAR", grouped(d.pish_par.rials(), QStringLiteral("###,###,###,###")));
+    put("mdate_pool", d.date_pool);
     put("Mattach", d.attach.trimmed());
     findChild<QCheckBox*>(n("old_year"))->setChecked(l.ret.old_year);
     findChild<QCheckBox*>(n("mbatel"))->setChecked(d.batel);

@@ -5,6 +5,8 @@
 #include "sales/sale_return_old.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -183,9 +185,22 @@ TEST_P(sale_return_old_test, lines_are_typed_by_hand_and_inserted_below_the_curr
 
 TEST_P(sale_return_old_test, the_review_shows_a_stored_return) {
     ASSERT_EQ(return_test::save_new(conn(), return_test::sample(2, true)), 1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET pish_par = 1234567, name_driver = 'راننده' WHERE serial = 1"));
     session.rights << QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE");
     sales::sale_return_view view(session, 1);
     ASSERT_TRUE(view.shown());
+    EXPECT_EQ(box(view, "mname_driver")->text(), QStringLiteral("راننده"));
+    // The prepayment reads grouped, plain while it has the focus; it is never editable.
+    QLineEdit* prepayment = box(view, "MPISH_PAR");
+    EXPECT_TRUE(prepayment->isReadOnly());
+    EXPECT_EQ(prepayment->text(), QStringLiteral("1,234,567"));
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(prepayment, &in);
+    EXPECT_EQ(prepayment->text(), QStringLiteral("1234567"));
+    EXPECT_EQ(prepayment->maxLength(), 12);
+    QCoreApplication::sendEvent(prepayment, &out);
+    EXPECT_EQ(prepayment->text(), QStringLiteral("1,234,567"));
+    EXPECT_EQ(prepayment->maxLength(), 15);
     // The voucher and receipt numbers are shown locked, whatever the user's rights.
     for (const char* linked : {"MHASAB", "msanad_stock"}) EXPECT_TRUE(box(view, linked)->isReadOnly()) << linked;
     EXPECT_EQ(box(view, "mserial")->text(), QStringLiteral("1"));
