@@ -72,7 +72,13 @@ QWidget* sale_request_screen::build_search_tab() {
     };
     range(u"از سريال"_s, numbers("mserial1", 10), numbers("mserial2", 10), "SSCommand11");
     range(u"از تاريخ"_s, date_edit(page, "mdate1"), date_edit(page, "mdate2"), "SSCommand10");
-    range(u"از تعداد"_s, numbers("mquantity1", 11), numbers("mquantity2", 11), "SSCommand12");
+    // The quantities read plain while typed and grouped by thousands once left.
+    auto quantity = [&](const char* name) {
+        QLineEdit* e = text_box(page, name, 11);
+        new whole_range_box(e, 9, 11);
+        return e;
+    };
+    range(u"از تعداد"_s, quantity("mquantity1"), quantity("mquantity2"), "SSCommand12");
     range(u"پيش فاکتور"_s, numbers("mfactor3", 10), numbers("mfactor4", 10), "SSCommand3");
     range(u"سريال ساخت"_s, numbers("mlot1", 15), numbers("mlot2", 15), "SSCommand6");
 
@@ -200,8 +206,8 @@ request_search_filters sale_request_screen::read_filters() {
     f.serial_to = box("mserial2")->text();
     f.date_from = findChild<widgets::jalali_date_edit*>(n("mdate1"))->date_text();
     f.date_to = findChild<widgets::jalali_date_edit*>(n("mdate2"))->date_text();
-    f.quantity_from = box("mquantity1")->text();
-    f.quantity_to = box("mquantity2")->text();
+    f.quantity_from = box("mquantity1")->text().remove(u',');
+    f.quantity_to = box("mquantity2")->text().remove(u',');
     f.factor_from = box("mfactor3")->text();
     f.factor_to = box("mfactor4")->text();
     f.lot_from = box("mlot1")->text();

@@ -1,7 +1,6 @@
 #include "sales/sale_return_view.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,24 +58,6 @@ widgets::data_grid* list(QWidget* parent, const char* name, std::vector<widgets:
 QString grouped(qint64 rials, const QString& pattern) {
     return rials == 0 ? QString() : widgets::format_number(QString::number(rials), pattern);
 }
-
-// The prepayment box: at most 12 digits without grouping, left-aligned, while it has the focus;
-// at most 15 characters grouped by thousands, right-aligned, once it lost it.
-class prepayment_display : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        if (box && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-            const bool in = event->type() == QEvent::FocusIn;
-            const qint64 rials = QString(box->text()).remove(QLatin1Char(',')).trimmed().toLongLong();
-            box->setMaxLength(in ? 12 : 15);
-            box->setText(grouped(rials, in ? QStringLiteral("######") : QStringLiteral("###,###")));
-            box->setAlignment(in ? Qt::AlignLeft : Qt::AlignRight);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 }  // namespace
 
@@ -220,7 +201,7 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
                 {"mtakmil8", QStringLiteral("تاريخ تسويه"), &captions.takmil8, "mdate_pool"}},
                QStringLiteral("تكميلي 2"));
     // The prepayment reads plain while it has the focus and grouped otherwise; nothing is stored.
-    findChild<QLineEdit*>(n("MPISH_PAR"))->installEventFilter(new prepayment_display(this));
+    new whole_range_box(findChild<QLineEdit*>(n("MPISH_PAR")), 12, 15);
     history_ = list(inner, "history",
                     {document_column(n("carbar"), QStringLiteral("نام کاربر"), {}, 140),
                      document_column(n("amal"), QStringLiteral("نوع عمل"), {}, 100),

@@ -5,6 +5,8 @@
 #include "sales/sale_request.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -287,6 +289,24 @@ TEST_P(sale_request_test, the_search_tab_combines_its_filters) {
     calc->click();
     ASSERT_FALSE(said.messages.empty());
     EXPECT_EQ(said.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+
+    // The quantity bounds read plain while typed and grouped once left, and filter as grouped.
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    for (const char* kept : {"mlot1", "mlot2"}) box(screen, kept)->clear();
+    QLineEdit* upper = box(screen, "mquantity2");
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(upper, &in);
+    EXPECT_EQ(upper->maxLength(), 9);
+    upper->setText(QStringLiteral("1000000"));
+    QCoreApplication::sendEvent(upper, &out);
+    EXPECT_EQ(upper->text(), QStringLiteral("1,000,000"));
+    EXPECT_EQ(upper->maxLength(), 11);
+    said.messages.clear();
+    calc->click();
+    EXPECT_TRUE(said.messages.empty()) << said.messages.join(u'|').toStdString();
+    EXPECT_EQ(serials(), QStringLiteral("1,1,2,2"));
+    QCoreApplication::sendEvent(upper, &in);
+    EXPECT_EQ(upper->text(), QStringLiteral("1000000"));
 }
 
 // The marketer control of the requests is the user's row that allows requests, not invoices.
