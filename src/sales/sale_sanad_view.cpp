@@ -24,7 +24,9 @@
 #include "platform/widgets/text_format.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
+#include "library/sale_price_queries.h"
 #include "sales/sale_sanad.h"
+#include "sales/sale_sanad_line_rules.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/sale_settings.h"
 #include "stock/warehouse_document_view.h"
@@ -205,6 +207,50 @@ void sale_sanad_view::build() {
                    document_column(n("serial_out"), QString(), {}, 80)});
     lines_->set_column_visible(n("serial_in"), false);
     lines_->set_column_visible(n("serial_out"), false);
+    // What is typed into the lines is worked out as on the invoice screen and never stored.
+    lines_->set_read_only(false);
+    lines_->set_enter_as_tab(true);
+    for (const char* c : {"quantity", "fee", "amount"})
+        lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u','; });
+    for (const char* c : {"takhfif_s", "takhfif"})
+        lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u',' || ch == u'%'; });
+    connect(lines_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
+        guarded(this, n("SSDBGrid1"), [&] {
+            line_cells l;
+            auto cell = [&](const char* c) { return lines_->text(row, n(c)); };
+            l.part = cell("part");
+            l.quantity = cell("quantity");
+            l.carton = cell("carton");
+            l.fee = cell("fee");
+            l.amount = cell("amount");
+            l.takhfif = cell("takhfif");
+            l.takhfif_s = cell("takhfif_s");
+            line_context ctx;
+            ctx.fee_locked = fee_locked_;
+            ctx.sale_price = [this](const line_cells& line) {
+                sale_line_query q;
+                q.agent = findChild<QLineEdit*>(n("mperson_code_sale"))->text().trimmed();
+                q.customer = findChild<QLineEdit*>(n("mperson_code"))->text().trimmed();
+                q.item = line.part.trimmed();
+                q.quantity = core::quantity::from_units(cell_micros(line.quantity));
+                q.line_amount = core::money::from_rials(cell_micros(line.amount) / 1000000);
+                q.date = findChild<QLineEdit*>(n("MDATE"))->text();
+                return lookup_sale_price(*session_.conn, session_.company, q).rials();
+            };
+            ctx.zarib1 = [this](const QString& part) { return item_zarib1(*session_.conn, session_.company, part); };
+            after_line_change(l, column, ctx);
+            auto put = [&](const char* c, const QString& v) {
+                if (lines_->text(row, n(c)) != v) lines_->set_text(row, n(c), v);
+            };
+            put("quantity", l.quantity);
+            put("carton", l.carton);
+            put("fee", l.fee);
+            put("amount", l.amount);
+            put("takhfif", l.takhfif);
+            put("takhfif_s", l.takhfif_s);
+        });
+    });
+    connect(lines_, &widgets::data_grid::left, this, [this] { guarded(this, n("SSDBGrid1"), [this] { rework_totals(); }); });
     v->addWidget(lines_, 3);
     auto* totals = new QHBoxLayout;
     for (const auto& [name, caption, label] :
@@ -373,8 +419,16 @@ void sale_sanad_view::show_invoice(const loaded_invoice& l) {
     // company discounts as they come out of that work.
     sale_invoice worked = d;
     const sale_settings settings = load_sale_settings(*session_.conn, session_.company);
-    totals_ = compute_totals(worked, database_lookups(*session_.conn, session_.company), settings.sale.rounding);
+    rounding_ = settings.sale.rounding;
+    fee_locked_ = settings.sale.fee_edit_sale == 1;
+    shown_invoice_ = d;
+    totals_ = compute_totals(worked, database_lookups(*session_.conn, session_.company), rounding_);
     lines_->set_column_visible(n("takhfif_s"), settings.sale.takhfif_s != 0);
+    lines_->set_column_locked(n("fee"), fee_locked_);
+    lines_->set_column_locked(n("takhfif_s"), settings.sale.takhfif_edit_sale == 1);
+    // Only the amounts and discounts are worked out here; the other cells stay as stored.
+    for (const char* c : {"part", "part_name", "center", "projeh", "expire_date", "tolid_date", "lot_number"})
+        lines_->set_column_locked(n(c), true);
     for (const sale_invoice_line& x : worked.lines) {
         QStringList in, out;
         for (const sale_invoice_serial& s : d.serials)
@@ -394,6 +448,33 @@ void sale_sanad_view::show_invoice(const loaded_invoice& l) {
         referrals_->add_row({r.faras, r.date, r.arja, r.pasokh, r.return_date, r.sound,
                              r.ok ? QStringLiteral("-1") : QStringLiteral("0"),
                              r.not_ok ? QStringLiteral("-1") : QStringLiteral("0")});
+    show_totals();
+}
+
+void sale_sanad_view::rework_totals() {
+    if (!shown_) return;
+    sale_invoice worked = shown_invoice_;
+    for (int row = 0; row < lines_->row_count() && row < int(worked.lines.size()); ++row) {
+        sale_invoice_line& x = worked.lines[size_t(row)];
+        auto number = [&](const char* c) { return core::quantity::from_units(cell_micros(lines_->text(row, n(c)))); };
+        auto rials = [&](const char* c) { return core::money::from_rials(cell_micros(lines_->text(row, n(c))) / 1000000); };
+        x.quantity = number("quantity");
+        x.carton = number("carton");
+        x.fee = number("fee");
+        x.amount = rials("amount");
+        x.takhfif = rials("takhfif");
+    }
+    totals_ = compute_totals(worked, database_lookups(*session_.conn, session_.company), rounding_);
+    for (int row = 0; row < lines_->row_count() && row < int(worked.lines.size()); ++row) {
+        const QString s = money_text(worked.lines[size_t(row)].takhfif_s);
+        if (lines_->text(row, n("takhfif_s")) != s) lines_->set_text(row, n("takhfif_s"), s);
+    }
+    for (int row = 0; row < additions_->row_count() && row < int(worked.additions.size()); ++row)
+        additions_->set_text(row, n("amount"), QString::number(worked.additions[size_t(row)].amount.rials()));
+    show_totals();
+}
+
+void sale_sanad_view::show_totals() {
     auto total = [this](const char* name, const QString& text, std::optional<bool> positive = std::nullopt) {
         auto* label = findChild<QLabel*>(n(name));
         label->setText(text);

@@ -22,7 +22,8 @@ struct loaded_invoice;
 // The sales invoice review "فاكتور فروش & فروش " (`sale_sanad_view`): one stored invoice, opened
 // on the serial `open_sale_serial()` names (from the cartable, the stock issue and voucher views
 // and the other openers), laid out as the invoice screen but read-only, with its totals worked
-// out as the invoice screen works them out. The POS and threshold marks can be set here, its
+// out as the invoice screen works them out. Cells of the lines can be typed over and are worked
+// out as on the invoice screen, but nothing typed is stored. The POS and threshold marks can be set here, its
 // stock issue and voucher opened, and, when the cartable's current row refers this invoice, the
 // referral answered.
 class sale_sanad_view : public QWidget, public toolbar_screen {
@@ -47,6 +48,9 @@ protected:
 private:
     void build();
     void show_invoice(const loaded_invoice& l);
+    // The lines as the grid holds them (what was typed included) worked out again into the totals.
+    void rework_totals();
+    void show_totals();
     void store_marks();
     void open_linked(bool voucher);
     void show_picture();
@@ -57,6 +61,9 @@ private:
     widgets::data_grid* history_ = nullptr;
     widgets::data_grid* referrals_ = nullptr;
     invoice_totals totals_;
+    sale_invoice shown_invoice_;  // as loaded; the totals take the grids' lines over it
+    qint64 rounding_ = 1;
+    bool fee_locked_ = false;
     documents::document_identity identity_;
     cartable_referral referral_;
     qint64 serial_ = 0;

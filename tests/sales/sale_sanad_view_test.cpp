@@ -11,6 +11,7 @@
 
 #include "../documents/sale_invoice_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "grid_typing.h"
 #include "library/cartable_link.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
@@ -166,6 +167,32 @@ TEST_P(sale_sanad_view_test, the_referral_reply_reaches_the_sender) {
                   .toLongLong(),
               1);
     cartable.close();
+}
+
+// The lines can be typed over: the line and the totals are worked out again, nothing is stored.
+TEST_P(sale_sanad_view_test, typed_lines_are_worked_out_and_never_stored) {
+    ASSERT_GT(serial_, 0);
+    const auto stored = [&] {
+        return value(QStringLiteral("SELECT SUM(amount) FROM sale_book_radif WHERE no_sanad = 1 AND serial = ?"), {serial_})
+            .toLongLong();
+    };
+    const qint64 before = stored();
+    sales::sale_sanad_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    const qint64 fee = lines->text(0, QStringLiteral("fee")).remove(u',').toLongLong();
+    ASSERT_GT(fee, 0);
+    const qint64 other = view.totals().sum_amount.rials() - lines->text(0, QStringLiteral("amount")).remove(u',').toLongLong();
+    test_db::edit_cell(lines, 0, "quantity", QStringLiteral("7"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QString::number(7 * fee));
+    test_db::edit_cell(lines, 0, "takhfif", QStringLiteral("10%"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("takhfif")), QString::number((7 * fee + 5) / 10));
+    emit lines->left();
+    EXPECT_EQ(view.totals().sum_amount.rials(), other + 7 * fee);
+    EXPECT_EQ(label(view, "sum_amount"), view.totals().sum_amount.format(true));
+    const QModelIndex part = lines->model()->index(0, lines->column_index(QStringLiteral("part")));
+    EXPECT_FALSE(lines->model()->flags(part) & Qt::ItemIsEditable);
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_P(sale_sanad_view_test, a_row_of_the_answered_or_sent_list_shows_its_answer_and_cannot_be_answered) {
