@@ -2,6 +2,7 @@
 // sums, which the navigation walks while it has rows.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "library/refusal.h"
 #include "reports/report_lists.h"
+#include "sales/sale_request_queries.h"
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_widgets.h"
 
@@ -114,6 +116,15 @@ QWidget* sale_return_old::build_search_tab() {
             for (QCheckBox* b : referral)
                 if (b != a) b->setChecked(false);
         });
+    // The recipient of an answered referral: one of the company's active automation users.
+    auto* users = new QComboBox(page);
+    users->setObjectName(n("list_carbar_auto"));
+    users->setEditable(true);
+    guarded(n("list_carbar_auto"), [&] { users->addItems(request_automation_users(*session().conn, session().company)); });
+    users->setEditText(QString());
+    require_in_list(users, this);
+    checks->addWidget(new QLabel(QStringLiteral("نام گيرنده"), page), k, 0);
+    checks->addWidget(users, k, 1);
     g->addLayout(checks, row++, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     auto* calc = push(page, "m_calc", QStringLiteral("محاسبه"));
@@ -213,6 +224,7 @@ return_search_filters sale_return_old::read_search_filters() {
     f.ok_auto = check("ok_auto")->isChecked();
     f.not_ok_auto = check("not_ok_auto")->isChecked();
     f.not_pasokh_auto = check("not_pasokh_auto")->isChecked();
+    f.carbar_auto = findChild<QComboBox*>(n("list_carbar_auto"))->currentText().trimmed();
     return f;
 }
 
@@ -256,6 +268,7 @@ void sale_return_old::clear_search() {
     for (QCheckBox* c : page->findChildren<QCheckBox*>()) c->setChecked(false);
     for (widgets::lookup_combo* p : page->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
     box("mpart1")->setText(QStringLiteral("%"));
+    findChild<QComboBox*>(n("list_carbar_auto"))->setEditText(QString());
     results_->clear_rows();
 }
 

@@ -94,6 +94,8 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
     if (f.ok_auto) where.add_fixed(referred.arg(answered + u" AND a.ok = 1"_s), {company});
     if (f.not_ok_auto) where.add_fixed(referred.arg(answered + u" AND a.ok = 0"_s), {company});
     if (f.not_pasokh_auto) where.add_fixed(referred.arg(u"TRIM(COALESCE(a.pasokh, '')) = '' AND a.ok = 0"_s), {company});
+    if (!f.carbar_auto.trimmed().isEmpty())
+        where.add_fixed(referred.arg(answered + u" AND TRIM(a.mahal) = ?"_s), {company, f.carbar_auto.trimmed()});
     if (!f.attach.trimmed().isEmpty()) where.add(u"s.attach"_s, op::contains, f.attach.trimmed());
     if (!f.description.trimmed().isEmpty()) where.add(u"sr.description"_s, op::contains, f.description.trimmed());
     flag(f.only_final, u"s.final"_s, 1);

@@ -43,6 +43,7 @@ struct return_search_filters {
     bool without_money = false;                       // lines of no amount
     // Referrals in the office automation: answered and approved, answered and refused, unanswered.
     bool ok_auto = false, not_ok_auto = false, not_pasokh_auto = false;
+    QString carbar_auto;  // the recipient who answered a referral of the return
 };
 
 // One row per line of every return that matches, ordered by serial and line: `serial`, `date`,

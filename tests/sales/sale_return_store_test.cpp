@@ -428,6 +428,12 @@ TEST_P(sale_return_store_test, the_search_bounds_keep_the_lines_worked_out_by_ha
                                "AND radif = 1"));
     conn().exec(QStringLiteral("UPDATE sale_book_radif SET dollar = '-30.0000' WHERE no_sanad = 7 AND serial = 3 "
                                "AND radif = 1"));
+    // Return 2 answered by the chosen recipient, return 3 referred to the same one but unanswered.
+    if (!conn().table_exists(QStringLiteral("dabir_auto_arja")))
+        masterdata_test::create_tables(conn(), {QStringLiteral("dabir_auto_arja")});
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, mahal, pasokh, ok) VALUES "
+                               "(25, 2, 1, 1, 'مدير', 'ديده شد', 1), (25, 3, 2, 1, 'مدير', '', 0), "
+                               "(24, 1, 3, 1, 'مدير', 'ديده شد', 1)"));
     using filters = sales::return_search_filters;
     struct search_case {
         const char* what;
@@ -452,6 +458,7 @@ TEST_P(sale_return_store_test, the_search_bounds_keep_the_lines_worked_out_by_ha
              f.dollar_to = QStringLiteral("100");
          },
          "3.1"},
+        {"answered by the recipient", [](filters& f) { f.carbar_auto = QStringLiteral("مدير"); }, "2.1 2.2"},
     };
     for (const search_case& k : cases) {
         filters f;
