@@ -23,6 +23,7 @@
 #include "../walk/screen_checks.h"
 #include "documents/document_writers.h"
 #include "kharid_fixture.h"
+#include "library/cartable_link.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -158,6 +159,8 @@ TEST_P(kharid_review_test, the_referral_is_answered_back_to_its_sender) {
     item.subject = QStringLiteral("بررسي");
     item.sender = QStringLiteral("فرستنده");
     item.answerable = true;
+    // The cartable the referral came from stays open to take the answer.
+    cartable_link::set_answer_listener([](qint64, const QString&) {});
     purchase::kharid_sanad_view view(current_session(), 1, true, item);
     ASSERT_TRUE(view.shown());
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت'")), 1)
@@ -171,6 +174,7 @@ TEST_P(kharid_review_test, the_referral_is_answered_back_to_its_sender) {
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"),
                     QStringLiteral("no = '0' AND aghdam = 'فاکتور مرجوعي خريد به شماره سريال 1 پاسخ داده شد '")),
               1);
+    cartable_link::set_answer_listener({});
 }
 
 // The new purchase screens in a 1600x1000 main window, every tab in front: no control cut, no

@@ -144,7 +144,7 @@ TEST_P(sale_proforma_view_test, a_reply_needs_an_open_cartable_and_a_failed_writ
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (27, 1, 40, 1)"));
     conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company) VALUES (40, 1, '27', 1)"));
     const cartable_link::item item{40, 1, 0, 27, QStringLiteral("پيش فاکتور"), QStringLiteral("موضوع"),
-                                   QStringLiteral("فرستنده"), true};
+                                   QStringLiteral("فرستنده"), true, false, QString()};
     auto answered = [&] {
         return count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("inbox = 40 AND pasokh <> ''"));
     };
