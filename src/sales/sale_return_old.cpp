@@ -23,6 +23,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_printing.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -884,6 +885,34 @@ void sale_return_old::print_return() {
         preview->setAttribute(Qt::WA_DeleteOnClose);
         show_form(preview);
     });
+}
+
+void sale_return_old::print_listed() {
+    QStringList serials;
+    for (int row = 0; row < results_->row_count(); ++row) {
+        const QString serial = results_->text(row, n("serial")).trimmed();
+        if (!serial.isEmpty() && !serials.contains(serial)) serials << serial;
+    }
+    if (serials.isEmpty()) throw refusal(QStringLiteral(" سندي براي چاپ انتخاب نشده است "));
+    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+    for (const QString& text : serials) {
+        const qint64 serial = text.toLongLong();
+        show_serial(serial);
+        if (mode() != screen_mode::shown || shown_serial() != serial) {
+            active_prompts().notice(this, QStringLiteral(" شماره سند ") + text + QStringLiteral(" وجود ندارد "));
+            continue;
+        }
+        if (lines_->row_count() == 0) continue;
+        return_print_data data;
+        data.ret = read_return();
+        data.totals = totals_;
+        data.parties = read_return_print_parties(*session().conn, session().company, data.ret.document.person);
+        const rendered_return out = render_return_print(data, session());
+        if (out.document.pages.empty()) continue;
+        QString error;
+        // A printer that refuses stops the run: the rest would fail the same way.
+        if (!report::print_document(out.document, QString(), &error)) throw refusal(error);
+    }
 }
 
 void register_return_screens() {

@@ -47,6 +47,8 @@ public:
     // The preview of the printed return on screen (after the warning when the page cannot hold
     // all its lines or additions).
     void print_return();
+    // `SSCommand4`: every listed return shown in turn and printed straight to the printer.
+    void print_listed();
 
 protected:
     std::optional<qint64> first_serial() override;

@@ -64,6 +64,7 @@ void sale_return_old::build_side_tools(QBoxLayout* tools) {
 void sale_return_old::add_batch_buttons(QBoxLayout* row) {
     const std::pair<const char*, QString> buttons[] = {
         {"m_hasab1", u"صدور سند حسابداري"_s},
+        {"SSCommand4", u"چاپ سريالي فاکتورهاي فروش"_s},
     };
     for (const auto& [name, caption] : buttons) {
         QPushButton* b = push(this, name, caption);
@@ -131,6 +132,8 @@ void sale_return_old::side_button(const QString& name) {
             stock::open_stock_resid_serial() = number;
             open_named_screen(this, u"stock_resid_view"_s, u"رسيد انبار"_s);
         }
+    } else if (name == u"SSCommand4"_s) {
+        print_listed();
     } else if (name == u"m_hasab1"_s) {
         if (!session().has_right(u"MENU_SALE_SODOR_SANAD"_s))
             throw without_right(u" امکان صدور اسناد حسابداري مالي وجود ندارد "_s);

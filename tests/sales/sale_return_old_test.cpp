@@ -148,6 +148,27 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     EXPECT_EQ(said.messages.size(), 1) << "a serial that is no number is refused";
     screen.findChild<QPushButton*>(QStringLiteral("m_undo_search"))->click();
 
+    // The serial print of the listed returns: none listed is said; a return gone meanwhile is
+    // named and the walk goes on; the screen stays on the last return shown.
+    auto* serial_print = screen.findChild<QPushButton*>(QStringLiteral("SSCommand4"));
+    said.messages.clear();
+    serial_print->click();
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" سندي براي چاپ انتخاب نشده است "));
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    ASSERT_EQ(results->row_count(), 2);
+    said.answers = {false};
+    said.questions.clear();
+    serial_print->click();
+    EXPECT_EQ(said.questions.value(0), QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "));
+    results->set_text(0, QStringLiteral("serial"), QStringLiteral("9"));
+    said.answers = {true};
+    said.notices.clear();
+    said.messages.clear();
+    serial_print->click();
+    EXPECT_EQ(said.notices.value(0), QStringLiteral(" شماره سند 9 وجود ندارد "));
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));  // shown and sent to the printer (none here)
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo_search"))->click();
+
     // Deleting the first moves the second into its serial.
     screen.button("m_first")->click();
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
