@@ -15,6 +15,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
+#include "sales/sale_request_queries.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/services/service_book_queries.h"
 #include "sales/services/service_filter_boxes.h"
@@ -151,6 +152,10 @@ void sale_pas_request::build_search(QTabWidget* tabs) {
     f->tick(n("ok_auto"), QStringLiteral("تاييد Auto"), 4, 2);
     f->tick(n("not_ok_auto"), QStringLiteral("عدم تاييد Auto"), 5, 2);
     f->exclusive(n("ok_auto"), n("not_ok_auto"));
+    // The recipient of a referral: one of the company's active automation users.
+    QStringList users;
+    guarded(n("list_carbar_auto"), [&] { users = sales::request_automation_users(*session().conn, session().company); });
+    f->choice(n("list_carbar_auto"), 6, 2, QStringLiteral("نام گيرنده"), users);
 }
 
 db::row_set sale_pas_request::search_rows() {
@@ -171,6 +176,7 @@ db::row_set sale_pas_request::search_rows() {
     f.attach = search_->text_of(n("mattach1"));
     f.ok_auto = search_->ticked(n("ok_auto"));
     f.not_ok_auto = search_->ticked(n("not_ok_auto"));
+    f.recipient = search_->text_of(n("list_carbar_auto"));
     return request_search(*session().conn, session().company, f);
 }
 

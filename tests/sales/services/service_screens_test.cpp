@@ -41,7 +41,7 @@ protected:
             conn(), {s("sale_pas_request"), s("sale_pas_request_radif"), s("sale_pas_barg"), s("sale_pas_barg_radif1"),
                      s("sale_pas_barg_radif2"), s("sale_pas_doreh"), s("sale_pas_person"), s("pas_sanad_save"),
                      s("dabir_auto_arja"), s("dabir_inbox"), s("sale_carbar_control"), s("file_person"),
-                     s("person_person"), s("projeh"), s("gharar_sanad"), s("sale_setup")});
+                     s("person_person"), s("projeh"), s("gharar_sanad"), s("sale_setup"), s("dabir_adari")});
         for (const char* p : {"P1", "P2"}) masterdata_test::add_item(conn(), s(p), s("كالا ") + s(p));
         conn().exec(s("UPDATE stock_part SET active = 1, active_sale = 1"));
         conn().exec(s("INSERT INTO file_person (serial, name, family, laghab, no_person, company) "
@@ -144,6 +144,26 @@ TEST_P(service_screens_test, request_saved_and_deleted_with_renumbering) {
     EXPECT_EQ(screen.search_list()->row_count(), 0);
     screen.button("m_pre")->click();
     EXPECT_EQ(box(screen, "mserial")->text(), s("2"));
+}
+
+// The search's recipient list holds the company's active automation users and keeps the requests
+// referred to the chosen one.
+TEST_P(service_screens_test, the_request_search_narrows_to_the_chosen_recipient) {
+    conn().exec(s("INSERT INTO dabir_adari (company, serial, name, active) VALUES (1, 1, 'مدير', 0), (1, 2, 'منشي', 0), "
+                  "(1, 3, 'رفته', 1)"));
+    services::sale_pas_request screen(session);
+    auto* users = screen.findChild<QComboBox*>(s("list_carbar_auto"));
+    ASSERT_NE(users, nullptr);
+    QStringList listed;
+    for (int i = 0; i < users->count(); ++i) listed << users->itemText(i);
+    EXPECT_EQ(listed, (QStringList{QString(), s("مدير"), s("منشي")}));
+    new_request(screen, s("1403/02/01"), s("P1"));
+    new_request(screen, s("1403/02/02"), s("P2"));
+    conn().exec(s("INSERT INTO dabir_auto_arja (daftar_num, company, no, ok, mahal) VALUES (2, 1, 28, 0, 'مدير')"));
+    users->setCurrentText(s("مدير"));
+    screen.run_search();
+    ASSERT_EQ(screen.search_list()->row_count(), 1) << said.messages.join(u'|').toStdString();
+    EXPECT_EQ(screen.search_list()->text(0, s("serial")), s("2"));
 }
 
 TEST_P(service_screens_test, sheet_from_request_finalised_in_batch_then_locked) {
