@@ -159,6 +159,14 @@ void sale_pos::build() {
     final_button->setCheckable(true);
     final_button->setEnabled(false);  // shows whether the invoice is final; takes no clicks
     for (QPushButton* b : {f5, f2, final_button}) buttons->addWidget(b);
+    // Returns, printing and the ledger have no action at the cash desk: the buttons stand where
+    // the clerk knows them, disabled.
+    for (const auto& [name, caption] : {std::pair{"SSCommand8", u"F8 برگشتي"_s}, std::pair{"SSCommand1", u"F10 چاپ"_s},
+                                        std::pair{"SSCommand2", u"دفتر حسابداري"_s}}) {
+        QPushButton* idle = push(this, name, caption);
+        idle->setEnabled(false);
+        buttons->addWidget(idle);
+    }
     buttons->addStretch(1);
     v->addLayout(buttons);
     button("m_exit")->show();

@@ -237,7 +237,13 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
                             document_column(QStringLiteral("mabna"), {}, {}, 60, false),
                             document_column(QStringLiteral("mabna_takhfif"), {}, {}, 60, false),
                             document_column(QStringLiteral("takhfif"), {}, {}, 60, false)});
-    inner_->addTab(additions_, QStringLiteral("عوارض"));
+    auto* additions_page = new QWidget;
+    auto* av = new QVBoxLayout(additions_page);
+    av->setContentsMargins(0, 0, 0, 0);
+    av->addWidget(new QLabel(QStringLiteral("توجه داشته باشيد در فاکتورهاي رسمي در اين محل فقط ارزش افزوده قرار ميگيرد"),
+                             additions_page));
+    av->addWidget(additions_, 1);
+    inner_->addTab(additions_page, QStringLiteral("عوارض"));
 
     auto* extra1 = new QWidget;
     auto* g1 = new QGridLayout(extra1);

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,8 +177,13 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
         const QString button = n(name);
         connect(b, &QPushButton::clicked, this, [this, button] { guarded(button, [&] { open_person(button); }); });
     }
-    marks->addWidget(caption_label(panel, "msale_control_center", u"كنترل فروشنده فعال شده است"_s));
-    marks->addWidget(caption_label(panel, "msale_control_person", u"كنترل بازارياب فعال شده است"_s));
+    // The restriction notices stand out: bold dark red.
+    for (const auto& [name, caption] : {std::pair{"msale_control_center", u"كنترل فروشنده فعال شده است"_s},
+                                        std::pair{"msale_control_person", u"كنترل بازارياب فعال شده است"_s}}) {
+        QLabel* l = caption_label(panel, name, caption);
+        l->setStyleSheet(u"QLabel { color: rgb(192, 0, 0); font-weight: bold; }"_s);
+        marks->addWidget(l);
+    }
     marks->addStretch(1);
     g->addLayout(marks, 4, 0, 1, 4);
     watch(check("mbatel"));
@@ -431,6 +437,12 @@ void sale_sanad_pish::apply_settings() {
     check("mcontrol_green")->setText(s.sale.title_green);
     apply_proforma_captions(this, s.sale);
     box("form_factor")->setText(QString::number(s.sale.form_pish));
+    // Taller rows for the history, referral and additions lists at the larger zoom factors (250
+    // and 300 twips).
+    const int twips = session().zoom == 25 ? 250 : session().zoom == 50 || session().zoom == 75 ? 300 : 0;
+    if (twips > 0)
+        for (widgets::data_grid* g : {history_, referrals_, additions_})
+            if (g) g->verticalHeader()->setDefaultSectionSize(twips * g->logicalDpiY() / 1440);
 }
 
 proforma_header_keys sale_sanad_pish::line_keys() {
