@@ -309,6 +309,36 @@ TEST_P(sale_request_test, the_search_tab_combines_its_filters) {
     EXPECT_EQ(upper->text(), QStringLiteral("1000000"));
 }
 
+// The request's referrals are listed in the order they were sent, each marked by its answer;
+// referring needs the right and a saved request.
+TEST_P(sale_request_test, the_entry_screen_lists_the_referrals_and_their_answers) {
+    ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, faras, mahal, zaman_arja, "
+                               "pasokh, ok) VALUES (26, 1, 3, 1, 'الف', 'پ', '1403/05/03', '', 0), "
+                               "(26, 1, 1, 1, 'الف', 'ب', '1403/05/01', 'بله', 1), "
+                               "(26, 1, 2, 1, 'الف', 'ت', '1403/05/02', 'خير', 0), "
+                               "(24, 1, 4, 1, 'الف', 'ث', '1403/05/04', '', 0)"));
+    sales::sale_request_screen screen(session);
+    screen.show_serial(1);
+    auto* referrals = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid_auto"));
+    ASSERT_EQ(referrals->row_count(), 3) << "the request's own referrals only";
+    struct row_case {
+        const char *to, *answer;
+        bool ok, not_ok;
+    };
+    const row_case rows[] = {{"ب", "بله", true, false}, {"ت", "خير", false, true}, {"پ", "", false, false}};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(referrals->text(r, QStringLiteral("arja")), QString::fromUtf8(rows[r].to));
+        EXPECT_EQ(referrals->text(r, QStringLiteral("pasokh")), QString::fromUtf8(rows[r].answer));
+        EXPECT_EQ(referrals->text(r, QStringLiteral("ok")).isEmpty(), !rows[r].ok);
+        EXPECT_EQ(referrals->text(r, QStringLiteral("not_ok")).isEmpty(), !rows[r].not_ok);
+    }
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("m_auto"))->click();
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" امکان ارسال سند به اتوماسيون وجود ندارد \r\rبراي انجام اين عمل دسترسي لازم را نداريد"));
+}
+
 // The marketer control of the requests is the user's row that allows requests, not invoices.
 TEST_P(sale_request_test, the_marketer_control_is_the_row_that_allows_requests) {
     conn().exec(QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, sale, pish, request) "
