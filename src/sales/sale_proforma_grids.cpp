@@ -295,6 +295,13 @@ sale_line_query proforma_row_query(const proforma_header_keys& header, const wid
     return proforma_line_query(header, cells_of(g, row));
 }
 
+void filter_line_keys(widgets::data_grid* g) {
+    for (const char* c : {"quantity", "fee", "amount"})
+        g->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u','; });
+    for (const char* c : {"takhfif_s", "takhfif"})
+        g->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u',' || ch == u'%'; });
+}
+
 void recalc_proforma_line(widgets::data_grid* g, int row, const QString& column, const line_context& ctx) {
     line_cells l = cells_of(g, row);
     after_line_change(l, column, ctx);

@@ -63,6 +63,10 @@ line_context proforma_line_context(session_state& s, std::function<proforma_head
 // The look-up keys of the line in `row` with the header's agent, buyer and date.
 sale_line_query proforma_row_query(const proforma_header_keys& header, const widgets::data_grid* g, int row);
 
+// The lines grid takes only number characters in `quantity`, `fee` and `amount`, and the percent
+// sign besides in the two discount columns.
+void filter_line_keys(widgets::data_grid* g);
+
 // After the user changed `column` of `row`: the line's dependent cells (entry grid arithmetic).
 void recalc_proforma_line(widgets::data_grid* g, int row, const QString& column, const line_context& ctx);
 

@@ -155,12 +155,9 @@ QWidget* sale_request_screen::build_search_tab() {
     checks->addWidget(ok, 0, 2);
     checks->addWidget(not_ok, 1, 2);
     checks->addWidget(unanswered, 2, 2);
-    auto* users = new QComboBox(page);
-    users->setObjectName(n("list_carbar_auto"));
-    users->setEditable(true);
-    guarded(n("list_carbar_auto"), [&] { users->addItems(request_automation_users(*session().conn, session().company)); });
-    users->setEditText(QString());
-    require_in_list(users, this);
+    QStringList names;
+    guarded(n("list_carbar_auto"), [&] { names = request_automation_users(*session().conn, session().company); });
+    QComboBox* users = automation_user_box(page, this, names);
     checks->addWidget(new QLabel(u"کاربر Auto"_s, page), 3, 2);
     checks->addWidget(users, 3, 3);
     checks->addWidget(check_box(page, "without_money", u"اسناد بدون مبلغ"_s), 4, 2);

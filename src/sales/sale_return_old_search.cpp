@@ -117,12 +117,9 @@ QWidget* sale_return_old::build_search_tab() {
                 if (b != a) b->setChecked(false);
         });
     // The recipient of an answered referral: one of the company's active automation users.
-    auto* users = new QComboBox(page);
-    users->setObjectName(n("list_carbar_auto"));
-    users->setEditable(true);
-    guarded(n("list_carbar_auto"), [&] { users->addItems(request_automation_users(*session().conn, session().company)); });
-    users->setEditText(QString());
-    require_in_list(users, this);
+    QStringList names;
+    guarded(n("list_carbar_auto"), [&] { names = request_automation_users(*session().conn, session().company); });
+    QComboBox* users = automation_user_box(page, this, names);
     checks->addWidget(new QLabel(QStringLiteral("نام گيرنده"), page), k, 0);
     checks->addWidget(users, k, 1);
     g->addLayout(checks, row++, 0, 1, 4);

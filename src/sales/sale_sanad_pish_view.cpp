@@ -104,10 +104,7 @@ sale_sanad_pish_view::sale_sanad_pish_view(session_state& session, qint64 serial
     lines_->set_enter_as_tab(true);
     lines_->set_allow_delete(true);
     lines_->set_allow_add_new(true);
-    for (const char* c : {"quantity", "fee", "amount"})
-        lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u','; });
-    for (const char* c : {"takhfif_s", "takhfif"})
-        lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u',' || ch == u'%'; });
+    filter_line_keys(lines_);
     // What is typed is worked out as on the entry screen and never stored.
     connect(lines_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
         guarded(this, n("SSDBGrid1"), [&] {

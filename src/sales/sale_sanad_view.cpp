@@ -24,9 +24,8 @@
 #include "platform/widgets/text_format.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
-#include "library/sale_price_queries.h"
 #include "sales/sale_sanad.h"
-#include "sales/sale_sanad_line_rules.h"
+#include "sales/sale_proforma_grids.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/sale_settings.h"
 #include "stock/warehouse_document_view.h"
@@ -210,44 +209,15 @@ void sale_sanad_view::build() {
     // What is typed into the lines is worked out as on the invoice screen and never stored.
     lines_->set_read_only(false);
     lines_->set_enter_as_tab(true);
-    for (const char* c : {"quantity", "fee", "amount"})
-        lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u','; });
-    for (const char* c : {"takhfif_s", "takhfif"})
-        lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u',' || ch == u'%'; });
+    filter_line_keys(lines_);
     connect(lines_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
         guarded(this, n("SSDBGrid1"), [&] {
-            line_cells l;
-            auto cell = [&](const char* c) { return lines_->text(row, n(c)); };
-            l.part = cell("part");
-            l.quantity = cell("quantity");
-            l.carton = cell("carton");
-            l.fee = cell("fee");
-            l.amount = cell("amount");
-            l.takhfif = cell("takhfif");
-            l.takhfif_s = cell("takhfif_s");
-            line_context ctx;
-            ctx.fee_locked = fee_locked_;
-            ctx.sale_price = [this](const line_cells& line) {
-                sale_line_query q;
-                q.agent = findChild<QLineEdit*>(n("mperson_code_sale"))->text().trimmed();
-                q.customer = findChild<QLineEdit*>(n("mperson_code"))->text().trimmed();
-                q.item = line.part.trimmed();
-                q.quantity = core::quantity::from_units(cell_micros(line.quantity));
-                q.line_amount = core::money::from_rials(cell_micros(line.amount) / 1000000);
-                q.date = findChild<QLineEdit*>(n("MDATE"))->text();
-                return lookup_sale_price(*session_.conn, session_.company, q).rials();
+            auto header = [this] {
+                return proforma_header_keys{findChild<QLineEdit*>(n("mperson_code_sale"))->text(),
+                                            findChild<QLineEdit*>(n("mperson_code"))->text(),
+                                            findChild<QLineEdit*>(n("MDATE"))->text()};
             };
-            ctx.zarib1 = [this](const QString& part) { return item_zarib1(*session_.conn, session_.company, part); };
-            after_line_change(l, column, ctx);
-            auto put = [&](const char* c, const QString& v) {
-                if (lines_->text(row, n(c)) != v) lines_->set_text(row, n(c), v);
-            };
-            put("quantity", l.quantity);
-            put("carton", l.carton);
-            put("fee", l.fee);
-            put("amount", l.amount);
-            put("takhfif", l.takhfif);
-            put("takhfif_s", l.takhfif_s);
+            recalc_proforma_line(lines_, row, column, proforma_line_context(session_, header, fee_locked_));
         });
     });
     connect(lines_, &widgets::data_grid::left, this, [this] { guarded(this, n("SSDBGrid1"), [this] { rework_totals(); }); });

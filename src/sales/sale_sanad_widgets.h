@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include "library/input_checks.h"
+#include "library/lookup_binding.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/text_format.h"
@@ -51,6 +52,18 @@ inline QComboBox* choice(QWidget* parent, const char* name, const QStringList& i
     c->setObjectName(QString::fromLatin1(name));
     c->addItems(items);
     c->setCurrentIndex(-1);
+    return c;
+}
+
+// The search's automation-user box `list_carbar_auto`: typed or chosen, a typed name must be one of
+// `users`.
+inline QComboBox* automation_user_box(QWidget* parent, QWidget* screen, const QStringList& users) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QStringLiteral("list_carbar_auto"));
+    c->setEditable(true);
+    c->addItems(users);
+    c->setEditText(QString());
+    require_in_list(c, screen);
     return c;
 }
 
