@@ -17,7 +17,8 @@ QString q(const db::connection& c, const char* n) {
 std::vector<seller_control_row> seller_control_store::load(bool* turned_off) {
     db::connection& c = ctx_.c();
     const db::row_set rows =
-        c.query(QStringLiteral("SELECT s.%1, m.%2, s.%3, s.%4, s.%5, s.%6, s.%7, s.%8 FROM %9 s LEFT JOIN %10 m ON "
+        // A row whose centre was deleted is not shown, and the next save drops it.
+        c.query(QStringLiteral("SELECT s.%1, m.%2, s.%3, s.%4, s.%5, s.%6, s.%7, s.%8 FROM %9 s JOIN %10 m ON "
                                "m.%11 = s.%3 AND m.%12 = s.%12 "
                                "WHERE s.%12 = ?")
                     .arg(q(c, "carbar"), q(c, "center_name"), q(c, "center"), q(c, "sale"), q(c, "pish"),
@@ -29,7 +30,15 @@ std::vector<seller_control_row> seller_control_store::load(bool* turned_off) {
         auto t = [&](int k) { return rows.value_at(i, k).toString().trimmed(); };
         out.push_back({t(0), t(1), t(2), t(3), t(4), t(5), t(6)});
     }
-    if (turned_off) *turned_off = !rows.empty() && rows.value_at(0, 7).toLongLong() == 1;
+    if (turned_off) {
+        // The switch is kept on every row of the company, shown or not.
+        const db::row_set flag = c.query(
+            c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(q(c, "active"), q(c, "sale_control_center"), q(c, "company")),
+                          1),
+            {ctx_.company});
+        *turned_off = !flag.empty() && flag.value_at(0, 0).toLongLong() == 1;
+    }
     return out;
 }
 

@@ -94,6 +94,23 @@ TEST_P(base_lists_test, a_list_saved_meanwhile_by_another_user_is_not_replaced_u
     EXPECT_TRUE(s.submit({}, false, seen_control).isEmpty());  // unchanged: saved
 }
 
+TEST_P(base_lists_test, a_seller_row_of_a_deleted_centre_is_hidden_and_dropped_at_the_next_save) {
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES ('01', 'مرکز', 1)")
+                    .arg(q("center"), q("center_code"), q("center_name"), q("company")));
+    for (const char* centre : {"01", "02"})  // 02 was deleted
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, 1, 1, ?)")
+                        .arg(q("sale_control_center"), q("carbar"), q("center"), q("company"), q("active"), q("sale")),
+                    {QStringLiteral("كاربر"), QString::fromLatin1(centre), QStringLiteral("دارد")});
+    seller_control_store s(ctx_);
+    bool off = false;
+    const auto rows = s.load(&off);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().center, QStringLiteral("01"));
+    EXPECT_TRUE(off);
+    EXPECT_TRUE(s.submit(rows, off, s.fingerprint()).isEmpty());
+    EXPECT_EQ(count(conn(), "sale_control_center"), 1);
+}
+
 TEST_P(base_lists_test, activity_log_by_dates_and_user) {
     auto log = [&](const char* when, int serial) {
         conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, ?)")
