@@ -25,8 +25,6 @@ struct one_layout {
 // screen and grid (print_layouts), and the rule is read from that declaration instead.
 // clang-format off
 const std::vector<one_layout> single_layouts = {
-    {u"SALE_CARBAR_CONTROL"_s, u"SSDBGrid1"_s, u"SALE_CARBAR_CONTROL_REP"_s},
-    {u"KHARID_CARBAR_CONTROL"_s, u"SSDBGrid1"_s, u"kharid_CARBAR_CONTROL_REP"_s},
     {u"SALE_RETURN_OLD"_s, u"SSDBGrid1"_s, u"sale_sanad_return_old1_REP"_s},
     {u"KHARID_RETURN_OLD"_s, u"SSDBGrid1"_s, u"kharid_sanad_return_old1_REP"_s},
     {u"SALE_HASAB_MENUS"_s, u"SSDBGrid1"_s, u"sale_HASAB_menus_REP"_s},

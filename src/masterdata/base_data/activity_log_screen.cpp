@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "library/screen_guard.h"
+#include "masterdata/base_data/activity_log_report.h"
+#include "platform/report/report_preview.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "masterdata/master_data_screen.h"
@@ -93,6 +95,21 @@ void activity_log_screen::calc() {
         grid_->fill(activity_log(*s_.conn, side_, s_.company, from_->date_text(), to_->date_text(), user));
         });
     end_busy();
+}
+
+void activity_log_screen::print_log() {
+    if (grid_->row_count() == 0) return;
+    const QString layout = activity_log_layout(side_);
+    guarded(this, layout, [&] {
+        activity_log_print what{grid_->rows(), from_->date_text(), to_->date_text(),
+                                users_->currentIndex() >= 0 ? users_->currentText() : QString()};
+        printed_activity_log p = print_activity_log(side_, what, s_);
+        if (!p.message.isEmpty()) prompts().notice(this, p.message);
+        auto* preview = new report::report_preview(std::move(p.document));
+        preview->setObjectName(layout);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        show_form(preview);
+    });
 }
 
 }  // namespace masterdata::base_data

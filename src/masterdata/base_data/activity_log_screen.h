@@ -25,6 +25,7 @@ public:
     void set_dates(const QString& from, const QString& to);
     void choose_user(const QString& name);  // empty: all users
     void calc();                            // the `m_calc` button
+    void print_log();                       // the toolbar's print: the printed log of the rows shown
     widgets::data_grid* grid() const { return grid_; }
 
 private:

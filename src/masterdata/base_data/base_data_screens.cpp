@@ -1,6 +1,7 @@
 #include "masterdata/base_data/base_data_screens.h"
 
 #include "library/session_state.h"
+#include "masterdata/base_data/activity_log_report.h"
 #include "masterdata/base_data/activity_log_screen.h"
 #include "masterdata/base_data/archive_screen.h"
 #include "masterdata/base_data/base_launcher.h"
@@ -48,6 +49,14 @@ void register_base_data_screens() {
                     [](QWidget* p) { return new seller_control_screen(current_session(), p); });
     register_screen(QStringLiteral("sale_carbar_control"),
                     [](QWidget* p) { return new activity_log_screen(current_session(), log_side::sale, p); });
+    // The toolbar's print on the activity logs shows the printed log when the grid has rows.
+    for (const auto& [side, screen] : {std::pair{log_side::sale, QStringLiteral("sale_carbar_control")},
+                                       std::pair{log_side::kharid, QStringLiteral("kharid_carbar_control")}})
+        print_layouts::add({activity_log_layout(side),
+                            [](QWidget* w) {
+                                if (auto* log = dynamic_cast<activity_log_screen*>(w)) log->print_log();
+                            },
+                            screen, QStringLiteral("SSDBGrid1")});
     register_screen(QStringLiteral("sale_setup"),
                     [](QWidget* p) { return new sale_setup_screen(current_session(), p); });
     register_screen(QStringLiteral("kharid_setup"),

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "../masterdata_fixture.h"
 #include "../scripted_prompts.h"
 #include "library/session_state.h"
+#include "masterdata/base_data/activity_log_report.h"
 #include "masterdata/base_data/activity_log_screen.h"
 #include "masterdata/base_data/archive_screen.h"
 #include "masterdata/base_data/base_data_screens.h"
@@ -578,6 +580,41 @@ TEST_P(base_screens_test, printed_visitor_list_numbers_the_stored_list) {
     EXPECT_EQ(numbers, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(codes.size(), 2);
     EXPECT_FALSE(codes.contains(QStringLiteral("00009")));
+}
+
+TEST_P(base_screens_test, the_printed_activity_log_lists_the_rows_shown_under_the_screens_dates) {
+    for (const char* when : {"1403/02/01 08:00:00", "1403/02/01 09:00:00", "1403/03/01 09:00:00"})
+        conn().exec(QStringLiteral("INSERT INTO kharid_carbar_control (datetime, serial, name, amal, attach, company) "
+                                   "VALUES (?, 1, ?, ?, ?, 1)"),
+                    {QString::fromLatin1(when), QStringLiteral("کاربر"), QStringLiteral("درج"), QStringLiteral("فاکتور")});
+    masterdata_test::create_tables(conn(), {QStringLiteral("printer_driver")});
+    QTemporaryDir folder;
+    s_.layout_print_folder = folder.path();
+    current_session().conn = &conn();
+    current_session().company = 1;
+    activity_log_screen screen(s_, log_side::kharid);
+    screen.set_dates(QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01"));
+    screen.calc();
+    ASSERT_EQ(screen.grid()->row_count(), 2);
+    const printed_activity_log p = print_activity_log(
+        log_side::kharid, {screen.grid()->rows(), QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01"), {}}, s_);
+    current_session().conn = nullptr;
+    QStringList numbers, times;
+    QString from;
+    bool title = false;
+    for (const auto& it : report::record(p.document)) {
+        if (it.kind != report::item_kind::text) continue;
+        if (it.name == QLatin1String("radif")) numbers << it.text;
+        if (it.name.compare(QLatin1String("datetime"), Qt::CaseInsensitive) == 0) times << it.text;
+        if (it.name == QLatin1String("mdate1")) from = it.text;
+        title = title || it.text == QStringLiteral(" كنترل كاربران سيستم خريد");
+    }
+    EXPECT_TRUE(title);
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(times, (QStringList{QStringLiteral("1403/02/01 08:00:00"), QStringLiteral("1403/02/01 09:00:00")}));
+    EXPECT_EQ(from, QStringLiteral("1403/02/01"));
+    // The built-in design is written into the print-layout folder for the user to edit.
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.rpx")}, QDir::Files).size() == 1);
 }
 
 ZAVLIN_BOTH_BACKENDS(base_screens_test);
