@@ -33,6 +33,10 @@ std::optional<print_settings> read_print_settings(db::connection& c, int company
     return p;
 }
 
+bool has_print_settings(db::connection& c, int company, const QString& layout_name) {
+    return read_print_settings(c, company, layout_name) || read_print_settings(c, company, QStringLiteral("main"));
+}
+
 print_settings load_print_settings(db::connection& c, int company, const QString& layout_name) {
     for (const QString& name : {layout_name, QStringLiteral("main")})
         if (auto p = read_print_settings(c, company, name)) return *p;

@@ -24,6 +24,8 @@ struct print_settings {
 // The company's `printer_driver` row of that name; names compare without surrounding blanks and
 // without regard to case. Nothing when there is no row.
 std::optional<print_settings> read_print_settings(db::connection& c, int company, const QString& report_name);
+// Whether print settings are stored for the layout or as the company's general row "main".
+bool has_print_settings(db::connection& c, int company, const QString& layout_name);
 // The settings of the layout for the company: its own `printer_driver` row, else the row
 // "main", else the defaults (names compared as above).
 print_settings load_print_settings(db::connection& c, int company, const QString& layout_name);

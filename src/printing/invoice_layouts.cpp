@@ -104,8 +104,7 @@ rendered_invoice render_invoice_layout(const QString& layout, const invoice_prin
     // Without print settings stored for the layout or the company's general row, the page keeps
     // the orientation it is designed in: the fixed default would turn a portrait form sideways
     // and run it off the paper.
-    if (current.conn && !read_print_settings(*current.conn, current.company, decl->layout) &&
-        !read_print_settings(*current.conn, current.company, QStringLiteral("main"))) {
+    if (current.conn && !has_print_settings(*current.conn, current.company, decl->layout)) {
         l.page.orientation = designed_orientation;
         current.print_no_form = designed_orientation;
     }

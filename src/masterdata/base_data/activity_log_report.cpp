@@ -21,8 +21,7 @@ printed_activity_log print_activity_log(log_side side, const activity_log_print&
     session_state& current = current_session();
     apply_print_settings_to_page(l, current, top);
     // Without stored print settings the page keeps the orientation it is drawn in.
-    if (current.conn && !read_print_settings(*current.conn, current.company, name) &&
-        !read_print_settings(*current.conn, current.company, QStringLiteral("main")))
+    if (current.conn && !has_print_settings(*current.conn, current.company, name))
         l.page.orientation = designed_orientation;
     l.title = side == log_side::sale ? QStringLiteral(" كنترل كاربران سيستم فروش") : QStringLiteral(" كنترل كاربران سيستم خريد");
     report::report_run run(std::move(l));
