@@ -220,6 +220,14 @@ void pass_word::fill_companies() {
     list_company->setCurrentIndex(list_company->count() > 0 ? 0 : -1);
 }
 
+int pass_word::typed_company() const {
+    const QString typed = list_company->currentText().trimmed();
+    if (typed.isEmpty()) return -1;
+    for (int i = 0; i < list_company->count(); ++i)
+        if (list_company->itemText(i).trimmed() == typed) return i;
+    return -1;
+}
+
 void pass_word::user_step() {
     user_name->setStyleSheet(light_yellow);
     password->setStyleSheet(light_yellow);
@@ -228,8 +236,10 @@ void pass_word::user_step() {
     int company = 0;
     if (single_company_) {
         company = single_company_code_;
-    } else if (!list_company->currentText().trimmed().isEmpty() && list_company->currentIndex() >= 0) {
-        company = list_company->currentData().toInt();
+    } else if (const int i = typed_company(); i >= 0) {
+        // The company named in the box, also when typed and not chosen from the list.
+        list_company->setCurrentIndex(i);
+        company = list_company->itemData(i).toInt();
     }
     const QString keyboard = keyboard_check_result(farsi_saz1->text());
     const auto r = service_->user_step(user_name->text(), password->text(), company, keyboard);
@@ -326,10 +336,7 @@ bool pass_word::eventFilter(QObject* watched, QEvent* e) {
         }
     } else if (e->type() == QEvent::FocusOut && in_company && watched == list_company) {
         const QString typed = list_company->currentText().trimmed();
-        const QString current = list_company->currentIndex() >= 0
-                                    ? list_company->itemText(list_company->currentIndex()).trimmed()
-                                    : QString();
-        if (!typed.isEmpty() && typed != current && Picture2->isEnabled()) {
+        if (!typed.isEmpty() && typed_company() < 0 && Picture2->isEnabled()) {
             active_prompts().message(this, messages::invalid_code());
             list_company->setFocus();
         }

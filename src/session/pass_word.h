@@ -48,6 +48,9 @@ private:
     void end_program();
     void server_step();
     void user_step();
+    // The entry of the company list whose name is the text in the box (typed or chosen); -1 when
+    // none is.
+    int typed_company() const;
     void fill_companies();
     void run_first_run_screens(bool company_screen, bool users_screen);
 

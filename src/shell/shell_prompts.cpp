@@ -4,7 +4,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -15,12 +14,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "library/msg_box.h"
 #include "library/notices.h"
+#include "library/search_dialogs.h"
+#include "library/session_state.h"
 #include "shell/screen_registry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,42 +48,26 @@ void configure_folder_dialog(QFileDialog& d) {
 }
 
 bool dialog_prompts::ask_search(search_answers& answers, bool filter) {
-    QDialog d(owner_);
-    d.setObjectName(filter ? u"filter_string"_s : u"find_string"_s);
-    d.setWindowTitle(filter ? u"فيلتر"_s : u"جستجو"_s);
-    d.setLayoutDirection(Qt::RightToLeft);
-    auto* form = new QFormLayout(&d);
-    auto* text = new QLineEdit(answers.text, &d);
-    text->setObjectName(u"Text1"_s);
-    form->addRow(u"عبارت"_s, text);
-    auto* combined = new QCheckBox(u"ترکيبي"_s, &d);
-    combined->setObjectName(u"tarkib"_s);
-    combined->setChecked(answers.combined);
-    form->addRow(combined);
-    auto* and_words = new QRadioButton(u"و"_s, &d);
-    auto* or_words = new QRadioButton(u"يا"_s, &d);
-    (answers.and_words ? and_words : or_words)->setChecked(true);
-    form->addRow(and_words, or_words);
-    QRadioButton* from_current = nullptr;
-    if (!filter) {
-        from_current = new QRadioButton(u"از محل جاري"_s, &d);
-        auto* from_first = new QRadioButton(u"از ابتدا"_s, &d);
-        (answers.option == 2 ? from_first : from_current)->setChecked(true);
-        form->addRow(from_current, from_first);
+    // The library's search and filter dialogs, which keep the answers in the session's search
+    // fields and show them again when they open. OK hands them over; Cancel ends the tool; Esc
+    // closes the dialog without changing a field, so the tool opens it again.
+    session_state& s = current_session();
+    s.search_ok = 1;
+    bool accepted = false;
+    while (!accepted && s.search_ok == 1) {
+        std::unique_ptr<search_dialog_base> d;
+        if (filter)
+            d = std::make_unique<filter_string>(owner_);
+        else
+            d = std::make_unique<find_string>(owner_);
+        accepted = d->exec() == QDialog::Accepted;
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    form->addRow(buttons);
-    const bool ok = d.exec() == QDialog::Accepted;
-    answers.ok = ok;
-    if (ok) {
-        answers.text = text->text();
-        answers.combined = combined->isChecked();
-        answers.and_words = and_words->isChecked();
-        if (from_current) answers.option = from_current->isChecked() ? 1 : 2;
-    }
-    return ok;
+    answers.ok = accepted;
+    answers.text = s.search_text;
+    answers.combined = s.search_tarkib != 0;
+    answers.and_words = s.search_or_flag != 0;
+    answers.option = s.search_option == 1 ? 1 : 2;
+    return accepted;
 }
 
 int dialog_prompts::run_chooser(const QString& chooser) {
@@ -115,7 +100,9 @@ void dialog_prompts::run_comment(QWidget* screen, const QString& dialog) {
         {u"kharid_book_expire_comment"_s, u"فرم توضيحات دفتر خريد با تاريخ اعتبار"_s},
         {u"sale_book_latin_comment"_s, u"فرم توضيحات دفتر فروش با كد بين المللي"_s},
         {u"sale_book_serial_comment"_s, u"فرم توضيحات دفتر فروش با شماره سريال"_s},
-        {u"kharid_book_serial_comment"_s, u"فرم توضيحات دفتر خريد با شماره سريال"_s}};
+        {u"kharid_book_serial_comment"_s, u"فرم توضيحات دفتر خريد با شماره سريال"_s},
+        {u"file_real_comment"_s, u"فرم توضيحات گزارش اشخاص حقيقي"_s},
+        {u"file_unreal_comment"_s, u"فرم توضيحات گزارش اشخاص حقوقي"_s}};
     d.setWindowTitle(captions.value(dialog, u"توضيحات"_s));
     auto* lay = new QVBoxLayout(&d);
     auto* text = new QLineEdit(comment ? comment->text() : QString(), &d);

@@ -1,4 +1,7 @@
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QFocusEvent>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
@@ -162,9 +165,21 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
 
     // The same dialog now offers the new company and lets the first user in.
     ASSERT_TRUE(dialog->in_user_step());
-    EXPECT_EQ(child<QComboBox>(dialog.get(), "list_company")->currentText(), QStringLiteral("شركت نمونه"));
-    dialog->press_ok();
+    auto* companies = child<QComboBox>(dialog.get(), "list_company");
+    EXPECT_EQ(companies->currentText(), QStringLiteral("شركت نمونه"));
+    // Another entry chosen, then the user's company typed over it: Enter logs into the company
+    // typed, and leaving the box finds it in the list.
+    companies->addItem(QStringLiteral("شركت ديگر"), 2);
+    companies->setCurrentIndex(1);
+    companies->setEditText(QStringLiteral("شركت نمونه"));
+    prompts_.said.clear();
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(companies, &out);
+    EXPECT_TRUE(prompts_.said.isEmpty()) << prompts_.said.join(QLatin1Char('|')).toStdString();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(companies->lineEdit(), &enter);
     EXPECT_TRUE(dialog->logged_in()) << prompts_.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(state.company, 1);
     EXPECT_EQ(state.user_name, QStringLiteral("مدير"));
     EXPECT_TRUE(state.has_right(QStringLiteral("MENU_SALE_SANAD")));
     EXPECT_FALSE(state.has_right(QStringLiteral("MENU_AMKAN_COMPANYS")));

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +23,7 @@
 #include "shell/main_zavlin.h"
 #include "library/print_layouts.h"
 #include "shell/screen_registry.h"
+#include "shell/shell_prompts.h"
 #include "shell/shell_state.h"
 #include "shell/toolbar_screen.h"
 
@@ -44,6 +47,35 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(toolbar_buttons_test, search_and_filter_ask_through_the_librarys_dialogs_and_esc_opens_them_again) {
+    current_session().search_text.clear();
+    dialog_prompts prompts(nullptr);
+    search_answers answers;
+    QStringList seen;
+    // Esc closes the first dialog without an answer, so it opens again; OK then answers.
+    on_next_modal([&](QWidget* w) {
+        seen << w->objectName() + u'|' + w->windowTitle();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &esc);
+        on_next_modal([&](QWidget* again) {
+            seen << again->objectName();
+            again->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("پيچ"));
+            again->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        });
+    });
+    EXPECT_TRUE(prompts.ask_search(answers, false));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("find_string|جستجوي عبارت"), QStringLiteral("find_string")}));
+    EXPECT_EQ(answers.text, QStringLiteral("پيچ"));
+    // The filter dialog shows the last text again; its cancel ends the tool.
+    QString shown;
+    on_next_modal([&](QWidget* w) {
+        shown = w->objectName() + u'|' + w->findChild<QLineEdit*>(QStringLiteral("Text1"))->text();
+        w->findChild<QPushButton*>(QStringLiteral("anseraf"))->click();
+    });
+    EXPECT_FALSE(prompts.ask_search(answers, true));
+    EXPECT_EQ(shown, QStringLiteral("filter_string|پيچ"));
+}
 
 TEST_F(toolbar_buttons_test, administration_buttons_check_their_rights_inside) {
     struct {
