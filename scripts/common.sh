@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev googletest
   postgresql-15 postgresql-client-15
   python3-aiosmtpd socat openssl poppler-utils unzip fonts-noto-core fonts-farsiweb qt6-image-formats-plugins qt6-translations-l10n
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox
   libcairo2-dev libpango1.0-dev libpangocairo-1.0-0
 )
 

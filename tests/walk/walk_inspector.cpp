@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QTabWidget>
@@ -48,6 +49,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -233,6 +235,17 @@ private:
         r.findings.push_back({check, detail});
     }
 
+    // The day the main window's status bar shows ("1405/10/07"), empty before the login.
+    QString shown_date() const {
+        static const QRegularExpression day(QStringLiteral("^1[34]\\d\\d/\\d\\d/\\d\\d$"));
+        if (!main_) return QString();
+        for (QLabel* l : main_->findChildren<QLabel*>())
+            if (day.match(l->text().trimmed()).hasMatch()) return l->text().trimmed();
+        for (QLineEdit* e : main_->findChildren<QLineEdit*>())
+            if (day.match(e->text().trimmed()).hasMatch()) return e->text().trimmed();
+        return QString();
+    }
+
     // --- steps
     task ready_to_draw(QWidget* w);
     task answer_messages(QString screen, bool expected, bool yes = false, bool counted = true);
@@ -359,9 +372,21 @@ private:
     task visit_maximised(QMdiSubWindow* sub, QWidget* content, QString name, QString via, QRect area);
     task press_buttons(QWidget* content, QString name);
     task set_zoom(int zoom);
+    task read_zoom_steps(std::vector<int>& out);
     task walk_launcher(QWidget* launcher, QString name);
     task first_run();
     void load_base_data();
+    // The clerk's day: base data, a purchase, its stock receipt finalised, a sale typed by
+    // keyboard, a part return, a cash and a cheque receipt, and the figures on screen.
+    task clerk_day();
+    task day_open_menu(QString action, QString screen, QPointer<QWidget>& out);
+    task day_open_leaf(QString action, QString launcher, QStringList path, QString screen, QPointer<QWidget>& out);
+    task day_save(QString step, QWidget* content);
+    task day_invoice(QString step, QString action, QString screen, int quantity, int price);
+    void day_fault(const QString& step, const QString& detail);
+    static void type_keys(QWidget* w, const QString& text);
+    static void press_key(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier);
+    QStringList day_messages_;
 
     QString out_;
     QPointer<QMainWindow> main_;
@@ -514,6 +539,355 @@ task walker::first_run() {
     }
 }
 
+void walker::type_keys(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void walker::press_key(QWidget* w, int key, Qt::KeyboardModifiers m) {
+    QKeyEvent press(QEvent::KeyPress, key, m);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, m);
+    QApplication::sendEvent(w, &release);
+}
+
+// A step of the clerk's day that went wrong: the walk fails with the step's name.
+void walker::day_fault(const QString& step, const QString& detail) {
+    screen_record& r = record(QStringLiteral("day"), step);
+    r.shot = shoot(r);
+    r.findings.push_back({step, detail});
+    std::fprintf(stderr, "walk: the clerk's day failed at %s: %s\n", qPrintable(step), qPrintable(detail));
+}
+
+// Opens a child screen from the menu and hands it over.
+task walker::day_open_menu(QString action, QString screen, QPointer<QWidget>& out) {
+    out = nullptr;
+    QMdiArea* mdi = main_ ? main_->findChild<QMdiArea*>() : nullptr;
+    QPointer<QAction> a;
+    for (QAction* x : main_->findChildren<QAction*>())
+        if (x->objectName() == action) a = x;
+    if (!mdi || !a) co_return;
+    post([a] {
+        if (a) a->trigger();
+    });
+    auto found = [mdi, screen]() -> QWidget* {
+        for (QMdiSubWindow* s : mdi->subWindowList())
+            if (s->isVisible() && s->widget() && s->widget()->objectName() == screen) return s->widget();
+        return nullptr;
+    };
+    WALK_AWAIT(until([found] { return found() || find_message(); }, open_ms));
+    WALK_AWAIT(answer_messages(screen, false));
+    out = found();
+    if (out) {
+        WALK_AWAIT(ready_to_draw(out));
+    }
+}
+
+// Opens a launcher from the menu and a screen from its tree.
+task walker::day_open_leaf(QString action, QString launcher, QStringList path, QString screen, QPointer<QWidget>& out) {
+    out = nullptr;
+    QPointer<QWidget> l;
+    WALK_AWAIT(day_open_menu(action, launcher, l));
+    if (!l) co_return;
+    QPointer<QTreeWidget> tree(l->findChild<QTreeWidget*>());
+    if (!tree) co_return;
+    QTreeWidgetItem* item = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !item; ++i)
+        if (tree->topLevelItem(i)->text(0) == path.first()) item = tree->topLevelItem(i);
+    for (int k = 1; item && k < path.size(); ++k) {
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < item->childCount() && !next; ++i)
+            if (item->child(i)->text(0) == path[k]) next = item->child(i);
+        item = next;
+    }
+    if (!item) co_return;
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+    tree->scrollToItem(item);
+    WALK_AWAIT(ready_to_draw(tree));
+    const QRect r = tree->visualItemRect(item);
+    QMdiArea* mdi = main_->findChild<QMdiArea*>();
+    post([tree, r] {
+        if (!tree) return;
+        QWidget* vp = tree->viewport();
+        const QPoint at = r.center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &release);
+    });
+    auto found = [mdi, screen]() -> QWidget* {
+        for (QMdiSubWindow* s : mdi->subWindowList())
+            if (s->isVisible() && s->widget() && s->widget()->objectName() == screen) return s->widget();
+        for (QWidget* w : top_dialogs())
+            if (w->objectName() == screen) return w;
+        return nullptr;
+    };
+    WALK_AWAIT(until([found] { return found() || find_message(); }, open_ms));
+    WALK_AWAIT(answer_messages(screen, false));
+    out = found();
+    if (out) {
+        WALK_AWAIT(ready_to_draw(out));
+    }
+    if (l) {
+        WALK_AWAIT(close_screen(l->parentWidget() && qobject_cast<QMdiSubWindow*>(l->parentWidget()) ? l->parentWidget() : l.data(), l, launcher));
+    }
+}
+
+// Presses the save button and waits for the notice "ذخيره شد"; any other message is the step's
+// fault.
+task walker::day_save(QString step, QWidget* content) {
+    QPointer<QWidget> cp(content);
+    QPointer<QAbstractButton> save(child<QAbstractButton>(content, QStringLiteral("m_update")));
+    if (!save || !save->isEnabled()) {
+        day_fault(step, QStringLiteral("no enabled save button"));
+        co_return;
+    }
+    day_messages_.clear();
+    auto returned = std::make_shared<bool>(false);
+    post([save, returned] {
+        if (save) save->click();
+        *returned = true;
+    });
+    for (;;) {
+        WALK_AWAIT_OK(ok, until([returned] { return *returned || find_message(); }, open_ms));
+        if (!ok) {
+            day_fault(step, QStringLiteral("the save does not come back"));
+            throw std::runtime_error("day save");
+        }
+        if (QWidget* m = find_message()) {
+            day_messages_ << one_line(message_text(m));
+            WALK_AWAIT(answer_messages(step, true, true));
+            continue;
+        }
+        if (*returned) break;
+    }
+    WALK_AWAIT(answer_messages(step, true, true));
+    bool saved = false;
+    for (const QString& m : day_messages_) saved = saved || m.contains(QStringLiteral("ذخيره شد"));
+    if (!saved) day_fault(step, QStringLiteral("not saved: ") + day_messages_.join(QStringLiteral(" / ")));
+}
+
+task walker::clerk_day() {
+    // The warehouse.
+    QPointer<QWidget> w;
+    WALK_AWAIT(day_open_leaf(QStringLiteral("MENU_KHARID_BASE"), QStringLiteral("kharid_base"),
+                             {QStringLiteral("اطلاعات پايه"), QStringLiteral("تعريف انبار")}, QStringLiteral("stock_stock"), w));
+    if (!w) {
+        day_fault(QStringLiteral("warehouse"), QStringLiteral("the warehouse screen does not open"));
+        co_return;
+    }
+    WALK_AWAIT(press_and_answer(record(QStringLiteral("stock_stock"), QStringLiteral("day")), w, QStringLiteral("m_append"), false));
+    post([w] {
+        if (!w) return;
+        if (auto* e = child<QLineEdit>(w, QStringLiteral("Mserial"))) {
+            e->setFocus();
+            type_keys(e, QStringLiteral("1"));
+        }
+        if (auto* e = child<QLineEdit>(w, QStringLiteral("Mname"))) {
+            e->setFocus();
+            type_keys(e, QStringLiteral("انبار مرکزي"));
+        }
+        if (auto* c = child<QComboBox>(w, QStringLiteral("mcalculate"))) choose(c, QStringLiteral("ميانگين"));
+    });
+    WALK_AWAIT(ready_to_draw(w));
+    WALK_AWAIT(day_save(QStringLiteral("warehouse"), w));
+    if (w) {
+        WALK_AWAIT(close_screen(w->parentWidget() ? w->parentWidget() : w.data(), w, QStringLiteral("stock_stock"), true));
+    }
+
+    // The natures of incoming and outgoing documents: the default list of each, saved.
+    WALK_AWAIT(day_open_leaf(QStringLiteral("MENU_KHARID_BASE"), QStringLiteral("kharid_base"),
+                             {QStringLiteral("اطلاعات پايه"), QStringLiteral("تعريف ماهيت اسناد انبار")},
+                             QStringLiteral("list_in_out"), w));
+    if (!w) {
+        day_fault(QStringLiteral("natures"), QStringLiteral("the natures list does not open"));
+        co_return;
+    }
+    for (const char* side : {"only_input", "only_output"}) {
+        if (auto* box = child<QAbstractButton>(w, QString::fromLatin1(side)); box && !box->isChecked()) {
+            click(box);
+            WALK_AWAIT(ready_to_draw(w));
+        }
+        WALK_AWAIT(press_and_answer(record(QStringLiteral("list_in_out"), QStringLiteral("day")), w, QStringLiteral("undo"), true));
+        WALK_AWAIT(press_and_answer(record(QStringLiteral("list_in_out"), QStringLiteral("day")), w, QStringLiteral("Command1"), true));
+    }
+    if (w) {
+        WALK_AWAIT(close_screen(w->parentWidget() ? w->parentWidget() : w.data(), w, QStringLiteral("list_in_out"), true));
+    }
+
+    // One person who sells to the company and buys from it.
+    WALK_AWAIT(day_open_menu(QStringLiteral("menu_file_real"), QStringLiteral("FILE_real"), w));
+    if (!w) {
+        day_fault(QStringLiteral("person"), QStringLiteral("the person screen does not open"));
+        co_return;
+    }
+    WALK_AWAIT(press_and_answer(record(QStringLiteral("FILE_real"), QStringLiteral("day")), w, QStringLiteral("m_append"), false));
+    post([w] {
+        if (!w) return;
+        for (const auto& [name, text] : {std::pair{"mfamily", "نمونه"}, std::pair{"mname", "مشتري"}}) {
+            if (auto* e = child<QLineEdit>(w, QString::fromLatin1(name))) {
+                e->setFocus();
+                type_keys(e, QString::fromUtf8(text));
+            }
+        }
+    });
+    WALK_AWAIT(ready_to_draw(w));
+    WALK_AWAIT(day_save(QStringLiteral("person"), w));
+    if (w) {
+        WALK_AWAIT(close_screen(w->parentWidget() ? w->parentWidget() : w.data(), w, QStringLiteral("FILE_real"), true));
+    }
+
+    // The item, with its unit typed.
+    WALK_AWAIT(day_open_menu(QStringLiteral("menu_stock_part"), QStringLiteral("stock_part"), w));
+    if (!w) {
+        day_fault(QStringLiteral("item"), QStringLiteral("the item screen does not open"));
+        co_return;
+    }
+    WALK_AWAIT(press_and_answer(record(QStringLiteral("stock_part"), QStringLiteral("day")), w, QStringLiteral("m_append"), false));
+    post([w] {
+        if (!w) return;
+        for (const auto& [name, text] : {std::pair{"mnumber", "101"}, std::pair{"mname", "کالاي نمونه"}}) {
+            if (auto* e = child<QLineEdit>(w, QString::fromLatin1(name))) {
+                e->setFocus();
+                e->selectAll();
+                type_keys(e, QString::fromUtf8(text));
+            }
+        }
+        if (auto* c = child<QComboBox>(w, QStringLiteral("munit")); c && c->lineEdit()) {
+            c->setFocus();
+            type_keys(c->lineEdit(), QStringLiteral("عدد"));
+        }
+    });
+    WALK_AWAIT(ready_to_draw(w));
+    WALK_AWAIT(day_save(QStringLiteral("item"), w));
+    if (w) {
+        WALK_AWAIT(close_screen(w->parentWidget() ? w->parentWidget() : w.data(), w, QStringLiteral("stock_part"), true));
+    }
+    WALK_AWAIT(day_invoice(QStringLiteral("purchase"), QStringLiteral("menu_kharid_sanad"), QStringLiteral("kharid_sanad"), 10, 1000));
+}
+
+// An invoice typed as a clerk types it: New, the date, the person and the warehouse picked from
+// their lists by key, one line (item code, quantity, price) in the grid, and save.
+task walker::day_invoice(QString step, QString action, QString screen, int quantity, int price) {
+    QPointer<QWidget> w;
+    WALK_AWAIT(day_open_menu(action, screen, w));
+    if (!w) {
+        day_fault(step, QStringLiteral("the invoice screen does not open"));
+        co_return;
+    }
+    WALK_AWAIT(press_and_answer(record(screen, QStringLiteral("day")), w, QStringLiteral("m_append"), false));
+    const QString today = shown_date();
+    // Header: the date box, then each list opened with Alt+Down, its first entry taken with Down
+    // and Return.
+    auto picked = std::make_shared<QStringList>();
+    post([w, today, picked] {
+        if (!w) return;
+        for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || !e->isEnabled() || !e->inputMask().contains(QLatin1Char('/'))) continue;
+            bool blank = true;
+            for (QChar c : e->text()) blank = blank && !c.isDigit();
+            if (!blank) continue;
+            e->setFocus();
+            e->setCursorPosition(0);
+            QString digits = today;
+            digits.remove(QLatin1Char('/'));
+            type_keys(e, digits);
+        }
+        // The purchase's own number is the vendor's invoice number, typed.
+        if (auto* e = child<QLineEdit>(w, QStringLiteral("mfactor")); e && e->isEnabled() && !e->isReadOnly() && e->text().isEmpty()) {
+            e->setFocus();
+            type_keys(e, QStringLiteral("501"));
+        }
+        for (const char* name : {"person_list", "stock_list", "MIN_OUT"}) {
+            auto* c = child<QComboBox>(w, QString::fromLatin1(name));
+            if (!c || !c->isEnabled() || !c->currentText().trimmed().isEmpty()) continue;
+            c->setFocus();
+            press_key(c, Qt::Key_Down, Qt::AltModifier);
+            if (QAbstractItemView* v = c->view(); v && v->isVisible()) {
+                press_key(v, Qt::Key_Down);
+                press_key(v, Qt::Key_Return);
+            }
+            *picked << c->currentText();
+        }
+    });
+    WALK_AWAIT(ready_to_draw(w));
+    WALK_AWAIT(answer_messages(step, false));
+    if (!w) co_return;
+    for (const char* name : {"person_list", "stock_list", "MIN_OUT"}) {
+        auto* c = child<QComboBox>(w, QString::fromLatin1(name));
+        if (c && c->isEnabled() && c->currentText().trimmed().isEmpty())
+            day_fault(step, QStringLiteral("%1: no entry picked by Alt+Down, Down, Return").arg(QString::fromLatin1(name)));
+    }
+    // The line: the item code typed into the first cell, Tab, the quantity, Tab, Tab, the price.
+    auto* lines = child<QTableView>(w, QStringLiteral("SSDBGrid1"));
+    if (!lines) {
+        day_fault(step, QStringLiteral("no lines grid"));
+        co_return;
+    }
+    QPointer<QTableView> lp(lines);
+    auto column_of = [lp](const QString& caption) {
+        QAbstractItemModel* m = lp->model();
+        for (int c = 0; m && c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString().trimmed() == caption) return c;
+        return -1;
+    };
+    // A new invoice has no line yet: Insert in the grid adds one.
+    if (lp->model() && lp->model()->rowCount() == 0) {
+        post([lp] {
+            if (!lp) return;
+            lp->setFocus(Qt::TabFocusReason);
+            press_key(lp, Qt::Key_Insert);
+        });
+        int rounds = 0;
+        WALK_AWAIT(until([&rounds, lp] { return find_message() || !lp || lp->model()->rowCount() > 0 || ++rounds > 5; }, open_ms));
+        WALK_AWAIT(answer_messages(step, false));
+        if (!lp || lp->model()->rowCount() == 0) {
+            day_fault(step, QStringLiteral("Insert in the lines grid adds no line"));
+            co_return;
+        }
+    }
+    const QStringList cells{QStringLiteral("101"), QString::number(quantity), QString::number(price)};
+    const QStringList captions{QStringLiteral("كد كالا"), QStringLiteral("تعداد"), QStringLiteral("في")};
+    for (int i = 0; i < cells.size(); ++i) {
+        const int col = column_of(captions[i]);
+        if (col < 0 || !lp || lp->model()->rowCount() == 0) {
+            day_fault(step, QStringLiteral("no cell \"%1\" in the first line").arg(captions[i]));
+            co_return;
+        }
+        const QString text = cells[i];
+        auto opened = std::make_shared<bool>(false);
+        post([lp, col, text, opened] {
+            if (!lp) return;
+            lp->setFocus(Qt::TabFocusReason);
+            lp->setCurrentIndex(lp->model()->index(0, col));
+            // Typing on a cell opens its editor with the first key.
+            type_keys(lp, text.left(1));
+            QWidget* editor = lp->indexWidget(lp->currentIndex());
+            if (!editor) return;
+            *opened = true;
+            QWidget* target = editor;
+            if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) target = combo->lineEdit();
+            type_keys(target, text.mid(1));
+            press_key(target, Qt::Key_Tab);
+        });
+        int rounds = 0;
+        WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
+        WALK_AWAIT(answer_messages(step, false));
+        if (!*opened) {
+            day_fault(step, QStringLiteral("typing on the cell \"%1\" opens no editor").arg(captions[i]));
+            co_return;
+        }
+    }
+    WALK_AWAIT(ready_to_draw(w));
+    screen_record& r = record(screen, QStringLiteral("day, typed"));
+    r.shot = shoot(r);
+    WALK_AWAIT(day_save(step, w));
+}
+
 // Runs `zavlin-tools load-base-data` (WALK_TOOLS) on the walk's workbook (WALK_BASE_DATA) for the
 // program folder; a refusal or failure is a finding of the tool.
 void walker::load_base_data() {
@@ -644,6 +1018,56 @@ task walker::exercise_record(screen_record& r, QWidget* frame, QWidget* content,
         WALK_AWAIT(answer_messages(r.screen, true));
     } else {
         r.notes << QStringLiteral("entry: no open text box after new");
+    }
+    // Dates and lists as a clerk fills them: an empty date box is typed the day the status bar
+    // shows, and an empty drop-down that offers entries gets its first one picked.
+    if (!cp) co_return;
+    {
+        const QString today = shown_date();
+        int filled = 0;
+        post([cp, today, typed, &filled] {
+            if (!cp) return;
+            auto usable = [&](QWidget* w) { return cp->isAncestorOf(w) && w->isVisible() && w->isEnabled(); };
+            for (QLineEdit* e : cp->findChildren<QLineEdit*>()) {
+                if (today.isEmpty() || !usable(e) || e->isReadOnly() || !e->inputMask().contains(QLatin1Char('/'))) continue;
+                bool blank = true;
+                for (QChar c : e->text()) blank = blank && !c.isDigit();
+                if (!blank) continue;
+                e->setFocus(Qt::TabFocusReason);
+                e->setCursorPosition(0);
+                for (QChar c : today) {
+                    if (!c.isDigit()) continue;
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(e, &press);
+                }
+                ++filled;
+            }
+            for (QComboBox* c : cp->findChildren<QComboBox*>()) {
+                if (!usable(c) || !c->currentText().trimmed().isEmpty()) continue;
+                if (c->parentWidget() && (c->parentWidget()->inherits("QAbstractItemView") ||
+                                          (c->parentWidget()->parentWidget() &&
+                                           c->parentWidget()->parentWidget()->inherits("QAbstractItemView"))))
+                    continue;
+                if (c->count() == 0) {
+                    // Nothing to pick: an open box takes typed text (a unit the list does not hold yet).
+                    if (c->isEditable() && c->lineEdit() && !c->lineEdit()->isReadOnly()) {
+                        c->lineEdit()->insert(typed);
+                        ++filled;
+                    }
+                    continue;
+                }
+                int at = 0;
+                while (at < c->count() && c->itemText(at).trimmed().isEmpty()) ++at;
+                if (at == c->count()) continue;
+                c->setCurrentIndex(at);
+                emit c->activated(at);
+                ++filled;
+            }
+        });
+        int rounds = 0;
+        WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
+        WALK_AWAIT(answer_messages(r.screen, true));
+        if (filled > 0) r.notes << QStringLiteral("entry: %1 dates and lists filled").arg(filled);
     }
     // A line: a number typed into the first open cell of the lines grid, and Tab.
     if (!cp) co_return;
@@ -1017,6 +1441,35 @@ task walker::set_zoom(int zoom) {
     WALK_AWAIT(answer_messages(QStringLiteral("information"), true));
 }
 
+// The zoom steps the system-information screen offers, smallest first.
+task walker::read_zoom_steps(std::vector<int>& out) {
+    QMdiArea* mdi = main_ ? main_->findChild<QMdiArea*>() : nullptr;
+    QLineEdit* year = main_ ? main_->findChild<QLineEdit*>(QStringLiteral("active_year")) : nullptr;
+    if (!mdi || !year) {
+        fault(QStringLiteral("main_zavlin"), QStringLiteral("stuck"), QStringLiteral("no fiscal-year box to reach the zoom factor"));
+        throw std::runtime_error("no fiscal-year box");
+    }
+    auto information = [mdi]() -> QMdiSubWindow* {
+        for (QMdiSubWindow* s : mdi->subWindowList())
+            if (s->isVisible() && s->widget() && s->widget()->objectName() == QLatin1String("information")) return s;
+        return nullptr;
+    };
+    click_at(year, year->rect().center());
+    WALK_AWAIT_OK(opened, until([information] { return information() || find_message(); }, open_ms));
+    WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), false));
+    QMdiSubWindow* sub = information();
+    auto* factor = sub && sub->widget() ? child<QComboBox>(sub->widget(), QStringLiteral("mzarib_resize")) : nullptr;
+    if (!opened || !factor || factor->count() == 0) {
+        fault(QStringLiteral("information"), QStringLiteral("stuck"), QStringLiteral("no zoom factors to choose from"));
+        throw std::runtime_error("no zoom factors");
+    }
+    for (int i = 0; i < factor->count(); ++i)
+        if (const int z = factor->itemText(i).toInt(); z > 0) out.push_back(z);
+    std::sort(out.begin(), out.end());
+    WALK_AWAIT(close_screen(sub, sub->widget(), QStringLiteral("information")));
+    WALK_AWAIT(answer_messages(QStringLiteral("information"), true));
+}
+
 // Every leaf of a base-data launcher's tree, clicked as a person clicks it.
 task walker::walk_launcher(QWidget* launcher, QString name) {
     visited_launchers_.insert(name);
@@ -1189,14 +1642,16 @@ task walker::run() {
         WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true));
     }
 
-    // Every menu item again at each other zoom step (maximised too at the largest); buttons are
-    // not pressed again.
+    // Every menu item again at each zoom step the program offers (maximised too at the largest);
+    // buttons are not pressed again.
     pressing_ = false;
-    for (const int zoom : {12, 50, 75}) {
+    std::vector<int> zooms;
+    WALK_AWAIT(read_zoom_steps(zooms));
+    for (const int zoom : zooms) {
         pass_.clear();
         WALK_AWAIT(set_zoom(zoom));
         pass_ = QStringLiteral("zoom %1").arg(zoom);
-        maximising_ = zoom == 75;
+        maximising_ = zoom == zooms.back();
         visited_launchers_.clear();
         for (const QPointer<QAction>& a : items) {
             if (!a || !a->isVisible() || !a->isEnabled()) continue;
@@ -1211,6 +1666,9 @@ task walker::run() {
         }
     }
     pass_.clear();
+
+    // The clerk's day, last: what it writes changes no screen the walk visited before.
+    WALK_AWAIT(clerk_day());
 
     // The exit item: confirmation, then the program ends.
     finish_report();
