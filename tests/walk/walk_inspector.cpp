@@ -566,6 +566,7 @@ void walker::day_fault(const QString& step, const QString& detail) {
 // Opens a child screen from the menu and hands it over.
 task walker::day_open_menu(QString action, QString screen, QPointer<QWidget>& out) {
     out = nullptr;
+    std::fprintf(stderr, "walk: day opens %s\n", qPrintable(screen));
     QMdiArea* mdi = main_ ? main_->findChild<QMdiArea*>() : nullptr;
     QPointer<QAction> a;
     for (QAction* x : main_->findChildren<QAction*>())
@@ -576,7 +577,10 @@ task walker::day_open_menu(QString action, QString screen, QPointer<QWidget>& ou
     });
     auto found = [mdi, screen]() -> QWidget* {
         for (QMdiSubWindow* s : mdi->subWindowList())
-            if (s->isVisible() && s->widget() && s->widget()->objectName() == screen) return s->widget();
+            if (s->isVisible() && s->widget() && s->widget()->objectName().compare(screen, Qt::CaseInsensitive) == 0)
+                return s->widget();
+        for (QWidget* w : top_dialogs())
+            if (w->objectName().compare(screen, Qt::CaseInsensitive) == 0) return w;
         return nullptr;
     };
     WALK_AWAIT(until([found] { return found() || find_message(); }, open_ms));
@@ -621,9 +625,10 @@ task walker::day_open_leaf(QString action, QString launcher, QStringList path, Q
     });
     auto found = [mdi, screen]() -> QWidget* {
         for (QMdiSubWindow* s : mdi->subWindowList())
-            if (s->isVisible() && s->widget() && s->widget()->objectName() == screen) return s->widget();
+            if (s->isVisible() && s->widget() && s->widget()->objectName().compare(screen, Qt::CaseInsensitive) == 0)
+                return s->widget();
         for (QWidget* w : top_dialogs())
-            if (w->objectName() == screen) return w;
+            if (w->objectName().compare(screen, Qt::CaseInsensitive) == 0) return w;
         return nullptr;
     };
     WALK_AWAIT(until([found] { return found() || find_message(); }, open_ms));
@@ -696,7 +701,7 @@ task walker::clerk_day() {
     WALK_AWAIT(ready_to_draw(w));
     WALK_AWAIT(day_save(QStringLiteral("warehouse"), w));
     if (w) {
-        WALK_AWAIT(close_screen(w->parentWidget() ? w->parentWidget() : w.data(), w, QStringLiteral("stock_stock"), true));
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, QStringLiteral("stock_stock"), true));
     }
 
     // The natures of incoming and outgoing documents: the default list of each, saved.
@@ -716,7 +721,7 @@ task walker::clerk_day() {
         WALK_AWAIT(press_and_answer(record(QStringLiteral("list_in_out"), QStringLiteral("day")), w, QStringLiteral("Command1"), true));
     }
     if (w) {
-        WALK_AWAIT(close_screen(w->parentWidget() ? w->parentWidget() : w.data(), w, QStringLiteral("list_in_out"), true));
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, QStringLiteral("list_in_out"), true));
     }
 
     // One person who sells to the company and buys from it.
@@ -738,7 +743,7 @@ task walker::clerk_day() {
     WALK_AWAIT(ready_to_draw(w));
     WALK_AWAIT(day_save(QStringLiteral("person"), w));
     if (w) {
-        WALK_AWAIT(close_screen(w->parentWidget() ? w->parentWidget() : w.data(), w, QStringLiteral("FILE_real"), true));
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, QStringLiteral("FILE_real"), true));
     }
 
     // The item, with its unit typed.
@@ -765,9 +770,104 @@ task walker::clerk_day() {
     WALK_AWAIT(ready_to_draw(w));
     WALK_AWAIT(day_save(QStringLiteral("item"), w));
     if (w) {
-        WALK_AWAIT(close_screen(w->parentWidget() ? w->parentWidget() : w.data(), w, QStringLiteral("stock_part"), true));
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, QStringLiteral("stock_part"), true));
     }
+    // The purchase settings: a saved purchase is finalised and gets its stock receipt.
+    WALK_AWAIT(day_open_menu(QStringLiteral("menu_kharid_setup"), QStringLiteral("KHARID_setup"), w));
+    if (!w) {
+        day_fault(QStringLiteral("purchase settings"), QStringLiteral("the purchase settings do not open"));
+        co_return;
+    }
+    for (const char* tick : {"auto_final", "auto_rasead"}) {
+        auto* box = child<QAbstractButton>(w, QString::fromLatin1(tick));
+        if (!box) {
+            day_fault(QStringLiteral("purchase settings"), QStringLiteral("no box ") + QString::fromLatin1(tick));
+            co_return;
+        }
+        if (!box->isChecked()) {
+            click(box);
+            WALK_AWAIT(ready_to_draw(w));
+        }
+    }
+    WALK_AWAIT(press_and_answer(record(QStringLiteral("KHARID_setup"), QStringLiteral("day")), w, QStringLiteral("Command1"), true));
+    if (w) {
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, QStringLiteral("KHARID_setup"), true));
+    }
+
     WALK_AWAIT(day_invoice(QStringLiteral("purchase"), QStringLiteral("menu_kharid_sanad"), QStringLiteral("kharid_sanad"), 10, 1000));
+
+    // The purchase's stock receipt, opened from the invoice and finalised.
+    QMdiArea* mdi = main_->findChild<QMdiArea*>();
+    auto open_child = [mdi](const QString& name) -> QWidget* {
+        for (QMdiSubWindow* s : mdi->subWindowList())
+            if (s->isVisible() && s->widget() && s->widget()->objectName() == name) return s->widget();
+        return nullptr;
+    };
+    QPointer<QWidget> invoice(open_child(QStringLiteral("kharid_sanad")));
+    auto* receipt_box = invoice ? child<QLineEdit>(invoice, QStringLiteral("msanad_stock")) : nullptr;
+    if (!receipt_box || receipt_box->text().remove(QLatin1Char(',')).trimmed().toLongLong() == 0) {
+        day_fault(QStringLiteral("receipt"), QStringLiteral("the saved purchase names no stock receipt"));
+        co_return;
+    }
+    WALK_AWAIT(press_and_answer(record(QStringLiteral("kharid_sanad"), QStringLiteral("day")), invoice, QStringLiteral("SSCommand2"), true));
+    WALK_AWAIT(until([open_child] { return open_child(QStringLiteral("stock_resid_view")) || find_message(); }, open_ms));
+    WALK_AWAIT(answer_messages(QStringLiteral("receipt"), false));
+    QPointer<QWidget> receipt(open_child(QStringLiteral("stock_resid_view")));
+    if (!receipt) {
+        day_fault(QStringLiteral("receipt"), QStringLiteral("the invoice's receipt button opens no receipt"));
+        co_return;
+    }
+    WALK_AWAIT(ready_to_draw(receipt));
+    day_messages_.clear();
+    {
+        QPointer<QAbstractButton> fin(child<QAbstractButton>(receipt, QStringLiteral("final")));
+        if (!fin || !fin->isEnabled()) {
+            day_fault(QStringLiteral("receipt"), QStringLiteral("no enabled finalise button"));
+            co_return;
+        }
+        click(fin);
+        int rounds = 0;
+        WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 5; }, open_ms));
+        while (QWidget* m = find_message()) {
+            day_messages_ << one_line(message_text(m));
+            WALK_AWAIT(answer_messages(QStringLiteral("receipt"), true, true));
+            rounds = 0;
+            WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 5; }, open_ms));
+        }
+        bool done = false;
+        for (const QString& m : day_messages_) done = done || m.contains(QStringLiteral("قطعي نمودن انجام گرديد"));
+        if (!done) day_fault(QStringLiteral("receipt"), QStringLiteral("not finalised: ") + day_messages_.join(QStringLiteral(" / ")));
+    }
+    for (const char* name : {"stock_resid_view", "kharid_sanad"})
+        if (QPointer<QWidget> c = open_child(QString::fromLatin1(name))) {
+            WALK_AWAIT(close_screen(c->parentWidget(), c, QString::fromLatin1(name), true));
+        }
+
+    // A sales centre: its code and name typed into the empty boxes.
+    WALK_AWAIT(day_open_menu(QStringLiteral("menu_amkan_centers"), QStringLiteral("center"), w));
+    if (!w) {
+        day_fault(QStringLiteral("centre"), QStringLiteral("the centre screen does not open"));
+        co_return;
+    }
+    WALK_AWAIT(press_and_answer(record(QStringLiteral("center"), QStringLiteral("day")), w, QStringLiteral("m_append"), false));
+    post([w] {
+        if (!w) return;
+        for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !e->text().trimmed().isEmpty() ||
+                !e->inputMask().isEmpty() || qobject_cast<QComboBox*>(e->parentWidget()))
+                continue;
+            e->setFocus();
+            type_keys(e, QStringLiteral("1"));
+        }
+    });
+    WALK_AWAIT(ready_to_draw(w));
+    WALK_AWAIT(day_save(QStringLiteral("centre"), w));
+    if (w) {
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, QStringLiteral("center"), true));
+    }
+
+    // The sale of part of it, typed by keyboard.
+    WALK_AWAIT(day_invoice(QStringLiteral("sale"), QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), 4, 2000));
 }
 
 // An invoice typed as a clerk types it: New, the date, the person and the warehouse picked from
@@ -802,7 +902,7 @@ task walker::day_invoice(QString step, QString action, QString screen, int quant
             e->setFocus();
             type_keys(e, QStringLiteral("501"));
         }
-        for (const char* name : {"person_list", "stock_list", "MIN_OUT"}) {
+        for (const char* name : {"person_list", "stock_list", "MIN_OUT", "center_list"}) {
             auto* c = child<QComboBox>(w, QString::fromLatin1(name));
             if (!c || !c->isEnabled() || !c->currentText().trimmed().isEmpty()) continue;
             c->setFocus();
@@ -817,7 +917,7 @@ task walker::day_invoice(QString step, QString action, QString screen, int quant
     WALK_AWAIT(ready_to_draw(w));
     WALK_AWAIT(answer_messages(step, false));
     if (!w) co_return;
-    for (const char* name : {"person_list", "stock_list", "MIN_OUT"}) {
+    for (const char* name : {"person_list", "stock_list", "MIN_OUT", "center_list"}) {
         auto* c = child<QComboBox>(w, QString::fromLatin1(name));
         if (c && c->isEnabled() && c->currentText().trimmed().isEmpty())
             day_fault(step, QStringLiteral("%1: no entry picked by Alt+Down, Down, Return").arg(QString::fromLatin1(name)));
