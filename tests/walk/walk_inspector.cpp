@@ -383,6 +383,7 @@ private:
     task day_open_leaf(QString action, QString launcher, QStringList path, QString screen, QPointer<QWidget>& out);
     task day_save(QString step, QWidget* content);
     task day_invoice(QString step, QString action, QString screen, int quantity, int price);
+    task day_settings(QString step, QString action, QString screen);
     void day_fault(const QString& step, const QString& detail);
     static void type_keys(QWidget* w, const QString& text);
     static void press_key(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier);
@@ -773,26 +774,7 @@ task walker::clerk_day() {
         WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, QStringLiteral("stock_part"), true));
     }
     // The purchase settings: a saved purchase is finalised and gets its stock receipt.
-    WALK_AWAIT(day_open_menu(QStringLiteral("menu_kharid_setup"), QStringLiteral("KHARID_setup"), w));
-    if (!w) {
-        day_fault(QStringLiteral("purchase settings"), QStringLiteral("the purchase settings do not open"));
-        co_return;
-    }
-    for (const char* tick : {"auto_final", "auto_rasead"}) {
-        auto* box = child<QAbstractButton>(w, QString::fromLatin1(tick));
-        if (!box) {
-            day_fault(QStringLiteral("purchase settings"), QStringLiteral("no box ") + QString::fromLatin1(tick));
-            co_return;
-        }
-        if (!box->isChecked()) {
-            click(box);
-            WALK_AWAIT(ready_to_draw(w));
-        }
-    }
-    WALK_AWAIT(press_and_answer(record(QStringLiteral("KHARID_setup"), QStringLiteral("day")), w, QStringLiteral("Command1"), true));
-    if (w) {
-        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, QStringLiteral("KHARID_setup"), true));
-    }
+    WALK_AWAIT(day_settings(QStringLiteral("purchase settings"), QStringLiteral("menu_kharid_setup"), QStringLiteral("kharid_setup")));
 
     WALK_AWAIT(day_invoice(QStringLiteral("purchase"), QStringLiteral("menu_kharid_sanad"), QStringLiteral("kharid_sanad"), 10, 1000));
 
@@ -866,8 +848,73 @@ task walker::clerk_day() {
         WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, QStringLiteral("center"), true));
     }
 
+    // The sales settings likewise: a saved sale is finalised and gets its stock issue.
+    WALK_AWAIT(day_settings(QStringLiteral("sales settings"), QStringLiteral("menu_sale_setup"), QStringLiteral("sale_setup")));
+
     // The sale of part of it, typed by keyboard.
     WALK_AWAIT(day_invoice(QStringLiteral("sale"), QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), 4, 2000));
+
+    // The stock of the item on screen, from the sale's own button: 10 bought, 4 sold.
+    QPointer<QWidget> sale(open_child(QStringLiteral("sale_sanad")));
+    if (!sale) {
+        day_fault(QStringLiteral("stock"), QStringLiteral("the sale screen is gone"));
+        co_return;
+    }
+    WALK_AWAIT(press_and_answer(record(QStringLiteral("sale_sanad"), QStringLiteral("day")), sale, QStringLiteral("inv_stock"), true));
+    WALK_AWAIT(until([open_child] { return open_child(QStringLiteral("stock_inv_stock")) || find_message(); }, open_ms));
+    WALK_AWAIT(answer_messages(QStringLiteral("stock"), false));
+    QPointer<QWidget> stock(open_child(QStringLiteral("stock_inv_stock")));
+    if (!stock) {
+        day_fault(QStringLiteral("stock"), QStringLiteral("the stock button opens no stock screen"));
+        co_return;
+    }
+    WALK_AWAIT(ready_to_draw(stock));
+    {
+        screen_record& r = record(QStringLiteral("stock_inv_stock"), QStringLiteral("day"));
+        r.shot = shoot(r);
+        QStringList shown;
+        bool six = false;
+        if (auto* figures = child<QTableView>(stock, QStringLiteral("SSDBGrid2")); figures && figures->model()) {
+            QAbstractItemModel* m = figures->model();
+            for (int row = 0; row < m->rowCount(); ++row) {
+                QStringList cells;
+                for (int c = 0; c < m->columnCount(); ++c) cells << m->index(row, c).data().toString().trimmed();
+                shown << cells.join(QLatin1Char('|'));
+                six = six || (cells.contains(QStringLiteral("انبار مرکزي")) && cells.value(0).remove(QLatin1Char(',')).toDouble() == 6.0);
+            }
+        }
+        r.notes << QStringLiteral("stock shown: ") + shown.join(QStringLiteral(" / "));
+        if (!six) day_fault(QStringLiteral("stock"), QStringLiteral("the central warehouse does not show 6 left: ") + shown.join(QStringLiteral(" / ")));
+    }
+    for (const char* name : {"stock_inv_stock", "sale_sanad"})
+        if (QPointer<QWidget> c = open_child(QString::fromLatin1(name))) {
+            WALK_AWAIT(close_screen(c->parentWidget(), c, QString::fromLatin1(name), true));
+        }
+}
+
+// A settings screen: "finalise after saving" and "issue the stock document" ticked, and saved.
+task walker::day_settings(QString step, QString action, QString screen) {
+    QPointer<QWidget> w;
+    WALK_AWAIT(day_open_menu(action, screen, w));
+    if (!w) {
+        day_fault(step, QStringLiteral("the settings do not open"));
+        co_return;
+    }
+    for (const char* tick : {"auto_final", "auto_rasead"}) {
+        auto* box = child<QAbstractButton>(w, QString::fromLatin1(tick));
+        if (!box) {
+            day_fault(step, QStringLiteral("no box ") + QString::fromLatin1(tick));
+            co_return;
+        }
+        if (!box->isChecked()) {
+            click(box);
+            WALK_AWAIT(ready_to_draw(w));
+        }
+    }
+    WALK_AWAIT(press_and_answer(record(screen, QStringLiteral("day")), w, QStringLiteral("Command1"), true));
+    if (w) {
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, screen, true));
+    }
 }
 
 // An invoice typed as a clerk types it: New, the date, the person and the warehouse picked from
