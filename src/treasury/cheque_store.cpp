@@ -1113,9 +1113,11 @@ std::vector<account_choice> cheque_store::accounts() {
     for (int i = 0; i < r.record_count(); ++i) {
         account_choice a;
         a.serial = r.value_at(i, 0).toLongLong();
-        a.text = QStringList{r.value_at(i, 3).toString().trimmed(), r.value_at(i, 2).toString().trimmed(),
-                             r.value_at(i, 1).toString().trimmed()}
-                     .join(QLatin1Char(','));
+        // Account number, branch and bank, as far as they are given ("1,صندوق", never "1,,صندوق").
+        QStringList parts{r.value_at(i, 3).toString().trimmed(), r.value_at(i, 2).toString().trimmed(),
+                          r.value_at(i, 1).toString().trimmed()};
+        parts.removeAll(QString());
+        a.text = parts.join(QLatin1Char(','));
         a.nature = r.value_at(i, 4).toInt();
         out.push_back(a);
     }

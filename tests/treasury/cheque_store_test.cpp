@@ -602,6 +602,10 @@ TEST_P(cheque_store_test, the_search_list_finds_cheques_by_their_own_filters) {
     EXPECT_EQ(states.rows.value_at(1, QStringLiteral("situation_name")).toString(), QStringLiteral("در جريان وصول"));
     EXPECT_EQ(states.rows.value_at(3, QStringLiteral("situation_name")).toString(), QStringLiteral("واگذارشده"));
     EXPECT_EQ(states.rows.value_at(0, QStringLiteral("bank_name")).toString(), QStringLiteral("1,صندوق"));
+    // The screens' account list names the same account the same way.
+    bool listed = false;
+    for (const account_choice& a : store().accounts()) listed = listed || a.text == QStringLiteral("1,صندوق");
+    EXPECT_TRUE(listed);
 }
 
 ZAVLIN_BOTH_BACKENDS(cheque_store_test);

@@ -890,6 +890,144 @@ task walker::clerk_day() {
         if (QPointer<QWidget> c = open_child(QString::fromLatin1(name))) {
             WALK_AWAIT(close_screen(c->parentWidget(), c, QString::fromLatin1(name), true));
         }
+
+    // A cash receipt from the buyer into the loaded cash box.
+    WALK_AWAIT(day_open_menu(QStringLiteral("menu_nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_res_nagad"), w));
+    if (!w) {
+        day_fault(QStringLiteral("cash receipt"), QStringLiteral("the cash receipt does not open"));
+        co_return;
+    }
+    WALK_AWAIT(press_and_answer(record(QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("day")), w, QStringLiteral("m_append"), false));
+    {
+        const QString today = shown_date();
+        post([w, today] {
+            if (!w) return;
+            if (auto* d = child<QLineEdit>(w, QStringLiteral("mdate")); d && !d->text().contains(QRegularExpression(QStringLiteral("\\d")))) {
+                d->setFocus();
+                d->setCursorPosition(0);
+                type_keys(d, QString(today).remove(QLatin1Char('/')));
+            }
+            for (const char* name : {"person_list", "bank_list"}) {
+                auto* c = child<QComboBox>(w, QString::fromLatin1(name));
+                if (!c || !c->isEnabled() || !c->currentText().trimmed().isEmpty()) continue;
+                c->setFocus();
+                press_key(c, Qt::Key_Down, Qt::AltModifier);
+                if (QAbstractItemView* v = c->view(); v && v->isVisible()) {
+                    press_key(v, Qt::Key_Down);
+                    press_key(v, Qt::Key_Return);
+                }
+            }
+            if (auto* m = child<QLineEdit>(w, QStringLiteral("mmoney_res"))) {
+                m->setFocus();
+                type_keys(m, QStringLiteral("5000"));
+            }
+        });
+    }
+    WALK_AWAIT(ready_to_draw(w));
+    WALK_AWAIT(answer_messages(QStringLiteral("cash receipt"), false));
+    WALK_AWAIT(day_save(QStringLiteral("cash receipt"), w));
+    if (w) {
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w,
+                                QStringLiteral("nagad_sanad_res_nagad"), true));
+    }
+
+    // A cheque receipt: the buyer, the cash box, and one cheque typed into the grid (its due date
+    // into the date mask).
+    WALK_AWAIT(day_open_menu(QStringLiteral("menu_nagad_sanad_res_check"), QStringLiteral("nagad_sanad_res_check"), w));
+    if (!w) {
+        day_fault(QStringLiteral("cheque receipt"), QStringLiteral("the cheque receipt does not open"));
+        co_return;
+    }
+    WALK_AWAIT(press_and_answer(record(QStringLiteral("nagad_sanad_res_check"), QStringLiteral("day")), w, QStringLiteral("m_append"), false));
+    {
+        const QString today = shown_date();
+        post([w, today] {
+            if (!w) return;
+            if (auto* d = child<QLineEdit>(w, QStringLiteral("mdate")); d && !d->text().contains(QRegularExpression(QStringLiteral("\\d")))) {
+                d->setFocus();
+                d->setCursorPosition(0);
+                type_keys(d, QString(today).remove(QLatin1Char('/')));
+            }
+            for (const char* name : {"person_list", "pos_list", "bank_list"}) {
+                auto* c = child<QComboBox>(w, QString::fromLatin1(name));
+                if (!c || !c->isEnabled() || !c->currentText().trimmed().isEmpty()) continue;
+                c->setFocus();
+                press_key(c, Qt::Key_Down, Qt::AltModifier);
+                if (QAbstractItemView* v = c->view(); v && v->isVisible()) {
+                    press_key(v, Qt::Key_Down);
+                    press_key(v, Qt::Key_Return);
+                }
+            }
+        });
+    }
+    WALK_AWAIT(ready_to_draw(w));
+    WALK_AWAIT(answer_messages(QStringLiteral("cheque receipt"), false));
+    {
+        QPointer<QTableView> cheques(child<QTableView>(w, QStringLiteral("SSDBGrid1")));
+        if (!cheques) {
+            day_fault(QStringLiteral("cheque receipt"), QStringLiteral("no cheque grid"));
+            co_return;
+        }
+        if (cheques->model()->rowCount() == 0) {
+            WALK_AWAIT(press_and_answer(record(QStringLiteral("nagad_sanad_res_check"), QStringLiteral("day")), w, QStringLiteral("insert_row"), false));
+        }
+        // The cash box the cheque goes to is typed as its list shows it.
+        const QStringList captions{QStringLiteral("شماره"), QStringLiteral("سررسيد"), QStringLiteral("مبلغ"),
+                                   QStringLiteral("تاريخ"), QStringLiteral("نام حساب")};
+        const QStringList cells{QStringLiteral("778899"), QStringLiteral("1405/12/1"), QStringLiteral("2000"),
+                                shown_date(), QStringLiteral("1,صندوق مرکزي")};
+        for (int i = 0; i < captions.size(); ++i) {
+            const QString caption = captions[i], text = cells[i];
+            auto opened = std::make_shared<bool>(false);
+            post([cheques, caption, text, opened] {
+                if (!cheques || cheques->model()->rowCount() == 0) return;
+                QAbstractItemModel* m = cheques->model();
+                int col = -1;
+                for (int c = 0; c < m->columnCount() && col < 0; ++c)
+                    if (m->headerData(c, Qt::Horizontal).toString().trimmed() == caption) col = c;
+                if (col < 0) return;
+                cheques->setFocus(Qt::TabFocusReason);
+                cheques->setCurrentIndex(m->index(0, col));
+                // Typing on a cell opens its editor with the first key, unless moving on opened it.
+                QWidget* editor = cheques->indexWidget(cheques->currentIndex());
+                const bool already = editor != nullptr;
+                if (!already) type_keys(cheques, text.left(1));
+                editor = cheques->indexWidget(cheques->currentIndex());
+                if (!editor) return;
+                *opened = true;
+                QWidget* target = editor;
+                if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) target = combo->lineEdit();
+                type_keys(target, already ? text : text.mid(1));
+                press_key(target, Qt::Key_Tab);
+            });
+            int rounds = 0;
+            WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
+            WALK_AWAIT(answer_messages(QStringLiteral("cheque receipt"), false));
+            if (!*opened) {
+                day_fault(QStringLiteral("cheque receipt"), QStringLiteral("typing on the cell \"%1\" opens no editor").arg(caption));
+                co_return;
+            }
+        }
+        // The short due date is written out in full in its cell.
+        if (cheques) {
+            QAbstractItemModel* m = cheques->model();
+            QString due;
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal).toString().trimmed() == QStringLiteral("سررسيد")) due = m->index(0, c).data().toString();
+            if (due != QStringLiteral("1405/12/01"))
+                day_fault(QStringLiteral("cheque receipt"), QStringLiteral("the due date typed 1405/12/1 shows \"%1\"").arg(due));
+        }
+    }
+    WALK_AWAIT(ready_to_draw(w));
+    {
+        screen_record& r = record(QStringLiteral("nagad_sanad_res_check"), QStringLiteral("day, typed"));
+        r.shot = shoot(r);
+    }
+    WALK_AWAIT(day_save(QStringLiteral("cheque receipt"), w));
+    if (w) {
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w,
+                                QStringLiteral("nagad_sanad_res_check"), true));
+    }
 }
 
 // A settings screen: "finalise after saving" and "issue the stock document" ticked, and saved.
@@ -1011,14 +1149,16 @@ task walker::day_invoice(QString step, QString action, QString screen, int quant
             if (!lp) return;
             lp->setFocus(Qt::TabFocusReason);
             lp->setCurrentIndex(lp->model()->index(0, col));
-            // Typing on a cell opens its editor with the first key.
-            type_keys(lp, text.left(1));
+            // Typing on a cell opens its editor with the first key, unless moving on opened it.
             QWidget* editor = lp->indexWidget(lp->currentIndex());
+            const bool already = editor != nullptr;
+            if (!already) type_keys(lp, text.left(1));
+            editor = lp->indexWidget(lp->currentIndex());
             if (!editor) return;
             *opened = true;
             QWidget* target = editor;
             if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) target = combo->lineEdit();
-            type_keys(target, text.mid(1));
+            type_keys(target, already ? text : text.mid(1));
             press_key(target, Qt::Key_Tab);
         });
         int rounds = 0;
@@ -1167,12 +1307,12 @@ task walker::exercise_record(screen_record& r, QWidget* frame, QWidget* content,
         r.notes << QStringLiteral("entry: no open text box after new");
     }
     // Dates and lists as a clerk fills them: an empty date box is typed the day the status bar
-    // shows, and an empty drop-down that offers entries gets its first one picked.
+    // shows, and an empty fixed list (not a look-up box) gets its first entry picked.
     if (!cp) co_return;
     {
         const QString today = shown_date();
         int filled = 0;
-        post([cp, today, typed, &filled] {
+        post([cp, today, &filled] {
             if (!cp) return;
             auto usable = [&](QWidget* w) { return cp->isAncestorOf(w) && w->isVisible() && w->isEnabled(); };
             for (QLineEdit* e : cp->findChildren<QLineEdit*>()) {
@@ -1189,20 +1329,14 @@ task walker::exercise_record(screen_record& r, QWidget* frame, QWidget* content,
                 }
                 ++filled;
             }
+            // Only lists a clerk must pick from: an open look-up box is left as the screen gave it
+            // (an optional account picked at random refuses the save).
             for (QComboBox* c : cp->findChildren<QComboBox*>()) {
-                if (!usable(c) || !c->currentText().trimmed().isEmpty()) continue;
+                if (!usable(c) || c->isEditable() || c->count() == 0 || !c->currentText().trimmed().isEmpty()) continue;
                 if (c->parentWidget() && (c->parentWidget()->inherits("QAbstractItemView") ||
                                           (c->parentWidget()->parentWidget() &&
                                            c->parentWidget()->parentWidget()->inherits("QAbstractItemView"))))
                     continue;
-                if (c->count() == 0) {
-                    // Nothing to pick: an open box takes typed text (a unit the list does not hold yet).
-                    if (c->isEditable() && c->lineEdit() && !c->lineEdit()->isReadOnly()) {
-                        c->lineEdit()->insert(typed);
-                        ++filled;
-                    }
-                    continue;
-                }
                 int at = 0;
                 while (at < c->count() && c->itemText(at).trimmed().isEmpty()) ++at;
                 if (at == c->count()) continue;

@@ -344,6 +344,22 @@ TEST(widgets_data_grid_rows, a_date_cell_is_typed_into_its_mask) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(g.text(0, QStringLiteral("due")), QString::fromUtf8(c.stored)) << qPrintable(c.typed);
     }
+    // Typing on a cell that is not being edited: the first key opens the editor and stays in it.
+    for (const auto& c : cases) {
+        if (c.typed.isEmpty()) continue;
+        g.set_text(0, QStringLiteral("due"), QString());
+        g.set_current(0, QStringLiteral("due"));
+        g.setFocus();
+        type_text(&g, c.typed.left(1));
+        auto* editor = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+        ASSERT_NE(editor, nullptr) << qPrintable(c.typed);
+        type_text(editor, c.typed.mid(1));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &enter);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(g.text(0, QStringLiteral("due")), QString::fromUtf8(c.stored)) << "typed on the cell: " << qPrintable(c.typed);
+    }
     // A cell that is only opened and left keeps its date; the mask is not a number format.
     g.set_text(0, QStringLiteral("due"), QStringLiteral("1405/02/03"));
     g.set_current(0, QStringLiteral("due"));
