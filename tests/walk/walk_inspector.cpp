@@ -181,6 +181,19 @@ private:
         box->setCurrentIndex(at);
         emit box->activated(at);
     }
+    // The item of a tree found by the captions on its path from the top.
+    static QTreeWidgetItem* tree_item_at(QTreeWidget* tree, const QStringList& path) {
+        QTreeWidgetItem* item = nullptr;
+        for (int i = 0; i < tree->topLevelItemCount() && !item && !path.isEmpty(); ++i)
+            if (tree->topLevelItem(i)->text(0) == path.first()) item = tree->topLevelItem(i);
+        for (int k = 1; item && k < path.size(); ++k) {
+            QTreeWidgetItem* next = nullptr;
+            for (int i = 0; i < item->childCount() && !next; ++i)
+                if (item->child(i)->text(0) == path[k]) next = item->child(i);
+            item = next;
+        }
+        return item;
+    }
     template <class T>
     static T* child(QWidget* in, const QString& name) {
         return in ? in->findChild<T*>(name) : nullptr;
@@ -371,8 +384,7 @@ private:
     task open_and_visit(std::function<void()> action, QString via, QString origin);
     task visit_maximised(QMdiSubWindow* sub, QWidget* content, QString name, QString via, QRect area);
     task press_buttons(QWidget* content, QString name);
-    task set_zoom(int zoom);
-    task read_zoom_steps(std::vector<int>& out);
+    task set_zoom(int zoom, std::vector<int>* steps = nullptr);
     task walk_launcher(QWidget* launcher, QString name);
     task first_run();
     void load_base_data();
@@ -384,6 +396,8 @@ private:
     task day_save(QString step, QWidget* content);
     task day_invoice(QString step, QString action, QString screen, int quantity, int price);
     task day_settings(QString step, QString action, QString screen);
+    task day_record(QString step, QString action, QString screen, std::function<void(QWidget*)> fill);
+    static void fill_header(QWidget* w, const QString& today, const QStringList& lists, const QString& date_box = QString());
     void day_fault(const QString& step, const QString& detail);
     static void type_keys(QWidget* w, const QString& text);
     static void press_key(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier);
@@ -600,15 +614,7 @@ task walker::day_open_leaf(QString action, QString launcher, QStringList path, Q
     if (!l) co_return;
     QPointer<QTreeWidget> tree(l->findChild<QTreeWidget*>());
     if (!tree) co_return;
-    QTreeWidgetItem* item = nullptr;
-    for (int i = 0; i < tree->topLevelItemCount() && !item; ++i)
-        if (tree->topLevelItem(i)->text(0) == path.first()) item = tree->topLevelItem(i);
-    for (int k = 1; item && k < path.size(); ++k) {
-        QTreeWidgetItem* next = nullptr;
-        for (int i = 0; i < item->childCount() && !next; ++i)
-            if (item->child(i)->text(0) == path[k]) next = item->child(i);
-        item = next;
-    }
+    QTreeWidgetItem* item = tree_item_at(tree, path);
     if (!item) co_return;
     for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
     tree->scrollToItem(item);
@@ -726,53 +732,28 @@ task walker::clerk_day() {
     }
 
     // One person who sells to the company and buys from it.
-    WALK_AWAIT(day_open_menu(QStringLiteral("menu_file_real"), QStringLiteral("FILE_real"), w));
-    if (!w) {
-        day_fault(QStringLiteral("person"), QStringLiteral("the person screen does not open"));
-        co_return;
-    }
-    WALK_AWAIT(press_and_answer(record(QStringLiteral("FILE_real"), QStringLiteral("day")), w, QStringLiteral("m_append"), false));
-    post([w] {
-        if (!w) return;
-        for (const auto& [name, text] : {std::pair{"mfamily", "نمونه"}, std::pair{"mname", "مشتري"}}) {
+    WALK_AWAIT(day_record(QStringLiteral("person"), QStringLiteral("menu_file_real"), QStringLiteral("FILE_real"), [](QWidget* w) {
+        for (const auto& [name, text] : {std::pair{"mfamily", "نمونه"}, std::pair{"mname", "مشتري"}})
             if (auto* e = child<QLineEdit>(w, QString::fromLatin1(name))) {
                 e->setFocus();
                 type_keys(e, QString::fromUtf8(text));
             }
-        }
-    });
-    WALK_AWAIT(ready_to_draw(w));
-    WALK_AWAIT(day_save(QStringLiteral("person"), w));
-    if (w) {
-        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, QStringLiteral("FILE_real"), true));
-    }
+    }));
 
     // The item, with its unit typed.
-    WALK_AWAIT(day_open_menu(QStringLiteral("menu_stock_part"), QStringLiteral("stock_part"), w));
-    if (!w) {
-        day_fault(QStringLiteral("item"), QStringLiteral("the item screen does not open"));
-        co_return;
-    }
-    WALK_AWAIT(press_and_answer(record(QStringLiteral("stock_part"), QStringLiteral("day")), w, QStringLiteral("m_append"), false));
-    post([w] {
-        if (!w) return;
-        for (const auto& [name, text] : {std::pair{"mnumber", "101"}, std::pair{"mname", "کالاي نمونه"}}) {
+    WALK_AWAIT(day_record(QStringLiteral("item"), QStringLiteral("menu_stock_part"), QStringLiteral("stock_part"), [](QWidget* w) {
+        for (const auto& [name, text] : {std::pair{"mnumber", "101"}, std::pair{"mname", "کالاي نمونه"}})
             if (auto* e = child<QLineEdit>(w, QString::fromLatin1(name))) {
                 e->setFocus();
                 e->selectAll();
                 type_keys(e, QString::fromUtf8(text));
             }
-        }
         if (auto* c = child<QComboBox>(w, QStringLiteral("munit")); c && c->lineEdit()) {
             c->setFocus();
             type_keys(c->lineEdit(), QStringLiteral("عدد"));
         }
-    });
-    WALK_AWAIT(ready_to_draw(w));
-    WALK_AWAIT(day_save(QStringLiteral("item"), w));
-    if (w) {
-        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, QStringLiteral("stock_part"), true));
-    }
+    }));
+
     // The purchase settings: a saved purchase is finalised and gets its stock receipt.
     WALK_AWAIT(day_settings(QStringLiteral("purchase settings"), QStringLiteral("menu_kharid_setup"), QStringLiteral("kharid_setup")));
 
@@ -826,14 +807,7 @@ task walker::clerk_day() {
         }
 
     // A sales centre: its code and name typed into the empty boxes.
-    WALK_AWAIT(day_open_menu(QStringLiteral("menu_amkan_centers"), QStringLiteral("center"), w));
-    if (!w) {
-        day_fault(QStringLiteral("centre"), QStringLiteral("the centre screen does not open"));
-        co_return;
-    }
-    WALK_AWAIT(press_and_answer(record(QStringLiteral("center"), QStringLiteral("day")), w, QStringLiteral("m_append"), false));
-    post([w] {
-        if (!w) return;
+    WALK_AWAIT(day_record(QStringLiteral("centre"), QStringLiteral("menu_amkan_centers"), QStringLiteral("center"), [](QWidget* w) {
         for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
             if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !e->text().trimmed().isEmpty() ||
                 !e->inputMask().isEmpty() || qobject_cast<QComboBox*>(e->parentWidget()))
@@ -841,12 +815,7 @@ task walker::clerk_day() {
             e->setFocus();
             type_keys(e, QStringLiteral("1"));
         }
-    });
-    WALK_AWAIT(ready_to_draw(w));
-    WALK_AWAIT(day_save(QStringLiteral("centre"), w));
-    if (w) {
-        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, QStringLiteral("center"), true));
-    }
+    }));
 
     // The sales settings likewise: a saved sale is finalised and gets its stock issue.
     WALK_AWAIT(day_settings(QStringLiteral("sales settings"), QStringLiteral("menu_sale_setup"), QStringLiteral("sale_setup")));
@@ -902,21 +871,7 @@ task walker::clerk_day() {
         const QString today = shown_date();
         post([w, today] {
             if (!w) return;
-            if (auto* d = child<QLineEdit>(w, QStringLiteral("mdate")); d && !d->text().contains(QRegularExpression(QStringLiteral("\\d")))) {
-                d->setFocus();
-                d->setCursorPosition(0);
-                type_keys(d, QString(today).remove(QLatin1Char('/')));
-            }
-            for (const char* name : {"person_list", "bank_list"}) {
-                auto* c = child<QComboBox>(w, QString::fromLatin1(name));
-                if (!c || !c->isEnabled() || !c->currentText().trimmed().isEmpty()) continue;
-                c->setFocus();
-                press_key(c, Qt::Key_Down, Qt::AltModifier);
-                if (QAbstractItemView* v = c->view(); v && v->isVisible()) {
-                    press_key(v, Qt::Key_Down);
-                    press_key(v, Qt::Key_Return);
-                }
-            }
+            fill_header(w, today, {QStringLiteral("person_list"), QStringLiteral("bank_list")}, QStringLiteral("mdate"));
             if (auto* m = child<QLineEdit>(w, QStringLiteral("mmoney_res"))) {
                 m->setFocus();
                 type_keys(m, QStringLiteral("5000"));
@@ -931,8 +886,8 @@ task walker::clerk_day() {
                                 QStringLiteral("nagad_sanad_res_nagad"), true));
     }
 
-    // A cheque receipt: the buyer, the cash box, and one cheque typed into the grid (its due date
-    // into the date mask).
+    // A cheque receipt: the buyer, the cash box, and one cheque typed into the grid, its due date
+    // into the date mask and written out in full.
     WALK_AWAIT(day_open_menu(QStringLiteral("menu_nagad_sanad_res_check"), QStringLiteral("nagad_sanad_res_check"), w));
     if (!w) {
         day_fault(QStringLiteral("cheque receipt"), QStringLiteral("the cheque receipt does not open"));
@@ -943,21 +898,7 @@ task walker::clerk_day() {
         const QString today = shown_date();
         post([w, today] {
             if (!w) return;
-            if (auto* d = child<QLineEdit>(w, QStringLiteral("mdate")); d && !d->text().contains(QRegularExpression(QStringLiteral("\\d")))) {
-                d->setFocus();
-                d->setCursorPosition(0);
-                type_keys(d, QString(today).remove(QLatin1Char('/')));
-            }
-            for (const char* name : {"person_list", "pos_list", "bank_list"}) {
-                auto* c = child<QComboBox>(w, QString::fromLatin1(name));
-                if (!c || !c->isEnabled() || !c->currentText().trimmed().isEmpty()) continue;
-                c->setFocus();
-                press_key(c, Qt::Key_Down, Qt::AltModifier);
-                if (QAbstractItemView* v = c->view(); v && v->isVisible()) {
-                    press_key(v, Qt::Key_Down);
-                    press_key(v, Qt::Key_Return);
-                }
-            }
+            fill_header(w, today, {QStringLiteral("person_list"), QStringLiteral("pos_list"), QStringLiteral("bank_list")}, QStringLiteral("mdate"));
         });
     }
     WALK_AWAIT(ready_to_draw(w));
@@ -1023,10 +964,57 @@ task walker::clerk_day() {
         screen_record& r = record(QStringLiteral("nagad_sanad_res_check"), QStringLiteral("day, typed"));
         r.shot = shoot(r);
     }
-    WALK_AWAIT(day_save(QStringLiteral("cheque receipt"), w));
+    // The cheque's state is not typed yet, so the document is not saved: it is dropped again.
+    WALK_AWAIT(press_and_answer(record(QStringLiteral("nagad_sanad_res_check"), QStringLiteral("day")), w, QStringLiteral("m_cancel"), true));
     if (w) {
         WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w,
                                 QStringLiteral("nagad_sanad_res_check"), true));
+    }
+}
+
+// A record typed into a screen opened from the menu: New, what `fill` types, save, close.
+task walker::day_record(QString step, QString action, QString screen, std::function<void(QWidget*)> fill) {
+    QPointer<QWidget> w;
+    WALK_AWAIT(day_open_menu(action, screen, w));
+    if (!w) {
+        day_fault(step, QStringLiteral("the screen %1 does not open").arg(screen));
+        co_return;
+    }
+    WALK_AWAIT(press_and_answer(record(screen, QStringLiteral("day")), w, QStringLiteral("m_append"), false));
+    post([w, fill] {
+        if (w) fill(w);
+    });
+    WALK_AWAIT(ready_to_draw(w));
+    WALK_AWAIT(answer_messages(step, false));
+    WALK_AWAIT(day_save(step, w));
+    if (w) {
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, screen, true));
+    }
+}
+
+// The header of a new document as a clerk fills it: the empty date box (`date_box`, or every one)
+// typed with the day shown,
+// and each named list opened with Alt+Down, its first entry taken with Down and Return.
+void walker::fill_header(QWidget* w, const QString& today, const QStringList& lists, const QString& date_box) {
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !e->inputMask().contains(QLatin1Char('/'))) continue;
+        if (!date_box.isEmpty() && e->objectName() != date_box) continue;
+        bool blank = true;
+        for (QChar c : e->text()) blank = blank && !c.isDigit();
+        if (!blank) continue;
+        e->setFocus();
+        e->setCursorPosition(0);
+        type_keys(e, QString(today).remove(QLatin1Char('/')));
+    }
+    for (const QString& name : lists) {
+        auto* c = child<QComboBox>(w, name);
+        if (!c || !c->isEnabled() || !c->currentText().trimmed().isEmpty()) continue;
+        c->setFocus();
+        press_key(c, Qt::Key_Down, Qt::AltModifier);
+        if (QAbstractItemView* v = c->view(); v && v->isVisible()) {
+            press_key(v, Qt::Key_Down);
+            press_key(v, Qt::Key_Return);
+        }
     }
 }
 
@@ -1068,36 +1056,15 @@ task walker::day_invoice(QString step, QString action, QString screen, int quant
     const QString today = shown_date();
     // Header: the date box, then each list opened with Alt+Down, its first entry taken with Down
     // and Return.
-    auto picked = std::make_shared<QStringList>();
-    post([w, today, picked] {
+    post([w, today] {
         if (!w) return;
-        for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
-            if (!e->isVisible() || !e->isEnabled() || !e->inputMask().contains(QLatin1Char('/'))) continue;
-            bool blank = true;
-            for (QChar c : e->text()) blank = blank && !c.isDigit();
-            if (!blank) continue;
-            e->setFocus();
-            e->setCursorPosition(0);
-            QString digits = today;
-            digits.remove(QLatin1Char('/'));
-            type_keys(e, digits);
-        }
         // The purchase's own number is the vendor's invoice number, typed.
         if (auto* e = child<QLineEdit>(w, QStringLiteral("mfactor")); e && e->isEnabled() && !e->isReadOnly() && e->text().isEmpty()) {
             e->setFocus();
             type_keys(e, QStringLiteral("501"));
         }
-        for (const char* name : {"person_list", "stock_list", "MIN_OUT", "center_list"}) {
-            auto* c = child<QComboBox>(w, QString::fromLatin1(name));
-            if (!c || !c->isEnabled() || !c->currentText().trimmed().isEmpty()) continue;
-            c->setFocus();
-            press_key(c, Qt::Key_Down, Qt::AltModifier);
-            if (QAbstractItemView* v = c->view(); v && v->isVisible()) {
-                press_key(v, Qt::Key_Down);
-                press_key(v, Qt::Key_Return);
-            }
-            *picked << c->currentText();
-        }
+        fill_header(w, today, {QStringLiteral("person_list"), QStringLiteral("stock_list"), QStringLiteral("MIN_OUT"),
+                               QStringLiteral("center_list")});
     });
     WALK_AWAIT(ready_to_draw(w));
     WALK_AWAIT(answer_messages(step, false));
@@ -1689,8 +1656,9 @@ task walker::press_buttons(QWidget* content, QString name) {
 }
 
 // Changes the user's zoom factor as a clerk does: a click on the fiscal-year box opens the
-// system-information screen, where the factor is chosen; closing the screen stores it.
-task walker::set_zoom(int zoom) {
+// system-information screen, where the factor is chosen; closing the screen stores it. `steps`,
+// when given, receives the factors the screen offers, smallest first; zoom 0 chooses none.
+task walker::set_zoom(int zoom, std::vector<int>* steps) {
     QMdiArea* mdi = main_ ? main_->findChild<QMdiArea*>() : nullptr;
     QLineEdit* year = main_ ? main_->findChild<QLineEdit*>(QStringLiteral("active_year")) : nullptr;
     if (!mdi || !year) {
@@ -1713,41 +1681,17 @@ task walker::set_zoom(int zoom) {
     QPointer<QWidget> w = sub->widget();
     WALK_AWAIT(visit(sub, w, QStringLiteral("information"), QStringLiteral("fiscal-year box"), mdi_area_rect(mdi)));
     auto* factor = w ? child<QComboBox>(w, QStringLiteral("mzarib_resize")) : nullptr;
-    if (!factor || factor->findText(QString::number(zoom)) < 0) {
+    if (!factor || (zoom != 0 && factor->findText(QString::number(zoom)) < 0) || (steps && factor->count() == 0)) {
         fault(QStringLiteral("information"), QStringLiteral("stuck"), QStringLiteral("no zoom factor %1 to choose").arg(zoom));
         throw std::runtime_error("no zoom factor");
     }
-    choose(factor, QString::number(zoom));
+    if (steps) {
+        for (int i = 0; i < factor->count(); ++i)
+            if (const int z = factor->itemText(i).toInt(); z > 0) steps->push_back(z);
+        std::sort(steps->begin(), steps->end());
+    }
+    if (zoom != 0) choose(factor, QString::number(zoom));
     WALK_AWAIT(close_screen(sub, w, QStringLiteral("information")));
-    WALK_AWAIT(answer_messages(QStringLiteral("information"), true));
-}
-
-// The zoom steps the system-information screen offers, smallest first.
-task walker::read_zoom_steps(std::vector<int>& out) {
-    QMdiArea* mdi = main_ ? main_->findChild<QMdiArea*>() : nullptr;
-    QLineEdit* year = main_ ? main_->findChild<QLineEdit*>(QStringLiteral("active_year")) : nullptr;
-    if (!mdi || !year) {
-        fault(QStringLiteral("main_zavlin"), QStringLiteral("stuck"), QStringLiteral("no fiscal-year box to reach the zoom factor"));
-        throw std::runtime_error("no fiscal-year box");
-    }
-    auto information = [mdi]() -> QMdiSubWindow* {
-        for (QMdiSubWindow* s : mdi->subWindowList())
-            if (s->isVisible() && s->widget() && s->widget()->objectName() == QLatin1String("information")) return s;
-        return nullptr;
-    };
-    click_at(year, year->rect().center());
-    WALK_AWAIT_OK(opened, until([information] { return information() || find_message(); }, open_ms));
-    WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), false));
-    QMdiSubWindow* sub = information();
-    auto* factor = sub && sub->widget() ? child<QComboBox>(sub->widget(), QStringLiteral("mzarib_resize")) : nullptr;
-    if (!opened || !factor || factor->count() == 0) {
-        fault(QStringLiteral("information"), QStringLiteral("stuck"), QStringLiteral("no zoom factors to choose from"));
-        throw std::runtime_error("no zoom factors");
-    }
-    for (int i = 0; i < factor->count(); ++i)
-        if (const int z = factor->itemText(i).toInt(); z > 0) out.push_back(z);
-    std::sort(out.begin(), out.end());
-    WALK_AWAIT(close_screen(sub, sub->widget(), QStringLiteral("information")));
     WALK_AWAIT(answer_messages(QStringLiteral("information"), true));
 }
 
@@ -1766,15 +1710,7 @@ task walker::walk_launcher(QWidget* launcher, QString name) {
     for (const QStringList& path : paths) {
         if (!tree) co_return;
         // Find the item again by its path: the tree may be rebuilt between clicks.
-        QTreeWidgetItem* item = nullptr;
-        for (int i = 0; i < tree->topLevelItemCount() && !item; ++i)
-            if (tree->topLevelItem(i)->text(0) == path.first()) item = tree->topLevelItem(i);
-        for (int k = 1; item && k < path.size(); ++k) {
-            QTreeWidgetItem* next = nullptr;
-            for (int i = 0; i < item->childCount() && !next; ++i)
-                if (item->child(i)->text(0) == path[k]) next = item->child(i);
-            item = next;
-        }
+        QTreeWidgetItem* item = tree_item_at(tree, path);
         if (!item) continue;
         for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
         tree->scrollToItem(item);
@@ -1927,7 +1863,7 @@ task walker::run() {
     // buttons are not pressed again.
     pressing_ = false;
     std::vector<int> zooms;
-    WALK_AWAIT(read_zoom_steps(zooms));
+    WALK_AWAIT(set_zoom(0, &zooms));
     for (const int zoom : zooms) {
         pass_.clear();
         WALK_AWAIT(set_zoom(zoom));
