@@ -63,7 +63,7 @@ protected:
     scripted_prompts said;
 };
 
-const QString cash_box_text = QStringLiteral("1,,صندوق");
+const QString cash_box_text = QStringLiteral("1,صندوق");
 const QString bank_text = QStringLiteral("100,مرکزي,ملت");
 
 TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_deleted) {
