@@ -47,7 +47,19 @@ build() {
     echo "$options" > "$dir/.zavlin-options"
   fi
   # ZAVLIN_JOBS limits the build when several builds share the machine.
-  cmake --build "$dir" --parallel "${ZAVLIN_JOBS:-$(nproc)}" ${ZAVLIN_TARGET:+--target "$ZAVLIN_TARGET"}
+  local log status=0
+  log="$(mktemp)"
+  cmake --build "$dir" --parallel "${ZAVLIN_JOBS:-$(nproc)}" ${ZAVLIN_TARGET:+--target "$ZAVLIN_TARGET"} 2>&1 \
+    | tee "$log" || status=$?
+  # The build holds no compiler warning: one printed fails it (the compiler cache prints again
+  # the warnings of the files it serves, so a fresh build sees every one).
+  if [ "$status" -eq 0 ] && sed 's/\x1b\[[0-9;]*[mK]//g' "$log" | grep -q ': warning: '; then
+    echo "The build printed compiler warnings; the build holds none:"
+    sed 's/\x1b\[[0-9;]*[mK]//g' "$log" | grep ': warning: ' | sort -u | sed 's/^/  /'
+    status=1
+  fi
+  rm -f "$log"
+  return "$status"
 }
 
 # Starts a private PostgreSQL 15 cluster on a free loopback port as an unprivileged user and

@@ -35,7 +35,7 @@ struct serial_reference {
     QString company_column = QStringLiteral("company");
     // A text column holding a whole number that follows the serial (a printed number given by the
     // system): it moves down with the serial when the delete is asked to move followers.
-    QString follower;
+    QString follower{};
 };
 
 struct document_kind {

@@ -18,13 +18,13 @@ struct item {
     qint64 document = 0;  // `sanad`: the document's serial (a voucher's tracking number)
     int radif = 0;
     int kind = 0;  // the row's kind code (`no`)
-    QString kind_text, subject, sender;
+    QString kind_text{}, subject{}, sender{};
     // Opened from the received or the substitute list: the screen may answer it.
     bool answerable = false;
     // Opened from the items of the user this user stands in for.
     bool substitute = false;
     // The answer already given (rows of the answered and sent lists).
-    QString answer;
+    QString answer{};
 };
 
 // Set by the cartable just before it creates the review screen of `i.kind`; the screen's factory

@@ -14,7 +14,7 @@
 namespace office {
 
 struct request_line {
-    QString part, quantity, center, projeh, gharar, description;
+    QString part{}, quantity{}, center{}, projeh{}, gharar{}, description{};
 };
 
 struct goods_request {

@@ -90,8 +90,8 @@ struct sale_invoice_addition {
     qint64 tik = 0;
 
     // The list entry's own columns, read with the list.
-    record_rate percent_add;   // percentage
-    record_money num_add;      // fixed amount
+    record_rate percent_add{};  // percentage
+    record_money num_add{};     // fixed amount
     qint64 no_add = 0;         // addition or deduction
     qint64 arzesh = 0;         // 1 = value-added-tax row
     qint64 mabna = 0;          // base of the percentage

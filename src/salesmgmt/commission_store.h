@@ -84,8 +84,8 @@ enum class rule_method { first, second };
 // A rule as its editor holds it: the header and its item lines (cells as typed). On a
 // second-method line `money1` is the base price.
 struct rule_line_entry {
-    QString part, darsad, fee, quantity1, quantity2, money1, money2, date1, date2;
-    QString tasviyeh = {};
+    QString part{}, darsad{}, fee{}, quantity1{}, quantity2{}, money1{}, money2{}, date1{}, date2{};
+    QString tasviyeh{};
 };
 struct rule_entry {
     qint64 serial = 0;  // 0: not stored yet

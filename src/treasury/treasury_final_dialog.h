@@ -26,7 +26,7 @@ struct final_access {
     std::function<std::pair<QString, QString>()> range;
     std::function<void(const QString& from, const QString& to)> run;
     // The help topic of the screen (the `help` button); none when the name is empty.
-    QString help_caption, help_name;
+    QString help_caption{}, help_name{};
 };
 
 class treasury_final_dialog : public QDialog {

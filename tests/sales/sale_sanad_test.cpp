@@ -362,7 +362,7 @@ TEST_P(sale_sanad_test, side_buttons_open_on_the_current_line_and_the_treasury_l
                                "VALUES (1, 1, 'كاردكس فروش كالا', 'sale')"));
     QStringList opened;
     QList<QVariant> keys;
-    for (const QString name : {QStringLiteral("sale_cardex_part"), QStringLiteral("stock_part"),
+    for (const QString& name : {QStringLiteral("sale_cardex_part"), QStringLiteral("stock_part"),
                                QStringLiteral("stock_inv_stock")})
         screen_registry::add_keyed(name, [&opened, &keys, name](QWidget*, const QVariant& key) {
             opened << name;

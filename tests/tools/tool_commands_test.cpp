@@ -101,7 +101,9 @@ TEST_P(tool_commands_test, restore_backup_brings_the_backed_up_database_back_equ
     const tool_run again = run(restore_args(files));
     EXPECT_EQ(again.code, 1);
     EXPECT_FALSE(again.err.isEmpty());
-    if (kind() == db::backend::sqlite) EXPECT_EQ(run(restore_args(files) << QStringLiteral("--replace")).code, 0);
+    if (kind() == db::backend::sqlite) {
+        EXPECT_EQ(run(restore_args(files) << QStringLiteral("--replace")).code, 0);
+    }
 }
 
 TEST_P(tool_commands_test, a_damaged_or_incomplete_set_is_refused_before_anything_is_made) {

@@ -30,7 +30,7 @@ struct person_item {
 struct person_member {
     QString sex, laghab, name, family, samat, inner_tel, tel_new;
     int radif = 0;
-    QString tel;  // the number's first column, written empty (`tel_new` holds the number)
+    QString tel{};  // the number's first column, written empty (`tel_new` holds the number)
 };
 
 // The columns of `file_person` that the person screens own, named as the table names them.

@@ -16,10 +16,10 @@ class dialect;
 struct serial_key {
     QString table;
     int company = 0;
-    QString kind_column;  // empty: one sequence per company
+    QString kind_column{};  // empty: one sequence per company
     // The kind; a QVariantList when several kinds share one sequence (sales returns of the
     // current and of earlier years).
-    QVariant kind;
+    QVariant kind{};
     QString serial_column = QStringLiteral("serial");
     QString company_column = QStringLiteral("company");
     QString record_column = {};  // empty: not per record

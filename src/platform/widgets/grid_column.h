@@ -16,9 +16,9 @@ bool alignment_from_word(const QString& w, cell_alignment& out);
 // One named column of a data grid or of a lookup list. `name` is the field the column stands
 // for (code addresses columns by it); the rest is how it shows.
 struct grid_column {
-    QString name;
-    QString caption;
-    QString format;   // number pattern such as "###,###"; empty shows the text as it is
+    QString name{};
+    QString caption{};
+    QString format{};  // number pattern such as "###,###"; empty shows the text as it is
     int width = 100;  // pixels
     bool visible = true;
     bool locked = false;  // the user cannot edit its cells

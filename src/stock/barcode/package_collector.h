@@ -17,11 +17,11 @@ namespace stock::barcode {
 
 // One row of the collector's grid.
 struct package_row {
-    QString barcode1, barcode2;
-    QString refrence;  // GTIN or HIBC product number
-    QString lot_number, expire_date, tolid_date;
-    QString part, part_name;
-    QString quantity;
+    QString barcode1{}, barcode2{};
+    QString refrence{};  // GTIN or HIBC product number
+    QString lot_number{}, expire_date{}, tolid_date{};
+    QString part{}, part_name{};
+    QString quantity{};
     bool operator==(const package_row&) const = default;
 };
 
