@@ -127,11 +127,21 @@ identity_state identity_now(db::connection& c, const document_kind& kind, int co
     const document_identity now = identity_of(c, kind, company, loaded.serial, nullptr);
     if (now.stamp == loaded.stamp) return identity_state::holds;
     if (now.stamp.isEmpty()) return identity_state::gone;
-    // The delete of an earlier document moved this one down by one: not where the screen has it.
-    if (!loaded.content.isEmpty() && loaded.serial > 1 &&
-        identity_of(c, kind, company, loaded.serial - 1, nullptr).content == loaded.content)
-        return identity_state::gone;
     return identity_state::changed;
+}
+
+document_identity follow_moves(db::connection& c, const document_kind& kind, int company,
+                               const document_identity& loaded) {
+    if (!loaded.stored() || loaded.content.isEmpty()) return loaded;
+    if (identity_of(c, kind, company, loaded.serial, nullptr).stamp == loaded.stamp) return loaded;
+    // Each delete of an earlier document moves it down by one; a few deletes between the load and
+    // the save are followed.
+    constexpr qint64 deletes_followed = 8;
+    for (qint64 s = loaded.serial - 1; s >= 1 && s >= loaded.serial - deletes_followed; --s) {
+        document_identity below = identity_of(c, kind, company, s, nullptr);
+        if (below.stored() && below.content == loaded.content) return below;
+    }
+    return loaded;
 }
 
 bool gone_unless_changed(db::connection& c, const document_kind& kind, int company, const document_identity& loaded) {

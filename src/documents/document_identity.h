@@ -47,11 +47,19 @@ document_identity identity_from_rows(const document_kind& kind, qint64 serial, c
 bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded,
                     db::row_set* header_rows = nullptr);
 
+// The identity of the document named by `loaded` where it is stored now: the same when it still
+// holds its serial; after deletes of earlier documents moved it down, its identity at the lower
+// serial it holds now (the nearest below with the same content), so that a save writes it in place;
+// otherwise `loaded` as it is (gone or changed: the checks below tell which). Call at the start of a
+// save, before anything is read by the loaded serial; the locked check of the save confirms it.
+document_identity follow_moves(db::connection& c, const document_kind& kind, int company,
+                               const document_identity& loaded);
+
 // Where the document named by `loaded` stands now, under the kind's numbering lock (call inside
-// the write's transaction): still stored unchanged; gone from its serial (deleted, or moved down by
-// the delete of an earlier document), so that the screen's copy may only be stored as a new one;
-// or changed where it stands by another user's save or mark or a review's reply, so that the
-// screen's copy is out of date and must not be written.
+// the write's transaction): still stored unchanged; gone from its serial (deleted), so that the
+// screen's copy may only be stored as a new one; or changed where it stands by another user's save
+// or mark or a review's reply (or moved again since follow_moves found it), so that the screen's
+// copy is out of date and must not be written.
 enum class identity_state { holds, gone, changed };
 identity_state identity_now(db::connection& c, const document_kind& kind, int company, const document_identity& loaded);
 

@@ -477,10 +477,13 @@ std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company
 
 // ---- Saving ----
 
-kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& request, const ask_user& ask) {
+kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked, const ask_user& ask) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
     const int company = ctx_.company;
+    // A document moved down by the delete of an earlier one is saved where it stands now.
+    kharid_save_request request = asked;
+    request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     kharid_save_outcome out;
     try {
         // The settings as they stand now: a change made in the settings screen applies at once.

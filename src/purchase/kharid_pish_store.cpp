@@ -214,10 +214,13 @@ void kharid_pish_store::check(const kharid_pish_save_request& r) {
     if (codes.isEmpty()) throw refusal(QStringLiteral(" كالايي مشخص نشده است") + tail);
 }
 
-kharid_save_outcome kharid_pish_store::save(const kharid_pish_save_request& request, const ask_user& ask) {
+kharid_save_outcome kharid_pish_store::save(const kharid_pish_save_request& asked, const ask_user& ask) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
     const int company = ctx_.company;
+    // A document moved down by the delete of an earlier one is saved where it stands now.
+    kharid_pish_save_request request = asked;
+    request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     kharid_save_outcome out;
     try {
         settings_ = kharid_settings_store::load(c, company);

@@ -299,10 +299,13 @@ void kharid_request_store::check(const kharid_request& r, const kharid_request_s
     if (!any) throw refusal(QStringLiteral(" كالايي وارد نشده است") + no_save);
 }
 
-kharid_request_outcome kharid_request_store::save(const kharid_request_save& request,
+kharid_request_outcome kharid_request_store::save(const kharid_request_save& asked,
                                                   const std::function<bool(const QString&)>& ask) {
     db::connection& c = *ctx_.conn;
     const int company = ctx_.company;
+    // A document moved down by the delete of an earlier one is saved where it stands now.
+    kharid_request_save request = asked;
+    request.loaded = documents::follow_moves(c, kind_, company, asked.loaded);
     kharid_request_outcome out;
     try {
         kharid_request r = request.request;

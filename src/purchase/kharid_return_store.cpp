@@ -295,10 +295,13 @@ void kharid_return_store::check(const kharid_return& r, bool new_return, core::m
 
 // ---- Saving ----
 
-kharid_save_outcome kharid_return_store::save(const kharid_return_save_request& request, const ask_user& ask) {
+kharid_save_outcome kharid_return_store::save(const kharid_return_save_request& asked, const ask_user& ask) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
     const int company = ctx_.company;
+    // A document moved down by the delete of an earlier one is saved where it stands now.
+    kharid_return_save_request request = asked;
+    request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     kharid_save_outcome out;
     try {
         settings_ = kharid_settings_store::load(c, company);

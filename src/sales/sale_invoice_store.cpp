@@ -390,10 +390,13 @@ std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
 
 // ---- Saving ----
 
-save_outcome sale_invoice_store::save(const save_request& request, const ask_user& ask) {
+save_outcome sale_invoice_store::save(const save_request& asked, const ask_user& ask) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
     const int company = ctx_.company;
+    // A document moved down by the delete of an earlier one is saved where it stands now.
+    save_request request = asked;
+    request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     save_outcome out;
     try {
         const sale_settings& settings = this->settings();

@@ -215,10 +215,13 @@ std::optional<loaded_proforma> sale_proforma_store::load(qint64 serial) {
 
 // ---- Saving ----
 
-proforma_save_outcome sale_proforma_store::save(const proforma_save_request& request, const ask_user& ask) {
+proforma_save_outcome sale_proforma_store::save(const proforma_save_request& asked, const ask_user& ask) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
     const int company = ctx_.company;
+    // A document moved down by the delete of an earlier one is saved where it stands now.
+    proforma_save_request request = asked;
+    request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     proforma_save_outcome out;
     try {
         sale_proforma p = request.proforma;

@@ -311,9 +311,12 @@ void sale_request_store::check(const sale_request& r, bool new_request, core::mo
 
 // ---- Saving ----
 
-request_save_outcome sale_request_store::save(const request_save_request& request, const ask_user& ask) {
+request_save_outcome sale_request_store::save(const request_save_request& asked, const ask_user& ask) {
     db::connection& c = *ctx_.conn;
     const int company = ctx_.company;
+    // A document moved down by the delete of an earlier one is saved where it stands now.
+    request_save_request request = asked;
+    request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     request_save_outcome out;
     try {
         sale_request r = request.request;

@@ -316,10 +316,13 @@ void sale_return_store::check(sale_return& r, bool new_return, core::money sum_f
 
 // ---- Saving ----
 
-return_save_outcome sale_return_store::save(const return_save_request& request, const ask_user& ask) {
+return_save_outcome sale_return_store::save(const return_save_request& asked, const ask_user& ask) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
     const int company = ctx_.company;
+    // A document moved down by the delete of an earlier one is saved where it stands now.
+    return_save_request request = asked;
+    request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     return_save_outcome out;
     try {
         sale_return r = request.ret;

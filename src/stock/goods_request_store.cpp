@@ -267,10 +267,13 @@ void goods_request_store::check(goods_request& r, const goods_request_settings& 
     if (!any) throw refusal(QStringLiteral(" كالايي وارد نشده است") + no_save);
 }
 
-goods_request_outcome goods_request_store::save(const goods_request_save& request,
+goods_request_outcome goods_request_store::save(const goods_request_save& asked,
                                                 const std::function<bool(const QString&)>& ask) {
     db::connection& c = *ctx_.conn;
     const int company = ctx_.company;
+    // A document moved down by the delete of an earlier one is saved where it stands now.
+    goods_request_save request = asked;
+    request.loaded = documents::follow_moves(c, kind_, company, asked.loaded);
     goods_request_outcome out;
     try {
         goods_request r = request.request;

@@ -267,7 +267,7 @@ TEST_P(kharid_store_test, every_save_moves_the_item_list_stamp) {
     EXPECT_GT(stamp(), last) << "an edit of an invoice with its receipt";
 }
 
-TEST_P(kharid_store_test, an_edit_of_an_invoice_deleted_meanwhile_asks_and_saves_it_as_new) {
+TEST_P(kharid_store_test, an_invoice_moved_by_a_delete_is_saved_in_place_and_one_deleted_asks) {
     setting("auto_final = 0");
     save_new(1);
     save_new(2);
@@ -275,26 +275,30 @@ TEST_P(kharid_store_test, an_edit_of_an_invoice_deleted_meanwhile_asks_and_saves
     ASSERT_TRUE(second);
     ASSERT_TRUE(remove(1).deleted);  // another user's delete moves invoice 2 to serial 1
 
+    // Found where it stands now and written there, without a question.
     purchase::kharid_invoice edited = second->invoice;
     edited.header.attach = QStringLiteral("ویرایش");
-    const purchase::kharid_save_outcome refused = save(edited, false, second->identity, false);
+    const purchase::kharid_save_outcome moved = save(edited, false, second->identity, false);
+    ASSERT_FALSE(moved.refused);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(moved.serial, 1);
+    EXPECT_FALSE(moved.stored_as_new);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+    EXPECT_EQ(store().load(1)->invoice.header.attach, QStringLiteral("ویرایش"));
+
+    // Deleted itself: asked; "no" writes nothing, "yes" stores the screen as a new invoice.
+    const auto shown = store().load(1);
+    ASSERT_TRUE(remove(1).deleted);
+    edited = shown->invoice;
+    const purchase::kharid_save_outcome refused = save(edited, false, shown->identity, false);
     EXPECT_EQ(asked, QStringList{deleted_question});
     EXPECT_EQ(refused.serial, 0);
-    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
-
-    const purchase::kharid_save_outcome again = save(edited, false, second->identity, true);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
+    const purchase::kharid_save_outcome again = save(edited, false, shown->identity, true);
     ASSERT_FALSE(again.refused);
-    EXPECT_EQ(again.serial, 2);
+    EXPECT_EQ(again.serial, 1);
     EXPECT_TRUE(again.stored_as_new);
-    EXPECT_EQ(value(QStringLiteral("SELECT amal FROM kharid_sanad_save WHERE sanad = 2")).toString(),
-              QStringLiteral("درج"));
-    // An edit of an invoice that still holds its identity updates it in place.
-    const auto now = store().load(2);
-    edited = now->invoice;
-    edited.header.attach = QStringLiteral("دوم");
-    const purchase::kharid_save_outcome in_place = save(edited, false, now->identity);
-    EXPECT_EQ(in_place.serial, 2);
-    EXPECT_EQ(store().load(2)->invoice.header.attach, QStringLiteral("دوم"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
 }
 
 // Another user (or a review's reply) changed the invoice where it stands: it is not gone, so the

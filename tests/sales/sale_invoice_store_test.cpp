@@ -262,39 +262,50 @@ TEST_P(sale_invoice_store_test, an_edit_keeps_its_serial_and_the_columns_of_othe
     EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("sanad = 1 AND amal = 'ثبت'")), 1);
 }
 
-// Another user deleted an invoice below the one on the screen: its serial now names the next
-// invoice. The save asks; "no" writes nothing, "yes" stores the screen as a new invoice.
-TEST_P(sale_invoice_store_test, a_screen_holding_a_moved_invoice_asks_before_writing) {
+// Another user deleted an invoice below the one on the screen, which moved it down one serial.
+// The save finds it there and writes it in place without asking; only an invoice that is gone
+// asks whether the screen is to be stored as a new one, and "no" writes nothing.
+TEST_P(sale_invoice_store_test, a_screen_holding_a_moved_invoice_saves_it_where_it_stands_now) {
     for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(save_new(seed), seed);
     auto shown = store().load(2);
     ASSERT_TRUE(shown);
     shown->invoice.attach = QStringLiteral("روي صفحه");
-
-    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE serial = 1"));
-    sales::delete_request del;
-    del.loaded = store().identity(1);
-    del.loaded_factor = QStringLiteral("1");
-    ASSERT_TRUE(store().remove(del, [](const QString&) { return true; }).deleted);
+    const auto remove = [&](int serial) {
+        conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE serial = ?"), {serial});
+        sales::delete_request del;
+        del.loaded = store().identity(serial);
+        del.loaded_factor = conn().scalar(QStringLiteral("SELECT factor FROM sale_book WHERE serial = ?"), {serial})
+                                .toString()
+                                .trimmed();
+        ASSERT_TRUE(store().remove(del, [](const QString&) { return true; }).deleted);
+    };
+    remove(1);
     const QString third_attach = text("SELECT attach FROM sale_book WHERE serial = 2");
 
     QStringList asked;
-    auto out = save_edit(*shown, [&](const QString& q) {
+    const auto ask = [&](const QString& q) {
         asked << q;
         return false;
-    });
+    };
+    auto out = save_edit(*shown, ask);
+    ASSERT_TRUE(out.saved());
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(out.serial, 1);
+    EXPECT_EQ(text("SELECT attach FROM sale_book WHERE serial = 1"), QStringLiteral("روي صفحه"));
+    EXPECT_EQ(text("SELECT attach FROM sale_book WHERE serial = 2"), third_attach);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 2);
+    EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE serial = 1").toLongLong(), shown->invoice.hasab);
+
+    // Gone altogether (the last invoice deleted): asked, and nothing is written.
+    shown = store().load(2);
+    ASSERT_TRUE(shown);
+    remove(2);
+    out = save_edit(*shown, ask);
     EXPECT_FALSE(out.saved());
     EXPECT_FALSE(out.refused);
     EXPECT_EQ(asked, QStringList{deleted_question});
-    EXPECT_EQ(text("SELECT attach FROM sale_book WHERE serial = 2"), third_attach);
-
-    out = save_edit(*shown, [](const QString&) { return true; });
-    ASSERT_TRUE(out.saved());
-    EXPECT_EQ(out.serial, 3);
-    EXPECT_EQ(text("SELECT attach FROM sale_book WHERE serial = 2"), third_attach);
-    EXPECT_EQ(text("SELECT attach FROM sale_book WHERE serial = 3"), QStringLiteral("روي صفحه"));
-    // Stored as a new invoice: its own voucher, not the one of the invoice it was loaded as.
-    EXPECT_NE(text("SELECT hasab FROM sale_book WHERE serial = 3").toLongLong(), shown->invoice.hasab);
-    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 4);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+    EXPECT_EQ(text("SELECT attach FROM sale_book WHERE serial = 1"), QStringLiteral("روي صفحه"));
 }
 
 TEST_P(sale_invoice_store_test, a_delete_in_the_middle_renumbers_numbers_links_and_settlements) {

@@ -204,7 +204,7 @@ TEST_P(sale_return_store_test, linked_returns_are_refused_only_under_the_right) 
     EXPECT_EQ(refused.refused->message(), save_cheque_linked);
 }
 
-TEST_P(sale_return_store_test, an_edit_of_a_return_deleted_meanwhile_asks_and_saves_it_new) {
+TEST_P(sale_return_store_test, a_return_moved_by_a_delete_is_saved_in_place_and_one_deleted_asks) {
     ASSERT_EQ(save_new(1), 1);
     ASSERT_EQ(save_new(2, true), 2);
     const auto shown = store().load(2);
@@ -218,16 +218,29 @@ TEST_P(sale_return_store_test, an_edit_of_a_return_deleted_meanwhile_asks_and_sa
     q.new_return = false;
     q.loaded = shown->identity;
     QStringList asked;
-    auto no = store().save(q, [&](const QString& s) {
+    const auto ask = [&](const QString& s) {
         asked << s;
         return false;
-    });
-    EXPECT_FALSE(no.saved());
-    ASSERT_EQ(asked.size(), 1);
+    };
+    // Moved down to serial 1 by the delete: found there and written in place, without a question.
+    const auto moved = store().save(q, ask);
+    ASSERT_TRUE(moved.saved());
+    EXPECT_EQ(moved.serial, 1);
+    EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (5, 7)")), 1);
+
+    // Deleted itself: asked; No writes nothing, Yes saves it as a new return.
+    const auto now = store().load(1);
+    ASSERT_TRUE(now);
+    del.loaded = now->identity;
+    ASSERT_TRUE(store().remove(del, [](const QString&) { return true; }).deleted);
+    q.loaded = now->identity;
+    EXPECT_FALSE(store().save(q, ask).saved());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (5, 7)")), 0);
     const auto yes = store().save(q, [](const QString&) { return true; });
     ASSERT_TRUE(yes.saved());
-    EXPECT_EQ(yes.serial, 2);
+    EXPECT_EQ(yes.serial, 1);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("درج")}),
               3);
 }

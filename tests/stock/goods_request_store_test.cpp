@@ -2,9 +2,15 @@
 // checks before a save in their order, a save that another user's delete overtook, the delete
 // with renumbering of every row that carries a later serial, and the approval with its checks.
 
+#include <QSet>
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "../masterdata/masterdata_fixture.h"
 #include "stock/goods_request_store.h"
 #include "library/refusal.h"
+#include "platform/db/row_set.h"
 #include "test_db.h"
 
 using stock::goods_request;
@@ -130,7 +136,7 @@ TEST_P(goods_request_store_test, the_checks_refuse_in_their_order_and_save_nothi
     EXPECT_EQ(count("stock_carbar_control"), 0);
 }
 
-TEST_P(goods_request_store_test, a_resave_warns_of_an_earlier_request_and_one_overtaken_by_a_delete_asks) {
+TEST_P(goods_request_store_test, a_resave_warns_of_an_earlier_request_and_one_moved_by_a_delete_is_saved_in_place) {
     auto with_dish = [](const char* dish) {
         auto l = line(1, "P1", "1");
         l.dish = QString::fromUtf8(dish);
@@ -150,8 +156,9 @@ TEST_P(goods_request_store_test, a_resave_warns_of_an_earlier_request_and_one_ov
     EXPECT_EQ(count("stock_sanad_save", QStringLiteral("amal = 'ثبت'")), 1);
     EXPECT_EQ(count("stock_carbar_control", QStringLiteral("amal = 'بروزآوري'")), 1);
 
-    // Another user deletes request 1: request 2 now holds serial 1 and the screen's request is
-    // gone. Declined, nothing is written; accepted, it is saved as a new request.
+    // Another user deletes request 1: request 2 now holds serial 1, where its save writes it
+    // without a question. Once it is deleted itself the save asks: declined, nothing is written;
+    // accepted, it is saved as a new request.
     loaded = store.load(second);
     auto first = store.load(1);
     ASSERT_TRUE(store.remove(*first, std::nullopt, nullptr).deleted);
@@ -160,14 +167,23 @@ TEST_P(goods_request_store_test, a_resave_warns_of_an_earlier_request_and_one_ov
         asked << q;
         return false;
     };
+    loaded->request.attach = QStringLiteral("جابجا شده");
+    out = store.save({loaded->request, false, loaded->identity}, no);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(out.serial, 1);
+    EXPECT_EQ(count("stock_request"), 1);
+    EXPECT_TRUE(store.load(1)->request.attach.startsWith(QStringLiteral("جابجا شده")));
+
+    loaded = store.load(1);
+    ASSERT_TRUE(store.remove(*loaded, std::nullopt, nullptr).deleted);
     out = store.save({loaded->request, false, loaded->identity}, no);
     EXPECT_FALSE(out.done());
     EXPECT_EQ(asked, QStringList{QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي "
                                                 "صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")});
-    EXPECT_EQ(count("stock_request"), 1);
+    EXPECT_EQ(count("stock_request"), 0);
     out = store.save({loaded->request, false, loaded->identity}, [](const QString&) { return true; });
-    EXPECT_EQ(out.serial, 2);
-    EXPECT_EQ(count("stock_request"), 2);
+    EXPECT_EQ(out.serial, 1);
+    EXPECT_EQ(count("stock_request"), 1);
 }
 
 TEST_P(goods_request_store_test, a_delete_renumbers_every_row_that_carries_a_later_serial) {
@@ -292,6 +308,38 @@ TEST_P(goods_request_store_test, pictures_need_the_right_to_change_stock_documen
     EXPECT_EQ(count("pictures"), 1);
 }
 
+// Users saving new requests at the same moment, each on a connection of his own: every request
+// takes a serial of its own, with none left out.
+TEST_P(goods_request_store_test, users_saving_at_once_get_a_serial_each) {
+    constexpr int users = 4, each = 10;
+    std::vector<QString> errors(users);
+    std::vector<std::thread> threads;
+    for (int u = 0; u < users; ++u)
+        threads.emplace_back([&, u] {
+            try {
+                auto c = database().open();
+                stock::goods_request_context mine = ctx;
+                mine.conn = c.get();
+                stock::goods_request_store store(mine);
+                for (int i = 0; i < each; ++i) {
+                    const auto out = store.save({request({line(1, "P1", "1")}), true, {}}, nullptr);
+                    if (!out.done()) errors[size_t(u)] = out.refused ? out.refused->message() : QStringLiteral("not saved");
+                }
+            } catch (const std::exception& e) {
+                errors[size_t(u)] = QString::fromUtf8(e.what());
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    const db::row_set rows = conn().query(QStringLiteral("SELECT serial FROM stock_request WHERE company = 1"));
+    ASSERT_EQ(rows.record_count(), users * each);
+    QSet<qint64> seen;
+    for (int r = 0; r < rows.record_count(); ++r) seen.insert(rows.value_at(r, 0).toLongLong());
+    EXPECT_EQ(seen.size(), users * each) << "two requests share a serial";
+    EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), users * each);
+}
+
 ZAVLIN_BOTH_BACKENDS(goods_request_store_test);
 
 }  // namespace
+

@@ -84,10 +84,12 @@ documents::document_identity service_store_base::identity(qint64 serial) {
     return documents::read_document_identity(c_, kind_, who_.company, serial);
 }
 
-save_outcome service_store_base::save_document(bool is_new, const documents::document_identity& loaded,
+save_outcome service_store_base::save_document(bool is_new, const documents::document_identity& asked,
                                                const ask_user& ask,
                                                const std::function<void(qint64)>& refuse_stored,
                                                const std::function<void(qint64, bool)>& write) {
+    // A document moved down by the delete of an earlier one is saved where it stands now.
+    const documents::document_identity loaded = documents::follow_moves(c_, kind_, who_.company, asked);
     for (;;) {
         db::transaction tx(c_);
         qint64 serial = 0;

@@ -194,26 +194,34 @@ TEST_P(service_store_test, request_refusals_and_the_question_after_another_users
               QStringLiteral(" سند تاييد شده ميباشد .... حذف امكان پذير نيست  "));
     EXPECT_TRUE(store.load(1)->doc.tayid);
 
-    // Another user deletes request 1 while request 2 is on screen: 2 is now 1, and the screen's
-    // request no longer holds its identity. The save asks; No writes nothing, Yes saves as new.
+    // Another user deletes request 1 while request 2 is on screen: 2 is now 1, where the save
+    // finds it and writes it without a question. Once it is deleted itself the save asks; No
+    // writes nothing, Yes saves as new.
     conn().exec(QStringLiteral("UPDATE sale_pas_request SET tayid = 0"));
     const auto two = store.load(2);
     auto other = database().open();
     service_request_store(*other, who()).remove(store.load(1)->identity);
     QStringList asked;
-    const auto none = store.save(two->doc, false, two->identity, [&](const QString& q) {
+    const auto ask = [&](const QString& q) {
         asked << q;
         return false;
-    });
+    };
+    EXPECT_EQ(store.save(two->doc, false, two->identity, ask).serial, 1);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(store.last_serial(), 1);
+    const auto moved = store.load(1);
+    ASSERT_TRUE(moved);
+    service_request_store(*other, who()).remove(moved->identity);
+    const auto none = store.save(moved->doc, false, moved->identity, ask);
     EXPECT_FALSE(none.saved());
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0], QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان "
                                        "سند جديد ذخيره گردد ..... ادامه "));
     // A delete of a document renumbered meanwhile is refused.
     EXPECT_EQ(refused([&] { store.remove(two->identity); }), QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
+    EXPECT_EQ(store.last_serial(), std::nullopt);
+    EXPECT_EQ(store.save(moved->doc, false, moved->identity, yes).serial, 1);
     EXPECT_EQ(store.last_serial(), 1);
-    EXPECT_EQ(store.save(two->doc, false, two->identity, yes).serial, 2);
-    EXPECT_EQ(store.last_serial(), 2);
 }
 
 TEST_P(service_store_test, sheet_saved_finalised_and_locked) {
