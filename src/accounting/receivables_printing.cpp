@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "library/report_layout_setup.h"
 #include "library/print_fill.h"
 #include "library/print_layouts.h"
 #include "library/report_setup_rules.h"
@@ -103,7 +104,7 @@ report::report_document render_receivables_layout(QWidget* screen, const QString
     session_state& s = current_session();
     const receivable_layout* entry = find_receivable_layout(layout);
     if (!entry || !screen) return {};
-    report::loaded_layout loaded = report::load_layout(entry->layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(entry->layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;

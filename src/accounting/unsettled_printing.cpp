@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+#include "library/report_layout_setup.h"
 #include "accounting/sale_hasab_settlement.h"
 #include "library/print_fill.h"
 #include "library/print_layouts.h"
@@ -55,7 +56,7 @@ db::row_set printed_return_rows(const db::row_set& shown) {
 
 printed_list print_unsettled(const QString& layout, const db::row_set& rows, const unsettled_print_texts& t,
                              const session_state& s) {
-    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(layout, s);
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
     db::row_set copy = rows.clone();

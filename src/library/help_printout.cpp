@@ -19,8 +19,7 @@ void show_help_printout(const QVector<help_topic>& topics) {
     run_guarded(QStringLiteral("help_system_rep"), [&] {
         // The design is the layout file help_system_rep.rpx of the library, compiled in.
         report::layout l = report::builtin_layout(QStringLiteral("help_system_rep"));
-        const int top = format_report(l.name, l);
-        apply_print_settings_to_page(l, current_session(), top);
+        set_up_print_layout(l.name, l, current_session());
 
         std::vector<QVector<QVariant>> rows;
         for (const help_topic& t : topics) rows.push_back({t.name, t.caption, t.attach.trimmed()});

@@ -1,9 +1,12 @@
 #include "library/report_layout_setup.h"
 
 #include <memory>
+#include <optional>
 
 #include "library/report_setup_rules.h"
 #include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/report/layout_store.h"
 #include "platform/report/report_layout.h"
 
 namespace {
@@ -88,4 +91,23 @@ void apply_print_settings_to_page(report::layout& l, const session_state& s, int
     } else {
         l.page.paper = s.print_no_paper;
     }
+}
+
+void set_up_print_layout(const QString& layout_name, report::layout& l, const session_state& s) {
+    layout_adapter a(l);
+    restyle_report_layout(layout_name, a, installed_report_fonts(s.program_folder));
+    std::optional<print_settings> stored;
+    // A database without the settings table (one made for a single task) has none stored.
+    if (s.conn && s.conn->table_exists(QStringLiteral("printer_driver")))
+        for (const QString& name : {layout_name, QStringLiteral("main")})
+            if ((stored = read_print_settings(*s.conn, s.company, name))) break;
+    session_state& current = current_session();
+    apply_print_settings(current, stored.value_or(print_settings{}));
+    if (stored) apply_print_settings_to_page(l, current, stored->top_margin);
+}
+
+report::loaded_layout load_print_layout(const QString& name, const session_state& s) {
+    report::loaded_layout loaded = report::load_layout(name, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    set_up_print_layout(name, loaded.design, s);
+    return loaded;
 }

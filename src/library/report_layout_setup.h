@@ -4,7 +4,8 @@
 
 namespace report {
 struct layout;
-}
+struct loaded_layout;
+}  // namespace report
 struct session_state;
 
 // The common set-up of the report engine's layouts: one look (restyle_report_layout on the
@@ -17,3 +18,14 @@ int format_report(const QString& layout_name, report::layout& l);
 // Sets the layout's page from the session's print settings (orientation, paper or custom size,
 // the four margins, the given top margin).
 void apply_print_settings_to_page(report::layout& l, const session_state& s, int top_margin);
+
+// The one set-up of every printed layout: the common look, the print settings stored for it (its
+// own row, else the row "main") in the company of `s`, loaded into the current session (the print
+// time among them), and the layout's page set from them. With no settings stored the page stays as
+// the layout was designed, so that a portrait layout is not printed across a landscape page.
+void set_up_print_layout(const QString& layout_name, report::layout& l, const session_state& s);
+
+// Loads the printed layout `name` (the user's copy in the session's print-layout folder, written
+// there from the built-in design when missing; the built-in design without a folder) and sets it
+// up as above.
+report::loaded_layout load_print_layout(const QString& name, const session_state& s);

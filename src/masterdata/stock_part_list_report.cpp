@@ -1,5 +1,6 @@
 #include "masterdata/stock_part_list_report.h"
 
+#include "library/report_layout_setup.h"
 #include "platform/report/layout_store.h"
 #include "library/print_fill.h"
 #include "platform/report/report_run.h"
@@ -18,7 +19,7 @@ report::layout stock_part1_rep_layout() {
 
 printed_list print_stock_part_list(const db::row_set& rows, const session_state& s, const QString& remark) {
     report::loaded_layout loaded =
-        report::load_layout(layout_name, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+        load_print_layout(layout_name, s);
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
     // Printing takes the rows, order and filter shown; the grid's own row set is left alone.

@@ -97,17 +97,7 @@ rendered_invoice render_invoice_layout(const QString& layout, const invoice_prin
     const session_state& s = job.session;
     report::loaded_layout loaded = load_design(decl->layout, s.layout_print_folder);
     report::layout& l = loaded.design;
-    const int designed_orientation = l.page.orientation;
-    const int top = format_report(decl->layout, l);
-    session_state& current = current_session();
-    apply_print_settings_to_page(l, current, top);
-    // Without print settings stored for the layout or the company's general row, the page keeps
-    // the orientation it is designed in: the fixed default would turn a portrait form sideways
-    // and run it off the paper.
-    if (current.conn && !has_print_settings(*current.conn, current.company, decl->layout)) {
-        l.page.orientation = designed_orientation;
-        current.print_no_form = designed_orientation;
-    }
+    set_up_print_layout(decl->layout, l, current_session());
     l.title = decl->title;
 
     report::report_run run(std::move(l));

@@ -32,9 +32,8 @@ QVariant figure(core::quantity q) {
 rendered_kharid_request render_kharid_request(const QString& layout, const kharid_request_print_data& data,
                                               const session_state& s) {
     const bool approval = layout == kharid_request_ok_layout;
-    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(layout, s);
     report::layout& l = loaded.design;
-    if (s.conn) apply_print_settings_to_page(l, s, format_report(layout, l));
     report::report_run run(std::move(l));
 
     // One record per line with an item, in line order, numbered 1, 2, 3 ... as printed.

@@ -37,9 +37,8 @@ qint64 whole(core::quantity q) {
 
 rendered_kharid_return render_kharid_return_print(const kharid_return_print_data& data, const session_state& s) {
     report::loaded_layout loaded =
-        report::load_layout(kharid_return_print_layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+        load_print_layout(kharid_return_print_layout, s);
     report::layout& l = loaded.design;
-    apply_print_settings_to_page(l, s, format_report(kharid_return_print_layout, l));
     report::report_run run(std::move(l));
     const sales::sale_invoice& h = data.document.header;
     printing::invoice_print_queries queries(*s.conn, s.company);

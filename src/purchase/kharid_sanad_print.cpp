@@ -47,9 +47,8 @@ QString kharid_print_layout(int form) {
 
 rendered_kharid render_kharid_print(int form, const kharid_print_data& data, const session_state& s) {
     report::loaded_layout loaded =
-        report::load_layout(kharid_print_layout(form), s.layout_print_folder, !s.layout_print_folder.isEmpty());
+        load_print_layout(kharid_print_layout(form), s);
     report::layout& l = loaded.design;
-    apply_print_settings_to_page(l, s, format_report(kharid_print_layout(form), l));
     report::report_run run(std::move(l));
     db::row_set records = line_records(data.invoice);
     records.move_first();

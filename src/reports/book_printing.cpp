@@ -129,9 +129,7 @@ void show_for(QWidget* screen, const QString& layout, const QString& grid, const
 
 printed_book print_book(const QString& layout, const db::row_set& rows, const book_print_texts& texts,
                         const session_state& s) {
-    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
-    // The common set-up: one look and the paper, orientation, margins and print time stored for the layout.
-    apply_print_settings_to_page(loaded.design, s, format_report(layout, loaded.design));
+    report::loaded_layout loaded = load_print_layout(layout, s);
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
     db::row_set copy = rows.clone();

@@ -158,7 +158,7 @@ const std::vector<grid_layout>& report_grid_layouts() {
 
 report::report_document render_grid_layout(QWidget* screen, const grid_layout& l, QString* message) {
     session_state& s = current_session();
-    report::loaded_layout loaded = report::load_layout(l.layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(l.layout, s);
     if (message) *message = loaded.message;
     // The common set-up: one look and the paper, orientation, margins and print time stored for the layout.
     apply_print_settings_to_page(loaded.design, s, format_report(l.layout, loaded.design));

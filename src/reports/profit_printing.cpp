@@ -44,9 +44,7 @@ void preview_printed(QWidget* screen, const QString& layout, printed_profit p) {
 
 printed_profit print_profit(const QString& layout, const db::row_set& rows, const profit_print_texts& texts,
                             const session_state& s) {
-    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
-    // The common set-up: one look and the paper, orientation, margins and print time stored for the layout.
-    apply_print_settings_to_page(loaded.design, s, format_report(layout, loaded.design));
+    report::loaded_layout loaded = load_print_layout(layout, s);
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
     db::row_set copy = rows.clone();
@@ -71,8 +69,7 @@ printed_profit print_profit(const QString& layout, const db::row_set& rows, cons
 
 printed_profit print_profit_months(const db::row_set& rows, const QString& title, const session_state& s) {
     report::loaded_layout loaded =
-        report::load_layout(u"SALE_SOOD_MONTH_REP"_s, s.layout_print_folder, !s.layout_print_folder.isEmpty());
-    apply_print_settings_to_page(loaded.design, s, format_report(u"SALE_SOOD_MONTH_REP"_s, loaded.design));
+        load_print_layout(u"SALE_SOOD_MONTH_REP"_s, s);
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
     run.hooks.start = [&](report::report_run& r) {

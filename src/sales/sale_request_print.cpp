@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "library/report_layout_setup.h"
 #include "library/print_fill.h"
 #include "library/session_state.h"
 #include "platform/db/row_set.h"
@@ -32,7 +33,7 @@ QString request_discount_percent(const sale_request_line& l) {
 
 rendered_request render_request_print(const QString& layout, const request_print_data& data, const session_state& s) {
     const bool priced = layout == request_priced_layout;
-    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(layout, s);
     report::report_run run(std::move(loaded.design));
 
     // One record per line, numbered 1, 2, 3 ... whatever the stored line numbers.

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "library/report_layout_setup.h"
 #include "library/amount_words.h"
 #include "library/print_fill.h"
 #include "library/session_state.h"
@@ -66,7 +67,7 @@ QString return_overflow_warning(const sale_return& r) {
 
 rendered_return render_return_print(const return_print_data& data, const session_state& s) {
     report::loaded_layout loaded =
-        report::load_layout(return_print_layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+        load_print_layout(return_print_layout, s);
     report::report_run run(std::move(loaded.design));
     run.hooks.start = [&](report::report_run& r) {
         auto set = [&r](const QString& name, const QString& text) {

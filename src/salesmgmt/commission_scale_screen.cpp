@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "library/report_layout_setup.h"
 #include "library/jalali_calendar.h"
 #include "library/print_fill.h"
 #include "library/print_layouts.h"
@@ -115,7 +116,7 @@ reports::report_frame::calc_job commission_scale_screen::prepare_calc() {
 report::report_document commission_scale_document(commission_scale_screen& screen, QString* message) {
     session_state& s = screen.session();
     const scale_text t = text_of(screen.scale_kind());
-    report::loaded_layout loaded = report::load_layout(t.layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(t.layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;

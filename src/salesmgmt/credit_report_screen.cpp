@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "library/report_layout_setup.h"
 #include "library/jalali_calendar.h"
 #include "library/print_fill.h"
 #include "library/print_layouts.h"
@@ -15,7 +16,6 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "library/lookup_binding.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
 #include "platform/report/layout_store.h"
 #include "platform/report/number_format.h"
@@ -114,16 +114,16 @@ QString buyer_credit_screen::open_person() {
     if (kind != 1 && kind != 2) return {};
     const bool natural = kind == 1;
     if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString handed_code = g->source().value_at(row, u"person"_s).toString().trimmed();
     const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return reports::open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen
+    return reports::open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? screen
                                                                                                    : QString();
 }
 
 report::report_document buyer_credit_document(buyer_credit_screen& screen, QString* message) {
     session_state& s = screen.session();
     report::loaded_layout loaded =
-        report::load_layout(layout_name, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+        load_print_layout(layout_name, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;

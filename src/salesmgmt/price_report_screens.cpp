@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "library/report_layout_setup.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/print_fill.h"
@@ -202,7 +203,7 @@ report::report_document price_list_document(price_list_screen& screen, QString* 
     session_state& s = screen.session();
     const bool sale = is_sale(screen.twin());
     const QString layout = sale ? u"SALE_list_price_REP"_s : u"kharid_list_price_REP"_s;
-    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
@@ -272,7 +273,7 @@ QString fee_control_screen::open_item() {
 report::report_document fee_control_document(fee_control_screen& screen, QString* message) {
     session_state& s = screen.session();
     const QString layout = u"sale_bojeh_scale_rep"_s;
-    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
@@ -417,7 +418,7 @@ report::report_document add_menu_document(add_menu_report_screen& screen, QStrin
     const QString layout = sale ? u"SALE_pay_add_menus_REP"_s : u"kharid_pay_add_menus_REP"_s;
     const add_menu_period p = screen.period();
     const QString item = screen.chosen_item_name();
-    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;

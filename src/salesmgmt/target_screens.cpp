@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "library/report_layout_setup.h"
 #include "documents/document_screen.h"
 #include "library/jalali_calendar.h"
 #include "library/print_fill.h"
@@ -433,7 +434,7 @@ namespace {
 report::report_document print_rows(session_state& s, const QString& layout, const QString& title_code,
                                    const db::row_set& rows, QString* message,
                                    const std::function<void(report::report_run&)>& start) {
-    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;

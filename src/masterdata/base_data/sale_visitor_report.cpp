@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "library/report_layout_setup.h"
 #include "platform/report/layout_store.h"
 #include "library/print_fill.h"
 #include "platform/report/report_run.h"
@@ -20,7 +21,7 @@ report::layout sale_visitor_rep_layout() {
 
 printed_visitors print_sale_visitor_list(const db::row_set& rows, const session_state& s) {
     report::loaded_layout loaded =
-        report::load_layout(layout_name, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+        load_print_layout(layout_name, s);
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
     db::row_set copy = rows.clone();

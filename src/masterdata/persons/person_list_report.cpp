@@ -3,6 +3,7 @@
 #include <QImage>
 #include <stdexcept>
 
+#include "library/report_layout_setup.h"
 #include "platform/report/layout_store.h"
 #include "library/print_fill.h"
 #include "platform/report/report_run.h"
@@ -92,7 +93,7 @@ void register_person_layouts() {
 
 printed_person_list print_person_list(const QString& layout, const db::row_set& rows, const session_state& s,
                                       const QString& comment) {
-    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(layout, s);
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
     db::row_set copy = rows.clone();

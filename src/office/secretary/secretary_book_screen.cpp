@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/report_layout_setup.h"
 #include "library/lookup_binding.h"
 #include "library/print_fill.h"
 #include "library/print_layouts.h"
@@ -199,8 +200,7 @@ void secretary_book_screen::clear() {
 
 report::report_document secretary_book_screen::print_book(QString* message) const {
     const session_state& s = current_session();
-    report::loaded_layout loaded = report::load_layout(QStringLiteral("monshi_rozaneh_book_REP"), s.layout_print_folder,
-                                                       !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(QStringLiteral("monshi_rozaneh_book_REP"), s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;

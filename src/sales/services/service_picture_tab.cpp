@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/report_layout_setup.h"
 #include "library/find_file.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -71,7 +72,7 @@ picture_tab make_picture_tab(QWidget* screen, session_state& s, const QString& v
 
 report::report_document render_picture(const QImage& picture, const session_state& s, QString* message) {
     report::loaded_layout loaded =
-        report::load_layout(picture_layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+        load_print_layout(picture_layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
     run.hooks.start = [&picture](report::report_run& r) {
