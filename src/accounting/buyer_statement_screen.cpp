@@ -18,7 +18,6 @@
 #include "library/session_state.h"
 #include "library/treasury_document_link.h"
 #include "library/user_prompts.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
@@ -249,9 +248,9 @@ QString buyer_statement_screen::open_person() {
     if (kind != 1 && kind != 2) return {};
     const bool natural = kind == 1;
     if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString handed_code = g->source().value_at(row, u"person"_s).toString().trimmed();
     const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return reports::open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen : QString();
+    return reports::open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? screen : QString();
 }
 
 QString buyer_statement_screen::open_treasury() {

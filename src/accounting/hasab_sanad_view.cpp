@@ -65,14 +65,6 @@ QString amount_text(core::money m, const QString& format) {
     return m.format(true);
 }
 
-void open_screen_named(const QString& name) {
-    if (QWidget* open = find_open_screen(name)) {
-        show_form(open);
-        return;
-    }
-    if (QWidget* w = screen_registry::create(name, nullptr)) show_form(w);
-}
-
 }  // namespace
 
 void register_voucher_view_screens() {
@@ -500,32 +492,23 @@ void hasab_sanad_view::open_source(const QString& button) {
             active_prompts().message(this, missing_source_text(source));
             return;
         }
-        switch (source) {
-            case voucher_source::sale:
-                sales::open_sale_serial() = serial;
-                open_screen_named(n("sale_sanad_view"));
-                break;
-            case voucher_source::sale_return:
-                sales::open_sale_serial() = serial;
-                open_screen_named(n("sale_return_view"));
-                break;
-            case voucher_source::purchase:
-                purchase::open_kharid_serial() = serial;
-                open_screen_named(n("kharid_sanad_view"));
-                break;
-            case voucher_source::purchase_return:
-                purchase::open_kharid_serial() = serial;
-                open_screen_named(n("kharid_return_view"));
-                break;
-            case voucher_source::stock_receipt:
-                stock::open_stock_resid_serial() = serial;
-                open_screen_named(n("stock_resid_view"));
-                break;
-            case voucher_source::stock_issue:
-                stock::open_stock_haval_serial() = serial;
-                open_screen_named(n("stock_haval_view"));
-                break;
-        }
+        // The review screen of the source document, on that document.
+        struct review {
+            const char* screen;
+            QString caption;
+        };
+        const review r = [source]() -> review {
+            switch (source) {
+                case voucher_source::sale: return {"sale_sanad_view", n("فاكتور فروش")};
+                case voucher_source::sale_return: return {"sale_return_view", n("مرجوع فاكتور فروش")};
+                case voucher_source::purchase: return {"kharid_sanad_view", n("فاكتور خريد")};
+                case voucher_source::purchase_return: return {"kharid_return_view", n("مرجوع فاكتور خريد")};
+                case voucher_source::stock_receipt: return {"stock_resid_view", n("رسيد انبار")};
+                case voucher_source::stock_issue: return {"stock_haval_view", n("حواله انبار")};
+            }
+            return {"", {}};
+        }();
+        open_named_screen_on(this, n(r.screen), r.caption, serial);
     });
 }
 

@@ -22,7 +22,6 @@
 #include "library/session_state.h"
 #include "library/treasury_document_link.h"
 #include "library/user_prompts.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -79,8 +78,8 @@ qint64 sum_of(const db::row_set& rows, const QString& column) {
 
 }  // namespace
 
-person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent)
-    : report_frame(s, u"sale_hasab_person"_s, u"حسابداري اشخاص & فروش"_s, parent) {
+person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent, const QString& handed)
+    : report_frame(s, u"sale_hasab_person"_s, u"حسابداري اشخاص & فروش"_s, parent), handed_person_(handed) {
     clear_button()->hide();
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
@@ -199,12 +198,6 @@ void person_accounts_screen::showEvent(QShowEvent* e) {
     activated_ = true;
 }
 
-void person_accounts_screen::closeEvent(QCloseEvent* e) {
-    // The next opening starts from its own hand-over.
-    masterdata::persons::open_person_code().clear();
-    report_frame::closeEvent(e);
-}
-
 std::unique_ptr<db::connection> person_accounts_screen::next_year() const {
     if (!with_next_year_) return nullptr;
     const auto params = reports::next_year_database(session());
@@ -252,7 +245,7 @@ void person_accounts_screen::show_result(const result& r) {
     apply_letter();
     // The buyer handed over by another screen (or left current before) comes first.
     widgets::data_grid* g = grid(1);
-    const QString wanted = masterdata::persons::open_person_code().trimmed();
+    const QString wanted = handed_person_.trimmed();
     int row = 0;
     if (wanted.toLongLong() != 0)
         for (int i = 0; i < g->source().record_count(); ++i)
@@ -283,7 +276,7 @@ void person_accounts_screen::show_invoices() {
     }
     const int row = std::max(g->current_row(), 0);
     const QString person = g->source().value_at(row, u"person"_s).toString().trimmed();
-    masterdata::persons::open_person_code() = person;
+    handed_person_ = person;
     const person_account_options o = options();
     auto next = next_year();
     grid(2)->bind(person_invoices(*s.conn, s.company, person, o, next.get()));
@@ -318,10 +311,11 @@ QString person_accounts_screen::open_invoice() {
     // A return read from the next fiscal year is not opened.
     if (returns && g->source().value_at(row, u"year_sanad"_s).toInt() != session().fiscal_year) return {};
     if (!session().has_right(returns ? u"MENU_SALE_RETURN"_s : u"MENU_SALE_SANAD"_s)) return {};
-    sales::open_sale_serial() = g->source().value_at(row, u"serial"_s).toLongLong();
+    const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
     const QString screen = returns ? u"sale_return_view"_s : u"sale_sanad_view"_s;
-    return reports::open_report_screen(this, screen, returns ? u"مرجوع فاكتور فروش"_s : u"فاكتور فروش"_s) ? screen
-                                                                                                      : QString();
+    return reports::open_report_screen(this, screen, returns ? u"مرجوع فاكتور فروش"_s : u"فاكتور فروش"_s, serial)
+               ? screen
+               : QString();
 }
 
 QString person_accounts_screen::open_treasury() {
@@ -347,13 +341,15 @@ QString person_accounts_screen::open_person() {
     if (kind != 1 && kind != 2) return {};
     const bool natural = kind == 1;
     if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString handed_code = g->source().value_at(row, u"person"_s).toString().trimmed();
     const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return reports::open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen : QString();
+    return reports::open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? screen : QString();
 }
 
 void register_person_accounts_screen() {
-    screen_registry::add(u"sale_hasab_person"_s, [](QWidget* p) { return new person_accounts_screen(current_session(), p); });
+    screen_registry::add_keyed(u"sale_hasab_person"_s, [](QWidget* p, const QVariant& person) {
+        return new person_accounts_screen(current_session(), p, person.toString());
+    });
 }
 
 }  // namespace accounting

@@ -19,11 +19,11 @@ namespace accounting {
 // `sale_hasab_person`: up to `mdate1`, every buyer with unsettled sales invoices and what he owes
 // on them, with the company's totals; the current buyer's invoices, and the returns and the
 // treasury documents of the current invoice on the lower tabs, from which the documents open.
-// The buyer handed over in the person code (by the invoice and treasury screens) comes first.
+// The buyer its opener names (the invoice and treasury screens) comes first.
 class person_accounts_screen : public reports::report_frame {
     Q_OBJECT
 public:
-    explicit person_accounts_screen(session_state& s, QWidget* parent = nullptr);
+    explicit person_accounts_screen(session_state& s, QWidget* parent = nullptr, const QString& person = {});
 
     void apply_letter();
     // The lower lists of the current buyer and of his current invoice.
@@ -38,7 +38,6 @@ protected:
     calc_job prepare_calc() override;
     void clear_filters() override {}
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     struct result;
@@ -55,6 +54,7 @@ private:
     lookup_lists lists_;
     bool with_next_year_ = false;
     bool activated_ = false;
+    QString handed_person_;  // the buyer named by the opener, then the one shown last
 };
 
 void register_person_accounts_screen();

@@ -16,7 +16,6 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -66,9 +65,9 @@ QString open_row_person(QWidget* owner, session_state& s, widgets::data_grid* g)
     if (kind != 1 && kind != 2) return {};
     const bool natural = kind == 1;
     if (!s.has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString handed_code = g->source().value_at(row, u"person"_s).toString().trimmed();
     const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return reports::open_report_screen(owner, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen : QString();
+    return reports::open_report_screen(owner, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? screen : QString();
 }
 
 sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)

@@ -384,11 +384,7 @@ bool sale_hasab_menus::open_invoice() {
     if (!purchase_ || grid_->row_count() == 0) return false;
     if (!s_.has_right(n("MENU_KHARID_SANAD")) || !screen_registry::has(n("kharid_sanad"))) return false;
     const int row = std::max(grid_->current_row(), 0);
-    purchase::open_kharid_serial() = grid_->text(row, n("serial")).trimmed().toLongLong();
-    if (QWidget* open = find_open_screen(n("kharid_sanad")))
-        show_form(open);
-    else if (QWidget* w = screen_registry::create(n("kharid_sanad"), nullptr))
-        show_form(w);
+    open_named_screen_on(this, n("kharid_sanad"), QStringLiteral("فاكتور خريد"), grid_->text(row, n("serial")).trimmed().toLongLong());
     return true;
 }
 

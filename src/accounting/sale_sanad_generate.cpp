@@ -659,11 +659,7 @@ void register_voucher_screens() {
         src.open_source = [](qint64 serial) {
             // Only for a user whose purchase-invoice menu item is enabled.
             if (!current_session().has_right(n("MENU_KHARID_SANAD")) || !screen_registry::has(n("kharid_sanad"))) return;
-            purchase::open_kharid_serial() = serial;
-            if (QWidget* open = find_open_screen(n("kharid_sanad")))
-                show_form(open);
-            else if (QWidget* w = screen_registry::create(n("kharid_sanad"), nullptr))
-                show_form(w);
+            open_named_screen_on(nullptr, n("kharid_sanad"), QStringLiteral("فاكتور خريد"), serial);
         };
         return new sale_sanad_generate(current_session(), generator_kind::purchases, src, p);
     });

@@ -372,10 +372,24 @@ QWidget* open_screen(const QString& object_name, const std::function<QWidget*()>
 
 bool open_named_screen_on(QWidget* owner, const QString& name, const QString& caption, const QVariant& key) {
     if (QWidget* open = find_open_screen(name)) {
-        if (key.isValid())
-            if (auto* keyed = dynamic_cast<keyed_screen*>(open)) keyed->show_key(key);
-        show_form(open);
-        return true;
+        auto* keyed = dynamic_cast<keyed_screen*>(open);
+        if (key.isValid() && keyed) keyed->show_key(key);
+        if (!key.isValid() || keyed) {
+            show_form(open);
+            return true;
+        }
+        // A screen that cannot move to another record gives way to one on the record named,
+        // unless closing it is refused (it asks first when it holds unsaved edits).
+        QWidget* frame = qobject_cast<QMdiSubWindow*>(open->parentWidget());
+        if (!frame) frame = open;
+        if (!frame->close()) {
+            show_form(open);
+            return true;
+        }
+        // Deleted later (the opener may be inside it); meanwhile no lookup finds it by name.
+        open->setObjectName(QString());
+        frame->setObjectName(QString());
+        frame->deleteLater();
     }
     if (!screen_registry::has(name)) {
         active_prompts().notice(owner, QStringLiteral("صفحه «") + caption.trimmed() + QStringLiteral("» هنوز در دسترس نيست"));

@@ -32,16 +32,6 @@ QString kind_marks(const kharid_kinds& k, db::binds& b) {
 
 }  // namespace
 
-qint64& open_kharid_serial() {
-    static qint64 serial = 0;
-    return serial;
-}
-
-qint64& open_kharid_request_serial() {
-    static qint64 serial = 0;
-    return serial;
-}
-
 std::optional<qint64> kharid_serial_near(db::connection& c, int company, qint64 serial, int direction,
                                          const kharid_kinds& kinds) {
     const db::dialect& d = c.sql();

@@ -25,15 +25,6 @@ class connection;
 
 namespace purchase {
 
-// The serial the next opening of the purchase invoice or purchase return screen shows (0: the
-// last one); report and review screens set it before they open the screen.
-qint64& open_kharid_serial();
-
-// The serial of the purchase request that the next opening of the request review or approval
-// shows (0: none; the review opened from the cartable shows its item's request). Report screens
-// set it before they open the approval.
-qint64& open_kharid_request_serial();
-
 // The kinds a purchase-side screen walks: the invoice (kind 2), or the returns (kinds 6 and 8,
 // one run of serials, their lines stored with negative quantities).
 struct kharid_kinds {

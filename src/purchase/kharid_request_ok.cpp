@@ -506,10 +506,9 @@ void register_kharid_request_ok_screen() {
                                 show_kharid_request_print(screen, kharid_request_ok_layout, r->print_data());
                         },
                         n("kharid_request_ok"), n("SSDBGRID1")});
-    screen_registry::add(n("kharid_request_ok"), [](QWidget* p) {
-        // A report or the cartable that named a request opens the approval on it; the serial
-        // stays for the next opening.
-        return new kharid_request_ok(current_session(), open_kharid_request_serial(), p);
+    screen_registry::add_keyed(n("kharid_request_ok"), [](QWidget* p, const QVariant& serial) {
+        // A report that named a request opens the approval on it.
+        return new kharid_request_ok(current_session(), serial.toLongLong(), p);
     });
 }
 

@@ -333,10 +333,10 @@ void kharid_request_view::send_reply() {
 }
 
 void register_kharid_request_view() {
-    screen_registry::add(n("kharid_request_view"), [](QWidget* p) {
+    screen_registry::add_keyed(n("kharid_request_view"), [](QWidget* p, const QVariant& key) {
         // Opened from the personal cartable, the request is the one its item is about.
         auto item = cartable_link::take(kharid_request_referral().automation);
-        const qint64 serial = item ? item->document : open_kharid_request_serial();
+        const qint64 serial = item ? item->document : key.toLongLong();
         return new kharid_request_view(current_session(), serial, std::move(item), p);
     });
 }

@@ -245,9 +245,8 @@ void register_kharid_return_screen() {
     print_layouts::add(kharid_return_print_layout, [](QWidget* screen) {
         if (auto* r = qobject_cast<kharid_return_old*>(screen)) r->print_return();
     });
-    screen_registry::add(n("kharid_return_old"), [](QWidget* p) {
-        const qint64 serial = std::exchange(open_kharid_serial(), 0);
-        return new kharid_return_old(current_session(), serial, p);
+    screen_registry::add_keyed(n("kharid_return_old"), [](QWidget* p, const QVariant& serial) {
+        return new kharid_return_old(current_session(), serial.toLongLong(), p);
     });
 }
 

@@ -11,7 +11,7 @@ namespace purchase {
 // tools (unit serials, the lines of a purchase invoice copied in through `copy_sanad1`, the
 // referral under kind 22, the payment list `mm_pos`, the item file `SSCommand3`), the return's
 // search filters, and the return store's load, checks, save, marks and delete with renumbering.
-// It opens at the return `open_kharid_serial()` names, or at the last one.
+// It opens at the return its opener names, or at the last one.
 class kharid_return_old : public kharid_sanad {
     Q_OBJECT
 public:

@@ -42,7 +42,6 @@
 #include "purchase/kharid_sanad_view.h"
 #include "purchase/kharid_sanad_pish.h"
 #include "masterdata/lists/list_queries.h"
-#include "masterdata/persons/open_person_code.h"
 #include "sales/sale_return_side.h"
 #include "stock/warehouse_document_view.h"
 #include "sales/sale_invoice_header_writes.h"
@@ -860,19 +859,17 @@ void kharid_sanad::open_linked(const QString& button) {
         if (voucher) {
             sales::open_named_screen(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
         } else if (look_.returns) {
-            stock::open_stock_haval_serial() = number;
-            sales::open_named_screen(this, n("stock_haval_view"), QStringLiteral("حواله انبار"));
+            open_named_screen_on(this, n("stock_haval_view"), QStringLiteral("حواله انبار"), number);
         } else {
-            stock::open_stock_resid_serial() = number;
-            sales::open_named_screen(this, n("stock_resid_view"), QStringLiteral("رسيد انبار"));
+            open_named_screen_on(this, n("stock_resid_view"), QStringLiteral("رسيد انبار"), number);
         }
     } else if (button == u"SSCommand5" || button == u"SSCommand7") {
         const bool vendor = button == u"SSCommand5";
         const bool natural = box(vendor ? "mno_person" : "mno_person_sale")->text().trimmed() == u"1";
         if (!session().has_right(natural ? n("MENU_FILE_REAL") : n("MENU_FILE_UNREAL"))) return;
-        masterdata::persons::open_person_code() = box(vendor ? "mperson_code" : "mperson_code_sale")->text().trimmed();
-        sales::open_named_screen(this, natural ? n("FILE_real") : n("FILE_unreal"),
-                                 natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"));
+        const QString handed_code = box(vendor ? "mperson_code" : "mperson_code_sale")->text().trimmed();
+        open_named_screen_on(this, natural ? n("FILE_real") : n("FILE_unreal"),
+                                 natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"), handed_code);
     } else if (button == u"m_cardex" || button == u"SSCommand1") {
         const bool cardex = button == u"m_cardex";
         if (!reports::holds_report_right(*session().conn, session().company, session().user_serial,
@@ -885,8 +882,8 @@ void kharid_sanad::open_linked(const QString& button) {
             open_named_screen_on(this, n("kharid_cardex_part"), QStringLiteral("كاردكس خريد كالا"),
                                  lines_->text(std::max(0, row), n("part")).trimmed());
         } else {
-            masterdata::persons::open_person_code() = box("mperson_code")->text().trimmed();
-            sales::open_named_screen(this, n("kharid_hasab_person"), QStringLiteral("حسابداري اشخاص"));
+            const QString handed_code = box("mperson_code")->text().trimmed();
+            open_named_screen_on(this, n("kharid_hasab_person"), QStringLiteral("حسابداري اشخاص"), handed_code);
         }
     } else if (button == u"SSCommand17") {
         // The collector appends its lines to this screen's lines grid (it finds the grid through
@@ -1511,9 +1508,8 @@ void register_purchase_screens() {
     register_kharid_return_screen();
     register_kharid_review_screens();
     register_kharid_pish_screen();
-    screen_registry::add(n("kharid_sanad"), [](QWidget* p) {
-        const qint64 serial = std::exchange(open_kharid_serial(), 0);
-        return new kharid_sanad(current_session(), serial, p);
+    screen_registry::add_keyed(n("kharid_sanad"), [](QWidget* p, const QVariant& serial) {
+        return new kharid_sanad(current_session(), serial.toLongLong(), p);
     });
 }
 

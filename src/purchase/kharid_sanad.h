@@ -37,7 +37,7 @@ namespace purchase {
 // (unit serials `serial_number`, copying another invoice's lines `m_copy_sanad`, the payment list
 // `m_pos`, the referral `m_auto`), the search and list tabs and the three picture tabs. Totals
 // come from the purchase rules; load, checks, save and delete from the purchase store. It opens
-// at the invoice `open_kharid_serial()` names, or at the last one.
+// at the invoice its opener names, or at the last one.
 class kharid_sanad : public documents::document_screen {
     Q_OBJECT
 public:

@@ -15,6 +15,7 @@
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
 #include "library/refusal.h"
+#include "library/show_form.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -452,11 +453,9 @@ void kharid_sanad_view::open_linked(bool voucher) {
         session_.open_sanad_paygir = number;
         sales::open_named_screen(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
     } else if (returns_) {
-        stock::open_stock_haval_serial() = number;
-        sales::open_named_screen(this, n("stock_haval_view"), QStringLiteral("حواله انبار"));
+        open_named_screen_on(this, n("stock_haval_view"), QStringLiteral("حواله انبار"), number);
     } else {
-        stock::open_stock_resid_serial() = number;
-        sales::open_named_screen(this, n("stock_resid_view"), QStringLiteral("رسيد انبار"));
+        open_named_screen_on(this, n("stock_resid_view"), QStringLiteral("رسيد انبار"), number);
     }
 }
 
@@ -516,10 +515,11 @@ void kharid_sanad_view::show_picture(int slot, int step) {
 
 void register_kharid_review_screens() {
     for (const bool returns : {false, true}) {
-        screen_registry::add(returns ? n("kharid_return_view") : n("kharid_sanad_view"), [returns](QWidget* p) {
+        screen_registry::add_keyed(returns ? n("kharid_return_view") : n("kharid_sanad_view"),
+                                   [returns](QWidget* p, const QVariant& key) {
             // Opened from the personal cartable, the document is the one its row refers.
             auto item = cartable_link::take(returns ? kharid_return_automation_kind : kharid_automation_kind);
-            const qint64 serial = item ? item->document : std::exchange(open_kharid_serial(), 0);
+            const qint64 serial = item ? item->document : key.toLongLong();
             return new kharid_sanad_view(current_session(), serial, returns, std::move(item), p);
         });
     }

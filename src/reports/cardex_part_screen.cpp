@@ -285,14 +285,14 @@ QString cardex_part_screen::open_line_document() {
         const bool invoice = kind == 2;
         if (!s.has_right(invoice ? u"MENU_KHARID_SANAD"_s : u"MENU_KHARID_RETURN"_s)) return {};
         const QString screen = invoice ? u"kharid_sanad_view"_s : u"kharid_return_view"_s;
-        return open_report_screen(this, screen, invoice ? u"فاكتور خريد"_s : u"مرجوع فاكتور خريد"_s) ? screen
-                                                                                                     : QString();
+        return open_report_screen(this, screen, invoice ? u"فاكتور خريد"_s : u"مرجوع فاكتور خريد"_s, serial) ? screen
+                                                                                                             : QString();
     }
     const bool invoice = kind == 1;
     if (!s.has_right(invoice ? u"MENU_SALE_SANAD"_s : u"MENU_SALE_RETURN"_s)) return {};
-    sales::open_sale_serial() = serial;
     const QString screen = invoice ? u"sale_sanad"_s : u"sale_return_old"_s;
-    return open_report_screen(this, screen, invoice ? u"فاكتور فروش"_s : u"مرجوع فاكتور فروش"_s) ? screen : QString();
+    return open_report_screen(this, screen, invoice ? u"فاكتور فروش"_s : u"مرجوع فاكتور فروش"_s, serial) ? screen
+                                                                                                     : QString();
 }
 
 QString cardex_part_screen::open_twin() {

@@ -17,7 +17,6 @@
 #include "library/treasury_document_link.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -59,8 +58,8 @@ void account_look(widgets::data_grid* g, const QString& balance, const QStringLi
 
 }  // namespace
 
-kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget* parent)
-    : report_frame(s, u"kharid_hasab_person"_s, u"حسابداري اشخاص & خريد"_s, parent) {
+kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget* parent, const QString& handed)
+    : report_frame(s, u"kharid_hasab_person"_s, u"حسابداري اشخاص & خريد"_s, parent), handed_person_(handed) {
     clear_button()->hide();
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
@@ -181,7 +180,7 @@ void kharid_hasab_person_screen::show_summary(std::shared_ptr<supplier_summary> 
                                        {u"sum_menus"_s, t.menus}, {u"sum_return"_s, t.returned}, {u"sum_factor"_s, t.factor}})
         set_total(label, value, u"###,###"_s);
     // The supplier handed over by another screen (or chosen before) comes first.
-    const QString wanted = masterdata::persons::open_person_code().trimmed();
+    const QString wanted = handed_person_.trimmed();
     int row = 0;
     if (wanted.toLongLong() != 0)
         for (int i = 0; i < r->rows.record_count(); ++i)
@@ -237,8 +236,9 @@ QString kharid_hasab_person_screen::open_invoice() {
         widgets::data_grid* g = grid(2);
         if (g->row_count() == 0) return {};
         if (!session().has_right(u"MENU_KHARID_SANAD"_s)) return {};
-        purchase::open_kharid_serial() = g->source().value_at(std::max(g->current_row(), 0), u"serial"_s).toLongLong();
-        return open_report_screen(this, u"kharid_sanad_view"_s, u"فاكتور خريد"_s) ? u"kharid_sanad_view"_s : QString();
+        const qint64 serial = g->source().value_at(std::max(g->current_row(), 0), u"serial"_s).toLongLong();
+        return open_report_screen(this, u"kharid_sanad_view"_s, u"فاكتور خريد"_s, serial) ? u"kharid_sanad_view"_s
+                                                                                       : QString();
     }
     if (tabs()->widget(tab) == grid(4)->parentWidget()) {
         widgets::data_grid* g = grid(4);
@@ -246,9 +246,10 @@ QString kharid_hasab_person_screen::open_invoice() {
         const int row = std::max(g->current_row(), 0);
         if (g->source().value_at(row, u"year_sanad"_s).toInt() != session().fiscal_year) return {};
         if (!session().has_right(u"MENU_KHARID_RETURN"_s)) return {};
-        purchase::open_kharid_serial() = g->source().value_at(row, u"serial"_s).toLongLong();
-        return open_report_screen(this, u"kharid_return_view"_s, u"مرجوع فاكتور خريد"_s) ? u"kharid_return_view"_s
-                                                                                       : QString();
+        const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
+        return open_report_screen(this, u"kharid_return_view"_s, u"مرجوع فاكتور خريد"_s, serial)
+                   ? u"kharid_return_view"_s
+                   : QString();
     }
     return {};
 }
@@ -277,16 +278,18 @@ QString kharid_hasab_person_screen::open_person() {
     if (kind != 1 && kind != 2) return {};
     const bool natural = kind == 1;
     if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString handed_code = g->source().value_at(row, u"person"_s).toString().trimmed();
     const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen : QString();
+    return open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? screen : QString();
 }
 
 void register_supplier_screens() {
     print_layouts::add({u"KHARID_hasab_PERSON_rep"_s,
                         [](QWidget* w) { show_report_layout(w, u"KHARID_hasab_PERSON_rep"_s, u"kharid_hasab_PERSON"_s); },
                         u"kharid_hasab_person"_s, u"SSDBGrid1"_s});
-    register_screen(u"kharid_hasab_person"_s, [](QWidget* p) { return new kharid_hasab_person_screen(current_session(), p); });
+    screen_registry::add_keyed(u"kharid_hasab_person"_s, [](QWidget* p, const QVariant& person) {
+        return new kharid_hasab_person_screen(current_session(), p, person.toString());
+    });
 }
 
 }  // namespace reports

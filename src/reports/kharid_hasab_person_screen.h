@@ -16,7 +16,8 @@ namespace reports {
 class kharid_hasab_person_screen : public report_frame {
     Q_OBJECT
 public:
-    explicit kharid_hasab_person_screen(session_state& s, QWidget* parent = nullptr);
+    // `person`: the supplier the opener names, shown first.
+    explicit kharid_hasab_person_screen(session_state& s, QWidget* parent = nullptr, const QString& person = {});
 
     const supplier_summary* summary() const { return summary_.get(); }
     void filter_letter(const QString& letter);
@@ -40,6 +41,7 @@ private:
     QCheckBox *with_sanad_ = nullptr, *new_year_ = nullptr;
     std::shared_ptr<supplier_summary> summary_;
     bool with_next_year_ = false;
+    QString handed_person_;
 };
 
 void register_supplier_screens();

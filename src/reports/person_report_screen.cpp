@@ -19,7 +19,6 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -48,9 +47,9 @@ QString open_person_of(report_frame* screen, widgets::data_grid* g, bool any_oth
     if (kind != 1 && (kind != 2 && !any_other_is_legal)) return {};
     const bool natural = kind == 1;
     if (!screen->session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString handed_code = g->source().value_at(row, u"person"_s).toString().trimmed();
     const QString name = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return open_report_screen(screen, name, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? name : QString();
+    return open_report_screen(screen, name, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? name : QString();
 }
 
 }  // namespace

@@ -424,24 +424,23 @@ QString report_frame::open_document(int number) {
     const int kind = g->source().has_column(u"no_sanad"_s) ? g->source().value_at(row, u"no_sanad"_s).toInt() : 1;
     if (kind == 3) {  // a sales pro-forma
         if (!s_.has_right(u"MENU_SALE_PISH"_s)) return {};
-        sales::open_pish_serial() = serial;
-        return open_report_screen(this, u"sale_sanad_pish"_s, u"پيش فاكتور فروش"_s) ? u"sale_sanad_pish"_s : QString();
+        return open_report_screen(this, u"sale_sanad_pish"_s, u"پيش فاكتور فروش"_s, serial) ? u"sale_sanad_pish"_s
+                                                                                            : QString();
     }
     // Purchase documents: the invoice (2) or the return (6, 8) screen.
     if (kind == 2 || kind == 6 || kind == 8) {
         const bool invoice = kind == 2;
         if (!s_.has_right(invoice ? u"MENU_KHARID_SANAD"_s : u"MENU_KHARID_RETURN"_s)) return {};
-        purchase::open_kharid_serial() = serial;
         const QString screen = invoice ? u"kharid_sanad"_s : u"kharid_return_old"_s;
-        return open_report_screen(this, screen, invoice ? u"فاكتور خريد"_s : u"مرجوع فاكتور خريد"_s) ? screen
-                                                                                                     : QString();
+        return open_report_screen(this, screen, invoice ? u"فاكتور خريد"_s : u"مرجوع فاكتور خريد"_s, serial) ? screen
+                                                                                                             : QString();
     }
     // The right to the document's screen is the right of its menu item.
     const bool invoice = kind == 1;
     if (!s_.has_right(invoice ? u"MENU_SALE_SANAD"_s : u"MENU_SALE_RETURN"_s)) return {};
-    sales::open_sale_serial() = serial;
     const QString screen = invoice ? u"sale_sanad"_s : u"sale_return_old"_s;
-    return open_report_screen(this, screen, invoice ? u"فاكتور فروش"_s : u"مرجوع فاكتور فروش"_s) ? screen : QString();
+    return open_report_screen(this, screen, invoice ? u"فاكتور فروش"_s : u"مرجوع فاكتور فروش"_s, serial) ? screen
+                                                                                                     : QString();
 }
 
 void report_frame::clear() {

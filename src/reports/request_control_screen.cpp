@@ -132,8 +132,8 @@ bool request_control_screen::open_request() {
     widgets::data_grid* g = grid(1);
     if (g->row_count() == 0 || !session().has_right(u"MENU_KHARID_SANAD"_s)) return false;
     const int row = std::max(g->current_row(), 0);
-    purchase::open_kharid_request_serial() = g->source().value_at(row, u"serial"_s).toLongLong();
-    return open_report_screen(this, u"kharid_request_ok"_s, u"تاييد درخواست خريد"_s);
+    const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
+    return open_report_screen(this, u"kharid_request_ok"_s, u"تاييد درخواست خريد"_s, serial);
 }
 
 void register_request_control_screen() {

@@ -17,7 +17,6 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -327,9 +326,9 @@ QString sale_sood_screen::open_person() {
     if (kind != 1 && kind != 2) return {};
     const bool natural = kind == 1;
     if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    masterdata::persons::open_person_code() = g->source().value_at(row, u"serial"_s).toString().trimmed();
+    const QString handed_code = g->source().value_at(row, u"serial"_s).toString().trimmed();
     const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen : QString();
+    return open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? screen : QString();
 }
 
 QString sale_sood_screen::open_cardex() {

@@ -27,7 +27,6 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/db/row_set.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
@@ -54,11 +53,6 @@ using namespace Qt::StringLiterals;
 namespace sales {
 
 void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
-
-qint64& open_sale_request_serial() {
-    static qint64 serial = 0;
-    return serial;
-}
 
 namespace {
 
@@ -289,8 +283,7 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
             if (!session().has_right(n("MENU_AMKAN_ROYAT")))
                 throw refusal(u" رويت سند امكان پذير نيست "_s + u"\r\r"_s + texts::no_right);
             if (number == 0) return;
-            open_pish_serial() = number;
-            open_named_screen(this, n("sale_sanad_pish_view"), u"پيش فاکتور"_s);
+            open_named_screen_on(this, n("sale_sanad_pish_view"), u"پيش فاکتور"_s, number);
         });
     });
     g->addWidget(proforma, 0, 6);
@@ -932,17 +925,17 @@ void sale_request_screen::side_button(const QString& name) {
         const bool customer = name == u"SSCommand5"_s;
         const bool natural = box(customer ? "mno_person" : "mno_person_sale")->text().trimmed() == u"1"_s;
         if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
-        masterdata::persons::open_person_code() = box(customer ? "mperson_code" : "mperson_sale_code")->text().trimmed();
-        open_named_screen(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s,
-                          natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s);
+        const QString handed_code = box(customer ? "mperson_code" : "mperson_sale_code")->text().trimmed();
+        open_named_screen_on(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s,
+                          natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code);
     } else if (name == u"atabar"_s || name == u"SSCommand15"_s) {
         const bool customer = name == u"atabar"_s;
         if (!reports::holds_report_right(c, session().company, session().user_serial, reports::report_side::sale,
                                          customer ? u"تحليلي اعتبار اشخاص"_s : u"تحليلي اعتبار نماينده هاي فروش"_s))
             return;
-        masterdata::persons::open_person_code() = box(customer ? "mperson_code" : "mperson_sale_code")->text().trimmed();
-        open_named_screen(this, customer ? u"sale_atabar_person"_s : u"sale_atabar_person_sale"_s,
-                          customer ? u"تحليلي اعتبار خريدار"_s : u"تحليلي اعتبار نماينده فروش"_s);
+        const QString handed_code = box(customer ? "mperson_code" : "mperson_sale_code")->text().trimmed();
+        open_named_screen_on(this, customer ? u"sale_atabar_person"_s : u"sale_atabar_person_sale"_s,
+                          customer ? u"تحليلي اعتبار خريدار"_s : u"تحليلي اعتبار نماينده فروش"_s, handed_code);
     } else if (name == u"SSCommand4"_s) {
         if (!session().has_right(u"menu_stock_base"_s)) return;
         const int row = lines_->current_row();
@@ -983,13 +976,13 @@ void register_request_screens() {
         print_layouts::add(layout, [layout](QWidget* screen) {
             if (auto* r = qobject_cast<sale_request_screen*>(screen)) r->print_request(layout);
         });
-    screen_registry::add(n("sale_request"), [](QWidget* p) {
-        return new sale_request_screen(current_session(), open_sale_request_serial(), p);
+    screen_registry::add_keyed(n("sale_request"), [](QWidget* p, const QVariant& serial) {
+        return new sale_request_screen(current_session(), serial.toLongLong(), p);
     });
-    screen_registry::add(n("sale_request_view"), [](QWidget* p) {
+    screen_registry::add_keyed(n("sale_request_view"), [](QWidget* p, const QVariant& key) {
         // Opened from the personal cartable, the request is the one its row refers.
         auto item = cartable_link::take(request_automation_kind);
-        const qint64 serial = item ? item->document : open_sale_request_serial();
+        const qint64 serial = item ? item->document : key.toLongLong();
         return new sale_request_view(current_session(), serial, std::move(item), p);
     });
     screen_registry::add(n("sale_request_final"),

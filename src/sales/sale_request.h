@@ -24,9 +24,6 @@ class lookup_combo;
 
 namespace sales {
 
-// The serial of the request the next opening of `sale_request` shows (0: the last one).
-qint64& open_sale_request_serial();
-
 // The customer request screen "درخواست خريد مشتري": one request of the active company at a time,
 // within the user's marketer and seller control. Its header (customer, sales agent, warehouse,
 // selling centre, date, pro-forma, marks), the lines grid `SSDBGrid1` with its totals, the remark,

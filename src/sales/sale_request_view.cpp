@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
+#include "library/show_form.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -256,8 +257,7 @@ void sale_request_view::open_proforma() {
     if (!session_.has_right(n("MENU_AMKAN_ROYAT")))
         throw refusal(u" رويت سند امكان پذير نيست "_s + u"\r\r"_s + u"براي انجام اين عمل دسترسي لازم را نداريد"_s);
     if (number == 0) return;
-    open_pish_serial() = number;
-    open_named_screen(this, n("sale_sanad_pish_view"), u"پيش فاکتور"_s);
+    open_named_screen_on(this, n("sale_sanad_pish_view"), u"پيش فاکتور"_s, number);
 }
 
 }  // namespace sales

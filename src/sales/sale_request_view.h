@@ -21,7 +21,7 @@ class referral_reply_panel;
 
 // The customer request review "درخواست خريد مشتري & فروش " (`sale_request_view`): one stored
 // request, opened from the cartable on the row it hands over or from a pro-forma on the serial
-// `open_sale_request_serial()` names, shown read-only with its header, lines, totals, terms, action history, referrals and
+// the pro-forma names, shown read-only with its header, lines, totals, terms, action history, referrals and
 // picture; `SSCommand20` opens its pro-forma, and the reply tab answers the referral the cartable
 // item is about. It changes nothing in the request.
 class sale_request_view : public QWidget, public toolbar_screen {

@@ -918,14 +918,15 @@ void sale_return_old::print_listed() {
 void register_return_screens() {
     // The print button of the return screen (its print rule names the layout).
     print_layouts::add(return_print_layout, [](QWidget* screen) { show_return_print(screen); });
-    screen_registry::add(n("sale_return_view"), [](QWidget* p) {
+    screen_registry::add_keyed(n("sale_return_view"), [](QWidget* p, const QVariant& key) {
         // Opened from the personal cartable, the return is the one its row refers.
         auto item = cartable_link::take(25);
-        const qint64 serial = item ? item->document : open_sale_serial();
+        const qint64 serial = item ? item->document : key.toLongLong();
         return new sale_return_view(current_session(), serial, std::move(item), p);
     });
-    screen_registry::add(n("sale_return_old"),
-                         [](QWidget* p) { return new sale_return_old(current_session(), open_sale_serial(), p); });
+    screen_registry::add_keyed(n("sale_return_old"), [](QWidget* p, const QVariant& serial) {
+        return new sale_return_old(current_session(), serial.toLongLong(), p);
+    });
 }
 
 }  // namespace sales

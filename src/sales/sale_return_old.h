@@ -29,7 +29,7 @@ namespace sales {
 // copying a sales invoice's lines (`m_copy`), the treasury documents of its invoice number
 // (`mm_pos`), the unit serials of a line (`serial_number`) and the search and list tabs. Totals
 // and rows come from the return rules; load, checks, save and delete from the return store.
-// It opens at the return `open_sale_serial()` names, or at the last one.
+// It opens at the return its opener names, or at the last one.
 class sale_return_old : public documents::document_screen {
     Q_OBJECT
 public:

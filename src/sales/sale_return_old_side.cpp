@@ -18,7 +18,6 @@
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_return_old.h"
@@ -115,9 +114,9 @@ void sale_return_old::side_button(const QString& name) {
         if (code.isEmpty()) return;
         const bool natural = return_person_natural(c, company, code);
         if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
-        masterdata::persons::open_person_code() = code;
-        open_named_screen(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s,
-                          natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s);
+        const QString handed_code = code;
+        open_named_screen_on(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s,
+                          natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code);
     } else if (name == u"SSCommand15"_s || name == u"SSCommand17"_s) {
         const bool voucher = name == u"SSCommand15"_s;
         const qint64 number = box(voucher ? "MHASAB" : "msanad_stock")->text().remove(u',').trimmed().toLongLong();
@@ -129,8 +128,7 @@ void sale_return_old::side_button(const QString& name) {
             session().open_sanad_paygir = number;
             open_named_screen(this, u"hasab_sanad_view"_s, u"سند حسابداري"_s);
         } else {
-            stock::open_stock_resid_serial() = number;
-            open_named_screen(this, u"stock_resid_view"_s, u"رسيد انبار"_s);
+            open_named_screen_on(this, u"stock_resid_view"_s, u"رسيد انبار"_s, number);
         }
     } else if (name == u"SSCommand4"_s) {
         print_listed();

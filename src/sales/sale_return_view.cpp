@@ -12,6 +12,7 @@
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
 #include "library/refusal.h"
+#include "library/show_form.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -267,8 +268,7 @@ void sale_return_view::open_linked(bool voucher) {
         session_.open_sanad_paygir = number;
         open_named_screen(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
     } else {
-        stock::open_stock_resid_serial() = number;
-        open_named_screen(this, n("stock_resid_view"), QStringLiteral("رسيد انبار"));
+        open_named_screen_on(this, n("stock_resid_view"), QStringLiteral("رسيد انبار"), number);
     }
 }
 

@@ -19,7 +19,7 @@ class data_grid;
 namespace sales {
 
 // The sales return review "مرجوع فاكتور فروش & فروش " (`sale_return_view`): one stored return,
-// opened from another screen on the serial `open_sale_serial()` names, shown read-only with its
+// opened from another screen on the serial that screen names, shown read-only with its
 // header, lines, additions and deductions, supplementary fields, referrals and action history,
 // and the totals worked out as the return screen works them out. Its own writes: the voucher and
 // receipt numbers of a final return and the marks `mpos` and `mnasab` (each at once, on the return

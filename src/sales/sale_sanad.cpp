@@ -38,11 +38,6 @@ const QString delete_right = QStringLiteral("MENU_SALE_DELETEABLE");
 
 }  // namespace
 
-qint64& open_sale_serial() {
-    static qint64 serial = 0;
-    return serial;
-}
-
 sale_sanad::sale_sanad(session_state& s, qint64 open_serial, QWidget* parent)
     : documents::document_screen(s, update_right, delete_right, parent) {
     settings_ = load_sale_settings(*s.conn, s.company);
@@ -396,8 +391,10 @@ void sale_sanad::write_link(bool voucher) {
 }
 
 void register_sale_screens() {
-    screen_registry::add(QStringLiteral("sale_sanad"),
-                         [](QWidget* p) { return new sale_sanad(current_session(), open_sale_serial(), p); });
+    // Opened from another screen, the invoice is the one chosen there.
+    screen_registry::add_keyed(QStringLiteral("sale_sanad"), [](QWidget* p, const QVariant& serial) {
+        return new sale_sanad(current_session(), serial.toLongLong(), p);
+    });
     screen_registry::add(QStringLiteral("sale_tayid"), [](QWidget* p) { return new sale_tayid(current_session(), p); });
     register_sale_pos_screen();
 }

@@ -32,10 +32,6 @@ class picture_panel;
 
 namespace sales {
 
-// The serial of the invoice the next opening of the screen shows (0: the last invoice). Screens
-// that open an invoice set it before they show the screen; the screen does not clear it.
-qint64& open_sale_serial();
-
 // The sales invoice screen "فاكتور فروش & فروش ": one sales invoice of the active company at a
 // time, within the user's centre and marketer restrictions. The header, the lines grid
 // `SSDBGrid1`, the additions grid `SSDBGrid3` and the totals; the search, list and picture tabs.

@@ -46,11 +46,6 @@ QString n(const char* s) {
 
 }  // namespace
 
-qint64& open_pish_serial() {
-    static qint64 serial = 0;
-    return serial;
-}
-
 sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWidget* parent)
     : documents::document_screen(session, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent) {
     setObjectName(n("sale_sanad_pish"));
@@ -474,8 +469,9 @@ void sale_sanad_pish::delete_proforma() {
 }
 
 void register_proforma_screens() {
-    screen_registry::add(n("sale_sanad_pish"),
-                         [](QWidget* p) { return new sale_sanad_pish(current_session(), open_pish_serial(), p); });
+    screen_registry::add_keyed(n("sale_sanad_pish"), [](QWidget* p, const QVariant& serial) {
+        return new sale_sanad_pish(current_session(), serial.toLongLong(), p);
+    });
     screen_registry::add(n("sale_pish_export"), [](QWidget* p) { return new sale_pish_export(current_session(), p); });
     screen_registry::add(n("sale_pish_import"), [](QWidget* p) { return new sale_pish_import(current_session(), p); });
     screen_registry::add(n("sale_visitor_set"), [](QWidget* p) { return new sale_visitor_set(current_session(), p); });
@@ -490,8 +486,7 @@ void sale_sanad_pish::open_request() {
         throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
                       QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
     if (request == 0) return;
-    open_sale_request_serial() = request;
-    open_named_screen(this, n("sale_request_view"), QStringLiteral("درخواست خريد مشتري"));
+    open_named_screen_on(this, n("sale_request_view"), QStringLiteral("درخواست خريد مشتري"), request);
 }
 
 }  // namespace sales

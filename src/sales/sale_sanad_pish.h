@@ -24,9 +24,6 @@ class lookup_combo;
 
 namespace sales {
 
-// The serial of the pro-forma the next opening of the screen shows (0: the last one).
-qint64& open_pish_serial();
-
 // The sales pro-forma screen "پيش فاكتور فروش": one pro-forma of the active company at a time;
 // its header (date, buyer, four sales agents, warehouse, centre, links, marks), its terms and
 // credit holders, its lines grid `SSDBGrid1` with the item lists and the price and discount

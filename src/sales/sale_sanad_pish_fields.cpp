@@ -27,7 +27,6 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
-#include "masterdata/persons/open_person_code.h"
 #include "salesmgmt/sale_announcement_queries.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
@@ -125,8 +124,7 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
                 u"SELECT MIN(serial) FROM sale_book WHERE company = ? AND no_sanad = 1 AND serial = ?"_s,
                 {session().company, number.toLongLong()});
             if (serial.isNull()) return;
-            open_sale_serial() = serial.toLongLong();
-            open_named_screen(this, n("sale_sanad_view"), u"فاكتور فروش"_s);
+            open_named_screen_on(this, n("sale_sanad_view"), u"فاكتور فروش"_s, serial);
         });
     });
     connect(findChild<QPushButton*>(n("SSCommand21")), &QPushButton::clicked, this, [this] {
@@ -141,8 +139,7 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
             if (!session().has_right(n("MENU_AMKAN_ROYAT")))
                 throw refusal(u" رويت سند امكان پذير نيست "_s + u"\r\r"_s + no_right);
             if (number == 0) return;
-            stock::open_stock_request_serial() = number;
-            open_named_screen(this, n("stock_request_view"), u"درخواست کالا"_s);
+            open_named_screen_on(this, n("stock_request_view"), u"درخواست کالا"_s, number);
         });
     });
 
@@ -587,8 +584,8 @@ void sale_sanad_pish::open_person(const QString& button) {
     }
     const bool natural = kind == u"1"_s;
     if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
-    masterdata::persons::open_person_code() = code;
-    open_named_screen(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s);
+    const QString handed_code = code;
+    open_named_screen_on(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code);
 }
 
 }  // namespace sales

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
+#include "library/show_form.h"
 #include "library/input_checks.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -436,8 +437,7 @@ void sale_sanad_pish_view::open_request() {
     if (!session_.has_right(n("MENU_AMKAN_ROYAT")))
         throw refusal(u" رويت سند امكان پذير نيست "_s + u"\r\r"_s + no_right);
     if (number == 0) return;
-    open_sale_request_serial() = number;
-    open_named_screen(this, n("sale_request_view"), u"درخواست خريد مشتري"_s);
+    open_named_screen_on(this, n("sale_request_view"), u"درخواست خريد مشتري"_s, number);
 }
 
 void sale_sanad_pish_view::open_goods_request() {
@@ -453,8 +453,7 @@ void sale_sanad_pish_view::open_goods_request() {
     if (!session_.has_right(n("MENU_AMKAN_ROYAT")))
         throw refusal(u" رويت سند امكان پذير نيست "_s + u"\r\r"_s + no_right);
     if (number == 0) return;
-    stock::open_stock_request_serial() = number;
-    open_named_screen(this, n("stock_request_view"), u"درخواست کالا"_s);
+    open_named_screen_on(this, n("stock_request_view"), u"درخواست کالا"_s, number);
 }
 
 void sale_sanad_pish_view::open_invoice() {
@@ -468,15 +467,14 @@ void sale_sanad_pish_view::open_invoice() {
                                                                           d.quote(n("company")), d.quote(n("no_sanad"))),
         {session_.company, number.toLongLong()});
     if (serial.isNull()) return;
-    open_sale_serial() = serial.toLongLong();
-    open_named_screen(this, n("sale_sanad_view"), u"فاكتور فروش"_s);
+    open_named_screen_on(this, n("sale_sanad_view"), u"فاكتور فروش"_s, serial);
 }
 
 void register_proforma_review_screen() {
-    screen_registry::add(n("sale_sanad_pish_view"), [](QWidget* p) {
+    screen_registry::add_keyed(n("sale_sanad_pish_view"), [](QWidget* p, const QVariant& key) {
         // Opened from the personal cartable, the pro-forma is the one its row refers.
         auto item = cartable_link::take(27);
-        const qint64 serial = item ? item->document : open_pish_serial();
+        const qint64 serial = item ? item->document : key.toLongLong();
         return new sale_sanad_pish_view(current_session(), serial, std::move(item), p);
     });
 }

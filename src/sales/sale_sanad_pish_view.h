@@ -21,7 +21,7 @@ class referral_reply_panel;
 
 // The pro-forma review "پيش فاكتور فروش & فروش " (`sale_sanad_pish_view`): one stored pro-forma,
 // opened from the cartable on the row it hands over or from a customer or goods request on the
-// serial `open_pish_serial()` names, laid out as the entry screen. The header is display only;
+// serial the request names, laid out as the entry screen. The header is display only;
 // the lines grid recalculates what is typed into it and its totals come from the current
 // announcements, but nothing of it is stored. The reply tab answers the referral the cartable
 // row is about; the linked customer request, goods request and invoice open from their buttons;

@@ -15,7 +15,6 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/widgets/data_grid.h"
 #include "reports/report_rights_store.h"
 #include "sales/sale_invoice_header_writes.h"
@@ -153,16 +152,15 @@ void sale_sanad::side_button(const QString& name) {
             session().open_sanad_paygir = number;
             open_named_screen(this, u"hasab_sanad_view"_s, u"سند حسابداري"_s);
         } else {
-            stock::open_stock_haval_serial() = number;
-            open_named_screen(this, u"stock_haval_view"_s, u"حواله انبار"_s);
+            open_named_screen_on(this, u"stock_haval_view"_s, u"حواله انبار"_s, number);
         }
     } else if (name == u"SSCommand5"_s || name == u"SSCommand7"_s) {
         const bool buyer = name == u"SSCommand5"_s;
         const bool natural = box(buyer ? "mno_person" : "mno_person_sale")->text().trimmed() == u"1"_s;
         if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
-        masterdata::persons::open_person_code() = box(buyer ? "mperson_code" : "mperson_code_sale")->text().trimmed();
-        open_named_screen(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s,
-                          natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s);
+        const QString handed_code = box(buyer ? "mperson_code" : "mperson_code_sale")->text().trimmed();
+        open_named_screen_on(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s,
+                          natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code);
     } else if (name == u"m_cardex"_s) {
         if (!reports::holds_report_right(c, company, session().user_serial, reports::report_side::sale,
                                          u"كاردكس فروش كالا"_s))

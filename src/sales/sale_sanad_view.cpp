@@ -483,8 +483,7 @@ void sale_sanad_view::open_linked(bool voucher) {
             session_.open_sanad_paygir = number;
             open_named_screen(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
         } else {
-            stock::open_stock_haval_serial() = number;
-            open_named_screen(this, n("stock_haval_view"), QStringLiteral("حواله انبار"));
+            open_named_screen_on(this, n("stock_haval_view"), QStringLiteral("حواله انبار"), number);
         }
     });
 }
@@ -527,7 +526,7 @@ void sale_sanad_view::save_reply() {
 }
 
 void register_review_screen() {
-    screen_registry::add(n("sale_sanad_view"), [](QWidget* p) -> QWidget* {
+    screen_registry::add_keyed(n("sale_sanad_view"), [](QWidget* p, const QVariant& key) -> QWidget* {
         // Opened from the personal cartable, the invoice and the referral are those of its row.
         if (const auto item = cartable_link::take(24)) {
             cartable_referral r;
@@ -542,7 +541,7 @@ void register_review_screen() {
             if (!item->answerable) r.pasokh = item->answer;
             return new sale_sanad_view(current_session(), item->document, p, r);
         }
-        return new sale_sanad_view(current_session(), open_sale_serial(), p);
+        return new sale_sanad_view(current_session(), key.toLongLong(), p);
     });
 }
 

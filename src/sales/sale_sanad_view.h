@@ -20,7 +20,7 @@ namespace sales {
 struct loaded_invoice;
 
 // The sales invoice review "فاكتور فروش & فروش " (`sale_sanad_view`): one stored invoice, opened
-// on the serial `open_sale_serial()` names (from the cartable, the stock issue and voucher views
+// on the serial its opener names (from the cartable, the stock issue and voucher views
 // and the other openers), laid out as the invoice screen but read-only, with its totals worked
 // out as the invoice screen works them out. Cells of the lines can be typed over and are worked
 // out as on the invoice screen, but nothing typed is stored. The POS and threshold marks can be set here, its

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "library/report_layout_setup.h"
 #include "library/jalali_calendar.h"
 #include "library/print_fill.h"
 #include "library/report_setup_rules.h"
@@ -227,8 +228,8 @@ QString commission_report_screen::open_invoice() {
     widgets::data_grid* g = report_grid();
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
     if (!session().has_right(u"MENU_SALE_SANAD"_s)) return {};
-    sales::open_sale_serial() = g->source().value_at(g->current_row(), u"serial"_s).toLongLong();
-    return reports::open_report_screen(this, u"sale_sanad"_s, u"فاكتور فروش"_s) ? u"sale_sanad"_s : QString();
+    const qint64 serial = g->source().value_at(g->current_row(), u"serial"_s).toLongLong();
+    return reports::open_report_screen(this, u"sale_sanad"_s, u"فاكتور فروش"_s, serial) ? u"sale_sanad"_s : QString();
 }
 
 void commission_report_screen::clear_filters() {
@@ -252,7 +253,7 @@ report::report_document commission_report_document(commission_report_screen& scr
     const QString shown = k == commission_report_screen::kind::center ? u"center_name"_s : u"person_sale_name"_s;
     if (list->current_row() >= 0 && list->source().has_column(shown))
         chosen = list->source().value_at(list->current_row(), shown).toString().trimmed();
-    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <memory>
 
+#include "library/report_layout_setup.h"
 #include "library/jalali_calendar.h"
 #include "library/treasury_document_link.h"
 #include "library/lookup_binding.h"
@@ -20,7 +21,6 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
 #include "platform/report/layout_store.h"
 #include "platform/report/number_format.h"
@@ -129,9 +129,9 @@ QString open_person_card(reports::report_frame* screen, widgets::data_grid* g) {
     if (kind != 1 && kind != 2) return {};
     const bool natural = kind == 1;
     if (!screen->session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString handed_code = g->source().value_at(row, u"person"_s).toString().trimmed();
     const QString name = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return reports::open_report_screen(screen, name, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? name : QString();
+    return reports::open_report_screen(screen, name, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? name : QString();
 }
 
 // The row of `rows` whose `person` is `code`; -1 when none.
@@ -145,8 +145,8 @@ int row_of_person(const db::row_set& rows, const QString& code) {
 
 // ---- buyers ----
 
-buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWidget* parent)
-    : report_frame(s, u"sale_atabar_person"_s, u"تحليلي اعتبار اشخاص & فروش"_s, parent) {
+buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWidget* parent, const QString& handed)
+    : report_frame(s, u"sale_atabar_person"_s, u"تحليلي اعتبار اشخاص & فروش"_s, parent), handed_person_(handed.trimmed()) {
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
     add_date_box(this, g, date_);
@@ -208,7 +208,7 @@ buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWi
         clear_filters();
     });
     // Opened for one buyer: the list is computed at once and stands on that buyer.
-    if (!masterdata::persons::open_person_code().trimmed().isEmpty()) calculate();
+    if (!handed_person_.isEmpty()) calculate();
 }
 
 void buyer_credit_analysis_screen::clear_filters() {
@@ -245,7 +245,7 @@ void buyer_credit_analysis_screen::show_list(const db::row_set& rows) {
     list->bind(rows_);
     grid(3)->set_current(0, u"letter"_s);
     if (list->row_count() > 0) {
-        const int at = row_of_person(rows_, masterdata::persons::open_person_code().trimmed());
+        const int at = row_of_person(rows_, handed_person_);
         list->set_current(std::max(at, 0), list->column_name(0));
     }
     show_documents();
@@ -298,13 +298,11 @@ QString buyer_credit_analysis_screen::open_sales_document() {
     const qint64 serial = g->source().value_at(g->current_row(), u"serial"_s).toLongLong();
     if (tab == 1) {
         if (!session().has_right(u"MENU_SALE_SANAD"_s)) return {};
-        sales::open_sale_serial() = serial;
-        return reports::open_report_screen(this, u"sale_sanad"_s, u"فاكتور فروش"_s) ? u"sale_sanad"_s : QString();
+        return reports::open_report_screen(this, u"sale_sanad"_s, u"فاكتور فروش"_s, serial) ? u"sale_sanad"_s : QString();
     }
     if (!session().has_right(u"MENU_SALE_PISH"_s)) return {};
-    sales::open_pish_serial() = serial;
-    return reports::open_report_screen(this, u"sale_sanad_pish"_s, u"پيش فاكتور فروش"_s) ? u"sale_sanad_pish"_s
-                                                                                          : QString();
+    return reports::open_report_screen(this, u"sale_sanad_pish"_s, u"پيش فاكتور فروش"_s, serial) ? u"sale_sanad_pish"_s
+                                                                                                  : QString();
 }
 
 QString buyer_credit_analysis_screen::open_treasury_document() {
@@ -330,7 +328,7 @@ report::report_document buyer_credit_analysis_document(buyer_credit_analysis_scr
                                                 {6, u"sale_atabar_person6_rep"_s}, {7, u"sale_atabar_person7_rep"_s}};
     session_state& s = screen.session();
     const QString layout = layouts.value(grid_number);
-    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
@@ -361,8 +359,9 @@ report::report_document buyer_credit_analysis_document(buyer_credit_analysis_scr
 
 // ---- agents ----
 
-agent_credit_analysis_screen::agent_credit_analysis_screen(session_state& s, QWidget* parent)
-    : report_frame(s, u"sale_atabar_person_sale"_s, u"تحليلي اعتبار نماينده فروش & فروش"_s, parent) {
+agent_credit_analysis_screen::agent_credit_analysis_screen(session_state& s, QWidget* parent, const QString& handed)
+    : report_frame(s, u"sale_atabar_person_sale"_s, u"تحليلي اعتبار نماينده فروش & فروش"_s, parent),
+      handed_person_(handed.trimmed()) {
     QGridLayout* g = filter_grid();
     add_date_box(this, g, date_);
     // Non-final documents always count on this screen; the box is only shown.
@@ -392,7 +391,7 @@ agent_credit_analysis_screen::agent_credit_analysis_screen(session_state& s, QWi
         load_layouts();
         clear_filters();
     });
-    if (!masterdata::persons::open_person_code().trimmed().isEmpty()) calculate();
+    if (!handed_person_.isEmpty()) calculate();
 }
 
 void agent_credit_analysis_screen::clear_filters() {
@@ -412,7 +411,7 @@ reports::report_frame::calc_job agent_credit_analysis_screen::prepare_calc() {
                 widgets::data_grid* agents = grid(6);
                 agents->bind(agents_);
                 // Opened for one agent: the list stands on that agent, or on the last one.
-                const QString code = masterdata::persons::open_person_code().trimmed();
+                const QString code = handed_person_;
                 int at = code.isEmpty() ? 0 : row_of_person(agents_, code);
                 if (at < 0) at = agents->row_count() - 1;
                 agents->set_current(at, agents->column_name(0));
@@ -443,10 +442,12 @@ void agent_credit_analysis_screen::show_agent() {
 QString agent_credit_analysis_screen::open_person() { return open_person_card(this, grid(6)); }
 
 void register_credit_analysis_screens() {
-    register_screen(u"sale_atabar_person"_s,
-                    [](QWidget* p) { return new buyer_credit_analysis_screen(current_session(), p); });
-    register_screen(u"sale_atabar_person_sale"_s,
-                    [](QWidget* p) { return new agent_credit_analysis_screen(current_session(), p); });
+    screen_registry::add_keyed(u"sale_atabar_person"_s, [](QWidget* p, const QVariant& person) {
+        return new buyer_credit_analysis_screen(current_session(), p, person.toString());
+    });
+    screen_registry::add_keyed(u"sale_atabar_person_sale"_s, [](QWidget* p, const QVariant& person) {
+        return new agent_credit_analysis_screen(current_session(), p, person.toString());
+    });
     for (const auto& [number, layout] :
          std::vector<std::pair<int, QString>>{{1, u"sale_atabar_PERSON_rep"_s}, {2, u"sale_atabar_person2_rep"_s},
                                               {4, u"sale_atabar_person4_rep"_s}, {5, u"sale_atabar_person5_rep"_s},

@@ -27,7 +27,8 @@ namespace salesmgmt {
 class buyer_credit_analysis_screen : public reports::report_frame {
     Q_OBJECT
 public:
-    explicit buyer_credit_analysis_screen(session_state& s, QWidget* parent = nullptr);
+    // `person`: the buyer the opener names; the list is then computed at once and stands on him.
+    explicit buyer_credit_analysis_screen(session_state& s, QWidget* parent = nullptr, const QString& person = {});
 
     buyer_credit_scope scope() const;
     QString date_to() const;
@@ -52,6 +53,7 @@ private:
     widgets::lookup_combo* person_ = nullptr;
     lookup_lists lists_;
     db::row_set rows_;
+    QString handed_person_;
 };
 
 // `sale_atabar_person_sale`: the sales agents with a ceiling of their own and, for the agent on
@@ -60,7 +62,8 @@ private:
 class agent_credit_analysis_screen : public reports::report_frame {
     Q_OBJECT
 public:
-    explicit agent_credit_analysis_screen(session_state& s, QWidget* parent = nullptr);
+    // `person`: the agent the opener names; the list is then computed at once and stands on him.
+    explicit agent_credit_analysis_screen(session_state& s, QWidget* parent = nullptr, const QString& person = {});
 
     // Analyses the agent on the current row of the agent list.
     void show_agent();
@@ -73,6 +76,7 @@ protected:
 private:
     widgets::jalali_date_edit* date_ = nullptr;
     db::row_set agents_;
+    QString handed_person_;
 };
 
 // The printed layouts of the buyer analysis: the list (grid 1) or one tab's documents.

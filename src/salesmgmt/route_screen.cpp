@@ -16,7 +16,6 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -138,9 +137,9 @@ route_screen::route_screen(session_state& s, QWidget* parent)
             if (r.person_sale.isEmpty()) return;
             const bool natural = r.no_person == 1;
             if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
-            masterdata::persons::open_person_code() = r.person_sale;
+            const QString handed_code = r.person_sale;
             reports::open_report_screen(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s,
-                                        natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s);
+                                        natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code);
         });
     });
     for (QWidget* w : std::initializer_list<QWidget*>{name_, date_, agent_, attach_, regions_}) watch(w);

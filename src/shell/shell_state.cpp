@@ -14,7 +14,6 @@ void reset_session_defaults(shell_state& shell, session_state& session) {
     shell.login_server.clear();
     shell.login_timeout = u"0"_s;
     shell.msg_invalid_code = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
-    shell.open_sale_serial = 0;
     shell.month_names = {u"فروردين"_s, u"ارديبهشت"_s, u"خرداد"_s, u"تير"_s, u"مرداد"_s, u"شهريور"_s,
                          u"مهر"_s,     u"آبان"_s,     u"آذر"_s,   u"دي"_s,  u"بهمن"_s,  u"اسفند"_s};
 

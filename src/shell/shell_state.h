@@ -22,7 +22,6 @@ struct shell_state {
     QString login_server;
     QString login_timeout = QStringLiteral("0");
     QString msg_invalid_code;
-    qint64 open_sale_serial = 0;
     QStringList month_names;  // 12 names
     QStringList month_days;   // 12 lengths as text, filled after the login
     QString auto_backup_clock;

@@ -29,11 +29,6 @@
 
 namespace stock {
 
-qint64& open_stock_request_serial() {
-    static qint64 serial = 0;
-    return serial;
-}
-
 namespace {
 
 widgets::grid_column document_column(const QString& name, const QString& caption, const QString& format, int width) {
@@ -338,17 +333,17 @@ void stock_request_view::send_reply() {
 }
 
 void register_goods_request_screens() {
-    screen_registry::add(n("stock_request_view"), [](QWidget* p) {
+    screen_registry::add_keyed(n("stock_request_view"), [](QWidget* p, const QVariant& key) {
         // Opened from the personal cartable, the request is the one its item is about.
         auto item = cartable_link::take(goods_request_referral().automation);
-        const qint64 serial = item ? item->document : open_stock_request_serial();
+        const qint64 serial = item ? item->document : key.toLongLong();
         return new stock_request_view(current_session(), serial, std::move(item), p);
     });
-    screen_registry::add(n("stock_request"), [](QWidget* p) {
-        return new stock_request_screen(current_session(), open_stock_request_serial(), p);
+    screen_registry::add_keyed(n("stock_request"), [](QWidget* p, const QVariant& serial) {
+        return new stock_request_screen(current_session(), serial.toLongLong(), p);
     });
-    screen_registry::add(n("stock_request_ok"), [](QWidget* p) {
-        return new stock_request_ok(current_session(), open_stock_request_serial(), p);
+    screen_registry::add_keyed(n("stock_request_ok"), [](QWidget* p, const QVariant& serial) {
+        return new stock_request_ok(current_session(), serial.toLongLong(), p);
     });
     screen_registry::add(n("stock_control_request"),
                          [](QWidget* p) { return new goods_request_control_screen(current_session(), p); });

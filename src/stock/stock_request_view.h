@@ -21,10 +21,6 @@ class picture_panel;
 
 namespace stock {
 
-// The serial of the goods request that the next opening of a goods request screen shows (0:
-// none). Openers set it before they show the screen; the screens read it and never clear it.
-qint64& open_stock_request_serial();
-
 // The goods request review "تاييد درخواست كالا & انبارداري " (`stock_request_view`): one request
 // shown read-only with its lines, remarks, first picture and referrals. Opened from the cartable
 // item about the request, its last tab answers the referral: approve (with the approved quantity

@@ -17,11 +17,6 @@
 
 namespace stock {
 
-qint64& open_tolid_serial() {
-    static qint64 serial = 0;
-    return serial;
-}
-
 namespace {
 
 const QString empty_date = QStringLiteral("    /  /  ");
@@ -237,8 +232,8 @@ void tolid_generate_view::blank_card() {
 }
 
 void register_production_card_screen() {
-    screen_registry::add(QStringLiteral("tolid_generate_view"), [](QWidget* p) {
-        return new tolid_generate_view(current_session(), open_tolid_serial(), p);
+    screen_registry::add_keyed(QStringLiteral("tolid_generate_view"), [](QWidget* p, const QVariant& card) {
+        return new tolid_generate_view(current_session(), card.toLongLong(), p);
     });
 }
 

@@ -12,10 +12,6 @@ struct session_state;
 
 namespace stock {
 
-// The number of the production card that the next opening of `tolid_generate_view` shows; the
-// production-card buttons of the warehouse review screens set it before they show the screen.
-qint64& open_tolid_serial();
-
 // The production card view "كارت توليد & توليد": the header of one card, read-only, with its
 // numbers, product, quantities, dates, places, marks, remarks and costs. A sheet number that
 // names no card shows the blank card.

@@ -30,16 +30,6 @@
 
 namespace stock {
 
-qint64& open_stock_resid_serial() {
-    static qint64 serial = 0;
-    return serial;
-}
-
-qint64& open_stock_haval_serial() {
-    static qint64 serial = 0;
-    return serial;
-}
-
 namespace {
 
 const QString empty_date = QStringLiteral("    /  /  ");
@@ -476,9 +466,8 @@ void warehouse_document_view::open_reference() {
         active_prompts().message(this, QStringLiteral(" اين شماره سند وجود ندارد "));
         return;
     }
-    (receipt() ? open_stock_haval_serial() : open_stock_resid_serial()) = n;
-    session_state& s = session_;
-    open_screen(screen_name(other), [&s, other, n] { return new warehouse_document_view(s, other, n); });
+    open_named_screen_on(this, screen_name(other),
+                         receipt() ? QStringLiteral("حواله انبار") : QStringLiteral("رسيد انبار"), n);
 }
 
 // The production card the document belongs to: checked to exist, then shown to a user with the
@@ -495,9 +484,7 @@ void warehouse_document_view::open_production_card() {
                                            QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
         return;
     }
-    open_tolid_serial() = n;
-    session_state& s = session_;
-    open_screen(QStringLiteral("tolid_generate_view"), [&s, n] { return new tolid_generate_view(s, n); });
+    open_named_screen_on(this, QStringLiteral("tolid_generate_view"), QStringLiteral("كارت توليد"), n);
 }
 
 // The trade document the warehouse document was written for: it must exist with the kind the
@@ -595,11 +582,11 @@ QWidget* open_warehouse_document(documents::slip_kind kind, qint64 named, QWidge
 }  // namespace
 
 void register_stock_screens() {
-    screen_registry::add(QStringLiteral("stock_resid_view"), [](QWidget* p) {
-        return open_warehouse_document(documents::slip_kind::receipt, open_stock_resid_serial(), p);
+    screen_registry::add_keyed(QStringLiteral("stock_resid_view"), [](QWidget* p, const QVariant& serial) {
+        return open_warehouse_document(documents::slip_kind::receipt, serial.toLongLong(), p);
     });
-    screen_registry::add(QStringLiteral("stock_haval_view"), [](QWidget* p) {
-        return open_warehouse_document(documents::slip_kind::issue, open_stock_haval_serial(), p);
+    screen_registry::add_keyed(QStringLiteral("stock_haval_view"), [](QWidget* p, const QVariant& serial) {
+        return open_warehouse_document(documents::slip_kind::issue, serial.toLongLong(), p);
     });
     register_barcode_screens();
     register_unit_collectors();

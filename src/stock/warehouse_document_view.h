@@ -22,11 +22,6 @@ class picture_panel;
 
 namespace stock {
 
-// The serial of the receipt, resp. issue, that the next opening of its review screen shows.
-// Openers set it before they show the screen; the screen reads it once and never clears it.
-qint64& open_stock_resid_serial();
-qint64& open_stock_haval_serial();
-
 // The review screens of one warehouse document: `stock_resid_view` (receipt) and
 // `stock_haval_view` (issue), twins that differ in captions, kind codes and a few labels. They
 // show the header, the lines with their unit serials, the remark, the transport fields, the

@@ -26,7 +26,6 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -167,9 +166,9 @@ void open_named(QWidget* owner, const QString& name, const QString& caption) {
 void open_person_master(QWidget* owner, session_state& session, const QString& person_kind, const QString& code) {
     const bool natural = person_kind.trimmed() == QLatin1String("1");
     if (!session.has_right(natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"))) return;
-    masterdata::persons::open_person_code() = code.trimmed();
-    open_named(owner, natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"),
-               natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"));
+    const QString handed_code = code.trimmed();
+    open_named_screen_on(owner, natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"),
+               natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"), handed_code);
 }
 
 void open_voucher_of(documents::document_screen& screen, session_state& session, qint64 paygir) {
@@ -577,9 +576,9 @@ void add_person_account_buttons(documents::document_screen& screen, session_stat
                     return;
                 }
                 // The account screen reads the person when it loads.
-                masterdata::persons::open_person_code() = person().trimmed();
-                open_named(&screen, sales ? QStringLiteral("sale_hasab_person") : QStringLiteral("kharid_hasab_person"),
-                           sales ? QStringLiteral("حساب اشخاص فروش") : QStringLiteral("حساب اشخاص خريد"));
+                const QString handed_code = person().trimmed();
+                open_named_screen_on(&screen, sales ? QStringLiteral("sale_hasab_person") : QStringLiteral("kharid_hasab_person"),
+                           sales ? QStringLiteral("حساب اشخاص فروش") : QStringLiteral("حساب اشخاص خريد"), handed_code);
             });
         });
     }

@@ -16,7 +16,6 @@
 #include "library/print_layouts.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/report/layout_store.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -63,7 +62,6 @@ protected:
         s.company = 1;
         s.fiscal_year = 1390;  // no database of 1391 on the test server
         s.today = u"1402/12/29"_s;
-        masterdata::persons::open_person_code().clear();
     }
 
     QString total(reports::report_frame* w, const QString& label) { return w->total_label(label)->text(); }
@@ -129,8 +127,7 @@ TEST_P(receivables_screens_test, buyers_statement_screen_and_its_layouts) {
 
 TEST_P(receivables_screens_test, persons_accounts_screen_and_its_layout) {
     // The cash screen handed buyer 20 over.
-    masterdata::persons::open_person_code() = u"20"_s;
-    auto* w = new accounting::person_accounts_screen(s);
+    auto* w = new accounting::person_accounts_screen(s, nullptr, u"20"_s);
     w->resize(1600, 1000);
     w->show();
     ASSERT_EQ(wait_run(w), std::optional<bool>(true));

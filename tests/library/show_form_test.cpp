@@ -1,6 +1,7 @@
 #include "library/show_form.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -495,4 +497,63 @@ TEST_F(show_form_test, a_screen_without_fields_opens_in_front_and_stays_there) {
     EXPECT_FALSE(typing->isAncestorOf(QApplication::focusWidget()));
     area_->closeAllSubWindows();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+// A read-only screen that shows the key it was opened on and cannot move to another one.
+QWidget* keyed_label(const QString& name, const QVariant& key) {
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    w->resize(400, 300);
+    auto* label = new QLabel(key.toString(), w);
+    label->setObjectName(QStringLiteral("shown"));
+    return w;
+}
+
+// A screen that moves to the named record itself, unless it holds edits the user keeps.
+class movable_screen : public QWidget, public keyed_screen {
+public:
+    explicit movable_screen(const QVariant& key) : shown(key.toString()) {}
+    void show_key(const QVariant& key) override {
+        if (!keeps_edits) shown = key.toString();
+    }
+    void closeEvent(QCloseEvent* e) override { keeps_edits ? e->ignore() : e->accept(); }
+    QString shown;
+    bool keeps_edits = false;
+};
+
+QString shown_on(const QString& name) {
+    QWidget* w = find_open_screen(name);
+    if (!w) return QStringLiteral("<none>");
+    if (auto* m = dynamic_cast<movable_screen*>(w)) return m->shown;
+    return w->findChild<QLabel*>(QStringLiteral("shown"))->text();
+}
+
+}  // namespace
+
+TEST_F(show_form_test, a_screen_opened_from_another_shows_the_record_named_last) {
+    const QString view = QStringLiteral("keyed_view"), entry = QStringLiteral("keyed_entry");
+    screen_registry::add_keyed(view, [view](QWidget*, const QVariant& key) { return keyed_label(view, key); });
+    movable_screen* made = nullptr;
+    screen_registry::add_keyed(entry, [&made](QWidget*, const QVariant& key) { return made = new movable_screen(key); });
+
+    for (const QString& name : {view, entry}) {
+        ASSERT_TRUE(open_named_screen_on(nullptr, name, name, 11));
+        EXPECT_EQ(shown_on(name), QStringLiteral("11")) << name.toStdString();
+        ASSERT_TRUE(open_named_screen_on(nullptr, name, name, 12));
+        QApplication::processEvents();
+        EXPECT_EQ(shown_on(name), QStringLiteral("12")) << name.toStdString();
+        // Opened as from the menu, the open screen keeps its record.
+        ASSERT_TRUE(open_named_screen_on(nullptr, name, name));
+        EXPECT_EQ(shown_on(name), QStringLiteral("12")) << name.toStdString();
+    }
+    EXPECT_EQ(area_->subWindowList().size(), 2);
+    // A screen whose user keeps the edits stays as it was.
+    made->keeps_edits = true;
+    ASSERT_TRUE(open_named_screen_on(nullptr, entry, entry, 13));
+    EXPECT_EQ(shown_on(entry), QStringLiteral("12"));
+    made->keeps_edits = false;
+    screen_registry::remove(view);
+    screen_registry::remove(entry);
 }

@@ -14,6 +14,7 @@
 #include "library/screen_registry.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "person_report_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
@@ -394,7 +395,7 @@ TEST_P(forecast_screen_test, the_request_control_opens_empty_and_prints_the_diff
     QPushButton* request = screen->findChild<QPushButton*>(u"m_request"_s);
     ASSERT_NE(request, nullptr);
     request->click();
-    EXPECT_EQ(purchase::open_kharid_request_serial(), 0);
+    EXPECT_EQ(find_open_screen(u"kharid_request_ok"_s), nullptr);
     ASSERT_TRUE(print_layouts::show(u"kharid_moghayer_REP"_s, screen));
     report::report_preview* preview = test_db::open_preview(u"kharid_moghayer_REP"_s);
     ASSERT_NE(preview, nullptr);

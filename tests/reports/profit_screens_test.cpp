@@ -15,7 +15,7 @@
 #include "library/print_layouts.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
-#include "masterdata/persons/open_person_code.h"
+#include "keyed_stub.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
 #include "platform/report/report_page.h"
@@ -109,14 +109,11 @@ TEST_P(profit_screens_test, buyer_profit_lists_the_invoices_of_the_current_row_a
     EXPECT_EQ(screen->grid(2)->source().value_at(2, u"serial"_s).toLongLong(), 9);
     EXPECT_EQ(screen->open_person(), QString());
     s.rights.insert(u"MENU_FILE_REAL"_s);
-    register_screen(u"FILE_real"_s, [](QWidget* p) {
-        auto* w = new QWidget(p);
-        w->setObjectName(u"FILE_real"_s);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
-    EXPECT_EQ(screen->open_person(), u"FILE_real"_s);
-    EXPECT_EQ(masterdata::persons::open_person_code(), u"1001"_s);
+    {
+        keyed_stub persons(u"FILE_real"_s);
+        EXPECT_EQ(screen->open_person(), u"FILE_real"_s);
+        EXPECT_EQ(persons.keys, QList<QVariant>{u"1001"_s});
+    }
     // Only buyers on the agency list.
     screen->findChild<QCheckBox*>(u"only_agent"_s)->setChecked(true);
     ASSERT_TRUE(screen->calculate());
@@ -249,8 +246,7 @@ protected:
 };
 
 TEST_P(supplier_screens_test, supplier_accounts_follow_the_chosen_supplier_and_invoice) {
-    masterdata::persons::open_person_code() = u"2002"_s;
-    auto* screen = new reports::kharid_hasab_person_screen(s);
+    auto* screen = new reports::kharid_hasab_person_screen(s, nullptr, u"2002"_s);
     screen->show();
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     ASSERT_EQ(screen->grid(1)->row_count(), 2);

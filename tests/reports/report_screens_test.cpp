@@ -15,17 +15,20 @@
 #include <optional>
 #include <tuple>
 
+#include "../masterdata/masterdata_fixture.h"
 #include "book_fixture.h"
 #include "library/print_layouts.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
+#include "platform/report/layout_store.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/attribute_book_screen.h"
 #include "reports/book_printing.h"
 #include "reports/kharid_book_screen.h"
+#include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_rights_store.h"
 #include "reports/sale_book_screen.h"
@@ -111,15 +114,21 @@ TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and
     EXPECT_EQ(reports::last_sale_book()->lines.record_count(), 4);
 
     // The invoice behind a line: nothing without the right to the invoice screen; with it the
-    // line's serial is handed over (the invoice screen itself is not registered here).
+    // invoice screen opens on the line's serial (a stand-in screen here).
+    QList<QVariant> keys;
+    screen_registry::add_keyed(QStringLiteral("sale_sanad"), [&keys](QWidget*, const QVariant& key) {
+        keys << key;
+        return new QWidget;
+    });
     screen->grid(1)->set_current(2, QStringLiteral("amount"));
-    sales::open_sale_serial() = 0;
     EXPECT_EQ(screen->open_document(), QString());
-    EXPECT_EQ(sales::open_sale_serial(), 0);
+    EXPECT_TRUE(keys.isEmpty());
     EXPECT_TRUE(prompts.notices.isEmpty());
     s.rights.insert(QStringLiteral("MENU_SALE_SANAD"));
-    screen->open_document();
-    EXPECT_EQ(sales::open_sale_serial(), 2);
+    EXPECT_EQ(screen->open_document(), QStringLiteral("sale_sanad"));
+    EXPECT_EQ(keys, QList<QVariant>{2});
+    delete find_open_screen(QStringLiteral("sale_sanad"));
+    screen_registry::remove(QStringLiteral("sale_sanad"));
 
     // A serial that is no number is refused at its box and nothing runs.
     screen->findChild<QLineEdit*>(QStringLiteral("mserial1"))->setText(QStringLiteral("12ab"));
@@ -340,6 +349,40 @@ TEST_P(report_screens_test, a_book_printout_takes_the_print_settings_stored_for_
         const QSizeF paper = p.document.pages.front().size;
         EXPECT_EQ(paper.height() > paper.width(), c.portrait);
         EXPECT_EQ(texts_of(p.document, u"date_time"_s).join(QString()).isEmpty(), !c.time_shown);
+
+// Every printed layout takes the print settings stored for it or for "main": a book and a profit
+// list alike. With none stored a layout keeps the page it was designed on.
+TEST_P(report_screens_test, stored_print_settings_reach_every_printed_layout) {
+    using Qt::StringLiterals::operator""_s;
+    masterdata_test::create_tables(conn(), {u"printer_driver"_s});
+    const db::row_set rows({u"serial"_s}, {{7}});
+    const QString book = u"sale_book_pish21_REP"_s, profit = u"KHARID_HASAB_menus_REP"_s;
+    const auto first_page = [&](const QString& layout) {
+        const report::report_document d = layout == book ? reports::print_book(layout, rows, {}, s).document
+                                                         : reports::print_profit(layout, rows, {}, s).document;
+        return d.pages.empty() ? QSizeF() : d.pages.front().size;
+    };
+    const auto landscape = [](const QSizeF& z) { return z.width() > z.height(); };
+    for (const QString& layout : {book, profit}) {
+        SCOPED_TRACE(layout.toStdString());
+        const bool designed_landscape = report::builtin_layout(layout).page.orientation == 2;
+        EXPECT_EQ(landscape(first_page(layout)), designed_landscape) << "no settings stored: as designed";
+        for (const int orientation : {1, 2}) {
+            conn().exec(u"DELETE FROM printer_driver"_s);
+            conn().exec(u"INSERT INTO printer_driver (company, report_name, printer_no_form, printer_no_paper, "
+                        "printer_topmargin, printer_bottommargin, printer_leftmargin, printer_rightmargin, "
+                        "printer_height, printer_width, print_date_time) VALUES (1, 'main', ?, 9, 150, 150, 150, 150, "
+                        "1000, 1000, 0)"_s,
+                        {orientation});
+            EXPECT_EQ(landscape(first_page(layout)), orientation == 2) << orientation;
+        }
+        // The layout's own row comes before "main".
+        conn().exec(u"INSERT INTO printer_driver (company, report_name, printer_no_form, printer_no_paper, "
+                    "printer_topmargin, printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "
+                    "printer_width, print_date_time) VALUES (1, ?, 1, 9, 150, 150, 150, 150, 1000, 1000, 0)"_s,
+                    {layout.toLower()});
+        EXPECT_FALSE(landscape(first_page(layout)));
+        conn().exec(u"DELETE FROM printer_driver"_s);
     }
 }
 

@@ -14,7 +14,6 @@
 #include "library/credit_queries.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/report/report_page.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -110,9 +109,7 @@ TEST_P(credit_analysis_test, buyer_screen_tabs_totals_and_print) {
     s.conn = &conn();
     s.company = 1;
     s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
-    masterdata::persons::open_person_code() = QStringLiteral("B1");
-    auto* screen = new salesmgmt::buyer_credit_analysis_screen(s);
-    masterdata::persons::open_person_code().clear();
+    auto* screen = new salesmgmt::buyer_credit_analysis_screen(s, nullptr, QStringLiteral("B1"));
     screen->show();
     // The latest sales date of invoices and pro-formas.
     EXPECT_EQ(screen->date_to(), QStringLiteral("1403/03/10"));

@@ -181,9 +181,9 @@ TEST_P(goods_request_view_test, a_rejection_leaves_the_request_and_a_foreign_ite
 TEST_P(goods_request_view_test, opened_from_the_cartable_a_review_shows_the_document_its_item_is_about) {
     stock::register_stock_screens();
     current_session() = session;
-    stock::open_stock_request_serial() = 13;
+    // The cartable's item wins over a serial an opener names.
     cartable_link::hand_over(item);
-    std::unique_ptr<QWidget> request(screen_registry::create(QStringLiteral("stock_request_view")));
+    std::unique_ptr<QWidget> request(screen_registry::create_on(QStringLiteral("stock_request_view"), 13));
     auto* view = qobject_cast<stock::stock_request_view*>(request.get());
     ASSERT_TRUE(view);
     EXPECT_EQ(view->shown_serial(), 12);
@@ -193,7 +193,6 @@ TEST_P(goods_request_view_test, opened_from_the_cartable_a_review_shows_the_docu
     conn().exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, company, \"date\") VALUES (7, 1, 1, '1403/02/10')"));
     conn().exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, company, part, radif, i_quantity, "
                                "quantity) VALUES (7, 1, 1, 'P1', 0, 1, 1)"));
-    stock::open_stock_resid_serial() = 0;
     cartable_link::item receipt = item;
     receipt.kind = 18;
     receipt.document = 7;

@@ -137,6 +137,8 @@ TEST_P(production_card_test, the_view_shows_marks_and_costs_and_a_blank_card_for
 
 TEST_P(production_card_test, the_warehouse_screens_open_the_card_only_when_it_exists_and_may_be_seen) {
     db::connection& c = conn();
+    stock::register_stock_screens();
+    current_session() = session;
     add_card(4, 4);
     c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, company, \"date\", tolid) VALUES "
                           "(1, 1, 1, '1403/02/10', 4), (2, 1, 1, '1403/02/10', 6)"));
@@ -165,7 +167,6 @@ TEST_P(production_card_test, the_warehouse_screens_open_the_card_only_when_it_ex
             EXPECT_TRUE(prompts.messages.isEmpty());
             ASSERT_TRUE(card);
             EXPECT_EQ(static_cast<stock::tolid_generate_view*>(card)->shown_tolid(), 4);
-            EXPECT_EQ(stock::open_tolid_serial(), 4);
             delete card;
         } else {
             ASSERT_EQ(prompts.messages.size(), 1) << k.document;
@@ -173,6 +174,19 @@ TEST_P(production_card_test, the_warehouse_screens_open_the_card_only_when_it_ex
             EXPECT_FALSE(card);
         }
     }
+
+    // Opened from one receipt and then from another, the card shown is the second one's.
+    add_card(6, 6);
+    for (const qint64 document : {1, 2}) {
+        stock::warehouse_document_view v(session, documents::slip_kind::receipt, document);
+        v.findChild<QPushButton*>(QStringLiteral("SSCommand4"))->click();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* card = find_open_screen(QStringLiteral("tolid_generate_view"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(static_cast<stock::tolid_generate_view*>(card)->shown_tolid(), 6);
+    delete card;
+    current_session() = session_state{};
 }
 
 TEST_P(production_card_test, the_trade_document_button_checks_the_linked_kind_and_the_right) {

@@ -14,7 +14,7 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
-#include "masterdata/persons/open_person_code.h"
+#include "keyed_stub.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -295,12 +295,12 @@ TEST_P(cheque_screen_test, the_person_button_opens_the_persons_master_only_with_
     click(screen, "m_append");
     field(screen, "mperson_code")->setText(QStringLiteral("1001"));
     field(screen, "mno_person")->setText(QStringLiteral("1"));
-    masterdata::persons::open_person_code() = QString();
+    keyed_stub persons(QStringLiteral("FILE_real"));
     click(screen, "SSCommand1");
-    EXPECT_TRUE(masterdata::persons::open_person_code().isEmpty());
+    EXPECT_TRUE(persons.keys.isEmpty());
     session.rights << QStringLiteral("MENU_FILE_REAL");
     click(screen, "SSCommand1");
-    EXPECT_EQ(masterdata::persons::open_person_code(), QStringLiteral("1001"));
+    EXPECT_EQ(persons.keys, QList<QVariant>{QStringLiteral("1001")});
     EXPECT_TRUE(said.errors.isEmpty());
 }
 

@@ -12,7 +12,6 @@
 
 #include "library/jalali_calendar.h"
 #include "masterdata/number_fields.h"
-#include "masterdata/persons/open_person_code.h"
 #include "masterdata/persons/person_group_store.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -25,7 +24,7 @@ void person_list_box::showPopup() {
     QComboBox::showPopup();
 }
 
-person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent)
+person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent, const QString& open_code)
     : master_data_screen(s, QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE"), parent),
       store_(master_context::from(s), kind),
       attachments_(master_context::from(s), kind),
@@ -59,14 +58,14 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     // Every text box ignores Esc, so that it reaches the screen (which does not close on it).
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
-    guarded(QStringLiteral("load"), [this] {
+    guarded(QStringLiteral("load"), [this, &open_code] {
         fill_agents();
         fill_matrix_list();
         for (const auto& [code, name] : person_group_store(master_context::from(session())).groups())
             combos_.value(QStringLiteral("file_mix_list"))->addItem(name, code);
         combos_.value(QStringLiteral("file_mix_list"))->setCurrentIndex(-1);
         // A person handed over by another screen, else the person with the highest code.
-        const QString handed = open_person_code().trimmed();
+        const QString handed = open_code.trimmed();
         show_or_empty(handed.isEmpty() ? store_.last_code() : std::optional<QString>(handed));
         if (mode() != screen_mode::shown) show_or_empty(store_.last_code());
     });

@@ -48,7 +48,8 @@ public:
 class person_screen : public master_data_screen {
     Q_OBJECT
 public:
-    person_screen(session_state& session, person_kind kind, QWidget* parent = nullptr);
+    // `open_code`: the person another screen chose (none: the person with the highest code).
+    person_screen(session_state& session, person_kind kind, QWidget* parent = nullptr, const QString& open_code = {});
 
     bool chk_sanad() override;
     void empty_file() override;
@@ -173,14 +174,16 @@ private:
 class file_real : public person_screen {
     Q_OBJECT
 public:
-    explicit file_real(session_state& s, QWidget* parent = nullptr) : person_screen(s, person_kind::natural, parent) {}
+    explicit file_real(session_state& s, QWidget* parent = nullptr, const QString& open_code = {})
+        : person_screen(s, person_kind::natural, parent, open_code) {}
 };
 
 // The legal-person screen.
 class file_unreal : public person_screen {
     Q_OBJECT
 public:
-    explicit file_unreal(session_state& s, QWidget* parent = nullptr) : person_screen(s, person_kind::legal, parent) {}
+    explicit file_unreal(session_state& s, QWidget* parent = nullptr, const QString& open_code = {})
+        : person_screen(s, person_kind::legal, parent, open_code) {}
 };
 
 }  // namespace masterdata::persons

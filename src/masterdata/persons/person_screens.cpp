@@ -15,9 +15,13 @@ namespace masterdata::persons {
 // The person screens open by name from the menus, the launchers and other screens.
 void register_person_screens() {
     register_person_layouts();
-    screen_registry::add(QStringLiteral("FILE_real"), [](QWidget* p) { return new file_real(current_session(), p); });
-    screen_registry::add(QStringLiteral("FILE_unreal"),
-                         [](QWidget* p) { return new file_unreal(current_session(), p); });
+    // Opened from another screen, on the person chosen there.
+    screen_registry::add_keyed(QStringLiteral("FILE_real"), [](QWidget* p, const QVariant& code) {
+        return new file_real(current_session(), p, code.toString());
+    });
+    screen_registry::add_keyed(QStringLiteral("FILE_unreal"), [](QWidget* p, const QVariant& code) {
+        return new file_unreal(current_session(), p, code.toString());
+    });
     screen_registry::add(QStringLiteral("file_setup"), [](QWidget* p) { return new file_setup(current_session(), p); });
     screen_registry::add(QStringLiteral("file_unreal_rename_code"),
                          [](QWidget* p) { return new file_unreal_rename_code(current_session(), p); });

@@ -14,7 +14,6 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "masterdata/coded_list_queries.h"
-#include "masterdata/persons/open_person_code.h"
 #include "office/secretary/phone_book.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -197,8 +196,8 @@ void phone_book_screen::open_person() {
     const QString screen = natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal");
     const QString right = natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL");
     if (!current_session().has_right(right) || !screen_registry::has(screen)) return;
-    masterdata::persons::open_person_code() = list_->text(row, QStringLiteral("serial"));
-    open_screen(screen, [screen] { return screen_registry::create(screen); });
+    const QString handed_code = list_->text(row, QStringLiteral("serial"));
+    open_named_screen_on(this, screen, natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"), handed_code);
 }
 
 }  // namespace office

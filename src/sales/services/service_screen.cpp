@@ -9,8 +9,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/show_form.h"
 #include "library/lookup_binding.h"
-#include "masterdata/persons/open_person_code.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -233,9 +233,9 @@ QPushButton* service_screen::person_record_button(QWidget* parent) {
             if (code.isEmpty()) return;
             const bool natural = box("mno_person")->text().trimmed() == QLatin1String("1");
             if (!session().has_right(natural ? n("MENU_FILE_REAL") : n("MENU_FILE_UNREAL"))) return;
-            masterdata::persons::open_person_code() = code;
-            sales::open_named_screen(this, natural ? n("FILE_real") : n("FILE_unreal"),
-                                     natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"));
+            const QString handed_code = code;
+            open_named_screen_on(this, natural ? n("FILE_real") : n("FILE_unreal"),
+                                     natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"), handed_code);
         });
     });
     return b;

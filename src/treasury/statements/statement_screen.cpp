@@ -48,14 +48,9 @@ qint64 rials(const QString& text) {
 
 }  // namespace
 
-qint64& open_nagad_sorat_serial() {
-    static qint64 serial = 0;
-    return serial;
-}
-
 void register_statement_screens() {
-    screen_registry::add(QStringLiteral("nagad_sorat"), [](QWidget* p) {
-        return new statement_screen(current_session(), open_nagad_sorat_serial(), p);
+    screen_registry::add_keyed(QStringLiteral("nagad_sorat"), [](QWidget* p, const QVariant& serial) {
+        return new statement_screen(current_session(), serial.toLongLong(), p);
     });
 }
 

@@ -28,9 +28,6 @@ class lookup_combo;
 
 namespace treasury {
 
-// The statement serial the next opening of the statement screen shows (0: the last one).
-qint64& open_nagad_sorat_serial();
-
 void register_statement_screens();
 
 class statement_screen : public documents::document_screen {

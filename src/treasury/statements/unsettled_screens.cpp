@@ -20,7 +20,6 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -317,8 +316,9 @@ QString unsettled_report::open_document_of_row() {
     if (statements_) {
         widgets::data_grid* g = grid(1);
         if (g->row_count() == 0 || !session().has_right(u"MENU_NAGAD_SORAT"_s)) return {};
-        open_nagad_sorat_serial() = g->source().value_at(std::max(g->current_row(), 0), u"serial"_s).toLongLong();
-        return reports::open_report_screen(this, u"nagad_sorat"_s, u"صورت وضعيت"_s) ? u"nagad_sorat"_s : QString();
+        const qint64 serial = g->source().value_at(std::max(g->current_row(), 0), u"serial"_s).toLongLong();
+        return reports::open_report_screen(this, u"nagad_sorat"_s, u"صورت وضعيت"_s, serial) ? u"nagad_sorat"_s
+                                                                                           : QString();
     }
     widgets::data_grid* g = grid(2);
     if (!g->bound() || g->row_count() == 0) return {};
@@ -336,9 +336,9 @@ QString unsettled_report::open_person() {
     if (kind != 1 && kind != 2) return {};
     const bool natural = kind == 1;
     if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString handed_code = g->source().value_at(row, u"person"_s).toString().trimmed();
     const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return reports::open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen : QString();
+    return reports::open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? screen : QString();
 }
 
 }  // namespace treasury

@@ -20,7 +20,6 @@
 #include "masterdata/persons/file_collection.h"
 #include "masterdata/persons/file_person_exchange_screens.h"
 #include "masterdata/persons/file_setup.h"
-#include "masterdata/persons/open_person_code.h"
 #include "masterdata/persons/person_list_report.h"
 #include "masterdata/persons/person_screen.h"
 #include "persons_fixture.h"
@@ -28,6 +27,7 @@
 #include "platform/report/recording_target.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "library/show_form.h"
 #include "shell/screen_registry.h"
 #include "test_db.h"
 
@@ -463,11 +463,21 @@ TEST_P(person_screens_test, the_screen_opens_on_the_person_handed_over) {
         const char* shown;
     } cases[] = {{"", "00002"}, {" 00001 ", "00001"}, {"00003", "00002"}, {"00077", "00002"}};
     for (const auto& c : cases) {
-        open_person_code() = QString::fromLatin1(c.handed);
-        file_real screen(session);
+        file_real screen(session, nullptr, QString::fromLatin1(c.handed));
         EXPECT_EQ(field(screen, "mserial")->text(), c.shown) << c.handed;
     }
-    open_person_code().clear();
+    // Opened from one screen on a person and then from another on the next, the open screen
+    // shows the one named last.
+    register_person_screens();
+    current_session() = session;
+    for (const char* code : {"00001", "00002"})
+        ASSERT_TRUE(open_named_screen_on(nullptr, QStringLiteral("FILE_real"), QStringLiteral("اشخاص حقيقي"),
+                                         QString::fromLatin1(code)));
+    QWidget* open = find_open_screen(QStringLiteral("FILE_real"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(field(*open, "mserial")->text(), QStringLiteral("00002"));
+    delete open;
+    current_session() = session_state();
     // The code search shows a natural person by its exact code and says when there is none.
     file_real screen(session);
     for (const char* typed : {"1", "00003", "00001"}) {

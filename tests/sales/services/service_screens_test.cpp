@@ -13,7 +13,7 @@
 #include "../../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
-#include "masterdata/persons/open_person_code.h"
+#include "keyed_stub.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -177,12 +177,14 @@ TEST_P(service_screens_test, sheet_from_request_finalised_in_batch_then_locked) 
     emit box(screen, "mdarkhast")->editingFinished();
     EXPECT_EQ(box(screen, "mperson_code")->text(), s("15"));
     // The requester's record opens only for a user with the right to the persons screen.
-    masterdata::persons::open_person_code().clear();
-    screen.findChild<QPushButton*>(s("SSCommand5"))->click();
-    EXPECT_TRUE(masterdata::persons::open_person_code().isEmpty());
-    session.rights.insert(s("MENU_FILE_REAL"));
-    screen.findChild<QPushButton*>(s("SSCommand5"))->click();
-    EXPECT_EQ(masterdata::persons::open_person_code(), s("15"));
+    {
+        keyed_stub persons(s("FILE_real"));
+        screen.findChild<QPushButton*>(s("SSCommand5"))->click();
+        EXPECT_TRUE(persons.keys.isEmpty());
+        session.rights.insert(s("MENU_FILE_REAL"));
+        screen.findChild<QPushButton*>(s("SSCommand5"))->click();
+        EXPECT_EQ(persons.keys, QList<QVariant>{s("15")});
+    }
     ASSERT_EQ(grid(screen, "SSDBGrid1")->row_count(), 1);
     EXPECT_EQ(grid(screen, "SSDBGrid1")->text(0, s("serial_number")), s("SN-P1"));
     screen.findChild<widgets::jalali_date_edit*>(s("MDATE"))->set_date_text(s("1403/02/05"));
