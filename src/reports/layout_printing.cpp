@@ -160,8 +160,6 @@ report::report_document render_grid_layout(QWidget* screen, const grid_layout& l
     session_state& s = current_session();
     report::loaded_layout loaded = load_print_layout(l.layout, s);
     if (message) *message = loaded.message;
-    // The common set-up: one look and the paper, orientation, margins and print time stored for the layout.
-    apply_print_settings_to_page(loaded.design, s, format_report(l.layout, loaded.design));
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
     auto* g = screen->findChild<widgets::data_grid*>(u"SSDBGrid%1"_s.arg(l.grid));

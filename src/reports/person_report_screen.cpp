@@ -218,15 +218,13 @@ QString person_detail_screen::open_sanad() {
     const bool returns = by_pass_->isChecked();
     QString screen, caption;
     if (sale) {
-        sales::open_sale_serial() = serial;
         screen = returns ? u"sale_return_old"_s : u"sale_sanad"_s;
         caption = returns ? u"مرجوع فاكتور فروش"_s : u"فاكتور فروش"_s;
     } else {
-        purchase::open_kharid_serial() = serial;
         screen = returns ? u"kharid_return_old"_s : u"kharid_sanad"_s;
         caption = returns ? u"مرجوع فاكتور خريد"_s : u"فاكتور خريد"_s;
     }
-    return open_report_screen(this, screen, caption) ? screen : QString();
+    return open_report_screen(this, screen, caption, serial) ? screen : QString();
 }
 
 // ---------------------------------------------------------------- analytic report

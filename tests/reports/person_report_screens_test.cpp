@@ -14,6 +14,7 @@
 #include "library/screen_registry.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "library/session_state.h"
+#include "keyed_stub.h"
 #include "library/show_form.h"
 #include "person_report_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -111,17 +112,20 @@ TEST_P(person_report_screens_test, the_detail_lists_follow_the_current_person_an
     EXPECT_EQ(column(g2, u"no_sanad"_s), u"7"_s);
     EXPECT_EQ(column(g4, u"amount"_s), u"300"_s);
     // Without the rights the buttons open nothing.
-    sales::open_sale_serial() = 0;
-    EXPECT_TRUE(screen->open_sanad().isEmpty());
-    EXPECT_TRUE(screen->open_person().isEmpty());
-    // Returns are guarded by the invoice menu's right, not the return menu's.
-    s.rights = {u"MENU_SALE_RETURN"_s};
-    screen->open_sanad();
-    EXPECT_EQ(sales::open_sale_serial(), 0);
-    s.rights = {u"MENU_SALE_SANAD"_s};
-    screen->open_sanad();
-    EXPECT_EQ(sales::open_sale_serial(), g2->source().value_at(0, u"serial"_s).toLongLong());
-    EXPECT_NE(sales::open_sale_serial(), 0);
+    {
+        keyed_stub returns(u"sale_return_old"_s);
+        EXPECT_TRUE(screen->open_sanad().isEmpty());
+        EXPECT_TRUE(screen->open_person().isEmpty());
+        // Returns are guarded by the invoice menu's right, not the return menu's.
+        s.rights = {u"MENU_SALE_RETURN"_s};
+        screen->open_sanad();
+        EXPECT_TRUE(returns.keys.isEmpty());
+        s.rights = {u"MENU_SALE_SANAD"_s};
+        screen->open_sanad();
+        ASSERT_EQ(returns.keys.size(), 1);
+        EXPECT_EQ(returns.keys[0].toLongLong(), g2->source().value_at(0, u"serial"_s).toLongLong());
+        EXPECT_NE(returns.keys[0].toLongLong(), 0);
+    }
 
     // A click on a list of one row, which no move can reach, runs its step again.
     ASSERT_EQ(g1->row_count(), 1);

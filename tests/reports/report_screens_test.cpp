@@ -313,7 +313,9 @@ TEST_P(report_screens_test, the_serial_books_print_their_own_columns_without_tot
         const QStringList fees = texts_of(p.document, u"Field261"_s);
         ASSERT_GE(fees.size(), 2);
         EXPECT_EQ(fees.mid(0, 2), (QStringList{u"1,500"_s, u"1,500.25"_s}));
-        if (fees.size() > 2) EXPECT_TRUE(fees[2].isEmpty());  // a price of 0 prints nothing
+        if (fees.size() > 2) {
+            EXPECT_TRUE(fees[2].isEmpty());  // a price of 0 prints nothing
+        }
         EXPECT_EQ(texts_of(p.document, u"part_name_text"_s).value(2), u"صندلي"_s);
         EXPECT_EQ(texts_of(p.document, u"date1"_s).value(1), u"    /  /  "_s);
         // The person stands right of (before) the serials and the warranty dates.
@@ -349,6 +351,8 @@ TEST_P(report_screens_test, a_book_printout_takes_the_print_settings_stored_for_
         const QSizeF paper = p.document.pages.front().size;
         EXPECT_EQ(paper.height() > paper.width(), c.portrait);
         EXPECT_EQ(texts_of(p.document, u"date_time"_s).join(QString()).isEmpty(), !c.time_shown);
+    }
+}
 
 // Every printed layout takes the print settings stored for it or for "main": a book and a profit
 // list alike. With none stored a layout keeps the page it was designed on.
