@@ -48,11 +48,11 @@ enum class control_kind {
 };
 
 struct field_options {
-    QString column;       // the table column; its declared length limits the box
+    QString column{};     // the table column; its declared length limits the box
     int length = 0;       // the screen's own limit, over the column's
-    QString pattern;      // a regular expression that every typed text must match (empty: any)
+    QString pattern{};    // a regular expression that every typed text must match (empty: any)
     bool shown_only = false;
-    QString listed;       // the caption of the field's column in the screen's list (empty: not listed)
+    QString listed{};     // the caption of the field's column in the screen's list (empty: not listed)
 };
 
 namespace fields {
