@@ -18,7 +18,6 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
-#include "masterdata/persons/open_person_code.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -208,9 +207,9 @@ QString credit_register_screen::open_person() {
     if (code.isEmpty()) return {};
     const bool natural = grid_->text(row, QStringLiteral("no_person")).toInt() == 1;
     if (!s_.has_right(natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"))) return {};
-    masterdata::persons::open_person_code() = code;
     const QString screen = natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal");
-    return reports::open_report_screen(this, screen, natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"))
+    return reports::open_report_screen(this, screen, natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"),
+                                       code)
                ? screen
                : QString();
 }

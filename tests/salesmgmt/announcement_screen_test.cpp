@@ -19,10 +19,10 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "salesmgmt/announcement_screen.h"
-#include "masterdata/persons/open_person_code.h"
 #include "salesmgmt/credit_screens.h"
 #include "salesmgmt/price_change_screens.h"
 #include "salesmgmt/raw_material_screens.h"
+#include "keyed_stub.h"
 #include "test_db.h"
 
 namespace {
@@ -328,13 +328,14 @@ TEST_P(announcement_screen_test, credit_register_opens_the_rows_person_under_its
     screen.rows_grid()->add_row({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("    /  /  "), QStringLiteral("0"),
                                  QStringLiteral("1000"), QStringLiteral("احمدي"), QStringLiteral("C1"), QStringLiteral("1")});
     screen.rows_grid()->set_current(0, QStringLiteral("person"));
-    masterdata::persons::open_person_code() = QString();
+    keyed_stub person(QStringLiteral("FILE_real"));
     session.rights = {QStringLiteral("MENU_FILE_UNREAL")};
     screen.open_person();
-    EXPECT_TRUE(masterdata::persons::open_person_code().isEmpty());
+    EXPECT_TRUE(person.keys.isEmpty());
     session.rights = {QStringLiteral("MENU_FILE_REAL")};
     screen.open_person();
-    EXPECT_EQ(masterdata::persons::open_person_code(), QStringLiteral("C1"));
+    ASSERT_EQ(person.keys.size(), 1);
+    EXPECT_EQ(person.keys[0].toString(), QStringLiteral("C1"));
 }
 
 TEST_P(announcement_screen_test, credit_control_is_saved_whole_and_checked_line_by_line) {

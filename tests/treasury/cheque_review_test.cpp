@@ -145,15 +145,19 @@ TEST_P(cheque_review_test, a_cheque_review_shows_the_whole_document_and_writes_n
 
         // No field takes typing, no grid an edit; of the buttons only the exit and the delivery
         // mark the reviewer's right allows are open (not the reply: no cartable row opened it).
-        for (QLineEdit* e : screen->findChildren<QLineEdit*>())
-            if (!e->parentWidget() || !qobject_cast<QComboBox*>(e->parentWidget()))
+        for (QLineEdit* e : screen->findChildren<QLineEdit*>()) {
+            if (!e->parentWidget() || !qobject_cast<QComboBox*>(e->parentWidget())) {
                 EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+            }
+        }
         for (QComboBox* box : screen->findChildren<QComboBox*>())
             EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
-        for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>())
-            if (g->row_count() > 0)
+        for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>()) {
+            if (g->row_count() > 0) {
                 EXPECT_FALSE(g->model()->flags(g->model()->index(0, 0)) & Qt::ItemIsEditable)
                     << g->objectName().toStdString();
+            }
+        }
         QStringList open;
         for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
             if (b->isEnabled() && !b->objectName().isEmpty() && b->objectName() != QLatin1String("m_exit") &&

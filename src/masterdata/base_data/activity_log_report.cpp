@@ -14,15 +14,8 @@ QString activity_log_layout(log_side side) {
 
 printed_activity_log print_activity_log(log_side side, const activity_log_print& what, const session_state& s) {
     const QString name = activity_log_layout(side);
-    report::loaded_layout loaded = report::load_layout(name, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(name, s);
     report::layout& l = loaded.design;
-    const int designed_orientation = l.page.orientation;
-    const int top = format_report(name, l);
-    session_state& current = current_session();
-    apply_print_settings_to_page(l, current, top);
-    // Without stored print settings the page keeps the orientation it is drawn in.
-    if (current.conn && !has_print_settings(*current.conn, current.company, name))
-        l.page.orientation = designed_orientation;
     l.title = side == log_side::sale ? QStringLiteral(" كنترل كاربران سيستم فروش") : QStringLiteral(" كنترل كاربران سيستم خريد");
     report::report_run run(std::move(l));
     run.layout_folder = s.layout_print_folder;
