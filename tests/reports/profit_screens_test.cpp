@@ -213,7 +213,9 @@ TEST_P(ras_screens_test, due_date_averages_show_their_totals_letters_and_details
             EXPECT_GE(i.box.left(), 0) << i.name.toStdString();
             EXPECT_LE(i.box.right(), doc.pages.front().size.width()) << i.name.toStdString();
         }
-        if (layout.startsWith(u"sale"_s)) EXPECT_EQ(test_db::texts_of(doc, u"diff_day"_s).value(0), u"0"_s);
+        if (layout.startsWith(u"sale"_s)) {
+            EXPECT_EQ(test_db::texts_of(doc, u"diff_day"_s).value(0), u"0"_s);
+        }
     }
     // The Arabic kaf also keeps the Persian one.
     screen->filter_letter(u"ك"_s);
