@@ -11,7 +11,7 @@
 
 namespace fields {
 
-QWidget* make_control(QWidget* parent, const control_spec& s) {
+QWidget* make_control(QWidget* parent, const control_entry& s) {
     QWidget* w = nullptr;
     switch (s.kind) {
     case control_kind::line:

@@ -58,7 +58,7 @@ struct field_options {
 namespace fields {
 
 // One control of a description, named `name`, made in `parent`.
-struct control_spec {
+struct control_entry {
     QString name;
     QString caption;
     control_kind kind = control_kind::line;
@@ -66,7 +66,7 @@ struct control_spec {
     QString pattern;
     QStringList items;
 };
-QWidget* make_control(QWidget* parent, const control_spec& spec);
+QWidget* make_control(QWidget* parent, const control_entry& entry);
 // Holds a box to `length` characters (0: no limit): a one-line box by its maximum length, a box
 // of several lines by cutting what is typed past it.
 void limit_length(QWidget* box, int length);
@@ -90,7 +90,7 @@ public:
     screen_description& choice(QString name, QString caption, QString R::*m, QStringList items,
                                field_options o = {}) {
         add(control_kind::choice, std::move(name), std::move(caption), m, std::move(o));
-        specs_.back().items = std::move(items);
+        entries_.back().items = std::move(items);
         return *this;
     }
     screen_description& lookup(QString name, QString caption, QString R::*m, field_options o = {}) {
@@ -102,17 +102,17 @@ public:
     }
     // A text of the screen's own (no member): built and cleared only.
     screen_description& label(QString name, QString caption = {}) {
-        fields::control_spec s;
+        fields::control_entry s;
         s.name = std::move(name);
         s.caption = std::move(caption);
         s.kind = control_kind::label;
-        specs_.push_back(std::move(s));
+        entries_.push_back(std::move(s));
         return *this;
     }
 
     // Builds the controls in `page`, one row of `form` each (a hidden box has none).
     void build(QWidget* page, QFormLayout* form) const {
-        for (const fields::control_spec& s : specs_) {
+        for (const fields::control_entry& s : entries_) {
             QWidget* w = fields::make_control(page, s);
             if (s.kind != control_kind::hidden) form->addRow(s.caption, w);
         }
@@ -120,7 +120,7 @@ public:
     // The controls the user edits (to watch for unsaved edits), by object name.
     QStringList inputs() const {
         QStringList out;
-        for (const fields::control_spec& s : specs_)
+        for (const fields::control_entry& s : entries_)
             if (s.kind != control_kind::label && s.kind != control_kind::hidden) out << s.name;
         return out;
     }
@@ -145,19 +145,19 @@ public:
     }
     // Clears every control of the description, labels included.
     void clear(QWidget* screen) const {
-        for (const fields::control_spec& s : specs_) fields::clear_control(fields::control(screen, s.name));
+        for (const fields::control_entry& s : entries_) fields::clear_control(fields::control(screen, s.name));
     }
     const QString& table() const { return table_; }
 
 private:
     screen_description& add(control_kind kind, QString name, QString caption, QString R::*m, field_options o) {
-        fields::control_spec s;
+        fields::control_entry s;
         s.name = name;
         s.caption = std::move(caption);
         s.kind = kind;
         s.length = o.length > 0 ? o.length : (o.column.isEmpty() || !lengths_ ? 0 : lengths_(table_, o.column));
         s.pattern = std::move(o.pattern);
-        specs_.push_back(std::move(s));
+        entries_.push_back(std::move(s));
         if (!o.listed.isEmpty()) listed_.push_back({o.column, std::move(o.listed), m});
         if (o.shown_only)
             binding_.custom(
@@ -174,6 +174,6 @@ private:
     QString table_;
     length_fn lengths_;
     std::vector<listed_field> listed_;
-    std::vector<fields::control_spec> specs_;
+    std::vector<fields::control_entry> entries_;
     field_binding<R> binding_;
 };

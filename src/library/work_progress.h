@@ -10,17 +10,17 @@ class QWidget;
 
 namespace library {
 
-// Thrown out of a long piece of work's progress report once the person has asked it to stop. The
+// Thrown out of a long task's progress report once the person has asked it to stop. The
 // work runs as one transaction, which the throw rolls back: nothing of a stopped run stays.
 class work_cancelled : public std::runtime_error {
 public:
     work_cancelled() : std::runtime_error("work cancelled") {}
 };
 
-// Progress of a long piece of work (done of total), as the stores report it.
+// Progress of a long task (done of total), as the stores report it.
 using progress_report = std::function<void(qint64 done, qint64 total)>;
 
-// The progress of a long piece of work in a small window over `parent`, with a button that stops
+// The progress of a long task in a small window over `parent`, with a button that stops
 // it. report() gives the store's progress callback: it moves the bar, lets the window repaint
 // and take the click, and throws work_cancelled at the first report after the click.
 class work_progress {

@@ -139,8 +139,9 @@ stripe_set_info write_stripes(const QString& source, const QStringList& targets,
         offset += length;
     }
 
-    // Every piece is written: read them back against their checksums while they still have their
-    // temporary names, so that a backup that would not read back never replaces the one before.
+    // Every file of the set is written: read them back against their checksums while they still
+    // have their temporary names, so that a backup that would not read back never replaces the one
+    // before.
     QStringList written;
     for (auto& tmp : temps) {
         tmp->close();
