@@ -71,7 +71,7 @@ TEST_P(price_change_test, bulk_change_writes_all_or_nothing) {
     std::vector<salesmgmt::price_row_ref> refs;
     for (rows.move_first(); !rows.eof(); rows.move_next())
         refs.push_back({rows.integer(QStringLiteral("serial")), rows.integer(QStringLiteral("radif")),
-                        money::from_rials(rows.integer(QStringLiteral("fee")))});
+                        money::from_rials(rows.integer(QStringLiteral("fee"))), std::nullopt});
 
     // Another user changed one of the prices after the selection: nothing is written.
     conn().exec(QStringLiteral("UPDATE sale_price SET fee = 110000 WHERE serial = 1 AND radif = 2"));
@@ -114,7 +114,7 @@ TEST_P(price_change_test, empty_and_fractional_prices_change_as_read) {
 TEST_P(price_change_test, price_writes_need_the_right_to_change_sales_documents) {
     const rights_guard none;
     const rights_guard other({QStringLiteral("MENU_SALE_DELETEABLE"), QStringLiteral("MENU_KHARID_UPDATEABLE")});
-    const std::vector<salesmgmt::price_row_ref> refs{{1, 1, money::from_rials(200000)}};
+    const std::vector<salesmgmt::price_row_ref> refs{{1, 1, money::from_rials(200000), std::nullopt}};
     const std::vector<salesmgmt::material_change> changes{{QStringLiteral("M1"), *rate::parse(u"10"), rate()}};
     salesmgmt::save_material_shares(conn(), 1, clerk(), QStringLiteral("P1"), {{QStringLiteral("M1"), *rate::parse(u"40")}});
     for (const rights_guard* held : {&none, &other}) {
