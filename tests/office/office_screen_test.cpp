@@ -168,12 +168,12 @@ TEST_P(office_screen_test, referred_documents_and_a_report_reach_the_receiver_an
 
     // The cash receipt opens in its review screen with the row handed over, and is answered.
     cartable->open_row(false, 1);
-    auto* review = qobject_cast<treasury::review_screen*>(find_open_screen(QStringLiteral("nagad_sanad_res_nagad_view")));
+    QWidget* review = find_open_screen(QStringLiteral("nagad_sanad_res_nagad_view"));
     ASSERT_NE(review, nullptr);
     EXPECT_TRUE(field<QPushButton>(*review, "m_save")->isEnabled());
     field<QCheckBox>(*review, "ok")->setChecked(true);
     field<QTextEdit>(*review, "mpasokh")->setPlainText(u("تاييد شد"));
-    review->save_reply();
+    field<QPushButton>(*review, "m_save")->click();
     // The cartable's row turns red with the answer and opens no more.
     EXPECT_EQ(list->text(1, QStringLiteral("pasokh")), u("تاييد شد"));
     said.notices.clear();

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <memory>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
@@ -134,12 +135,14 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
         conn().exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES "
                                    "(1, 1, 2, 1, ?, 'x')"),
                     {png});
-        treasury::review_screen review(session, treasury::cash_receipt_kind, 1, {});
+        std::unique_ptr<QWidget> shown(treasury::make_review_screen(session, treasury::cash_receipt_kind, 1, {}));
+        shown->setAttribute(Qt::WA_DeleteOnClose, false);
+        QWidget& review = *shown;
         EXPECT_EQ(review.objectName(), QStringLiteral("nagad_sanad_res_nagad_view"));
         EXPECT_FALSE(field<QPushButton>(review, "m_save")->isEnabled());
         EXPECT_EQ(field<widgets::data_grid>(review, "SSDBGrid4")->row_count(), 1);
         EXPECT_EQ(field<widgets::data_grid>(review, "SSDBGrid5")->row_count(), 0);
-        EXPECT_EQ(field(review, "person_list")->text(), QStringLiteral("نمونه"));
+        EXPECT_EQ(field<QComboBox>(review, "person_list")->currentText(), QStringLiteral("نمونه"));
         EXPECT_EQ(field(review, "mmoney_res")->text(), QStringLiteral("1,000,000"));
         EXPECT_EQ(field(review, "mdate")->text(), QStringLiteral("1403/05/20"));
         auto* referrals = field<widgets::data_grid>(review, "SSDBGrid_auto");
@@ -196,7 +199,9 @@ TEST_P(cash_screen_test, a_review_reply_is_not_written_once_the_cartable_is_clos
     context.document = 1;
     context.sender = QStringLiteral("فرستنده");
     context.kind_text = QStringLiteral("دريافت نقدي");
-    treasury::review_screen review(session, treasury::cash_receipt_kind, 1, context);
+    std::unique_ptr<QWidget> shown(treasury::make_review_screen(session, treasury::cash_receipt_kind, 1, context));
+    shown->setAttribute(Qt::WA_DeleteOnClose, false);
+    QWidget& review = *shown;
     review.show();
     field<QCheckBox>(review, "ok")->setChecked(true);
     review.findChild<QTextEdit*>(QStringLiteral("mpasokh"))->setPlainText(QStringLiteral("تاييد شد"));

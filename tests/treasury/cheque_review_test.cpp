@@ -1,6 +1,6 @@
-// The cheque review screens on both back-ends: the cheque entry screen read-only under the
-// review's name, showing the document's fields, grids and tabs; nothing on it writes but the reply
-// and, on a cheque payment, the marks the reviewer's rights allow.
+// The treasury review screens on both back-ends: the cash and cheque entry screens read-only under
+// the review's name, showing the document's fields, grids and tabs; nothing on them writes but the
+// reply and, on a cheque payment, the marks the reviewer's rights allow.
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -42,6 +42,9 @@ protected:
         treasury::cheque_store store(treasury_test::context(conn(), &vouchers));
         store.save(treasury_test::sample_receipt(1));
         store.save(treasury_test::sample_payment(1));
+        treasury::cash_store cash(treasury_test::context(conn(), &vouchers));
+        for (int kind : {treasury::cash_receipt_kind, treasury::cash_payment_kind})
+            cash.save(treasury_test::sample_cash(kind), {}, {});
     }
     std::unique_ptr<QWidget> review(int kind, const treasury::review_context& context = {}) {
         std::unique_ptr<QWidget> w(treasury::make_review_screen(session, kind, 1, context));
@@ -85,6 +88,7 @@ struct review_case {
     const char* grid;  // a grid with the document's rows and how many
     int rows;
     const char* open;  // the one control left open to a reviewer who holds every right ('' none)
+    const char* picture_tab;
 };
 
 const std::vector<review_case>& review_cases() {
@@ -100,7 +104,8 @@ const std::vector<review_case>& review_cases() {
          {{"mserial", "1"}, {"mdate", "1403/05/02"}, {"person_list", "نمونه"}, {"sum_money", "3,001"}},
          "SSDBGrid1",
          2,
-         ""},
+         "",
+         " تصوير "},
         {treasury::cheque_payment_kind,
          "nagad_sanad_pay_check_view",
          {"SSTab1", "SSTab2", "SSFrame5", "SSFrame1", "mserial", "mdate", "mbarg", "MPERSON", "person_list",
@@ -113,14 +118,42 @@ const std::vector<review_case>& review_cases() {
          {{"mserial", "1"}, {"mmoney_pay", "3,000"}, {"mnumber_check", "P1"}, {"mresead_date", "1403/07/01"}},
          "SSDBGrid5",
          1,
-         "mtahvil"},
+         "mtahvil",
+         " تصوير "},
+        {treasury::cash_receipt_kind,
+         "nagad_sanad_res_nagad_view",
+         {"SSTab1", "SSTab2", "SSFrame2", "mbatel", "mserial", "mdate", "mbarg", "mmoney_res", "mbabat", "mperson",
+          "person_list", "mperson_code", "mno_person", "mbank", "bank_list", "mbank_code", "mattach", "moein_list",
+          "mdaftar", "mfish", "mcenter", "center_list", "mcenter_code", "mprojeh", "projeh_list", "mprojeh_code",
+          "list_hasab_sanad", "mcontrol_red", "mcontrol_green", "final", "mNO_DOLLAR", "mDOLLAR_res", "mdollar_change",
+          "SSDBGrid4", "SSDBGrid5", "sorat_list", "msorat", "mgharar", "MDABIR", "MNO_DABIR", "SSDBGrid_auto",
+          "label_auto", "ok", "not_ok", "mpasokh", "m_save", "ImgEdit1"},
+         {{"mserial", "1"}, {"mdate", "1403/05/02"}, {"person_list", "نمونه"}, {"mmoney_res", "1,000,000"},
+          {"mbabat", "تسويه 1"}, {"moein_list", "104001"}, {"mbank_code", "1"}},
+         "SSDBGrid4",
+         1,
+         "",
+         "تصوير "},
+        {treasury::cash_payment_kind,
+         "nagad_sanad_pay_nagad_view",
+         {"SSTab1", "SSTab2", "SSFrame2", "mbatel", "mserial", "mdate", "mbarg", "mmoney_pay", "mbabat", "mperson",
+          "person_list", "mperson_code", "mno_person", "mbank", "bank_list", "mbank_code", "mattach", "moein_list",
+          "mdaftar", "mfish", "mcenter", "center_list", "mcenter_code", "mprojeh", "projeh_list", "mprojeh_code",
+          "list_hasab_sanad", "mcontrol_red", "mcontrol_green", "final", "mNO_DOLLAR", "mDOLLAR_pay", "mdollar_change",
+          "SSDBGrid4", "SSDBGrid5", "sorat_list", "msorat", "mgharar", "MDABIR", "MNO_DABIR", "SSDBGrid_auto",
+          "label_auto", "ok", "not_ok", "mpasokh", "m_save", "ImgEdit1"},
+         {{"mserial", "1"}, {"mmoney_pay", "1,000,000"}, {"mperson_code", "1001"}, {"mbank_code", "1"}},
+         "SSDBGrid5",
+         1,
+         "",
+         "تصوير "},
     };
     return cases;
 }
 
 // The review shows what the entry screen shows, and however its controls are driven, nothing of
 // the document is written and closing it asks nothing.
-TEST_P(cheque_review_test, a_cheque_review_shows_the_whole_document_and_writes_nothing) {
+TEST_P(cheque_review_test, a_treasury_review_shows_the_whole_document_and_writes_nothing) {
     session.rights = {QStringLiteral("MENU_NAGAD_UPDATEABLE"), QStringLiteral("MENU_NAGAD_DELETEABLE"),
                       QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"), QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE"),
                       QStringLiteral("MENU_AMKAN_ROYAT")};
@@ -141,7 +174,7 @@ TEST_P(cheque_review_test, a_cheque_review_shows_the_whole_document_and_writes_n
         // One document is reviewed: the entry page and its picture, no search or list.
         auto* tabs = field<QTabWidget>(*screen, QStringLiteral("SSTab1"));
         EXPECT_EQ(tabs->count(), 2);
-        EXPECT_EQ(tabs->tabText(1), QStringLiteral(" تصوير "));
+        EXPECT_EQ(tabs->tabText(1), QString::fromUtf8(c.picture_tab));
 
         // No field takes typing, no grid an edit; of the buttons only the exit and the delivery
         // mark the reviewer's right allows are open (not the reply: no cartable row opened it).
@@ -185,8 +218,8 @@ TEST_P(cheque_review_test, a_cheque_review_shows_the_whole_document_and_writes_n
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
-// The marks: shown only on a cheque receipt; on a cheque payment each is set by its right alone,
-// stored at once, and the reply stays the cartable's.
+// The marks: shown only on a cheque receipt and on cash documents; on a cheque payment each is
+// set by its right alone, stored at once, and the reply stays the cartable's.
 TEST_P(cheque_review_test, the_reviewer_sets_only_the_marks_his_rights_allow) {
     struct mark_case {
         int kind;
@@ -200,6 +233,8 @@ TEST_P(cheque_review_test, the_reviewer_sets_only_the_marks_his_rights_allow) {
         {treasury::cheque_payment_kind, "MENU_NAGAD_CONTROL_RED", "mcontrol_red", "control_red"},
         {treasury::cheque_payment_kind, "MENU_NAGAD_UPDATEABLE", "mtahvil", "tahvil"},
         {treasury::cheque_payment_kind, "MENU_NAGAD_DELETEABLE", "", "tahvil"},
+        {treasury::cash_receipt_kind, "MENU_NAGAD_CONTROL_RED", "", "control_red"},
+        {treasury::cash_payment_kind, "MENU_NAGAD_CONTROL_GREEN", "", "control_green"},
     };
     for (const mark_case& c : cases) {
         SCOPED_TRACE(std::string(c.right) + " " + std::to_string(c.kind));

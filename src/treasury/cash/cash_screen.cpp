@@ -26,7 +26,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "treasury/cash/cash_balance_screen.h"
 #include "treasury/cash/description_list_dialog.h"
-#include "treasury/review/review_screen.h"
+#include "treasury/review/review_reply_panel.h"
 #include "treasury/treasury_final_dialog.h"
 #include "treasury/treasury_screen_parts.h"
 
@@ -52,11 +52,20 @@ void register_cash_screens() {
 }
 
 cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, QWidget* parent)
+    : cash_screen(s, kind, open_serial, nullptr, parent) {}
+
+cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const review_context& review,
+                         QWidget* parent)
+    : cash_screen(s, kind, open_serial, &review, parent) {}
+
+cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const review_context* review,
+                         QWidget* parent)
     : documents::document_screen(s, update_right, delete_right, parent), kind_(kind) {
-    guarded(QStringLiteral("open"), [this] {
+    guarded(QStringLiteral("open"), [this, review] {
         const treasury_context ctx = treasury_context::from(session());
-        // The cashier and seller controls of the user confine what the screen finds.
-        scope_ = cash_store(ctx).scope_of(kind_, session().user_name);
+        // The cashier and seller controls of the user confine what the screen finds. A reviewer
+        // reads the document referred to him, wherever it was entered.
+        if (!review) scope_ = cash_store(ctx).scope_of(kind_, session().user_name);
         for (const account_choice& a : cheque_store(ctx).accounts())
             if (scope_.bank == 0 || a.serial == scope_.bank) accounts_.push_back(a);
         settings_ = store().settings(kind_);  // a company without its settings row gets one
@@ -67,7 +76,28 @@ cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, QWidget
         if (mode() != screen_mode::shown && open_serial != 0) show_serial(last_serial());
     });
     document_tabs()->setCurrentIndex(0);
+    if (review) use_review_mode(*review);
     fit_to_work_area(QSize(1150, 760));
+}
+
+void cash_screen::use_review_mode(const review_context& review) {
+    auto* reply = new review_reply_panel(session(), kind_, review, this);
+    reply->set_shown(shown_serial());
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(review_kind_of(kind_).screen);
+    // The review names its header as its own design does.
+    if (QWidget* header = findChild<QWidget*>(QStringLiteral("SSFrame4"))) header->setObjectName(QStringLiteral("SSFrame2"));
+    // One document is reviewed: no search, no list; the reply sits in the automation tab.
+    QTabWidget* tabs = document_tabs();
+    for (QWidget* page : {search_->page(), results_->parentWidget()}) tabs->removeTab(tabs->indexOf(page));
+    tabs->setTabText(tabs->indexOf(pictures_->page()), QStringLiteral("تصوير "));
+    auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+    QWidget* automation = automation_.referrals->parentWidget();
+    inner->setTabText(inner->indexOf(automation), QStringLiteral("اتوماسيون / تاييد سند"));
+    static_cast<QBoxLayout*>(automation->layout())->insertWidget(0, reply);
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("m_review"))) b->hide();
+    // The approval marks only show on a cash document's review.
+    use_read_only_mode({reply});
 }
 
 cash_store cash_screen::store() {
@@ -172,6 +202,13 @@ QWidget* cash_screen::build_header(QWidget* page) {
     bank_list_->setObjectName(QStringLiteral("bank_list"));
     bank_list_->addItem(QString(), 0);
     for (const auto& a : accounts_) bank_list_->addItem(a.text, a.serial);
+    mbank_ = text_box(header, "mbank");
+    mbank_code_ = text_box(header, "mbank_code");
+    connect(bank_list_, &QComboBox::currentIndexChanged, this, [this] {
+        mbank_->setText(bank_list_->currentText().trimmed());
+        mbank_code_->setText(bank_list_->currentData().toLongLong() == 0 ? QString()
+                                                                          : bank_list_->currentData().toString());
+    });
     money_ = text_box(header, receipt ? "mmoney_res" : "mmoney_pay", 19);
     dollar_ = text_box(header, receipt ? "mDOLLAR_res" : "mDOLLAR_pay", 19);
     no_dollar_ = new QComboBox(header);
@@ -306,7 +343,9 @@ QWidget* cash_screen::build_header(QWidget* page) {
              fish_,          daftar_, dabir_,      no_dabir_, batel_,     control_red_, control_green_})
         watch(w);
     // The codes and chosen texts are the look-up boxes' hidden companions.
-    for (QLineEdit* e : {person_, mperson_, mno_person_, center_, mcenter_, projeh_, mprojeh_, moein_, sorat_}) e->hide();
+    for (QLineEdit* e :
+         {person_, mperson_, mno_person_, center_, mcenter_, projeh_, mprojeh_, moein_, sorat_, mbank_, mbank_code_})
+        e->hide();
     bind_lookups();
     // The captions of the approval marks are the company's.
     guarded(QStringLiteral("mcontrol_red"), [this] {
@@ -667,7 +706,7 @@ bool cash_screen::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void cash_screen::tab_shown(int index) {
-    if (index == 3) guarded(QStringLiteral("SSTab1"), [this] { pictures_->load(); });
+    if (document_tabs()->widget(index) == pictures_->page()) guarded(QStringLiteral("SSTab1"), [this] { pictures_->load(); });
 }
 
 void cash_screen::keyPressEvent(QKeyEvent* e) {

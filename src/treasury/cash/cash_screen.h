@@ -15,6 +15,7 @@
 #include "documents/document_screen.h"
 #include "library/lookup_catalogue.h"
 #include "treasury/cash/cash_store.h"
+#include "treasury/review/review_store.h"
 #include "treasury/treasury_screen_parts.h"
 #include "treasury/treasury_search_panel.h"
 
@@ -39,6 +40,13 @@ class cash_screen : public documents::document_screen {
     Q_OBJECT
 public:
     cash_screen(session_state& session, int kind, qint64 open_serial = 0, QWidget* parent = nullptr);
+    // The review of a referred document (`open_serial`, else the last one): the screen read-only
+    // under the review's name (`nagad_sanad_res_nagad_view`, `nagad_sanad_pay_nagad_view`),
+    // without the search and list tabs, with the reply area for `review` in its automation tab
+    // and without the user's cashier confinement. The approval marks only show; nothing but the
+    // reply writes.
+    cash_screen(session_state& session, int kind, qint64 open_serial, const review_context& review,
+                QWidget* parent = nullptr);
 
     int kind() const { return kind_; }
     // The document as the controls hold it; throws a refusal for an amount that is no number.
@@ -65,6 +73,8 @@ protected:
     void tab_shown(int index) override;
 
 private:
+    cash_screen(session_state& session, int kind, qint64 open_serial, const review_context* review, QWidget* parent);
+    void use_review_mode(const review_context& review);
     cash_store store();
     cash_save_options save_options();
     void build();
@@ -108,6 +118,8 @@ private:
     widgets::lookup_combo* moein_list_ = nullptr;  // its text is the counter account (`moein_` holds it)
     widgets::lookup_combo* sorat_list_ = nullptr;  // the category chosen is kept in `sorat_`
     QComboBox* bank_list_ = nullptr;
+    QLineEdit* mbank_ = nullptr;  // the hidden name and serial of the cash box chosen
+    QLineEdit* mbank_code_ = nullptr;
     QLineEdit* money_ = nullptr;
     QLineEdit* dollar_ = nullptr;
     QComboBox* no_dollar_ = nullptr;

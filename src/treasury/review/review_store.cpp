@@ -99,30 +99,4 @@ void review_store::set_mark(int kind, qint64 serial, const QString& column, bool
         {on ? 1 : 0, ctx_.company, kind, serial});
 }
 
-std::vector<cash_referral> review_store::referrals(int kind, qint64 serial) {
-    return read_referrals(*ctx_.conn, ctx_.company, review_kind_of(kind).referral, serial);
-}
-
-QString review_store::person_name(const QString& code) {
-    db::connection& c = *ctx_.conn;
-    return c
-        .scalar(c.sql().limit(n("SELECT TRIM(TRIM(family) || ' ' || TRIM(name) || ' ' || TRIM(laghab)) FROM file_person "
-                                "WHERE company = ? AND serial = ?"),
-                              1),
-                {ctx_.company, code.trimmed()})
-        .toString()
-        .trimmed();
-}
-
-QByteArray review_store::first_picture(int kind, qint64 serial) {
-    // The pictures of the four treasury kinds are kept under the codes 2 to 5.
-    db::connection& c = *ctx_.conn;
-    return c
-        .scalar(c.sql().limit(n("SELECT picture FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ? ORDER BY "
-                                "radif"),
-                              1),
-                {ctx_.company, std::clamp(kind, 1, 4) + 1, serial})
-        .toByteArray();
-}
-
 }  // namespace treasury

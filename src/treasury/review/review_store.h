@@ -59,13 +59,6 @@ public:
     // without it.
     void set_mark(int kind, qint64 serial, const QString& column, bool on);
 
-    // The referrals of the document in the office automation, by their time.
-    std::vector<cash_referral> referrals(int kind, qint64 serial);
-    // The full name of a person (family, name and title), '' when there is none.
-    QString person_name(const QString& code);
-    // The bytes of the document's first picture; empty when it has none.
-    QByteArray first_picture(int kind, qint64 serial);
-
 private:
     treasury_context ctx_;
 };
