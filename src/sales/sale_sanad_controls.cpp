@@ -98,6 +98,14 @@ void sale_sanad::build() {
     final_button->setToolTip(QStringLiteral("قطعي نمودن"));
     final_button->setEnabled(false);
     buttons->addWidget(final_button);
+    auto* account = push(entry, "calc_amount", QStringLiteral("حسابداري اشخاص"));
+    connect(account, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("calc_amount"), [this] { side_button(QStringLiteral("calc_amount")); }); });
+    buttons->addWidget(account);
+    // The ledger button has no action of its own on this screen: it is shown, and takes no clicks.
+    auto* ledger = push(entry, "SSCommand2", QStringLiteral("دفتر حسابداري"));
+    ledger->setEnabled(false);
+    buttons->addWidget(ledger);
     buttons->addStretch(1);
     v->addLayout(buttons);
     connect(insert, &QPushButton::clicked, this, [this] {

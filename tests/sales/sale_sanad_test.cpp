@@ -353,8 +353,8 @@ TEST_P(sale_sanad_test, serial_numbers_of_a_line_and_treasury_documents) {
 }
 
 // The side buttons open their screens on the item of the line that has the focus, handed to the
-// screen opened; the item file only for a user who may define items. The treasury list opens
-// beside the invoice and blocks nothing.
+// screen opened; the item file only for a user who may define items, the buyer's account under
+// its report right. The treasury list opens beside the invoice and blocks nothing.
 TEST_P(sale_sanad_test, side_buttons_open_on_the_current_line_and_the_treasury_list_blocks_nothing) {
     masterdata_test::create_tables(conn(), {QStringLiteral("carbar_report"), QStringLiteral("nagad_sanad"),
                                             QStringLiteral("nagad_bank")});
@@ -363,7 +363,7 @@ TEST_P(sale_sanad_test, side_buttons_open_on_the_current_line_and_the_treasury_l
     QStringList opened;
     QList<QVariant> keys;
     for (const QString& name : {QStringLiteral("sale_cardex_part"), QStringLiteral("stock_part"),
-                               QStringLiteral("stock_inv_stock")})
+                               QStringLiteral("stock_inv_stock"), QStringLiteral("sale_hasab_person")})
         screen_registry::add_keyed(name, [&opened, &keys, name](QWidget*, const QVariant& key) {
             opened << name;
             keys << key;
@@ -387,11 +387,26 @@ TEST_P(sale_sanad_test, side_buttons_open_on_the_current_line_and_the_treasury_l
                                    QStringLiteral("stock_inv_stock")}));
     for (const QVariant& key : keys) EXPECT_EQ(key.toString(), QStringLiteral("P2"));
     ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+
+    // The buyer's account opens on the buyer for a user who holds its report right.
+    opened.clear();
+    keys.clear();
+    const QStringList before = said.messages + said.notices;
+    field<QPushButton>(screen, "calc_amount")->click();
+    EXPECT_TRUE(opened.isEmpty());
+    const QStringList refused = (said.messages + said.notices).mid(before.size());
+    EXPECT_EQ(refused, QStringList{
+        QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد ")});
+    conn().exec(QStringLiteral("INSERT INTO carbar_report (company, serial, name_report, name_latin) "
+                               "VALUES (1, 1, 'حسابداري اشخاص', 'sale')"));
+    field<QPushButton>(screen, "calc_amount")->click();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("sale_hasab_person")});
+    EXPECT_EQ(keys.value(0).toString(), QStringLiteral("1001"));
     QList<QPointer<QWidget>> stubs;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName().endsWith(QStringLiteral("_stub"))) stubs << w;
     for (const QPointer<QWidget>& w : stubs) delete w.data();
-    for (const char* name : {"sale_cardex_part", "stock_part", "stock_inv_stock"})
+    for (const char* name : {"sale_cardex_part", "stock_part", "stock_inv_stock", "sale_hasab_person"})
         screen_registry::remove(QString::fromLatin1(name));
 
     // The treasury list is a window of its own beside the invoice, not a modal dialog.
