@@ -204,7 +204,7 @@ TEST_P(sale_return_store_test, linked_returns_are_refused_only_under_the_right) 
     EXPECT_EQ(refused.refused->message(), save_cheque_linked);
 }
 
-TEST_P(sale_return_store_test, a_return_moved_by_a_delete_is_saved_in_place_and_one_deleted_asks) {
+TEST_P(sale_return_store_test, a_return_moved_by_a_delete_is_saved_in_place_one_changed_is_refused_and_one_deleted_asks) {
     ASSERT_EQ(save_new(1), 1);
     ASSERT_EQ(save_new(2, true), 2);
     const auto shown = store().load(2);
@@ -228,6 +228,21 @@ TEST_P(sale_return_store_test, a_return_moved_by_a_delete_is_saved_in_place_and_
     EXPECT_EQ(moved.serial, 1);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (5, 7)")), 1);
+
+    // Changed by another user since it was read (here its voucher number written back): refused
+    // without a question, and no second copy is stored.
+    const auto stored = store().load(1);
+    ASSERT_TRUE(stored);
+    q.loaded = stored->identity;
+    conn().exec(QStringLiteral("UPDATE sale_book SET hasab = 44 WHERE company = 1 AND no_sanad IN (5, 7)"));
+    const auto changed = store().save(q, ask);
+    ASSERT_TRUE(changed.refused);
+    EXPECT_EQ(changed.refused->message(),
+              QStringLiteral(" سند فوق پس از فراخواني توسط كاربران ديگر تغيير كرده است . لطفا سند را مجددا فراخواني "
+                             "نماييد "));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (5, 7)")), 1);
+    EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE company = 1 AND no_sanad IN (5, 7)"), QStringLiteral("44"));
 
     // Deleted itself: asked; No writes nothing, Yes saves it as a new return.
     const auto now = store().load(1);
