@@ -257,12 +257,14 @@ core::money discount_of(const read_result& read, const sale_line_query& line) {
         return true;
     });
     if (!r) return {};
-    // The amount per unit keeps its decimals (numeric(15,2)) until the product is rounded.
+    // The amount per unit keeps its decimals (numeric(15,2)), and quantity × amount is not rounded
+    // as a computed amount: the line's discount cell shows it and the save stores it in whole
+    // rials, halves away from zero, which is what is given here.
     const core::quantity fee = number_or_zero(r->fee);
     if (!fee.is_zero()) {
         qint64 rials = 0;
         if (core::detail::divide_rounded(__int128(fee.units()) * line.quantity.units(),
-                                         __int128(core::quantity::one) * core::quantity::one, core::rounding::half_even,
+                                         __int128(core::quantity::one) * core::quantity::one, core::rounding::half_away,
                                          rials))
             return core::money::from_rials(rials);
         return {};

@@ -25,9 +25,10 @@ struct sale_line_query {
 // rials; a stored fraction is rounded half to even.
 core::money lookup_sale_price(db::connection& c, int company, const sale_line_query& line);
 
-// The company discount of the whole line in rials: quantity × the announced amount per unit, or
-// the line amount × the announced percentage / 100, each rounded to whole rials with halves to
-// the even neighbour; 0 when no announcement matches.
+// The company discount of the whole line in rials: quantity × the announced amount per unit in
+// whole rials as the line's cell shows and stores it (halves away from zero), or the line amount ×
+// the announced percentage / 100 rounded with halves to the even neighbour; 0 when no
+// announcement matches.
 core::money lookup_discount(db::connection& c, int company, const sale_line_query& line);
 
 // The same for the lines of one document at once: one reading of each table for all the lines,

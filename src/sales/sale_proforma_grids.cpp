@@ -165,7 +165,7 @@ void show_proforma_lines(widgets::data_grid* g, const sale_invoice& inv) {
 void read_proforma_lines(const widgets::data_grid* g, sale_invoice& inv) {
     inv.lines.clear();
     auto q = [](const QString& t) { return core::quantity::from_units(cell_micros(t)); };
-    auto m = [](const QString& t) { return core::money::from_rials(cell_micros(t) / 1000000); };
+    auto m = [](const QString& t) { return core::money::from_rials(cell_rials(t)); };
     for (int row = 0; row < g->row_count(); ++row) {
         auto c = [&](const char* column) { return cell(g, row, column); };
         if (c("part").trimmed().isEmpty()) continue;

@@ -182,7 +182,7 @@ void sale_sanad::read_lines(sale_invoice& inv) {
     inv.lines.clear();
     inv.serials.clear();
     auto q = [](const QString& t) { return core::quantity::from_units(cell_micros(t)); };
-    auto m = [](const QString& t) { return core::money::from_rials(cell_micros(t) / 1000000); };
+    auto m = [](const QString& t) { return core::money::from_rials(cell_rials(t)); };
     for (int row = 0; row < lines_->row_count(); ++row) {
         auto cell = [&](const char* c) { return lines_->text(row, QString::fromLatin1(c)); };
         if (cell("part").trimmed().isEmpty()) continue;

@@ -63,6 +63,15 @@ qint64 cell_micros(const QString& text) {
     return qint64(m.captured(1) == QLatin1String("-") ? -v : v);
 }
 
+qint64 cell_rials(const QString& text) {
+    constexpr qint64 one = 1000000;
+    const qint64 v = cell_micros(text);
+    const qint64 whole = v / one, rest = v % one;
+    if (rest >= one / 2) return whole + 1;
+    if (rest <= -one / 2) return whole - 1;
+    return whole;
+}
+
 QString micros_text(qint64 micros, int decimals) {
     wide unit = 1;
     for (int i = 0; i < 6 - decimals; ++i) unit *= 10;

@@ -26,6 +26,9 @@ struct line_cells {
 // The number at the start of a cell's text in millionths ("12.5 kg" gives 12500000); 0 for an
 // empty or non-numeric text or one beyond the range.
 qint64 cell_micros(const QString& text);
+// The same number in whole rials, halves away from zero ("499.5" gives 500), as a whole-number
+// column of a document line stores a cell.
+qint64 cell_rials(const QString& text);
 // Millionths as plain text with at most `decimals` places, rounded half to even ("12.35").
 QString micros_text(qint64 micros, int decimals);
 

@@ -114,10 +114,12 @@ TEST_P(sale_price_queries_test, discounts_by_amount_or_percent) {
 }
 
 TEST_P(sale_price_queries_test, amount_per_unit_times_a_fractional_quantity_is_exact) {
-    // 0.35 rials a unit over 0.1 + 0.2 units: exactly 0.105 → 0; 12.5 × 3 = 37.5 → 38 (half to
-    // even); 1.15 × 100 = 115 (a double product gives 114.99999999999999).
+    // The product as the cell shows and the save stores it: 12.5 × 3 = 37.5 → 38 and 12.5 × 5 =
+    // 62.5 → 63 (halves away from zero, not to the even neighbour); 1.15 × 100 = 115 (a double
+    // product gives 114.99999999999999).
     discount(QStringLiteral("C7"), QString(), 12.5, 0, 0, 0, 0, 0, e, e, 6);
     EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C7"), {}, QStringLiteral("3"), 1000)).rials(), 38);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C7"), {}, QStringLiteral("5"), 1000)).rials(), 63);
     EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C7"), {}, QStringLiteral("4.5"), 1000)).rials(), 56);
     discount(QStringLiteral("C8"), QString(), 1.15, 0, 0, 0, 0, 0, e, e, 7);
     EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C8"), {}, QStringLiteral("100"), 1000)).rials(), 115);

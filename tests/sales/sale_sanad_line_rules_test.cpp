@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "sales/sale_sanad_line_rules.h"
 
@@ -84,4 +85,8 @@ TEST(sale_sanad_line_rules, a_cell_is_read_as_the_number_at_its_start) {
     EXPECT_EQ(cell_micros(QStringLiteral("۱۲")), 12000000);
     EXPECT_EQ(cell_micros(QStringLiteral("abc")), 0);
     EXPECT_EQ(cell_micros(QString()), 0);
+    // In whole rials, as a line's amount or discount is stored: halves away from zero.
+    const std::pair<const char*, qint64> rials[] = {{"499.5", 500}, {"2.5", 3}, {"2.49", 2}, {"-0.5", -1},
+                                                    {"1,250.4", 1250}, {"", 0}};
+    for (const auto& [text, whole] : rials) EXPECT_EQ(cell_rials(QString::fromUtf8(text)), whole) << text;
 }
