@@ -1,5 +1,6 @@
 #include "library/screen_description.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
+#include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 
 namespace fields {
@@ -39,6 +41,18 @@ QWidget* make_control(QWidget* parent, const control_entry& s) {
     }
     case control_kind::label:
         w = new QLabel(parent);
+        break;
+    case control_kind::number: {
+        auto* e = new QLineEdit(parent);
+        if (!s.pattern.isEmpty()) e->setValidator(new QRegularExpressionValidator(QRegularExpression(s.pattern), e));
+        w = e;
+        break;
+    }
+    case control_kind::date:
+        w = new widgets::jalali_date_edit(parent);
+        break;
+    case control_kind::flag:
+        w = new QCheckBox(s.caption, parent);
         break;
     }
     w->setObjectName(s.name);

@@ -21,19 +21,24 @@
 //   warehouse_screen().build(entry, form);        // the controls, named and limited
 //   warehouse_screen().binding().load(this, w);   // and the three moves of field_binding
 //
-// A box takes as many characters as its column declares, unless the description gives a
-// length of its own; a remark box of several lines is held to it as it is typed. A field shown
-// only (a copy of a member the screen compares against, a name beside a code) is loaded and
-// cleared, never read back.
+// Besides text, a field holds a number (money, a quantity, a rate or a whole number, shown by its
+// format and read strictly), a Solar Hijri date (the date box) or a flag (a check box). A box
+// takes as many characters as its column declares, unless the description gives a length of its
+// own; a remark box of several lines is held to it as it is typed. A field shown only (a copy of a
+// member the screen compares against, a name beside a code) is loaded and cleared, never read
+// back. A document's lines grid has a description of its own (library/line_description.h).
 
 #include <QFormLayout>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "library/field_binding.h"
+#include "library/line_description.h"
 #include "platform/widgets/grid_column.h"
+#include "platform/widgets/text_format.h"
 
 class QWidget;
 
@@ -45,6 +50,9 @@ enum class control_kind {
     lookup,  // a look-up box over a row set, typed into
     label,   // a text the screen shows
     hidden,  // a box the user does not see
+    number,  // a one-line box holding a number, shown by its format
+    date,    // the Solar Hijri date box
+    flag,    // a check box, its caption beside the box
 };
 
 struct field_options {
@@ -53,6 +61,7 @@ struct field_options {
     QString pattern{};    // a regular expression that every typed text must match (empty: any)
     bool shown_only = false;
     QString listed{};     // the caption of the field's column in the screen's list (empty: not listed)
+    QString format{};     // a number's pattern ("###,###"; empty: the type's usual one)
 };
 
 namespace fields {
@@ -96,6 +105,50 @@ public:
     screen_description& lookup(QString name, QString caption, QString R::*m, field_options o = {}) {
         return add(control_kind::lookup, std::move(name), std::move(caption), m, std::move(o));
     }
+    // A Solar Hijri date ("    /  /  " when empty).
+    screen_description& date(QString name, QString caption, QString R::*m, field_options o = {}) {
+        return add(control_kind::date, std::move(name), std::move(caption), m, std::move(o));
+    }
+    // Money, a quantity, a rate or a whole number, shown by the format and read strictly (see
+    // library/field_binding.h).
+    template <class T>
+    screen_description& number(QString name, QString caption, T R::*m, field_options o = {}) {
+        const QString format = o.format;
+        add_entry(control_kind::number, name, std::move(caption), o);
+        if (!o.listed.isEmpty())
+            listed_.push_back({o.column, std::move(o.listed), [m, format](const R& r) {
+                                   const QString plain = plain_number(r.*m);
+                                   return format.isEmpty() ? plain : widgets::format_number(plain, format);
+                               }});
+        if (o.shown_only) {
+            binding_.custom(
+                std::move(name),
+                [m, format](QWidget* w, const R& r) { fields::put_number(w, plain_number(r.*m), format); },
+                [](QWidget*, R&) {});
+        } else if constexpr (std::is_integral_v<T>) {
+            binding_.integer(std::move(name), m, format);
+        } else if constexpr (std::is_same_v<T, record_money>) {
+            if (format.isEmpty()) binding_.money(std::move(name), m);
+            else binding_.money(std::move(name), m, format);
+        } else if constexpr (std::is_same_v<T, record_quantity>) {
+            if (format.isEmpty()) binding_.quantity(std::move(name), m);
+            else binding_.quantity(std::move(name), m, format);
+        } else {
+            if (format.isEmpty()) binding_.rate(std::move(name), m);
+            else binding_.rate(std::move(name), m, format);
+        }
+        return *this;
+    }
+    // A check box captioned `caption`, ticked while `m` is true.
+    screen_description& flag(QString name, QString caption, bool R::*m, field_options o = {}) {
+        add_entry(control_kind::flag, name, std::move(caption), o);
+        if (o.shown_only)
+            binding_.custom(
+                std::move(name), [m](QWidget* w, const R& r) { fields::put_flag(w, r.*m); }, [](QWidget*, R&) {});
+        else
+            binding_.flag(std::move(name), m);
+        return *this;
+    }
     // A box the user does not see, holding `m` as it was loaded.
     screen_description& hidden(QString name, QString R::*m) {
         return add(control_kind::hidden, std::move(name), {}, m, field_options{.shown_only = true});
@@ -114,7 +167,11 @@ public:
     void build(QWidget* page, QFormLayout* form) const {
         for (const fields::control_entry& s : entries_) {
             QWidget* w = fields::make_control(page, s);
-            if (s.kind != control_kind::hidden) form->addRow(s.caption, w);
+            // A check box carries its caption itself.
+            if (s.kind == control_kind::flag)
+                form->addRow(QString(), w);
+            else if (s.kind != control_kind::hidden)
+                form->addRow(s.caption, w);
         }
     }
     // The controls the user edits (to watch for unsaved edits), by object name.
@@ -140,7 +197,7 @@ public:
     }
     QStringList list_row(const R& r) const {
         QStringList out;
-        for (const listed_field& l : listed_) out << r.*(l.member);
+        for (const listed_field& l : listed_) out << l.text(r);
         return out;
     }
     // Clears every control of the description, labels included.
@@ -150,15 +207,25 @@ public:
     const QString& table() const { return table_; }
 
 private:
-    screen_description& add(control_kind kind, QString name, QString caption, QString R::*m, field_options o) {
+    template <class T>
+    static QString plain_number(const T& v) {
+        if constexpr (std::is_integral_v<T>)
+            return QString::number(v);
+        else
+            return fields::decimal_text(v);
+    }
+    void add_entry(control_kind kind, const QString& name, QString caption, const field_options& o) {
         fields::control_entry s;
         s.name = name;
         s.caption = std::move(caption);
         s.kind = kind;
         s.length = o.length > 0 ? o.length : (o.column.isEmpty() || !lengths_ ? 0 : lengths_(table_, o.column));
-        s.pattern = std::move(o.pattern);
+        s.pattern = o.pattern;
         entries_.push_back(std::move(s));
-        if (!o.listed.isEmpty()) listed_.push_back({o.column, std::move(o.listed), m});
+    }
+    screen_description& add(control_kind kind, QString name, QString caption, QString R::*m, field_options o) {
+        add_entry(kind, name, std::move(caption), o);
+        if (!o.listed.isEmpty()) listed_.push_back({o.column, std::move(o.listed), [m](const R& r) { return r.*m; }});
         if (o.shown_only)
             binding_.custom(
                 std::move(name), [m](QWidget* w, const R& r) { fields::put_text(w, r.*m); }, [](QWidget*, R&) {});
@@ -169,7 +236,7 @@ private:
 
     struct listed_field {
         QString column, caption;
-        QString R::*member;
+        std::function<QString(const R&)> text;
     };
     QString table_;
     length_fn lengths_;

@@ -1,11 +1,15 @@
 #include "library/screen_description.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "library/refusal.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "schema/table_declaration.h"
 #include "ui_test_support.h"
 
@@ -116,3 +120,151 @@ TEST(screen_description, shows_reads_clears_and_lists_a_record) {
 }
 
 }  // namespace
+
+namespace more {
+
+struct item {
+    QString code, date;
+    record_money price;
+    record_quantity stock;
+    int shelf = 0;
+    bool active = false;
+};
+
+const screen_description<item>& item_screen() {
+    using R = item;
+    static const auto d = screen_description<R>(QStringLiteral("stock_part"), schema::declared_text_length)
+                              .line(QStringLiteral("mcode"), QStringLiteral("كد"), &R::code)
+                              .date(QStringLiteral("mdate"), QStringLiteral("تاريخ"), &R::date)
+                              .number(QStringLiteral("mprice"), QStringLiteral("قيمت"), &R::price,
+                                      {.listed = QStringLiteral("قيمت")})
+                              .number(QStringLiteral("mstock"), QStringLiteral("موجودي"), &R::stock,
+                                      {.format = QStringLiteral("###,##0.###")})
+                              .number(QStringLiteral("mshelf"), QStringLiteral("قفسه"), &R::shelf)
+                              .flag(QStringLiteral("mactive"), QStringLiteral("فعال"), &R::active);
+    return d;
+}
+
+// Numbers show by their formats and are read strictly, dates take the date box and flags a
+// check box captioned by the flag; clearing empties each in its own way.
+TEST(screen_description, numbers_dates_and_flags_are_built_shown_read_and_cleared) {
+    QWidget w;
+    auto* form = new QFormLayout(&w);
+    item_screen().build(&w, form);
+    ASSERT_EQ(form->rowCount(), 6);
+    auto* date = w.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate"));
+    auto* active = w.findChild<QCheckBox*>(QStringLiteral("mactive"));
+    ASSERT_NE(date, nullptr);
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->text(), QStringLiteral("فعال"));
+    auto box = [&](const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+
+    item shown{QStringLiteral("12"), QStringLiteral("1403/05/20"), core::money::from_rials(1250000),
+               *core::quantity::parse(QStringLiteral("2.5")), 7, true};
+    item_screen().binding().load(&w, shown);
+    EXPECT_EQ(date->date_text(), QStringLiteral("1403/05/20"));
+    EXPECT_EQ(box("mprice")->text(), QStringLiteral("1,250,000"));
+    EXPECT_EQ(box("mstock")->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(box("mshelf")->text(), QStringLiteral("7"));
+    EXPECT_TRUE(active->isChecked());
+    EXPECT_EQ(item_screen().list_row(shown), QStringList{QStringLiteral("1250000")});
+
+    box("mprice")->setText(QStringLiteral("۲,۰۰۰"));
+    active->setChecked(false);
+    item read;
+    item_screen().binding().read(&w, read);
+    EXPECT_EQ(read.price.rials(), 2000);
+    EXPECT_EQ(read.stock, shown.stock);
+    EXPECT_EQ(read.shelf, 7);
+    EXPECT_FALSE(read.active);
+    EXPECT_EQ(read.date, QStringLiteral("1403/05/20"));
+
+    // A box that holds no number, or a fraction in a whole-number box, is refused by its name.
+    const struct {
+        const char* box;
+        const char* text;
+    } bad[] = {{"mprice", "12x"}, {"mshelf", "1.5"}, {"mstock", "1..2"}};
+    for (const auto& b : bad) {
+        item before = read;
+        box(b.box)->setText(QString::fromUtf8(b.text));
+        try {
+            item_screen().binding().read(&w, before);
+            ADD_FAILURE() << b.box;
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.focus(), QLatin1String(b.box));
+        }
+        EXPECT_EQ(before.price, read.price) << b.box;
+        box(b.box)->setText(QStringLiteral("0"));
+    }
+
+    item_screen().clear(&w);
+    EXPECT_EQ(date->date_text(), widgets::jalali_date_edit::empty_date);
+    EXPECT_TRUE(box("mprice")->text().isEmpty());
+    EXPECT_FALSE(active->isChecked());
+}
+
+struct line {
+    QString what;  // set by the reader, not shown
+    QString number;
+    record_money amount;
+    int year = 0;
+};
+
+const line_description<line>& settlement_lines() {
+    using L = line;
+    static const auto d =
+        line_description<L>(QStringLiteral("nagad_sanad_factor"), schema::declared_text_length)
+            .text(QStringLiteral("name"), QStringLiteral("شماره فاکتور"), &L::number,
+                  {.column = QStringLiteral("zavlin"), .width = 110, .number_keys = true})
+            .number(QStringLiteral("money"), QStringLiteral("مبلغ"), &L::amount,
+                    {.width = 120, .format = QStringLiteral("###,###"), .total = true, .number_keys = true})
+            .number(QStringLiteral("year"), QStringLiteral("سال قبل"), &L::year, {.width = 60, .read_only = true});
+    return d;
+}
+
+// The grid's columns come from the description with their lengths, formats and locks; lines are
+// shown and read back, each begun from the reader's start line, blank rows left out; a cell that
+// holds no number is refused with its column and row.
+TEST(line_description, builds_the_columns_and_shows_and_reads_the_lines) {
+    const auto columns = settlement_lines().columns();
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[0].name, QStringLiteral("name"));
+    EXPECT_EQ(columns[0].max_length, schema::declared_text_length(QStringLiteral("nagad_sanad_factor"), QStringLiteral("zavlin")));
+    EXPECT_GT(columns[0].max_length, 0);
+    EXPECT_EQ(columns[1].format, QStringLiteral("###,###"));
+    EXPECT_EQ(columns[1].alignment, widgets::cell_alignment::trailing);
+    EXPECT_TRUE(columns[2].locked);
+    EXPECT_EQ(settlement_lines().total_columns(), QStringList{QStringLiteral("money")});
+
+    widgets::data_grid grid;
+    grid.set_columns(columns);
+    settlement_lines().attach(&grid);
+    ASSERT_NE(grid.key_filter(grid.column_index(QStringLiteral("money"))), nullptr);
+    EXPECT_FALSE((*grid.key_filter(grid.column_index(QStringLiteral("money"))))(QLatin1Char('a')));
+    EXPECT_EQ(grid.key_filter(grid.column_index(QStringLiteral("year"))), nullptr);
+
+    const std::vector<line> shown{{{}, QStringLiteral("F1"), core::money::from_rials(250000), 0},
+                                  {{}, QStringLiteral("F2"), core::money::from_rials(3), -1}};
+    settlement_lines().show(&grid, shown);
+    ASSERT_EQ(grid.row_count(), 2);
+    EXPECT_EQ(grid.text(0, QStringLiteral("money")), QStringLiteral("250000"));
+    grid.add_row({});
+    const std::vector<line> read = settlement_lines().read(&grid, line{QStringLiteral("sale"), {}, {}, 0});
+    ASSERT_EQ(read.size(), 2u);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].what, QStringLiteral("sale"));
+        EXPECT_EQ(read[i].number, shown[i].number);
+        EXPECT_EQ(read[i].amount, shown[i].amount);
+        EXPECT_EQ(read[i].year, shown[i].year);
+    }
+
+    grid.set_text(1, QStringLiteral("money"), QStringLiteral("1.2.3"));
+    try {
+        settlement_lines().read(&grid);
+        ADD_FAILURE() << "a cell that holds no number was read";
+    } catch (const refusal& r) {
+        EXPECT_TRUE(r.message().contains(QStringLiteral("مبلغ - رديف 2"))) << r.message().toStdString();
+    }
+}
+
+}  // namespace more

@@ -1,0 +1,47 @@
+#include "library/line_description.h"
+
+#include "library/lookup_binding.h"
+#include "platform/widgets/grid_drop_down.h"
+
+namespace lines {
+
+widgets::grid_column grid_column_of(const QString& name, const QString& caption, const column_options& o, int length,
+                                    bool number) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.format = o.format;
+    c.width = o.width;
+    c.visible = o.visible;
+    c.locked = o.read_only;
+    c.max_length = length;
+    // Numbers shown by a format sit on the far side, as figures are read.
+    if (number && !o.format.isEmpty()) c.alignment = widgets::cell_alignment::trailing;
+    return c;
+}
+
+QString not_a_number_text(const QString& text, const QString& caption, int row) {
+    return QStringLiteral("«%1» عدد معتبري نيست ..... لطفا مجدد وارد نماييد").arg(text.trimmed()) +
+           QStringLiteral("\r\r") + caption + QStringLiteral(" - رديف ") + QString::number(row);
+}
+
+std::optional<qint64> cell_units(const QString& text, int decimals) {
+    return fields::parse_units(text, decimals, false);
+}
+
+void attach(widgets::data_grid* grid, const QStringList& number_keys, const QList<QPair<QString, QString>>& lookups,
+            lookup_lists* lists, session_state* session) {
+    for (const QString& column : number_keys)
+        grid->set_key_filter(column, [](QChar ch) {
+            return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.');
+        });
+    if (!lists || !session) return;
+    for (const auto& [column, kind] : lookups) {
+        auto* list = new widgets::grid_drop_down(grid);
+        list->setObjectName(column + QStringLiteral("_DropDown"));
+        bind_lookup(list, *lists, *session, kind);
+        grid->attach_drop_down(column, list);
+    }
+}
+
+}  // namespace lines
