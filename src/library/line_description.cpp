@@ -26,7 +26,7 @@ QString not_a_number_text(const QString& text, const QString& caption, int row) 
 }
 
 std::optional<qint64> cell_units(const QString& text, int decimals) {
-    return fields::parse_units(text, decimals, false);
+    return fields::parse_units(text.trimmed(), decimals, false);
 }
 
 void attach(widgets::data_grid* grid, const QStringList& number_keys, const QList<QPair<QString, QString>>& lookups,

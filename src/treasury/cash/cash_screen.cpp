@@ -13,9 +13,12 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <array>
+#include <map>
 
 #include "library/document_referral.h"
 #include "library/input_checks.h"
+#include "library/line_description.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
@@ -36,6 +39,57 @@ namespace {
 
 const QString update_right = QStringLiteral("MENU_NAGAD_UPDATEABLE");
 const QString delete_right = QStringLiteral("MENU_NAGAD_DELETEABLE");
+
+// The lines of a settlement list of a cash document of `kind`: the invoice number or serial
+// (as many digits as the numbers of its list hold), the amount, the earlier-year mark and, on the
+// invoice lists, the return mark. Numbers and amounts take digits, "," and "." only.
+line_description<cash_settlement> make_settlement_lines(int kind, cash_settlement::against what) {
+    using L = cash_settlement;
+    using against = cash_settlement::against;
+    const bool receipt = kind == cash_receipt_kind;
+    const bool invoices = what == against::sale || what == against::purchase;
+    const int length = what == against::sale         ? 10
+                       : what == against::purchase   ? 6
+                       : what == against::statement  ? (receipt ? 5 : 6)
+                                                     : (receipt ? 5 : 10);
+    const QString caption = what == against::sale       ? QStringLiteral("شماره فاکتور")
+                            : what == against::purchase ? QStringLiteral("سريال خريد")
+                                                        : QStringLiteral("سريال");
+    auto whole = [](int L::*m) {
+        return std::pair{[m](const L& l) { return QString::number(l.*m); },
+                         [m](L& l, const QString& t) { l.*m = t.trimmed().toInt(); }};
+    };
+    auto d = line_description<L>({}, {})
+                 .text(invoices ? QStringLiteral("name") : QStringLiteral("serial"), caption, &L::number,
+                       {.width = 110, .length = length, .number_keys = true})
+                 .number(QStringLiteral("money"), QStringLiteral("مبلغ"), &L::amount,
+                         {.width = 120,
+                          .format = what == against::sale ? QStringLiteral("####,####") : QStringLiteral("###,###"),
+                          .total = true,
+                          .number_keys = true,
+                          .refusal = QStringLiteral(" عدد وارد شده معتبر نيست ")});
+    const auto [year_shown, year_read] = whole(&L::year);
+    d.custom(QStringLiteral("year"), QStringLiteral("سال قبل"), year_shown, year_read, {.width = 60});
+    if (invoices) {
+        const auto [shown, read] = whole(&L::no_kharid_zavlin);
+        d.custom(QStringLiteral("no_kharid_zavlin"), QStringLiteral("مرجوعي"), shown, read, {.width = 60});
+    }
+    // A row with neither number nor amount is no line.
+    d.no_line_when([](const L& l) { return l.number.isEmpty() && l.amount.rials() == 0; });
+    return d;
+}
+
+const line_description<cash_settlement>& settlement_lines(int kind, cash_settlement::against what) {
+    static const std::map<std::pair<int, int>, line_description<cash_settlement>> all = [] {
+        std::map<std::pair<int, int>, line_description<cash_settlement>> m;
+        for (int k : {cash_receipt_kind, cash_payment_kind})
+            for (auto w : {cash_settlement::against::sale, cash_settlement::against::purchase,
+                           cash_settlement::against::statement, cash_settlement::against::petty_cash})
+                m.emplace(std::pair{k, int(w)}, make_settlement_lines(k, w));
+        return m;
+    }();
+    return all.at({kind == cash_receipt_kind ? cash_receipt_kind : cash_payment_kind, int(what)});
+}
 
 }  // namespace
 
@@ -374,22 +428,16 @@ QWidget* cash_screen::build_header(QWidget* page) {
 }
 
 QWidget* cash_screen::build_settlements(QWidget* page) {
-    const bool receipt = kind_ == cash_receipt_kind;
     auto* tabs = new QTabWidget(page);
     tabs->setObjectName(QStringLiteral("SSTab2"));
-    // A settlement list with its total box beside it; numbers and amounts take digits, "," and
-    // "." only, and the total is counted again when the focus leaves the list.
-    auto list = [&](QWidget* w, QVBoxLayout* l, const char* name, const char* number_column, int number_length,
-                    std::vector<widgets::grid_column> columns, const char* total_name, QLineEdit*& total) {
-        const QString number = QString::fromLatin1(number_column);
-        for (widgets::grid_column& c : columns)
-            if (c.name == number) c.max_length = number_length;
-        auto* grid = make_grid(w, QString::fromLatin1(name), std::move(columns));
+    // A settlement list with its total box beside it; the total is counted again when the focus
+    // leaves the list.
+    auto list = [&](QWidget* w, QVBoxLayout* l, cash_settlement::against what, const char* name,
+                    const char* total_name, QLineEdit*& total) {
+        const line_description<cash_settlement>& lines = settlement_lines(kind_, what);
+        auto* grid = make_grid(w, QString::fromLatin1(name), lines.columns());
         grid->set_enter_as_tab(true);
-        for (const QString& column : {number, QStringLiteral("money")})
-            grid->set_key_filter(column, [](QChar ch) {
-                return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.');
-            });
+        lines.attach(grid);
         total = new QLineEdit(w);
         total->setObjectName(QString::fromLatin1(total_name));
         total->setReadOnly(true);
@@ -404,14 +452,8 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
     };
     auto* invoices = new QWidget;
     auto* iv = new QVBoxLayout(invoices);
-    sales_ = list(invoices, iv, "SSDBGrid4", "name", 10,
-                  {col("name", "شماره فاکتور", 110), col("money", "مبلغ", 120, QStringLiteral("####,####")),
-                   col("year", "سال قبل", 60), col("no_kharid_zavlin", "مرجوعي", 60)},
-                  "sum_zavlin", sum_zavlin_);
-    purchases_ = list(invoices, iv, "SSDBGrid5", "name", 6,
-                      {col("name", "سريال خريد", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
-                       col("year", "سال قبل", 60), col("no_kharid_zavlin", "مرجوعي", 60)},
-                      "sum_kharid", sum_kharid_);
+    sales_ = list(invoices, iv, cash_settlement::against::sale, "SSDBGrid4", "sum_zavlin", sum_zavlin_);
+    purchases_ = list(invoices, iv, cash_settlement::against::purchase, "SSDBGrid5", "sum_kharid", sum_kharid_);
     auto* accounts = new QHBoxLayout;
     add_person_account_buttons(*this, session(), accounts, "", [this] { return person_->text(); });
     accounts->addStretch(1);
@@ -423,14 +465,8 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
 
     auto* others = new QWidget;
     auto* ov = new QVBoxLayout(others);
-    statements_ = list(others, ov, "SSDBGrid9", "serial", receipt ? 5 : 6,
-                       {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
-                        col("year", "سال قبل", 60)},
-                       "sum_sorat", sum_sorat_);
-    petty_ = list(others, ov, "SSDBGrid10", "serial", receipt ? 5 : 10,
-                  {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
-                   col("year", "سال قبل", 60)},
-                  "sum_tankhah", sum_tankhah_);
+    statements_ = list(others, ov, cash_settlement::against::statement, "SSDBGrid9", "sum_sorat", sum_sorat_);
+    petty_ = list(others, ov, cash_settlement::against::petty_cash, "SSDBGrid10", "sum_tankhah", sum_tankhah_);
     // The unsettled statements and petty-cash lists, opened on the current row's serial.
     auto* reports_row = new QHBoxLayout;
     auto report_button = [&](const char* name, const char* caption, widgets::data_grid* grid, const char* screen,
@@ -456,6 +492,13 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
     attach_statement_choices(*this, session(), statements_, true);
     attach_statement_choices(*this, session(), petty_, false);
     return tabs;
+}
+
+std::array<std::pair<cash_settlement::against, widgets::data_grid*>, 4> cash_screen::settlement_grids() const {
+    return {{{cash_settlement::against::sale, sales_},
+             {cash_settlement::against::purchase, purchases_},
+             {cash_settlement::against::statement, statements_},
+             {cash_settlement::against::petty_cash, petty_}}};
 }
 
 void cash_screen::show_totals() {
@@ -541,24 +584,12 @@ void cash_screen::show_document(const cash_document& d) {
         control_red_->setChecked(d.control_red == 1);
         control_green_->setChecked(d.control_green == 1);
         final_->setText(d.final == 1 ? QStringLiteral("قطعي شده") : QStringLiteral("قطعي نمودن"));
-        for (auto* g : {sales_, purchases_, statements_, petty_}) g->clear_rows();
         for (QLineEdit* e : {sum_zavlin_, sum_kharid_, sum_sorat_, sum_tankhah_}) e->clear();
-        for (const cash_settlement& l : d.settlements) {
-            const QString money = QString::number(l.amount.rials()), year = QString::number(l.year);
-            switch (l.what) {
-                case cash_settlement::against::sale:
-                    sales_->add_row({l.number, money, year, QString::number(l.no_kharid_zavlin)});
-                    break;
-                case cash_settlement::against::purchase:
-                    purchases_->add_row({l.number, money, year, QString::number(l.no_kharid_zavlin)});
-                    break;
-                case cash_settlement::against::statement:
-                    statements_->add_row({l.number, money, year});
-                    break;
-                case cash_settlement::against::petty_cash:
-                    petty_->add_row({l.number, money, year});
-                    break;
-            }
+        for (const auto& [what, grid] : settlement_grids()) {
+            std::vector<cash_settlement> shown;
+            for (const cash_settlement& l : d.settlements)
+                if (l.what == what) shown.push_back(l);
+            settlement_lines(kind_, what).show(grid, shown);
         }
         show_totals();
         show_referrals(d.serial);
@@ -593,23 +624,11 @@ cash_document cash_screen::read_document() const {
     d.batel = batel_->isChecked();
     d.control_red = control_red_->isChecked() ? 1 : 0;
     d.control_green = control_green_->isChecked() ? 1 : 0;
-    auto rows = [&](widgets::data_grid* g, cash_settlement::against what, const char* number_column) {
-        for (int i = 0; i < g->row_count(); ++i) {
-            cash_settlement l;
-            l.what = what;
-            l.number = g->text(i, QString::fromLatin1(number_column)).trimmed();
-            l.amount = money_of(g->text(i, QStringLiteral("money")));
-            l.year = g->text(i, QStringLiteral("year")).trimmed().toInt();
-            if (g->column_index(QStringLiteral("no_kharid_zavlin")) >= 0)
-                l.no_kharid_zavlin = g->text(i, QStringLiteral("no_kharid_zavlin")).trimmed().toInt();
-            if (l.number.isEmpty() && l.amount.rials() == 0) continue;  // a blank row is no row
-            d.settlements.push_back(l);
-        }
-    };
-    rows(sales_, cash_settlement::against::sale, "name");
-    rows(purchases_, cash_settlement::against::purchase, "name");
-    rows(statements_, cash_settlement::against::statement, "serial");
-    rows(petty_, cash_settlement::against::petty_cash, "serial");
+    for (const auto& [what, grid] : settlement_grids()) {
+        cash_settlement start;
+        start.what = what;
+        for (cash_settlement& l : settlement_lines(kind_, what).read(grid, start)) d.settlements.push_back(std::move(l));
+    }
     return d;
 }
 

@@ -9,6 +9,8 @@
 // finalisation, the quick balance of the cash box and the standard descriptions.
 
 #include <QtGlobal>
+#include <array>
+#include <utility>
 #include <optional>
 
 #include "documents/document_identity.h"
@@ -86,6 +88,8 @@ private:
     void clear_search();
     bool eventFilter(QObject* watched, QEvent* e) override;
     void refill_descriptions();
+    // The four settlement lists, each with the lines it holds.
+    std::array<std::pair<cash_settlement::against, widgets::data_grid*>, 4> settlement_grids() const;
     // The four settlement lists' totals, each in its box ('' for a sum of 0).
     void show_totals();
     void show_referrals(qint64 serial);
