@@ -37,18 +37,21 @@ namespace {
 
 const QString amount = u"###,###"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {},
-                         bool visible = true) {
-    return reports::report_column(name, caption, width, format, visible);
-}
+using reports::report_column;
 
 std::vector<widgets::grid_column> statement_grid_columns() {
-    return {col(u"mandeh"_s, u"مانده"_s, 110, amount),  col(u"credit"_s, u"بستانکار"_s, 110, amount),
-            col(u"debit"_s, u"بدهکار"_s, 110, amount),  col(u"takhfif"_s, u"تخفيف"_s, 80, amount),
-            col(u"fee"_s, u"في"_s, 90, amount),           col(u"quantity"_s, u"تعداد"_s, 70, amount),
-            col(u"vahead"_s, u"واحد"_s, 60),               col(u"attach"_s, u"شرح"_s, 420),
-            col(u"date"_s, u"تاريخ"_s, 85),                col(u"serial"_s, QString(), 60, {}, false),
-            col(u"radif"_s, u"رديف"_s, 50),                col(u"date1"_s, QString(), 80, {}, false)};
+    return {report_column(u"mandeh"_s, u"مانده"_s, 110, amount),
+            report_column(u"credit"_s, u"بستانکار"_s, 110, amount),
+            report_column(u"debit"_s, u"بدهکار"_s, 110, amount),
+            report_column(u"takhfif"_s, u"تخفيف"_s, 80, amount),
+            report_column(u"fee"_s, u"في"_s, 90, amount),
+            report_column(u"quantity"_s, u"تعداد"_s, 70, amount),
+            report_column(u"vahead"_s, u"واحد"_s, 60),
+            report_column(u"attach"_s, u"شرح"_s, 420),
+            report_column(u"date"_s, u"تاريخ"_s, 85),
+            report_column(u"serial"_s, QString(), 60, {}, false),
+            report_column(u"radif"_s, u"رديف"_s, 50),
+            report_column(u"date1"_s, QString(), 80, {}, false)};
 }
 
 bool zero(const QVariant& v) { return v.isNull() || v.toString().toDouble() == 0; }
@@ -114,8 +117,9 @@ buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent
     g->addLayout(top, 0, 0, 1, -1);
 
     // The persons beside their letters, the whole statement under them.
-    widgets::data_grid* g1 =
-        add_grid(1, {}, {col(u"person_name"_s, u"نام خريداران"_s, 320), col(u"person"_s, u"كد خريداران"_s, 100)});
+    widgets::data_grid* g1 = add_grid(
+        1, {},
+        {report_column(u"person_name"_s, u"نام خريداران"_s, 320), report_column(u"person"_s, u"كد خريداران"_s, 100)});
     letters_ = add_letter_list(g1, [this](const QString&) { apply_letter(); });
     letters_->set_current(0, u"letter"_s);
     g1->setMaximumWidth(560);
@@ -126,13 +130,15 @@ buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent
     add_total(g4, u"debit"_s, u"sum_debit"_s);
     statement_look(g4);
 
-    widgets::data_grid* g2 = add_grid(
-        2, u"فقط مالي"_s,
-        {col(u"sum_pay"_s, u"مبلغ پرداخت"_s, 110, amount), col(u"sum_res"_s, u"مبلغ دريافت"_s, 110, amount),
-         col(u"bank_name"_s, u"حساب"_s, 200), col(u"situation_name"_s, u"وضعيت چك"_s, 110),
-         col(u"babat"_s, u"بابت"_s, 200), col(u"resead_date"_s, u"سررسيد"_s, 85), col(u"date"_s, u"تاريخ"_s, 85),
-         col(u"no"_s, u"نوع"_s, 60), col(u"sanad"_s, u"سند"_s, 70),
-         col(u"zavlin"_s, u"فاكتور فروش"_s, 80, {}, false), col(u"kharid"_s, u"فاکتور خريد"_s, 80, {}, false)});
+    widgets::data_grid* g2 =
+        add_grid(2, u"فقط مالي"_s,
+                 {report_column(u"sum_pay"_s, u"مبلغ پرداخت"_s, 110, amount),
+                  report_column(u"sum_res"_s, u"مبلغ دريافت"_s, 110, amount),
+                  report_column(u"bank_name"_s, u"حساب"_s, 200), report_column(u"situation_name"_s, u"وضعيت چك"_s, 110),
+                  report_column(u"babat"_s, u"بابت"_s, 200), report_column(u"resead_date"_s, u"سررسيد"_s, 85),
+                  report_column(u"date"_s, u"تاريخ"_s, 85), report_column(u"no"_s, u"نوع"_s, 60),
+                  report_column(u"sanad"_s, u"سند"_s, 70), report_column(u"zavlin"_s, u"فاكتور فروش"_s, 80, {}, false),
+                  report_column(u"kharid"_s, u"فاکتور خريد"_s, 80, {}, false)});
     add_total(g2, u"sum_pay"_s, u"sum_sum_pay"_s);
     add_total(g2, u"sum_res"_s, u"sum_sum_res"_s);
     statement_look(g2);

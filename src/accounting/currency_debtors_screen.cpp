@@ -32,9 +32,7 @@ namespace {
 
 const QString amount = u"###,###.##"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    return reports::report_column(name, caption, width, format);
-}
+using reports::report_column;
 
 bool zero(const QVariant& v) { return v.isNull() || v.toString().toDouble() == 0; }
 
@@ -61,10 +59,12 @@ currency_debtors_screen::currency_debtors_screen(session_state& s, bool purchase
 
     widgets::data_grid* g1 = add_grid(
         1, {},
-        {col(u"sum_mandeh"_s, u"مانده"_s, 120, amount), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 120, amount),
-         col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 120, amount), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 120, amount),
-         col(u"no_dollar"_s, u"ارز خارجي"_s, 100), col(u"person_name"_s, u"نام خريدار"_s, 260),
-         col(u"person"_s, u"كد خريدار"_s, 90)});
+        {report_column(u"sum_mandeh"_s, u"مانده"_s, 120, amount),
+         report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 120, amount),
+         report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 120, amount),
+         report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 120, amount),
+         report_column(u"no_dollar"_s, u"ارز خارجي"_s, 100), report_column(u"person_name"_s, u"نام خريدار"_s, 260),
+         report_column(u"person"_s, u"كد خريدار"_s, 90)});
     add_total(g1, u"sum_mandeh"_s, u"sum_mandeh"_s);
     add_total(g1, u"sum_res"_s, u"sum_res"_s);
     add_total(g1, u"sum_pay"_s, u"sum_pay"_s);

@@ -47,15 +47,15 @@ namespace {
 
 const QString amount = u"###,###"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {},
-                         bool visible = true) {
-    return reports::report_column(name, caption, width, format, visible);
-}
+using reports::report_column;
 
 std::vector<widgets::grid_column> amount_columns() {
-    return {col(u"sum_mandeh"_s, u"مانده"_s, 110, amount),       col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, amount),
-            col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, amount),   col(u"sum_menus"_s, u"کسورات قانوني"_s, 100, amount),
-            col(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, amount), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, amount)};
+    return {report_column(u"sum_mandeh"_s, u"مانده"_s, 110, amount),
+            report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, amount),
+            report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, amount),
+            report_column(u"sum_menus"_s, u"کسورات قانوني"_s, 100, amount),
+            report_column(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, amount),
+            report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, amount)};
 }
 
 bool zero(const QVariant& v) { return v.isNull() || v.toString().toDouble() == 0; }
@@ -121,8 +121,8 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
     g->addLayout(top, 0, 0, 1, -1);
 
     std::vector<widgets::grid_column> buyers = amount_columns();
-    buyers.push_back(col(u"person_name"_s, u"نام خريدار"_s, 240));
-    buyers.push_back(col(u"person"_s, u"كد خريدار"_s, 90));
+    buyers.push_back(report_column(u"person_name"_s, u"نام خريدار"_s, 240));
+    buyers.push_back(report_column(u"person"_s, u"كد خريدار"_s, 90));
     widgets::data_grid* g1 = add_grid(1, {}, std::move(buyers));
     for (const auto& [column, label] : {std::pair{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
                                         {u"sum_pay"_s, u"sum_pay"_s}, {u"sum_menus"_s, u"sum_menus"_s},
@@ -133,25 +133,28 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
     letters_->set_current(0, u"letter"_s);
 
     std::vector<widgets::grid_column> invoices = amount_columns();
-    for (auto c : {col(u"person_name"_s, u"نام خريدار"_s, 200), col(u"date"_s, u"تاريخ"_s, 85),
-                   col(u"factor"_s, u"فاكتور"_s, 75), col(u"money_ok"_s, u"money_ok"_s, 60, {}, false),
-                   col(u"serial"_s, u"سريال"_s, 70), col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)})
+    for (auto c :
+         {report_column(u"person_name"_s, u"نام خريدار"_s, 200), report_column(u"date"_s, u"تاريخ"_s, 85),
+          report_column(u"factor"_s, u"فاكتور"_s, 75), report_column(u"money_ok"_s, u"money_ok"_s, 60, {}, false),
+          report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 85)})
         invoices.push_back(c);
     widgets::data_grid* g2 = add_grid(2, u"فاکتورهاي فروش"_s, std::move(invoices));
     account_look(g2, true, {u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s, u"sum_return"_s});
     add_grid(4, u" فاکتورهاي مرجوعي"_s,
-             {col(u"year_sanad"_s, u"سال سند"_s, 60), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, amount),
-              col(u"person_name"_s, u"نام خريدار"_s, 220), col(u"old_year"_s, u"سال گذشته"_s, 70),
-              col(u"factor"_s, u"فاكتور"_s, 75), col(u"money_ok"_s, u"money_ok"_s, 60, {}, false),
-              col(u"serial"_s, u"سريال"_s, 70)});
+             {report_column(u"year_sanad"_s, u"سال سند"_s, 60),
+              report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, amount),
+              report_column(u"person_name"_s, u"نام خريدار"_s, 220), report_column(u"old_year"_s, u"سال گذشته"_s, 70),
+              report_column(u"factor"_s, u"فاكتور"_s, 75), report_column(u"money_ok"_s, u"money_ok"_s, 60, {}, false),
+              report_column(u"serial"_s, u"سريال"_s, 70)});
     widgets::data_grid* g5 = add_grid(
         5, u"دريافت و پرداخت"_s,
-        {col(u"year_sanad"_s, u"سال سند"_s, 60), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, amount),
-         col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, amount), col(u"babat"_s, u"بابت"_s, 160),
-         col(u"situation_name"_s, u"وضعيت"_s, 110), col(u"bank_name"_s, u"حساب"_s, 170),
-         col(u"resead_date"_s, u"سر رسيد"_s, 85), col(u"date"_s, u"تاريخ"_s, 85), col(u"no"_s, u"نوع"_s, 60),
-         col(u"serial"_s, u"سريال"_s, 70), col(u"no_kharid_zavlin"_s, u"مرجوعي"_s, 60), col(u"year"_s, u"سال قبل"_s, 60),
-         col(u"zavlin_sanad"_s, u"فاکتور فروش"_s, 80)});
+        {report_column(u"year_sanad"_s, u"سال سند"_s, 60), report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, amount),
+         report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, amount), report_column(u"babat"_s, u"بابت"_s, 160),
+         report_column(u"situation_name"_s, u"وضعيت"_s, 110), report_column(u"bank_name"_s, u"حساب"_s, 170),
+         report_column(u"resead_date"_s, u"سر رسيد"_s, 85), report_column(u"date"_s, u"تاريخ"_s, 85),
+         report_column(u"no"_s, u"نوع"_s, 60), report_column(u"serial"_s, u"سريال"_s, 70),
+         report_column(u"no_kharid_zavlin"_s, u"مرجوعي"_s, 60), report_column(u"year"_s, u"سال قبل"_s, 60),
+         report_column(u"zavlin_sanad"_s, u"فاکتور فروش"_s, 80)});
     account_look(g5, false, {u"sum_res"_s, u"sum_pay"_s});
 
     connect(g1, &widgets::data_grid::row_column_changed, this, [this](int old_row, const QString&) {

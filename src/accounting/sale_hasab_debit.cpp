@@ -37,24 +37,14 @@ namespace {
 
 const QString amount = u"###,###"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {},
-                         bool visible = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.visible = visible;
-    c.locked = true;
-    return c;
-}
+using reports::report_column;
 
 // The letter grid: "همه" and the initial letters.
 widgets::data_grid* letter_grid(QWidget* parent, const QString& name) {
     auto* g = new widgets::data_grid(parent);
     g->setObjectName(name);
     g->set_read_only(true);
-    g->set_columns({col(u"letter"_s, QString(), 40)});
+    g->set_columns({report_column(u"letter"_s, QString(), 40)});
     g->setFixedWidth(70);
     g->add_row({u"همه"_s});
     for (const QString& l : u"آ ا ب پ ت ث ج چ ح خ د ذ ر ز ژ س ش ص ض ط ظ ع غ ف ق ك گ ل م ن و ه ي"_s.split(u' '))
@@ -115,10 +105,13 @@ sale_hasab_debit::sale_hasab_debit(session_state& s, QWidget* parent)
 
     widgets::data_grid* g1 = add_grid(
         1, {},
-        {col(u"sum_mandeh"_s, u"مانده"_s, 110, amount), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 110, amount),
-         col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 110, amount), col(u"sum_menus"_s, u"کسورات قانوني"_s, 100, amount),
-         col(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, amount), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 110, amount),
-         col(u"person_name"_s, u"نام خريدار"_s, 260), col(u"person"_s, u"كد خريدار"_s, 80)});
+        {report_column(u"sum_mandeh"_s, u"مانده"_s, 110, amount),
+         report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 110, amount),
+         report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 110, amount),
+         report_column(u"sum_menus"_s, u"کسورات قانوني"_s, 100, amount),
+         report_column(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, amount),
+         report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 110, amount),
+         report_column(u"person_name"_s, u"نام خريدار"_s, 260), report_column(u"person"_s, u"كد خريدار"_s, 80)});
     add_total(g1, u"sum_mandeh"_s, u"sum_mandeh"_s);
     add_total(g1, u"sum_res"_s, u"sum_res"_s);
     add_total(g1, u"sum_pay"_s, u"sum_pay"_s);
@@ -137,11 +130,13 @@ sale_hasab_debit::sale_hasab_debit(session_state& s, QWidget* parent)
     // The accounting tab.
     widgets::data_grid* g2 = add_grid(
         2, u"حسابداري مالي"_s,
-        {col(u"sum_mandeh"_s, u"مانده"_s, 110, amount), col(u"sum_credit"_s, u"مبلغ بستانکار"_s, 110, amount),
-         col(u"sum_debit"_s, u"مبلغ بدهکار"_s, 110, amount), col(u"sum_amount_f"_s, u"مبلغ آخرين فاکتور"_s, 110, amount),
-         col(u"date"_s, u"تاريخ آخرين فاکتور"_s, 90), col(u"factor"_s, u"آخرين فاکتور"_s, 80),
-         col(u"person_name"_s, u"نام خريدار"_s, 240), col(u"person"_s, u"كد خريدار"_s, 80),
-         col(u"hasab"_s, u"تفصيلي"_s, 80), col(u"serial"_s, u"سريال فاکتور"_s, 80)});
+        {report_column(u"sum_mandeh"_s, u"مانده"_s, 110, amount),
+         report_column(u"sum_credit"_s, u"مبلغ بستانکار"_s, 110, amount),
+         report_column(u"sum_debit"_s, u"مبلغ بدهکار"_s, 110, amount),
+         report_column(u"sum_amount_f"_s, u"مبلغ آخرين فاکتور"_s, 110, amount),
+         report_column(u"date"_s, u"تاريخ آخرين فاکتور"_s, 90), report_column(u"factor"_s, u"آخرين فاکتور"_s, 80),
+         report_column(u"person_name"_s, u"نام خريدار"_s, 240), report_column(u"person"_s, u"كد خريدار"_s, 80),
+         report_column(u"hasab"_s, u"تفصيلي"_s, 80), report_column(u"serial"_s, u"سريال فاکتور"_s, 80)});
     add_total(g2, u"sum_mandeh"_s, u"sum_sum"_s);
     add_total(g2, u"sum_credit"_s, u"sum_credit"_s);
     add_total(g2, u"sum_debit"_s, u"sum_debit"_s);
@@ -172,14 +167,18 @@ sale_hasab_debit::sale_hasab_debit(session_state& s, QWidget* parent)
     // The ledger tab.
     widgets::data_grid* g5 = add_grid(
         5, u"ريز اسناد مالي"_s,
-        {col(u"status"_s, QString(), 30), col(u"mandeh"_s, u"مانده"_s, 100, amount),
-         col(u"credit"_s, u"بستانكار"_s, 100, amount), col(u"debit"_s, u"بدهكار"_s, 100, amount),
-         col(u"check_number"_s, u"تفصيلي 2"_s, 70), col(u"explain"_s, u"شرح"_s, 280),
-         col(u"projeh_name"_s, u"نام پروژه"_s, 100, {}, false), col(u"projeh"_s, u"پروژه"_s, 50, {}, false),
-         col(u"center_name"_s, u"نام مركز"_s, 100, {}, false), col(u"center"_s, u"مركز"_s, 50, {}, false),
-         col(u"taf_name"_s, u"نام تفصيلي"_s, 100, {}, false), col(u"number5"_s, u"کد تفصيلي"_s, 70, {}, false),
-         col(u"hasab_name"_s, u"نام حساب"_s, 160), col(u"hasab"_s, u"كد حساب"_s, 80), col(u"date"_s, u"تاريخ"_s, 80),
-         col(u"serial"_s, u"سند"_s, 60), col(u"radif"_s, u"رديف"_s, 50), col(u"radif1"_s, u"رديف"_s, 50, {}, false)});
+        {report_column(u"status"_s, QString(), 30), report_column(u"mandeh"_s, u"مانده"_s, 100, amount),
+         report_column(u"credit"_s, u"بستانكار"_s, 100, amount), report_column(u"debit"_s, u"بدهكار"_s, 100, amount),
+         report_column(u"check_number"_s, u"تفصيلي 2"_s, 70), report_column(u"explain"_s, u"شرح"_s, 280),
+         report_column(u"projeh_name"_s, u"نام پروژه"_s, 100, {}, false),
+         report_column(u"projeh"_s, u"پروژه"_s, 50, {}, false),
+         report_column(u"center_name"_s, u"نام مركز"_s, 100, {}, false),
+         report_column(u"center"_s, u"مركز"_s, 50, {}, false),
+         report_column(u"taf_name"_s, u"نام تفصيلي"_s, 100, {}, false),
+         report_column(u"number5"_s, u"کد تفصيلي"_s, 70, {}, false), report_column(u"hasab_name"_s, u"نام حساب"_s, 160),
+         report_column(u"hasab"_s, u"كد حساب"_s, 80), report_column(u"date"_s, u"تاريخ"_s, 80),
+         report_column(u"serial"_s, u"سند"_s, 60), report_column(u"radif"_s, u"رديف"_s, 50),
+         report_column(u"radif1"_s, u"رديف"_s, 50, {}, false)});
     add_total(g5, u"status"_s, u"sum_sum_status_"_s);
     add_total(g5, u"mandeh"_s, u"sum_sum_mandeh_"_s);
     add_total(g5, u"credit"_s, u"sum_sum_credit_"_s);

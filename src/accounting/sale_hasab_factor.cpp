@@ -37,17 +37,7 @@ namespace {
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 const QString amount = u"###,###"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {},
-                         bool visible = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.visible = visible;
-    c.locked = true;
-    return c;
-}
+using reports::report_column;
 
 QPushButton* person_button(QWidget* screen, std::function<void()> open) {
     auto* b = new QPushButton(u"اشخاص"_s);
@@ -82,7 +72,7 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
     filter_by_words_on_f9(person_, u"name"_s);
     agent_ = new widgets::lookup_combo(page);
     agent_->setObjectName(u"person_sale_list"_s);
-    agent_->set_columns({col(u"serial"_s, u"سريال"_s, 80), col(u"name"_s, u"نام شخص"_s, 220)});
+    agent_->set_columns({report_column(u"serial"_s, u"سريال"_s, 80), report_column(u"name"_s, u"نام شخص"_s, 220)});
     agent_->set_display_column(u"name"_s);
     agent_->set_value_column(u"serial"_s);
     agent_->setMinimumWidth(260);
@@ -111,7 +101,7 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
     years_ = new widgets::data_grid(page);
     years_->setObjectName(u"SSDBGrid2"_s);
     years_->set_columns({[] {
-        widgets::grid_column c = col(u"name"_s, u"سال مالي"_s, 90);
+        widgets::grid_column c = report_column(u"name"_s, u"سال مالي"_s, 90);
         c.locked = false;
         return c;
     }()});
@@ -121,7 +111,7 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
     years_->setMinimumHeight(130);
     year_list_ = new widgets::grid_drop_down(years_);
     year_list_->setObjectName(u"list_year"_s);
-    year_list_->set_columns({col(u"name"_s, u"سال"_s, 80)});
+    year_list_->set_columns({report_column(u"name"_s, u"سال"_s, 80)});
     year_list_->set_value_column(u"name"_s);
     years_->attach_drop_down(u"name"_s, year_list_);
     years_->set_key_filter(u"name"_s, [](QChar ch) { return ch.isDigit(); });
@@ -132,12 +122,16 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
 
     widgets::data_grid* grid1 = add_grid(
         1, u"ليست فاكتورها"_s,
-        {col(u"sum_mandeh"_s, u"مانده"_s, 105, amount), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 100, amount),
-         col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 100, amount), col(u"sum_menus"_s, u"کسورات قانوني"_s, 95, amount),
-         col(u"sum_return"_s, u"مبلغ مرجوعي"_s, 95, amount), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 105, amount),
-         col(u"person_name"_s, u"نام خريدار"_s, 200), col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 75),
-         col(u"money_ok"_s, u"money_ok"_s, 40, {}, false), col(u"serial"_s, u"سريال"_s, 65),
-         col(u"date_pool"_s, u"تاريخ تسويه"_s, 85), col(u"person_sale_name"_s, u"نام نماينده فروش"_s, 170)});
+        {report_column(u"sum_mandeh"_s, u"مانده"_s, 105, amount),
+         report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 100, amount),
+         report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 100, amount),
+         report_column(u"sum_menus"_s, u"کسورات قانوني"_s, 95, amount),
+         report_column(u"sum_return"_s, u"مبلغ مرجوعي"_s, 95, amount),
+         report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 105, amount),
+         report_column(u"person_name"_s, u"نام خريدار"_s, 200), report_column(u"date"_s, u"تاريخ"_s, 85),
+         report_column(u"factor"_s, u"فاكتور"_s, 75), report_column(u"money_ok"_s, u"money_ok"_s, 40, {}, false),
+         report_column(u"serial"_s, u"سريال"_s, 65), report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 85),
+         report_column(u"person_sale_name"_s, u"نام نماينده فروش"_s, 170)});
     for (const auto& [column, label] :
          {std::pair{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s}, {u"sum_pay"_s, u"sum_pay"_s},
           {u"sum_menus"_s, u"sum_menus"_s}, {u"sum_return"_s, u"sum_return"_s}, {u"sum_amount_f"_s, u"sum_factor"_s}})
@@ -267,8 +261,8 @@ sale_hasab_factor_dollar::sale_hasab_factor_dollar(session_state& s, QWidget* pa
     person_ = add_person_picker(1, u"خريدار"_s, person_code_, person_name_);
     require_in_list(person_, page, {}, invalid_text);
     filter_by_words_on_f9(person_, u"name"_s);
-    person_->set_columns({col(u"serial"_s, u"serial"_s, 80), col(u"no_person"_s, u"no_person"_s, 60),
-                          col(u"name"_s, u"نام"_s, 240)});
+    person_->set_columns({report_column(u"serial"_s, u"serial"_s, 80),
+                          report_column(u"no_person"_s, u"no_person"_s, 60), report_column(u"name"_s, u"نام"_s, 240)});
     only_ok_ = new QCheckBox(u"فقط تسويه شده"_s, page);
     only_ok_->setObjectName(u"only_ok"_s);
     g->addWidget(only_ok_, 2, 1);
@@ -278,11 +272,13 @@ sale_hasab_factor_dollar::sale_hasab_factor_dollar(session_state& s, QWidget* pa
     const QString currency = u"###,###.##"_s;
     widgets::data_grid* grid1 = add_grid(
         1, u"ليست فاكتورها"_s,
-        {col(u"sum_mandeh"_s, u"مانده"_s, 110, currency), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 110, currency),
-         col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 110, currency), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 110, currency),
-         col(u"no_dollar"_s, u"ارز خارجي"_s, 90), col(u"person_name"_s, u"نام خريدار"_s, 220),
-         col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 75),
-         col(u"money_ok"_s, u"money_ok"_s, 40, {}, false), col(u"serial"_s, u"سريال"_s, 70)});
+        {report_column(u"sum_mandeh"_s, u"مانده"_s, 110, currency),
+         report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 110, currency),
+         report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 110, currency),
+         report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 110, currency),
+         report_column(u"no_dollar"_s, u"ارز خارجي"_s, 90), report_column(u"person_name"_s, u"نام خريدار"_s, 220),
+         report_column(u"date"_s, u"تاريخ"_s, 85), report_column(u"factor"_s, u"فاكتور"_s, 75),
+         report_column(u"money_ok"_s, u"money_ok"_s, 40, {}, false), report_column(u"serial"_s, u"سريال"_s, 70)});
     for (const auto& [column, label] : {std::pair{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
                                         {u"sum_pay"_s, u"sum_pay"_s}, {u"sum_amount_f"_s, u"sum_factor"_s}})
         add_total(grid1, column, label);

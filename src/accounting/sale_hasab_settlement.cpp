@@ -29,16 +29,8 @@ namespace {
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 const QString amount = u"###,###"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {},
-                         bool locked = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = locked;
-    return c;
-}
+using reports::report_column;
+using reports::report_edit_column;
 
 const QStringList sort_columns = {u"serial"_s, u"factor"_s, u"date"_s,       u"stock"_s,
                                   u"center"_s, u"person"_s, u"sum_mandeh"_s, u"sum_amount_f"_s};
@@ -57,7 +49,7 @@ sale_hasab_return::sale_hasab_return(session_state& s, QWidget* parent)
     filter_by_words_on_f9(person_, u"name"_s);
     agent_ = new widgets::lookup_combo(page);
     agent_->setObjectName(u"person_sale_list"_s);
-    agent_->set_columns({col(u"serial"_s, u"سريال"_s, 80), col(u"name"_s, u"نام شخص"_s, 220)});
+    agent_->set_columns({report_column(u"serial"_s, u"سريال"_s, 80), report_column(u"name"_s, u"نام شخص"_s, 220)});
     agent_->set_display_column(u"name"_s);
     agent_->set_value_column(u"serial"_s);
     agent_->setMinimumWidth(260);
@@ -80,12 +72,14 @@ sale_hasab_return::sale_hasab_return(session_state& s, QWidget* parent)
     g->addWidget(person, 4, 1, Qt::AlignLeading);
     g->setColumnStretch(3, 1);
 
-    widgets::data_grid* grid1 = add_grid(
-        1, u"ليست فاكتورها"_s,
-        {col(u"sum_mandeh"_s, u"مانده"_s, 110, amount), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 110, amount),
-         col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 110, amount), col(u"sum_amount_f"_s, u"جمع فاکتور"_s, 110, amount),
-         col(u"person_name"_s, u"نام خريدار"_s, 240), col(u"old_year"_s, u"سال گذشته"_s, 70),
-         col(u"factor"_s, u"فاكتور"_s, 80)});
+    widgets::data_grid* grid1 =
+        add_grid(1, u"ليست فاكتورها"_s,
+                 {report_column(u"sum_mandeh"_s, u"مانده"_s, 110, amount),
+                  report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 110, amount),
+                  report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 110, amount),
+                  report_column(u"sum_amount_f"_s, u"جمع فاکتور"_s, 110, amount),
+                  report_column(u"person_name"_s, u"نام خريدار"_s, 240),
+                  report_column(u"old_year"_s, u"سال گذشته"_s, 70), report_column(u"factor"_s, u"فاكتور"_s, 80)});
     for (const auto& [column, label] : {std::pair{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
                                         {u"sum_pay"_s, u"sum_pay"_s}, {u"sum_amount_f"_s, u"sum_factor"_s}})
         add_total(grid1, column, label);
@@ -145,20 +139,21 @@ void sale_hasab_return::filter_letter(const QString& letter) {
 QString sale_hasab_return::open_person() { return open_row_person(this, session(), grid(1)); }
 
 sale_hasab_money_ok::sale_hasab_money_ok(session_state& s, QWidget* parent)
-    : settlement_frame(s,
-                       {u"sale_hasab_money_ok"_s,
-                        u"تسويه فاكتورهاي فروش & فروش"_s,
-                        u"خريدار"_s,
-                        u"Label13"_s,
-                        {u"سريال"_s, u"فاكتور"_s, u"تاريخ"_s, u"انبار"_s, u"مركز فروش"_s, u"خريدار"_s, u"مبلغ مانده"_s,
-                         u"جمع فاكتور"_s},
-                        {col(u"money"_s, u"تسويه فاكتور"_s, 80, {}, false),
-                         col(u"money_check"_s, u"مبلغ مانده فاکتور"_s, 120, amount),
-                         col(u"sum_amount"_s, u"جمع فاكتور"_s, 120, amount), col(u"center_name"_s, u"مركز فروش"_s, 80),
-                         col(u"sock_name"_s, u"انبار"_s, 70), col(u"person_name"_s, u"خريدار"_s, 230),
-                         col(u"date"_s, u"تاريخ فاكتور"_s, 90), col(u"factor"_s, u"فاكتور"_s, 80),
-                         col(u"serial"_s, u"سريال"_s, 80)}},
-                       parent) {
+    : settlement_frame(
+          s,
+          {u"sale_hasab_money_ok"_s,
+           u"تسويه فاكتورهاي فروش & فروش"_s,
+           u"خريدار"_s,
+           u"Label13"_s,
+           {u"سريال"_s, u"فاكتور"_s, u"تاريخ"_s, u"انبار"_s, u"مركز فروش"_s, u"خريدار"_s, u"مبلغ مانده"_s,
+            u"جمع فاكتور"_s},
+           {report_edit_column(u"money"_s, u"تسويه فاكتور"_s, 80),
+            report_column(u"money_check"_s, u"مبلغ مانده فاکتور"_s, 120, amount),
+            report_column(u"sum_amount"_s, u"جمع فاكتور"_s, 120, amount),
+            report_column(u"center_name"_s, u"مركز فروش"_s, 80), report_column(u"sock_name"_s, u"انبار"_s, 70),
+            report_column(u"person_name"_s, u"خريدار"_s, 230), report_column(u"date"_s, u"تاريخ فاكتور"_s, 90),
+            report_column(u"factor"_s, u"فاكتور"_s, 80), report_column(u"serial"_s, u"سريال"_s, 80)}},
+          parent) {
     // F9 narrows the list to the names holding the words typed.
     filter_by_words_on_f9(person_picker(), u"name"_s);
 }

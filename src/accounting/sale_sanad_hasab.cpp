@@ -23,15 +23,7 @@ namespace accounting {
 
 namespace {
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
+using reports::report_column;
 
 }  // namespace
 
@@ -70,14 +62,14 @@ sale_sanad_hasab::sale_sanad_hasab(session_state& s, QWidget* parent, bool purch
         check_date_on_leave(d, this);
 
     const QString amount = u"###,###"_s;
-    widgets::data_grid* grid = add_grid(
-        1, u"ليست اسناد"_s,
-        {col(purchase ? u"sum_amount"_s : u"sum_amount_f"_s, u"جمع فاكتور"_s, 110, amount),
-         col(u"hasab"_s, u"سند حسابداري"_s, 90),
-         col(u"sanad_stock"_s, purchase ? u"رسيد انبار"_s : u"حواله انبار"_s, 90),
-         col(u"person_name"_s, purchase ? u"فروشنده"_s : u"خريدار"_s, 240),
-         col(u"stock_name"_s, u"انبار"_s, 140), col(u"date"_s, u"تاريخ"_s, 90), col(u"factor"_s, u"فاكتور"_s, 90),
-         col(u"serial"_s, u"سريال"_s, 80)});
+    widgets::data_grid* grid =
+        add_grid(1, u"ليست اسناد"_s,
+                 {report_column(purchase ? u"sum_amount"_s : u"sum_amount_f"_s, u"جمع فاكتور"_s, 110, amount),
+                  report_column(u"hasab"_s, u"سند حسابداري"_s, 90),
+                  report_column(u"sanad_stock"_s, purchase ? u"رسيد انبار"_s : u"حواله انبار"_s, 90),
+                  report_column(u"person_name"_s, purchase ? u"فروشنده"_s : u"خريدار"_s, 240),
+                  report_column(u"stock_name"_s, u"انبار"_s, 140), report_column(u"date"_s, u"تاريخ"_s, 90),
+                  report_column(u"factor"_s, u"فاكتور"_s, 90), report_column(u"serial"_s, u"سريال"_s, 80)});
     // A voucher or slip number of 0 shows empty.
     grid->set_row_look([grid](int r, const QString& column, widgets::cell_look& look) {
         if ((column == u"hasab"_s || column == u"sanad_stock"_s) && grid->bound() && r >= 0 &&

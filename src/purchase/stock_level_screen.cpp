@@ -29,15 +29,7 @@ namespace {
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 const QString quantity_format = u"###,##0.0#"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
+using reports::report_column;
 
 QString threshold_caption(stock_level_kind k) {
     switch (k) {
@@ -102,13 +94,14 @@ stock_level_screen::stock_level_screen(session_state& s, stock_level_kind kind, 
 
     const QString threshold = stock_level_threshold_column(kind_);
     std::vector<widgets::grid_column> columns;
-    if (kind_ == stock_level_kind::reorder) columns.push_back(col(u"order_inv"_s, u"ميزان سفارش"_s, 110, quantity_format));
-    columns.push_back(col(u"different"_s, u"اختلاف"_s, 110, quantity_format));
-    columns.push_back(col(u"quantity"_s, u"موجودي"_s, 110, quantity_format));
-    columns.push_back(col(threshold, threshold_caption(kind_), 110, quantity_format));
-    columns.push_back(col(u"unit"_s, u"واحد"_s, 80));
-    columns.push_back(col(u"part_name"_s, u"نام كالا"_s, 260));
-    columns.push_back(col(u"part"_s, u"كد كالا"_s, 110));
+    if (kind_ == stock_level_kind::reorder)
+        columns.push_back(report_column(u"order_inv"_s, u"ميزان سفارش"_s, 110, quantity_format));
+    columns.push_back(report_column(u"different"_s, u"اختلاف"_s, 110, quantity_format));
+    columns.push_back(report_column(u"quantity"_s, u"موجودي"_s, 110, quantity_format));
+    columns.push_back(report_column(threshold, threshold_caption(kind_), 110, quantity_format));
+    columns.push_back(report_column(u"unit"_s, u"واحد"_s, 80));
+    columns.push_back(report_column(u"part_name"_s, u"نام كالا"_s, 260));
+    columns.push_back(report_column(u"part"_s, u"كد كالا"_s, 110));
     widgets::data_grid* grid = add_grid(1, u"ليست اطلاعات"_s, columns);
     if (kind_ == stock_level_kind::reorder) add_total(grid, u"order_inv"_s, u"sum_order"_s);
     add_total(grid, u"different"_s, u"sum_different"_s);

@@ -34,16 +34,6 @@ namespace {
 const QString amount_format = u"###,###"_s;
 const QString quantity_format = u"###,##0.0#"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 attribute_book_screen::attribute_book_screen(session_state& s, const attribute_book_kind& kind, QWidget* parent)
@@ -236,7 +226,7 @@ void attribute_book_screen::build_filters() {
         QCheckBox* last = boxes_.value(u"last_year"_s);
         connect(only, &QCheckBox::toggled, this, [last](bool on) { last->setChecked(!on); });
         connect(last, &QCheckBox::toggled, this, [only](bool on) { only->setChecked(!on); });
-        widgets::data_grid* list = add_grid(2, QString(), {col(u"year"_s, QString(), 80)});
+        widgets::data_grid* list = add_grid(2, QString(), {report_column(u"year"_s, QString(), 80)});
         list->setMaximumWidth(140);
         list->setMinimumHeight(120);
     }
@@ -252,61 +242,66 @@ void attribute_book_screen::build_grid() {
     std::vector<widgets::grid_column> columns;
     switch (kind_.facet) {
         case book_facet::dollar:
-            columns = {col(u"amount"_s, u"مبلغ ريال"_s, 100, a),
-                       col(u"dollar"_s, u"مبلغ ارز"_s, 90, u"###,###.##"_s),
-                       col(u"takhfif"_s, u"تخفيف"_s, 80, a),
-                       col(u"no_dollar"_s, u"نوع ارز"_s, 80),
-                       col(u"quantity"_s, u"تعداد"_s, 80, q),
-                       col(u"carton"_s, u"كارتن"_s, 50),
-                       col(u"center_name"_s, u"نام مركز"_s, 100),
-                       col(u"center_center"_s, u"مركز"_s, 50),
-                       col(u"person_sale_name"_s, u"نماينده فروش"_s, 110),
-                       col(u"person_name"_s, person, 150),
-                       col(u"person"_s, u"كد خريدار"_s, 70),
-                       col(u"stock_name"_s, u"انبار"_s, 100)};
-            if (!sale) columns.push_back(col(u"station"_s, u"ايستگاه"_s, 80));
+            columns = {report_column(u"amount"_s, u"مبلغ ريال"_s, 100, a),
+                       report_column(u"dollar"_s, u"مبلغ ارز"_s, 90, u"###,###.##"_s),
+                       report_column(u"takhfif"_s, u"تخفيف"_s, 80, a),
+                       report_column(u"no_dollar"_s, u"نوع ارز"_s, 80),
+                       report_column(u"quantity"_s, u"تعداد"_s, 80, q),
+                       report_column(u"carton"_s, u"كارتن"_s, 50),
+                       report_column(u"center_name"_s, u"نام مركز"_s, 100),
+                       report_column(u"center_center"_s, u"مركز"_s, 50),
+                       report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 110),
+                       report_column(u"person_name"_s, person, 150),
+                       report_column(u"person"_s, u"كد خريدار"_s, 70),
+                       report_column(u"stock_name"_s, u"انبار"_s, 100)};
+            if (!sale) columns.push_back(report_column(u"station"_s, u"ايستگاه"_s, 80));
             break;
         case book_facet::dish:
-            columns = {col(u"amount"_s, u"مبلغ"_s, 100, a),       col(u"fee"_s, u"في"_s, 90, q),
-                       col(u"quantity"_s, u"تعداد"_s, 80, q),     col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
-                       col(u"dish_serial"_s, u"سريال ظرف"_s, 90), col(u"dish"_s, u"ظرف"_s, 90),
-                       col(u"person_name"_s, person, 150),        col(u"person"_s, u"كد خريدار"_s, 70),
-                       col(u"stock_name"_s, u"انبار"_s, 100)};
+            columns = {report_column(u"amount"_s, u"مبلغ"_s, 100, a),
+                       report_column(u"fee"_s, u"في"_s, 90, q),
+                       report_column(u"quantity"_s, u"تعداد"_s, 80, q),
+                       report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
+                       report_column(u"dish_serial"_s, u"سريال ظرف"_s, 90),
+                       report_column(u"dish"_s, u"ظرف"_s, 90),
+                       report_column(u"person_name"_s, person, 150),
+                       report_column(u"person"_s, u"كد خريدار"_s, 70),
+                       report_column(u"stock_name"_s, u"انبار"_s, 100)};
             break;
         case book_facet::expire:
-            columns = {col(u"amount"_s, u"مبلغ"_s, 100, a), col(u"fee"_s, u"في"_s, 90, q),
-                       col(u"quantity"_s, u"تعداد"_s, 80, q)};
-            if (sale) columns.push_back(col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a));
-            columns.push_back(col(u"lot_number"_s, u"سري ساخت"_s, 90));
-            columns.push_back(col(u"tolid_date"_s, u"تاريخ توليد"_s, 80));
-            columns.push_back(col(u"expire_date"_s, u"تاريخ اعتبار"_s, 80));
-            columns.push_back(col(u"person_name"_s, person, 150));
+            columns = {report_column(u"amount"_s, u"مبلغ"_s, 100, a), report_column(u"fee"_s, u"في"_s, 90, q),
+                       report_column(u"quantity"_s, u"تعداد"_s, 80, q)};
+            if (sale) columns.push_back(report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a));
+            columns.push_back(report_column(u"lot_number"_s, u"سري ساخت"_s, 90));
+            columns.push_back(report_column(u"tolid_date"_s, u"تاريخ توليد"_s, 80));
+            columns.push_back(report_column(u"expire_date"_s, u"تاريخ اعتبار"_s, 80));
+            columns.push_back(report_column(u"person_name"_s, person, 150));
             break;
         case book_facet::latin:
-            columns = {col(u"amount"_s, u"مبلغ"_s, 100, a),
-                       col(u"fee"_s, u"في"_s, 90, q),
-                       col(u"quantity"_s, u"تعداد"_s, 80, q),
-                       col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
-                       col(u"name_latin"_s, u"نام بين المللي"_s, 140),
-                       col(u"number_latin"_s, u"كد بين المللي"_s, 100),
-                       col(u"person_name"_s, person, 150)};
+            columns = {report_column(u"amount"_s, u"مبلغ"_s, 100, a),
+                       report_column(u"fee"_s, u"في"_s, 90, q),
+                       report_column(u"quantity"_s, u"تعداد"_s, 80, q),
+                       report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
+                       report_column(u"name_latin"_s, u"نام بين المللي"_s, 140),
+                       report_column(u"number_latin"_s, u"كد بين المللي"_s, 100),
+                       report_column(u"person_name"_s, person, 150)};
             break;
         case book_facet::serial:
-            columns = {col(u"fee"_s, u"في"_s, 90, a),
-                       col(u"date2"_s, u"پايان گارانتي"_s, 80),
-                       col(u"date1"_s, u"شروع گارانتي"_s, 80),
-                       col(u"serial_out"_s, u"سريال خارجي"_s, 100),
-                       col(u"serial_in"_s, u"سريال داخلي"_s, 100),
-                       col(u"quantity"_s, u"تعداد"_s, 80, q),
-                       col(u"amount"_s, u"مبلغ"_s, 100, a),
-                       col(u"person_name"_s, person, 150)};
+            columns = {report_column(u"fee"_s, u"في"_s, 90, a),
+                       report_column(u"date2"_s, u"پايان گارانتي"_s, 80),
+                       report_column(u"date1"_s, u"شروع گارانتي"_s, 80),
+                       report_column(u"serial_out"_s, u"سريال خارجي"_s, 100),
+                       report_column(u"serial_in"_s, u"سريال داخلي"_s, 100),
+                       report_column(u"quantity"_s, u"تعداد"_s, 80, q),
+                       report_column(u"amount"_s, u"مبلغ"_s, 100, a),
+                       report_column(u"person_name"_s, person, 150)};
             break;
     }
-    for (const widgets::grid_column& c : {col(u"part_name"_s, u"نام كالا"_s, 160), col(u"part"_s, u"كد كالا"_s, 80),
-                                          col(u"date"_s, u"تاريخ"_s, 80), col(u"factor"_s, u"فاكتور"_s, 70)})
+    for (const widgets::grid_column& c :
+         {report_column(u"part_name"_s, u"نام كالا"_s, 160), report_column(u"part"_s, u"كد كالا"_s, 80),
+          report_column(u"date"_s, u"تاريخ"_s, 80), report_column(u"factor"_s, u"فاكتور"_s, 70)})
         columns.push_back(c);
-    if (!sale || kind_.facet == book_facet::dish) columns.push_back(col(u"serial"_s, u"سريال"_s, 60));
-    columns.push_back(col(u"radif"_s, u"رديف"_s, 40));
+    if (!sale || kind_.facet == book_facet::dish) columns.push_back(report_column(u"serial"_s, u"سريال"_s, 60));
+    columns.push_back(report_column(u"radif"_s, u"رديف"_s, 40));
     widgets::data_grid* g = add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
     if (kind_.facet == book_facet::dollar) {
         add_total(g, u"amount"_s, u"sum_amount"_s);
@@ -326,8 +321,8 @@ void attribute_book_screen::load() {
     set_default_period();
     lines_.value(u"mnum_part"_s)->setText(u"%"_s);
     widgets::lookup_combo* agent = pickers_.value(u"person_list_sale"_s);
-    agent->set_columns(
-        {col(u"serial"_s, u"سريال"_s, 70), col(u"no_person"_s, QString(), 40), col(u"name"_s, u"نام"_s, 200)});
+    agent->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
+                        report_column(u"name"_s, u"نام"_s, 200)});
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
     agent->set_rows(agents(*s.conn, s.company, side));

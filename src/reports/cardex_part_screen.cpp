@@ -36,16 +36,6 @@ const QString invalid_text = u" پارامتر وارد شده معتبر نمي
 const QString amount_format = u"###,###"_s;
 const QString quantity_format = u"###,##0.0#"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 cardex_part_screen::cardex_part_screen(session_state& s, report_side side, const QString& part, QWidget* parent)
@@ -121,25 +111,31 @@ void cardex_part_screen::build_filters() {
 
 void cardex_part_screen::build_results() {
     const QString a = amount_format, q = quantity_format;
-    widgets::data_grid* items = add_grid(
-        1, {}, {col(u"unit"_s, u"واحد"_s, 80), col(u"name"_s, u"نام كالا"_s, 240), col(u"number"_s, u"كد كالا"_s, 100)});
+    widgets::data_grid* items =
+        add_grid(1, {},
+                 {report_column(u"unit"_s, u"واحد"_s, 80), report_column(u"name"_s, u"نام كالا"_s, 240),
+                  report_column(u"number"_s, u"كد كالا"_s, 100)});
     items->setMinimumHeight(160);
     std::vector<widgets::grid_column> columns;
     if (sale())
-        columns = {col(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 100, a), col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a)};
+        columns = {report_column(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 100, a),
+                   report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a)};
     for (widgets::grid_column c :
-         {col(u"amount"_s, u"مبلغ"_s, 100, a), col(u"fee"_s, u"في"_s, 90, q), col(u"quantity"_s, u"تعداد"_s, 80, q),
-          col(u"running_quantity"_s, u"مانده تعداد"_s, 90, q), col(u"running_amount"_s, u"مانده مبلغ"_s, 110, a),
-          col(u"person_sale_name"_s, sale() ? u"نماينده فروش"_s : u"نماينده خريد"_s, 150),
-          col(u"person_name"_s, sale() ? u"نام خريدار"_s : u"نام فروشنده"_s, 150),
-          col(u"stock_name"_s, u"انبار"_s, 120), col(u"date"_s, u"تاريخ"_s, 80), col(u"factor"_s, u"فاكتور"_s, 70)})
+         {report_column(u"amount"_s, u"مبلغ"_s, 100, a), report_column(u"fee"_s, u"في"_s, 90, q),
+          report_column(u"quantity"_s, u"تعداد"_s, 80, q),
+          report_column(u"running_quantity"_s, u"مانده تعداد"_s, 90, q),
+          report_column(u"running_amount"_s, u"مانده مبلغ"_s, 110, a),
+          report_column(u"person_sale_name"_s, sale() ? u"نماينده فروش"_s : u"نماينده خريد"_s, 150),
+          report_column(u"person_name"_s, sale() ? u"نام خريدار"_s : u"نام فروشنده"_s, 150),
+          report_column(u"stock_name"_s, u"انبار"_s, 120), report_column(u"date"_s, u"تاريخ"_s, 80),
+          report_column(u"factor"_s, u"فاكتور"_s, 70)})
         columns.push_back(c);
     if (sale())
-        columns.push_back(col(u"center_name"_s, u"نام مرکز"_s, 110));
+        columns.push_back(report_column(u"center_name"_s, u"نام مرکز"_s, 110));
     else
-        columns.push_back(col(u"serial"_s, u"سريال"_s, 60));
-    columns.push_back(col(u"radif"_s, u"رديف"_s, 40));
-    if (sale()) columns.push_back(col(u"lot_number"_s, u"سريال ساخت"_s, 120));
+        columns.push_back(report_column(u"serial"_s, u"سريال"_s, 60));
+    columns.push_back(report_column(u"radif"_s, u"رديف"_s, 40));
+    if (sale()) columns.push_back(report_column(u"lot_number"_s, u"سريال ساخت"_s, 120));
     widgets::data_grid* moves = add_grid(2, u"گردش كالا"_s, std::move(columns));
     if (sale()) {
         add_total(moves, u"sum_mandeh"_s, u"sum_amount_f"_s);

@@ -63,16 +63,6 @@ const member& member_of(currency_key key, report_side side) {
     throw std::invalid_argument("currency breakdown: no such screen");
 }
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 QString currency_screen::screen_name(currency_key key, report_side side) {
@@ -115,29 +105,29 @@ currency_screen::currency_screen(session_state& s, currency_key key, report_side
 
     const bool sale = side == report_side::sale;
     std::vector<widgets::grid_column> columns = {
-        col(u"amount"_s, sale ? u"مبلغ فروش ريالي"_s : u"مبلغ خريد ريالي"_s, 190, u"###,###"_s),
-        col(u"dollar"_s, sale ? u"مبلغ فروش ارزي"_s : u"مبلغ خريد ارزي"_s, 190, u"###,###.##"_s),
-        col(u"no_dollar"_s, u"نوع ارز"_s, 120)};
+        report_column(u"amount"_s, sale ? u"مبلغ فروش ريالي"_s : u"مبلغ خريد ريالي"_s, 190, u"###,###"_s),
+        report_column(u"dollar"_s, sale ? u"مبلغ فروش ارزي"_s : u"مبلغ خريد ارزي"_s, 190, u"###,###.##"_s),
+        report_column(u"no_dollar"_s, u"نوع ارز"_s, 120)};
     switch (key) {
     case currency_key::part:
-        columns.push_back(col(u"part_name"_s, u"نام كالا"_s, 420));
-        columns.push_back(col(u"part"_s, u"كد كالا"_s, 200));
+        columns.push_back(report_column(u"part_name"_s, u"نام كالا"_s, 420));
+        columns.push_back(report_column(u"part"_s, u"كد كالا"_s, 200));
         break;
     case currency_key::header_center:
-        columns.push_back(col(u"center_name"_s, u"نام مرکز فروش"_s, 420));
-        columns.push_back(col(u"center"_s, u"کد مرکز فروش"_s, 130));
+        columns.push_back(report_column(u"center_name"_s, u"نام مرکز فروش"_s, 420));
+        columns.push_back(report_column(u"center"_s, u"کد مرکز فروش"_s, 130));
         break;
     case currency_key::line_center:
-        columns.push_back(col(u"center_name"_s, u"نام مركز"_s, 420));
-        columns.push_back(col(u"center"_s, u"كد مركز"_s, 140));
+        columns.push_back(report_column(u"center_name"_s, u"نام مركز"_s, 420));
+        columns.push_back(report_column(u"center"_s, u"كد مركز"_s, 140));
         break;
     case currency_key::projeh:
-        columns.push_back(col(u"projeh_name"_s, u"نام پروژه"_s, 430));
-        columns.push_back(col(u"projeh"_s, u"كد پروژه"_s, 130));
+        columns.push_back(report_column(u"projeh_name"_s, u"نام پروژه"_s, 430));
+        columns.push_back(report_column(u"projeh"_s, u"كد پروژه"_s, 130));
         break;
     case currency_key::person:
-        columns.push_back(col(u"person_name"_s, sale ? u"نام خريدار"_s : u"نام فروشنده"_s, 430));
-        columns.push_back(col(u"person"_s, sale ? u"كد خريدار"_s : u"كد فروشنده"_s, 130));
+        columns.push_back(report_column(u"person_name"_s, sale ? u"نام خريدار"_s : u"نام فروشنده"_s, 430));
+        columns.push_back(report_column(u"person"_s, sale ? u"كد خريدار"_s : u"كد فروشنده"_s, 130));
         break;
     }
     widgets::data_grid* grid1 = add_grid(1, u"ليست اطلاعات"_s, std::move(columns));

@@ -33,16 +33,6 @@ namespace {
 
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 forecast_control_screen::forecast_control_screen(session_state& s, QWidget* parent)
@@ -77,10 +67,12 @@ forecast_control_screen::forecast_control_screen(session_state& s, QWidget* pare
     const QString q = u"###,###.##"_s, a = u"###,###"_s;
     widgets::data_grid* grid1 = add_grid(
         1, u"ليست اطلاعات"_s,
-        {col(u"mandeh_quantity"_s, u"تعداد مانده"_s, 110, q), col(u"quantity"_s, u"تعداد خريد شده"_s, 110, q),
-         col(u"f_quantity"_s, u"مصوب تعداد خريد"_s, 110, q), col(u"name"_s, u"نام كالا"_s, 260),
-         col(u"mandeh_amount"_s, u"مبلغ مانده"_s, 130, a), col(u"amount"_s, u"مبلغ خريد شده"_s, 130, a),
-         col(u"f_amount"_s, u"مصوب مبلغ خريد"_s, 130, a), col(u"part"_s, u"کد کالا"_s, 110)});
+        {report_column(u"mandeh_quantity"_s, u"تعداد مانده"_s, 110, q),
+         report_column(u"quantity"_s, u"تعداد خريد شده"_s, 110, q),
+         report_column(u"f_quantity"_s, u"مصوب تعداد خريد"_s, 110, q), report_column(u"name"_s, u"نام كالا"_s, 260),
+         report_column(u"mandeh_amount"_s, u"مبلغ مانده"_s, 130, a),
+         report_column(u"amount"_s, u"مبلغ خريد شده"_s, 130, a),
+         report_column(u"f_amount"_s, u"مصوب مبلغ خريد"_s, 130, a), report_column(u"part"_s, u"کد کالا"_s, 110)});
     // A remainder or a bought amount not above 0 in red; zero figures empty.
     grid1->set_row_look([grid1](int r, const QString& column, widgets::cell_look& look) {
         if (!grid1->bound() || r < 0 || r >= grid1->source().record_count()) return;
@@ -160,11 +152,13 @@ forecast_fee_screen::forecast_fee_screen(session_state& s, QWidget* parent)
     std::vector<widgets::grid_column> columns;
     static const char16_t* months[] = {u"فروردين", u"ارديبهشت", u"خرداد", u"تير", u"مرداد", u"شهريور",
                                        u"مهر", u"آبان", u"آذر", u"دي", u"بهمن", u"اسفند"};
-    for (int m = 6; m >= 1; --m) columns.push_back(col(u"month%1"_s.arg(m), QString::fromUtf16(months[m - 1]), 90, a));
-    columns.push_back(col(u"fee"_s, u"في پيش بيني خريد"_s, 110, a));
-    columns.push_back(col(u"name"_s, u"نام کالا"_s, 220));
-    for (int m = 12; m >= 7; --m) columns.push_back(col(u"month%1"_s.arg(m), QString::fromUtf16(months[m - 1]), 90, a));
-    columns.push_back(col(u"part"_s, u"كد كالا"_s, 100));
+    for (int m = 6; m >= 1; --m)
+        columns.push_back(report_column(u"month%1"_s.arg(m), QString::fromUtf16(months[m - 1]), 90, a));
+    columns.push_back(report_column(u"fee"_s, u"في پيش بيني خريد"_s, 110, a));
+    columns.push_back(report_column(u"name"_s, u"نام کالا"_s, 220));
+    for (int m = 12; m >= 7; --m)
+        columns.push_back(report_column(u"month%1"_s.arg(m), QString::fromUtf16(months[m - 1]), 90, a));
+    columns.push_back(report_column(u"part"_s, u"كد كالا"_s, 100));
     add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
     auto* item = add_open_button(u"تعريف كالا"_s);
     item->setObjectName(u"SSCommand3"_s);
@@ -179,7 +173,7 @@ forecast_fee_screen::forecast_fee_screen(session_state& s, QWidget* parent)
             box->setCurrentIndex(-1);
             box->setEditText(QString());
         }
-        mix_->set_columns({col(u"serial"_s, u"شماره"_s, 70), col(u"name"_s, u"نام"_s, 200)});
+        mix_->set_columns({report_column(u"serial"_s, u"شماره"_s, 70), report_column(u"name"_s, u"نام"_s, 200)});
         mix_->set_display_column(u"name"_s);
         mix_->set_value_column(u"serial"_s);
         mix_->set_rows(part_mixes(*st.conn, st.company));

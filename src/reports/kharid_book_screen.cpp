@@ -31,18 +31,6 @@ namespace {
 const QString amount_format = u"###,###"_s;
 const QString quantity_format = u"###,##0.0#"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {},
-                         bool visible = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.visible = visible;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 kharid_book_screen::kharid_book_screen(session_state& s, QWidget* parent)
@@ -201,7 +189,7 @@ void kharid_book_screen::build_filters() {
     v->addWidget(new QLabel(u"ليست اسناد"_s, holder));
     auto* serials = new widgets::data_grid(holder);
     serials->setObjectName(u"SSDBGrid2"_s);
-    widgets::grid_column serial = col(u"serial"_s, u"سريال"_s, 100, u"#####"_s);
+    widgets::grid_column serial = report_column(u"serial"_s, u"سريال"_s, 100, u"#####"_s);
     serial.locked = false;
     serials->set_columns({serial});
     serials->set_allow_add_new(true);
@@ -237,32 +225,32 @@ void kharid_book_screen::build_filters() {
 void kharid_book_screen::build_results() {
     const QString a = amount_format, q = quantity_format;
     widgets::data_grid* lines = add_grid(1, u" ليست اطلاعات"_s,
-                                         {col(u"amount"_s, u"مبلغ"_s, 100, a),
-                                          col(u"fee"_s, u"في"_s, 90, q),
-                                          col(u"quantity"_s, u"تعداد"_s, 80, q),
-                                          col(u"takhfif"_s, u"تخفيف"_s, 80, a),
-                                          col(u"carton"_s, u"کارتن"_s, 50, {}, false),
-                                          col(u"person_sale_name"_s, u"نماينده فروش"_s, 110, {}, false),
-                                          col(u"person_name"_s, u"نام فروشنده"_s, 160),
-                                          col(u"person"_s, u"کد فروشنده"_s, 70, {}, false),
-                                          col(u"stock_name"_s, u"انبار"_s, 100, {}, false),
-                                          col(u"part_name"_s, u"نام كالا"_s, 160),
-                                          col(u"part"_s, u"كد كالا"_s, 80),
-                                          col(u"date"_s, u"تاريخ"_s, 80),
-                                          col(u"factor"_s, u"فاكتور"_s, 70),
-                                          col(u"serial"_s, u"سريال"_s, 60),
-                                          col(u"center_center"_s, u"مرکز"_s, 50),
-                                          col(u"projeh"_s, u"پروژه"_s, 50),
-                                          col(u"gharar"_s, u"قرارداد"_s, 70),
-                                          col(u"sanad_stock"_s, u"رسيد انبار"_s, 60),
-                                          col(u"hasab"_s, u"سند حسابداري"_s, 60),
-                                          col(u"expire_date"_s, u"تاريخ اعتبار"_s, 80),
-                                          col(u"tolid_date"_s, u"تاريخ توليد"_s, 80),
-                                          col(u"lot_number"_s, u"سريال ساخت"_s, 80),
-                                          col(u"dish"_s, u"مشخصه 1"_s, 80),
-                                          col(u"dish_serial"_s, u"مشخصه 3"_s, 80),
-                                          col(u"request_number"_s, u"درخواست خريد"_s, 70),
-                                          col(u"radif"_s, u"رديف"_s, 40)});
+                                         {report_column(u"amount"_s, u"مبلغ"_s, 100, a),
+                                          report_column(u"fee"_s, u"في"_s, 90, q),
+                                          report_column(u"quantity"_s, u"تعداد"_s, 80, q),
+                                          report_column(u"takhfif"_s, u"تخفيف"_s, 80, a),
+                                          report_column(u"carton"_s, u"کارتن"_s, 50, {}, false),
+                                          report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 110, {}, false),
+                                          report_column(u"person_name"_s, u"نام فروشنده"_s, 160),
+                                          report_column(u"person"_s, u"کد فروشنده"_s, 70, {}, false),
+                                          report_column(u"stock_name"_s, u"انبار"_s, 100, {}, false),
+                                          report_column(u"part_name"_s, u"نام كالا"_s, 160),
+                                          report_column(u"part"_s, u"كد كالا"_s, 80),
+                                          report_column(u"date"_s, u"تاريخ"_s, 80),
+                                          report_column(u"factor"_s, u"فاكتور"_s, 70),
+                                          report_column(u"serial"_s, u"سريال"_s, 60),
+                                          report_column(u"center_center"_s, u"مرکز"_s, 50),
+                                          report_column(u"projeh"_s, u"پروژه"_s, 50),
+                                          report_column(u"gharar"_s, u"قرارداد"_s, 70),
+                                          report_column(u"sanad_stock"_s, u"رسيد انبار"_s, 60),
+                                          report_column(u"hasab"_s, u"سند حسابداري"_s, 60),
+                                          report_column(u"expire_date"_s, u"تاريخ اعتبار"_s, 80),
+                                          report_column(u"tolid_date"_s, u"تاريخ توليد"_s, 80),
+                                          report_column(u"lot_number"_s, u"سريال ساخت"_s, 80),
+                                          report_column(u"dish"_s, u"مشخصه 1"_s, 80),
+                                          report_column(u"dish_serial"_s, u"مشخصه 3"_s, 80),
+                                          report_column(u"request_number"_s, u"درخواست خريد"_s, 70),
+                                          report_column(u"radif"_s, u"رديف"_s, 40)});
     add_total(lines, u"amount"_s, u"sum_amount"_s);
     add_total(lines, u"fee"_s, u"sum_fee"_s);
     add_total(lines, u"quantity"_s, u"sum_quantity"_s);
@@ -296,9 +284,10 @@ void kharid_book_screen::build_results() {
     qobject_cast<QVBoxLayout*>(lines->parentWidget()->layout())->addWidget(strip);
 
     add_grid(3, u"ريز کالا "_s,
-             {col(u"amount"_s, u"مبلغ"_s, 110, a), col(u"fee"_s, u"في"_s, 90, a), col(u"quantity"_s, u"تعداد"_s, 90, q),
-              col(u"sum_arzesh"_s, u"ارزش افزوده"_s, 90, a), col(u"sum_takhfif"_s, u"تخفيف"_s, 90, a),
-              col(u"part_name"_s, u"نام كالا"_s, 200), col(u"part"_s, u"كد كالا"_s, 90)});
+             {report_column(u"amount"_s, u"مبلغ"_s, 110, a), report_column(u"fee"_s, u"في"_s, 90, a),
+              report_column(u"quantity"_s, u"تعداد"_s, 90, q), report_column(u"sum_arzesh"_s, u"ارزش افزوده"_s, 90, a),
+              report_column(u"sum_takhfif"_s, u"تخفيف"_s, 90, a), report_column(u"part_name"_s, u"نام كالا"_s, 200),
+              report_column(u"part"_s, u"كد كالا"_s, 90)});
 }
 
 void kharid_book_screen::load() {
@@ -325,8 +314,8 @@ void kharid_book_screen::load() {
     set_default_period();
     lines_.value(u"mpart1"_s)->setText(u"%"_s);
     widgets::lookup_combo* agent = pickers_.value(u"person_list_sale"_s);
-    agent->set_columns(
-        {col(u"serial"_s, u"سريال"_s, 70), col(u"no_person"_s, QString(), 40), col(u"name"_s, u"نام"_s, 200)});
+    agent->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
+                        report_column(u"name"_s, u"نام"_s, 200)});
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
     agent->set_rows(agents(*s.conn, s.company, report_side::kharid));

@@ -28,21 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
-namespace {
-
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
-
-}  // namespace
-
 kharid_hasab_credit_screen::kharid_hasab_credit_screen(session_state& s, QWidget* parent)
     : report_frame(s, u"kharid_hasab_credit"_s, u"گزارش ليست بستانکاران & خريد"_s, parent) {
     clear_button()->hide();
@@ -63,10 +48,12 @@ kharid_hasab_credit_screen::kharid_hasab_credit_screen(session_state& s, QWidget
     const QString a = u"###,###"_s;
     widgets::data_grid* g = add_grid(
         1, QString(),
-        {col(u"sum_mandeh"_s, u"مانده"_s, 110, a), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
-         col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a), col(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
-         col(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, a), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a),
-         col(u"person_name"_s, u"نام فروشنده"_s, 220), col(u"person"_s, u"کد فروشنده"_s, 90)});
+        {report_column(u"sum_mandeh"_s, u"مانده"_s, 110, a), report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
+         report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a),
+         report_column(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
+         report_column(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, a),
+         report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a),
+         report_column(u"person_name"_s, u"نام فروشنده"_s, 220), report_column(u"person"_s, u"کد فروشنده"_s, 90)});
     for (const auto& [column, label] : {std::pair{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
                                         {u"sum_pay"_s, u"sum_pay"_s}, {u"sum_menus"_s, u"sum_menus"_s},
                                         {u"sum_return"_s, u"sum_return"_s}, {u"sum_amount_f"_s, u"sum_factor"_s}})

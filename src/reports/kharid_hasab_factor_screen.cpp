@@ -34,19 +34,6 @@ namespace {
 
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {},
-                         bool visible = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    c.visible = visible;
-    return c;
-}
-
-
 }  // namespace
 
 kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, bool returns, QWidget* parent)
@@ -62,7 +49,7 @@ kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, bool re
     require_in_list(person_, this, {}, invalid_text);
     agent_ = new widgets::lookup_combo(page);
     agent_->setObjectName(u"person_sale_list"_s);
-    agent_->set_columns({col(u"serial"_s, u"سريال"_s, 80), col(u"name"_s, u"نام شخص"_s, 220)});
+    agent_->set_columns({report_column(u"serial"_s, u"سريال"_s, 80), report_column(u"name"_s, u"نام شخص"_s, 220)});
     agent_->set_display_column(u"name"_s);
     agent_->set_value_column(u"serial"_s);
     agent_->setMinimumWidth(260);
@@ -90,19 +77,30 @@ kharid_hasab_factor_screen::kharid_hasab_factor_screen(session_state& s, bool re
     const QString a = u"###,###"_s;
     std::vector<widgets::grid_column> columns;
     if (returns_)
-        columns = {col(u"sum_mandeh"_s, u"مانده"_s, 110, a), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
-                   col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a), col(u"sum_amount_f"_s, u"جمع فاکتور مرجوعي"_s, 120, a),
-                   col(u"person_name"_s, u"نام فروشنده"_s, 200), col(u"old_year"_s, u"سال گذشته"_s, 70),
-                   col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 75),
-                   col(u"money_ok"_s, u"money_ok"_s, 40, {}, false), col(u"serial"_s, u"سريال"_s, 70),
-                   col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)};
+        columns = {report_column(u"sum_mandeh"_s, u"مانده"_s, 110, a),
+                   report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
+                   report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a),
+                   report_column(u"sum_amount_f"_s, u"جمع فاکتور مرجوعي"_s, 120, a),
+                   report_column(u"person_name"_s, u"نام فروشنده"_s, 200),
+                   report_column(u"old_year"_s, u"سال گذشته"_s, 70),
+                   report_column(u"date"_s, u"تاريخ"_s, 85),
+                   report_column(u"factor"_s, u"فاكتور"_s, 75),
+                   report_column(u"money_ok"_s, u"money_ok"_s, 40, {}, false),
+                   report_column(u"serial"_s, u"سريال"_s, 70),
+                   report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 85)};
     else
-        columns = {col(u"sum_mandeh"_s, u"مانده"_s, 110, a), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
-                   col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a), col(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
-                   col(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, a), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a),
-                   col(u"person_name"_s, u"نام فروشنده"_s, 200), col(u"date"_s, u"تاريخ"_s, 85),
-                   col(u"factor"_s, u"فاكتور"_s, 75), col(u"money_ok"_s, u"money_ok"_s, 40, {}, false),
-                   col(u"serial"_s, u"سريال"_s, 70), col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)};
+        columns = {report_column(u"sum_mandeh"_s, u"مانده"_s, 110, a),
+                   report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
+                   report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a),
+                   report_column(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
+                   report_column(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, a),
+                   report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a),
+                   report_column(u"person_name"_s, u"نام فروشنده"_s, 200),
+                   report_column(u"date"_s, u"تاريخ"_s, 85),
+                   report_column(u"factor"_s, u"فاكتور"_s, 75),
+                   report_column(u"money_ok"_s, u"money_ok"_s, 40, {}, false),
+                   report_column(u"serial"_s, u"سريال"_s, 70),
+                   report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 85)};
     widgets::data_grid* grid1 = add_grid(1, u"ليست فاكتورها"_s, std::move(columns));
     std::vector<std::pair<QString, QString>> totals = {{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
                                                        {u"sum_pay"_s, u"sum_pay"_s}};

@@ -19,17 +19,6 @@ namespace reports {
 
 namespace {
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {},
-                         bool locked = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = locked;
-    return c;
-}
-
 const QStringList sort_columns = {u"serial"_s, u"factor"_s, u"date"_s, u"stock"_s, u"person"_s, u"sum_mandeh"_s,
                                   u"sum_amount_f"_s};
 
@@ -40,9 +29,11 @@ settlement_frame::design purchase_settlement() {
             u"فروشنده"_s,
             {},
             {u"سريال"_s, u"فاكتور"_s, u"تاريخ"_s, u"انبار"_s, u"خريدار"_s, u"مبلغ مانده"_s, u"جمع فاكتور"_s},
-            {col(u"money"_s, u"تسويه فاكتور"_s, 80, {}, false), col(u"money_check"_s, u"مبلغ مانده فاکتور"_s, 120, a),
-             col(u"sum_amount"_s, u"جمع فاكتور"_s, 120, a), col(u"person_name"_s, u"فروشنده"_s, 220),
-             col(u"date"_s, u"تاريخ فاكتور"_s, 90), col(u"factor"_s, u"فاكتور"_s, 80), col(u"serial"_s, u"سريال"_s, 80)}};
+            {report_edit_column(u"money"_s, u"تسويه فاكتور"_s, 80),
+             report_column(u"money_check"_s, u"مبلغ مانده فاکتور"_s, 120, a),
+             report_column(u"sum_amount"_s, u"جمع فاكتور"_s, 120, a),
+             report_column(u"person_name"_s, u"فروشنده"_s, 220), report_column(u"date"_s, u"تاريخ فاكتور"_s, 90),
+             report_column(u"factor"_s, u"فاكتور"_s, 80), report_column(u"serial"_s, u"سريال"_s, 80)}};
 }
 
 }  // namespace

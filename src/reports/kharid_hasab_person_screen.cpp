@@ -35,17 +35,6 @@ namespace reports {
 
 namespace {
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
-
 // A loss (negative balance) row in red and the named zero cells empty.
 void account_look(widgets::data_grid* g, const QString& balance, const QStringList& empty_zero) {
     g->set_row_look([g, balance, empty_zero](int row, const QString& column, widgets::cell_look& look) {
@@ -78,15 +67,16 @@ kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget
 
     const QString a = u"###,###"_s;
     auto amounts = [&] {
-        return std::vector<widgets::grid_column>{col(u"sum_mandeh"_s, u"مانده"_s, 110, a), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
-                                                 col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a),
-                                                 col(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
-                                                 col(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, a),
-                                                 col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a)};
+        return std::vector<widgets::grid_column>{report_column(u"sum_mandeh"_s, u"مانده"_s, 110, a),
+                                                 report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
+                                                 report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a),
+                                                 report_column(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
+                                                 report_column(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, a),
+                                                 report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a)};
     };
     std::vector<widgets::grid_column> suppliers = amounts();
-    suppliers.push_back(col(u"person_name"_s, u"نام فروشنده"_s, 220));
-    suppliers.push_back(col(u"person"_s, u"کد فروشنده"_s, 90));
+    suppliers.push_back(report_column(u"person_name"_s, u"نام فروشنده"_s, 220));
+    suppliers.push_back(report_column(u"person"_s, u"کد فروشنده"_s, 90));
     // The supplier list stands under the date, the lower lists on the tabs.
     widgets::data_grid* g1 = add_grid(1, QString(), std::move(suppliers));
     for (const auto& [column, label] : {std::pair{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
@@ -96,24 +86,26 @@ kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget
     account_look(g1, u"sum_mandeh"_s, {u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s, u"sum_return"_s});
     add_letter_list(g1, [this](const QString& letter) { filter_letter(letter); });
     std::vector<widgets::grid_column> invoices = amounts();
-    for (auto c : {col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 75), col(u"serial"_s, u"سريال"_s, 70),
-                   col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)})
+    for (auto c : {report_column(u"date"_s, u"تاريخ"_s, 85), report_column(u"factor"_s, u"فاكتور"_s, 75),
+                   report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 85)})
         invoices.push_back(c);
     widgets::data_grid* g2 = add_grid(2, u"فاکتورهاي خريد "_s, std::move(invoices));
     account_look(g2, u"sum_mandeh"_s, {u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s, u"sum_return"_s});
-    add_grid(4, u"فاکتورهاي مرجوعي"_s,
-             {col(u"year_sanad"_s, u"سال سند"_s, 60), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a),
-              col(u"person_name"_s, u"نام فروشنده"_s, 200), col(u"old_year"_s, u"سال گذشته"_s, 70),
-              col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 75), col(u"serial"_s, u"سريال"_s, 70),
-              col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)});
+    add_grid(
+        4, u"فاکتورهاي مرجوعي"_s,
+        {report_column(u"year_sanad"_s, u"سال سند"_s, 60), report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a),
+         report_column(u"person_name"_s, u"نام فروشنده"_s, 200), report_column(u"old_year"_s, u"سال گذشته"_s, 70),
+         report_column(u"date"_s, u"تاريخ"_s, 85), report_column(u"factor"_s, u"فاكتور"_s, 75),
+         report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 85)});
     widgets::data_grid* g5 = add_grid(
         5, u"دريافت و پرداخت"_s,
-        {col(u"year_sanad"_s, u"سال سند"_s, 60), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
-         col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a), col(u"babat"_s, u"بابت"_s, 160),
-         col(u"situation_name"_s, u"وضعيت"_s, 110), col(u"bank_name"_s, u"حساب"_s, 160),
-         col(u"resead_date"_s, u"سر رسيد"_s, 85), col(u"date"_s, u"تاريخ"_s, 85), col(u"no"_s, u"نوع"_s, 60),
-         col(u"serial"_s, u"سريال"_s, 70), col(u"no_kharid_zavlin"_s, u"مرجوعي"_s, 60), col(u"year"_s, u"سال قبل"_s, 60),
-         col(u"kharid_sanad"_s, u"سريال خريد"_s, 80)});
+        {report_column(u"year_sanad"_s, u"سال سند"_s, 60), report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
+         report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a), report_column(u"babat"_s, u"بابت"_s, 160),
+         report_column(u"situation_name"_s, u"وضعيت"_s, 110), report_column(u"bank_name"_s, u"حساب"_s, 160),
+         report_column(u"resead_date"_s, u"سر رسيد"_s, 85), report_column(u"date"_s, u"تاريخ"_s, 85),
+         report_column(u"no"_s, u"نوع"_s, 60), report_column(u"serial"_s, u"سريال"_s, 70),
+         report_column(u"no_kharid_zavlin"_s, u"مرجوعي"_s, 60), report_column(u"year"_s, u"سال قبل"_s, 60),
+         report_column(u"kharid_sanad"_s, u"سريال خريد"_s, 80)});
     account_look(g5, {}, {u"sum_res"_s, u"sum_pay"_s});
     connect(g1, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_invoices(); }); });
     connect(g2, &widgets::data_grid::row_column_changed, this,

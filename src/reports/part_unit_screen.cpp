@@ -31,16 +31,6 @@ namespace {
 
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 part_unit_screen::part_unit_screen(session_state& s, report_side side, QWidget* parent)
@@ -83,7 +73,7 @@ part_unit_screen::part_unit_screen(session_state& s, report_side side, QWidget* 
     field(u"كد كالا"_s, pattern_);
     auto* mix = new widgets::lookup_combo(page);
     mix->setObjectName(u"part_mix_list"_s);
-    mix->set_columns({col(u"serial"_s, QString(), 60), col(u"name"_s, u"نام مجموع كالا"_s, 200)});
+    mix->set_columns({report_column(u"serial"_s, QString(), 60), report_column(u"name"_s, u"نام مجموع كالا"_s, 200)});
     mix->set_display_column(u"name"_s);
     mix->set_value_column(u"serial"_s);
     mix->setMinimumWidth(220);
@@ -95,11 +85,12 @@ part_unit_screen::part_unit_screen(session_state& s, report_side side, QWidget* 
     g->addWidget(returns_, row++, 1);
 
     const QString q = u"###,###.##"_s;
-    widgets::data_grid* grid = add_grid(
-        1, u"ليست اطلاعات"_s,
-        {col(u"unit"_s, u"واحد اصلي"_s, 90), col(u"inv_unit"_s, u"تعداد"_s, 90, q), col(u"unit1"_s, u"واحد 1"_s, 90),
-         col(u"inv_unit1"_s, u"تعداد"_s, 90, q), col(u"unit2"_s, u"واحد 2"_s, 90), col(u"inv_unit2"_s, u"تعداد"_s, 90, q),
-         col(u"part_name"_s, u"نام كالا"_s, 220), col(u"part"_s, u"كد كالا"_s, 90)});
+    widgets::data_grid* grid =
+        add_grid(1, u"ليست اطلاعات"_s,
+                 {report_column(u"unit"_s, u"واحد اصلي"_s, 90), report_column(u"inv_unit"_s, u"تعداد"_s, 90, q),
+                  report_column(u"unit1"_s, u"واحد 1"_s, 90), report_column(u"inv_unit1"_s, u"تعداد"_s, 90, q),
+                  report_column(u"unit2"_s, u"واحد 2"_s, 90), report_column(u"inv_unit2"_s, u"تعداد"_s, 90, q),
+                  report_column(u"part_name"_s, u"نام كالا"_s, 220), report_column(u"part"_s, u"كد كالا"_s, 90)});
     // A row with a negative quantity is drawn red with its quantities without sign; a zero
     // quantity shows empty.
     grid->set_row_look([grid, q](int r, const QString& column, widgets::cell_look& look) {

@@ -37,16 +37,6 @@ namespace {
 
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 ras_factor_screen::ras_factor_screen(session_state& s, report_side side, QWidget* parent)
@@ -109,7 +99,7 @@ void ras_factor_screen::build() {
     g->addLayout(person_row, 1, 1);
     agent_ = new widgets::lookup_combo(page);
     agent_->setObjectName(u"person_sale_list"_s);
-    agent_->set_columns({col(u"serial"_s, u"سريال"_s, 80), col(u"name"_s, u"نام شخص"_s, 220)});
+    agent_->set_columns({report_column(u"serial"_s, u"سريال"_s, 80), report_column(u"name"_s, u"نام شخص"_s, 220)});
     agent_->set_display_column(u"name"_s);
     agent_->set_value_column(u"serial"_s);
     agent_->setMinimumWidth(260);
@@ -129,14 +119,18 @@ void ras_factor_screen::build() {
 
     const QString a = u"###,###"_s;
     std::vector<widgets::grid_column> columns = {
-        col(u"ras"_s, u"راس فاکتور"_s, 90, u"###,###.0#"_s), col(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
-        col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 110, a),
-        col(u"person_sale_name"_s, sale() ? u"نام نماينده فروش"_s : u"نام نماينده خريد"_s, 160),
-        col(u"person_name"_s, sale() ? u"نام خريدار"_s : u"نام فروشنده"_s, 180), col(u"date"_s, u"تاريخ"_s, 85),
-        col(u"factor"_s, u"فاكتور"_s, 70), col(u"serial"_s, u"سريال"_s, 70), col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)};
+        report_column(u"ras"_s, u"راس فاکتور"_s, 90, u"###,###.0#"_s),
+        report_column(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
+        report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 110, a),
+        report_column(u"person_sale_name"_s, sale() ? u"نام نماينده فروش"_s : u"نام نماينده خريد"_s, 160),
+        report_column(u"person_name"_s, sale() ? u"نام خريدار"_s : u"نام فروشنده"_s, 180),
+        report_column(u"date"_s, u"تاريخ"_s, 85),
+        report_column(u"factor"_s, u"فاكتور"_s, 70),
+        report_column(u"serial"_s, u"سريال"_s, 70),
+        report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 85)};
     if (sale()) {
-        columns.push_back(col(u"diff_day"_s, u"تاخير تسويه"_s, 80, a));
-        columns.push_back(col(u"zarib"_s, u"ضريب انحراف از تسويه"_s, 110, a));
+        columns.push_back(report_column(u"diff_day"_s, u"تاخير تسويه"_s, 80, a));
+        columns.push_back(report_column(u"zarib"_s, u"ضريب انحراف از تسويه"_s, 110, a));
     }
     widgets::data_grid* g1 = add_grid(1, u"راس فاکتورها"_s, std::move(columns));
     add_total(g1, u"ras"_s, u"sum_ras"_s);
@@ -166,13 +160,14 @@ void ras_factor_screen::build() {
             v->addLayout(line);
         }
     }
-    widgets::data_grid* g2 = add_grid(2, sale() ? u"ريز دريافتها و پرداختها"_s : u"ريز دريافتها"_s,
-                                      {col(u"year_sanad"_s, u"سال سند"_s, 60), col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 110, a),
-                                       col(u"sum_res"_s, u"مبلغ دريافتي"_s, 110, a), col(u"babat"_s, u"بابت"_s, 180),
-                                       col(u"situation_name"_s, u"وضعيت"_s, 110), col(u"bank_name"_s, u"حساب"_s, 180),
-                                       col(u"resead_date"_s, u"سر رسيد"_s, 85), col(u"vosol_date"_s, u"تاريخ وصول"_s, 85),
-                                       col(u"date"_s, u"تاريخ سند"_s, 85), col(u"no"_s, u"نوع"_s, 80),
-                                       col(u"serial"_s, u"سريال"_s, 70)});
+    widgets::data_grid* g2 = add_grid(
+        2, sale() ? u"ريز دريافتها و پرداختها"_s : u"ريز دريافتها"_s,
+        {report_column(u"year_sanad"_s, u"سال سند"_s, 60), report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 110, a),
+         report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 110, a), report_column(u"babat"_s, u"بابت"_s, 180),
+         report_column(u"situation_name"_s, u"وضعيت"_s, 110), report_column(u"bank_name"_s, u"حساب"_s, 180),
+         report_column(u"resead_date"_s, u"سر رسيد"_s, 85), report_column(u"vosol_date"_s, u"تاريخ وصول"_s, 85),
+         report_column(u"date"_s, u"تاريخ سند"_s, 85), report_column(u"no"_s, u"نوع"_s, 80),
+         report_column(u"serial"_s, u"سريال"_s, 70)});
     add_total(g2, u"sum_pay"_s, u"sum_pay"_s);
     add_total(g2, u"sum_res"_s, u"sum_res"_s);
     g2->set_row_look([g2](int row, const QString& column, widgets::cell_look& look) {

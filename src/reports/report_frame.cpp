@@ -55,6 +55,12 @@ widgets::grid_column report_column(const QString& name, const QString& caption, 
     return c;
 }
 
+widgets::grid_column report_edit_column(const QString& name, const QString& caption, int width, const QString& format) {
+    widgets::grid_column c = report_column(name, caption, width, format);
+    c.locked = false;
+    return c;
+}
+
 report_frame::report_frame(session_state& s, const QString& name, const QString& caption, QWidget* parent)
     : QWidget(parent), s_(s) {
     setObjectName(name);

@@ -33,8 +33,11 @@ namespace reports {
 
 // A read-only column of a report grid: `width` in pixels, `format` a number pattern such as
 // "###,###" (empty shows the text as it is).
-widgets::grid_column report_column(const QString& name, const QString& caption, int width, const QString& format = {},
-                                   bool visible = true);
+widgets::grid_column report_column(const QString& name, const QString& caption, int width = 90,
+                                   const QString& format = {}, bool visible = true);
+// A column of a report grid whose cells the user edits (the settlement tick of the settlement lists).
+widgets::grid_column report_edit_column(const QString& name, const QString& caption, int width,
+                                        const QString& format = {});
 
 // The width of a figure column of a two-line grid (data_grid::stack_under), where one column holds
 // a quantity over its amount.

@@ -26,19 +26,10 @@ namespace {
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 const QString amount_format = u"###,###"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width = 90, bool money = false) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = money ? amount_format : QString();
-    c.locked = true;
-    return c;
-}
-
 std::vector<widgets::grid_column> identity_columns() {
-    return {col(u"ostan"_s, u"استان"_s, 80), col(u"city"_s, u"شهر"_s, 80), col(u"economy"_s, u"کد اقتصادي"_s, 90),
-            col(u"shenaseh"_s, u"شناسه ملي / کد ملي"_s, 100), col(u"address"_s, u"آدرس"_s, 200)};
+    return {report_column(u"ostan"_s, u"استان"_s, 80), report_column(u"city"_s, u"شهر"_s, 80),
+            report_column(u"economy"_s, u"کد اقتصادي"_s, 90),
+            report_column(u"shenaseh"_s, u"شناسه ملي / کد ملي"_s, 100), report_column(u"address"_s, u"آدرس"_s, 200)};
 }
 
 }  // namespace
@@ -86,7 +77,8 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
     picker(u"person_list"_s, purchase ? u"فروشنده"_s : u"خريدار"_s, 0, u"list_file_person"_s);
     widgets::lookup_combo* agent =
         picker(u"person_list_sale"_s, purchase ? u"نماينده خريد"_s : u"نماينده فروش"_s, 1, QString());
-    agent->set_columns({col(u"serial"_s, u"سريال"_s, 70), col(u"no_person"_s, QString(), 40), col(u"name"_s, u"نام"_s, 200)});
+    agent->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
+                        report_column(u"name"_s, u"نام"_s, 200)});
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
     if (purchase) {
@@ -104,17 +96,22 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
     auto document_columns = [&](bool vat, bool with_discount) {
         std::vector<widgets::grid_column> c;
         if (vat) {
-            c = {col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, true), col(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, true),
-                 col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true), col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true),
-                 col(u"sum_amount"_s, u"جمع فاکتور"_s, 100, true)};
-            if (with_discount) c.push_back(col(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, true));
+            c = {report_column(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, amount_format),
+                 report_column(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, amount_format),
+                 report_column(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, amount_format),
+                 report_column(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, amount_format),
+                 report_column(u"sum_amount"_s, u"جمع فاکتور"_s, 100, amount_format)};
+            if (with_discount) c.push_back(report_column(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, amount_format));
         } else {
-            c = {col(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, true), col(u"sum_takhfif_s"_s, u"جمع تخفيف شرکتي"_s, 90, true),
-                 col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, true)};
+            c = {report_column(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, amount_format),
+                 report_column(u"sum_takhfif_s"_s, u"جمع تخفيف شرکتي"_s, 90, amount_format),
+                 report_column(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, amount_format)};
         }
-        for (const auto& x : {col(u"center_name"_s, u"مركز فروش"_s, 100), col(u"person_sale_name"_s, u"نماينده فروش"_s, 110),
-                              col(u"person_name"_s, u"خريدار"_s, 160), col(u"date"_s, u"تاريخ"_s, 80),
-                              col(u"factor"_s, u"فاكتور"_s, 70), col(u"serial"_s, u"سريال"_s, 60)})
+        for (const auto& x :
+             {report_column(u"center_name"_s, u"مركز فروش"_s, 100),
+              report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 110),
+              report_column(u"person_name"_s, u"خريدار"_s, 160), report_column(u"date"_s, u"تاريخ"_s, 80),
+              report_column(u"factor"_s, u"فاكتور"_s, 70), report_column(u"serial"_s, u"سريال"_s, 60)})
             c.push_back(x);
         if (vat)
             for (const auto& x : identity_columns()) c.push_back(x);
@@ -123,31 +120,39 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
     auto item_columns = [&](bool vat, bool with_discount) {
         std::vector<widgets::grid_column> c;
         if (vat) {
-            c = {col(u"amount"_s, u"مبلغ کل فروش"_s, 100, true), col(u"sum_arzesh"_s, u"جمع عوارض و ماليات"_s, 100, true),
-                 col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true), col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true)};
-            if (with_discount) c.push_back(col(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, true));
-            c.push_back(col(u"quantity"_s, u"تعداد"_s, 80));
+            c = {report_column(u"amount"_s, u"مبلغ کل فروش"_s, 100, amount_format),
+                 report_column(u"sum_arzesh"_s, u"جمع عوارض و ماليات"_s, 100, amount_format),
+                 report_column(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, amount_format),
+                 report_column(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, amount_format)};
+            if (with_discount) c.push_back(report_column(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, amount_format));
+            c.push_back(report_column(u"quantity"_s, u"تعداد"_s, 80));
         } else {
-            c = {col(u"takhfif"_s, u"جمع تخفيف"_s, 90, true), col(u"takhfif_s"_s, u"جمع تخفيف شرکتي"_s, 90, true),
-                 col(u"amount"_s, u"مبلغ کل فروش"_s, 100, true), col(u"quantity"_s, u"تعداد"_s, 80, true)};
+            c = {report_column(u"takhfif"_s, u"جمع تخفيف"_s, 90, amount_format),
+                 report_column(u"takhfif_s"_s, u"جمع تخفيف شرکتي"_s, 90, amount_format),
+                 report_column(u"amount"_s, u"مبلغ کل فروش"_s, 100, amount_format),
+                 report_column(u"quantity"_s, u"تعداد"_s, 80, amount_format)};
         }
-        c.push_back(col(u"part_name"_s, u"نام کالا"_s, 180));
-        c.push_back(col(u"part"_s, u"کد کالا"_s, 80));
+        c.push_back(report_column(u"part_name"_s, u"نام کالا"_s, 180));
+        c.push_back(report_column(u"part"_s, u"کد کالا"_s, 80));
         return c;
     };
     auto buyer_columns = [&](bool vat, bool with_discount) {
         std::vector<widgets::grid_column> c;
         if (vat) {
-            c = {col(u"sum_amount_f"_s, u"مبلغ کل فروش"_s, 100, true), col(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, true),
-                 col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true), col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true),
-                 col(u"sum_amount"_s, u"مبلغ فروش"_s, 100, true)};
-            if (with_discount) c.push_back(col(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, true));
+            c = {report_column(u"sum_amount_f"_s, u"مبلغ کل فروش"_s, 100, amount_format),
+                 report_column(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, amount_format),
+                 report_column(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, amount_format),
+                 report_column(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, amount_format),
+                 report_column(u"sum_amount"_s, u"مبلغ فروش"_s, 100, amount_format)};
+            if (with_discount) c.push_back(report_column(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, amount_format));
         } else {
-            c = {col(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, true), col(u"sum_takhfif_s"_s, u"جمع تخفيف شرکتي"_s, 90, true),
-                 col(u"sum_amount_f"_s, u"مبلغ کل فروش"_s, 100, true), col(u"sum_amount"_s, u"مبلغ فروش"_s, 100, true)};
+            c = {report_column(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, amount_format),
+                 report_column(u"sum_takhfif_s"_s, u"جمع تخفيف شرکتي"_s, 90, amount_format),
+                 report_column(u"sum_amount_f"_s, u"مبلغ کل فروش"_s, 100, amount_format),
+                 report_column(u"sum_amount"_s, u"مبلغ فروش"_s, 100, amount_format)};
         }
-        c.push_back(col(u"person_name"_s, u"نام خريدار"_s, 160));
-        c.push_back(col(u"person"_s, u"کد خريدار"_s, 70));
+        c.push_back(report_column(u"person_name"_s, u"نام خريدار"_s, 160));
+        c.push_back(report_column(u"person"_s, u"کد خريدار"_s, 70));
         if (vat)
             for (const auto& x : identity_columns()) c.push_back(x);
         return c;
@@ -183,32 +188,48 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
         }
     } else if (k == kind::kharid_vat) {
         add_view(1, u"فاکتور"_s,
-                 {col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, true),
-                  col(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, true), col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true),
-                  col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true), col(u"sum_amount"_s, u"جمع فاکتور"_s, 100, true),
-                  col(u"sum_takhfif"_s, u"ساير عوامل"_s, 90, true), col(u"person_sale_name"_s, u"نماينده خريد"_s, 110),
-                  col(u"person_name"_s, u"فروشنده"_s, 160), col(u"date"_s, u"تاريخ"_s, 80),
-                  col(u"factor"_s, u"فاكتور"_s, 70), col(u"serial"_s, u"سريال"_s, 60)},
-                 {{u"sum_amount_f1"_s, u"sum_amount_f"_s}, {u"sum_arzesh1"_s, u"sum_arzesh"_s},
-                  {u"sum_arzesh21"_s, u"sum_arzesh2"_s}, {u"sum_arzesh11"_s, u"sum_arzesh1"_s},
-                  {u"sum_amount1"_s, u"sum_amount"_s}, {u"sum_takhfif1"_s, u"sum_takhfif"_s}});
+                 {report_column(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, amount_format),
+                  report_column(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, amount_format),
+                  report_column(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, amount_format),
+                  report_column(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, amount_format),
+                  report_column(u"sum_amount"_s, u"جمع فاکتور"_s, 100, amount_format),
+                  report_column(u"sum_takhfif"_s, u"ساير عوامل"_s, 90, amount_format),
+                  report_column(u"person_sale_name"_s, u"نماينده خريد"_s, 110),
+                  report_column(u"person_name"_s, u"فروشنده"_s, 160), report_column(u"date"_s, u"تاريخ"_s, 80),
+                  report_column(u"factor"_s, u"فاكتور"_s, 70), report_column(u"serial"_s, u"سريال"_s, 60)},
+                 {{u"sum_amount_f1"_s, u"sum_amount_f"_s},
+                  {u"sum_arzesh1"_s, u"sum_arzesh"_s},
+                  {u"sum_arzesh21"_s, u"sum_arzesh2"_s},
+                  {u"sum_arzesh11"_s, u"sum_arzesh1"_s},
+                  {u"sum_amount1"_s, u"sum_amount"_s},
+                  {u"sum_takhfif1"_s, u"sum_takhfif"_s}});
         add_view(2, u"کالا"_s,
-                 {col(u"amount"_s, u"مبلغ کل خريد"_s, 100, true), col(u"sum_arzesh"_s, u"جمع عوارض و ماليات"_s, 100, true),
-                  col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true), col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true),
-                  col(u"quantity"_s, u"تعداد"_s, 80, true), col(u"part_name"_s, u"نام کالا"_s, 180),
-                  col(u"part"_s, u"کد کالا"_s, 80)},
-                 {{u"sum_amount_f2"_s, u"amount"_s}, {u"sum_arzesh2"_s, u"sum_arzesh"_s},
-                  {u"sum_arzesh22"_s, u"sum_arzesh2"_s}, {u"sum_arzesh12"_s, u"sum_arzesh1"_s},
+                 {report_column(u"amount"_s, u"مبلغ کل خريد"_s, 100, amount_format),
+                  report_column(u"sum_arzesh"_s, u"جمع عوارض و ماليات"_s, 100, amount_format),
+                  report_column(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, amount_format),
+                  report_column(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, amount_format),
+                  report_column(u"quantity"_s, u"تعداد"_s, 80, amount_format),
+                  report_column(u"part_name"_s, u"نام کالا"_s, 180), report_column(u"part"_s, u"کد کالا"_s, 80)},
+                 {{u"sum_amount_f2"_s, u"amount"_s},
+                  {u"sum_arzesh2"_s, u"sum_arzesh"_s},
+                  {u"sum_arzesh22"_s, u"sum_arzesh2"_s},
+                  {u"sum_arzesh12"_s, u"sum_arzesh1"_s},
                   {u"sum_amount2"_s, u"quantity"_s}});
-        add_view(3, u"فروشنده"_s,
-                 {col(u"sum_amount_f"_s, u"مبلغ کل خريد"_s, 100, true),
-                  col(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, true), col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true),
-                  col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true), col(u"sum_amount"_s, u"مبلغ خريد"_s, 100, true),
-                  col(u"sum_takhfif"_s, u"ساير عوامل"_s, 90, true), col(u"person_name"_s, u"نام فروشنده"_s, 160),
-                  col(u"person"_s, u"کد فروشنده"_s, 70)},
-                 {{u"sum_amount_f3"_s, u"sum_amount_f"_s}, {u"sum_arzesh3"_s, u"sum_arzesh"_s},
-                  {u"sum_arzesh23"_s, u"sum_arzesh2"_s}, {u"sum_arzesh13"_s, u"sum_arzesh1"_s},
-                  {u"sum_amount3"_s, u"sum_amount"_s}, {u"sum_takhfif3"_s, u"sum_takhfif"_s}});
+        add_view(
+            3, u"فروشنده"_s,
+            {report_column(u"sum_amount_f"_s, u"مبلغ کل خريد"_s, 100, amount_format),
+             report_column(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, amount_format),
+             report_column(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, amount_format),
+             report_column(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, amount_format),
+             report_column(u"sum_amount"_s, u"مبلغ خريد"_s, 100, amount_format),
+             report_column(u"sum_takhfif"_s, u"ساير عوامل"_s, 90, amount_format),
+             report_column(u"person_name"_s, u"نام فروشنده"_s, 160), report_column(u"person"_s, u"کد فروشنده"_s, 70)},
+            {{u"sum_amount_f3"_s, u"sum_amount_f"_s},
+             {u"sum_arzesh3"_s, u"sum_arzesh"_s},
+             {u"sum_arzesh23"_s, u"sum_arzesh2"_s},
+             {u"sum_arzesh13"_s, u"sum_arzesh1"_s},
+             {u"sum_amount3"_s, u"sum_amount"_s},
+             {u"sum_takhfif3"_s, u"sum_takhfif"_s}});
     } else {
         add_view(1, u"فاکتور"_s, document_columns(false, false),
                  {{u"sum_takhfif1"_s, u"sum_takhfif"_s}, {u"sum_takhfif_s1"_s, u"sum_takhfif_s"_s}, {u"sum_amount_f1"_s, u"sum_amount_f"_s}});

@@ -34,16 +34,6 @@ namespace {
 
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 void empty_zero_cells(widgets::data_grid* g, const QStringList& columns) {
     g->set_row_look([g, columns](int row, const QString& column, widgets::cell_look& look) {
         if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
@@ -78,12 +68,12 @@ sale_best_screen::sale_best_screen(session_state& s, kind k, QWidget* parent)
     widgets::data_grid* g =
         kind_ == kind::parts
             ? add_grid(1, u"ليست اطلاعات"_s,
-                       {col(u"quantity"_s, u"جمع تعداد فروش"_s, 120, u"###,###"_s), col(u"part_name"_s, u"نام كالا"_s, 280),
-                        col(u"part"_s, u"كد كالا"_s, 110)})
+                       {report_column(u"quantity"_s, u"جمع تعداد فروش"_s, 120, u"###,###"_s),
+                        report_column(u"part_name"_s, u"نام كالا"_s, 280), report_column(u"part"_s, u"كد كالا"_s, 110)})
             : add_grid(1, u"ليست اطلاعات"_s,
-                       {col(u"sum_amount_f"_s, u"مبلغ نهايي فروش"_s, 130, u"###,###"_s),
-                        col(u"sum_amount"_s, u"جمع فروش كالا"_s, 130, u"###,###"_s),
-                        col(u"person_name"_s, u"نام خريدار"_s, 300)});
+                       {report_column(u"sum_amount_f"_s, u"مبلغ نهايي فروش"_s, 130, u"###,###"_s),
+                        report_column(u"sum_amount"_s, u"جمع فروش كالا"_s, 130, u"###,###"_s),
+                        report_column(u"person_name"_s, u"نام خريدار"_s, 300)});
     empty_zero_cells(g, {u"quantity"_s, u"sum_amount_f"_s, u"sum_amount"_s});
     guarded(this, u"load"_s, [this] {
         load_layouts();
@@ -145,9 +135,10 @@ sale_inv_stock_screen::sale_inv_stock_screen(session_state& s, bool last_price, 
         g->addWidget(new QLabel(caption, page), row, 0);
         g->addWidget(box, row++, 1);
     }
-    widgets::data_grid* grid1 = add_grid(1, u"ليست اطلاعات"_s,
-                                         {col(u"amount"_s, u"ارزش موجودي"_s, 150, u"###,###"_s),
-                                          col(u"stock_name"_s, u"نام انبار"_s, 250), col(u"stock"_s, u"كد انبار"_s, 90)});
+    widgets::data_grid* grid1 =
+        add_grid(1, u"ليست اطلاعات"_s,
+                 {report_column(u"amount"_s, u"ارزش موجودي"_s, 150, u"###,###"_s),
+                  report_column(u"stock_name"_s, u"نام انبار"_s, 250), report_column(u"stock"_s, u"كد انبار"_s, 90)});
     add_total(grid1, u"amount"_s, u"sum_amount"_s);
     empty_zero_cells(grid1, {u"amount"_s});
     guarded(this, u"load"_s, [this] {

@@ -32,16 +32,6 @@ const QString invalid_text = u" پارامتر وارد شده معتبر نمي
 const QString amount_format = u"###,###"_s;
 const QString quantity_format = u"###,##0.0#"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 sale_book_pish_screen::sale_book_pish_screen(session_state& s, QWidget* parent)
@@ -68,7 +58,8 @@ widgets::lookup_combo* sale_book_pish_screen::picker(const QString& name, const 
 widgets::lookup_combo* sale_book_pish_screen::agent_picker(const QString& name) {
     auto* p = new widgets::lookup_combo(filter_page());
     p->setObjectName(name);
-    p->set_columns({col(u"serial"_s, u"سريال"_s, 70), col(u"no_person"_s, QString(), 40), col(u"name"_s, u"نام"_s, 200)});
+    p->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
+                    report_column(u"name"_s, u"نام"_s, 200)});
     p->set_display_column(u"name"_s);
     p->set_value_column(u"serial"_s);
     p->setMinimumWidth(220);
@@ -159,17 +150,18 @@ void sale_book_pish_screen::build_filters() {
 
 void sale_book_pish_screen::build_results() {
     const QString a = amount_format, q = quantity_format;
-    widgets::data_grid* lines =
-        add_grid(1, u"ليست اطلاعات"_s,
-                 {col(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 100, a), col(u"sum_takhfif_row"_s, u"مبلغ تخفيف"_s, 90, a),
-                  col(u"amount"_s, u"مبلغ"_s, 100, a), col(u"fee"_s, u"في"_s, 90, q),
-                  col(u"quantity"_s, u"تعداد"_s, 80, q), col(u"carton"_s, u"كارتن"_s, 50),
-                  col(u"center_name"_s, u"نام مركز"_s, 110), col(u"center"_s, u"مركز"_s, 50),
-                  col(u"person_sale_name"_s, u"نماينده فروش"_s, 110), col(u"person_name"_s, u"نام خريدار"_s, 160),
-                  col(u"person"_s, u"كد خريدار"_s, 70), col(u"part_name"_s, u"نام كالا"_s, 160),
-                  col(u"part"_s, u"كد كالا"_s, 80), col(u"date"_s, u"تاريخ"_s, 80), col(u"serial"_s, u"فاكتور"_s, 60),
-                  col(u"dish"_s, u"مشخصه 1"_s, 80), col(u"dish_serial"_s, u"مشخصه 2"_s, 80),
-                  col(u"radif"_s, u"رديف"_s, 40)});
+    widgets::data_grid* lines = add_grid(
+        1, u"ليست اطلاعات"_s,
+        {report_column(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 100, a),
+         report_column(u"sum_takhfif_row"_s, u"مبلغ تخفيف"_s, 90, a), report_column(u"amount"_s, u"مبلغ"_s, 100, a),
+         report_column(u"fee"_s, u"في"_s, 90, q), report_column(u"quantity"_s, u"تعداد"_s, 80, q),
+         report_column(u"carton"_s, u"كارتن"_s, 50), report_column(u"center_name"_s, u"نام مركز"_s, 110),
+         report_column(u"center"_s, u"مركز"_s, 50), report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 110),
+         report_column(u"person_name"_s, u"نام خريدار"_s, 160), report_column(u"person"_s, u"كد خريدار"_s, 70),
+         report_column(u"part_name"_s, u"نام كالا"_s, 160), report_column(u"part"_s, u"كد كالا"_s, 80),
+         report_column(u"date"_s, u"تاريخ"_s, 80), report_column(u"serial"_s, u"فاكتور"_s, 60),
+         report_column(u"dish"_s, u"مشخصه 1"_s, 80), report_column(u"dish_serial"_s, u"مشخصه 2"_s, 80),
+         report_column(u"radif"_s, u"رديف"_s, 40)});
     add_total(lines, u"sum_mandeh"_s, u"sum_mandeh"_s);
     add_total(lines, u"sum_takhfif_row"_s, u"sum_takhfif"_s);
     add_total(lines, u"amount"_s, u"sum_amount"_s);
@@ -203,14 +195,16 @@ void sale_book_pish_screen::build_results() {
     lines->set_column_visible(u"person"_s, false);
     lines->set_column_visible(u"carton"_s, false);
     add_grid(2, u"بريز كالا  "_s,
-             {col(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a), col(u"amount"_s, u"مبلغ"_s, 110, a),
-              col(u"fee"_s, u"في"_s, 90, a), col(u"quantity"_s, u"تعداد"_s, 90, q),
-              col(u"part_name"_s, u"نام كالا"_s, 200), col(u"part"_s, u"كد كالا"_s, 90)});
-    add_grid(3, u"خلاصه سند"_s,
-             {col(u"sum_amount_f"_s, u"چمع نهايي فاکتور"_s, 110, a), col(u"sum_amount"_s, u"جمع فاكتور"_s, 110, a),
-              col(u"center_name"_s, u"مركز فروش"_s, 110), col(u"person_sale_name"_s, u"نماينده فروش"_s, 140),
-              col(u"person_name"_s, u"خريدار"_s, 180), col(u"date"_s, u"تاريخ"_s, 80),
-              col(u"serial"_s, u"فاكتور"_s, 60)});
+             {report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a), report_column(u"amount"_s, u"مبلغ"_s, 110, a),
+              report_column(u"fee"_s, u"في"_s, 90, a), report_column(u"quantity"_s, u"تعداد"_s, 90, q),
+              report_column(u"part_name"_s, u"نام كالا"_s, 200), report_column(u"part"_s, u"كد كالا"_s, 90)});
+    add_grid(
+        3, u"خلاصه سند"_s,
+        {report_column(u"sum_amount_f"_s, u"چمع نهايي فاکتور"_s, 110, a),
+         report_column(u"sum_amount"_s, u"جمع فاكتور"_s, 110, a), report_column(u"center_name"_s, u"مركز فروش"_s, 110),
+         report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 140),
+         report_column(u"person_name"_s, u"خريدار"_s, 180), report_column(u"date"_s, u"تاريخ"_s, 80),
+         report_column(u"serial"_s, u"فاكتور"_s, 60)});
 }
 
 void sale_book_pish_screen::load() {

@@ -30,16 +30,6 @@ const QString invalid_text = u" پارامتر وارد شده معتبر نمي
 const QString amount_format = u"###,###"_s;
 const QString quantity_format = u"###,##0.0#"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 sale_book_request_screen::sale_book_request_screen(session_state& s, QWidget* parent)
@@ -68,7 +58,7 @@ sale_book_request_screen::sale_book_request_screen(session_state& s, QWidget* pa
     field(u"درخواست كننده"_s, person_, 2);
     agent_ = new widgets::lookup_combo(page);
     agent_->setObjectName(u"person_sale_list"_s);
-    agent_->set_columns({col(u"serial"_s, u"سريال"_s, 70), col(u"name"_s, u"نام شخص"_s, 200)});
+    agent_->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"name"_s, u"نام شخص"_s, 200)});
     agent_->set_display_column(u"name"_s);
     agent_->set_value_column(u"serial"_s);
     agent_->setMinimumWidth(220);
@@ -88,23 +78,24 @@ sale_book_request_screen::sale_book_request_screen(session_state& s, QWidget* pa
     g->addWidget(undone_, 4, 1);
 
     const QString a = amount_format, q = quantity_format;
-    widgets::data_grid* lines =
-        add_grid(1, u"ليست اطلاعات"_s,
-                 {col(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 100, a), col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
-                  col(u"amount"_s, u"مبلغ"_s, 100, a), col(u"fee"_s, u"في"_s, 90, q),
-                  col(u"quantity"_s, u"تعداد"_s, 80, a), col(u"part_name"_s, u"نام كالا"_s, 160),
-                  col(u"part"_s, u"كد كالا"_s, 80), col(u"person_name"_s, u"نام درخواست كننده"_s, 160),
-                  col(u"person_name_sale"_s, u"نام نماينده فروش"_s, 140), col(u"date"_s, u"تاريخ"_s, 80),
-                  col(u"serial"_s, u"سريال"_s, 60), col(u"radif"_s, u"رديف"_s, 40)});
+    widgets::data_grid* lines = add_grid(
+        1, u"ليست اطلاعات"_s,
+        {report_column(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 100, a),
+         report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a), report_column(u"amount"_s, u"مبلغ"_s, 100, a),
+         report_column(u"fee"_s, u"في"_s, 90, q), report_column(u"quantity"_s, u"تعداد"_s, 80, a),
+         report_column(u"part_name"_s, u"نام كالا"_s, 160), report_column(u"part"_s, u"كد كالا"_s, 80),
+         report_column(u"person_name"_s, u"نام درخواست كننده"_s, 160),
+         report_column(u"person_name_sale"_s, u"نام نماينده فروش"_s, 140), report_column(u"date"_s, u"تاريخ"_s, 80),
+         report_column(u"serial"_s, u"سريال"_s, 60), report_column(u"radif"_s, u"رديف"_s, 40)});
     add_total(lines, u"sum_mandeh"_s, u"sum_mandeh"_s);
     add_total(lines, u"sum_takhfif_row"_s, u"sum_takhfif"_s);
     add_total(lines, u"amount"_s, u"sum_amount"_s);
     add_total(lines, u"fee"_s, u"sum_fee"_s);
     add_total(lines, u"quantity"_s, u"sum_quantity"_s);
     add_grid(2, u"بريز کالا "_s,
-             {col(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a), col(u"amount"_s, u"مبلغ"_s, 110, a),
-              col(u"fee"_s, u"في"_s, 90, q), col(u"quantity"_s, u"تعداد"_s, 90, q),
-              col(u"part_name"_s, u"نام كالا"_s, 200), col(u"part"_s, u"كد كالا"_s, 90)});
+             {report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a), report_column(u"amount"_s, u"مبلغ"_s, 110, a),
+              report_column(u"fee"_s, u"في"_s, 90, q), report_column(u"quantity"_s, u"تعداد"_s, 90, q),
+              report_column(u"part_name"_s, u"نام كالا"_s, 200), report_column(u"part"_s, u"كد كالا"_s, 90)});
     guarded(this, u"load"_s, [this] {
         load_layouts();
         set_default_period();

@@ -32,18 +32,6 @@ const QString invalid_text = u" پارامتر وارد شده معتبر نمي
 const QString amount_format = u"###,###"_s;
 const QString quantity_format = u"###,##0.0#"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {},
-                         bool visible = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.visible = visible;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)
@@ -117,7 +105,8 @@ widgets::lookup_combo* sale_book_screen::picker(QWidget* page, const QString& na
 widgets::lookup_combo* sale_book_screen::agent_picker(QWidget* page, const QString& name) {
     auto* p = new widgets::lookup_combo(page);
     p->setObjectName(name);
-    p->set_columns({col(u"serial"_s, u"سريال"_s, 70), col(u"no_person"_s, QString(), 40), col(u"name"_s, u"نام"_s, 200)});
+    p->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
+                    report_column(u"name"_s, u"نام"_s, 200)});
     p->set_display_column(u"name"_s);
     p->set_value_column(u"serial"_s);
     pickers_.insert(name, p);
@@ -274,7 +263,7 @@ void sale_book_screen::build_page2(QWidget* page) {
     v->addWidget(new QLabel(u"ليست اسناد"_s, holder));
     auto* factors = new widgets::data_grid(holder);
     factors->setObjectName(u"SSDBGrid2"_s);
-    widgets::grid_column factor = col(u"factor"_s, u"فاكتور"_s, 120);
+    widgets::grid_column factor = report_column(u"factor"_s, u"فاكتور"_s, 120);
     factor.locked = false;
     factors->set_columns({factor});
     factors->set_allow_add_new(true);
@@ -288,27 +277,49 @@ void sale_book_screen::build_results() {
     const QString a = amount_format, q = quantity_format;
     // A price is an amount: its decimals show only when it has them.
     const QString fee = u"###,###.##"_s;
-    widgets::data_grid* lines = add_grid(
-        1, u" ليست اطلاعات"_s,
-        {col(u"sum_final_row"_s, u"مبلغ نهايي"_s, 100, a), col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
-         col(u"amount"_s, u"مبلغ"_s, 100, a), col(u"fee"_s, u"في"_s, 90, fee), col(u"quantity"_s, u"تعداد"_s, 80, q),
-         col(u"sum_arzesh_row"_s, u"ارزش افزوده"_s, 90, a), col(u"carton"_s, u"كارتن"_s, 50, {}, false),
-         col(u"center_name"_s, u"نام مركز"_s, 110), col(u"center"_s, u"مركز"_s, 50),
-         col(u"person_sale_name"_s, u"نماينده فروش"_s, 110, {}, false), col(u"person_name"_s, u"نام خريدار"_s, 160),
-         col(u"person"_s, u"كد خريدار"_s, 70, {}, false), col(u"station_name"_s, u"مركز فروش"_s, 100, {}, false),
-         col(u"stock_name"_s, u"انبار"_s, 100, {}, false), col(u"part_name"_s, u"نام كالا"_s, 160),
-         col(u"part"_s, u"كد كالا"_s, 80), col(u"date"_s, u"تاريخ"_s, 80), col(u"factor"_s, u"فاكتور"_s, 70),
-         col(u"serial"_s, u"سريال"_s, 60), col(u"sanad_stock"_s, u"خواله انبار"_s, 60),
-         col(u"hasab"_s, u"سند حسابداري"_s, 60), col(u"expire_date"_s, u"تاريخ اعتبار"_s, 80),
-         col(u"tolid_date"_s, u"تاريخ توليد"_s, 80), col(u"lot_number"_s, u"سريال ساخت"_s, 80),
-         col(u"dish"_s, u"مشخصه 1"_s, 80), col(u"dish_serial"_s, u"مشخصه 2"_s, 80), col(u"gharar"_s, u"قرارداد"_s, 70),
-         col(u"projeh"_s, u"پروژه"_s, 60), col(u"center_center"_s, u"مرکز هزينه"_s, 60), col(u"radif"_s, u"رديف"_s, 40),
-         col(u"description"_s, u"توضيح کالا"_s, 120), col(u"num_barnameh"_s, u"شماره بارنامه"_s, 80),
-         col(u"num_distribute"_s, u"شماره پخش"_s, 70), col(u"name_driver"_s, u"نام راننده"_s, 100),
-         col(u"num_gomrok"_s, u"شماره گمرکي"_s, 80), col(u"date_distribute"_s, u"تاريخ پخش"_s, 80),
-         col(u"car_driver"_s, u"شماره خودرو"_s, 80), col(u"pish_par"_s, u"پيش پرداخت"_s, 80, a),
-         col(u"date_pool"_s, u"تاريخ تسويه"_s, 80), col(u"tasviyeh"_s, u"نوع تسويه"_s, 80),
-         col(u"attach"_s, u"ملاحظات فاکتور"_s, 160), col(u"taxid"_s, u"شناسه مالياتي"_s, 120)});
+    widgets::data_grid* lines = add_grid(1, u" ليست اطلاعات"_s,
+                                         {report_column(u"sum_final_row"_s, u"مبلغ نهايي"_s, 100, a),
+                                          report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
+                                          report_column(u"amount"_s, u"مبلغ"_s, 100, a),
+                                          report_column(u"fee"_s, u"في"_s, 90, fee),
+                                          report_column(u"quantity"_s, u"تعداد"_s, 80, q),
+                                          report_column(u"sum_arzesh_row"_s, u"ارزش افزوده"_s, 90, a),
+                                          report_column(u"carton"_s, u"كارتن"_s, 50, {}, false),
+                                          report_column(u"center_name"_s, u"نام مركز"_s, 110),
+                                          report_column(u"center"_s, u"مركز"_s, 50),
+                                          report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 110, {}, false),
+                                          report_column(u"person_name"_s, u"نام خريدار"_s, 160),
+                                          report_column(u"person"_s, u"كد خريدار"_s, 70, {}, false),
+                                          report_column(u"station_name"_s, u"مركز فروش"_s, 100, {}, false),
+                                          report_column(u"stock_name"_s, u"انبار"_s, 100, {}, false),
+                                          report_column(u"part_name"_s, u"نام كالا"_s, 160),
+                                          report_column(u"part"_s, u"كد كالا"_s, 80),
+                                          report_column(u"date"_s, u"تاريخ"_s, 80),
+                                          report_column(u"factor"_s, u"فاكتور"_s, 70),
+                                          report_column(u"serial"_s, u"سريال"_s, 60),
+                                          report_column(u"sanad_stock"_s, u"خواله انبار"_s, 60),
+                                          report_column(u"hasab"_s, u"سند حسابداري"_s, 60),
+                                          report_column(u"expire_date"_s, u"تاريخ اعتبار"_s, 80),
+                                          report_column(u"tolid_date"_s, u"تاريخ توليد"_s, 80),
+                                          report_column(u"lot_number"_s, u"سريال ساخت"_s, 80),
+                                          report_column(u"dish"_s, u"مشخصه 1"_s, 80),
+                                          report_column(u"dish_serial"_s, u"مشخصه 2"_s, 80),
+                                          report_column(u"gharar"_s, u"قرارداد"_s, 70),
+                                          report_column(u"projeh"_s, u"پروژه"_s, 60),
+                                          report_column(u"center_center"_s, u"مرکز هزينه"_s, 60),
+                                          report_column(u"radif"_s, u"رديف"_s, 40),
+                                          report_column(u"description"_s, u"توضيح کالا"_s, 120),
+                                          report_column(u"num_barnameh"_s, u"شماره بارنامه"_s, 80),
+                                          report_column(u"num_distribute"_s, u"شماره پخش"_s, 70),
+                                          report_column(u"name_driver"_s, u"نام راننده"_s, 100),
+                                          report_column(u"num_gomrok"_s, u"شماره گمرکي"_s, 80),
+                                          report_column(u"date_distribute"_s, u"تاريخ پخش"_s, 80),
+                                          report_column(u"car_driver"_s, u"شماره خودرو"_s, 80),
+                                          report_column(u"pish_par"_s, u"پيش پرداخت"_s, 80, a),
+                                          report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 80),
+                                          report_column(u"tasviyeh"_s, u"نوع تسويه"_s, 80),
+                                          report_column(u"attach"_s, u"ملاحظات فاکتور"_s, 160),
+                                          report_column(u"taxid"_s, u"شناسه مالياتي"_s, 120)});
     add_total(lines, u"sum_final_row"_s, u"sum_mandeh"_s);
     add_total(lines, u"sum_takhfif_row"_s, u"sum_takhfif"_s);
     add_total(lines, u"amount"_s, u"sum_amount"_s);
@@ -348,19 +359,23 @@ void sale_book_screen::build_results() {
     qobject_cast<QVBoxLayout*>(lines->parentWidget()->layout())->addWidget(strip);
 
     add_grid(3, u"ريز کالا "_s,
-             {col(u"amount"_s, u"مبلغ"_s, 110, a), col(u"fee"_s, u"في"_s, 90, a), col(u"quantity"_s, u"تعداد"_s, 90, q),
-              col(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a), col(u"sum_arzesh_row"_s, u"ارزش افزوده"_s, 90, a),
-              col(u"part_name"_s, u"نام كالا"_s, 200), col(u"part"_s, u"كد كالا"_s, 90)});
+             {report_column(u"amount"_s, u"مبلغ"_s, 110, a), report_column(u"fee"_s, u"في"_s, 90, a),
+              report_column(u"quantity"_s, u"تعداد"_s, 90, q), report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a),
+              report_column(u"sum_arzesh_row"_s, u"ارزش افزوده"_s, 90, a),
+              report_column(u"part_name"_s, u"نام كالا"_s, 200), report_column(u"part"_s, u"كد كالا"_s, 90)});
     add_grid(4, u"سامانه تجارت"_s,
-             {col(u"carton"_s, u"كارتن"_s, 50), col(u"center_name"_s, u"نام مركز"_s, 100), col(u"center"_s, u"مركز"_s, 50),
-              col(u"person_sale_name"_s, u"نماينده فروش"_s, 100), col(u"person"_s, u"كد خريدار"_s, 70),
-              col(u"station_name"_s, u"مركز فروش"_s, 100), col(u"sum_arzesh_row2"_s, u"مبلغ ماليات و عوارض"_s, 100, a),
-              col(u"sum_sayer_row"_s, u"ساير اضافات"_s, 90, a), col(u"sum_takhfif_row"_s, u"مبلغ تخفيف"_s, 90, a),
-              col(u"fee"_s, u"مبلغ واحد"_s, 90, q), col(u"quantity"_s, u"تعداد / مقدار"_s, 80, q),
-              col(u"iran_code"_s, u"شناسه کالا"_s, 100), col(u"document_text"_s, u"شرح سند"_s, 100),
-              col(u"source_post_code"_s, u"کد پستي انبار مبدا"_s, 100), col(u"mobile"_s, u"تلفن همراه"_s, 90),
-              col(u"person_name2"_s, u"نام خريدار"_s, 160), col(u"shenaseh"_s, u"شناسه ملي خريدار"_s, 100),
-              col(u"factor"_s, u"شماره صورتحساب"_s, 80), col(u"date"_s, u"تاريخ سند"_s, 80)});
+             {report_column(u"carton"_s, u"كارتن"_s, 50), report_column(u"center_name"_s, u"نام مركز"_s, 100),
+              report_column(u"center"_s, u"مركز"_s, 50), report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 100),
+              report_column(u"person"_s, u"كد خريدار"_s, 70), report_column(u"station_name"_s, u"مركز فروش"_s, 100),
+              report_column(u"sum_arzesh_row2"_s, u"مبلغ ماليات و عوارض"_s, 100, a),
+              report_column(u"sum_sayer_row"_s, u"ساير اضافات"_s, 90, a),
+              report_column(u"sum_takhfif_row"_s, u"مبلغ تخفيف"_s, 90, a),
+              report_column(u"fee"_s, u"مبلغ واحد"_s, 90, q), report_column(u"quantity"_s, u"تعداد / مقدار"_s, 80, q),
+              report_column(u"iran_code"_s, u"شناسه کالا"_s, 100), report_column(u"document_text"_s, u"شرح سند"_s, 100),
+              report_column(u"source_post_code"_s, u"کد پستي انبار مبدا"_s, 100),
+              report_column(u"mobile"_s, u"تلفن همراه"_s, 90), report_column(u"person_name2"_s, u"نام خريدار"_s, 160),
+              report_column(u"shenaseh"_s, u"شناسه ملي خريدار"_s, 100),
+              report_column(u"factor"_s, u"شماره صورتحساب"_s, 80), report_column(u"date"_s, u"تاريخ سند"_s, 80)});
 }
 
 void sale_book_screen::load() {

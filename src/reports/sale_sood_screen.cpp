@@ -36,18 +36,6 @@ namespace {
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 const QString amount_format = u"###,###"_s;
 
-// A grid column bound to the row set's field `field` (the name of the column when empty).
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& field = {},
-                         const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = field.isEmpty() ? name : field;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 bool is_negative(const QVariant& v) { return v.toString().trimmed().startsWith(u'-'); }
 
 struct screen_text {
@@ -180,26 +168,27 @@ bool sale_sood_screen::has_invoice_tab() const {
 void sale_sood_screen::build_results() {
     const screen_text t = text_of(key_);
     const QString a = amount_format;
-    std::vector<widgets::grid_column> columns = {col(u"darcad"_s, u"درصد"_s, 70),
-                                                 col(u"sood"_s, u"مبلغ سود"_s, 110, u"sum_sood"_s, a)};
+    std::vector<widgets::grid_column> columns = {report_column(u"darcad"_s, u"درصد"_s, 70),
+                                                 report_column(u"sum_sood"_s, u"مبلغ سود"_s, 110, a)};
     switch (key_) {
     case profit_key::factor:
-        columns.push_back(col(u"unit"_s, u"قيمت تمام شده"_s, 110, u"sum_amount"_s, a));
-        columns.push_back(col(u"O_quantity"_s, u"مبلغ فاكتور"_s, 110, u"sum_factor"_s, a));
-        columns.push_back(col(u"person_name"_s, u"خريدار"_s, 220));
-        columns.push_back(col(u"date"_s, u"تاريخ"_s, 85));
-        columns.push_back(col(u"factor"_s, u"فاكتور"_s, 80));
+        columns.push_back(report_column(u"sum_amount"_s, u"قيمت تمام شده"_s, 110, a));
+        columns.push_back(report_column(u"sum_factor"_s, u"مبلغ فاكتور"_s, 110, a));
+        columns.push_back(report_column(u"person_name"_s, u"خريدار"_s, 220));
+        columns.push_back(report_column(u"date"_s, u"تاريخ"_s, 85));
+        columns.push_back(report_column(u"factor"_s, u"فاكتور"_s, 80));
         break;
     case profit_key::person:
     case profit_key::agent:
     case profit_key::part: {
         const bool part = key_ == profit_key::part;
-        columns.push_back(col(u"unit"_s, part ? u"جمع قيمت تمام شده"_s : u"مبلغ قيمت تمام شده"_s, 120, u"sum_amount"_s, a));
-        columns.push_back(col(u"O_quantity"_s, part ? u"جمع مبلغ فروش"_s : u"مبلغ كل فروش"_s, 120, u"sum_factor"_s, a));
-        columns.push_back(col(u"person_name"_s, t.key_caption, 230, part ? u"name"_s : u"person_name"_s));
-        columns.push_back(col(u"date"_s, t.code_caption, 90, part ? u"number"_s : u"serial"_s));
+        columns.push_back(
+            report_column(u"sum_amount"_s, part ? u"جمع قيمت تمام شده"_s : u"مبلغ قيمت تمام شده"_s, 120, a));
+        columns.push_back(report_column(u"sum_factor"_s, part ? u"جمع مبلغ فروش"_s : u"مبلغ كل فروش"_s, 120, a));
+        columns.push_back(report_column(part ? u"name"_s : u"person_name"_s, t.key_caption, 230));
+        columns.push_back(report_column(part ? u"number"_s : u"serial"_s, t.code_caption, 90));
         if (key_ == profit_key::person) {
-            widgets::grid_column hidden = col(u"person"_s, u"person"_s, 60);
+            widgets::grid_column hidden = report_column(u"person"_s, u"person"_s, 60);
             hidden.visible = false;
             columns.push_back(hidden);
         }
@@ -208,12 +197,12 @@ void sale_sood_screen::build_results() {
     case profit_key::ostan:
     case profit_key::city:
     case profit_key::center:
-        columns.push_back(col(u"unit"_s, u"مبلغ قيمت تمام شده"_s, 120, u"sum_amount"_s, a));
-        columns.push_back(col(u"O_quantity"_s, u"مبلغ كل فروش"_s, 120, u"sum_factor"_s, a));
-        columns.push_back(col(u"person_name"_s, t.key_caption, 230,
-                              key_ == profit_key::ostan  ? u"ostan"_s
-                              : key_ == profit_key::city ? u"city"_s
-                                                         : u"center_name"_s));
+        columns.push_back(report_column(u"sum_amount"_s, u"مبلغ قيمت تمام شده"_s, 120, a));
+        columns.push_back(report_column(u"sum_factor"_s, u"مبلغ كل فروش"_s, 120, a));
+        columns.push_back(report_column(key_ == profit_key::ostan  ? u"ostan"_s
+                                        : key_ == profit_key::city ? u"city"_s
+                                                                   : u"center_name"_s,
+                                        t.key_caption, 230));
         break;
     }
     widgets::data_grid* g = add_grid(1, has_invoice_tab() ? u"گزارش كلي "_s : u"ليست اطلاعات"_s, std::move(columns));
@@ -225,15 +214,15 @@ void sale_sood_screen::build_results() {
     profit_look(g, u"sum_sood"_s, empty_zero);
     if (key_ == profit_key::factor || key_ == profit_key::person || key_ == profit_key::agent) add_letters();
     if (!has_invoice_tab()) return;
-    std::vector<widgets::grid_column> list = {col(u"sum_sood"_s, u"مبلغ سود"_s, 110, {}, a),
-                                              col(u"sum_amount"_s, u"قيمت تمام شده"_s, 110, {}, a),
-                                              col(u"sum_factor"_s, u"مبلغ فاكتور"_s, 110, {}, a)};
-    if (key_ != profit_key::agent) list.push_back(col(u"person_sale_name"_s, u"نماينده فروش"_s, 200));
-    list.push_back(col(u"person_name"_s, key_ == profit_key::person || key_ == profit_key::agent ? u"خريدار"_s
-                                                                                                : u"نام خريدار"_s,
-                       200));
-    list.push_back(col(u"date"_s, u"تاريخ"_s, 85));
-    list.push_back(col(u"factor"_s, u"فاكتور"_s, 80));
+    std::vector<widgets::grid_column> list = {report_column(u"sum_sood"_s, u"مبلغ سود"_s, 110, a),
+                                              report_column(u"sum_amount"_s, u"قيمت تمام شده"_s, 110, a),
+                                              report_column(u"sum_factor"_s, u"مبلغ فاكتور"_s, 110, a)};
+    if (key_ != profit_key::agent) list.push_back(report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 200));
+    list.push_back(
+        report_column(u"person_name"_s,
+                      key_ == profit_key::person || key_ == profit_key::agent ? u"خريدار"_s : u"نام خريدار"_s, 200));
+    list.push_back(report_column(u"date"_s, u"تاريخ"_s, 85));
+    list.push_back(report_column(u"factor"_s, u"فاكتور"_s, 80));
     widgets::data_grid* g2 = add_grid(2, key_ == profit_key::city ? u"ريز فاكتور "_s : u"ريز فاكتور"_s, std::move(list));
     profit_look(g2, u"sum_sood"_s, {u"sum_sood"_s, u"sum_amount"_s});
     connect(tabs(), &QTabWidget::currentChanged, this, [this, g2](int index) {
@@ -347,10 +336,11 @@ void sale_sood_screen::clear_filters() {}
 sale_sood_month_screen::sale_sood_month_screen(session_state& s, QWidget* parent)
     : report_frame(s, u"sale_sood_month"_s, u"گزارش مقايسه سود در ماههاي مختلف & فروش "_s, parent) {
     clear_button()->hide();
-    widgets::data_grid* g = add_grid(1, u"ليست اطلاعات"_s,
-                                     {col(u"darcad"_s, u"درصد"_s, 80), col(u"col1"_s, u"مبلغ سود"_s, 130, {}, amount_format),
-                                      col(u"col2"_s, u"جمع قيمت تمام شده"_s, 130, {}, amount_format),
-                                      col(u"col3"_s, u"جمع فروش"_s, 130, {}, amount_format), col(u"col4"_s, u"ماه"_s, 110)});
+    widgets::data_grid* g = add_grid(
+        1, u"ليست اطلاعات"_s,
+        {report_column(u"darcad"_s, u"درصد"_s, 80), report_column(u"col1"_s, u"مبلغ سود"_s, 130, amount_format),
+         report_column(u"col2"_s, u"جمع قيمت تمام شده"_s, 130, amount_format),
+         report_column(u"col3"_s, u"جمع فروش"_s, 130, amount_format), report_column(u"col4"_s, u"ماه"_s, 110)});
     g->set_row_look([g](int row, const QString& column, widgets::cell_look& look) {
         if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
         if (column == u"col1"_s)

@@ -34,18 +34,6 @@ const QStringList sale_amounts = {u"sum_amount_f"_s, u"sum_sayer"_s, u"sum_arzes
                                   u"sum_takhfif_s"_s, u"sum_takhfif"_s, u"sum_amount"_s};
 const QStringList kharid_amounts = {u"sum_amount_f"_s, u"sum_sayer"_s, u"sum_arzesh"_s, u"sum_amount"_s};
 
-widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {},
-                         bool visible = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.visible = visible;
-    c.locked = true;
-    return c;
-}
-
 QString negated(const QString& decimal) {
     const QString t = decimal.trimmed();
     if (t.isEmpty() || t == u"0"_s) return t;
@@ -78,8 +66,8 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
     picker(u"person_list"_s, sale ? u"خريدار"_s : u"فروشنده"_s, 1, u"list_file_person"_s);
     widgets::lookup_combo* agent =
         picker(u"person_list_sale"_s, sale ? u"نماينده فروش"_s : u"نماينده خريد"_s, 2, QString());
-    agent->set_columns({col(u"serial"_s, u"سريال"_s, 70), col(u"no_person"_s, QString(), 40),
-                        col(u"name"_s, sale ? u"نام نماينده فروش"_s : u"نام نماينده خريد"_s, 200)});
+    agent->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
+                        report_column(u"name"_s, sale ? u"نام نماينده فروش"_s : u"نام نماينده خريد"_s, 200)});
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
     picker(u"stock_list"_s, u"انبار"_s, 3, u"list_stock"_s);
@@ -146,29 +134,44 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
 
     std::vector<widgets::grid_column> columns;
     if (sale)
-        columns = {col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, amount_format),
-                   col(u"sum_sayer"_s, u"ساير عوارض"_s, 80, amount_format),
-                   col(u"sum_arzesh"_s, u"ارزش افزوده"_s, 80, amount_format),
-                   col(u"sum_takhfif_s"_s, u"تخفيف شرکتي"_s, 80, amount_format),
-                   col(u"sum_takhfif"_s, u"تخفيف"_s, 80, amount_format),
-                   col(u"sum_amount"_s, u"جمع فاكتور"_s, 100, amount_format), col(u"center_name"_s, u"مركز فروش"_s, 100),
-                   col(u"person_sale_name"_s, u"نماينده فروش"_s, 110), col(u"person_name"_s, u"خريدار"_s, 160),
-                   col(u"stock_name"_s, u"انبار"_s, 90), col(u"date"_s, u"تاريخ"_s, 80), col(u"factor"_s, u"فاكتور"_s, 70),
-                   col(u"serial"_s, u"سريال"_s, 60), col(u"no_sanad"_s, u"no_sanad"_s, 30, {}, false),
-                   col(u"date_pool"_s, u"تاريخ تسويه"_s, 80), col(u"city"_s, u"شهر"_s, 80), col(u"ostan"_s, u"استان"_s, 80),
-                   col(u"economy"_s, u"کد اقتصادي"_s, 90), col(u"shenaseh"_s, u"کد ملي / شناسه ملي"_s, 90),
-                   col(u"address"_s, u"آدرس"_s, 200), col(u"taxid"_s, u"شماره مالياتي"_s, 120),
-                   col(u"tasviyeh"_s, u"روش تسويه"_s, 80), col(u"inp"_s, u"الگو"_s, 80), col(u"inty"_s, u"نوع"_s, 70),
-                   col(u"tax_gharar"_s, u"شناسه قرارداد"_s, 100)};
+        columns = {report_column(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, amount_format),
+                   report_column(u"sum_sayer"_s, u"ساير عوارض"_s, 80, amount_format),
+                   report_column(u"sum_arzesh"_s, u"ارزش افزوده"_s, 80, amount_format),
+                   report_column(u"sum_takhfif_s"_s, u"تخفيف شرکتي"_s, 80, amount_format),
+                   report_column(u"sum_takhfif"_s, u"تخفيف"_s, 80, amount_format),
+                   report_column(u"sum_amount"_s, u"جمع فاكتور"_s, 100, amount_format),
+                   report_column(u"center_name"_s, u"مركز فروش"_s, 100),
+                   report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 110),
+                   report_column(u"person_name"_s, u"خريدار"_s, 160),
+                   report_column(u"stock_name"_s, u"انبار"_s, 90),
+                   report_column(u"date"_s, u"تاريخ"_s, 80),
+                   report_column(u"factor"_s, u"فاكتور"_s, 70),
+                   report_column(u"serial"_s, u"سريال"_s, 60),
+                   report_column(u"no_sanad"_s, u"no_sanad"_s, 30, {}, false),
+                   report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 80),
+                   report_column(u"city"_s, u"شهر"_s, 80),
+                   report_column(u"ostan"_s, u"استان"_s, 80),
+                   report_column(u"economy"_s, u"کد اقتصادي"_s, 90),
+                   report_column(u"shenaseh"_s, u"کد ملي / شناسه ملي"_s, 90),
+                   report_column(u"address"_s, u"آدرس"_s, 200),
+                   report_column(u"taxid"_s, u"شماره مالياتي"_s, 120),
+                   report_column(u"tasviyeh"_s, u"روش تسويه"_s, 80),
+                   report_column(u"inp"_s, u"الگو"_s, 80),
+                   report_column(u"inty"_s, u"نوع"_s, 70),
+                   report_column(u"tax_gharar"_s, u"شناسه قرارداد"_s, 100)};
     else
-        columns = {col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, amount_format),
-                   col(u"sum_sayer"_s, u"ساير عوارض"_s, 80, amount_format),
-                   col(u"sum_arzesh"_s, u"ارزش افزوده"_s, 80, amount_format),
-                   col(u"sum_amount"_s, u"جمع فاكتور"_s, 100, amount_format),
-                   col(u"person_sale_name"_s, u"نماينده خريد"_s, 110), col(u"person_name"_s, u"فروشنده"_s, 160),
-                   col(u"stock_name"_s, u"انبار"_s, 90), col(u"date"_s, u"تاريخ"_s, 80), col(u"factor"_s, u"فاكتور"_s, 70),
-                   col(u"serial"_s, u"سريال"_s, 60), col(u"no_sanad"_s, u"no_sanad"_s, 30, {}, false),
-                   col(u"taxid"_s, u"شماره مالياتي"_s, 120)};
+        columns = {report_column(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, amount_format),
+                   report_column(u"sum_sayer"_s, u"ساير عوارض"_s, 80, amount_format),
+                   report_column(u"sum_arzesh"_s, u"ارزش افزوده"_s, 80, amount_format),
+                   report_column(u"sum_amount"_s, u"جمع فاكتور"_s, 100, amount_format),
+                   report_column(u"person_sale_name"_s, u"نماينده خريد"_s, 110),
+                   report_column(u"person_name"_s, u"فروشنده"_s, 160),
+                   report_column(u"stock_name"_s, u"انبار"_s, 90),
+                   report_column(u"date"_s, u"تاريخ"_s, 80),
+                   report_column(u"factor"_s, u"فاكتور"_s, 70),
+                   report_column(u"serial"_s, u"سريال"_s, 60),
+                   report_column(u"no_sanad"_s, u"no_sanad"_s, 30, {}, false),
+                   report_column(u"taxid"_s, u"شماره مالياتي"_s, 120)};
     widgets::data_grid* docs = add_grid(1, u"ليست اسناد"_s, std::move(columns));
     for (const QString& c : amount_columns) add_total(docs, c, c);
     // Documents of the return kinds show their stored negative amounts with the sign reversed;
@@ -186,9 +189,9 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
         past_end_ = false;
         guarded(this, u"SSDBGrid1"_s, [this] { show_additions(); });
     });
-    std::vector<widgets::grid_column> add_columns = {col(u"amount"_s, u"مبلغ"_s, 100, amount_format),
-                                                     col(u"name"_s, sale ? u"نام"_s : u"نام "_s, 200)};
-    if (!sale) add_columns.insert(add_columns.begin(), col(u"tik"_s, u"اعمال شده"_s, 60));
+    std::vector<widgets::grid_column> add_columns = {report_column(u"amount"_s, u"مبلغ"_s, 100, amount_format),
+                                                     report_column(u"name"_s, sale ? u"نام"_s : u"نام "_s, 200)};
+    if (!sale) add_columns.insert(add_columns.begin(), report_column(u"tik"_s, u"اعمال شده"_s, 60));
     widgets::data_grid* adds = add_grid(2, u"عوارض"_s, std::move(add_columns));
     adds->set_row_look([adds](int row, const QString& column, widgets::cell_look& look) {
         if (column != u"amount"_s) return;

@@ -15,20 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
-namespace {
-
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
-}  // namespace
-
 scale_final_screen::scale_final_screen(session_state& s, report_side side, QWidget* parent)
     : report_frame(s, side == report_side::sale ? u"sale_scale_final"_s : u"kharid_scale_final"_s,
                    side == report_side::sale ? u"مقايسه فروش در ماههاي سال  & فروش"_s
@@ -49,14 +35,14 @@ scale_final_screen::scale_final_screen(session_state& s, report_side side, QWidg
     // Exactly one of the two modes is ticked.
     connect(only_year_, &QCheckBox::toggled, this, [this](bool on) { last_year_->setChecked(!on); });
     connect(last_year_, &QCheckBox::toggled, this, [this](bool on) { only_year_->setChecked(!on); });
-    widgets::data_grid* list = add_grid(2, {}, {col(u"year"_s, QString(), 80)});
+    widgets::data_grid* list = add_grid(2, {}, {report_column(u"year"_s, QString(), 80)});
     list->setMaximumWidth(140);
     list->setMinimumHeight(150);
     std::vector<widgets::grid_column> columns;
-    if (sale()) columns.push_back(col(u"col1"_s, u"جمع نهايي فروش"_s, 140, u"###,###"_s));
-    columns.push_back(col(u"col2"_s, sale() ? u"جمع فروش كالا"_s : u"جمع كل خريد"_s, 140, u"###,###"_s));
-    columns.push_back(col(u"year"_s, u"سال"_s, 70));
-    columns.push_back(col(u"col4"_s, u"ماه"_s, 110));
+    if (sale()) columns.push_back(report_column(u"col1"_s, u"جمع نهايي فروش"_s, 140, u"###,###"_s));
+    columns.push_back(report_column(u"col2"_s, sale() ? u"جمع فروش كالا"_s : u"جمع كل خريد"_s, 140, u"###,###"_s));
+    columns.push_back(report_column(u"year"_s, u"سال"_s, 70));
+    columns.push_back(report_column(u"col4"_s, u"ماه"_s, 110));
     add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
     clear_button()->hide();
     guarded(this, u"load"_s, [this] {

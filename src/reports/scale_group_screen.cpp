@@ -18,20 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
-namespace {
-
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
-}  // namespace
-
 scale_group_screen::scale_group_screen(session_state& s, bool by_centre, QWidget* parent)
     : report_frame(s, by_centre ? u"sale_scale_center"_s : u"sale_scale_city"_s,
                    by_centre ? u"مقايسه فروش مراكز & فروش"_s : u"مقايسه فروش بر اساس طبقه بندي & فروش"_s, parent),
@@ -53,10 +39,11 @@ scale_group_screen::scale_group_screen(session_state& s, bool by_centre, QWidget
     returns_->setObjectName(u"mby_pass"_s);
     g->addWidget(returns_, row++, 1);
     const QString a = u"###,###"_s;
-    widgets::data_grid* groups =
-        add_grid(1, u"ليست اطلاعات"_s,
-                 {col(u"sum_amount_f"_s, u"جمع نهايي فروش"_s, 130, a), col(u"sum_amount"_s, u"جمع فروش كالا"_s, 130, a),
-                  col(by_centre_ ? u"center_name"_s : u"city"_s, by_centre_ ? u"مركز فروش"_s : u"طبقه بندي"_s, 220)});
+    widgets::data_grid* groups = add_grid(
+        1, u"ليست اطلاعات"_s,
+        {report_column(u"sum_amount_f"_s, u"جمع نهايي فروش"_s, 130, a),
+         report_column(u"sum_amount"_s, u"جمع فروش كالا"_s, 130, a),
+         report_column(by_centre_ ? u"center_name"_s : u"city"_s, by_centre_ ? u"مركز فروش"_s : u"طبقه بندي"_s, 220)});
     auto zero_empty = [](widgets::data_grid* grid, QStringList columns) {
         grid->set_row_look([grid, columns](int r, const QString& column, widgets::cell_look& look) {
             if (!grid->bound() || r < 0 || r >= grid->source().record_count() || !columns.contains(column)) return;
@@ -67,9 +54,10 @@ scale_group_screen::scale_group_screen(session_state& s, bool by_centre, QWidget
     if (!by_centre_) {
         widgets::data_grid* items = add_grid(
             2, u"كالاها"_s,
-            {col(u"takhfif"_s, u"مبلغ تخفيف"_s, 110, a), col(u"amount"_s, u"مبلغ"_s, 120, a),
-             col(u"fee"_s, u"في متوسط"_s, 110, a), col(u"quantity"_s, u"تعداد"_s, 90, u"###,##0.0#"_s),
-             col(u"unit"_s, u"واحد"_s, 70), col(u"part_name"_s, u"نام كالا"_s, 200), col(u"part"_s, u"كد كالا"_s, 90)});
+            {report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 110, a), report_column(u"amount"_s, u"مبلغ"_s, 120, a),
+             report_column(u"fee"_s, u"في متوسط"_s, 110, a),
+             report_column(u"quantity"_s, u"تعداد"_s, 90, u"###,##0.0#"_s), report_column(u"unit"_s, u"واحد"_s, 70),
+             report_column(u"part_name"_s, u"نام كالا"_s, 200), report_column(u"part"_s, u"كد كالا"_s, 90)});
         zero_empty(items, {u"takhfif"_s});
         // The items follow the current value; with a single row a click asks again.
         connect(groups, &widgets::data_grid::row_column_changed, this, [this] {

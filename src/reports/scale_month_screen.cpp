@@ -35,16 +35,6 @@ const QString invalid_text = u" پارامتر وارد شده معتبر نمي
 const QStringList first_names = {u"فروردين"_s, u"ارديبهشت"_s, u"خرداد"_s, u"تير"_s, u"مرداد"_s, u"شهريور"_s};
 const QStringList second_names = {u"مهر"_s, u"آبان"_s, u"آذر"_s, u"دي"_s, u"بهمن"_s, u"اسفند"_s};
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 namespace {
@@ -91,7 +81,7 @@ scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, 
     field(u"كد كالا"_s, pattern_);
     mix_ = new widgets::lookup_combo(page);
     mix_->setObjectName(u"part_mix_list"_s);
-    mix_->set_columns({col(u"serial"_s, QString(), 60), col(u"name"_s, u"نام مجموع كالا"_s, 200)});
+    mix_->set_columns({report_column(u"serial"_s, QString(), 60), report_column(u"name"_s, u"نام مجموع كالا"_s, 200)});
     mix_->set_display_column(u"name"_s);
     mix_->set_value_column(u"serial"_s);
     mix_->setMinimumWidth(220);
@@ -115,7 +105,8 @@ scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, 
             if (!d.kind.isEmpty()) {
                 guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), d.kind); });
             } else {
-                p->set_columns({col(d.code, d.code_caption, 60), col(d.shown, d.shown_caption, 200)});
+                p->set_columns(
+                    {report_column(d.code, d.code_caption, 60), report_column(d.shown, d.shown_caption, 200)});
                 p->set_display_column(d.shown);
                 p->set_value_column(d.code);
             }
@@ -158,19 +149,21 @@ scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, 
     if (kind_ == scale_month_kind::person) {
         // The buyers' amounts, all twelve months at once.
         name_column = u"person_name"_s;
-        for (int m = 6; m >= 1; --m) columns.push_back(col(u"month%1"_s.arg(m), first_names[m - 1], 90, u"###,###"_s));
-        columns.push_back(col(u"person_name"_s, u"نام شخص"_s, 200));
+        for (int m = 6; m >= 1; --m)
+            columns.push_back(report_column(u"month%1"_s.arg(m), first_names[m - 1], 90, u"###,###"_s));
+        columns.push_back(report_column(u"person_name"_s, u"نام شخص"_s, 200));
         for (int m = 12; m >= 7; --m)
-            columns.push_back(col(u"month%1"_s.arg(m), second_names[m - 7], 90, u"###,###"_s));
-        columns.push_back(col(u"person"_s, u"كد شخص"_s, 80));
+            columns.push_back(report_column(u"month%1"_s.arg(m), second_names[m - 7], 90, u"###,###"_s));
+        columns.push_back(report_column(u"person"_s, u"كد شخص"_s, 80));
     } else {
         const bool centre = kind_ == scale_month_kind::center;
         name_column = centre ? u"center_name"_s : u"name"_s;
         for (int m = 6; m >= 1; --m)
-            columns.push_back(col(u"month%1"_s.arg(m), first_names[m - 1], 80, u"###,###.##"_s));
-        columns.push_back(col(name_column, centre ? u"نام مركز"_s : u"نام كالا"_s, 180));
-        for (int m = 6; m >= 1; --m) columns.push_back(col(u"month%1_1"_s.arg(m), u"مبلغ"_s, 100, u"###,###"_s));
-        columns.push_back(col(centre ? u"center"_s : u"part"_s, centre ? u"كد مركز"_s : u"كد كالا"_s, 90));
+            columns.push_back(report_column(u"month%1"_s.arg(m), first_names[m - 1], 80, u"###,###.##"_s));
+        columns.push_back(report_column(name_column, centre ? u"نام مركز"_s : u"نام كالا"_s, 180));
+        for (int m = 6; m >= 1; --m)
+            columns.push_back(report_column(u"month%1_1"_s.arg(m), u"مبلغ"_s, 100, u"###,###"_s));
+        columns.push_back(report_column(centre ? u"center"_s : u"part"_s, centre ? u"كد مركز"_s : u"كد كالا"_s, 90));
     }
     widgets::data_grid* grid = add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
     std::vector<std::pair<QString, QString>> labels;

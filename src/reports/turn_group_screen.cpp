@@ -26,16 +26,6 @@ namespace {
 
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 QString name_of(report_side side, turn_key key) {
     const bool sale = side == report_side::sale;
     if (key == turn_key::tabag) return sale ? u"sale_turn_tabag"_s : u"kharid_turn_tabag"_s;
@@ -90,15 +80,15 @@ turn_group_screen::turn_group_screen(session_state& s, report_side side, turn_ke
     // The eight figures first, so that their totals stay in view on the reading side.
     widgets::data_grid* grid = add_grid(
         1, u"ليست اطلاعات"_s,
-        {col(u"quantity"_s, s_ ? u"تعداد فروش نهايي"_s : u"تعداد خريد نهايي"_s, 85, q),
-         col(u"I_quantity"_s, s_ ? u"تعداد برگشت از فروش طي دوره"_s : u"تعداد برگشت از خريد"_s, 85, q),
-         col(u"o_quantity"_s, s_ ? u"تعداد فروش طي دوره"_s : u"تعداد خريد طي دوره"_s, 85, q),
-         col(u"f_quantity"_s, s_ ? u"تعداد فروش قبل از دوره"_s : u"تعداد خريد قبل از دوره"_s, 85, q),
-         col(u"amount"_s, s_ ? u"مبلغ فروش نهايي"_s : u"مبلغ خريد نهايي"_s, 95, a),
-         col(u"I_amount"_s, s_ ? u"مبلغ برگشت از فروش طي دوره"_s : u"مبلغ برگشت از خريد"_s, 95, a),
-         col(u"o_amount"_s, s_ ? u"مبلغ فروش طي دوره"_s : u"مبلغ خريد طي دوره"_s, 95, a),
-         col(u"f_amount"_s, s_ ? u"مبلغ فروش قبل از دوره"_s : u"مبلغ خريد قبل از دوره"_s, 95, a),
-         col(key_column, key_ == turn_key::tabag ? u"طبقه"_s : u"گروه"_s, 160)});
+        {report_column(u"quantity"_s, s_ ? u"تعداد فروش نهايي"_s : u"تعداد خريد نهايي"_s, 85, q),
+         report_column(u"I_quantity"_s, s_ ? u"تعداد برگشت از فروش طي دوره"_s : u"تعداد برگشت از خريد"_s, 85, q),
+         report_column(u"o_quantity"_s, s_ ? u"تعداد فروش طي دوره"_s : u"تعداد خريد طي دوره"_s, 85, q),
+         report_column(u"f_quantity"_s, s_ ? u"تعداد فروش قبل از دوره"_s : u"تعداد خريد قبل از دوره"_s, 85, q),
+         report_column(u"amount"_s, s_ ? u"مبلغ فروش نهايي"_s : u"مبلغ خريد نهايي"_s, 95, a),
+         report_column(u"I_amount"_s, s_ ? u"مبلغ برگشت از فروش طي دوره"_s : u"مبلغ برگشت از خريد"_s, 95, a),
+         report_column(u"o_amount"_s, s_ ? u"مبلغ فروش طي دوره"_s : u"مبلغ خريد طي دوره"_s, 95, a),
+         report_column(u"f_amount"_s, s_ ? u"مبلغ فروش قبل از دوره"_s : u"مبلغ خريد قبل از دوره"_s, 95, a),
+         report_column(key_column, key_ == turn_key::tabag ? u"طبقه"_s : u"گروه"_s, 160)});
     for (const auto& [column, label] :
          {std::pair{u"quantity"_s, u"sum_quantity"_s}, {u"I_quantity"_s, u"sum_i_quantity"_s},
           {u"o_quantity"_s, u"sum_O_quantity"_s}, {u"f_quantity"_s, u"sum_f_quantity"_s},

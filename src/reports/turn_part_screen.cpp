@@ -32,16 +32,6 @@ namespace {
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 const QString amount_format = u"###,###"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 bool is_zero_text(const QString& t) {
     bool ok = false;
     const double v = t.toDouble(&ok);
@@ -138,7 +128,7 @@ void turn_part_screen::build_filters() {
     pattern_->setObjectName(u"mnum_part"_s);
     field(u"كد كالا"_s, pattern_);
     widgets::lookup_combo* mix = picker(u"part_mix_list"_s, {});
-    mix->set_columns({col(u"serial"_s, u"كد"_s, 60), col(u"name"_s, u"نام مجموع كالا"_s, 200)});
+    mix->set_columns({report_column(u"serial"_s, u"كد"_s, 60), report_column(u"name"_s, u"نام مجموع كالا"_s, 200)});
     mix->set_display_column(u"name"_s);
     mix->set_value_column(u"serial"_s);
     mix->setMinimumWidth(220);
@@ -189,18 +179,19 @@ void turn_part_screen::build_results() {
         const int number = k + 1;
         // The eight figures first, so that their totals stay in view on the reading side.
         std::vector<widgets::grid_column> columns = {
-            col(u"quantity"_s, s ? u"تعداد نهايي فروش"_s : u"تعداد نهايي خريد"_s, 85, q),
-            col(u"I_quantity"_s, s ? u"تعداد برگشت از فروش طي دوره"_s : u"تعداد برگشت از خريد"_s, 85, q),
-            col(u"o_quantity"_s, s ? u"تعداد فروش طي دوره"_s : u"تعداد خريد طي دوره"_s, 85, q),
-            col(u"f_quantity"_s, s ? u"تعداد فروش قبل از دوره"_s : u"تعداد خريد قبل از دوره"_s, 85, q),
-            col(u"amount"_s, s ? u"مبلغ نهايي فروش"_s : u"مبلغ نهايي خريد"_s, 95, a),
-            col(u"I_amount"_s, s ? u"مبلغ برگشت از فروش طي دوره"_s : u"مبلغ برگشت از خريد"_s, 95, a),
-            col(u"o_amount"_s, s ? u"مبلغ فروش طي دوره"_s : u"مبلغ خريد طي دوره"_s, 95, a),
-            col(u"f_amount"_s, s ? u"مبلغ فروش قبل از دوره"_s : u"مبلغ خريد قبل از دوره"_s, 95, a)};
-        if (!tabs[k].key.isEmpty()) columns.push_back(col(tabs[k].key, tabs[k].key_caption, 100));
+            report_column(u"quantity"_s, s ? u"تعداد نهايي فروش"_s : u"تعداد نهايي خريد"_s, 85, q),
+            report_column(u"I_quantity"_s, s ? u"تعداد برگشت از فروش طي دوره"_s : u"تعداد برگشت از خريد"_s, 85, q),
+            report_column(u"o_quantity"_s, s ? u"تعداد فروش طي دوره"_s : u"تعداد خريد طي دوره"_s, 85, q),
+            report_column(u"f_quantity"_s, s ? u"تعداد فروش قبل از دوره"_s : u"تعداد خريد قبل از دوره"_s, 85, q),
+            report_column(u"amount"_s, s ? u"مبلغ نهايي فروش"_s : u"مبلغ نهايي خريد"_s, 95, a),
+            report_column(u"I_amount"_s, s ? u"مبلغ برگشت از فروش طي دوره"_s : u"مبلغ برگشت از خريد"_s, 95, a),
+            report_column(u"o_amount"_s, s ? u"مبلغ فروش طي دوره"_s : u"مبلغ خريد طي دوره"_s, 95, a),
+            report_column(u"f_amount"_s, s ? u"مبلغ فروش قبل از دوره"_s : u"مبلغ خريد قبل از دوره"_s, 95, a)};
+        if (!tabs[k].key.isEmpty()) columns.push_back(report_column(tabs[k].key, tabs[k].key_caption, 100));
         if (attribute_) {
             // The company names the two attributes in its stock settings (set at opening).
-            widgets::grid_column first = col(u"dish"_s, QString(), 100), second = col(u"dish_serial"_s, QString(), 100);
+            widgets::grid_column first = report_column(u"dish"_s, QString(), 100),
+                                 second = report_column(u"dish_serial"_s, QString(), 100);
             first.alignment = second.alignment = widgets::cell_alignment::centre;
             if (s) {
                 columns.push_back(first);
@@ -210,8 +201,8 @@ void turn_part_screen::build_results() {
                 columns.push_back(first);
             }
         }
-        columns.push_back(col(u"name"_s, u"نام كالا"_s, 180));
-        columns.push_back(col(u"part"_s, u"كد كالا"_s, 90));
+        columns.push_back(report_column(u"name"_s, u"نام كالا"_s, 180));
+        columns.push_back(report_column(u"part"_s, u"كد كالا"_s, 90));
         widgets::data_grid* grid = add_grid(number, tabs[k].caption, std::move(columns));
         const QStringList figure_columns = {u"quantity"_s, u"I_quantity"_s, u"o_quantity"_s, u"f_quantity"_s,
                                             u"amount"_s,   u"I_amount"_s,   u"o_amount"_s,   u"f_amount"_s};

@@ -32,18 +32,6 @@ const QString invalid_text = u" پارامتر وارد شده معتبر نمي
 const QString quantity_format = u"###,##0.0#"_s;
 const QString amount_format = u"###,###"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {},
-                         bool visible = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.visible = visible;
-    c.locked = true;
-    return c;
-}
-
 struct screen_names {
     QString name, caption;
 };
@@ -115,7 +103,8 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
         if (!sale()) {
             mix_ = new widgets::lookup_combo(page);
             mix_->setObjectName(u"part_mix_list"_s);
-            mix_->set_columns({col(u"serial"_s, u"كد"_s, 60, {}, false), col(u"name"_s, u"نام مجموع كالا"_s, 200)});
+            mix_->set_columns({report_column(u"serial"_s, u"كد"_s, 60, {}, false),
+                               report_column(u"name"_s, u"نام مجموع كالا"_s, 200)});
             mix_->set_display_column(u"name"_s);
             mix_->set_value_column(u"serial"_s);
             mix_->setMinimumWidth(220);
@@ -132,25 +121,25 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
     const QString q = quantity_format, a = amount_format;
     if (s_) {
         const bool p = person;
-        columns = {col(u"quantity"_s, p ? u"تعداد فروش نهايي"_s : u"تعداد نهايي فروش"_s, 110, q),
-                   col(u"add_amount"_s, u"عوامل افزاينده"_s, 105, a),
-                   col(u"o_quantity"_s, u"تعداد فروش طي دوره"_s, 110, q),
-                   col(u"f_quantity"_s, u"تعداد فروش قبل از دوره"_s, 110, q),
-                   col(u"amount"_s, p ? u"مبلغ فروش نهايي"_s : u"مبلغ نهايي فروش"_s, 105, a),
-                   col(u"menus_amount"_s, u"عوامل كاهنده"_s, 105, a),
-                   col(u"o_amount"_s, u"مبلغ فروش طي دوره"_s, 105, a),
-                   col(u"f_amount"_s, u"مبلغ فروش قبل از دوره"_s, 105, a)};
+        columns = {report_column(u"quantity"_s, p ? u"تعداد فروش نهايي"_s : u"تعداد نهايي فروش"_s, 110, q),
+                   report_column(u"add_amount"_s, u"عوامل افزاينده"_s, 105, a),
+                   report_column(u"o_quantity"_s, u"تعداد فروش طي دوره"_s, 110, q),
+                   report_column(u"f_quantity"_s, u"تعداد فروش قبل از دوره"_s, 110, q),
+                   report_column(u"amount"_s, p ? u"مبلغ فروش نهايي"_s : u"مبلغ نهايي فروش"_s, 105, a),
+                   report_column(u"menus_amount"_s, u"عوامل كاهنده"_s, 105, a),
+                   report_column(u"o_amount"_s, u"مبلغ فروش طي دوره"_s, 105, a),
+                   report_column(u"f_amount"_s, u"مبلغ فروش قبل از دوره"_s, 105, a)};
         totals = {{u"quantity"_s, u"sum_quantity"_s},   {u"add_amount"_s, u"sum_add_amount"_s},
                   {u"o_quantity"_s, u"sum_o_quantity"_s}, {u"f_quantity"_s, u"sum_f_quantity"_s},
                   {u"amount"_s, u"sum_amount"_s},       {u"menus_amount"_s, u"sum_menus_amount"_s},
                   {u"o_amount"_s, u"sum_o_amount"_s},   {u"f_amount"_s, u"sum_f_amount"_s}};
     } else {
-        columns = {col(u"quantity"_s, u"تعداد نهايي خريد"_s, 110, q),
-                   col(u"o_quantity"_s, u"تعداد خريد طي دوره"_s, 110, q),
-                   col(u"f_quantity"_s, u"تعداد خريد قبل از دوره"_s, 110, q),
-                   col(u"amount"_s, u"مبلغ نهايي خريد"_s, 105, a),
-                   col(u"o_amount"_s, u"مبلغ خريد طي دوره"_s, 105, a),
-                   col(u"f_amount"_s, u"مبلغ خريد قبل از دوره"_s, 105, a)};
+        columns = {report_column(u"quantity"_s, u"تعداد نهايي خريد"_s, 110, q),
+                   report_column(u"o_quantity"_s, u"تعداد خريد طي دوره"_s, 110, q),
+                   report_column(u"f_quantity"_s, u"تعداد خريد قبل از دوره"_s, 110, q),
+                   report_column(u"amount"_s, u"مبلغ نهايي خريد"_s, 105, a),
+                   report_column(u"o_amount"_s, u"مبلغ خريد طي دوره"_s, 105, a),
+                   report_column(u"f_amount"_s, u"مبلغ خريد قبل از دوره"_s, 105, a)};
         totals = {{u"quantity"_s, u"sum_quantity"_s}, {u"o_quantity"_s, u"sum_o_quantity"_s},
                   {u"f_quantity"_s, u"sum_f_quantity"_s}, {u"amount"_s, u"sum_amount"_s},
                   {u"o_amount"_s, u"sum_o_amount"_s},   {u"f_amount"_s, u"sum_f_amount"_s}};
@@ -158,16 +147,16 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
     QString name_column;
     if (key_ == turn_key::stock) {
         name_column = u"stock_name"_s;
-        columns.push_back(col(u"stock_name"_s, u"نام انبار"_s, 180));
-        columns.push_back(col(u"stock"_s, u"کد انبار"_s, 70, {}, !s_));
+        columns.push_back(report_column(u"stock_name"_s, u"نام انبار"_s, 180));
+        columns.push_back(report_column(u"stock"_s, u"کد انبار"_s, 70, {}, !s_));
     } else if (key_ == turn_key::center) {
         name_column = u"center_name"_s;
-        columns.push_back(col(u"center_name"_s, u"نام مركز"_s, 180));
-        columns.push_back(col(u"center"_s, u"کد مرکز"_s, 70, {}, false));
+        columns.push_back(report_column(u"center_name"_s, u"نام مركز"_s, 180));
+        columns.push_back(report_column(u"center"_s, u"کد مرکز"_s, 70, {}, false));
     } else {
         name_column = u"person_name"_s;
-        columns.push_back(col(u"person_name"_s, s_ ? u"نام خريدار"_s : u"نام فروشنده"_s, 220));
-        columns.push_back(col(u"person"_s, s_ ? u"خريدار"_s : u"کد فروشنده"_s, 80, {}, false));
+        columns.push_back(report_column(u"person_name"_s, s_ ? u"نام خريدار"_s : u"نام فروشنده"_s, 220));
+        columns.push_back(report_column(u"person"_s, s_ ? u"خريدار"_s : u"کد فروشنده"_s, 80, {}, false));
     }
     QStringList figures;
     for (const auto& [column, label] : totals) figures << column;
@@ -193,7 +182,7 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
     });
 
     if (person) {
-        widgets::data_grid* letters = add_grid(3, QString(), {col(u"letter"_s, QString(), 60)});
+        widgets::data_grid* letters = add_grid(3, QString(), {report_column(u"letter"_s, QString(), 60)});
         std::vector<QVector<QVariant>> rows;
         for (const QString& l : index_letters()) rows.push_back({l});
         letters->bind(db::row_set({u"letter"_s}, rows));

@@ -27,15 +27,7 @@ QString n(const char* s) {
     return QString::fromLatin1(s);
 }
 
-widgets::grid_column col(const char* name, const QString& caption, int width = 100, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = n(name);
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
+using reports::report_column;
 
 }  // namespace
 
@@ -82,16 +74,21 @@ sale_book_pas::sale_book_pas(session_state& s, QWidget* parent)
     boxes_->item(n("part_list2"), 6, 2, QStringLiteral("كالاي مصرفي"));
     boxes_->tick(n("mbatel1"), QStringLiteral("باطل شده"), 0, 4);
     boxes_->tick(n("munbatel1"), QStringLiteral("باطل نشده"), 1, 4);
-    add_grid(1, QStringLiteral("برگه هاي خدمات"),
-             {col("attach", QStringLiteral("ملاحظات"), 240), col("khadamat", QStringLiteral("نوع خدمات"), 120),
-              col("garanti", QStringLiteral("گارانتي"), 70), col("service", QStringLiteral("نام سرويسكار"), 140),
-              col("date", QStringLiteral("تاريخ"), 80), col("serial", QStringLiteral("سريال"), 60)});
+    add_grid(
+        1, QStringLiteral("برگه هاي خدمات"),
+        {report_column("attach", QStringLiteral("ملاحظات"), 240),
+         report_column("khadamat", QStringLiteral("نوع خدمات"), 120),
+         report_column("garanti", QStringLiteral("گارانتي"), 70),
+         report_column("service", QStringLiteral("نام سرويسكار"), 140),
+         report_column("date", QStringLiteral("تاريخ"), 80), report_column("serial", QStringLiteral("سريال"), 60)});
     add_grid(2, QStringLiteral("كالاهاي خدماتي"),
-             {col("quantity", QStringLiteral("تعداد دفعات "), 100, n("###,###")),
-              col("part_name", QStringLiteral("نام كالا"), 240), col("part", QStringLiteral("كد كالا"), 100)});
+             {report_column("quantity", QStringLiteral("تعداد دفعات "), 100, n("###,###")),
+              report_column("part_name", QStringLiteral("نام كالا"), 240),
+              report_column("part", QStringLiteral("كد كالا"), 100)});
     add_grid(3, QStringLiteral("كالاهاي مصرفي"),
-             {col("quantity", QStringLiteral("مقدار مصرف"), 100, n("###,###")),
-              col("part_name", QStringLiteral("نام كالا"), 240), col("part", QStringLiteral("كد كالا"), 100)});
+             {report_column("quantity", QStringLiteral("مقدار مصرف"), 100, n("###,###")),
+              report_column("part_name", QStringLiteral("نام كالا"), 240),
+              report_column("part", QStringLiteral("كد كالا"), 100)});
     guarded(this, n("load"), [this] {
         load_layouts();
         set_default_period();
@@ -155,12 +152,16 @@ sale_book_pas_request::sale_book_pas_request(session_state& s, QWidget* parent)
     boxes_->item(n("part_list"), 3, 2, QStringLiteral("كالاي خدماتي"));
     boxes_->tick(n("mbatel1"), QStringLiteral("باطل شده"), 0, 4);
     boxes_->tick(n("munbatel1"), QStringLiteral("باطل نشده"), 1, 4);
-    add_grid(1, QStringLiteral("ليست اطلاعات"),
-             {col("attach", QStringLiteral("ملاحظات"), 200), col("serial_number", QStringLiteral("شماره سريال"), 120),
-              col("khadamat", QStringLiteral("نوع خدمات"), 110), col("garanti_number", QStringLiteral("شماره گارانتي"), 110),
-              col("garanti", QStringLiteral("گارانتي"), 70), col("part_name", QStringLiteral("كالاي خدماتي"), 180),
-              col("person_name", QStringLiteral("نام درخواست كننده"), 180), col("date", QStringLiteral("تاريخ"), 80),
-              col("serial", QStringLiteral("سريال"), 60)});
+    add_grid(
+        1, QStringLiteral("ليست اطلاعات"),
+        {report_column("attach", QStringLiteral("ملاحظات"), 200),
+         report_column("serial_number", QStringLiteral("شماره سريال"), 120),
+         report_column("khadamat", QStringLiteral("نوع خدمات"), 110),
+         report_column("garanti_number", QStringLiteral("شماره گارانتي"), 110),
+         report_column("garanti", QStringLiteral("گارانتي"), 70),
+         report_column("part_name", QStringLiteral("كالاي خدماتي"), 180),
+         report_column("person_name", QStringLiteral("نام درخواست كننده"), 180),
+         report_column("date", QStringLiteral("تاريخ"), 80), report_column("serial", QStringLiteral("سريال"), 60)});
     guarded(this, n("load"), [this] {
         load_layouts();
         set_default_period();
@@ -212,11 +213,14 @@ sale_book_pas_doreh::sale_book_pas_doreh(session_state& s, QWidget* parent)
     boxes_->choice(n("mdoreh1"), 0, 2, QStringLiteral("نحوه ارائه خدمات"), modes);
     boxes_->choice(n("mkhadamat1"), 1, 2, QStringLiteral("نوع خدمات"), kinds);
     boxes_->line(n("mattach1"), 2, 2, QStringLiteral("ملاحظات"));
-    add_grid(1, QStringLiteral("ليست اطلاعات"),
-             {col("attach", QStringLiteral("ملاحظات"), 200), col("khadamat", QStringLiteral("نوع خدمات"), 110),
-              col("doreh", QStringLiteral("نحوه ارائه خدمات"), 120), col("part_name", QStringLiteral("كالاي خدماتي"), 180),
-              col("person_name", QStringLiteral("نام درخواست كننده"), 180), col("date", QStringLiteral("تاريخ"), 80),
-              col("serial", QStringLiteral("سريال"), 60)});
+    add_grid(
+        1, QStringLiteral("ليست اطلاعات"),
+        {report_column("attach", QStringLiteral("ملاحظات"), 200),
+         report_column("khadamat", QStringLiteral("نوع خدمات"), 110),
+         report_column("doreh", QStringLiteral("نحوه ارائه خدمات"), 120),
+         report_column("part_name", QStringLiteral("كالاي خدماتي"), 180),
+         report_column("person_name", QStringLiteral("نام درخواست كننده"), 180),
+         report_column("date", QStringLiteral("تاريخ"), 80), report_column("serial", QStringLiteral("سريال"), 60)});
     guarded(this, n("load"), [this] {
         load_layouts();
         set_default_period();

@@ -40,10 +40,7 @@ namespace {
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 const QString amount = u"###,###"_s;
 
-widgets::grid_column rcol(const QString& name, const QString& caption, int width, const QString& format = {},
-                          bool visible = true) {
-    return reports::report_column(name, caption, width, format, visible);
-}
+using reports::report_column;
 
 QString total_text(qint64 v) {
     return QString::number(v);
@@ -83,8 +80,9 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
         gharar_ = new widgets::lookup_combo(page);
         gharar_->setObjectName(u"mgharar"_s);
         gharar_->setMinimumWidth(260);
-        gharar_->set_columns({rcol(u"mozoh"_s, u"موضوع قرارداد"_s, 200), rcol(u"person_name"_s, u"طرف قرارداد"_s, 180),
-                              rcol(u"date"_s, u"تاريخ"_s, 90), rcol(u"number"_s, u"شماره"_s, 90)});
+        gharar_->set_columns({report_column(u"mozoh"_s, u"موضوع قرارداد"_s, 200),
+                              report_column(u"person_name"_s, u"طرف قرارداد"_s, 180),
+                              report_column(u"date"_s, u"تاريخ"_s, 90), report_column(u"number"_s, u"شماره"_s, 90)});
         gharar_->set_display_column(u"number"_s);
         gharar_->set_leave_check([this] {
             const QString typed = gharar_->currentText().trimmed();
@@ -141,41 +139,49 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
     widgets::data_grid* grid1 = nullptr;
     if (statements_) {
         grid1 = add_grid(1, u"ليست صورت وضعيت"_s,
-                         {rcol(u"sum_mandeh"_s, u"مانده"_s, 110, amount), rcol(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, amount),
-                          rcol(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, amount), rcol(u"credit"_s, u"کسور قانوني"_s, 100, amount),
-                          rcol(u"money"_s, u"مبلغ پيشنهادي"_s, 110, amount), rcol(u"person_name"_s, u"نام پيمانکار"_s, 200),
-                          rcol(u"number"_s, u"شماره"_s, 80), rcol(u"date"_s, u"تاريخ"_s, 85), rcol(u"serial"_s, u"سريال"_s, 60),
-                          rcol(u"gharar"_s, u"قرارداد"_s, 80), rcol(u"center"_s, u"مرکز"_s, 60),
-                          rcol(u"projeh"_s, u"پروژه"_s, 60)});
+                         {report_column(u"sum_mandeh"_s, u"مانده"_s, 110, amount),
+                          report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, amount),
+                          report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, amount),
+                          report_column(u"credit"_s, u"کسور قانوني"_s, 100, amount),
+                          report_column(u"money"_s, u"مبلغ پيشنهادي"_s, 110, amount),
+                          report_column(u"person_name"_s, u"نام پيمانکار"_s, 200),
+                          report_column(u"number"_s, u"شماره"_s, 80), report_column(u"date"_s, u"تاريخ"_s, 85),
+                          report_column(u"serial"_s, u"سريال"_s, 60), report_column(u"gharar"_s, u"قرارداد"_s, 80),
+                          report_column(u"center"_s, u"مرکز"_s, 60), report_column(u"projeh"_s, u"پروژه"_s, 60)});
         for (const auto& [column, label] : {std::pair{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
                                             {u"sum_pay"_s, u"sum_pay"_s}, {u"credit"_s, u"sum_credit"_s},
                                             {u"money"_s, u"sum_factor"_s}})
             add_total(grid1, column, label);
         add_grid(4, u"دريافت و پرداخت"_s,
-                 {rcol(u"year_sanad"_s, u"سال سند"_s, 60), rcol(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, amount),
-                  rcol(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, amount), rcol(u"babat"_s, u"بابت"_s, 180),
-                  rcol(u"situation_name"_s, u"وضعيت"_s, 100), rcol(u"bank_name"_s, u"حساب"_s, 160),
-                  rcol(u"resead_date"_s, u"سر رسيد"_s, 85), rcol(u"date"_s, u"تاريخ"_s, 85), rcol(u"no"_s, u"نوع"_s, 50),
-                  rcol(u"serial"_s, u"سريال"_s, 60), rcol(u"year"_s, u"سال قبل"_s, 60)});
+                 {report_column(u"year_sanad"_s, u"سال سند"_s, 60),
+                  report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, amount),
+                  report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, amount),
+                  report_column(u"babat"_s, u"بابت"_s, 180), report_column(u"situation_name"_s, u"وضعيت"_s, 100),
+                  report_column(u"bank_name"_s, u"حساب"_s, 160), report_column(u"resead_date"_s, u"سر رسيد"_s, 85),
+                  report_column(u"date"_s, u"تاريخ"_s, 85), report_column(u"no"_s, u"نوع"_s, 50),
+                  report_column(u"serial"_s, u"سريال"_s, 60), report_column(u"year"_s, u"سال قبل"_s, 60)});
         add_grid(5, u"متغيرهاي صورت وضعيت"_s,
-                 {rcol(u"attach"_s, u"توضيحات"_s, 220), rcol(u"mandeh"_s, u"مانده"_s, 110, amount),
-                  rcol(u"credit"_s, u"کسور قانوني"_s, 110, amount), rcol(u"debit"_s, u"هزينه"_s, 110, amount),
-                  rcol(u"name"_s, u"نام"_s, 180)});
+                 {report_column(u"attach"_s, u"توضيحات"_s, 220), report_column(u"mandeh"_s, u"مانده"_s, 110, amount),
+                  report_column(u"credit"_s, u"کسور قانوني"_s, 110, amount),
+                  report_column(u"debit"_s, u"هزينه"_s, 110, amount), report_column(u"name"_s, u"نام"_s, 180)});
     } else {
-        grid1 = add_grid(1, u"گزارش"_s,
-                         {rcol(u"sum_mandeh"_s, u"مانده"_s, 110, amount), rcol(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, amount),
-                          rcol(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, amount),
-                          rcol(u"sum_money"_s, u"مبلغ تنخواه"_s, 110, amount),
-                          rcol(u"person_name"_s, u"نام تنخواه دار"_s, 200), rcol(u"barg"_s, u"برگه"_s, 70),
-                          rcol(u"date"_s, u"تاريخ"_s, 85), rcol(u"serial"_s, u"سريال"_s, 60)});
+        grid1 = add_grid(
+            1, u"گزارش"_s,
+            {report_column(u"sum_mandeh"_s, u"مانده"_s, 110, amount),
+             report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, amount),
+             report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, amount),
+             report_column(u"sum_money"_s, u"مبلغ تنخواه"_s, 110, amount),
+             report_column(u"person_name"_s, u"نام تنخواه دار"_s, 200), report_column(u"barg"_s, u"برگه"_s, 70),
+             report_column(u"date"_s, u"تاريخ"_s, 85), report_column(u"serial"_s, u"سريال"_s, 60)});
         for (const auto& [column, label] : {std::pair{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
                                             {u"sum_pay"_s, u"sum_pay"_s}, {u"sum_money"_s, u"sum_factor"_s}})
             add_total(grid1, column, label);
         widgets::data_grid* grid2 =
             add_grid(2, u"دريافت و پرداخت "_s,
-                     {rcol(u"money_pay"_s, u"مبلغ پرداخت"_s, 110, amount), rcol(u"money_res"_s, u"مبلغ دريافت"_s, 110, amount),
-                      rcol(u"number_check"_s, u"شماره چک"_s, 100), rcol(u"babat"_s, u"نوع سند"_s, 100),
-                      rcol(u"serial"_s, u"سند"_s, 70)});
+                     {report_column(u"money_pay"_s, u"مبلغ پرداخت"_s, 110, amount),
+                      report_column(u"money_res"_s, u"مبلغ دريافت"_s, 110, amount),
+                      report_column(u"number_check"_s, u"شماره چک"_s, 100),
+                      report_column(u"babat"_s, u"نوع سند"_s, 100), report_column(u"serial"_s, u"سند"_s, 70)});
         add_total(grid2, u"money_res"_s, u"sum_sum_res"_s);
         add_total(grid2, u"money_pay"_s, u"sum_sum_pay"_s);
         // The settlement tab follows the main list's current row whenever the tabs are switched.
