@@ -17,6 +17,7 @@
 #include "library/field_binding.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_catalogue.h"
 #include "library/print_layouts.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
@@ -29,6 +30,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "sales/sale_invoice_checks.h"
+#include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_serials.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_return_print.h"
@@ -218,7 +220,44 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     marks->addWidget(check_box(panel, "mcontrol_red", QStringLiteral("كنترل شد")));
     marks->addWidget(check_box(panel, "mcontrol_green", QStringLiteral("كنترل شد")));
     marks->addStretch(1);
-    g->addLayout(marks, 3, 0, 1, 6);
+    g->addLayout(marks, 4, 0, 1, 6);
+    // The sales agent, with the button of his person file beside the picker.
+    auto* agent_row = new QHBoxLayout;
+    agent_row->addWidget(lookup(panel, "person_sale_list"), 1);
+    auto* agent_file = push(panel, "SSCommand7", QStringLiteral("پرونده فروشنده"));
+    agent_file->setToolTip(QStringLiteral("پرونده فروشنده"));
+    connect(agent_file, &QPushButton::clicked, this, [this] { guarded(n("SSCommand7"), [this] { side_button(n("SSCommand7")); }); });
+    agent_row->addWidget(agent_file);
+    g->addWidget(caption_label(panel, "Label7", QStringLiteral("نماينده فروش")), 3, 0);
+    g->addLayout(agent_row, 3, 1);
+    for (const char* hidden : {"mperson_sale", "mperson_code_sale", "mno_person_sale"})
+        g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
+    widgets::lookup_combo* agents = pick("person_sale_list");
+    agents->set_columns({document_column(n("serial"), QStringLiteral("سريال"), {}, 70),
+                         document_column(n("no_person"), {}, {}, 0, false),
+                         document_column(n("name"), QStringLiteral("نام"), {}, 220)});
+    agents->set_display_column(n("name"));
+    agents->set_value_column(n("serial"));
+    agents->set_rows(sale_agent_list(*session().conn, session().company, QString()));
+    agents->setCurrentIndex(-1);
+    connect(agents, &widgets::lookup_combo::chosen, this, [this, agents](int) {
+        box("mperson_sale")->setText(agents->currentText().trimmed());
+        box("mperson_code_sale")->setText(agents->value().toString().trimmed());
+        box("mno_person_sale")->setText(agents->value(n("no_person")).toString().trimmed());
+    });
+    // Leaving: an empty box names no agent; a text that is not the agent chosen is refused.
+    agents->set_leave_check([this, agents] {
+        const QString typed = agents->currentText().trimmed();
+        if (typed.isEmpty()) {
+            box("mperson_sale")->clear();
+            box("mperson_code_sale")->setText(QStringLiteral("0"));
+            box("mno_person_sale")->setText(QStringLiteral("0"));
+            return true;
+        }
+        if (typed == box("mperson_sale")->text().trimmed()) return true;
+        active_prompts().message(this, not_in_list_text());
+        return false;
+    });
 
     // A picked buyer, warehouse or centre leaves its name and code in the hidden holders.
     const std::tuple<const char*, const char*, const char*, const char*> picks[] = {
@@ -476,6 +515,7 @@ bool sale_return_old::load_serial(qint64 serial) {
             box(name_box)->setText(name.trimmed());
             box(code_box)->setText(name.trimmed().isEmpty() ? QString() : code.trimmed());
         }
+        show_agent(d);
         box("msanad_stock")->setText(d.sanad_stock == 0 ? QString() : QString::number(d.sanad_stock));
         box("MHASAB")->setText(d.hasab == 0 ? QString() : QString::number(d.hasab));
         show_lines(d);
@@ -778,6 +818,14 @@ void sale_return_old::insert_line() {
     lines_->setFocus();
 }
 
+void sale_return_old::show_agent(const sale_invoice& d) {
+    const QString name = d.person_sale_name.trimmed();
+    pick("person_sale_list")->setCurrentText(name);
+    box("mperson_sale")->setText(name);
+    box("mperson_code_sale")->setText(name.isEmpty() ? QStringLiteral("0") : d.person_sale.trimmed());
+    box("mno_person_sale")->setText(QString::number(d.no_person_sale));
+}
+
 sale_return sale_return_old::read_return() {
     sale_return r;
     r.old_year = check("old_year")->isChecked();
@@ -802,8 +850,9 @@ sale_return sale_return_old::read_return() {
     d.hasab = box("MHASAB")->text().trimmed().isEmpty() ? 0 : fields::take_units(box("MHASAB"), 0);
     // The values of the stored return the screen does not show go back as they were.
     const sale_invoice& was = loaded_.ret.document;
-    d.person_sale = was.person_sale;
-    d.person_sale_name = was.person_sale_name;
+    // The agent as the picker left him; an emptied picker names none.
+    d.person_sale_name = box("mperson_sale")->text().trimmed();
+    d.person_sale = d.person_sale_name.isEmpty() ? QString() : box("mperson_code_sale")->text().trimmed();
     d.moein = was.moein;
     d.name_driver = was.name_driver;
     d.car_driver = was.car_driver;

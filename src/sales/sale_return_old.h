@@ -73,6 +73,7 @@ private:
     void build_discount_frame(QWidget* page);
     void apply_settings();
     void show_lines(const sale_invoice& doc);
+    void show_agent(const sale_invoice& doc);  // the sales agent picker and its holders
     void show_additions(const sale_invoice& doc);
     void read_lines(sale_invoice& doc);
     void read_additions(sale_invoice& doc);

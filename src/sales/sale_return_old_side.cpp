@@ -109,9 +109,9 @@ void sale_return_old::side_button(const QString& name) {
         const int row = lines_->current_row();
         open_named_screen_on(this, u"stock_part"_s, u"تعريف كالا"_s,
                              row < 0 || row >= lines_->row_count() ? QString() : lines_->text(row, u"part"_s).trimmed());
-    } else if (name == u"SSCommand5"_s) {
-        const QString code = box("mperson_code")->text().trimmed();
-        if (code.isEmpty()) return;
+    } else if (name == u"SSCommand5"_s || name == u"SSCommand7"_s) {
+        const QString code = box(name == u"SSCommand5"_s ? "mperson_code" : "mperson_code_sale")->text().trimmed();
+        if (code.isEmpty() || code == u"0"_s) return;
         const bool natural = return_person_natural(c, company, code);
         if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
         const QString handed_code = code;

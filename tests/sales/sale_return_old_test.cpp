@@ -4,6 +4,7 @@
 
 #include "sales/sale_return_old.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -13,6 +14,7 @@
 #include "../documents/sale_return_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "grid_typing.h"
+#include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -179,6 +181,54 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     EXPECT_TRUE(screen.findChild<QCheckBox*>(QStringLiteral("old_year"))->isChecked());
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 5 AND serial = 1")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (5, 7)")), 1);
+}
+
+// The sales agent is picked, stored with the return and shown again; his person file opens on
+// him for a user who may open natural persons' files.
+TEST_P(sale_return_old_test, the_sales_agent_is_stored_shown_and_his_file_opens) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, no_person, company) VALUES "
+                               "('2001', 'احمدي', 'مريم', 1, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (person, company, no_sanad) VALUES ('2001', 1, 1)"));
+    sales::sale_return_old screen(session);
+    screen.button("m_append")->click();
+    box(screen, "copy_sanad1")->show();
+    box(screen, "copy_sanad1")->setText(QStringLiteral("1"));
+    emit box(screen, "copy_sanad1")->editingFinished();
+    box(screen, "mfactor")->setText(QStringLiteral("1"));
+    for (const auto& [list, text] :
+         {std::pair{"stock_list", QStringLiteral("انبار")}, std::pair{"center_list", QStringLiteral("مرکز")},
+          std::pair{"person_list", QStringLiteral("نمونه خريدار")}, std::pair{"person_sale_list", QStringLiteral("احمدي")}})
+        choose(screen, list, text);
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT person_sale FROM sale_book WHERE no_sanad = 7")).toString().trimmed(),
+              QStringLiteral("2001"));
+
+    screen.button("m_append")->click();
+    EXPECT_TRUE(screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"))->currentText().isEmpty());
+    sales::sale_return_old again(session);
+    again.button("m_first")->click();
+    EXPECT_EQ(again.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"))->currentText(),
+              QStringLiteral("احمدي مريم"));
+    EXPECT_EQ(box(again, "mperson_code_sale")->text(), QStringLiteral("2001"));
+
+    QList<QVariant> opened;
+    screen_registry::add_keyed(QStringLiteral("FILE_real"), [&opened](QWidget*, const QVariant& key) {
+        opened << key;
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("FILE_real_stub"));
+        return w;
+    });
+    auto* agent_file = again.findChild<QPushButton*>(QStringLiteral("SSCommand7"));
+    ASSERT_NE(agent_file, nullptr);
+    agent_file->click();
+    EXPECT_TRUE(opened.isEmpty()) << "no right to natural persons' files";
+    session.rights << QStringLiteral("MENU_FILE_REAL");
+    agent_file->click();
+    EXPECT_EQ(opened, QList<QVariant>{QStringLiteral("2001")});
+    screen_registry::remove(QStringLiteral("FILE_real"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"FILE_real_stub") w->deleteLater();
 }
 
 // The review shows a stored return read-only, lines positive, with the totals the return screen
