@@ -7,37 +7,57 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/screen_description.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "schema/table_declaration.h"
 
 namespace masterdata::base_data {
+
+namespace {
+
+// The group's fields: its number (given by the save), name, a copy of the name as loaded and the
+// remark, as long as the side's group table holds them.
+screen_description<cost_group> group_fields(const cost_side& side) {
+    using R = cost_group;
+    return screen_description<R>(side.table + QStringLiteral("_collection"), schema::declared_text_length)
+        .number(QStringLiteral("mserial"), QStringLiteral("كد مجموعه"), &R::serial, {.shown_only = true})
+        .line(QStringLiteral("mname"), QStringLiteral("نام مجموعه"), &R::name, {.column = QStringLiteral("name")})
+        .hidden(QStringLiteral("OLD_NAME"), &R::name)
+        .remark(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), &R::attach, {.column = QStringLiteral("attach")});
+}
+
+// A member line: the code, typed or chosen from the side's list, and its name beside it.
+line_description<cost_group_member> member_lines(const cost_side& side) {
+    using L = cost_group_member;
+    return line_description<L>(side.table + QStringLiteral("_collection"), schema::declared_text_length)
+        .text(QStringLiteral("code"), side.code_words, &L::code, {.column = side.ref_column})
+        .text(QStringLiteral("name"), QStringLiteral("نام %1").arg(side.word), &L::name, {.width = 220, .read_only = true});
+}
+
+}  // namespace
 
 cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QWidget* parent)
     : master_data_screen(s, QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_AMKAN_UPDATEABLE"), parent),
       side_(side),
       ctx_(master_context::from(s)),
-      store_(ctx_, side) {
+      store_(ctx_, side),
+      fields_(group_fields(side)),
+      lines_(member_lines(side)) {
     const bool center = side.kind == cost_kind::center;
     setObjectName(store_.table());
     setWindowTitle(center ? QStringLiteral("مجموع مراكز & امكانات") : QStringLiteral("مجموع پروژه ها & امكانات"));
-    serial_ = new QLineEdit(this);
-    serial_->setObjectName(QStringLiteral("mserial"));
+    auto* form = new QFormLayout;
+    fields_.build(this, form);
+    serial_ = findChild<QLineEdit*>(QStringLiteral("mserial"));
     serial_->setReadOnly(true);
-    name_ = new QLineEdit(this);
-    name_->setObjectName(QStringLiteral("mname"));
-    name_->setMaxLength(30);
-    old_name_ = new QLineEdit(this);
-    old_name_->setObjectName(QStringLiteral("OLD_NAME"));
-    old_name_->hide();
-    attach_ = new QPlainTextEdit(this);
-    attach_->setObjectName(QStringLiteral("mattach"));
+    name_ = findChild<QLineEdit*>(QStringLiteral("mname"));
+    old_name_ = findChild<QLineEdit*>(QStringLiteral("OLD_NAME"));
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({grid_col(QStringLiteral("code"), side.code_words),
-                        grid_col(QStringLiteral("name"), QStringLiteral("نام %1").arg(side.word), 220)});
-    grid_->set_column_locked(QStringLiteral("name"), true);
+    grid_->set_columns(lines_.columns());
     grid_->set_allow_add_new(true);
     list_ = new widgets::grid_drop_down(this);
     list_->set_columns({grid_col(side.code_column, side.code_words),
@@ -63,10 +83,6 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
         if (row >= 0 && prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
             grid_->remove_row(row);
     });
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("كد مجموعه"), serial_);
-    form->addRow(QStringLiteral("نام مجموعه"), name_);
-    form->addRow(QStringLiteral("ملاحظات"), attach_);
     auto* tools = new QHBoxLayout;
     tools->addWidget(all);
     tools->addWidget(del_row);
@@ -77,7 +93,7 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
     layout->addLayout(tools);
     layout->addWidget(record_buttons());
     use_saved_layout(grid_, store_.table() + QStringLiteral(".grd"));
-    for (QWidget* w : std::initializer_list<QWidget*>{name_, attach_}) watch(w);
+    for (const char* name : {"mname", "mattach"}) watch(findChild<QWidget*>(QString::fromLatin1(name)));
     guarded(QStringLiteral("load"), [this] {
         list_->set_rows(cost_pick_list(ctx_.c(), side_.kind == cost_kind::projeh, ctx_.company));
         show_or_empty(last_code());
@@ -132,21 +148,15 @@ bool cost_group_screen::load_record(const QString& code) {
 }
 
 void cost_group_screen::copy_to_mem() {
-    serial_->setText(QString::number(shown_.serial));
-    name_->setText(shown_.name);
-    old_name_->setText(shown_.name);
-    attach_->setPlainText(shown_.attach);
-    grid_->clear_rows();
-    for (const cost_group_member& m : shown_.members) grid_->add_row({m.code, m.name});
+    fields_.binding().load(this, shown_);
+    lines_.show(grid_, shown_.members);
     set_stored_code(QString::number(shown_.serial));
 }
 
 void cost_group_screen::empty_file() {
     shown_ = {};
+    fields_.clear(this);
     serial_->setText(QStringLiteral("0"));
-    name_->clear();
-    old_name_->clear();
-    attach_->clear();
     grid_->clear_rows();
     set_stored_code(QString());
     set_fields_enabled(false);
@@ -160,16 +170,12 @@ void cost_group_screen::begin_new() {
     name_->setFocus();
 }
 
-cost_group cost_group_screen::read_fields() const {
+cost_group cost_group_screen::read_fields() {
     cost_group g;
     g.serial = serial_->text().toInt();
-    g.name = name_->text();
-    g.attach = attach_->toPlainText();
-    for (int r = 0; r < grid_->row_count(); ++r)
-        g.members.push_back({grid_->text(r, QStringLiteral("code")), grid_->text(r, QStringLiteral("name"))});
-    // Blank lines at the end are the grid's room for new entries, not members.
-    while (!g.members.empty() && g.members.back().code.trimmed().isEmpty() && g.members.back().name.trimmed().isEmpty())
-        g.members.pop_back();
+    fields_.binding().read(this, g);
+    // Blank lines are the grid's room for new entries, not members.
+    g.members = lines_.read(grid_);
     return g;
 }
 

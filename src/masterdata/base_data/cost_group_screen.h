@@ -1,10 +1,10 @@
 #pragma once
 
+#include "library/screen_description.h"
 #include "masterdata/base_data/cost_group_store.h"
 #include "masterdata/master_data_screen.h"
 
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace widgets {
 class data_grid;
@@ -41,16 +41,17 @@ protected:
     QString delete_question_text() const override { return QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه "); }
 
 private:
-    cost_group read_fields() const;
+    cost_group read_fields();
     void validate_code(int row);
 
     const cost_side& side_;
     master_context ctx_;
     cost_group_store store_;
+    screen_description<cost_group> fields_;
+    line_description<cost_group_member> lines_;
     cost_group shown_;
     QString last_use_;
     QLineEdit *serial_, *name_, *old_name_;
-    QPlainTextEdit* attach_;
     widgets::data_grid* grid_;
     widgets::grid_drop_down* list_;
 };

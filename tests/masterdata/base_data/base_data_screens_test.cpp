@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -553,6 +554,13 @@ TEST_P(base_screens_test, group_screen_takes_every_centre_and_saves_a_numbered_g
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "center_collection", "serial = 1 AND company = 1"), 2);
     EXPECT_EQ(screen.stored_code(), QStringLiteral("1"));
+    // The remark and a member's code take as much as their columns hold, so what is typed is saved.
+    auto* remark = field<QPlainTextEdit>(screen, "mattach");
+    remark->setPlainText(QString(1200, QLatin1Char('x')));
+    EXPECT_EQ(remark->toPlainText().size(), 1000);
+    EXPECT_EQ(screen.members()->column(QStringLiteral("code")).max_length, 5);
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "center_collection", "serial = 1 AND LENGTH(attach) = 1000"), 2);
 }
 
 TEST_P(base_screens_test, printed_visitor_list_numbers_the_stored_list) {
