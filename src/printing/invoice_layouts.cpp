@@ -123,22 +123,26 @@ QString invoice_overflow_warning(const QString& layout, const invoice_print_data
     register_invoice_layouts();
     const invoice_layout_decl* decl = find_invoice_layout(layout);
     if (!decl) return {};
+    return invoice_overflow_warning(data, decl->line_capacity, decl->addition_capacity);
+}
+
+QString invoice_overflow_warning(const invoice_print_data& data, int line_capacity, int addition_capacity) {
     QStringList parts;
     const int lines = data.line_rows();
-    if (decl->line_capacity > 0 && lines > decl->line_capacity)
+    if (line_capacity > 0 && lines > line_capacity)
         parts << QStringLiteral(" اين فاکتور %1 رديف دارد و فرم چاپي تنها %2 رديف آن را چاپ ميکند ")
                      .arg(lines)
-                     .arg(decl->line_capacity);
+                     .arg(line_capacity);
     // Additions fill their slots by position: what counts is the last row with an amount.
     int additions = 0, position = 0;
     for (const sales::sale_invoice_addition& a : data.invoice.additions) {
         ++position;
         if (!a.amount.is_zero()) additions = position;
     }
-    if (decl->addition_capacity > 0 && additions > decl->addition_capacity)
+    if (addition_capacity > 0 && additions > addition_capacity)
         parts << QStringLiteral(" اين فاکتور %1 رديف کسور و اضافات دارد و فرم چاپي تنها %2 رديف آن را چاپ ميکند ")
                      .arg(additions)
-                     .arg(decl->addition_capacity);
+                     .arg(addition_capacity);
     if (parts.isEmpty()) return {};
     return parts.join(QStringLiteral("\r")) + QStringLiteral("\r\r چاپ آنچه در فرم جا ميشود ..... ادامه ");
 }

@@ -92,6 +92,16 @@ std::vector<planned_layout> plan_invoice_print(int form, int lines, int variant,
     return out;
 }
 
+int invoice_set_capacity(int form, int variant) {
+    const invoice_entry* e = find_invoice_entry(form);
+    if (!e) return 0;
+    const int answer = e->chooser.isEmpty() ? 1 : variant;
+    if (answer < 1 || answer > int(e->answers.size())) return 0;
+    for (const invoice_step& s : e->answers[size_t(answer - 1)])
+        if (s.kind == invoice_step::over_20) return 30;
+    return 0;
+}
+
 QStringList registry_layouts() {
     QSet<QString> seen;
     QStringList out;

@@ -36,6 +36,9 @@ struct planned_layout {
 // `variant` (1 to 4; ignored without a chooser; 0 opens nothing), in order. No lines, a number
 // without an entry, or direct printing of an entry that prints nothing directly: empty.
 std::vector<planned_layout> plan_invoice_print(int form, int lines, int variant, print_mode mode);
+// Lines the chosen answer of `form` holds over its continuation pages (ten a page, three pages);
+// 0 when the answer has no continuation pages and each layout holds what it declares.
+int invoice_set_capacity(int form, int variant);
 
 // The chooser a form number asks first; empty when none.
 QString invoice_chooser(int form);

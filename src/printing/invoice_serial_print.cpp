@@ -17,7 +17,8 @@ void register_serial_invoice_print() {
         return e && e->direct ? e->chooser : QString();
     };
     sales::serial_invoice_print().print = [](sales::sale_sanad& screen, int form, int variant,
-                                             const std::function<bool()>& ask_slip) {
+                                             const std::function<bool()>& ask_slip,
+                                             const std::function<bool(const QString&)>& ask_overflow) {
         sales::direct_print_outcome out;
         session_state& s = current_session();
         if (!s.conn) return out;
@@ -29,10 +30,12 @@ void register_serial_invoice_print() {
         }
         const invoice_print_data data = invoice_data_from_screen(screen);
         invoice_print_queries queries(*s.conn, s.company);
-        invoice_print_result r = render_invoice_form(form, variant, print_mode::direct, {data, queries, s}, ask_slip);
+        invoice_print_result r =
+            render_invoice_form(form, variant, print_mode::direct, {data, queries, s}, ask_slip, ask_overflow);
         out.missing = r.missing;
         out.messages = r.messages;
-        out.stopped = r.stopped;
+        // A no to the overflow warning ends the run on this invoice, so another form can be chosen.
+        out.stopped = r.stopped || r.declined;
         // Straight to the default printer, no dialog.
         if (!r.document.pages.empty()) report::print_document(r.document, QString(), &out.error);
         return out;

@@ -17,16 +17,17 @@ struct direct_print_outcome {
     QStringList missing;   // layouts of the form number that are not built
     QStringList messages;  // notices about users' copies of layouts
     QString error;         // the printer's refusal ('' when printed)
-    bool stopped = false;  // the stock-slip question was not answered yes: the run ends
+    bool stopped = false;  // the stock-slip or overflow question was not answered yes: the run ends
 };
 
 struct serial_invoice_printer {
     // The variant chooser a form number asks once before the run ('' none).
     std::function<QString(int form)> chooser;
     // Prints the invoice the screen shows in the layouts of `form` (with the chooser's `variant`),
-    // asking the stock-slip question through `ask_slip`.
-    std::function<direct_print_outcome(sale_sanad& screen, int form, int variant,
-                                       const std::function<bool()>& ask_slip)>
+    // asking the stock-slip question through `ask_slip` and, before anything prints of an invoice
+    // the form cannot hold whole, the warning through `ask_overflow`.
+    std::function<direct_print_outcome(sale_sanad& screen, int form, int variant, const std::function<bool()>& ask_slip,
+                                       const std::function<bool(const QString&)>& ask_overflow)>
         print;
 };
 

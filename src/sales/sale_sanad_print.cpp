@@ -57,7 +57,8 @@ void sale_sanad::print_found_invoices() {
             break;
         }
         const direct_print_outcome out = printer.print(
-            *this, form, variant, [this] { return active_prompts().yes_no(this, print_rules::stock_slip_question()); });
+            *this, form, variant, [this] { return active_prompts().yes_no(this, print_rules::stock_slip_question()); },
+            [this](const QString& warning) { return active_prompts().yes_no(this, warning); });
         for (const QString& m : out.missing)
             if (!missing.contains(m)) missing << m;
         for (const QString& m : out.messages)

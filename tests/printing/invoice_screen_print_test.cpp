@@ -156,4 +156,46 @@ TEST_P(invoice_screen_print, found_invoices_print_one_after_another_and_a_no_to_
     current = kept;
 }
 
+TEST_P(invoice_screen_print, found_invoices_warn_before_a_form_that_cannot_hold_every_line) {
+    session_state& current = current_session();
+    const session_state kept = current;
+    current.conn = &conn();
+    current.company = 1;
+    sales::sale_sanad screen(session);
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    // The first invoice has four lines; form 8 prints three.
+    for (int count : {4, 1}) {
+        new_invoice(screen, count == 4 ? QStringLiteral("100") : QStringLiteral("101"));
+        for (int k = 0; k < count; ++k) {
+            edit_cell(lines, k, "part", QStringLiteral("P1"));
+            edit_cell(lines, k, "part_name", QStringLiteral("پيچ"));
+            edit_cell(lines, k, "quantity", QStringLiteral("1"));
+        }
+        field<QPushButton>(screen, "m_update")->click();
+    }
+    ASSERT_EQ(screen.shown_serial(), 2) << error_text();
+    printing::register_invoice_prints();
+    field<QPushButton>(screen, "m_calc")->click();
+    ASSERT_EQ(field<widgets::data_grid>(screen, "SSDBGrid4")->row_count(), 2);
+    field(screen, "form_factor")->setText(QStringLiteral("8"));
+    const QString warning = QStringLiteral(
+        " اين فاکتور 4 رديف دارد و فرم چاپي تنها 3 رديف آن را چاپ ميکند \r\r چاپ آنچه در فرم جا ميشود ..... ادامه ");
+    struct run_case {
+        bool print_what_fits;
+    };
+    for (const run_case c : {run_case{false}, run_case{true}}) {
+        said.questions.clear();
+        said.messages.clear();
+        said.answers = {true, c.print_what_fits};
+        field<QPushButton>(screen, "SSCommand16")->click();
+        EXPECT_TRUE(said.errors.isEmpty()) << error_text();
+        EXPECT_EQ(said.questions.count(warning), 1) << said.questions.join(u'|').toStdString();
+        // A yes prints what fits (here the test machine's want of a printer stops the run); a no
+        // prints nothing and ends the run on that invoice, so another form can be chosen.
+        EXPECT_EQ(said.messages.contains(QStringLiteral(" چاپگري تعريف نشده است ")), c.print_what_fits);
+        EXPECT_EQ(screen.shown_serial(), 1);
+    }
+    current = kept;
+}
+
 ZAVLIN_BOTH_BACKENDS(invoice_screen_print);
