@@ -50,11 +50,16 @@ protected:
 
 // The box of a control relative to the title `Label42`, with its size: the frame a bordered box
 // draws, else its text.
+// The control's box: its frame or shape, else its text, else a single edge it draws.
 const report::recorded_item* drawn_box(const printed& p, const QString& name) {
+    const report::recorded_item* edge = nullptr;
     for (const auto& it : p.items)
-        if (it.page == 1 && it.kind != report::item_kind::text && it.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &it;
-    return p.find(1, name);
+        if (it.page == 1 && it.kind != report::item_kind::text && it.name.compare(name, Qt::CaseInsensitive) == 0) {
+            if (it.kind != report::item_kind::line) return &it;
+            if (!edge) edge = &it;
+        }
+    const report::recorded_item* text = p.find(1, name);
+    return text ? text : edge;
 }
 QRectF relative_box(const printed& p, const QString& name, const QString& origin = QStringLiteral("Label42")) {
     const auto* a = drawn_box(p, name);

@@ -37,6 +37,29 @@ const char* summary_name(summary_kind s) {
     }
 }
 
+const std::pair<unsigned, const char*> edge_words[] = {
+    {edge_top, "top"}, {edge_bottom, "bottom"}, {edge_left, "left"}, {edge_right, "right"}};
+
+// Edges as the file keeps them: the words top, bottom, left and right, blank-separated.
+QString edge_names(unsigned edges) {
+    QStringList words;
+    for (const auto& [bit, word] : edge_words)
+        if (edges & bit) words << QString::fromLatin1(word);
+    return words.join(QLatin1Char(' '));
+}
+
+bool edges_from_names(const QString& text, unsigned& edges) {
+    edges = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        unsigned bit = 0;
+        for (const auto& [b, w] : edge_words)
+            if (word == QLatin1String(w)) bit = b;
+        if (!bit) return false;
+        edges |= bit;
+    }
+    return true;
+}
+
 void write_control(QXmlStreamWriter& w, const control& c) {
     const control d;  // defaults
     w.writeStartElement(QStringLiteral("control"));
@@ -68,6 +91,7 @@ void write_control(QXmlStreamWriter& w, const control& c) {
         w.writeAttribute(QStringLiteral("direction"), c.rtl ? QStringLiteral("rtl") : QStringLiteral("ltr"));
     flag("multi-line", c.multi_line, d.multi_line);
     flag("border", c.border, d.border);
+    text("edges", edge_names(c.edges));
     if (c.line_width != d.line_width) w.writeAttribute(QStringLiteral("line-width"), QString::number(c.line_width));
     flag("fill", c.fill, d.fill);
     flag("checked", c.checked, d.checked);
@@ -218,6 +242,7 @@ private:
         c.rtl = dir != QLatin1String("ltr");
         c.multi_line = flag(QStringLiteral("multi-line"), false);
         c.border = flag(QStringLiteral("border"), false);
+        if (!edges_from_names(attr(QStringLiteral("edges")), c.edges)) fail(QStringLiteral("لبه نادرست است"));
         c.line_width = number(QStringLiteral("line-width"), 15);
         c.fill = flag(QStringLiteral("fill"), false);
         c.checked = flag(QStringLiteral("checked"), false);

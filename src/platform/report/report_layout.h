@@ -23,6 +23,8 @@ struct page_settings {
     bool operator==(const page_settings&) const = default;
 };
 
+enum edge : unsigned { edge_top = 1, edge_bottom = 2, edge_left = 4, edge_right = 8 };
+
 enum class control_kind { label, field, rectangle, line, picture, check_box, barcode, subreport };
 enum class summary_kind { none, grand, page, group };
 enum class h_align { right, center, left };
@@ -54,6 +56,9 @@ struct control {
     bool rtl = true;
     bool multi_line = false;
     bool border = false;  // a frame around a label or field
+    // Single edges of a label or field drawn without the whole frame (edge_* bits); with `border`
+    // the frame draws them all anyway.
+    unsigned edges = 0;
 
     int line_width = 15;  // twips, for rectangles, lines and frames
     bool fill = false;    // rectangles: filled in black

@@ -1,15 +1,39 @@
 #include "platform/report/report_run.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QSet>
+#include <cmath>
 #include <utility>
 
 #include "platform/report/barcode_maker.h"
 #include "platform/report/layout_store.h"
 #include "platform/report/number_format.h"
+#include "platform/report/page_painter.h"
 #include "platform/report/paper_sizes.h"
 #include "platform/report/report_fonts.h"
 
 namespace report {
+
+namespace {
+
+// A single-line text wider than its box is set smaller until it fits, rather than cut off at the
+// box's edge; down to six tenths of its size.
+void fit_width(page_item& it) {
+    // Font metrics need the program's fonts: a run without them (a tool's) keeps the sizes.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (it.wrap || it.text.isEmpty() || it.box.width() <= 0) return;
+    const double smallest = it.size * 0.6;
+    for (int tries = 0; tries < 4; ++tries) {
+        const double wide = QFontMetricsF(item_font(it)).horizontalAdvance(it.text);
+        if (wide <= it.box.width()) return;
+        const double smaller = std::floor(it.size * twips_per_point * it.box.width() / wide) / twips_per_point;
+        it.size = std::max(smallest, std::min(smaller, it.size - 1.0 / twips_per_point));
+        if (it.size <= smallest) return;
+    }
+}
+
+}  // namespace
 
 namespace {
 
@@ -170,12 +194,29 @@ void report_run::emit_control(const control& c, double x, double y) {
         it.align = quint8(c.align);
         it.rtl = c.rtl;
         it.wrap = c.multi_line;
+        fit_width(it);
         page_.items.push_back(std::move(it));
+    };
+    // Single edges of a cell are lines along its box.
+    auto push_edges = [&] {
+        if (c.border) return;
+        const QRectF edge_lines[] = {QRectF(box.topLeft(), QSizeF(box.width(), 0)),
+                                     QRectF(box.bottomLeft(), QSizeF(box.width(), 0)),
+                                     QRectF(box.topLeft(), QSizeF(0, box.height())),
+                                     QRectF(box.topRight(), QSizeF(0, box.height()))};
+        const unsigned bits[] = {edge_top, edge_bottom, edge_left, edge_right};
+        for (int k = 0; k < 4; ++k)
+            if (c.edges & bits[k]) {
+                page_item it = base(item_kind::line);
+                it.box = edge_lines[k];
+                page_.items.push_back(std::move(it));
+            }
     };
     switch (c.kind) {
         case control_kind::label:
         case control_kind::field: {
             if (c.border) page_.items.push_back(base(item_kind::rectangle));
+            push_edges();
             QString text = c.kind == control_kind::field && c.summary != summary_kind::none ? summary_text(c) : c.text;
             // A framed label or field is a table cell: its text keeps clear of the frame.
             const QRectF text_box =

@@ -64,6 +64,10 @@ layout sample() {
     line.height = -200;  // lines may rise
     line.line_width = 30;
     s.controls.push_back(line);
+    control cell;
+    cell.name = QStringLiteral("part_name1");
+    cell.edges = edge_top | edge_right;
+    s.controls.push_back(cell);
     l.sections.push_back(s);
     return l;
 }
@@ -97,6 +101,9 @@ TEST(layout_file, unreadable_files_say_where) {
          "name=\"a\" size=\"0\"/></section></layout>",
          1},
         {"not xml at all", 1},
+        {"<layout name=\"x\">\n<section kind=\"detail\" height=\"1\">\n<control kind=\"label\" name=\"a\" "
+         "edges=\"top middle\"/>\n</section></layout>",
+         3},
     };
     for (const auto& c : cases) {
         try {

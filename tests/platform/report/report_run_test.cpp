@@ -265,6 +265,62 @@ TEST_F(report_run_test, header_lines_fit_their_boxes_and_cell_text_keeps_clear_o
     EXPECT_LE(text->text_extent.height(), text->box.height());
 }
 
+TEST_F(report_run_test, single_edges_are_lines_along_the_box_and_wide_single_lines_are_set_to_fit) {
+    layout l;
+    l.name = QStringLiteral("cells_REP");
+    l.page.margin_left = l.page.margin_right = l.page.margin_top = l.page.margin_bottom = 0;
+    section detail = make_section(section_kind::report_header, QStringLiteral("ReportHeader"), 2000);
+    control top = make_control(control_kind::label, QStringLiteral("top_only"), 1000, 100, 3000, 400, QStringLiteral("x"));
+    top.edges = edge_top;
+    control bottom = make_control(control_kind::field, QStringLiteral("bottom_only"), 1000, 500, 3000, 260);
+    bottom.edges = edge_bottom;
+    control framed = make_control(control_kind::field, QStringLiteral("framed"), 1000, 900, 3000, 400);
+    framed.border = true;
+    framed.edges = edge_top;  // the frame draws it already
+    // A date in a framed cell too narrow for it, and one in a cell wide enough.
+    control narrow = make_control(control_kind::field, QStringLiteral("narrow"), 5000, 100, 600, 700,
+                                  QStringLiteral("1405/12/01"));
+    narrow.border = true;
+    narrow.font.size = 8;
+    narrow.font.bold = true;
+    narrow.align = h_align::center;
+    control wide = narrow;
+    wide.name = QStringLiteral("wide");
+    wide.left = 7000;
+    wide.width = 3000;
+    control wrapped = narrow;
+    wrapped.name = QStringLiteral("wrapped");
+    wrapped.left = 11000;
+    wrapped.multi_line = true;
+    detail.controls = {top, bottom, framed, narrow, wide, wrapped};
+    l.sections = {detail};
+    const auto items = record(report_run(l).render());
+    SCOPED_TRACE(dump(items).toStdString());
+
+    auto lines_of = [&](const QString& name) {
+        std::vector<QRectF> out;
+        for (const auto& it : named(items, name))
+            if (it.kind == item_kind::line) out.push_back(it.box);
+        return out;
+    };
+    EXPECT_EQ(lines_of(QStringLiteral("top_only")), std::vector<QRectF>{QRectF(1000, 100, 3000, 0)});
+    EXPECT_EQ(lines_of(QStringLiteral("bottom_only")), std::vector<QRectF>{QRectF(1000, 760, 3000, 0)});
+    EXPECT_TRUE(lines_of(QStringLiteral("framed")).empty());
+    for (const char* name : {"top_only", "bottom_only"})
+        for (const auto& it : named(items, QString::fromLatin1(name))) EXPECT_NE(it.kind, item_kind::rectangle) << name;
+
+    const recorded_item* small = text_of(items, QStringLiteral("narrow"));
+    const recorded_item* kept = text_of(items, QStringLiteral("wide"));
+    const recorded_item* wraps = text_of(items, QStringLiteral("wrapped"));
+    ASSERT_TRUE(small && kept && wraps);
+    EXPECT_EQ(small->text, QStringLiteral("1405/12/01")) << "the text is printed whole";
+    EXPECT_LE(small->text_extent.width(), small->box.width()) << "the date would be cut off";
+    EXPECT_LT(small->size, 8.0);
+    EXPECT_GE(small->size, 8.0 * 0.6);
+    EXPECT_EQ(kept->size, 8.0) << "a text that fits keeps its size";
+    EXPECT_EQ(wraps->size, 8.0) << "a text that wraps keeps its size";
+}
+
 TEST_F(report_run_test, hidden_controls_and_sections_draw_nothing_and_take_no_room) {
     layout l = list_layout();
     l.find_control(QStringLiteral("quantity"))->visible = false;
