@@ -169,7 +169,8 @@ void delete_with_renumbering(db::connection& c, const document_kind& kind, int c
 }
 
 void renumber_documents(db::connection& c, const document_kind& kind, int company,
-                        const std::vector<std::pair<qint64, qint64>>& moves) {
+                        const std::vector<std::pair<qint64, qint64>>& moves,
+                        const std::function<void(qint64, qint64)>& progress) {
     std::vector<std::pair<qint64, qint64>> changed;
     std::vector<qint64> from, to;
     for (const auto& [old_serial, new_serial] : moves) {
@@ -212,6 +213,9 @@ void renumber_documents(db::connection& c, const document_kind& kind, int compan
 
     // One statement per reference: every row takes the new serial of its document at once, so
     // no row is ever parked on a value another document could hold.
+    const qint64 references = qint64(kind.references.size());
+    qint64 moved = 0;
+    if (progress) progress(0, references);
     for (const serial_reference& r : kind.references) {
         const QString table = d.quote(r.table);
         const QString column = d.quote(r.column);
@@ -223,6 +227,7 @@ void renumber_documents(db::connection& c, const document_kind& kind, int compan
         c.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %5 IN (SELECT %6 FROM %7)")
                    .arg(table, column, value, scope, number, old_col, map),
                b);
+        if (progress) progress(++moved, references);
     }
     c.exec(QStringLiteral("DROP TABLE %1").arg(map));
 }

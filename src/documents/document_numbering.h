@@ -55,9 +55,11 @@ void delete_with_renumbering(db::connection& c, const document_kind& kind, int c
 // that no document meets another; anything else throws db::db_error before a row is written.
 // Each reference is one set-based statement through a session-private table of the pairs,
 // whatever the number of documents or their spread, under the numbering lock, inside the
-// caller's transaction.
+// caller's transaction. `progress` (when set) is told the references moved of the kind's
+// references; whatever it throws leaves the caller's transaction to roll back.
 void renumber_documents(db::connection& c, const document_kind& kind, int company,
-                        const std::vector<std::pair<qint64, qint64>>& moves);
+                        const std::vector<std::pair<qint64, qint64>>& moves,
+                        const std::function<void(qint64 done, qint64 total)>& progress = {});
 
 // An SQL expression reading a text column as a whole number, NULL when its trimmed text is not
 // one (digits only, at most 18 of them): for serials and printed numbers kept in text columns.

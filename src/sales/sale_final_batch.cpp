@@ -317,7 +317,7 @@ namespace {
 
 // The finalising run of invoices (kind 1) or returns (kinds 5 and 7).
 bool finalise_documents(const sale_invoice_context& ctx, const final_book& book, bool returns, bool by_date,
-                        const QString& from, const QString& to, const confirm_fn& confirm) {
+                        const QString& from, const QString& to, const confirm_fn& confirm, const progress_fn& progress) {
     runner run(ctx, book);
     db::connection& c = run.c();
     const doc_set docs = returns ? returns_set(book) : invoices_set(book);
@@ -352,16 +352,25 @@ bool finalise_documents(const sale_invoice_context& ctx, const final_book& book,
     // checks are read again inside it.
     documents::lock_document_serials(c, kind, ctx.company);
     checks();
+    // Each step of the run, once done, is reported; a stop ends the transaction before commit.
+    constexpr qint64 steps = 5;
+    qint64 step = 0;
+    const auto done = [&] {
+        if (progress) progress(++step, steps);
+    };
+    if (progress) progress(0, steps);
     db::binds b;
     const QString in_range = run.range(r, b);
     run.log_actions(docs, returns ? book.return_log : book.invoice_log, texts::finalise_action,
                     QStringLiteral("s.final = 0 AND ") + in_range, b);
+    done();
     // Purchase returns touch no item price, line date or stamp.
     const bool items = book.sales || !returns;
     if (items) {
         run.record_prices(docs, QStringLiteral("s.final = 0 AND ") + in_range, b, book.sales && !returns && by_date);
         update_tables_status(c, n("stock_part"), ctx.company);
     }
+    done();
     const QString kind_sql = returns ? QStringLiteral("no_sanad IN (%1)").arg(book.return_kinds)
                                      : QStringLiteral("no_sanad = %1").arg(book.invoice_kind);
     const QString range_sql =
@@ -370,6 +379,7 @@ bool finalise_documents(const sale_invoice_context& ctx, const final_book& book,
     c.exec(QStringLiteral("UPDATE sale_book SET final = 1, person_ok = ? WHERE company = ? AND %1 AND %2")
                .arg(kind_sql, range_sql),
            {ctx.user_name.trimmed().isEmpty() ? QStringLiteral("") : ctx.user_name.trimmed(), ctx.company, r.lo, r.hi});
+    done();
     // The lines' empty expiry and production dates take the empty date's one spelling, in one
     // pass over the lines.
     if (items) {
@@ -383,10 +393,12 @@ bool finalise_documents(const sale_invoice_context& ctx, const final_book& book,
                    .arg(expire, tolid, empty_of.arg(expire), empty_of.arg(tolid), kind_sql, range_sql),
                {empty_date_text, empty_date_text, ctx.company, r.lo, r.hi});
     }
+    done();
     run.audit(texts::finalise_audit,
               (returns   ? book.returns_from_date + from + texts::to_date + to
                : by_date ? book.invoices_from_date + from + texts::to_date + to
                          : book.invoices_from_serial + from + texts::to_serial + to));
+    done();
     tx.commit();
     return true;
 }
@@ -394,20 +406,21 @@ bool finalise_documents(const sale_invoice_context& ctx, const final_book& book,
 }  // namespace
 
 bool sale_final_batch::finalise_invoices(final_range range, const QString& from, const QString& to,
-                                         const confirm_fn& confirm) {
+                                         const confirm_fn& confirm, const progress_fn& progress) {
     ctx_.rights.require(book_.update_right, texts::no_access);
-    return finalise_documents(ctx_, book_, false, range == final_range::by_date, from, to, confirm);
+    return finalise_documents(ctx_, book_, false, range == final_range::by_date, from, to, confirm, progress);
 }
 
-bool sale_final_batch::finalise_returns(const QString& from, const QString& to, const confirm_fn& confirm) {
+bool sale_final_batch::finalise_returns(const QString& from, const QString& to, const confirm_fn& confirm,
+                                        const progress_fn& progress) {
     ctx_.rights.require(book_.update_right, texts::no_access);
-    return finalise_documents(ctx_, book_, true, true, from, to, confirm);
+    return finalise_documents(ctx_, book_, true, true, from, to, confirm, progress);
 }
 
 // ---- Renumbering by date ----
 
 bool sale_final_batch::renumber_by_date(final_range dialog, qint64 reference, const QString& from, const QString& to,
-                                        const confirm_fn& confirm) {
+                                        const confirm_fn& confirm, const progress_fn& progress) {
     ctx_.rights.require(book_.update_right, texts::no_access);
     runner run(ctx_, book_);
     db::connection& c = run.c();
@@ -448,7 +461,7 @@ bool sale_final_batch::renumber_by_date(final_range dialog, qint64 reference, co
     std::vector<std::pair<qint64, qint64>> moves;
     moves.reserve(docs.size());
     for (size_t i = 0; i < docs.size(); ++i) moves.emplace_back(docs[i].serial, serials[i]);
-    documents::renumber_documents(c, kind, ctx_.company, moves);
+    documents::renumber_documents(c, kind, ctx_.company, moves, progress);
     run.audit(texts::renumber_audit, by_date ? book_.renumber_from_date + from + texts::to_date + to
                                              : book_.renumber_from_serial + from + texts::to_serial + to);
     tx.commit();

@@ -65,6 +65,7 @@ struct final_panel {
 };
 
 using confirm_fn = std::function<bool(const QString& question)>;
+using progress_fn = std::function<void(qint64 done, qint64 total)>;
 
 class sale_final_batch {
 public:
@@ -84,17 +85,21 @@ public:
     // Finalises the invoices (returns) of the range: refuses a non-final document left before
     // the range, a reversed range, a document of the range without a warehouse or sales centre.
     // Records the items' sale prices, the finalising user, tidies the lines' empty dates.
-    bool finalise_invoices(final_range range, const QString& from, const QString& to, const confirm_fn& confirm);
-    bool finalise_returns(const QString& from, const QString& to, const confirm_fn& confirm);
+    // `progress` (when set) is told the steps done of the run's steps; whatever it throws (the
+    // person stopping the run) undoes the whole run, which is one transaction.
+    bool finalise_invoices(final_range range, const QString& from, const QString& to, const confirm_fn& confirm,
+                           const progress_fn& progress = {});
+    bool finalise_returns(const QString& from, const QString& to, const confirm_fn& confirm,
+                          const progress_fn& progress = {});
 
     // ---- Renumbering by date ----
     // Every non-final invoice takes a serial among those they hold now, in date order (serial
     // order within one date), with every row that carries its serial. `reference` is the serial
     // below which no non-final invoice may lie (the last final one); `from`/`to` are the
     // dialog's boxes, for the audit row only. False when nothing was done (answered no, or no
-    // non-final invoice).
+    // non-final invoice). `progress` as for finalising.
     bool renumber_by_date(final_range dialog, qint64 reference, const QString& from, const QString& to,
-                          const confirm_fn& confirm);
+                          const confirm_fn& confirm, const progress_fn& progress = {});
 
     // ---- The final-final lock ----
     final_panel lock_panel();

@@ -14,6 +14,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "library/work_progress.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "sales/sale_final_texts.h"
 
@@ -236,8 +237,17 @@ void sale_final::finalise() {
     guarded(this, n("ok"), [this] {
         sale_final_batch b = batch();
         const QString from = box_text(from_, range_), to = box_text(to_, range_);
-        const bool done = returns_ ? b.finalise_returns(from, to, asker(this))
-                                   : b.finalise_invoices(range_, from, to, asker(this));
+        // One transaction: stopped from its progress window, the run leaves every document as
+        // it was.
+        library::work_progress progress(this, texts::finalise_progress);
+        bool done = false;
+        try {
+            done = returns_ ? b.finalise_returns(from, to, asker(this), progress.report())
+                            : b.finalise_invoices(range_, from, to, asker(this), progress.report());
+        } catch (const library::work_cancelled&) {
+            active_prompts().notice(this, texts::finalise_stopped);
+            return;
+        }
         if (!done) return;
         active_prompts().notice(this, texts::finalised);
         accept();
@@ -250,8 +260,14 @@ void sale_final::renumber() {
         // The reference: the last finalised serial (date dialog) or the start serial.
         const qint64 reference = qint64(
             typed_number(range_ == final_range::by_date ? last_serial_->text() : box_text(from_, range_)));
-        if (b.renumber_by_date(range_, reference, box_text(from_, range_), box_text(to_, range_), asker(this)))
-            active_prompts().notice(this, texts::renumbered);
+        library::work_progress progress(this, texts::renumber_progress);
+        try {
+            if (b.renumber_by_date(range_, reference, box_text(from_, range_), box_text(to_, range_), asker(this),
+                                   progress.report()))
+                active_prompts().notice(this, texts::renumbered);
+        } catch (const library::work_cancelled&) {
+            active_prompts().notice(this, texts::renumber_stopped);
+        }
     });
 }
 

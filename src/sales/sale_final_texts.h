@@ -26,6 +26,11 @@ inline const QString invoices_from_serial = QStringLiteral(" فاكتورهاي 
 inline const QString to_date = QStringLiteral(" تا تاريخ ");
 inline const QString to_serial = QStringLiteral(" تا سريال ");
 inline const QString finalised = QStringLiteral(" قطعي نمودن انجام گرديد ");
+// The progress windows of finalising and of renumbering, and what a stopped run says.
+inline const QString finalise_progress = QStringLiteral(" قطعي نمودن اسناد ");
+inline const QString finalise_stopped = QStringLiteral(" قطعي نمودن متوقف گرديد و هيچ تغييري ذخيره نشد ");
+inline const QString renumber_progress = QStringLiteral(" مرتب نمودن اسناد ");
+inline const QString renumber_stopped = QStringLiteral(" مرتب نمودن متوقف گرديد و هيچ تغييري ذخيره نشد ");
 
 // Renumbering by date.
 inline const QString renumber_guard =

@@ -5,6 +5,9 @@
 
 #include "sales/sale_final_batch.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "../documents/sale_invoice_fixture.h"
 #include "../documents/sale_proforma_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -472,6 +475,44 @@ TEST_P(sale_final_batch_test, a_failing_batch_leaves_nothing) {
                                    "CAST(serial AS VARCHAR(20))"))
                   .toLongLong(),
               0);
+}
+
+TEST_P(sale_final_batch_test, a_run_stopped_at_its_last_step_leaves_nothing) {
+    // Dates run against the serials, so the renumbering moves every invoice.
+    insert_documents(1, 1, 3, [](qint64 s) { return day(4 - s); }, false);
+    struct stopped {};
+    std::vector<qint64> steps;
+    const sales::progress_fn stop_at_end = [&](qint64 done, qint64 total) {
+        steps.push_back(done);
+        EXPECT_LE(done, total);
+        if (done == total) throw stopped{};
+    };
+    EXPECT_THROW(batch().finalise_invoices(sales::final_range::by_date, day(1), day(3), yes(), stop_at_end), stopped);
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps.front(), 0);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_EQ(finals(), QStringLiteral("000"));
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("amal = ?"), {QStringLiteral("قطعي")}), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control")), 0);
+
+    steps.clear();
+    EXPECT_THROW(batch().renumber_by_date(sales::final_range::by_date, 0, day(1), day(3), yes(), stop_at_end), stopped);
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(value(QStringLiteral("SELECT attach FROM sale_book WHERE no_sanad = 1 AND serial = 1")).toString(),
+              QStringLiteral("t1"));
+    for (const auto& [table, column, tag] :
+         {std::tuple{"sale_book_radif", "r.serial", "r.description"}, std::tuple{"stock_book", "r.kharid_zavlin", "r.attach"},
+          std::tuple{"hasab_sanad_radif", "r.sale", "r.explain"}}) {
+        const auto [wrong, all] = strays(QString::fromLatin1(table), QString::fromLatin1(column), QString::fromLatin1(tag),
+                                         QStringLiteral("1 = 1"));
+        EXPECT_EQ(wrong, 0) << table;
+        EXPECT_GT(all, 0) << table;
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control")), 0);
+    // Unstopped, the same renumbering goes through.
+    ASSERT_TRUE(batch().renumber_by_date(sales::final_range::by_date, 0, day(1), day(3), yes()));
+    EXPECT_EQ(value(QStringLiteral("SELECT attach FROM sale_book WHERE no_sanad = 1 AND serial = 1")).toString(),
+              QStringLiteral("t3"));
 }
 
 TEST_P(sale_final_batch_test, every_run_refuses_without_its_right_before_asking_and_writes_nothing) {

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include "library/work_progress.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
 
@@ -186,7 +187,16 @@ void file_person_import::import() {
                               QStringLiteral("توجه داشته باشيد اسناد به اطلاعات شركت فعال اضافه ميگردد ..... ادامه ")))
             return;
         busy b;
-        const import_report r = exchange_.import_set(preview_, file_path_->text(), mode);
+        // One transaction: stopped from its progress window, the import leaves the company's
+        // persons as they were.
+        library::work_progress progress(this, QStringLiteral(" انتقال اطلاعات اشخاص "));
+        import_report r;
+        try {
+            r = exchange_.import_set(preview_, file_path_->text(), mode, progress.report());
+        } catch (const library::work_cancelled&) {
+            prompts().notice(this, QStringLiteral(" انتقال اطلاعات متوقف گرديد و هيچ تغييري ذخيره نشد "));
+            return;
+        }
         QString notice = QStringLiteral(" انتقال انجام گرديد ");
         if (!r.ignored_columns.isEmpty())
             notice += QStringLiteral("\r\r ستونهايي كه در اين بانك اطلاعاتي نيستند منتقل نشدند: ") +

@@ -150,7 +150,8 @@ exchange_set person_exchange::read(const QString& folder) {
     return s;
 }
 
-import_report person_exchange::import_set(const exchange_set& preview, const QString& folder, import_mode mode) {
+import_report person_exchange::import_set(const exchange_set& preview, const QString& folder, import_mode mode,
+                                         const std::function<void(qint64, qint64)>& progress) {
     if (preview.persons().empty()) throw refusal(S(" اطلاعاتي مشخص نشده است ....  "));
     import_report report;
 
@@ -182,6 +183,12 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
                                  S(" قابل خواندن نيست و اطلاعاتي منتقل نگرديد "));
         rows[i] = std::move(*r);
     }
+
+    // Progress counts the set's rows, those an import of new persons passes over too.
+    qint64 total = 0, done = 0;
+    for (const db::row_set& r : rows) total += r.record_count();
+    constexpr int report_every = 500;
+    if (progress) progress(0, total);
 
     db::transaction tx(c());
     QSet<QString> existing;
@@ -269,6 +276,7 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
             QStringLiteral("(%1)").arg(marks.join(QStringLiteral(", "))));
         const QString code_col = QString::fromLatin1(f.code_column);
         for (int row = 0; row < r.record_count(); ++row) {
+            if (progress && ++done % report_every == 0) progress(done, total);
             if (mode == import_mode::new_only && existing.contains(r.value_at(row, code_col).toString().trimmed()))
                 continue;
             db::binds values;
@@ -291,6 +299,7 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
     write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, S("انتقال"),
                     S(" اشخاص حقيقي و حقوقي با ماهيت ") + option_caption(mode).trimmed());
     update_tables_status(c(), QStringLiteral("file_person"), ctx_.company);
+    if (progress) progress(total, total);
     tx.commit();
     return report;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "library/refusal.h"
@@ -54,8 +55,11 @@ public:
     exchange_set read(const QString& folder);
     // Imports the set read from `folder` into the active company in one transaction; `preview`
     // is the set as the preview read it (the item check and the coded lists use it). Throws
-    // refusal for a refusal before writing; database errors roll back everything.
-    import_report import_set(const exchange_set& preview, const QString& folder, import_mode mode);
+    // refusal for a refusal before writing; database errors roll back everything. `progress`
+    // (when set) is told the rows written of the set's rows as the work goes on; whatever it
+    // throws (the person stopping the import) rolls the whole import back as well.
+    import_report import_set(const exchange_set& preview, const QString& folder, import_mode mode,
+                             const std::function<void(qint64 done, qint64 total)>& progress = {});
 
     // Texts of the screens.
     static QString written_notice(const QString& folder);

@@ -92,6 +92,32 @@ TEST_P(person_exchange_test, replace_all_deletes_the_company_persons_first) {
     EXPECT_EQ(count(conn(), "file_person_member", "\"company\" = 1"), 0);  // the legal person went too
 }
 
+TEST_P(person_exchange_test, a_stopped_import_leaves_the_company_as_it_was) {
+    person_exchange ex = exchange();
+    ex.write(ex.select("00001", "00001"), folder);
+    person_store n(persons_test::context(conn()), person_kind::natural);
+    n.save(persons_test::person("3", "حسن", "کريمي"), std::nullopt);
+    const int lists_before = count(conn(), "list_group");
+    const int audit_before = count(conn(), "carbar_control");
+    // Stopped at its last report, after every row is written: the persons deleted by the
+    // replacement, the rows written and the audit row are all undone.
+    struct stopped {};
+    std::vector<std::pair<qint64, qint64>> reports;
+    EXPECT_THROW(ex.import_set(ex.read(folder), folder, import_mode::replace_all,
+                               [&](qint64 done, qint64 total) {
+                                   reports.emplace_back(done, total);
+                                   if (done == total && reports.size() > 1) throw stopped{};
+                               }),
+                 stopped);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports.front().first, 0);
+    EXPECT_GT(reports.back().second, 0);
+    EXPECT_EQ(count(conn(), "file_person", "\"company\" = 1"), 3);
+    EXPECT_EQ(count(conn(), "file_person_member", "\"company\" = 1"), 1);
+    EXPECT_EQ(count(conn(), "list_group"), lists_before);
+    EXPECT_EQ(count(conn(), "carbar_control"), audit_before);
+}
+
 TEST_P(person_exchange_test, refusals_leave_the_database_unchanged) {
     person_exchange ex = exchange();
     const auto message_of = [&](const std::function<void()>& f) {
