@@ -29,11 +29,14 @@ QString invoices(const db::dialect& d) {
 
 db::row_set best_parts(db::connection& c, int company, const QString& from, const QString& to, int count) {
     const db::dialect& d = c.sql();
+    // The lines are summed per item code first and the items looked up once per code, not once
+    // per line (the same sums: a code's lines meet the same item rows either way).
     const db::row_set raw = c.query(
-        u"SELECT SUM(sr.quantity) AS quantity, TRIM(sr.part) AS part, TRIM(COALESCE(p.%1, '')) AS part_name "
-        "FROM sale_book s JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND "
-        "sr.no_sanad = s.no_sanad JOIN stock_part p ON p.company = s.company AND p.number = sr.part WHERE %2 "
-        "GROUP BY TRIM(sr.part), TRIM(COALESCE(p.%1, '')) ORDER BY SUM(sr.quantity) DESC, TRIM(sr.part) LIMIT ?"_s.arg(
+        u"SELECT SUM(x.quantity) AS quantity, TRIM(x.part) AS part, TRIM(COALESCE(p.%1, '')) AS part_name "
+        "FROM (SELECT s.company, sr.part, SUM(sr.quantity) AS quantity FROM sale_book s JOIN sale_book_radif sr "
+        "ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad WHERE %2 "
+        "GROUP BY s.company, sr.part) x JOIN stock_part p ON p.company = x.company AND p.number = x.part "
+        "GROUP BY TRIM(x.part), TRIM(COALESCE(p.%1, '')) ORDER BY SUM(x.quantity) DESC, TRIM(x.part) LIMIT ?"_s.arg(
             d.quote(u"name"_s), invoices(d)),
         {company, from, to, std::max(count, 0)});
     std::vector<QVector<QVariant>> rows;

@@ -13,24 +13,30 @@ db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f
     using op = report_filter::op;
     const db::dialect& d = c.sql();
     const bool sale = f.side == report_side::sale;
-    report_filter where({u"s.date"_s, u"p.tabag"_s, u"p.band"_s, u"s.person"_s, u"s.stock"_s});
+    report_filter where({u"s.date"_s, u"s.person"_s, u"s.stock"_s});
     where.add_fixed(u"s.company = ? AND COALESCE(s.batel, 0) = 0"_s, {company});
     where.add(u"s.date"_s, op::ge, f.date_from);
     where.add(u"s.date"_s, op::le, f.date_to);
-    if (!f.tabag.trimmed().isEmpty()) where.add(u"p.tabag"_s, op::eq, f.tabag);
-    if (!f.group.trimmed().isEmpty()) where.add(u"p.band"_s, op::eq, f.group);
     if (f.returns)
         where.add_fixed(u"s.no_sanad IN (?, ?)"_s, {sale ? 5 : 6, sale ? 7 : 8});
     else
         where.add_fixed(u"s.no_sanad = ?"_s, {sale ? 1 : 2});
     if (!f.person.trimmed().isEmpty()) where.add(u"s.person"_s, op::eq, f.person.trimmed());
     if (!f.stock.trimmed().isEmpty()) where.add(u"s.stock"_s, op::eq, f.stock.trimmed());
+    report_filter items({u"p.tabag"_s, u"p.band"_s});
+    if (!f.tabag.trimmed().isEmpty()) items.add(u"p.tabag"_s, op::eq, f.tabag);
+    if (!f.group.trimmed().isEmpty()) items.add(u"p.band"_s, op::eq, f.group);
+    // The codes of the period's lines first, each item looked up once per code rather than once
+    // per line (the same list: a code's lines meet the same item rows either way).
     const QString sql =
-        u"SELECT TRIM(sr.part) AS number, TRIM(COALESCE(MAX(p.%1), '')) AS name, TRIM(COALESCE(MAX(p.unit), '')) AS unit "
-        "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND p.number = sr.part "
-        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2 "
-        "GROUP BY TRIM(sr.part) ORDER BY TRIM(sr.part)"_s.arg(d.quote(u"name"_s), where.where(d));
-    return c.query(sql, where.values());
+        u"SELECT TRIM(x.part) AS number, TRIM(COALESCE(MAX(p.%1), '')) AS name, TRIM(COALESCE(MAX(p.unit), '')) AS unit "
+        "FROM (SELECT DISTINCT sr.company, sr.part FROM sale_book s CROSS JOIN sale_book_radif sr "
+        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2) x "
+        "JOIN stock_part p ON p.company = x.company AND p.number = x.part WHERE %3 "
+        "GROUP BY TRIM(x.part) ORDER BY TRIM(x.part)"_s.arg(d.quote(u"name"_s), where.where(d), items.where(d));
+    db::binds values = where.values();
+    values.insert(values.end(), items.values().begin(), items.values().end());
+    return c.query(sql, values);
 }
 
 cardex_result cardex_movements(db::connection& c, int company, const cardex_filters& f, const QString& part) {

@@ -162,11 +162,14 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
     const db::dialect& d = c.sql();
     report_filter w = analysis_where(d, company, f);
     if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
+    // The lines are summed per buyer code first, and the buyers' names made once per code rather
+    // than once per line (the same sums: a code's lines meet the same person rows either way).
     const db::row_set raw = c.query(
-        u"SELECT TRIM(s.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
-        "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount "
-        "%2 JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %3 "
-        "GROUP BY TRIM(s.person), %1, TRIM(COALESCE(f.char_name, '')) ORDER BY %1, TRIM(s.person)"_s.arg(
+        u"SELECT TRIM(x.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
+        "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(x.quantity) AS quantity, SUM(x.amount) AS amount "
+        "FROM (SELECT s.company, s.person, SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount %2 WHERE %3 "
+        "GROUP BY s.company, s.person) x JOIN file_person f ON f.company = x.company AND f.serial = x.person "
+        "GROUP BY TRIM(x.person), %1, TRIM(COALESCE(f.char_name, '')) ORDER BY %1, TRIM(x.person)"_s.arg(
             name_of(d), analysis_from, w.where(d)),
         w.values());
     std::vector<QVector<QVariant>> rows;
@@ -232,12 +235,18 @@ db::row_set person_item_items(db::connection& c, int company, const person_item_
         w.add_fixed(u"s.no_sanad IN (2, 8)"_s);
         w.add_fixed(f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s);
     }
-    if (!f.tabag.trimmed().isEmpty()) w.add_fixed(u"TRIM(p.tabag) = ?"_s, {f.tabag.trimmed()});
-    if (!f.group.trimmed().isEmpty()) w.add_fixed(u"TRIM(p.band) = ?"_s, {f.group.trimmed()});
-    return c.query(u"SELECT DISTINCT TRIM(sr.part) AS number, TRIM(COALESCE(p.%1, '')) AS name, "
-                   "TRIM(COALESCE(p.unit, '')) AS unit %2 JOIN stock_part p ON p.company = s.company AND "
-                   "p.number = sr.part WHERE %3 ORDER BY TRIM(sr.part)"_s.arg(d.quote(u"name"_s), lines_from, w.where(d)),
-                   w.values());
+    report_filter items({});
+    if (!f.tabag.trimmed().isEmpty()) items.add_fixed(u"TRIM(p.tabag) = ?"_s, {f.tabag.trimmed()});
+    if (!f.group.trimmed().isEmpty()) items.add_fixed(u"TRIM(p.band) = ?"_s, {f.group.trimmed()});
+    // The codes of the period's lines first, each item looked up once per code rather than once
+    // per line (the same list: a code's lines meet the same item rows either way).
+    db::binds values = w.values();
+    values.insert(values.end(), items.values().begin(), items.values().end());
+    return c.query(u"SELECT DISTINCT TRIM(x.part) AS number, TRIM(COALESCE(p.%1, '')) AS name, "
+                   "TRIM(COALESCE(p.unit, '')) AS unit FROM (SELECT DISTINCT s.company, sr.part %2 WHERE %3) x "
+                   "JOIN stock_part p ON p.company = x.company AND p.number = x.part WHERE %4 "
+                   "ORDER BY TRIM(x.part)"_s.arg(d.quote(u"name"_s), lines_from, w.where(d), items.where(d)),
+                   values);
 }
 
 db::row_set person_item_persons(db::connection& c, int company, const person_item_filters& f, const QString& part) {

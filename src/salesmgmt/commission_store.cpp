@@ -39,8 +39,10 @@ struct run_invoice {
 };
 
 // Writes the run's commissions into the invoices. SQLite runs one statement per invoice, which
-// costs no round trip there; PostgreSQL takes a block of invoices per statement, their values
-// joined to the invoices by serial, instead of one round trip per invoice.
+// costs no round trip there; PostgreSQL takes a block of invoices per statement, as five bound
+// arrays (serials and the four figures) joined to the invoices by serial: a statement of a few
+// parameters that plans in a fraction of a millisecond, where one row of placeholders per
+// invoice cost more to parse and plan than to write.
 class commission_writer {
 public:
     commission_writer(db::connection& c, int company) : c_(c), company_(company) {
@@ -55,38 +57,47 @@ public:
             one_->exec({porsant[0], porsant[1], porsant[2], porsant[3], company_, serial});
             return;
         }
-        held_.push_back(serial);
-        held_.insert(held_.end(), porsant.begin(), porsant.end());
-        if (held_.size() >= block * 5) flush();
+        held_[0].push_back(serial);
+        for (std::size_t i = 0; i < 4; ++i) held_[i + 1].push_back(porsant[i]);
+        if (held_[0].size() >= block) flush();
     }
 
     void flush() {
-        if (held_.empty()) return;
-        const std::size_t rows = held_.size() / 5;
-        QStringList marks;
-        marks.reserve(qsizetype(rows));
-        for (std::size_t i = 0; i < rows; ++i)
-            marks << QStringLiteral(
-                "(CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT),"
-                " CAST(? AS BIGINT))");
+        if (held_[0].empty()) return;
         db::binds b;
         b.reserve(held_.size() + 1);
-        for (qint64 v : held_) b.push_back(v);
+        for (std::vector<qint64>& column : held_) {
+            b.push_back(array_text(column));
+            column.clear();
+        }
         b.push_back(company_);
         c_.exec(QStringLiteral("UPDATE sale_book AS h SET porsant1 = v.p1, porsant2 = v.p2, porsant3 = v.p3,"
-                               " porsant4 = v.p4 FROM (VALUES %1) AS v (serial, p1, p2, p3, p4)"
-                               " WHERE h.no_sanad = 1 AND h.company = ? AND h.serial = v.serial")
-                    .arg(marks.join(QStringLiteral(", "))),
+                               " porsant4 = v.p4 FROM unnest(CAST(? AS BIGINT[]), CAST(? AS BIGINT[]),"
+                               " CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]))"
+                               " AS v (serial, p1, p2, p3, p4)"
+                               " WHERE h.no_sanad = 1 AND h.company = ? AND h.serial = v.serial"),
                 b);
-        held_.clear();
     }
 
 private:
-    static constexpr std::size_t block = 1000;  // invoices per statement (PostgreSQL)
+    // A PostgreSQL array literal of whole numbers, "{1,2,3}".
+    static QString array_text(const std::vector<qint64>& values) {
+        QString out;
+        out.reserve(qsizetype(values.size()) * 12 + 2);
+        out += QLatin1Char('{');
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i > 0) out += QLatin1Char(',');
+            out += QString::number(values[i]);
+        }
+        out += QLatin1Char('}');
+        return out;
+    }
+
+    static constexpr std::size_t block = 5000;  // invoices per statement (PostgreSQL)
     db::connection& c_;
     int company_;
     std::unique_ptr<db::statement> one_;
-    std::vector<qint64> held_;  // serial and four values per invoice
+    std::array<std::vector<qint64>, 5> held_;  // serials, then each of the four figures
 };
 
 }  // namespace

@@ -233,6 +233,12 @@ TEST_P(turnover_test, cardex_lists_the_lines_in_date_order_with_the_running_bala
     ASSERT_EQ(items.record_count(), 2);  // P1 and P3 (the unfinished invoice 3 adds no item of its own)
     EXPECT_EQ(items.value_at(0, u"number"_s).toString(), u"P1"_s);
     EXPECT_EQ(items.value_at(1, u"unit"_s).toString(), u"عدد"_s);
+    // The class filter keeps the items of the class only; a class without sold items lists none.
+    for (const auto& [tabag, expected] : {std::pair{u"الف"_s, 2}, std::pair{u"ب"_s, 0}}) {
+        cardex_filters of_class = f;
+        of_class.tabag = tabag;
+        EXPECT_EQ(reports::cardex_items(conn(), 1, of_class).record_count(), expected) << tabag.toStdString();
+    }
 
     reports::cardex_result r = reports::cardex_movements(conn(), 1, f, u"P1"_s);
     EXPECT_EQ(r.opening_quantity, u"2"_s);
