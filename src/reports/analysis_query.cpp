@@ -180,11 +180,17 @@ discount_result run_sale_discounts(db::connection& c, int company, const frame_f
                                                                        p.q(u"center_code"_s), p.q(u"center"_s)) +
             u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s)),
         w.values);
-    out.items = c.query(u"SELECT sr.%1, COALESCE(SUM(sr.quantity), 0) AS quantity, COALESCE(SUM(sr.amount), 0) AS amount, "
-                        "COALESCE(SUM(sr.takhfif), 0) AS takhfif, COALESCE(SUM(sr.takhfif_s), 0) AS takhfif_s, "
-                        "MAX(%2) AS part_name FROM %3 s"_s.arg(p.q(u"part"_s), p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s)) +
-                            p.lines_join() + p.item_join() + u" WHERE "_s + w.sql +
-                            u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s)),
+    // The lines are summed per item code first and the items looked up once per code, not once
+    // per line (the same sums: a code's lines meet the same item rows either way).
+    out.items = c.query(u"SELECT x.%1, COALESCE(SUM(x.quantity), 0) AS quantity, COALESCE(SUM(x.amount), 0) AS amount, "
+                        "COALESCE(SUM(x.takhfif), 0) AS takhfif, COALESCE(SUM(x.takhfif_s), 0) AS takhfif_s, "
+                        "MAX(%2) AS part_name FROM (SELECT s.%4, sr.%1, SUM(sr.quantity) AS quantity, "
+                        "SUM(sr.amount) AS amount, SUM(sr.takhfif) AS takhfif, SUM(sr.takhfif_s) AS takhfif_s FROM %3 s"_s
+                                .arg(p.q(u"part"_s), p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s), p.q(u"company"_s)) +
+                            p.lines_join() + u" WHERE "_s + w.sql +
+                            u" GROUP BY s.%2, sr.%1) x LEFT JOIN %3 p ON p.%2 = x.%2 AND p.%4 = x.%1"
+                            " GROUP BY x.%1 ORDER BY x.%1"_s.arg(p.q(u"part"_s), p.q(u"company"_s),
+                                                                 p.q(u"stock_part"_s), p.q(u"number"_s)),
                         w.values);
     out.buyers = c.query(u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, "
                          "COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(s.sum_takhfif), 0) AS sum_takhfif, "
