@@ -412,15 +412,7 @@ QWidget* sale_request_screen::build_inner_tabs(QWidget* page) {
     th->addWidget(item);
     th->addStretch(1);
     inner->addTab(tools, u"ابزار"_s);
-    referrals_ = make_list_grid(nullptr, n("SSDBGrid_auto"),
-                                {document_column(n("faras"), u"فرستنده"_s, {}, 120),
-                                 document_column(n("date"), u"تاريخ ارسال"_s, {}, 120),
-                                 document_column(n("arja"), u"گيرنده"_s, {}, 120),
-                                 document_column(n("pasokh"), u"پاسخ گيرنده"_s, {}, 200),
-                                 document_column(n("return_date"), u"تاريخ پاسخ"_s, {}, 120),
-                                 document_column(n("sound"), u"نام پاسخ دهنده"_s, {}, 120),
-                                 document_column(n("ok"), u"تاييد"_s, {}, 50),
-                                 document_column(n("not_ok"), u"عدم تاييد"_s, {}, 50)});
+    referrals_ = make_list_grid(nullptr, n("SSDBGrid_auto"), referral_columns());
     inner->addTab(referrals_, u"اتوماسيون"_s);
     return inner;
 }
@@ -590,9 +582,7 @@ bool sale_request_screen::load_serial(qint64 serial) {
                              plain(l.fee), plain_money(l.amount), plain_money(l.takhfif_s), plain_money(l.takhfif),
                              l.center, l.projeh, l.gharar, l.description, l.expire_date, l.tolid_date, l.lot_number});
         }
-        for (const invoice_referral& x : loaded_.referrals)
-            referrals_->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound, x.ok ? u"*"_s : QString(),
-                                 x.not_ok ? u"*"_s : QString()});
+        show_referrals(referrals_, loaded_.referrals);
         for (const invoice_history_row& h : loaded_.history) history_->add_row({h.carbar, h.amal, h.zaman});
     });
     calc_totals();
@@ -987,6 +977,20 @@ void register_request_screens() {
     });
     screen_registry::add(n("sale_request_final"),
                          [](QWidget* p) { return new sale_request_final(current_session(), p); });
+}
+
+std::vector<widgets::grid_column> referral_columns() {
+    return {document_column(n("faras"), u"فرستنده"_s, {}, 120),      document_column(n("date"), u"تاريخ ارسال"_s, {}, 120),
+            document_column(n("arja"), u"گيرنده"_s, {}, 120),        document_column(n("pasokh"), u"پاسخ گيرنده"_s, {}, 200),
+            document_column(n("return_date"), u"تاريخ پاسخ"_s, {}, 120), document_column(n("sound"), u"نام پاسخ دهنده"_s, {}, 120),
+            document_column(n("ok"), u"تاييد"_s, {}, 50),            document_column(n("not_ok"), u"عدم تاييد"_s, {}, 50)};
+}
+
+void show_referrals(widgets::data_grid* grid, const std::vector<invoice_referral>& referrals) {
+    grid->clear_rows();
+    for (const invoice_referral& x : referrals)
+        grid->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound, x.ok ? u"*"_s : QString(),
+                       x.not_ok ? u"*"_s : QString()});
 }
 
 }  // namespace sales

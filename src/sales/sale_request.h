@@ -24,6 +24,12 @@ class lookup_combo;
 
 namespace sales {
 
+// The columns of the referral grid `SSDBGrid_auto` of a document's automation tab: sender, date
+// sent, recipient, answer, answer date, who answered, approved and refused; and its rows from the
+// document's referrals.
+std::vector<widgets::grid_column> referral_columns();
+void show_referrals(widgets::data_grid* grid, const std::vector<invoice_referral>& referrals);
+
 // The customer request screen "درخواست خريد مشتري": one request of the active company at a time,
 // within the user's marketer and seller control. Its header (customer, sales agent, warehouse,
 // selling centre, date, pro-forma, marks), the lines grid `SSDBGrid1` with its totals, the remark,

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/document_referral.h"
 #include "library/help_system.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
@@ -66,6 +67,8 @@ sale_pas_barg::sale_pas_barg(session_state& s, QWidget* parent)
     inner->setObjectName(n("SSTab2"));
     auto* remark = sales::text_box(entry_, "Mattach", 1000);
     inner->addTab(remark, QStringLiteral("ملاحظات"));
+    automation_kind_ = sheet_automation_code;
+    inner->addTab(referral_grid(entry_), QStringLiteral("اتوماسيون"));
     inner->addTab(history_grid(entry_), QStringLiteral("اطلاعات ثبت"));
     v->addWidget(inner, 1);
     auto* buttons = new QHBoxLayout;
@@ -78,6 +81,7 @@ sale_pas_barg::sale_pas_barg(session_state& s, QWidget* parent)
         });
     });
     buttons->addWidget(final);
+    add_referral_button(this, buttons, session(), n("MENU_SALE_SEND2AUTO"), sheet_automation_code);
     buttons->addStretch(1);
     v->addLayout(buttons);
 
@@ -329,6 +333,7 @@ void sale_pas_barg::empty_file() {
         items_->clear_rows();
         parts_->clear_rows();
         show_history({});
+        show_referrals(0);
     });
     identity_ = {};
     loaded_final_ = false;
@@ -374,6 +379,7 @@ bool sale_pas_barg::load_serial(qint64 serial) {
         box("Mattach")->setText(s.attach);
         show_items(s);
         show_history(l->history);
+        show_referrals(s.serial);
     });
     return true;
 }

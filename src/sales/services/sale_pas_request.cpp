@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/document_referral.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -86,6 +87,13 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
     auto* remark = sales::text_box(entry_, "Mattach", 1000);
     inner->addTab(remark, QStringLiteral("توضيحات"));
     inner->addTab(history_grid(entry_), QStringLiteral("اطلاعات ثبت"));
+    automation_kind_ = request_automation_code;
+    inner->addTab(referral_grid(entry_), QStringLiteral("اتوماسيون"));
+    auto* tools = new QWidget(entry_);
+    auto* tools_row = new QHBoxLayout(tools);
+    add_referral_button(this, tools_row, session(), n("MENU_SALE_SEND2AUTO"), request_automation_code);
+    tools_row->addStretch(1);
+    inner->addTab(tools, QStringLiteral("ابزار"));
     v->addWidget(inner, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
@@ -197,6 +205,7 @@ void sale_pas_request::empty_file() {
         show_contract(QString());
         lines_->clear_rows();
         show_history({});
+        show_referrals(0);
     });
     identity_ = {};
     picture_serial_ = 0;
@@ -223,6 +232,7 @@ bool sale_pas_request::load_serial(qint64 serial) {
             lines_->add_row({line.part, line.name, line.serial_number, line.khadamat, line.garanti,
                              line.garanti_number});
         show_history(l->history);
+        show_referrals(r.serial);
     });
     return true;
 }

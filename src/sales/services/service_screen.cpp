@@ -16,6 +16,8 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "sales/sale_invoice_store.h"
+#include "sales/sale_request.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/services/service_filter_boxes.h"
 #include "sales/services/service_lookups.h"
@@ -349,6 +351,18 @@ void service_screen::show_history(const std::vector<history_row>& rows) {
     if (!h) return;
     h->clear_rows();
     for (const history_row& r : rows) h->add_row({r.carbar, r.amal, r.zaman});
+}
+
+widgets::data_grid* service_screen::referral_grid(QWidget* parent) {
+    referrals_ = make_list_grid(parent, n("SSDBGrid_auto"), sales::referral_columns());
+    return referrals_;
+}
+
+void service_screen::show_referrals(qint64 serial) {
+    if (!referrals_) return;
+    sales::show_referrals(referrals_, serial == 0 ? std::vector<sales::invoice_referral>{}
+                                                  : sales::read_document_referrals(*session().conn, session().company,
+                                                                                   automation_kind_, serial));
 }
 
 QLineEdit* service_screen::box(const char* name) const {

@@ -105,6 +105,10 @@ protected:
     void show_contract(const QString& number);
     QString contract_number() const;
     void show_history(const std::vector<history_row>& rows);
+    // The automation tab's grid `SSDBGrid_auto` and its rows: the referrals of the document of
+    // that number in the office automation (none for 0).
+    widgets::data_grid* referral_grid(QWidget* parent);
+    void show_referrals(qint64 serial);
     // The latest date of the company's documents, for a new one.
     QString latest_date() { return base_store()->latest_date(); }
 
@@ -116,11 +120,13 @@ protected:
     documents::document_identity identity_;
 
     filter_boxes* search_ = nullptr;
+    int automation_kind_ = 0;  // the document's kind in the automation tables, set by the screen
 
 private:
     qint64 after_delete_ = 0;
     widgets::data_grid* list_ = nullptr;
     QWidget* list_page_ = nullptr;
+    widgets::data_grid* referrals_ = nullptr;
 };
 
 // A grid cell's text, trimmed.

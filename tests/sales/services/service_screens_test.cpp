@@ -4,6 +4,7 @@
 // service book's summaries; and the printed picture keeping its shape.
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,8 @@
 #include <QTimer>
 
 #include "../../masterdata/masterdata_fixture.h"
+#include "library/cartable_link.h"
+#include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "keyed_stub.h"
@@ -166,6 +169,47 @@ TEST_P(service_screens_test, the_request_search_narrows_to_the_chosen_recipient)
     EXPECT_EQ(screen.search_list()->text(0, s("serial")), s("2"));
 }
 
+// The automation tab lists the request's own referrals with their answers; the send button refers
+// the saved request under the sales right.
+TEST_P(service_screens_test, the_request_lists_its_referrals_and_refers_under_the_right) {
+    services::sale_pas_request screen(session);
+    new_request(screen, s("1403/02/01"), s("P1"));
+    conn().exec(s("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, faras, mahal, zaman_arja, pasokh, ok) "
+                  "VALUES (28, 1, 1, 1, 'الف', 'ب', '1403/05/01', 'بله', 1), "
+                  "(29, 1, 2, 1, 'الف', 'ت', '1403/05/02', '', 0), (28, 2, 3, 1, 'الف', 'پ', '1403/05/03', '', 0)"));
+    screen.button("m_first")->click();
+    widgets::data_grid* referrals = grid(screen, "SSDBGrid_auto");
+    ASSERT_NE(referrals, nullptr);
+    ASSERT_EQ(referrals->row_count(), 1) << "the request's own referrals only";
+    EXPECT_EQ(referrals->text(0, s("arja")), s("ب"));
+    EXPECT_EQ(referrals->text(0, s("pasokh")), s("بله"));
+    EXPECT_FALSE(referrals->text(0, s("ok")).isEmpty());
+
+    std::optional<cartable_link::document_referral> referred;
+    screen_registry::add(s("dabir_auto_sanad"), [&referred](QWidget*) {
+        referred = cartable_link::pending_document();
+        auto* d = new QDialog;
+        QTimer::singleShot(0, d, &QDialog::reject);
+        return d;
+    });
+    QPushButton* refer = screen.findChild<QPushButton*>(s("m_auto"));
+    ASSERT_NE(refer, nullptr);
+    said.messages.clear();
+    refer->click();
+    EXPECT_EQ(said.messages.value(0),
+              s(" امکان ارسال سند به اتوماسيون وجود ندارد \r\rبراي انجام اين عمل دسترسي لازم را نداريد"));
+    EXPECT_FALSE(referred);
+    session.rights.insert(s("MENU_SALE_SEND2AUTO"));
+    refer->click();
+    screen_registry::remove(s("dabir_auto_sanad"));
+    ASSERT_TRUE(referred);
+    EXPECT_EQ(referred->kind, 28);
+    EXPECT_EQ(referred->serial, 1);
+    // An empty screen lists none.
+    screen.button("m_append")->click();
+    EXPECT_EQ(referrals->row_count(), 0);
+}
+
 TEST_P(service_screens_test, sheet_from_request_finalised_in_batch_then_locked) {
     {
         services::sale_pas_request requests(session);
@@ -197,6 +241,13 @@ TEST_P(service_screens_test, sheet_from_request_finalised_in_batch_then_locked) 
     EXPECT_EQ(said.notices.back(), s(" ذخيره شد "));
     EXPECT_EQ(box(screen, "mserial")->text(), s("1"));
     EXPECT_EQ(conn().scalar(s("SELECT darkhast FROM sale_pas_barg WHERE serial = 1")).toInt(), 1);
+    // The sheet's automation tab lists its own referrals, not the request's of the same number.
+    conn().exec(s("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, faras, mahal, zaman_arja, pasokh, ok) "
+                  "VALUES (29, 1, 1, 1, 'الف', 'ب', '1403/05/01', '', 0), (28, 1, 2, 1, 'الف', 'ت', '1403/05/02', '', 0)"));
+    screen.button("m_first")->click();
+    ASSERT_EQ(grid(screen, "SSDBGrid_auto")->row_count(), 1);
+    EXPECT_EQ(grid(screen, "SSDBGrid_auto")->text(0, s("arja")), s("ب"));
+    EXPECT_NE(screen.findChild<QPushButton*>(s("m_auto")), nullptr);
     EXPECT_EQ(conn().scalar(s("SELECT quantity FROM sale_pas_barg_radif2 WHERE serial = 1")).toInt(), 1200);
 
     // The batch dialog proposes the open sheets' dates and finalises them.
