@@ -74,6 +74,10 @@ sale_book_pas::sale_book_pas(session_state& s, QWidget* parent)
     boxes_->item(n("part_list2"), 6, 2, QStringLiteral("كالاي مصرفي"));
     boxes_->tick(n("mbatel1"), QStringLiteral("باطل شده"), 0, 4);
     boxes_->tick(n("munbatel1"), QStringLiteral("باطل نشده"), 1, 4);
+    // The cartons and buyer's code columns these boxes show on the other books are not in the
+    // sheets list: the boxes are shown and take no clicks.
+    boxes_->tick(n("carton"), QStringLiteral("كارتن"), 2, 4)->setEnabled(false);
+    boxes_->tick(n("code_person"), QStringLiteral("كد خريدار"), 3, 4)->setEnabled(false);
     add_grid(
         1, QStringLiteral("برگه هاي خدمات"),
         {report_column("attach", QStringLiteral("ملاحظات"), 240),
