@@ -35,95 +35,68 @@ const QString invalid_text = u" پارامتر وارد شده معتبر نمي
 
 }  // namespace
 
-forecast_control_screen::forecast_control_screen(session_state& s, QWidget* parent)
-    : report_frame(s, u"kharid_bojeh_part"_s, u"كنترل ميزان خريد & خريد "_s, parent) {
-    clear_button()->hide();
-    QWidget* page = filter_page();
-    QGridLayout* g = filter_grid();
-    date_ = new widgets::jalali_date_edit(page);
-    date_->setObjectName(u"mdate2"_s);
-    checked_dates(this, {date_});
-    pattern_ = new QLineEdit(page);
-    pattern_->setObjectName(u"mnum_part"_s);
-    tabag_ = new QComboBox(page);
-    tabag_->setObjectName(u"mtabag"_s);
-    group_ = new QComboBox(page);
-    group_->setObjectName(u"mgroup"_s);
-    for (QComboBox* c : {tabag_, group_}) {
-        c->setEditable(true);
-        require_in_list(c, this, invalid_text);
-    }
-    center_ = new widgets::lookup_combo(page);
-    center_->setObjectName(u"center_list"_s);
-    projeh_ = new widgets::lookup_combo(page);
-    projeh_->setObjectName(u"projeh_list"_s);
-    int row = 0;
-    for (auto [caption, w] : {std::pair<QString, QWidget*>{u"تا تاريخ"_s, date_}, {u"كد كالا"_s, pattern_},
-                              {u"طبقه كالا"_s, tabag_}, {u"گروه كالا"_s, group_}, {u"مركز"_s, center_},
-                              {u"پروژه"_s, projeh_}}) {
-        g->addWidget(new QLabel(caption, page), row, 0);
-        g->addWidget(w, row++, 1);
-    }
+report_description forecast_control_screen::description() {
     const QString q = u"###,###.##"_s, a = u"###,###"_s;
-    widgets::data_grid* grid1 = add_grid(
-        1, u"ليست اطلاعات"_s,
-        {report_column(u"mandeh_quantity"_s, u"تعداد مانده"_s, 110, q),
-         report_column(u"quantity"_s, u"تعداد خريد شده"_s, 110, q),
-         report_column(u"f_quantity"_s, u"مصوب تعداد خريد"_s, 110, q), report_column(u"name"_s, u"نام كالا"_s, 260),
-         report_column(u"mandeh_amount"_s, u"مبلغ مانده"_s, 130, a),
-         report_column(u"amount"_s, u"مبلغ خريد شده"_s, 130, a),
-         report_column(u"f_amount"_s, u"مصوب مبلغ خريد"_s, 130, a), report_column(u"part"_s, u"کد کالا"_s, 110)});
-    // A remainder or a bought amount not above 0 in red; zero figures empty.
-    grid1->set_row_look([grid1](int r, const QString& column, widgets::cell_look& look) {
-        if (!grid1->bound() || r < 0 || r >= grid1->source().record_count()) return;
-        const QVariant v = grid1->source().value_at(r, column);
-        if ((column == u"mandeh_quantity"_s || column == u"amount"_s) && v.toString().toDouble() <= 0)
-            look.fore = QColor(255, 0, 0);
-        static const QStringList figures = {u"mandeh_quantity"_s, u"quantity"_s, u"f_quantity"_s, u"amount"_s,
-                                            u"f_amount"_s};
-        if (figures.contains(column) && is_zero(v)) look.text.clear();
-    });
-    guarded(this, u"load"_s, [this] {
-        load_layouts();
-        session_state& st = session();
-        pattern_->setText(u"%"_s);
-        const document_dates d = first_and_last_dates(*st.conn, st.company, report_side::kharid);
-        date_->set_date_text(d.min_date.isEmpty() ? empty_jalali_date : d.max_date);
-        for (auto [box, kind] : {std::pair{tabag_, 15}, {group_, 16}}) {
-            box->addItems(coded_list(*st.conn, st.company, kind));
-            box->setCurrentIndex(-1);
-            box->setEditText(QString());
-        }
-        for (auto [box, kind] : {std::pair{center_, u"list_center"_s}, {projeh_, u"list_projeh"_s}}) {
-            bind_lookup(box, lists_, st, kind);
-            box->setCurrentIndex(-1);
-            require_in_list(box, this, {}, invalid_text);
-        }
-    });
-    // No calculation at opening.
+    report_description d;
+    d.name = u"kharid_bojeh_part"_s;
+    d.title = u"كنترل ميزان خريد & خريد "_s;
+    d.leaf = {.side = report_side::kharid, .group = u"برنامه ريزي"_s, .caption = u"كنترل خريد"_s};
+    d.clear_button = false;
+    d.filters = {
+        {.kind = filter_kind::date, .name = u"mdate2"_s, .caption = u"تا تاريخ"_s, .row = 0},
+        {.kind = filter_kind::text, .name = u"mnum_part"_s, .caption = u"كد كالا"_s, .row = 1, .initial = u"%"_s},
+        {.kind = filter_kind::coded_list, .name = u"mtabag"_s, .caption = u"طبقه كالا"_s, .row = 2, .list_number = 15},
+        {.kind = filter_kind::coded_list, .name = u"mgroup"_s, .caption = u"گروه كالا"_s, .row = 3, .list_number = 16},
+        {.kind = filter_kind::lookup, .name = u"center_list"_s, .caption = u"مركز"_s, .row = 4, .lookup = u"list_center"_s},
+        {.kind = filter_kind::lookup, .name = u"projeh_list"_s, .caption = u"پروژه"_s, .row = 5, .lookup = u"list_projeh"_s},
+    };
+    d.grids = {{.number = 1,
+                .tab = u"ليست اطلاعات"_s,
+                .columns = {report_column(u"mandeh_quantity"_s, u"تعداد مانده"_s, 110, q),
+                            report_column(u"quantity"_s, u"تعداد خريد شده"_s, 110, q),
+                            report_column(u"f_quantity"_s, u"مصوب تعداد خريد"_s, 110, q),
+                            report_column(u"name"_s, u"نام كالا"_s, 260),
+                            report_column(u"mandeh_amount"_s, u"مبلغ مانده"_s, 130, a),
+                            report_column(u"amount"_s, u"مبلغ خريد شده"_s, 130, a),
+                            report_column(u"f_amount"_s, u"مصوب مبلغ خريد"_s, 130, a),
+                            report_column(u"part"_s, u"کد کالا"_s, 110)},
+                // A remainder or a bought amount not above 0 in red; zero figures empty.
+                .look = [](widgets::data_grid* g) {
+                    g->set_row_look([g](int r, const QString& column, widgets::cell_look& look) {
+                        if (!g->bound() || r < 0 || r >= g->source().record_count()) return;
+                        const QVariant v = g->source().value_at(r, column);
+                        if ((column == u"mandeh_quantity"_s || column == u"amount"_s) && v.toString().toDouble() <= 0)
+                            look.fore = QColor(255, 0, 0);
+                        static const QStringList figures = {u"mandeh_quantity"_s, u"quantity"_s, u"f_quantity"_s,
+                                                            u"amount"_s, u"f_amount"_s};
+                        if (figures.contains(column) && is_zero(v)) look.text.clear();
+                    });
+                }}};
+    d.query = [](db::connection& c, int company, const report_values& v) {
+        forecast_control_filters f;
+        f.date_to = v.text(u"mdate2"_s);
+        f.part_pattern = v.text(u"mnum_part"_s);
+        f.tabag = v.text(u"mtabag"_s);
+        f.group = v.text(u"mgroup"_s);
+        f.center = v.text(u"center_list"_s);
+        f.projeh = v.text(u"projeh_list"_s);
+        report_result r;
+        r.grids.emplace_back(1, forecast_against_purchases(c, company, f));
+        return r;
+    };
+    // No calculation at opening; the date is the last purchase document's.
+    d.opening = [](described_report& r) {
+        session_state& st = r.session();
+        const document_dates dates = first_and_last_dates(*st.conn, st.company, report_side::kharid);
+        static_cast<widgets::jalali_date_edit*>(r.field(u"mdate2"_s))
+            ->set_date_text(dates.min_date.isEmpty() ? empty_jalali_date : dates.max_date);
+    };
+    d.layout = u"kharid_bojeh_part_rep"_s;
+    return d;
 }
 
-forecast_control_filters forecast_control_screen::filters() const {
-    forecast_control_filters f;
-    f.date_to = date_->date_text();
-    f.part_pattern = pattern_->text();
-    f.tabag = tabag_->currentText();
-    f.group = group_->currentText();
-    for (auto [box, out, name] : {std::tuple{center_, &f.center, u"center_list"_s}, {projeh_, &f.projeh, u"projeh_list"_s}}) {
-        if (box->currentText().trimmed().isEmpty()) continue;
-        if (box->position() < 0) throw refusal(invalid_text, name);
-        *out = box->value().toString().trimmed();
-    }
-    return f;
-}
-
-report_frame::calc_job forecast_control_screen::prepare_calc() {
-    const forecast_control_filters f = filters();
-    const int company = session().company;
-    auto out = std::make_shared<db::row_set>();
-    return {[f, company, out](db::connection& c) { *out = forecast_against_purchases(c, company, f); },
-            [this, out] { grid(1)->bind(*out); }};
-}
+forecast_control_screen::forecast_control_screen(session_state& s, QWidget* parent)
+    : described_report(s, description(), parent) {}
 
 forecast_fee_screen::forecast_fee_screen(session_state& s, QWidget* parent)
     : report_frame(s, u"kharid_bojeh_scale"_s, u"كنترل في خريد & خريد "_s, parent) {
@@ -236,10 +209,8 @@ void register_forecast_control_screens() {
                             });
                         },
                         u"kharid_bojeh_scale"_s, u"SSDBGrid1"_s});
-    register_screen(u"kharid_bojeh_part"_s, [](QWidget* p) { return new forecast_control_screen(current_session(), p); });
-    print_layouts::add({u"kharid_bojeh_part_rep"_s,
-                        [](QWidget* w) { show_report_layout(w, u"kharid_bojeh_part_rep"_s, u"kharid_bojeh_part"_s); },
-                        u"kharid_bojeh_part"_s, u"SSDBGrid1"_s});
+    register_report(forecast_control_screen::description(),
+                    [](QWidget* p) { return new forecast_control_screen(current_session(), p); });
 }
 
 }  // namespace reports

@@ -4,8 +4,10 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
-const std::vector<report_group>& sale_report_tree() {
-    static const std::vector<report_group> groups = {
+namespace {
+
+std::vector<report_group>& sale_tree() {
+    static std::vector<report_group> groups = {
         {u"دفاتر"_s, u"دفاتر"_s,
          {
              {u"دفتر فاكتور فروش"_s, u"sale_book"_s},
@@ -168,8 +170,8 @@ const std::vector<report_group>& sale_report_tree() {
     return groups;
 }
 
-const std::vector<report_group>& kharid_report_tree() {
-    static const std::vector<report_group> groups = {
+std::vector<report_group>& kharid_tree() {
+    static std::vector<report_group> groups = {
         {u"دفاتر"_s, u"دفاتر"_s,
          {
              {u"دفتر فاكتور خريد"_s, u"kharid_book"_s},
@@ -272,8 +274,24 @@ const std::vector<report_group>& kharid_report_tree() {
     return groups;
 }
 
+}  // namespace
+
+const std::vector<report_group>& sale_report_tree() { return sale_tree(); }
+const std::vector<report_group>& kharid_report_tree() { return kharid_tree(); }
+
 const std::vector<report_group>& report_tree(report_side side) {
     return side == report_side::sale ? sale_report_tree() : kharid_report_tree();
+}
+
+void add_report_leaf(report_side side, const QString& group, const report_entry& entry) {
+    if (find_report(side, entry.caption)) return;
+    std::vector<report_group>& tree = side == report_side::sale ? sale_tree() : kharid_tree();
+    for (report_group& g : tree)
+        if (g.key == group) {
+            g.reports.push_back(entry);
+            return;
+        }
+    tree.push_back({group, group, {entry}});
 }
 
 const report_entry* find_report(report_side side, const QString& caption) {

@@ -27,6 +27,11 @@ const std::vector<report_group>& report_tree(report_side side);
 // The report of that exact caption on the side; nullptr when none.
 const report_entry* find_report(report_side side, const QString& caption);
 
+// Adds a report at the end of its group (`group` is the group's key; a group the side lacks is
+// added at the end). A caption the side already holds keeps its place. For the registration at
+// start-up, before any launcher reads the tree.
+void add_report_leaf(report_side side, const QString& group, const report_entry& entry);
+
 // The area word of the side's rights rows ("sale", "kharid") and the launcher's code in the
 // favourites ("ZAVLIN", "KHARID").
 QString launcher_area(report_side side);

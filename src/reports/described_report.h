@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+
+#include "library/lookup_catalogue.h"
+#include "reports/report_description.h"
+#include "reports/report_frame.h"
+
+namespace reports {
+
+// A report screen built from its description: the filter fields in their places, the grids
+// with their totals and looks, the hand-over buttons; calculate reads the fields (refusing a
+// text that is not in its list) and runs the description's query in the background, then
+// fills the grids and totals.
+class described_report : public report_frame {
+    Q_OBJECT
+public:
+    described_report(session_state& s, report_description d, QWidget* parent = nullptr);
+
+    const report_description& description() const { return d_; }
+    // The fields as the panel now holds them; throws a refusal for a text not in its list.
+    report_values values() const;
+    // The field of that object name (the "from" box of a date range); nullptr when none.
+    QWidget* field(const QString& name) const { return fields_.value(name); }
+
+protected:
+    calc_job prepare_calc() override;
+    void clear_filters() override;
+
+private:
+    void add_field(const filter_field& f);
+    void fill_fields();
+    void show_result(const report_result& r);
+
+    report_description d_;
+    QHash<QString, QWidget*> fields_;
+    lookup_lists lists_;
+};
+
+}  // namespace reports

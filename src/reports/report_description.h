@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "library/screen_registry.h"
+#include "platform/db/row_set.h"
+#include "platform/widgets/grid_column.h"
+#include "reports/report_frame.h"
+#include "reports/report_period.h"
+
+class QWidget;
+
+namespace db {
+class connection;
+}
+
+namespace widgets {
+class data_grid;
+}
+
+// A report screen said once as data: its filter fields, its grids with their totals, the query
+// that fills them, its hand-over buttons, its printed layout and its leaf in the report launcher.
+// `described_report` builds the screen from it and `register_report` makes it known to the
+// screen registry, the print button and the launcher.
+namespace reports {
+
+class described_report;
+
+enum class filter_kind {
+    date,        // a Solar Hijri date box, checked when the user leaves it
+    date_range,  // "from" `name` and "to" `to_name` with the "تا" copy button between them
+    text,        // a line box holding `initial` at opening
+    coded_list,  // an editable drop-down of the company's coded list `list_number`; other text is refused
+    lookup,      // a look-up list of the kind `lookup` ("list_center"); text not in it is refused
+    check,       // a tick box captioned `caption`
+};
+
+// One field of the filter panel: its caption in `column` of the filter grid's `row`, the field in
+// the next column (a tick box, which carries its caption, stands in `column` itself).
+struct filter_field {
+    filter_kind kind = filter_kind::text;
+    QString name{};
+    QString caption{};
+    int row = 0;
+    int column = 0;
+    QString to_name{};
+    QString lookup{};
+    int list_number = 0;
+    QString initial{};
+};
+
+// What the filter panel holds when the calculation starts, by the fields' object names: a box's
+// text, a list's text trimmed, a look-up's chosen code trimmed (empty when nothing is chosen), a
+// tick as true or false. A date range gives both of its boxes.
+class report_values {
+public:
+    QString text(const QString& name) const { return values_.value(name).toString(); }
+    bool checked(const QString& name) const { return values_.value(name).toBool(); }
+    void set(const QString& name, const QVariant& value) { values_.insert(name, value); }
+
+private:
+    QHash<QString, QVariant> values_;
+};
+
+// A total shown under a grid column: the totals label `label` under `column`.
+struct report_total {
+    QString column{};
+    QString label{};
+};
+
+struct report_grid {
+    int number = 1;
+    QString tab{};  // the result tab's caption; empty: under the filter fields
+    std::vector<widgets::grid_column> columns{};
+    std::vector<report_total> totals{};
+    // How the grid draws its cells (colours, empty zeros); empty: as they are.
+    std::function<void(widgets::data_grid*)> look{};
+};
+
+// What a run found: the rows of each grid by number, and each total's figure in its pattern.
+struct report_result {
+    struct total {
+        QString label{};
+        QString decimal{};
+        QString pattern{};
+    };
+    std::vector<std::pair<int, db::row_set>> grids{};
+    std::vector<total> totals{};
+};
+
+// A button beside calculate that opens another screen after the checks of report_frame::hand_over.
+struct report_button {
+    QString name{};
+    QString caption{};
+    report_frame::hand_over hand_over{};
+};
+
+// The report's leaf in the launcher of its side: the caption is also the report's identity for
+// the user's report rights and favourites.
+struct report_leaf {
+    report_side side = report_side::sale;
+    QString group{};  // the key of the launcher group
+    QString caption{};
+};
+
+struct report_description {
+    QString name{};   // the screen's object name
+    QString title{};  // its window title
+    report_leaf leaf{};
+    std::vector<filter_field> filters{};
+    std::vector<report_grid> grids{};
+    std::vector<report_button> buttons{};
+    bool clear_button = true;  // m_undo: clears the fields back to their opening values
+    bool calculate_at_opening = false;
+    // Runs in the background on a connection of its own; refuses bad input by throwing.
+    std::function<report_result(db::connection&, int company, const report_values&)> query{};
+    // At opening, after the fields are filled: what the report sets on its own (a default date).
+    std::function<void(described_report&)> opening{};
+    // The printed layout the print button shows, filled from the screen's grid 1 with the
+    // report's title and the filter texts; empty: none.
+    QString layout{};
+    // The layout's own fill when the standard one does not serve; empty: the standard one.
+    std::function<void(QWidget*)> print{};
+};
+
+// Registers the report's screen under its name (built by `make`, by default a described_report of
+// this description), its printed layout with the print button and its leaf in the launcher.
+void register_report(const report_description& d, screen_registry::factory make = {});
+
+}  // namespace reports

@@ -1,0 +1,152 @@
+// A report screen built from its description, on both back-ends: the fields it places and reads,
+// the refusal of a text that is not in its list, the run that fills grids and totals, the clear,
+// and what registering it makes known (screen, print layout, launcher leaf).
+#include "reports/described_report.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/print_layouts.h"
+#include "library/screen_registry.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "reports/report_trees.h"
+#include "report_screen_test.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using reports::filter_kind;
+using reports::report_side;
+
+// A report whose query hands back, as one row, what it was given.
+reports::report_description echo_report(const QString& name) {
+    reports::report_description d;
+    d.name = name;
+    d.title = u"گزارش آزمايشي"_s;
+    d.leaf = {.side = report_side::kharid, .group = u"برنامه ريزي"_s, .caption = u"گزارش آزمايشي "_s + name};
+    d.filters = {
+        {.kind = filter_kind::date_range, .name = u"mdate1"_s, .caption = u"از تاريخ"_s, .row = 0, .to_name = u"mdate2"_s},
+        {.kind = filter_kind::date, .name = u"mdate3"_s, .caption = u"تا تاريخ"_s, .row = 1},
+        {.kind = filter_kind::text, .name = u"mnum_part"_s, .caption = u"كد كالا"_s, .row = 2, .initial = u"%"_s},
+        {.kind = filter_kind::coded_list, .name = u"mtabag"_s, .caption = u"طبقه كالا"_s, .row = 3, .list_number = 15},
+        {.kind = filter_kind::lookup, .name = u"center_list"_s, .caption = u"مركز"_s, .row = 4, .lookup = u"list_center"_s},
+        {.kind = filter_kind::check, .name = u"with_sanad"_s, .caption = u"با اسناد"_s, .row = 5},
+    };
+    const QStringList names = {u"mdate1"_s, u"mdate2"_s, u"mdate3"_s, u"mnum_part"_s, u"mtabag"_s, u"center_list"_s,
+                               u"with_sanad"_s};
+    std::vector<widgets::grid_column> columns;
+    for (const QString& n : names) columns.push_back(reports::report_column(n, n));
+    d.grids = {{.number = 1, .tab = u"ليست اطلاعات"_s, .columns = columns, .totals = {{u"mnum_part"_s, u"sum_part"_s}}}};
+    d.query = [names](db::connection&, int, const reports::report_values& v) {
+        QVector<QVariant> row;
+        for (const QString& n : names) row << (n == u"with_sanad"_s ? QVariant(v.checked(n)) : QVariant(v.text(n)));
+        reports::report_result r;
+        r.grids.emplace_back(1, db::row_set(names, {row}));
+        r.totals.push_back({u"sum_part"_s, u"1234567"_s, u"###,###"_s});
+        return r;
+    };
+    d.opening = [](reports::described_report& r) {
+        static_cast<widgets::jalali_date_edit*>(r.field(u"mdate3"_s))->set_date_text(u"1403/05/05"_s);
+    };
+    d.layout = u"kharid_bojeh_part_rep"_s;
+    return d;
+}
+
+class described_report_test : public test_db::report_screen_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        masterdata_test::create_tables(conn(), {u"center"_s, u"list_group"_s});
+        conn().exec(u"INSERT INTO center (center_code, center_name, company) VALUES ('7', 'مركز شمال', 1)"_s);
+        conn().exec(u"INSERT INTO list_group (code, radif, %1, company) VALUES (15, '1', 'لبنيات', 1)"_s.arg(
+            conn().sql().quote(u"explain"_s)));
+        use_test_session();
+    }
+    static QString cell(reports::report_frame* screen, const QString& column) {
+        return screen->grid(1)->source().value_at(0, column).toString();
+    }
+};
+
+TEST_P(described_report_test, the_fields_stand_where_described_and_reach_the_query_as_typed) {
+    auto* screen = new reports::described_report(s, echo_report(u"echo_report"_s));
+    screen->show();
+    EXPECT_EQ(screen->objectName(), u"echo_report"_s);
+    EXPECT_EQ(screen->windowTitle(), u"گزارش آزمايشي"_s);
+    EXPECT_NE(screen->findChild<QPushButton*>(u"mdate1_to"_s), nullptr);  // the range's copy button
+    EXPECT_EQ(screen->findChild<QLineEdit*>(u"mnum_part"_s)->text(), u"%"_s);
+    auto* tabag = screen->findChild<QComboBox*>(u"mtabag"_s);
+    EXPECT_EQ(tabag->count(), 1);
+    EXPECT_TRUE(tabag->currentText().isEmpty());
+    EXPECT_EQ(screen->findChild<widgets::jalali_date_edit*>(u"mdate3"_s)->date_text(), u"1403/05/05"_s);
+
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/01/01"_s);
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/02/02"_s);
+    screen->findChild<QLineEdit*>(u"mnum_part"_s)->setText(u"P1%"_s);
+    tabag->setEditText(u" لبنيات "_s);
+    auto* center = screen->findChild<widgets::lookup_combo*>(u"center_list"_s);
+    center->set_position(0);
+    screen->findChild<QCheckBox*>(u"with_sanad"_s)->setChecked(true);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    const std::pair<QString, QString> expected[] = {
+        {u"mdate1"_s, u"1403/01/01"_s}, {u"mdate2"_s, u"1403/02/02"_s}, {u"mdate3"_s, u"1403/05/05"_s},
+        {u"mnum_part"_s, u"P1%"_s},     {u"mtabag"_s, u"لبنيات"_s},      {u"center_list"_s, u"7"_s},
+        {u"with_sanad"_s, u"true"_s}};
+    for (const auto& [column, value] : expected) EXPECT_EQ(cell(screen, column), value) << column.toStdString();
+    EXPECT_EQ(screen->total_label(u"sum_part"_s)->text(), u"1,234,567"_s);
+
+    // The clear gives the fields back their opening values.
+    screen->clear();
+    EXPECT_EQ(screen->findChild<QLineEdit*>(u"mnum_part"_s)->text(), u"%"_s);
+    EXPECT_TRUE(tabag->currentText().isEmpty());
+    EXPECT_TRUE(center->currentText().isEmpty());
+    EXPECT_FALSE(screen->findChild<QCheckBox*>(u"with_sanad"_s)->isChecked());
+}
+
+TEST_P(described_report_test, a_text_not_in_its_list_is_refused_and_nothing_runs) {
+    auto* screen = new reports::described_report(s, echo_report(u"echo_report"_s));
+    screen->show();
+    screen->findChild<widgets::lookup_combo*>(u"center_list"_s)->setEditText(u"مركز جنوب"_s);
+    EXPECT_FALSE(screen->calculate());
+    EXPECT_FALSE(screen->running());
+    ASSERT_FALSE(prompts.messages.isEmpty());
+    EXPECT_EQ(prompts.messages.last(), u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s);
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);
+}
+
+TEST_P(described_report_test, registering_makes_the_screen_its_printout_and_its_leaf_known) {
+    reports::register_report(echo_report(u"echo_registered"_s));
+    ASSERT_TRUE(screen_registry::has(u"echo_registered"_s));
+    auto* screen = qobject_cast<reports::described_report*>(screen_registry::create(u"echo_registered"_s, nullptr));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->objectName(), u"echo_registered"_s);
+    delete screen;
+    EXPECT_TRUE(print_layouts::has(u"kharid_bojeh_part_rep"_s));
+    // A new report stands last in its group; registering it again adds no second leaf.
+    reports::register_report(echo_report(u"echo_registered"_s));
+    int found = 0;
+    for (const reports::report_group& g : reports::report_tree(report_side::kharid)) {
+        for (const reports::report_entry& e : g.reports) {
+            if (e.screen != u"echo_registered"_s) continue;
+            ++found;
+            EXPECT_EQ(g.key, u"برنامه ريزي"_s);
+            EXPECT_EQ(&e, &g.reports.back());
+            EXPECT_EQ(e.caption, u"گزارش آزمايشي echo_registered"_s);
+        }
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_NE(reports::find_report(report_side::kharid, u"گزارش آزمايشي echo_registered"_s), nullptr);
+}
+
+ZAVLIN_BOTH_BACKENDS(described_report_test);
+
+}  // namespace
