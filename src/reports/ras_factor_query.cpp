@@ -64,15 +64,19 @@ QHash<QString, std::vector<linked_line>> linked_lines(db::connection& c, int com
         "ORDER BY n.serial, n.no_sanad"_s.arg(key, c.sql().quote(u"year"_s)),
         {company, year});
     QHash<QString, std::vector<linked_line>> out;
+    const int no_sanad = rows.column_index(u"no_sanad"_s), situation = rows.column_index(u"situation"_s),
+              vagozar = rows.column_index(u"vagozar"_s), amount = rows.column_index(u"amount"_s),
+              vosol = rows.column_index(u"vosol_date"_s), resead = rows.column_index(u"resead_date"_s),
+              invoice = rows.column_index(u"invoice"_s);
     for (int i = 0; i < rows.record_count(); ++i) {
         linked_line l;
-        l.no_sanad = rows.value_at(i, u"no_sanad"_s).toInt();
-        l.situation = rows.value_at(i, u"situation"_s).toInt();
-        l.vagozar = rows.value_at(i, u"vagozar"_s).toInt();
+        l.no_sanad = rows.value_at(i, no_sanad).toInt();
+        l.situation = rows.value_at(i, situation).toInt();
+        l.vagozar = rows.value_at(i, vagozar).toInt();
         if (!ras_kind(l.no_sanad, l.situation, l.vagozar)) continue;
-        l.amount = units_of(rows.value_at(i, u"amount"_s));
-        l.settle_date = rows.value_at(i, l.no_sanad <= 2 ? u"vosol_date"_s : u"resead_date"_s).toString().trimmed();
-        out[rows.value_at(i, u"invoice"_s).toString()].push_back(l);
+        l.amount = units_of(rows.value_at(i, amount));
+        l.settle_date = rows.value_at(i, l.no_sanad <= 2 ? vosol : resead).toString().trimmed();
+        out[rows.value_at(i, invoice).toString()].push_back(l);
     }
     return out;
 }
@@ -137,6 +141,16 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
         "ff.serial = s.person_sale WHERE %4 ORDER BY s.serial"_s.arg(date, person_name(d, u"f"_s),
                                                                    person_name(d, u"ff"_s), where.where(d)),
         where.values());
+    // The columns by position, looked up once rather than by name on every invoice's row.
+    struct columns_at {
+        int char_name, date_pool, factor, invoice_date, no_person, person, person_name, person_sale_name, serial,
+            sum_amount_f, sum_menus;
+    };
+    const auto col = [&](const QString& name) { return invoices.column_index(name); };
+    const columns_at at{col(u"char_name"_s),    col(u"date_pool"_s),  col(u"factor"_s),
+                        col(u"invoice_date"_s), col(u"no_person"_s),  col(u"person"_s),
+                        col(u"person_name"_s),  col(u"person_sale_name"_s), col(u"serial"_s),
+                        col(u"sum_amount_f"_s), col(u"sum_menus"_s)};
     const QHash<QString, std::vector<linked_line>> lines = linked_lines(c, company, f.side, 0);
     QHash<QString, std::vector<linked_line>> later;
     if (next) later = linked_lines(*next, company, f.side, -1);
@@ -146,11 +160,11 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
     __int128 sum_ras = 0, sum_menus = 0, sum_factor = 0;
     qint64 sum_agreed = 0;
     for (int i = 0; i < invoices.record_count(); ++i) {
-        const QString invoice_date = invoices.value_at(i, u"invoice_date"_s).toString().trimmed();
-        const QString key = sale ? invoices.value_at(i, u"factor"_s).toString()
-                                 : QString::number(invoices.value_at(i, u"serial"_s).toLongLong());
-        const __int128 total = units_of(invoices.value_at(i, u"sum_amount_f"_s));
-        const __int128 menus = units_of(invoices.value_at(i, u"sum_menus"_s));
+        const QString invoice_date = invoices.value_at(i, at.invoice_date).toString().trimmed();
+        const QString key = sale ? invoices.value_at(i, at.factor).toString()
+                                 : QString::number(invoices.value_at(i, at.serial).toLongLong());
+        const __int128 total = units_of(invoices.value_at(i, at.sum_amount_f));
+        const __int128 menus = units_of(invoices.value_at(i, at.sum_menus));
         const __int128 net = total - menus;
         static const std::vector<linked_line> none;
         const auto found = lines.constFind(key);
@@ -180,7 +194,7 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
             }
         // ras in scale-6 units, two places kept.
         const __int128 ras = net > 0 ? ratio_units(weight, net, 2) : 0;
-        const QString date_pool = invoices.value_at(i, u"date_pool"_s).toString();
+        const QString date_pool = invoices.value_at(i, at.date_pool).toString();
         __int128 diff_day = 0, zarib = 0;
         qint64 agreed = 0;
         if (sale && !empty_date(date_pool)) {
@@ -193,15 +207,15 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
         sum_ras += ras;
         sum_menus += menus;
         sum_factor += total;
-        QVector<QVariant> row = {invoices.value_at(i, u"serial"_s).toLongLong(),
-                                 invoices.value_at(i, u"factor"_s).toString(),
+        QVector<QVariant> row = {invoices.value_at(i, at.serial).toLongLong(),
+                                 invoices.value_at(i, at.factor).toString(),
                                  invoice_date,
-                                 invoices.value_at(i, u"person_name"_s).toString().trimmed(),
+                                 invoices.value_at(i, at.person_name).toString().trimmed(),
                                  date_pool.trimmed(),
-                                 invoices.value_at(i, u"person"_s).toString()};
+                                 invoices.value_at(i, at.person).toString()};
         if (sale) row << units_text(diff_day) << units_text(zarib);
-        row << invoices.value_at(i, u"no_person"_s).toInt() << invoices.value_at(i, u"char_name"_s).toString()
-            << invoices.value_at(i, u"person_sale_name"_s).toString().trimmed() << units_text(total) << units_text(ras)
+        row << invoices.value_at(i, at.no_person).toInt() << invoices.value_at(i, at.char_name).toString()
+            << invoices.value_at(i, at.person_sale_name).toString().trimmed() << units_text(total) << units_text(ras)
             << units_text(menus) << (sale ? 1 : 2);
         rows.push_back(std::move(row));
     }
