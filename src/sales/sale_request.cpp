@@ -106,7 +106,14 @@ std::vector<widgets::grid_column> line_columns() {
 }  // namespace
 
 sale_request_screen::sale_request_screen(session_state& session, qint64 open_serial, QWidget* parent)
-    : documents::document_screen(session, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent) {
+    : sale_request_screen(session, open_serial, false, parent) {}
+
+sale_request_screen::sale_request_screen(session_state& session, qint64 open_serial, review_of_one, QWidget* parent)
+    : sale_request_screen(session, open_serial, true, parent) {}
+
+sale_request_screen::sale_request_screen(session_state& session, qint64 open_serial, bool review, QWidget* parent)
+    : documents::document_screen(session, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent),
+      review_(review) {
     setObjectName(n("sale_request"));
     setWindowTitle(u"درخواست خريد مشتري"_s);
     setLayoutDirection(Qt::RightToLeft);
@@ -220,7 +227,7 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     guarded(objectName(), [&] {
         if (open_serial != 0 && store().load(open_serial))
             first = open_serial;
-        else
+        else if (!review_)
             first = last_serial();
     });
     show_serial(first);
@@ -338,7 +345,9 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
         });
         p->setCurrentIndex(-1);
     }
-    set_restrictions(read_sale_restrictions(*session().conn, session().company, session().user_name, "request"),
+    // A reviewer reads the request referred to him, whoever it was entered for.
+    set_restrictions(review_ ? documents::document_restrictions{}
+                             : read_sale_restrictions(*session().conn, session().company, session().user_name, "request"),
                      centre_label, person_label);
     widgets::lookup_combo* agent = pick("person_sale_list");
     guarded(n("person_sale_list"), [&] {
@@ -821,8 +830,8 @@ void sale_request_screen::issue_proformas() {
 }
 
 void sale_request_screen::tab_shown(int index) {
-    if (index == 3 && shown_serial() != picture_serial_) {
-        auto* view = findChild<widgets::picture_panel*>(n("ImgEdit1"));
+    auto* view = findChild<widgets::picture_panel*>(n("ImgEdit1"));
+    if (document_tabs()->widget(index)->isAncestorOf(view) && shown_serial() != picture_serial_) {
         const auto bytes = store().picture(shown_serial());
         picture_serial_ = bytes ? shown_serial() : 0;
         view->clear();

@@ -49,10 +49,17 @@ public:
     // The request shown, as read back from the controls (numbers read strictly).
     sale_request read_request();
     request_totals calc_totals();
+    // The totals of the request shown, as last worked out.
+    const request_totals& totals() const { return totals_; }
     // The preview of the request on `layout` (sale_request_print.h).
     void print_request(const QString& layout);
 
 protected:
+    // The review of one request (sale_request_view): `open_serial` alone, read wherever it was
+    // entered (no seller or marketer control); a request that is not there leaves the screen empty.
+    struct review_of_one {};
+    sale_request_screen(session_state& session, qint64 open_serial, review_of_one, QWidget* parent);
+
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     std::optional<qint64> first_serial() override;
@@ -70,6 +77,7 @@ protected:
     void tab_shown(int index) override;
 
 private:
+    sale_request_screen(session_state& session, qint64 open_serial, bool review, QWidget* parent);
     QWidget* build_header(QWidget* page);
     QWidget* build_inner_tabs(QWidget* page);
     QWidget* build_search_tab();
@@ -115,6 +123,7 @@ private:
     qint64 picture_serial_ = 0;
     bool f2f5_ = false;  // F2 saves and F5 starts a new request
     bool fee_locked_ = false;  // the fee and amount columns take no typing (the fee is proposed)
+    bool review_ = false;
 };
 
 // The batch finalisation of requests `sale_request_final` "قطعي نمودن درخواست هاي خريد مشتري".

@@ -1,19 +1,9 @@
 #pragma once
 
-#include <QWidget>
-
 #include <optional>
 
 #include "library/cartable_link.h"
-#include "sales/sale_request_rules.h"
-#include "sales/sale_request_store.h"
-#include "shell/toolbar_screen.h"
-
-struct session_state;
-
-namespace widgets {
-class data_grid;
-}
+#include "sales/sale_request.h"
 
 namespace sales {
 
@@ -21,32 +11,21 @@ class referral_reply_panel;
 
 // The customer request review "درخواست خريد مشتري & فروش " (`sale_request_view`): one stored
 // request, opened from the cartable on the row it hands over or from a pro-forma on the serial
-// the pro-forma names, shown read-only with its header, lines, totals, terms, action history, referrals and
-// picture; `SSCommand20` opens its pro-forma, and the reply tab answers the referral the cartable
-// item is about. It changes nothing in the request.
-class sale_request_view : public QWidget, public toolbar_screen {
+// the pro-forma names. It is the request screen read-only: header, lines, totals, remark, terms,
+// action history, referrals and picture as the request screen shows them, without the search and
+// list tabs. `SSCommand20` opens its pro-forma, and the reply tab "تاييد سند" answers the
+// referral the cartable item is about. Nothing else on it writes.
+class sale_request_view : public sale_request_screen {
     Q_OBJECT
 public:
     sale_request_view(session_state& session, qint64 serial, std::optional<cartable_link::item> item = std::nullopt,
                       QWidget* parent = nullptr);
 
     // False when no request is stored under the serial (the screen then shows nothing).
-    bool shown() const { return shown_; }
-    const request_totals& totals() const { return totals_; }
+    bool shown() const { return mode() == screen_mode::shown; }
 
 private:
-    void show_request(const loaded_request& l);
-    void open_proforma();
-
-    session_state& session_;
-    widgets::data_grid* lines_ = nullptr;
-    widgets::data_grid* history_ = nullptr;
-    widgets::data_grid* referrals_ = nullptr;
     referral_reply_panel* reply_ = nullptr;
-    request_totals totals_;
-    qint64 serial_ = 0;
-    qint64 picture_serial_ = -1;
-    bool shown_ = false;
 };
 
 }  // namespace sales

@@ -4,12 +4,16 @@
 
 #include "sales/sale_request.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "../documents/sale_request_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -350,6 +354,76 @@ TEST_P(sale_request_test, the_marketer_control_is_the_row_that_allows_requests) 
     conn().exec(QStringLiteral("UPDATE sale_control_bazar SET sale = '', request = 'دارد'"));
     sales::sale_request_screen screen(session);
     EXPECT_FALSE(screen.findChild<QLabel*>(QStringLiteral("msale_control_person"))->isHidden());
+}
+
+// The review is the request screen read-only: it shows every field, list and tab of the request,
+// and whatever is pressed or typed on it, nothing is written and closing it asks nothing.
+TEST_P(sale_request_test, the_review_shows_the_whole_request_and_writes_nothing) {
+    ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);
+    session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"),
+                      QStringLiteral("MENU_SALE_CONTROL_RED"), QStringLiteral("MENU_SALE_CONTROL_GREEN"),
+                      QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE"), QStringLiteral("MENU_AMKAN_ROYAT")};
+    auto stored = [&] {
+        QStringList out;
+        for (const char* table : {"sale_request", "sale_request_radif", "pictures", "dabir_inbox", "dabir_auto_arja"}) {
+            const db::row_set rows = conn().query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+            QStringList lines;
+            for (int r = 0; r < rows.record_count(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < int(rows.columns().size()); ++c) cells << rows.value_at(r, c).toString();
+                lines << cells.join(QLatin1Char('|'));
+            }
+            lines.sort();
+            out << QLatin1String(table) << lines;
+        }
+        return out;
+    };
+    const QStringList before = stored();
+    sales::sale_request_view view(session, 1);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(view.objectName(), QStringLiteral("sale_request_view"));
+    for (const char* name :
+         {"SSTab1", "SSTab2", "mserial", "MDATE", "Mperson", "mperson_code", "mno_person", "person_list", "mperson_sale",
+          "mperson_sale_code", "mno_person_sale", "person_sale_list", "Mattach", "mtayid", "mbatel", "mcontrol_red",
+          "mcontrol_green", "mfactor", "SSCommand20", "mtasvihe1", "mtasvihe2", "mtasvihe3", "final", "SSDBGrid1",
+          "sum_quantity", "sum_amount", "sum_takhfif_s", "sum_takhfif", "sum_final", "SSDBGrid_auto", "history", "ok",
+          "not_ok", "mpasokh", "m_save", "ImgEdit1"})
+        EXPECT_NE(view.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(box(view, "mtasvihe2")->text(), QStringLiteral("1 روز"));
+    EXPECT_EQ(box(view, "Mattach")->text(), QStringLiteral("درخواست 1"));
+    EXPECT_EQ(view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->row_count(), 2);
+    auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral(" تصوير "));
+
+    // No box takes typing, no grid an edit; of the buttons only the pro-forma's and the reply's
+    // marks are open (not the reply's m_save: no cartable row opened the review).
+    for (QLineEdit* e : view.findChildren<QLineEdit*>()) {
+        if (!qobject_cast<QComboBox*>(e->parentWidget())) {
+            EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+        }
+    }
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    EXPECT_FALSE(lines->model()->flags(lines->model()->index(0, 0)) & Qt::ItemIsEditable);
+    QStringList open;
+    for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
+        if (b->isEnabled() && !b->objectName().isEmpty() && b->objectName() != QLatin1String("m_exit") &&
+            !qobject_cast<QTabBar*>(b->parentWidget()))
+            open << b->objectName();
+    EXPECT_EQ(open.join(QLatin1Char(',')), QStringLiteral("SSCommand20,ok,not_ok"));
+    box(view, "Mattach")->setText(QStringLiteral("تغيير"));
+    said.answers = {true, true, true};
+    for (const char* name : {"m_update", "m_delete", "m_append"}) {
+        QPushButton* b = view.button(name);
+        EXPECT_FALSE(b->isVisible());
+        b->setEnabled(true);
+        b->click();
+    }
+    EXPECT_FALSE(view.has_unsaved_edits());
+    view.close();
+    EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_request_test);
