@@ -363,22 +363,7 @@ TEST_P(sale_request_test, the_review_shows_the_whole_request_and_writes_nothing)
     session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"),
                       QStringLiteral("MENU_SALE_CONTROL_RED"), QStringLiteral("MENU_SALE_CONTROL_GREEN"),
                       QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE"), QStringLiteral("MENU_AMKAN_ROYAT")};
-    auto stored = [&] {
-        QStringList out;
-        for (const char* table : {"sale_request", "sale_request_radif", "pictures", "dabir_inbox", "dabir_auto_arja"}) {
-            const db::row_set rows = conn().query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
-            QStringList lines;
-            for (int r = 0; r < rows.record_count(); ++r) {
-                QStringList cells;
-                for (int c = 0; c < int(rows.columns().size()); ++c) cells << rows.value_at(r, c).toString();
-                lines << cells.join(QLatin1Char('|'));
-            }
-            lines.sort();
-            out << QLatin1String(table) << lines;
-        }
-        return out;
-    };
-    const QStringList before = stored();
+    const QStringList before = test_db::snapshot(conn());
     sales::sale_request_view view(session, 1);
     ASSERT_TRUE(view.shown());
     EXPECT_EQ(view.objectName(), QStringLiteral("sale_request_view"));
@@ -422,7 +407,7 @@ TEST_P(sale_request_test, the_review_shows_the_whole_request_and_writes_nothing)
     EXPECT_FALSE(view.has_unsaved_edits());
     view.close();
     EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(test_db::snapshot(conn()), before);
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
