@@ -778,7 +778,12 @@ void sale_return_old::edit_line_serials() {
     auto cell = [&](const char* column) { return lines_->text(row, n(column)); };
     const serial_lists lists{cell("serial_in"), cell("serial_out"), cell("date1"),
                              cell("date2"),     cell("attach"),     cell("quantity_serial")};
-    sale_sanad_serial dialog(session(), cell("part").trimmed(), cell("part_name").trimmed(), lists, this);
+    serial_sheet_look look;
+    look.name = n("sale_return_old_serial");
+    look.layout_file = n("sale_return_old_serial.grd");
+    look.saved = texts::serials_saved;
+    look.too_long = texts::serials_too_long;
+    sale_sanad_serial dialog(session(), cell("part").trimmed(), cell("part_name").trimmed(), lists, this, look);
     show_form(&dialog, form_kind::dialog);
     if (!dialog.written()) return;
     const serial_lists& w = *dialog.written();

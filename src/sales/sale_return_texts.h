@@ -59,4 +59,9 @@ inline const QString changed_by_others = QStringLiteral("سند فوق توسط 
 // Copying an invoice.
 inline const QString invoice_not_found = QStringLiteral(" اين شماره سريال فاكتور وجود ندارد ");
 
+// The serial numbers of a returned line handed back to the line, or refused as too long.
+inline const QString serials_saved = QStringLiteral(" در اطلاعات فاكتور مرجوعي فروش ذخيره شد ");
+inline const QString serials_too_long =
+    QStringLiteral(" امكان انتقال به اطلاعات فاكتور مرجوعي فروش وجود ندارد ... لطفا تعداد رديفها را كاهش دهيد ");
+
 }  // namespace sales::return_texts

@@ -207,11 +207,10 @@ void sale_sanad_serial::confirm() {
     }
     const std::optional<serial_lists> joined = join_serial_rows(rows());
     if (!joined) {
-        active_prompts().notice(
-            this, u" امكان انتقال به اطلاعات فاكتور فروش وجود ندارد ... لطفا تعداد رديفها را كاهش دهيد "_s);
+        active_prompts().notice(this, look_.too_long);
     } else {
         written_ = joined;
-        active_prompts().notice(this, u" در اطلاعات فاكتور فروش ذخيره شد "_s);
+        active_prompts().notice(this, look_.saved);
     }
     accept();
 }

@@ -24,6 +24,8 @@ struct serial_sheet_look {
     QString layout_file = QStringLiteral("sale_sanad_serial.grd");
     bool quantities = true;  // the quantity column and the remarks list
     QString saved = QStringLiteral(" در اطلاعات فاكتور فروش ذخيره شد ");
+    // Without `pack`: the refusal of lists longer than the line's columns take.
+    QString too_long = QStringLiteral(" امكان انتقال به اطلاعات فاكتور فروش وجود ندارد ... لطفا تعداد رديفها را كاهش دهيد ");
     struct packed {
         std::optional<serial_lists> lists;
         QString message;

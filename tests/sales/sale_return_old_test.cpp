@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "../documents/sale_return_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -20,6 +21,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "sales/sale_return_view.h"
+#include "sales/sale_sanad_serial.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -252,6 +254,28 @@ TEST_P(sale_return_old_test, lines_are_typed_by_hand_and_inserted_below_the_curr
     emit box(screen, "copy_sanad1")->editingFinished();
     ASSERT_EQ(lines->row_count(), 2);  // the typed line and the invoice's one
     EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P"));
+}
+
+// The serial sheet of a stored return's line is the return's own, and says so when it hands its
+// rows back.
+TEST_P(sale_return_old_test, the_serial_sheet_of_a_line_is_the_returns_own) {
+    ASSERT_EQ(return_test::save_new(conn(), return_test::sample(1)), 1);
+    sales::sale_return_old screen(session);
+    screen.show_serial(1);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_GT(lines->row_count(), 0);
+    lines->set_current(0, QStringLiteral("part"));
+    QString sheet;
+    QTimer::singleShot(0, [&sheet] {
+        if (auto* d = qobject_cast<sales::sale_sanad_serial*>(QApplication::activeModalWidget())) {
+            sheet = d->objectName();
+            d->confirm();
+        }
+    });
+    said.notices.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("serial_number"))->click();
+    EXPECT_EQ(sheet, QStringLiteral("sale_return_old_serial"));
+    EXPECT_EQ(said.notices.value(0), QStringLiteral(" در اطلاعات فاكتور مرجوعي فروش ذخيره شد "));
 }
 
 TEST_P(sale_return_old_test, the_review_shows_a_stored_return) {
