@@ -33,7 +33,7 @@ const QString quantity_format = u"###,##0.0#"_s;
 }  // namespace
 
 sale_book_request_screen::sale_book_request_screen(session_state& s, QWidget* parent)
-    : report_frame(s, u"sale_book_request"_s, u"دفتر درخواست خريد مشتري & فروش"_s, parent) {
+    : report_frame(s, u"sale_book_request"_s, u"دفتر درخواستهاي خريد مشتري & فروش"_s, parent) {
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
     auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);

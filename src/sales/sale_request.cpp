@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "library/help_system.h"
 #include "library/cartable_link.h"
 #include "library/find_file.h"
 #include "library/input_checks.h"
@@ -847,7 +848,7 @@ void sale_request_screen::tab_shown(int index) {
 
 sale_request_final::sale_request_final(session_state& session, QWidget* parent) : QWidget(parent), session_(session) {
     setObjectName(n("sale_request_final"));
-    setWindowTitle(u"قطعي نمودن درخواست هاي خريد مشتري"_s);
+    setWindowTitle(u"فرم قطعي نمودن درخواست هاي خريد مشتري & فروش "_s);
     setLayoutDirection(Qt::RightToLeft);
     auto* g = new QGridLayout(this);
     auto* last = text_box(this, "Text2", 10);
@@ -864,9 +865,19 @@ sale_request_final::sale_request_final(session_state& session, QWidget* parent) 
     g->addWidget(new QLabel(u"قطعي ميگردند"_s, this), 2, 2);
     auto* ok = push(this, "ok", u"تاييد"_s);
     auto* cancel = push(this, "ansaraf", u"انصراف"_s);
+    auto* help = push(this, "help", u"راهنماي نرم افزار"_s);
     g->addWidget(ok, 3, 0);
     g->addWidget(cancel, 3, 1);
+    g->addWidget(help, 3, 2);
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        guarded(this, n("help"), [this] {
+            session_.help_caption = u"فرم قطعي نمودن درخواست هاي خريد مشتري & فروش"_s;
+            session_.help_name = n("sale_request_final");
+            help_system h(this, session_.conn);
+            show_form(&h);
+        });
+    });
     auto store = [this] { return sale_request_store(sale_invoice_context::from(session_)); };
     guarded(this, objectName(), [&] {
         const request_final_range r = store().final_range();

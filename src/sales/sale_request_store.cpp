@@ -386,7 +386,7 @@ delete_outcome sale_request_store::remove(const request_delete_request& request,
         documents::delete_with_renumbering(c, kind(), company, serial);
         const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
         documents::write_document_audit(c, kind(), who, documents::amal::remove,
-                                        texts::audit_request + documents::audit_number(serial));
+                                        texts::audit_deleted + documents::audit_number(serial));
         tx.commit();
         out.deleted = true;
         // The request that took the number (the first after it within the user's scope), else the

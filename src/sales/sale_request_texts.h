@@ -30,6 +30,7 @@ inline const QString no_right = QStringLiteral("براي انجام اين عم�
 inline const QString deleted_by_others = QStringLiteral(
     " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
 inline const QString audit_request = QStringLiteral(" تعريف درخواست خريد مشتري شماره درخواست ");
+inline const QString audit_deleted = QStringLiteral(" درخواست خريد مشتري به  شماره ");  // two blanks, as stored
 inline const QString saved = QStringLiteral(" ذخيره شد ");
 
 // Delete.

@@ -192,6 +192,8 @@ TEST_P(sale_request_store_test, delete_moves_every_row_of_the_later_requests) {
     EXPECT_EQ(text("SELECT MAX(sanad) FROM pictures WHERE no_sanad = 75"), QStringLiteral("2"));
     EXPECT_EQ(text("SELECT MAX(daftar_num) FROM dabir_auto_arja WHERE no = 26"), QStringLiteral("2"));
     EXPECT_EQ(text("SELECT MAX(sanad) FROM zavlin_sanad_save WHERE no_sanad = 22"), QStringLiteral("2"));
+    EXPECT_EQ(text("SELECT attach FROM sale_carbar_control WHERE amal = 'حذف'"),
+              QStringLiteral("درخواست خريد مشتري به  شماره  2"));
     // The pro-formas keep their rows; the one of the deleted request no longer names a request.
     EXPECT_EQ(text("SELECT request FROM sale_book WHERE no_sanad = 3 AND serial = 12"), QStringLiteral("0"));
     EXPECT_EQ(text("SELECT request FROM sale_book WHERE no_sanad = 3 AND serial = 13"), QStringLiteral("2"));
