@@ -68,13 +68,14 @@ QString amount_text(core::money m, const QString& format) {
 }  // namespace
 
 void register_voucher_view_screens() {
-    screen_registry::add(n("hasab_sanad_view"), [](QWidget* p) -> QWidget* {
+    screen_registry::add_keyed(n("hasab_sanad_view"), [](QWidget* p, const QVariant& paygir) -> QWidget* {
         // Opened from the personal cartable, the voucher is the referred one.
         if (auto item = cartable_link::take(voucher_referral_kind))
             return new hasab_sanad_view(current_session(), item->document, item, p);
-        // Opened by a document screen while the cartable is open, its selected row counts when it
-        // refers this voucher (the reply panel checks the kind and the number).
-        return new hasab_sanad_view(current_session(), current_session().open_sanad_paygir, cartable_link::selected(), p);
+        // Opened by a document screen on its voucher's tracking number while the cartable is open,
+        // its selected row counts when it refers this voucher (the reply panel checks the kind and
+        // the number).
+        return new hasab_sanad_view(current_session(), paygir.toLongLong(), cartable_link::selected(), p);
     });
 }
 

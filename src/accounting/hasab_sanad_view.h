@@ -6,7 +6,7 @@
 // sales, purchase and warehouse documents open from their buttons), remarks, referrals and
 // pictures; the account columns switch between names and codes. Opened from the cartable on a
 // referred voucher, it answers the referral. The document screens' voucher buttons open it on
-// the tracking number they set in the session (`open_sanad_paygir`).
+// their voucher's tracking number, handed to the registry as the key.
 
 #include <QSet>
 #include <QWidget>

@@ -50,9 +50,6 @@ struct session_state {
     // Answer of the last confirmation dialog: 1 after its OK button, 0 otherwise.
     int dialog_result = 0;
 
-    // The tracking number of the voucher the voucher view opens on, set by the screen that opens it.
-    qint64 open_sanad_paygir = 0;
-
     // Search and filter dialogs: the phrase and its options, kept for the whole session.
     QString search_text;
     int search_ok = 0;                              // 1 after OK, 0 after cancel

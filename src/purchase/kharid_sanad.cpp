@@ -857,7 +857,7 @@ void kharid_sanad::open_linked(const QString& button) {
             throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
                           QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
         if (voucher) {
-            sales::open_named_screen(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
+            open_named_screen_on(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"), number);
         } else if (look_.returns) {
             open_named_screen_on(this, n("stock_haval_view"), QStringLiteral("حواله انبار"), number);
         } else {

@@ -450,8 +450,7 @@ void kharid_sanad_view::open_linked(bool voucher) {
                       QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
     if (number == 0) return;
     if (voucher) {
-        session_.open_sanad_paygir = number;
-        sales::open_named_screen(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
+        open_named_screen_on(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"), number);
     } else if (returns_) {
         open_named_screen_on(this, n("stock_haval_view"), QStringLiteral("حواله انبار"), number);
     } else {

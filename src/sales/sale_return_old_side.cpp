@@ -125,8 +125,7 @@ void sale_return_old::side_button(const QString& name) {
         if (!session().has_right(u"MENU_AMKAN_ROYAT"_s)) throw without_right(u" رويت سند امكان پذير نيست "_s);
         if (number == 0) return;
         if (voucher) {
-            session().open_sanad_paygir = number;
-            open_named_screen(this, u"hasab_sanad_view"_s, u"سند حسابداري"_s);
+            open_named_screen_on(this, u"hasab_sanad_view"_s, u"سند حسابداري"_s, number);
         } else {
             open_named_screen_on(this, u"stock_resid_view"_s, u"رسيد انبار"_s, number);
         }

@@ -265,8 +265,7 @@ void sale_return_view::open_linked(bool voucher) {
                       QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
     if (number == 0) return;
     if (voucher) {
-        session_.open_sanad_paygir = number;
-        open_named_screen(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
+        open_named_screen_on(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"), number);
     } else {
         open_named_screen_on(this, n("stock_resid_view"), QStringLiteral("رسيد انبار"), number);
     }

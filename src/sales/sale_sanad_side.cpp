@@ -149,8 +149,7 @@ void sale_sanad::side_button(const QString& name) {
             throw refusal(u" رويت سند امكان پذير نيست "_s + u"\r\r"_s + no_right_text);
         if (number == 0) return;
         if (voucher) {
-            session().open_sanad_paygir = number;
-            open_named_screen(this, u"hasab_sanad_view"_s, u"سند حسابداري"_s);
+            open_named_screen_on(this, u"hasab_sanad_view"_s, u"سند حسابداري"_s, number);
         } else {
             open_named_screen_on(this, u"stock_haval_view"_s, u"حواله انبار"_s, number);
         }

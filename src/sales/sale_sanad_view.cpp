@@ -480,8 +480,7 @@ void sale_sanad_view::open_linked(bool voucher) {
             throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") + no_right);
         if (number == 0) return;
         if (voucher) {
-            session_.open_sanad_paygir = number;
-            open_named_screen(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
+            open_named_screen_on(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"), number);
         } else {
             open_named_screen_on(this, n("stock_haval_view"), QStringLiteral("حواله انبار"), number);
         }

@@ -2,6 +2,8 @@
 
 #include "library/amount_words.h"
 #include "library/refusal.h"
+#include "library/report_layout_setup.h"
+#include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/report/layout_store.h"
@@ -42,8 +44,10 @@ QString due_date_in_words(const QString& due, const QStringList& month_names) {
            (month >= 1 && month <= month_names.size() ? month_names.at(month - 1) : QString());
 }
 
-std::optional<printed_leaf> print_cheque_leaf(db::connection& c, int company, const leaf_input& in,
-                                              const QStringList& month_names, const QString& layout_folder) {
+std::optional<printed_leaf> print_cheque_leaf(const session_state& s, const leaf_input& in,
+                                              const QStringList& month_names) {
+    db::connection& c = *s.conn;
+    const int company = s.company;
     const db::row_set account =
         c.query(n("SELECT * FROM nagad_bank WHERE company = ? AND serial = ?"), {company, in.account});
     if (account.empty()) return std::nullopt;
@@ -52,9 +56,9 @@ std::optional<printed_leaf> print_cheque_leaf(db::connection& c, int company, co
     const bool first = number == 1;
 
     const QString name = QStringLiteral("nagad_check%1_rep").arg(number);
-    report::loaded_layout loaded = report::load_layout(name, layout_folder, !layout_folder.isEmpty());
+    report::loaded_layout loaded = load_print_layout(name, s);
     report::report_run run(std::move(loaded.design));
-    run.layout_folder = layout_folder;
+    run.layout_folder = s.layout_print_folder;
 
     // The payee: nobody, the bearer, or the person's name (a legal person by title and name).
     QString payee, national_id;

@@ -14,9 +14,7 @@
 #include "platform/core/money.h"
 #include "platform/report/report_page.h"
 
-namespace db {
-class connection;
-}
+struct session_state;
 
 namespace treasury {
 
@@ -45,10 +43,11 @@ struct printed_leaf {
     QString message;  // notice when the user's layout file could not be read
 };
 
-// Prints the leaf of `in`: nullopt when the account does not exist. Refuses (throws `refusal`)
-// an account that names no template. `layout_folder` holds the templates' layout files (each
-// written with its built-in design when missing; '' leaves the folder alone).
-std::optional<printed_leaf> print_cheque_leaf(db::connection& c, int company, const leaf_input& in,
-                                              const QStringList& month_names, const QString& layout_folder);
+// Prints the leaf of `in` in the company of `s`: nullopt when the account does not exist. Refuses
+// (throws `refusal`) an account that names no template. The template is loaded from the session's
+// print-layout folder (written there with its built-in design when missing; no folder leaves the
+// disk alone) and set up as every printed layout is, its stored print settings applied.
+std::optional<printed_leaf> print_cheque_leaf(const session_state& s, const leaf_input& in,
+                                              const QStringList& month_names);
 
 }  // namespace treasury

@@ -125,8 +125,7 @@ void cheque_screen::print_leaf() {
         in.person = person_->text().trimmed();
         in.babat = babat_->currentText();
         in.attach = attach_->text();
-        auto leaf = print_cheque_leaf(*session().conn, session().company, in, shell_session().month_names,
-                                      session().layout_print_folder);
+        auto leaf = print_cheque_leaf(session(), in, shell_session().month_names);
         if (!leaf) return;
         if (!leaf->message.isEmpty()) active_prompts().notice(this, leaf->message);
         auto* preview = new report::report_preview(std::move(leaf->document));

@@ -140,29 +140,6 @@ QStringList drawee_bank_names() {
             QStringLiteral("پست بانک")};
 }
 
-qint64& open_sorat_hasab_row() {
-    static qint64 serial = 0;
-    return serial;
-}
-
-qint64& open_tankhah_hasab_row() {
-    static qint64 serial = 0;
-    return serial;
-}
-
-void open_named(QWidget* owner, const QString& name, const QString& caption) {
-    if (!screen_registry::has(name)) {
-        active_prompts().notice(owner,
-                                QStringLiteral("صفحه «") + caption.trimmed() + QStringLiteral("» هنوز در دسترس نيست"));
-        return;
-    }
-    if (QWidget* open = find_open_screen(name)) {
-        show_form(open);
-        return;
-    }
-    if (QWidget* w = screen_registry::create(name, nullptr)) show_form(w);
-}
-
 void open_person_master(QWidget* owner, session_state& session, const QString& person_kind, const QString& code) {
     const bool natural = person_kind.trimmed() == QLatin1String("1");
     if (!session.has_right(natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"))) return;
@@ -178,8 +155,7 @@ void open_voucher_of(documents::document_screen& screen, session_state& session,
         throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
                       QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
     if (paygir == 0) return;
-    session.open_sanad_paygir = paygir;
-    open_named(&screen, QStringLiteral("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
+    open_named_screen_on(&screen, QStringLiteral("hasab_sanad_view"), QStringLiteral("سند حسابداري"), paygir);
 }
 
 QString treasury_delete_question() {

@@ -62,14 +62,6 @@ void reformat_amount_box(QLineEdit* box, amount_kind kind, bool editing);
 // The drawee banks a received cheque's bank is chosen from, in their order.
 QStringList drawee_bank_names();
 
-// The serial the unsettled statements and the unsettled petty-cash lists start on when they next
-// open (0: the first row); the treasury screens that open them set it.
-qint64& open_sorat_hasab_row();
-qint64& open_tankhah_hasab_row();
-
-// Opens a screen of another area by its registered name; one not built yet is said so.
-void open_named(QWidget* owner, const QString& name, const QString& caption);
-
 // The person's master record (natural persons when `person_kind` is 1, else legal persons),
 // opened on `code`; nothing happens for a user whose menu does not offer that master.
 void open_person_master(QWidget* owner, session_state& session, const QString& person_kind, const QString& code);

@@ -1,5 +1,5 @@
 // The voucher view, the dashboard and the contracts list driven offscreen on both back-ends: the
-// view opens on the tracking number the session names, shows its lines and balance, switches its
+// view opens on the tracking number its opener names, shows its lines and balance, switches its
 // account columns, refuses a source document that does not exist and steps through its pictures;
 // the dashboard opens with its figures; the contracts list hands over the number chosen.
 
@@ -22,6 +22,7 @@
 #include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "platform/widgets/data_grid.h"
 #include "test_db.h"
 
@@ -65,8 +66,7 @@ protected:
 }  // namespace
 
 TEST_P(voucher_view_screen_test, the_view_shows_a_voucher_switches_its_columns_and_checks_its_sources) {
-    session.open_sanad_paygir = 11;
-    accounting::hasab_sanad_view view(session, session.open_sanad_paygir);
+    accounting::hasab_sanad_view view(session, 11);
     ASSERT_TRUE(view.shown());
     EXPECT_EQ(box(view, "mserial")->text(), QStringLiteral("4"));
     EXPECT_EQ(box(view, "mpaygir")->text(), QStringLiteral("11"));
@@ -114,6 +114,27 @@ TEST_P(voucher_view_screen_test, the_view_shows_a_voucher_switches_its_columns_a
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
+// Opened from one screen on a voucher and then from another on a second voucher, the open view
+// shows the second, whatever an earlier opener left behind.
+TEST_P(voucher_view_screen_test, the_view_opened_again_shows_the_voucher_named_last) {
+    conn().exec(QStringLiteral(
+        "INSERT INTO hasab_sanad (serial, \"date\", \"final\", paygir, company) VALUES (5, '1403/05/21', '1', 12, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO hasab_sanad_radif (serial, radif, \"number\", number3, \"explain\", debit, "
+                               "credit, company) VALUES (5, 1, '201001', '201', 'انبار', 300, 0, 1)"));
+    accounting::register_voucher_view_screens();
+    session_state& global = current_session();
+    global = session;
+    for (const qint64 paygir : {11, 12})
+        ASSERT_TRUE(open_named_screen_on(nullptr, QStringLiteral("hasab_sanad_view"), QStringLiteral("سند حسابداري"),
+                                         paygir));
+    QWidget* open = find_open_screen(QStringLiteral("hasab_sanad_view"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(box(*open, "mpaygir")->text(), QStringLiteral("12"));
+    EXPECT_EQ(box(*open, "mserial")->text(), QStringLiteral("5"));
+    delete open;
+    global = session_state();
+}
+
 // Opened by a document screen while the cartable's selected row refers the same voucher, the view
 // counts as opened for that referral: the viewing is logged and, on the received list, the reply
 // is allowed. A row about another voucher, or of another kind, changes nothing.
@@ -125,7 +146,6 @@ TEST_P(voucher_view_screen_test, the_cartables_selected_row_counts_when_it_refer
     global.user_serial = 1;
     global.user_name = session.user_name;
     global.today = session.today;
-    global.open_sanad_paygir = 11;
     struct case_ {
         qint64 document;
         const char* kind_text;
@@ -143,7 +163,7 @@ TEST_P(voucher_view_screen_test, the_cartables_selected_row_counts_when_it_refer
                 5, c.document, 1, 13, QString::fromUtf8(c.kind_text), QStringLiteral("موضوع"), QStringLiteral("فرستنده"),
                 c.answerable});
         });
-        std::unique_ptr<QWidget> view(screen_registry::create(QStringLiteral("hasab_sanad_view"), nullptr));
+        std::unique_ptr<QWidget> view(screen_registry::create_on(QStringLiteral("hasab_sanad_view"), qint64(11), nullptr));
         ASSERT_TRUE(view);
         EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("dabir_carbar_control")), c.seen_rows) << c.document;
         EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled(), c.reply) << c.document;
@@ -156,7 +176,7 @@ TEST_P(voucher_view_screen_test, the_cartables_selected_row_counts_when_it_refer
         return std::optional<cartable_link::item>(i);
     });
     {
-        std::unique_ptr<QWidget> view(screen_registry::create(QStringLiteral("hasab_sanad_view"), nullptr));
+        std::unique_ptr<QWidget> view(screen_registry::create_on(QStringLiteral("hasab_sanad_view"), qint64(11), nullptr));
         EXPECT_EQ(view->findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->toPlainText(), QStringLiteral("تاييد شد"));
         EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
     }

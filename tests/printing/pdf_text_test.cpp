@@ -211,7 +211,10 @@ TEST_P(printed_pdf_text, a_cheque_leaf) {
     in.babat = t("خرید كالا بعلاوه ۲ کارتن");
     const QStringList months = {t("فروردين"), t("ارديبهشت"), t("خرداد"), t("تير"), t("مرداد"), t("شهريور"),
                                 t("مهر"),     t("آبان"),     t("آذر"),   t("دي"),  t("بهمن"),  t("اسفند")};
-    const auto leaf = treasury::print_cheque_leaf(conn(), 1, in, months, {});
+    session_state s;
+    s.conn = &conn();
+    s.company = 1;
+    const auto leaf = treasury::print_cheque_leaf(s, in, months);
     ASSERT_TRUE(leaf);
     const QString file = write(leaf->document, QStringLiteral("leaf"));
     expect_text_layer(leaf->document, file, QStringLiteral("person"));

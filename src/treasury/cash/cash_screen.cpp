@@ -469,21 +469,21 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
     petty_ = list(others, ov, cash_settlement::against::petty_cash, "SSDBGrid10", "sum_tankhah", sum_tankhah_);
     // The unsettled statements and petty-cash lists, opened on the current row's serial.
     auto* reports_row = new QHBoxLayout;
-    auto report_button = [&](const char* name, const char* caption, widgets::data_grid* grid, const char* screen,
-                             qint64& (*start)()) {
+    auto report_button = [&](const char* name, const char* caption, widgets::data_grid* grid, const char* screen) {
         auto* b = new QPushButton(QString::fromUtf8(caption), others);
         b->setObjectName(QString::fromLatin1(name));
         reports_row->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, b, grid, screen, start] {
+        connect(b, &QPushButton::clicked, this, [this, b, grid, screen] {
             guarded(b->objectName(), [&] {
                 const int row = grid->current_row();
-                start() = row >= 0 ? grid->text(row, QStringLiteral("serial")).trimmed().toLongLong() : 0;
-                open_named(this, QString::fromLatin1(screen), b->text());
+                const qint64 serial = row >= 0 ? grid->text(row, QStringLiteral("serial")).trimmed().toLongLong() : 0;
+                open_named_screen_on(this, QString::fromLatin1(screen), b->text(),
+                                     serial != 0 ? QVariant(serial) : QVariant());
             });
         });
     };
-    report_button("sorat_hasab", "صورت وضعيتهاي تسويه نشده", statements_, "nagad_sorat_hasab", &open_sorat_hasab_row);
-    report_button("tankhah_hasab", "تنخواه هاي تسويه نشده", petty_, "nagad_tankhah_hasab", &open_tankhah_hasab_row);
+    report_button("sorat_hasab", "صورت وضعيتهاي تسويه نشده", statements_, "nagad_sorat_hasab");
+    report_button("tankhah_hasab", "تنخواه هاي تسويه نشده", petty_, "nagad_tankhah_hasab");
     reports_row->addStretch(1);
     ov->addLayout(reports_row);
     tabs->addTab(others, QStringLiteral("صورت وضعيت و تنخواه"));

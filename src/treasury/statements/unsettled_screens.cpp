@@ -49,11 +49,11 @@ QString total_text(qint64 v) {
 }  // namespace
 
 void register_unsettled_screens() {
-    screen_registry::add(u"nagad_sorat_hasab"_s, [](QWidget* p) {
-        return new unsettled_report(current_session(), true, open_sorat_hasab_row(), p);
+    screen_registry::add_keyed(u"nagad_sorat_hasab"_s, [](QWidget* p, const QVariant& serial) {
+        return new unsettled_report(current_session(), true, serial.toLongLong(), p);
     });
-    screen_registry::add(u"nagad_tankhah_hasab"_s, [](QWidget* p) {
-        return new unsettled_report(current_session(), false, open_tankhah_hasab_row(), p);
+    screen_registry::add_keyed(u"nagad_tankhah_hasab"_s, [](QWidget* p, const QVariant& serial) {
+        return new unsettled_report(current_session(), false, serial.toLongLong(), p);
     });
 }
 

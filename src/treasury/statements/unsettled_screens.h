@@ -8,7 +8,7 @@
 //   - `nagad_tankhah_hasab`: the final petty-cash documents with what was received from and paid
 //     to the holder and the remainder; the settlement rows of the current document on the second
 //     tab, from which `m_sanad` opens the treasury document.
-// Both open on the serial their opener sets (open_sorat_hasab_row, open_tankhah_hasab_row).
+// Both open on the serial their opener hands over as the key (the first row without one).
 
 #include <memory>
 

@@ -17,6 +17,7 @@
 #include "library/scripted_prompts.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -189,9 +190,13 @@ TEST_P(statement_screen_test, the_unsettled_statements_open_on_the_openers_seria
                                    "VALUES (?, 'x', 0, 100, -100, 1, 1), (?, 'y', 0, 0, -100, 1, 2)"),
                     {serial, serial});
     }
-    treasury::open_sorat_hasab_row() = 2;
-    auto* screen = new treasury::unsettled_report(s, true, treasury::open_sorat_hasab_row());
-    screen->show();
+    // Opened on statement 1 and then, from another row, on statement 2: the list shows the second.
+    const QString name = QStringLiteral("nagad_sorat_hasab");
+    ASSERT_TRUE(open_named_screen_on(nullptr, name, q("صورت وضعيتهاي تسويه نشده"), qint64(1)));
+    ASSERT_EQ(wait_run(qobject_cast<treasury::unsettled_report*>(find_open_screen(name))), std::optional<bool>(true));
+    ASSERT_TRUE(open_named_screen_on(nullptr, name, q("صورت وضعيتهاي تسويه نشده"), qint64(2)));
+    auto* screen = qobject_cast<treasury::unsettled_report*>(find_open_screen(name));
+    ASSERT_NE(screen, nullptr);
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     widgets::data_grid* list = screen->grid(1);
     ASSERT_EQ(list->row_count(), 2);
