@@ -396,11 +396,18 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
                                                       from_lines.arg(QString(), where.where(d)), inner_group,
                                                       items.where(d), k.group.join(u", "_s), k.order);
     } else {
-        sql = u"SELECT %1 %2 GROUP BY %3 ORDER BY %4"_s.arg(
-            select.join(u", "_s),
-            from_lines.arg(u" JOIN stock_part p ON p.company = sr.company AND p.number = sr.part"_s + k.joins,
-                           where.where(d)),
-            k.group.join(u", "_s), k.order);
+        // A key of the header (buyer, warehouse, centre): the lines are summed per stored code
+        // first, and the names looked up once per code rather than once per line. The sums are
+        // named `s` with the header's company and code, so the key's joins read them unchanged.
+        const QString header = key == turn_key::person ? u"person"_s : key == turn_key::stock ? u"stock"_s : u"center"_s;
+        QStringList outer = k.select;
+        for (const QString& n : figure_columns) outer << u"SUM(s.%1) AS %1"_s.arg(n);
+        sql = u"SELECT %1 FROM (SELECT s.company AS company, s.%2 AS %2, %3 %4 GROUP BY s.company, s.%2) s%5 "
+              "GROUP BY %6 ORDER BY %7"_s.arg(
+                  outer.join(u", "_s), header, select.mid(k.select.size()).join(u", "_s),
+                  from_lines.arg(u" JOIN stock_part p ON p.company = sr.company AND p.number = sr.part"_s,
+                                 where.where(d)),
+                  k.joins, k.group.join(u", "_s), k.order);
     }
     turn_result out;
     // A year's lines grouped: SQLite sorts them on helper threads, PostgreSQL may scan them on
