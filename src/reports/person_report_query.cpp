@@ -1,8 +1,15 @@
 #include "reports/person_report_query.h"
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
+#include "reports/line_sums.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -162,6 +169,56 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
     const db::dialect& d = c.sql();
     report_filter w = analysis_where(d, company, f);
     if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
+    const QStringList columns = {u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"quantity"_s, u"amount"_s};
+    if (c.kind() == db::backend::sqlite) {
+        // SQLite groups only by sorting, and sorting a year's lines took most of the report's
+        // time: the lines are stepped through once and summed per stored buyer code here, and
+        // the buyers looked up once per code. The rows are those of the grouped statement below:
+        // the same keys (the trimmed code, the name, the kind of person), sums and order.
+        struct sums {
+            __int128 quantity = 0, amount = 0;
+        };
+        std::unordered_map<std::string, sums> by_code;
+        c.each_row(u"SELECT s.person, sr.quantity, sr.amount %1 WHERE %2"_s.arg(analysis_from, w.where(d)), w.values(),
+                   [&](const db::streamed_row& r) {
+                       if (r.is_null(0)) return;  // a line without a buyer joins no person
+                       sums& t = by_code[std::string(r.text(0))];
+                       __int128 v = 0;
+                       if (r.units(1, v)) t.quantity += v;
+                       if (r.units(2, v)) t.amount += v;
+                   });
+        const line_lookup persons = read_line_lookup(
+            c, u"SELECT f.serial, %1, TRIM(COALESCE(f.char_name, '')), f.no_person FROM file_person f WHERE f.company = ?"_s
+                   .arg(name_of(d)),
+            {company});
+        struct total {
+            sums s;
+            qint64 no_person = 0;
+            bool any_no_person = false;
+        };
+        // By name, then code, then kind of person (the statement's order, its ties broken).
+        std::map<std::tuple<std::string, std::string, std::string>, total> keyed;
+        for (const auto& [code, t] : by_code) {
+            const auto found = persons.find(code);
+            if (found == persons.end()) continue;
+            for (const std::vector<std::string>& person : found->second) {
+                total& k = keyed[{person[0], std::string(trim_blanks(code)), person[1]}];
+                k.s.quantity += t.quantity;
+                k.s.amount += t.amount;
+                if (!person[2].empty()) {
+                    const qint64 n = QByteArray::fromStdString(person[2]).toLongLong();
+                    k.no_person = k.any_no_person ? std::max(k.no_person, n) : n;
+                    k.any_no_person = true;
+                }
+            }
+        }
+        std::vector<QVector<QVariant>> rows;
+        rows.reserve(keyed.size());
+        for (const auto& [key, t] : keyed)
+            rows.push_back({utf8_text(std::get<1>(key)), utf8_text(std::get<0>(key)), int(t.no_person),
+                            utf8_text(std::get<2>(key)), exact_units_text(t.s.quantity), exact_units_text(t.s.amount)});
+        return db::row_set(columns, std::move(rows));
+    }
     // The lines are summed per buyer code first, and the buyers' names made once per code rather
     // than once per line (the same sums: a code's lines meet the same person rows either way).
     const db::row_set raw = c.query(
@@ -176,8 +233,7 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
     for (int i = 0; i < raw.record_count(); ++i)
         rows.push_back({raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toInt(),
                         raw.value_at(i, 3).toString(), exact(raw.value_at(i, 4)), exact(raw.value_at(i, 5))});
-    return db::row_set({u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"quantity"_s, u"amount"_s},
-                       std::move(rows));
+    return db::row_set(columns, std::move(rows));
 }
 
 db::row_set person_analysis_items(db::connection& c, int company, const person_analysis_filters& f,

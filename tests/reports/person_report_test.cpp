@@ -140,6 +140,10 @@ TEST_P(person_report_test, the_analysis_sums_each_persons_lines_under_the_filter
                   QString::fromUtf8(k.persons))
             << k.name;
     }
+    // Each buyer with his name, number and kind of person, in the order of the names.
+    EXPECT_EQ(table(reports::person_analysis_persons(conn(), 1, analysis()),
+                    {u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s}),
+              u"1001 احمدي علي 1 ا; 1002 رضايي علي 2 ر"_s);
 }
 
 TEST_P(person_report_test, the_item_breakdown_gives_the_average_price_and_positive_sums) {
