@@ -162,6 +162,9 @@ report_filter analysis_where(const db::dialect& d, int company, const person_ana
 const QString analysis_from = u"FROM sale_book s JOIN sale_book_radif sr ON sr.company = s.company AND "
                               "sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_part p ON "
                               "p.company = s.company AND p.number = sr.part "_s;
+const QString analysis_from_invoices = u"FROM sale_book s CROSS JOIN sale_book_radif sr ON sr.company = s.company AND "
+                                       "sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_part p ON "
+                                       "p.company = s.company AND p.number = sr.part "_s;
 
 }  // namespace
 
@@ -179,7 +182,10 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
             __int128 quantity = 0, amount = 0;
         };
         std::unordered_map<std::string, sums> by_code;
-        c.each_row(u"SELECT s.person, sr.quantity, sr.amount %1 WHERE %2"_s.arg(analysis_from, w.where(d)), w.values(),
+        // The invoices first (CROSS JOIN keeps SQLite's order), each one's lines by serial: half
+        // the time of walking the lines by date and looking each one's invoice up.
+        c.each_row(u"SELECT s.person, sr.quantity, sr.amount %1 WHERE %2"_s.arg(analysis_from_invoices, w.where(d)),
+                   w.values(),
                    [&](const db::streamed_row& r) {
                        if (r.is_null(0)) return;  // a line without a buyer joins no person
                        sums& t = by_code[std::string(r.text(0))];
