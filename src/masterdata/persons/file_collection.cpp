@@ -7,12 +7,44 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/screen_description.h"
 #include "masterdata/persons/person_queries.h"
 #include "masterdata/persons/person_settings_store.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "schema/table_declaration.h"
 
 namespace masterdata::persons {
+
+namespace {
+
+// The group's fields: its number (given by the save), name, a copy of the name as loaded and the
+// remark, as long as the groups' table holds them.
+const screen_description<person_group>& group_fields() {
+    using R = person_group;
+    static const auto d =
+        screen_description<R>(QStringLiteral("file_collection"), schema::declared_text_length)
+            .number(QStringLiteral("mserial"), QStringLiteral("كد مجموعه"), &R::serial, {.shown_only = true})
+            .line(QStringLiteral("mname"), QStringLiteral("نام مجموعه"), &R::name, {.column = QStringLiteral("name")})
+            .hidden(QStringLiteral("OLD_NAME"), &R::name)
+            .remark(QStringLiteral("mattach"), QStringLiteral("توضيحات"), &R::attach, {.column = QStringLiteral("attach")});
+    return d;
+}
+
+// A member line: the person's code, typed, with the name and kind the person list gives it.
+const line_description<group_member>& member_lines() {
+    using L = group_member;
+    static const auto d = line_description<L>(QStringLiteral("file_collection"), schema::declared_text_length)
+                              .text(QStringLiteral("person"), QStringLiteral("كد شخص"), &L::person,
+                                    {.column = QStringLiteral("person")})
+                              .text(QStringLiteral("name"), QStringLiteral("نام شخص"), &L::name,
+                                    {.width = 220, .read_only = true})
+                              .number(QStringLiteral("no_person"), QStringLiteral("نوع"), &L::no_person,
+                                      {.width = 50, .read_only = true});
+    return d;
+}
+
+}  // namespace
 
 file_collection::file_collection(session_state& s, QWidget* parent)
     : master_data_screen(s, QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE"), parent),
@@ -25,29 +57,17 @@ file_collection::file_collection(session_state& s, QWidget* parent)
     outer->addWidget(tabs_);
     auto* entry = new QWidget;
     auto* form = new QFormLayout(entry);
-    mserial_ = new QLineEdit(entry);
-    mserial_->setObjectName(QStringLiteral("mserial"));
+    group_fields().build(entry, form);
+    mserial_ = entry->findChild<QLineEdit*>(QStringLiteral("mserial"));
     mserial_->setReadOnly(true);
-    mname_ = new QLineEdit(entry);
-    mname_->setObjectName(QStringLiteral("mname"));
-    mname_->setMaxLength(30);
-    old_name_ = new QLineEdit(entry);
-    old_name_->setObjectName(QStringLiteral("OLD_NAME"));
-    old_name_->hide();
-    mattach_ = new QPlainTextEdit(entry);
-    mattach_->setObjectName(QStringLiteral("mattach"));
+    mname_ = entry->findChild<QLineEdit*>(QStringLiteral("mname"));
+    old_name_ = entry->findChild<QLineEdit*>(QStringLiteral("OLD_NAME"));
+    mattach_ = entry->findChild<QPlainTextEdit*>(QStringLiteral("mattach"));
     members_ = new widgets::data_grid(entry);
     members_->setObjectName(QStringLiteral("SSDBGrid1"));
-    members_->set_columns({grid_col("person", QStringLiteral("كد شخص"), 100),
-                           grid_col("name", QStringLiteral("نام شخص"), 220),
-                           grid_col("no_person", QStringLiteral("نوع"), 50)});
-    members_->set_column_locked(QStringLiteral("name"), true);
-    members_->set_column_locked(QStringLiteral("no_person"), true);
+    members_->set_columns(member_lines().columns());
     members_->set_allow_add_new(true);
     members_->set_allow_delete(true);
-    form->addRow(QStringLiteral("كد مجموعه"), mserial_);
-    form->addRow(QStringLiteral("نام مجموعه"), mname_);
-    form->addRow(QStringLiteral("توضيحات"), mattach_);
     form->addRow(members_);
     form->addRow(record_buttons());
     tabs_->addTab(entry, QStringLiteral("ورود اطلاعات"));
@@ -113,19 +133,14 @@ bool file_collection::load_record(const QString& code) {
 }
 
 void file_collection::copy_to_mem() {
-    mserial_->setText(QString::number(shown_.serial));
-    mname_->setText(shown_.name);
-    old_name_->setText(shown_.name);
-    mattach_->setPlainText(shown_.attach);
-    members_->clear_rows();
-    for (const group_member& m : shown_.members) members_->add_row({m.person, m.name, QString::number(m.no_person)});
+    group_fields().binding().load(this, shown_);
+    member_lines().show(members_, shown_.members);
     set_stored_code(QString::number(shown_.serial));
 }
 
 void file_collection::empty_file() {
     shown_ = {};
-    for (QLineEdit* e : {mserial_, mname_, old_name_}) e->clear();
-    mattach_->clear();
+    group_fields().clear(this);
     members_->clear_rows();
     set_stored_code(QString());
 }
@@ -136,20 +151,17 @@ void file_collection::begin_new() {
     mname_->setFocus();
 }
 
-person_group file_collection::read_fields() const {
+person_group file_collection::read_fields() {
     person_group g;
     g.serial = mserial_->text().toInt();
-    g.name = mname_->text();
-    g.attach = mattach_->toPlainText();
+    group_fields().binding().read(this, g);
     // Each typed code takes the person's name and kind from the shared person list; a code
     // that names no person keeps an empty name and is not stored.
-    const session_state& s = const_cast<file_collection*>(this)->session();
     QHash<QString, person_pick> persons;
-    for (const person_pick& p : list_file_person(*s.conn, s.company, false)) persons.insert(p.serial, p);
-    for (int i = 0; i < members_->row_count(); ++i) {
-        const QString code = members_->text(i, QStringLiteral("person")).trimmed();
-        const person_pick p = persons.value(code);
-        g.members.push_back({code, p.no_person, p.name});
+    for (const person_pick& p : list_file_person(*session().conn, session().company, false)) persons.insert(p.serial, p);
+    for (group_member& m : member_lines().read(members_)) {
+        const person_pick p = persons.value(m.person);
+        g.members.push_back({m.person, p.no_person, p.name});
     }
     return g;
 }

@@ -37,7 +37,7 @@ protected:
     QString delete_question_text() const override { return QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه "); }
 
 private:
-    person_group read_fields() const;
+    person_group read_fields();
     void refresh_list();
 
     person_group_store store_;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -581,5 +582,34 @@ TEST(person_list_layouts, each_choice_opens_its_layouts_and_every_layout_renders
 }
 
 }  // namespace
+
+// A group of persons: the typed codes take their persons' names and kinds, blank lines are no
+// members, and the remark takes the 1,000 characters its column holds.
+TEST_P(person_screens_test, a_group_of_persons_is_saved_with_its_members_and_whole_remark) {
+    person_store n(persons_test::context(conn()), person_kind::natural);
+    n.save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
+    n.save(persons_test::person("2", QStringLiteral("حسن"), QStringLiteral("کريمي")), std::nullopt);
+    session.rights = {QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE")};
+    file_collection screen(session);
+    screen.button("m_append")->click();
+    screen.findChild<QLineEdit*>(QStringLiteral("mname"))->setText(QStringLiteral("مشتريان"));
+    auto* remark = screen.findChild<QPlainTextEdit*>(QStringLiteral("mattach"));
+    remark->setPlainText(QString(1200, QLatin1Char('x')));
+    EXPECT_EQ(remark->toPlainText().size(), 1000);
+    auto* members = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    EXPECT_EQ(members->column(QStringLiteral("person")).max_length, 10);
+    members->add_row({QStringLiteral("00002")});
+    members->add_row({});
+    members->add_row({QStringLiteral("00001")});
+    screen.button("m_update")->click();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(",").toStdString();
+    EXPECT_EQ(count(conn(), "file_collection", "serial = 1 AND LENGTH(attach) = 1000"), 2);
+    EXPECT_EQ(count(conn(), "file_collection", "person = '00001' AND no_person = 1"), 1);
+    screen.button("m_first")->click();
+    ASSERT_EQ(members->row_count(), 2);
+    EXPECT_EQ(members->text(0, QStringLiteral("person")), QStringLiteral("00002"));
+    EXPECT_FALSE(members->text(0, QStringLiteral("name")).isEmpty());
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
 
 ZAVLIN_BOTH_BACKENDS(person_screens_test);
