@@ -33,6 +33,7 @@
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_serials.h"
 #include "sales/sale_nagad.h"
+#include "sales/sale_request.h"
 #include "sales/sale_return_print.h"
 #include "sales/sale_return_texts.h"
 #include "sales/sale_return_view.h"
@@ -145,7 +146,15 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, QWi
     remark->addStretch(1);
     inner->addTab(remark_page, QStringLiteral("ملاحظات"));
     inner->addTab(additions_, QStringLiteral("عوارض"));
+    history_ = make_list_grid(nullptr, n("history"),
+                              {document_column(n("carbar"), QStringLiteral("نام کاربر"), {}, 160),
+                               document_column(n("amal"), QStringLiteral("نوع عمل"), {}, 120),
+                               document_column(n("zaman"), QStringLiteral("تاريخ / زمان"), {}, 160)});
+    inner->addTab(history_, QStringLiteral("اطلاعات ثبت"));
+    build_supplementary(inner);
     inner->addTab(build_tools(entry_page_), QStringLiteral("ابزار"));
+    referrals_ = make_list_grid(nullptr, n("SSDBGrid_auto"), referral_columns());
+    inner->addTab(referrals_, QStringLiteral("اتوماسيون"));
     v->addWidget(inner, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
@@ -209,14 +218,9 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     }
     place(2, 0, QStringLiteral("رسيد انبار"), receipt, "Label5");
     place(2, 1, QStringLiteral("سند حسابداري"), voucher);
-    auto* nature = new QComboBox(panel);
-    nature->setObjectName(n("MIN_OUT"));
-    nature->setEditable(true);
-    place(2, 2, QStringLiteral("ماهيت"), nature, "Label45");
     auto* marks = new QHBoxLayout;
     marks->addWidget(check_box(panel, "old_year", QStringLiteral("مرجوع سالهاي قبل")));
     marks->addWidget(check_box(panel, "mbatel", QStringLiteral("باطل شده")));
-    marks->addWidget(check_box(panel, "mrasmi", QStringLiteral("فاکتور رسمي")));
     marks->addWidget(check_box(panel, "mcontrol_red", QStringLiteral("كنترل شد")));
     marks->addWidget(check_box(panel, "mcontrol_green", QStringLiteral("كنترل شد")));
     marks->addStretch(1);
@@ -275,6 +279,46 @@ QWidget* sale_return_old::build_header(QWidget* page) {
         p->setCurrentIndex(-1);
     }
     return panel;
+}
+
+void sale_return_old::build_supplementary(QTabWidget* inner) {
+    // The labels take the company's captions, an empty one included.
+    const sale_setup captions = load_sale_settings(*session().conn, session().company).sale;
+    auto page = [inner](const QString& title) {
+        auto* w = new QWidget(inner);
+        auto* g = new QGridLayout(w);
+        inner->addTab(w, title);
+        return std::pair{w, g};
+    };
+    auto [first, g1] = page(QStringLiteral("تكميلي 1"));
+    const std::tuple<const char*, const QString*, const char*, int> texts1[] = {
+        {"mtakmil1", &captions.takmil1, "mnum_barnameh", 50}, {"mtakmil2", &captions.takmil2, "mnum_distribute", 10},
+        {"mtakmil3", &captions.takmil3, "mname_driver", 50},  {"mtakmil4", &captions.takmil4, "mnum_gomrok", 50},
+        {"mtakmil5", &captions.takmil5, "mdate_distribute", 0}, {"mtakmil6", &captions.takmil6, "mcar_driver", 50}};
+    int k = 0;
+    for (const auto& [label, caption, name, length] : texts1) {
+        QWidget* field = length == 0 ? static_cast<QWidget*>(date_edit(first, name))
+                                     : static_cast<QWidget*>(text_box(first, name, length));
+        g1->addWidget(caption_label(first, label, *caption), k / 3, (k % 3) * 2);
+        g1->addWidget(field, k / 3, (k % 3) * 2 + 1);
+        ++k;
+    }
+    g1->setRowStretch(2, 1);
+    auto [second, g2] = page(QStringLiteral("تكميلي 2"));
+    auto* prepayment = text_box(second, "MPISH_PAR", 15);
+    // Plain while typed, grouped once left.
+    new whole_range_box(prepayment, 12, 15);
+    g2->addWidget(caption_label(second, "mtakmil7", captions.takmil7), 0, 0);
+    g2->addWidget(prepayment, 0, 1);
+    g2->addWidget(caption_label(second, "mtakmil8", captions.takmil8), 0, 2);
+    g2->addWidget(date_edit(second, "mdate_pool"), 0, 3);
+    auto* nature = new QComboBox(second);
+    nature->setObjectName(n("MIN_OUT"));
+    nature->setEditable(true);
+    g2->addWidget(caption_label(second, "Label45", QStringLiteral("ماهيت")), 1, 0);
+    g2->addWidget(nature, 1, 1);
+    g2->addWidget(check_box(second, "mrasmi", QStringLiteral("فاکتور رسمي")), 1, 2);
+    g2->setRowStretch(2, 1);
 }
 
 QWidget* sale_return_old::build_tools(QWidget* page) {
@@ -472,6 +516,8 @@ void sale_return_old::empty_file() {
     quietly([this] {
         lines_->clear_rows();
         additions_->clear_rows();
+        history_->clear_rows();
+        referrals_->clear_rows();
         for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>()) {
             if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
                 d->clear_date();
@@ -516,6 +562,15 @@ bool sale_return_old::load_serial(qint64 serial) {
             box(code_box)->setText(name.trimmed().isEmpty() ? QString() : code.trimmed());
         }
         show_agent(d);
+        const std::pair<const char*, QString> supplementary[] = {
+            {"mnum_barnameh", d.num_barnameh}, {"mnum_distribute", d.num_distribute}, {"mname_driver", d.name_driver},
+            {"mnum_gomrok", d.num_gomrok},     {"mcar_driver", d.car_driver}};
+        for (const auto& [name, text] : supplementary) box(name)->setText(text.trimmed());
+        findChild<widgets::jalali_date_edit*>(n("mdate_distribute"))->set_date_text(date_or_empty(d.date_distribute));
+        findChild<widgets::jalali_date_edit*>(n("mdate_pool"))->set_date_text(date_or_empty(d.date_pool));
+        box("MPISH_PAR")->setText(d.pish_par.rials() == 0 ? QString() : d.pish_par.format(true));
+        for (const invoice_history_row& h : loaded_.history) history_->add_row({h.carbar, h.amal, h.zaman});
+        show_referrals(referrals_, loaded_.referrals);
         box("msanad_stock")->setText(d.sanad_stock == 0 ? QString() : QString::number(d.sanad_stock));
         box("MHASAB")->setText(d.hasab == 0 ? QString() : QString::number(d.hasab));
         show_lines(d);
@@ -859,14 +914,16 @@ sale_return sale_return_old::read_return() {
     d.person_sale_name = box("mperson_sale")->text().trimmed();
     d.person_sale = d.person_sale_name.isEmpty() ? QString() : box("mperson_code_sale")->text().trimmed();
     d.moein = was.moein;
-    d.name_driver = was.name_driver;
-    d.car_driver = was.car_driver;
-    d.num_distribute = was.num_distribute;
-    d.date_distribute = date_or_empty(was.date_distribute);
-    d.date_pool = date_or_empty(was.date_pool);
-    d.pish_par = was.pish_par;
-    d.num_gomrok = was.num_gomrok;
-    d.num_barnameh = was.num_barnameh;
+    d.name_driver = box("mname_driver")->text().trimmed();
+    d.car_driver = box("mcar_driver")->text().trimmed();
+    d.num_distribute = box("mnum_distribute")->text().trimmed();
+    d.date_distribute = date_or_empty(findChild<widgets::jalali_date_edit*>(n("mdate_distribute"))->date_text());
+    d.date_pool = date_or_empty(findChild<widgets::jalali_date_edit*>(n("mdate_pool"))->date_text());
+    d.pish_par = box("MPISH_PAR")->text().trimmed().isEmpty()
+                     ? core::money()
+                     : core::money::from_rials(fields::take_units(box("MPISH_PAR"), 0));
+    d.num_gomrok = box("mnum_gomrok")->text().trimmed();
+    d.num_barnameh = box("mnum_barnameh")->text().trimmed();
     read_lines(d);
     read_additions(d);
     const invoice_totals t = calc_return_totals();

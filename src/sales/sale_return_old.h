@@ -10,6 +10,7 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QTabWidget;
 class QLineEdit;
 class QWidget;
 
@@ -74,6 +75,8 @@ private:
     void apply_settings();
     void show_lines(const sale_invoice& doc);
     void show_agent(const sale_invoice& doc);  // the sales agent picker and its holders
+    // The supplementary tabs "تكميلي 1" and "تكميلي 2" of the inner tabs.
+    void build_supplementary(QTabWidget* inner);
     void show_additions(const sale_invoice& doc);
     void read_lines(sale_invoice& doc);
     void read_additions(sale_invoice& doc);
@@ -114,6 +117,8 @@ private:
     widgets::data_grid* lines_ = nullptr;
     widgets::data_grid* additions_ = nullptr;
     widgets::data_grid* results_ = nullptr;
+    widgets::data_grid* history_ = nullptr;
+    widgets::data_grid* referrals_ = nullptr;
     widgets::grid_drop_down* items_ = nullptr;
     widgets::grid_drop_down* additions_list_ = nullptr;
     bool computing_ = false;

@@ -185,9 +185,10 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (5, 7)")), 1);
 }
 
-// The sales agent is picked, stored with the return and shown again; his person file opens on
-// him for a user who may open natural persons' files.
-TEST_P(sale_return_old_test, the_sales_agent_is_stored_shown_and_his_file_opens) {
+// The sales agent and the supplementary fields are stored with the return and shown again with its
+// history and referrals; the agent's person file opens on him for a user who may open natural
+// persons' files.
+TEST_P(sale_return_old_test, the_agent_and_supplementary_fields_are_stored_and_shown_and_his_file_opens) {
     conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, no_person, company) VALUES "
                                "('2001', 'احمدي', 'مريم', 1, 1)"));
     conn().exec(QStringLiteral("INSERT INTO sale_visitor (person, company, no_sanad) VALUES ('2001', 1, 1)"));
@@ -201,6 +202,9 @@ TEST_P(sale_return_old_test, the_sales_agent_is_stored_shown_and_his_file_opens)
          {std::pair{"stock_list", QStringLiteral("انبار")}, std::pair{"center_list", QStringLiteral("مرکز")},
           std::pair{"person_list", QStringLiteral("نمونه خريدار")}, std::pair{"person_sale_list", QStringLiteral("احمدي")}})
         choose(screen, list, text);
+    box(screen, "mnum_barnameh")->setText(QStringLiteral("ب-12"));
+    box(screen, "MPISH_PAR")->setText(QStringLiteral("1,500"));
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate_pool"))->set_date_text(QStringLiteral("1403/06/01"));
     screen.button("m_update")->click();
     ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT person_sale FROM sale_book WHERE no_sanad = 7")).toString().trimmed(),
@@ -208,8 +212,21 @@ TEST_P(sale_return_old_test, the_sales_agent_is_stored_shown_and_his_file_opens)
 
     screen.button("m_append")->click();
     EXPECT_TRUE(screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"))->currentText().isEmpty());
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, faras, mahal, zaman_arja, "
+                               "pasokh, ok) VALUES (25, 1, 1, 1, 'الف', 'ب', '1403/05/01', 'بله', 1), "
+                               "(24, 1, 2, 1, 'الف', 'ت', '1403/05/02', '', 0)"));
     sales::sale_return_old again(session);
     again.button("m_first")->click();
+    // The supplementary fields come back as saved; the history and the return's own referrals
+    // are listed.
+    EXPECT_EQ(box(again, "mnum_barnameh")->text(), QStringLiteral("ب-12"));
+    EXPECT_EQ(box(again, "MPISH_PAR")->text(), QStringLiteral("1,500"));
+    EXPECT_EQ(again.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate_pool"))->date_text(),
+              QStringLiteral("1403/06/01"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pish_par FROM sale_book WHERE no_sanad = 7")).toLongLong(), 1500);
+    EXPECT_EQ(again.findChild<widgets::data_grid*>(QStringLiteral("history"))->text(0, QStringLiteral("amal")),
+              QStringLiteral("درج"));
+    ASSERT_EQ(again.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid_auto"))->row_count(), 1);
     EXPECT_EQ(again.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"))->currentText(),
               QStringLiteral("احمدي مريم"));
     EXPECT_EQ(box(again, "mperson_code_sale")->text(), QStringLiteral("2001"));
