@@ -282,8 +282,12 @@ QWidget* sale_return_old::build_header(QWidget* page) {
 }
 
 void sale_return_old::build_supplementary(QTabWidget* inner) {
-    // The labels take the company's captions, an empty one included.
-    const sale_setup captions = load_sale_settings(*session().conn, session().company).sale;
+    // The labels take the company's captions; where it names none, the built-in ones stay, as on
+    // the invoice and the return review (a new company names none).
+    const sale_setup settings = load_sale_settings(*session().conn, session().company).sale;
+    auto named = [](const QString& setting, const QString& design) {
+        return setting.trimmed().isEmpty() ? design : setting;
+    };
     auto page = [inner](const QString& title) {
         auto* w = new QWidget(inner);
         auto* g = new QGridLayout(w);
@@ -291,15 +295,18 @@ void sale_return_old::build_supplementary(QTabWidget* inner) {
         return std::pair{w, g};
     };
     auto [first, g1] = page(QStringLiteral("تكميلي 1"));
-    const std::tuple<const char*, const QString*, const char*, int> texts1[] = {
-        {"mtakmil1", &captions.takmil1, "mnum_barnameh", 50}, {"mtakmil2", &captions.takmil2, "mnum_distribute", 10},
-        {"mtakmil3", &captions.takmil3, "mname_driver", 50},  {"mtakmil4", &captions.takmil4, "mnum_gomrok", 50},
-        {"mtakmil5", &captions.takmil5, "mdate_distribute", 0}, {"mtakmil6", &captions.takmil6, "mcar_driver", 50}};
+    const std::tuple<const char*, QString, const char*, int> texts1[] = {
+        {"mtakmil1", named(settings.takmil1, QStringLiteral("شماره بارنامه")), "mnum_barnameh", 50},
+        {"mtakmil2", named(settings.takmil2, QStringLiteral("شماره پخش ")), "mnum_distribute", 10},
+        {"mtakmil3", named(settings.takmil3, QStringLiteral("نام راننده")), "mname_driver", 50},
+        {"mtakmil4", named(settings.takmil4, QStringLiteral("شماره گمركي")), "mnum_gomrok", 50},
+        {"mtakmil5", named(settings.takmil5, QStringLiteral("تاريخ پخش")), "mdate_distribute", 0},
+        {"mtakmil6", named(settings.takmil6, QStringLiteral("شماره خودرو")), "mcar_driver", 50}};
     int k = 0;
     for (const auto& [label, caption, name, length] : texts1) {
         QWidget* field = length == 0 ? static_cast<QWidget*>(date_edit(first, name))
                                      : static_cast<QWidget*>(text_box(first, name, length));
-        g1->addWidget(caption_label(first, label, *caption), k / 3, (k % 3) * 2);
+        g1->addWidget(caption_label(first, label, caption), k / 3, (k % 3) * 2);
         g1->addWidget(field, k / 3, (k % 3) * 2 + 1);
         ++k;
     }
@@ -308,9 +315,9 @@ void sale_return_old::build_supplementary(QTabWidget* inner) {
     auto* prepayment = text_box(second, "MPISH_PAR", 15);
     // Plain while typed, grouped once left.
     new whole_range_box(prepayment, 12, 15);
-    g2->addWidget(caption_label(second, "mtakmil7", captions.takmil7), 0, 0);
+    g2->addWidget(caption_label(second, "mtakmil7", named(settings.takmil7, QStringLiteral("پيش پرداخت"))), 0, 0);
     g2->addWidget(prepayment, 0, 1);
-    g2->addWidget(caption_label(second, "mtakmil8", captions.takmil8), 0, 2);
+    g2->addWidget(caption_label(second, "mtakmil8", named(settings.takmil8, QStringLiteral("تاريخ تسويه"))), 0, 2);
     g2->addWidget(date_edit(second, "mdate_pool"), 0, 3);
     auto* nature = new QComboBox(second);
     nature->setObjectName(n("MIN_OUT"));

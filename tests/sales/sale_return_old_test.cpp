@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -192,7 +193,11 @@ TEST_P(sale_return_old_test, the_agent_and_supplementary_fields_are_stored_and_s
     conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, no_person, company) VALUES "
                                "('2001', 'احمدي', 'مريم', 1, 1)"));
     conn().exec(QStringLiteral("INSERT INTO sale_visitor (person, company, no_sanad) VALUES ('2001', 1, 1)"));
+    conn().exec(QStringLiteral("UPDATE sale_setup SET takmil2 = 'شماره حواله' WHERE company = 1"));
     sales::sale_return_old screen(session);
+    // A caption the company names replaces the built-in one; where it names none, that stays.
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("mtakmil2"))->text(), QStringLiteral("شماره حواله"));
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("mtakmil1"))->text(), QStringLiteral("شماره بارنامه"));
     screen.button("m_append")->click();
     box(screen, "copy_sanad1")->show();
     box(screen, "copy_sanad1")->setText(QStringLiteral("1"));
