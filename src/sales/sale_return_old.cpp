@@ -32,6 +32,7 @@
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_serials.h"
+#include "sales/sale_line_lists.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_request.h"
 #include "sales/sale_return_print.h"
@@ -218,6 +219,25 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     }
     place(2, 0, QStringLiteral("رسيد انبار"), receipt, "Label5");
     place(2, 1, QStringLiteral("سند حسابداري"), voucher);
+    // The ledger account of the posting: the accounts allowed for sales, else every ledger
+    // account; the account chosen is held in `mmoein`.
+    auto* moein = lookup(panel, "moein_list");
+    place(2, 2, QStringLiteral("تشخيص حساب"), moein, "Label40");
+    g->addWidget(text_box(panel, "mmoein", 20, true), 0, 7);
+    bind_posting_accounts(moein, lookups_, session(), 100);
+    connect(moein, &widgets::lookup_combo::chosen, this,
+            [this, moein](int) { box("mmoein")->setText(moein->value(n("number")).toString().trimmed()); });
+    moein->set_leave_check([this, moein] {
+        const QString typed = moein->currentText().trimmed();
+        if (typed.isEmpty()) {
+            box("mmoein")->clear();
+            return true;
+        }
+        if (typed == box("mmoein")->text().trimmed()) return true;
+        active_prompts().message(this, not_in_list_text());
+        return false;
+    });
+    moein->setCurrentIndex(-1);
     auto* marks = new QHBoxLayout;
     marks->addWidget(check_box(panel, "old_year", QStringLiteral("مرجوع سالهاي قبل")));
     marks->addWidget(check_box(panel, "mbatel", QStringLiteral("باطل شده")));
@@ -569,6 +589,11 @@ bool sale_return_old::load_serial(qint64 serial) {
             box(code_box)->setText(name.trimmed().isEmpty() ? QString() : code.trimmed());
         }
         show_agent(d);
+        widgets::lookup_combo* moein = pick("moein_list");
+        moein->setCurrentIndex(-1);
+        moein->select_value(d.moein.trimmed());
+        moein->setEditText(d.moein.trimmed());
+        box("mmoein")->setText(d.moein.trimmed());
         const std::pair<const char*, QString> supplementary[] = {
             {"mnum_barnameh", d.num_barnameh}, {"mnum_distribute", d.num_distribute}, {"mname_driver", d.name_driver},
             {"mnum_gomrok", d.num_gomrok},     {"mcar_driver", d.car_driver}};
@@ -915,12 +940,10 @@ sale_return sale_return_old::read_return() {
     d.control_green = check("mcontrol_green")->isChecked();
     d.sanad_stock = box("msanad_stock")->text().trimmed().isEmpty() ? 0 : fields::take_units(box("msanad_stock"), 0);
     d.hasab = box("MHASAB")->text().trimmed().isEmpty() ? 0 : fields::take_units(box("MHASAB"), 0);
-    // The values of the stored return the screen does not show go back as they were.
-    const sale_invoice& was = loaded_.ret.document;
     // The agent as the picker left him; an emptied picker names none.
     d.person_sale_name = box("mperson_sale")->text().trimmed();
     d.person_sale = d.person_sale_name.isEmpty() ? QString() : box("mperson_code_sale")->text().trimmed();
-    d.moein = was.moein;
+    d.moein = box("mmoein")->text().trimmed();
     d.name_driver = box("mname_driver")->text().trimmed();
     d.car_driver = box("mcar_driver")->text().trimmed();
     d.num_distribute = box("mnum_distribute")->text().trimmed();

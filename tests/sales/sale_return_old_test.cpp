@@ -220,11 +220,14 @@ TEST_P(sale_return_old_test, the_agent_and_supplementary_fields_are_stored_and_s
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, faras, mahal, zaman_arja, "
                                "pasokh, ok) VALUES (25, 1, 1, 1, 'الف', 'ب', '1403/05/01', 'بله', 1), "
                                "(24, 1, 2, 1, 'الف', 'ت', '1403/05/02', '', 0)"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET moein = '4101' WHERE no_sanad = 7"));
     sales::sale_return_old again(session);
     again.button("m_first")->click();
     // The supplementary fields come back as saved; the history and the return's own referrals
     // are listed.
     EXPECT_EQ(box(again, "mnum_barnameh")->text(), QStringLiteral("ب-12"));
+    EXPECT_EQ(box(again, "mmoein")->text(), QStringLiteral("4101"));
+    EXPECT_EQ(again.findChild<widgets::lookup_combo*>(QStringLiteral("moein_list"))->currentText(), QStringLiteral("4101"));
     EXPECT_EQ(box(again, "MPISH_PAR")->text(), QStringLiteral("1,500"));
     EXPECT_EQ(again.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate_pool"))->date_text(),
               QStringLiteral("1403/06/01"));
