@@ -41,6 +41,7 @@ QStringList texts_of(const db::row_set& r, const QStringList& skip = {}) {
 // that follow it.
 QStringList renumbered_columns(const document_kind& kind, const QString& table) {
     QStringList out{kind.serial_column};
+    if (table.compare(kind.header_table, Qt::CaseInsensitive) == 0) out << kind.moved_columns;
     for (const serial_reference& r : kind.references)
         if (r.table.compare(table, Qt::CaseInsensitive) == 0 && !r.follower.isEmpty()) out << r.follower;
     return out;

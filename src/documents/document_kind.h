@@ -7,6 +7,7 @@
 // numbering, renumbering and identity check below work from the declaration alone.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <utility>
 #include <vector>
@@ -62,6 +63,9 @@ struct document_kind {
     // Every table and column that carries the serial, the kind's own tables first. A delete
     // removes or unlinks the rows of the deleted serial and moves every later serial down by one.
     std::vector<serial_reference> references;
+    // Header columns other than the serial that a delete moves down in later documents (a leaf
+    // number counted per account): a document moved so is still found as the same document.
+    QStringList moved_columns{};
 
     // The numbering key of the kind in one company: one sequence per (table, company, kind).
     db::serial_key serial_key(int company) const {

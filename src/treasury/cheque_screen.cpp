@@ -719,7 +719,10 @@ void cheque_screen::begin_new() {
 
 std::optional<QString> cheque_screen::save_record() {
     const save_outcome out =
-        store().save(read_document(), adding() ? documents::document_identity{} : identity_, save_options());
+        store().save(read_document(), adding() ? documents::document_identity{} : identity_, save_options(),
+                     [this](const QString& q) { return active_prompts().yes_no(this, q); });
+    // Another user deleted the document meanwhile and the clerk would not store it as new.
+    if (out.serial == 0) return std::nullopt;
     identity_ = out.identity;
     if (!out.auto_final_warning.isEmpty()) {
         auto_final_off_ = true;

@@ -47,6 +47,7 @@ documents::document_kind declare(int kind) {
     d.audit_table = n("nagad_carbar_control");
     d.action_log_code = k.action_log;
     d.print_plan = kind == cheque_receipt_kind ? n("nagad_sanad_res_check") : n("nagad_sanad_pay_check");
+    d.moved_columns = {n("barg")};  // leaf numbers of the same account move down with a delete
     d.references = {
         {n("dabir_auto_arja"), n("daftar_num"), {{n("no"), k.automation}}, on_delete::remove},
         {n("dabir_inbox"), n("sanad"), {{n("no"), QString::number(k.inbox)}}, on_delete::remove},
@@ -181,6 +182,18 @@ void cheque_store::check_scope(const cheque_document& doc, qint64 serial) {
         throw refusal(n(" حساب مشخص نشده است ..... حساب بايد مشخص گردد "));
     if (!scope_.center.trimmed().isEmpty() && doc.center.trimmed() != scope_.center.trimmed())
         throw refusal(n(" مرکز مشخص نشده است ..... مرکز بايد مشخص گردد "));
+}
+
+const QString save_as_new_question = QStringLiteral(
+    " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
+
+bool deleted_since_loaded(db::connection& c, const documents::document_kind& kind, int company,
+                          const documents::document_identity& loaded) {
+    db::transaction t(c);
+    const documents::identity_state now = documents::identity_now(c, kind, company, loaded);
+    t.rollback();
+    if (now == documents::identity_state::changed) throw refusal(moved_by_others);
+    return now == documents::identity_state::gone;
 }
 
 bool statement_open(db::connection& c, int company, qint64 serial) {
@@ -463,8 +476,8 @@ void cheque_store::write_rows(const cheque_document& doc, qint64 serial, qint64 
     }
 }
 
-save_outcome cheque_store::save(const cheque_document& doc_in, const documents::document_identity& loaded,
-                                 const cheque_save_options& options) {
+save_outcome cheque_store::save(const cheque_document& doc_in, const documents::document_identity& asked,
+                                 const cheque_save_options& options, const ask_user& ask) {
     db::connection& c = *ctx_.conn;
     cheque_document doc = doc_in;
     if (doc.kind == cheque_payment_kind && doc.cheques.size() > 1) doc.cheques.resize(1);
@@ -486,6 +499,13 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
                                      n(" قطعي نشده است .... قطعي نمودن خودکار امکان پذير نيست ");
         else
             doc.final = 1;
+    }
+    // A document moved down by the delete of an earlier one is saved where it stands now; one
+    // deleted meanwhile only as a new document, when the user says so.
+    documents::document_identity loaded = documents::follow_moves(c, kind, ctx_.company, asked);
+    if (loaded.stored() && deleted_since_loaded(c, kind, ctx_.company, loaded)) {
+        if (!ask || !ask(save_as_new_question)) return {};
+        loaded = {};
     }
     const bool is_new = !loaded.stored();
     const qint64 leaf_account =

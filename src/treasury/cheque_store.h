@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -81,6 +82,19 @@ struct cheque_save_options {
     QString user_center;            // the centre the user is confined to ('' none)
     bool auto_final_off = false;    // the screen turned automatic finalisation off
 };
+
+// A yes/no question put to the user in the middle of a save (true: yes).
+using ask_user = std::function<bool(const QString& question)>;
+
+// The question of a save whose document another user deleted since the screen loaded it: yes
+// stores what the screen holds as a new document.
+extern const QString save_as_new_question;
+
+// Whether the document the screen loaded was deleted by another user since (the caller may offer
+// to store it as new); false while it stands unchanged. One changed or moved by another user is
+// refused. Reads in a transaction of its own under the kind's numbering lock.
+bool deleted_since_loaded(db::connection& c, const documents::document_kind& kind, int company,
+                          const documents::document_identity& loaded);
 
 // The look-ups of the checks before a treasury save, shared by the cash and the cheque stores.
 // A statement not cancelled, a petty-cash advance, a level-4 account, a contract.
@@ -162,11 +176,13 @@ public:
     documents::document_identity identity(int kind, qint64 serial);
 
     // Saves `doc` new (`loaded` not stored) or over the stored document `loaded`. Refuses a
-    // cheque whose state breaks its rules, and a document changed or moved by another user.
-    // With the automatic finalisation of the settings and an older document not final, the
-    // document is saved not final and the outcome carries the warning.
+    // cheque whose state breaks its rules, and a document changed by another user. A document
+    // moved down by another user's delete is saved where it stands now; one deleted meanwhile is
+    // stored as new when `ask` says yes to the question, and nothing is written otherwise (the
+    // outcome's serial is 0). With the automatic finalisation of the settings and an older
+    // document not final, the document is saved not final and the outcome carries the warning.
     save_outcome save(const cheque_document& doc, const documents::document_identity& loaded = {},
-                      const cheque_save_options& options = {});
+                      const cheque_save_options& options = {}, const ask_user& ask = {});
 
     // Deletes the document with renumbering: its rows, history, links, pictures and logs go,
     // every later document moves down by one and later leaf numbers of the same account too.

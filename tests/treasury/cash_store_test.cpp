@@ -335,6 +335,46 @@ TEST_P(cash_store_test, a_delete_renumbers_later_documents_their_rows_and_leaf_n
         count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("حذف")}), 1);
 }
 
+// A save after another user's delete: the document moved down by the delete of an earlier one is
+// saved where it stands now; one deleted itself is stored as new only when the clerk says yes.
+TEST_P(cash_store_test, a_save_after_another_users_delete_follows_the_document_or_asks_to_store_it_anew) {
+    const QString question = QStringLiteral(
+        " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... "
+        "ادامه ");
+    for (int seed = 1; seed <= 3; ++seed) save(treasury_test::sample_cash(cash_receipt_kind, seed));
+    auto third = store().load(cash_receipt_kind, 3);
+    ASSERT_TRUE(third);
+    store().remove(cash_receipt_kind, store().identity(cash_receipt_kind, 1), options);
+    third->document.attach = QStringLiteral("پس از حذف");
+    std::vector<QString> asked;
+    const auto answer = [&](bool yes) {
+        return [&asked, yes](const QString& q) {
+            asked.push_back(q);
+            return yes;
+        };
+    };
+    const cash_save_outcome moved = store().save(third->document, third->identity, options, answer(false));
+    EXPECT_EQ(moved.serial, 2);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 1")), 2);
+    EXPECT_EQ(store().load(cash_receipt_kind, 2)->document.attach, QStringLiteral("پس از حذف"));
+    EXPECT_EQ(store().load(cash_receipt_kind, 2)->document.barg, 2);  // the leaf number the delete gave it
+
+    // The clerk's copy of document 2 after another user deleted it.
+    store().remove(cash_receipt_kind, moved.identity, options);
+    EXPECT_EQ(store().save(third->document, moved.identity, options, answer(false)).serial, 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 1")), 1);
+    EXPECT_EQ(store().save(third->document, moved.identity, options).serial, 0);  // nobody to ask
+    const cash_save_outcome anew = store().save(third->document, moved.identity, options, answer(true));
+    EXPECT_EQ(anew.serial, 2);
+    EXPECT_EQ(asked, std::vector<QString>(2, question));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 1 AND attach = ?"),
+                    {QStringLiteral("پس از حذف")}),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("درج")}),
+              4);
+}
+
 TEST_P(cash_store_test, a_user_confined_to_a_cash_box_and_a_centre_finds_only_their_documents) {
     // Receipts 1 and 3 in the cash box, 2 and 4 at the bank; 4 also of centre 02.
     for (int seed = 1; seed <= 4; ++seed) {

@@ -356,6 +356,47 @@ TEST_P(cheque_store_test, a_delete_renumbers_later_documents_their_history_and_l
     EXPECT_EQ(refusal_of([&] { store().remove(cheque_receipt_kind, moved_doc->identity); }), moved);
 }
 
+// A save after another user's delete: the document moved down by the delete of an earlier one is
+// saved where it stands now; one deleted itself is stored as new only when the clerk says yes.
+TEST_P(cheque_store_test, a_save_after_another_users_delete_follows_the_document_or_asks_to_store_it_anew) {
+    const QString question = QStringLiteral(
+        " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... "
+        "ادامه ");
+    for (int seed = 1; seed <= 3; ++seed) save(treasury_test::sample_payment(seed));
+    auto third = store().load(cheque_payment_kind, 3);
+    ASSERT_TRUE(third);
+    store().remove(cheque_payment_kind, store().identity(cheque_payment_kind, 1));
+    const qint64 leaf_now = store().load(cheque_payment_kind, 2)->document.barg;
+    EXPECT_EQ(leaf_now, third->document.barg - 1);  // later leaf numbers of the account moved down
+    third->document.babat = QStringLiteral("پس از حذف");
+    std::vector<QString> asked;
+    const auto answer = [&](bool yes) {
+        return [&asked, yes](const QString& q) {
+            asked.push_back(q);
+            return yes;
+        };
+    };
+    const save_outcome moved = store().save(third->document, third->identity, {}, answer(false));
+    EXPECT_EQ(moved.serial, 2);
+    EXPECT_EQ(moved.barg, leaf_now);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 4")), 2);
+
+    // The clerk's copy of document 2 after another user deleted it.
+    store().remove(cheque_payment_kind, moved.identity);
+    EXPECT_EQ(store().save(third->document, moved.identity, {}, answer(false)).serial, 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 4")), 1);
+    EXPECT_EQ(store().save(third->document, moved.identity).serial, 0);  // nobody to ask
+    const save_outcome anew = store().save(third->document, moved.identity, {}, answer(true));
+    EXPECT_EQ(anew.serial, 2);
+    EXPECT_EQ(asked, std::vector<QString>(2, question));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 4 AND babat = ?"),
+                    {QStringLiteral("پس از حذف")}),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("درج")}),
+              4);
+}
+
 TEST_P(cheque_store_test, batch_finalisation_marks_the_documents_of_a_period_in_one_unit_of_work) {
     for (int seed = 1; seed <= 3; ++seed) save(treasury_test::sample_receipt(seed));  // dated 05/02 .. 05/04
     save(treasury_test::sample_payment(1));

@@ -482,8 +482,8 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
             });
         });
     };
-    report_button("sorat_hasab", "صورت وضعيتهاي تسويه نشده", statements_, "nagad_sorat_hasab");
-    report_button("tankhah_hasab", "تنخواه هاي تسويه نشده", petty_, "nagad_tankhah_hasab");
+    report_button("sorat_hasab", "ليست صورت وضعيت", statements_, "nagad_sorat_hasab");
+    report_button("tankhah_hasab", "ليست تنخواه", petty_, "nagad_tankhah_hasab");
     reports_row->addStretch(1);
     ov->addLayout(reports_row);
     tabs->addTab(others, QStringLiteral("صورت وضعيت و تنخواه"));
@@ -689,7 +689,10 @@ void cash_screen::begin_new() {
 
 std::optional<QString> cash_screen::save_record() {
     const cash_save_outcome out =
-        store().save(read_document(), adding() ? documents::document_identity{} : identity_, save_options());
+        store().save(read_document(), adding() ? documents::document_identity{} : identity_, save_options(),
+                     [this](const QString& q) { return active_prompts().yes_no(this, q); });
+    // Another user deleted the document meanwhile and the clerk would not store it as new.
+    if (out.serial == 0) return std::nullopt;
     identity_ = out.identity;
     if (!out.auto_final_warning.isEmpty()) {
         // Automatic finalisation and posting stay off on this screen until it is opened again.

@@ -39,6 +39,7 @@ documents::document_kind declare(int kind) {
     d.audit_table = n("nagad_carbar_control");
     d.action_log_code = k.action_log;
     d.print_plan = kind == cash_receipt_kind ? n("nagad_sanad_res_nagad") : n("nagad_sanad_pay_nagad");
+    d.moved_columns = {n("barg")};  // leaf numbers of the same cash box move down with a delete
     const serial_reference voucher_lines{
         n("hasab_sanad_radif"), n("nagad"), {{n("no_nagad"), k.kind}}, on_delete::unlink};
     d.references = {
@@ -480,13 +481,25 @@ documents::voucher_request cash_store::voucher_for(const cash_document& doc, qin
     return v;
 }
 
-cash_save_outcome cash_store::save(const cash_document& doc_in, const documents::document_identity& loaded,
-                                   const cash_save_options& options) {
+cash_save_outcome cash_store::save(const cash_document& doc_in, const documents::document_identity& asked,
+                                   const cash_save_options& options, const ask_user& ask) {
     db::connection& c = *ctx_.conn;
     cash_document doc = doc_in;
+    const documents::document_kind& kind = cash_document_kind(doc.kind);
+    // A document moved down by the delete of an earlier one is saved where it stands now; one
+    // deleted meanwhile only as a new document, when the user says so.
+    documents::document_identity loaded = documents::follow_moves(c, kind, ctx_.company, asked);
+    if (loaded.stored() && deleted_since_loaded(c, kind, ctx_.company, loaded)) {
+        if (!ask || !ask(save_as_new_question)) return {};
+        loaded = {};
+    }
+    // Moved down, it keeps the leaf number the delete gave it.
+    if (loaded.stored() && loaded.serial != asked.serial)
+        doc.barg = c.scalar(n("SELECT barg FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"),
+                            {ctx_.company, doc.kind, loaded.serial})
+                       .toLongLong();
     doc.serial = loaded.stored() ? loaded.serial : 0;
     check(doc, options);
-    const documents::document_kind& kind = cash_document_kind(doc.kind);
     const cash_settings s = settings(doc.kind);
     const bool is_new = !loaded.stored();
     const bool receipt = doc.kind == cash_receipt_kind;

@@ -151,9 +151,11 @@ public:
     void check(const cash_document& doc, const cash_save_options& options);
 
     // Checks and saves `doc` new (`loaded` not stored) or over the stored document `loaded`.
-    // Refuses a document changed or moved by another user since it was loaded.
+    // Refuses a document changed by another user since it was loaded. A document moved down by
+    // another user's delete is saved where it stands now; one deleted meanwhile is stored as new
+    // when `ask` says yes to the question, and nothing is written otherwise (serial 0).
     cash_save_outcome save(const cash_document& doc, const documents::document_identity& loaded,
-                           const cash_save_options& options);
+                           const cash_save_options& options, const ask_user& ask = {});
 
     // Deletes the document with renumbering: its row, settlement rows, slips, pictures, logs and
     // referrals go, voucher lines lose their link, every later document moves down by one and the
