@@ -14,6 +14,7 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "treasury/cheque_series.h"
 #include "treasury/cheque_store.h"
 #include "treasury/treasury_screen_parts.h"
@@ -48,11 +49,16 @@ cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& ca
     situation_->setText(QStringLiteral("چک نزد صندوق"));
     situation_->setReadOnly(true);
     date_ = date_edit(panel, "mdate");
-    bank_list_ = new QComboBox(panel);
+    // The company's cash boxes, by serial and by the account text the cheque grid names them by.
+    bank_list_ = new widgets::lookup_combo(panel);
     bank_list_->setObjectName(QStringLiteral("bank_list"));
-    bank_list_->addItem(QString(), 0);
+    bank_list_->set_columns({col("serial", "سريال", 60), col("text", "نام صندوق", 200)});
+    bank_list_->set_display_column(QStringLiteral("text"));
+    bank_list_->set_value_column(QStringLiteral("serial"));
+    std::vector<QVector<QVariant>> boxes;
     for (const account_choice& a : cash_boxes)
-        if (a.nature == 2) bank_list_->addItem(a.text, a.serial);
+        if (a.nature == 2) boxes.push_back({a.serial, a.text});
+    bank_list_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("text")}, std::move(boxes)));
     bank_ = text_box(panel, "mbank1", 20);
     shoab_ = text_box(panel, "mshoab", 20);
     number_hasab_ = text_box(panel, "mnumber_hasab", 20);

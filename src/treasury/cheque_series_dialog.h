@@ -16,6 +16,7 @@ class QLineEdit;
 
 namespace widgets {
 class jalali_date_edit;
+class lookup_combo;
 }  // namespace widgets
 
 namespace treasury {
@@ -46,7 +47,7 @@ private:
     widgets::jalali_date_edit* due_ = nullptr;
     QLineEdit* situation_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
-    QComboBox* bank_list_ = nullptr;
+    widgets::lookup_combo* bank_list_ = nullptr;
     QLineEdit* bank_ = nullptr;
     QLineEdit* shoab_ = nullptr;
     QLineEdit* number_hasab_ = nullptr;
