@@ -11,11 +11,16 @@ const QString must = QStringLiteral("باشد");
 const QString must_not = QStringLiteral("نباشد");
 const QString tail = QStringLiteral(" .... انتقال اسناد امكان پذير نيست ");
 
-QString m(const char16_t* head) { return QString::fromUtf16(head) + tail; }
+// A refusal of the row checks: the sales side's text, or the purchase side's without the
+// surrounding blanks.
+QString m(const char16_t* head, draft_wording wording = draft_wording::sales) {
+    const QString text = QString::fromUtf16(head) + tail;
+    return wording == draft_wording::sales ? text : text.trimmed();
+}
 
 }  // namespace
 
-QString unbalanced_message() { return m(u" سند تراز نميباشد"); }
+QString unbalanced_message(draft_wording wording) { return m(u" سند تراز نميباشد", wording); }
 
 voucher_chart read_voucher_chart(db::connection& c, int company) {
     voucher_chart chart;
@@ -47,10 +52,10 @@ voucher_chart read_voucher_chart(db::connection& c, int company) {
 }
 
 std::optional<draft_failure> check_rows(const std::vector<draft_row>& rows, const voucher_chart& chart,
-                                        int col_width) {
+                                        int col_width, draft_wording wording) {
     for (int i = 0; i < int(rows.size()); ++i) {
         const draft_row& r = rows[size_t(i)];
-        auto fail = [i](const char16_t* head) { return draft_failure{i, m(head)}; };
+        auto fail = [i, wording](const char16_t* head) { return draft_failure{i, m(head, wording)}; };
         const QString code = r.num_hasab.trimmed();
         const QString taf = r.number5.trimmed(), center = r.center.trimmed(), projeh = r.projeh.trimmed(),
                       gharar = r.gharar.trimmed();
@@ -72,19 +77,27 @@ std::optional<draft_failure> check_rows(const std::vector<draft_row>& rows, cons
         if (taf.isEmpty() && s->taf_ok == 1) return fail(u" حساب معين تفصيلي پذير ميباشد");
         if (!taf.isEmpty() && !chart.details.contains(taf)) return fail(u" حساب تفصيلي تعريف نشده است");
         if (!center.isEmpty() && !chart.centres.contains(center)) return fail(u" مرکز تعريف نشده است");
-        if (!projeh.isEmpty() && !chart.projects.contains(projeh)) return fail(u" پروپه تعريف نشده است");
+        // The sales side writes the project as its own design spells it.
+        if (!projeh.isEmpty() && !chart.projects.contains(projeh))
+            return fail(wording == draft_wording::sales ? u" پروپه تعريف نشده است" : u" پروژه تعريف نشده است");
     }
     return std::nullopt;
 }
 
 std::optional<draft_failure> check_draft(const QString& layout, const QString& date, const std::vector<draft_row>& rows,
-                                         const voucher_chart& chart, int col_width) {
-    if (layout.trimmed().isEmpty()) return draft_failure{-1, QStringLiteral(" نوع سند مشخص نشده است ....  ")};
-    if (rows.empty()) return draft_failure{-1, QStringLiteral(" اطلاعاتي جهت انتقال وجود ندارد ....  ")};
-    if (date == QStringLiteral("    /  /  ") || date.trimmed().isEmpty())
-        return draft_failure{-1, QStringLiteral(" تاريخ سند وارد نشده است ....  ")};
-    if (auto f = check_rows(rows, chart, col_width)) return f;
-    if (!totals(rows).balanced()) return draft_failure{-1, unbalanced_message()};
+                                         const voucher_chart& chart, int col_width, draft_wording wording) {
+    const bool sales = wording == draft_wording::sales;
+    const auto header = [sales](const char16_t* text) {
+        const QString t = QString::fromUtf16(text);
+        return draft_failure{-1, sales ? QLatin1Char(' ') + t + QStringLiteral("  ") : t};
+    };
+    const bool no_layout = layout.trimmed().isEmpty();
+    if (sales && no_layout) return header(u"نوع سند مشخص نشده است ....");
+    if (rows.empty()) return header(u"اطلاعاتي جهت انتقال وجود ندارد ....");
+    if (date == QStringLiteral("    /  /  ") || date.trimmed().isEmpty()) return header(u"تاريخ سند وارد نشده است ....");
+    if (no_layout) return header(u"نوع سند مشخص نشده است ....");
+    if (auto f = check_rows(rows, chart, col_width, wording)) return f;
+    if (!totals(rows).balanced()) return draft_failure{-1, unbalanced_message(wording)};
     return std::nullopt;
 }
 

@@ -38,17 +38,22 @@ struct draft_failure {
     QString message;
 };
 
+// Whose words the refusals take: the purchase vouchers say them without the sales side's
+// surrounding blanks, and check an empty draft and the date before the layout.
+enum class draft_wording { sales, purchase };
+
 // The checks of every draft row, in order, before a draft is posted; nothing when all pass.
 std::optional<draft_failure> check_rows(const std::vector<draft_row>& rows, const voucher_chart& chart,
-                                        int col_width);
+                                        int col_width, draft_wording wording = draft_wording::sales);
 
 // Everything that stops a post before its confirmation: the layout, an empty draft, the date,
 // the row checks and the balance. `layout` is the layout box's text.
 std::optional<draft_failure> check_draft(const QString& layout, const QString& date, const std::vector<draft_row>& rows,
-                                         const voucher_chart& chart, int col_width);
+                                         const voucher_chart& chart, int col_width,
+                                         draft_wording wording = draft_wording::sales);
 
 // The message of a draft whose debit and credit totals differ.
-QString unbalanced_message();
+QString unbalanced_message(draft_wording wording = draft_wording::sales);
 
 }  // namespace accounting
 

@@ -510,7 +510,8 @@ bool sale_sanad_generate::post() {
     const voucher_chart chart = read_voucher_chart(c, s_.company);
     const auto failure = kind_ == generator_kind::treasury
                              ? treasury::check_treasury_draft(layout, date, d.rows, chart, setup_.col_width)
-                             : check_draft(layout, date, d.rows, chart, setup_.col_width);
+                             : check_draft(layout, date, d.rows, chart, setup_.col_width,
+                                           purchase() ? draft_wording::purchase : draft_wording::sales);
     grid_->set_redraw(true);
     if (failure) {
         if (failure->row >= 0) grid_->set_current(failure->row, n("num_hasab"));

@@ -119,6 +119,7 @@ draft_post generator_post(generator_kind kind, const generator_context& g, const
         p.copy = 1;
         p.dabir = returns ? 1 : 0;
         p.source_in_kharid = true;
+        p.wording = draft_wording::purchase;
         p.stamp = [company, returns](db::connection& c, const std::vector<qint64>& t, qint64 paygir) {
             return stamp_kharid(c, company, t, paygir, returns);
         };

@@ -204,7 +204,7 @@ documents::voucher_number post_draft(db::connection& c, const draft_post& p) {
     // Checked again here, against the chart as it stands inside the transaction: a voucher whose
     // lines fail or whose debits and credits differ is never written.
     const voucher_chart chart = read_voucher_chart(c, p.company);
-    if (auto f = check_draft(p.layout, p.date, p.rows, chart, p.col_width)) throw refusal(f->message);
+    if (auto f = check_draft(p.layout, p.date, p.rows, chart, p.col_width, p.wording)) throw refusal(f->message);
 
     documents::voucher_request r;
     r.company = p.company;

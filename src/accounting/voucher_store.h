@@ -34,6 +34,7 @@ int account_code_width(db::connection& c, int company);
 #include <vector>
 
 #include "accounting/draft_voucher.h"
+#include "accounting/draft_voucher_checks.h"
 
 namespace accounting {
 
@@ -56,6 +57,7 @@ struct draft_post {
     bool log_action = true;
     std::optional<qint64> first_serial;  // `first_sanad`: the serial of the year's first voucher
     int col_width = 3;
+    draft_wording wording = draft_wording::sales;  // the words of the checks' refusals
     QString user_name;
     qint64 user_serial = 0;
     std::vector<draft_row> rows;

@@ -144,6 +144,29 @@ TEST(draft_voucher, posting_checks_stop_at_the_first_failing_row) {
     off[1].credit = core::money::from_rials(11);
     EXPECT_EQ(accounting::check_draft(QStringLiteral("نوع اول"), QStringLiteral("1402/01/01"), off, chart, 3)->message,
               QStringLiteral(" سند تراز نميباشد") + tail);
+
+    // The purchase vouchers say the same without the blanks around, spell the project plainly,
+    // and check an empty draft and the date before the posting method.
+    const auto purchase = accounting::draft_wording::purchase;
+    struct {
+        QString layout, date;
+        std::vector<draft_row> rows;
+        const char* message;
+    } const purchases[] = {
+        {QString(), QStringLiteral("1402/01/01"), {}, "اطلاعاتي جهت انتقال وجود ندارد ...."},
+        {QString(), QStringLiteral("    /  /  "), ok, "تاريخ سند وارد نشده است ...."},
+        {QString(), QStringLiteral("1402/01/01"), ok, "نوع سند مشخص نشده است ...."},
+        {QStringLiteral("نوع اول"), QStringLiteral("1402/01/01"), {row("", "", 1, 0)},
+         "حساب مشخص نشده است .... انتقال اسناد امكان پذير نيست"},
+        {QStringLiteral("نوع اول"), QStringLiteral("1402/01/01"), off, "سند تراز نميباشد .... انتقال اسناد امكان پذير نيست"},
+    };
+    for (const auto& t : purchases)
+        EXPECT_EQ(accounting::check_draft(t.layout, t.date, t.rows, chart, 3, purchase)->message, QString::fromUtf8(t.message));
+    draft_row unknown = row("101-01", "5001", 1, 0);
+    unknown.projeh = QStringLiteral("P9");
+    EXPECT_EQ(accounting::check_rows({unknown}, chart, 3, purchase)->message,
+              QStringLiteral("پروژه تعريف نشده است .... انتقال اسناد امكان پذير نيست"));
+    EXPECT_EQ(accounting::check_rows({unknown}, chart, 3)->message, QStringLiteral(" پروپه تعريف نشده است") + tail);
 }
 
 }  // namespace

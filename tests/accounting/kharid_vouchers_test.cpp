@@ -209,7 +209,7 @@ TEST_P(kharid_vouchers_test, refused_and_failing_posts_write_nothing) {
                                                              build(2, book)));
         FAIL() << "posted";
     } catch (const refusal& r) {
-        EXPECT_TRUE(r.message().contains(QStringLiteral("حساب مشخص نشده است .... انتقال اسناد امكان پذير نيست")));
+        EXPECT_EQ(r.message(), QStringLiteral("حساب مشخص نشده است .... انتقال اسناد امكان پذير نيست"));
     }
     // An unbalanced draft is refused.
     accounting::draft_voucher d = build(1, book);
