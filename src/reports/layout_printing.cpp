@@ -120,7 +120,8 @@ const std::vector<grid_layout>& report_grid_layouts() {
         add({u"SALE_SCALE_CITY_REP"_s, {}, 1, u"sale_scale_city"_s, {}, {}, u"city"_s});
         add({u"sale_scale_city1_REP"_s, {}, 2, u"sale_scale_city"_s, {}, {u"QUANTITY"_s, u"FEE"_s}, u"part_name"_s});
         add({u"SALE_SCALE_CENTER_REP"_s, u"SALE_SCALE_CENTER"_s, 1, u"sale_scale_center"_s, {}, {}, u"center_name"_s});
-        // The control list of final purchase invoices.
+        // The posting control lists of final sales and purchase invoices.
+        add({u"sale_sanad_hasab_REP"_s, u"SALE_SANAD_HASAB"_s, 1, u"sale_sanad_hasab"_s, {}, {}, {}});
         add({u"kharid_sanad_hasab_REP"_s, u"KHARID_SANAD_HASAB"_s, 1, u"kharid_sanad_hasab"_s, {}, {}, {}});
         // Stock levels: the level, the stock and their difference (and the order quantity).
         add({u"STOCK_MIN_REP"_s, u"STOCK_MIN_STK"_s, 1, u"stock_min_stk"_s, {},

@@ -29,7 +29,6 @@ const std::vector<one_layout> single_layouts = {
     {u"KHARID_RETURN_OLD"_s, u"SSDBGrid1"_s, u"kharid_sanad_return_old1_REP"_s},
     {u"SALE_HASAB_MENUS"_s, u"SSDBGrid1"_s, u"sale_HASAB_menus_REP"_s},
     {u"SALE_HASAB_MENUS_PAY"_s, u"SSDBGrid1"_s, u"sale_HASAB_menus_PAY_REP"_s},
-    {u"SALE_SANAD_HASAB"_s, u"SSDBGrid1"_s, u"sale_sanad_hasab_REP"_s},
     {u"SALE_HASAB_MONEY_OK"_s, u"SSDBGrid1"_s, u"sale_hasab_money_ok_REP"_s},
     {u"SALE_HASAB_RETURN"_s, u"SSDBGrid1"_s, u"sale_hasab_return_REP"_s},
     {u"SALE_HASAB_PERSON"_s, u"SSDBGrid1"_s, u"sale_hasab_PERSON_rep"_s},

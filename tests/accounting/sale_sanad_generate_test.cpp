@@ -22,7 +22,9 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "reports/layout_printing.h"
 #include "reports/profit_printing.h"
+#include "report_screen_test.h"
 #include "sales_voucher_fixture.h"
 #include "test_db.h"
 #include "treasury/statements/treasury_voucher.h"
@@ -421,6 +423,17 @@ TEST_P(sale_sanad_generate_test, posting_control_list_opens_on_the_invoice_perio
     while (w->running()) QApplication::processEvents();
     ASSERT_EQ(w->grid(1)->row_count(), 1);
     EXPECT_EQ(w->grid(1)->source().value_at(0, QStringLiteral("serial")).toLongLong(), 1);
+    // The print command prints the listed invoices in the list's own layout.
+    const reports::grid_layout* layout = nullptr;
+    for (const reports::grid_layout& l : reports::report_grid_layouts())
+        if (l.screen == QStringLiteral("SALE_SANAD_HASAB")) layout = &l;
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->layout, QStringLiteral("sale_sanad_hasab_REP"));
+    const report::report_document doc = reports::render_grid_layout(w, *layout);
+    EXPECT_EQ(test_db::texts_of(doc, QStringLiteral("Field1")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(test_db::texts_of(doc, QStringLiteral("Field2")), QStringList{QStringLiteral("101")});
+    EXPECT_EQ(test_db::texts_of(doc, QStringLiteral("Field6")), QStringList{QStringLiteral("1,090")});
+    EXPECT_EQ(test_db::texts_of(doc, QStringLiteral("Head5")), QStringList{QStringLiteral("نام خريدار")});
     EXPECT_TRUE(p.errors.isEmpty());
     w->close();
 }
