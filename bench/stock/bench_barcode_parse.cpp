@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -35,8 +36,12 @@ int main() {
     std::vector<std::string> codes;
     codes.reserve(total);
     for (unsigned i = 0; codes.size() < std::size_t(total); ++i) {
-        const std::string gtin = with_check_digit("0" + digits(i * 7919u % 1000000000u, 12));
-        const std::string lot = "L" + digits(i % 100000, 5);
+        // Built by appending: g++ 12 warns of a false overlap (-Wrestrict) in "0" + a temporary
+        // string at this optimisation level.
+        std::string gtin = "0", lot = "L";
+        gtin += digits(i * 7919u % 1000000000u, 12);
+        gtin = with_check_digit(std::move(gtin));
+        lot += digits(i % 100000, 5);
         const std::string yymmdd = digits(25 + i % 5, 2) + digits(1 + i % 12, 2) + digits(1 + i % 28, 2);
         switch (i % 8) {
             case 0:
