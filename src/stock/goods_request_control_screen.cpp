@@ -1,6 +1,7 @@
 #include "stock/goods_request_control_screen.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/lookup_combo.h"
 #include "stock/goods_request_queries.h"
 
 namespace stock {
@@ -84,6 +86,16 @@ goods_request_control_screen::goods_request_control_screen(session_state& sessio
     auto* limits = new QVBoxLayout;
     if (!side.limits_caption.isEmpty()) limits->addWidget(new QLabel(side.limits_caption, this));
     limits->addWidget(limits_, 1);
+    if (side.kind == goods_request_control_side().kind) {
+        auto* groups = new QGridLayout;
+        limits->addLayout(groups);
+        add_group_box(groups, "collection_list_center", QStringLiteral("مجموعه مراکز"),
+                      QStringLiteral("نام مجموع مراكز"), request_group::centres);
+        add_group_box(groups, "collection_list_projeh", QStringLiteral("مجموعه پروِژه"),
+                      QStringLiteral("نام مجموع پروژه ها"), request_group::projects);
+        add_group_box(groups, "collection_list_gharar", QStringLiteral("مجموعه قرارداد"),
+                      QStringLiteral("نام مجموعه قرارداد"), request_group::contracts);
+    }
     grids->addLayout(limits, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(command1);
@@ -110,6 +122,38 @@ goods_request_control_screen::goods_request_control_screen(session_state& sessio
         if (users_->current_row() != limits_row_) guarded(this, n("SSDBGrid1"), [this] { show_limits(); });
     });
     guarded(this, objectName(), [this] { load(); });
+}
+
+void goods_request_control_screen::add_group_box(QGridLayout* grid, const char* name, const QString& caption,
+                                                 const QString& name_caption, request_group g) {
+    const int line = grid->rowCount();
+    auto* box = new widgets::lookup_combo(this);
+    box->setObjectName(n(name));
+    box->set_columns({column("serial", QStringLiteral("كد"), 60), column("name", name_caption, 180)});
+    box->set_display_column(n("name"));
+    box->set_value_column(n("serial"));
+    grid->addWidget(new QLabel(caption, this), line, 0);
+    grid->addWidget(box, line, 1);
+    if (session_.conn) guarded(this, n(name), [&] { box->set_rows(store().groups(g)); });
+    // A text typed in must name a listed group; leaving with one fills the restriction rows.
+    box->set_leave_check([this, box] {
+        const QString typed = box->currentText().trimmed();
+        if (typed.isEmpty() || (box->position() >= 0 && box->value(n("name")).toString().trimmed() == typed))
+            return true;
+        active_prompts().message(this, not_in_list_text());
+        return false;
+    });
+    connect(box, &widgets::lookup_combo::left, this, [this, box, g, name] {
+        if (!box->currentText().trimmed().isEmpty()) guarded(this, n(name), [&] { fill_from_group(box, g); });
+    });
+}
+
+void goods_request_control_screen::fill_from_group(widgets::lookup_combo* box, request_group g) {
+    if (box->position() < 0) return;
+    const QStringList members = store().group_members(g, box->value().toLongLong());
+    const QString cell = g == request_group::centres ? n("center") : g == request_group::projects ? n("projeh") : n("gharar");
+    while (limits_->row_count() < members.size()) limits_->add_row(QStringList(limits_->column_count()));
+    for (int i = 0; i < members.size(); ++i) limits_->set_text(i, cell, members[i]);
 }
 
 goods_request_control_store goods_request_control_screen::store() const {

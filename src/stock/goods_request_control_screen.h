@@ -8,11 +8,13 @@
 #include "stock/goods_request_control_store.h"
 
 class QCheckBox;
+class QGridLayout;
 struct session_state;
 
 namespace widgets {
 class data_grid;
 class grid_drop_down;
+class lookup_combo;
 }  // namespace widgets
 
 namespace stock {
@@ -21,7 +23,9 @@ namespace stock {
 // requester, unit and user of each controlled user, filled only from their lists), the
 // restriction grid `SSDBGrid2` of the current user's centres, projects and contracts, the switch
 // `mactive` that turns the control off for everybody, `del_row`, save `Command1` and close
-// `Command2`. The purchase side's screen `kharid_control_request` is the same over its tables.
+// `Command2`; below the restrictions, the centre, project and contract groups whose members fill
+// them at once. The purchase side's screen `kharid_control_request` is the same over its tables,
+// without the groups.
 class goods_request_control_screen : public QWidget {
     Q_OBJECT
 public:
@@ -33,9 +37,15 @@ public:
     // Saves; false when refused, declined or failed (the message was shown).
     bool save();
 
+    // Writes the members of the group chosen in `box` into the restriction rows from the first,
+    // in the cells of the group's kind, adding rows as needed.
+    void fill_from_group(widgets::lookup_combo* box, request_group g);
+
 private:
     void load();
     void show_limits();
+    void add_group_box(QGridLayout* grid, const char* name, const QString& caption, const QString& name_caption,
+                       request_group g);
     goods_request_control_store store() const;
 
     session_state& session_;

@@ -100,6 +100,41 @@ QStringList goods_request_control_store::persons() {
     return out;
 }
 
+namespace {
+
+// The group table of a kind and its member column: a fixed pair, never a typed name.
+std::pair<QString, QString> group_table(request_group g) {
+    switch (g) {
+    case request_group::centres:
+        return {n("center_collection"), n("center")};
+    case request_group::projects:
+        return {n("projeh_collection"), n("projeh")};
+    case request_group::contracts:
+        break;
+    }
+    return {n("gharar_collection"), n("gharar")};
+}
+
+}  // namespace
+
+db::row_set goods_request_control_store::groups(request_group g) {
+    const QString table = group_table(g).first;
+    return c_.query(QStringLiteral("SELECT DISTINCT \"serial\", \"name\" FROM %1 WHERE \"company\" = ? ORDER BY \"name\"")
+                        .arg(c_.sql().quote(table)),
+                    {company_});
+}
+
+QStringList goods_request_control_store::group_members(request_group g, qint64 serial) {
+    const auto [table, member] = group_table(g);
+    const db::row_set r = c_.query(QStringLiteral("SELECT %2 FROM %1 WHERE \"company\" = ? AND \"serial\" = ? ORDER BY "
+                                            "\"serial\", \"radif\"")
+                                 .arg(c_.sql().quote(table), c_.sql().quote(member)),
+                             {company_, serial});
+    QStringList out;
+    for (int i = 0; i < r.record_count(); ++i) out << r.value_at(i, 0).toString().trimmed();
+    return out;
+}
+
 QString goods_request_control_store::fingerprint() {
     return masterdata::base_data::rows_fingerprint(
                c_,

@@ -16,6 +16,7 @@
 
 namespace db {
 class connection;
+class row_set;
 }
 
 namespace stock {
@@ -40,6 +41,10 @@ struct request_limit_row {
     QString center, projeh, gharar;
 };
 
+// The groups of centres, projects and contracts (`center_collection`, `projeh_collection`,
+// `gharar_collection`) whose members fill the restriction rows at once.
+enum class request_group { centres, projects, contracts };
+
 class goods_request_control_store {
 public:
     goods_request_control_store(db::connection& c, int company, int user_serial, QString user_name,
@@ -52,6 +57,10 @@ public:
     // The names of the company's users, and of the side's requesters.
     QStringList users();
     QStringList persons();
+    // The company's groups of the kind (`serial`, `name`, each group once, by name), and the codes
+    // of the members of group `serial` in their stored order.
+    db::row_set groups(request_group g);
+    QStringList group_members(request_group g, qint64 serial);
     // The digest of the stored control and restriction rows, read when the screen shows them.
     QString fingerprint();
 

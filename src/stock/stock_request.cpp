@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -202,6 +203,7 @@ stock_request_screen::stock_request_screen(session_state& session, qint64 open_s
     tabs->addTab(search_page_, QStringLiteral("  جستجو  "));
     tabs->addTab(results_, QStringLiteral("ليست اطلاعات"));
     tabs->addTab(picture_page_, QStringLiteral("تصوير "));
+    tabs->addTab(build_web_service_page(), QStringLiteral("Web Service"));
     use_document_tabs(tabs, entry_page_);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
@@ -288,6 +290,47 @@ QWidget* stock_request_screen::build_header(QWidget* page) {
     marks->addStretch(1);
     g->addLayout(marks, 2, 0, 1, 6);
     return panel;
+}
+
+// The page for requests taken from a web service: its bounds, list and buttons are laid out as
+// designed, but no service is connected to it, so its three buttons do nothing.
+QWidget* stock_request_screen::build_web_service_page() {
+    auto* page = new QWidget(this);
+    page->setObjectName(n("web_service"));
+    auto* g = new QGridLayout(page);
+    auto bounds = [&](int row, const QString& caption, QWidget* from, QWidget* to, const char* copy) {
+        auto* b = push(page, copy, QStringLiteral("تا"));
+        g->addWidget(new QLabel(caption, page), row, 0);
+        g->addWidget(from, row, 1);
+        g->addWidget(b, row, 2);
+        g->addWidget(to, row, 3);
+        return b;
+    };
+    QLineEdit* serial1 = text_box(page, "web_serial1", 10);
+    QLineEdit* serial2 = text_box(page, "web_serial2", 10);
+    for (QLineEdit* e : {serial1, serial2}) e->setValidator(new QRegularExpressionValidator(QRegularExpression(n("[0-9]*")), e));
+    widgets::jalali_date_edit* date1 = date_box(page, "web_date1");
+    widgets::jalali_date_edit* date2 = date_box(page, "web_date2");
+    connect(bounds(0, QStringLiteral("سريال"), serial1, serial2, "web_serial_to"), &QPushButton::clicked, serial2,
+            [serial1, serial2] { serial2->setText(serial1->text()); });
+    connect(bounds(1, QStringLiteral("تاريخ"), date1, date2, "web_date_to"), &QPushButton::clicked, date2,
+            [date1, date2] { date2->set_date_text(date1->date_text()); });
+    g->setColumnStretch(4, 1);
+    auto* list = make_list_grid(page, n("web_list"),
+                                {document_column(n("name_person"), QStringLiteral("شخص درخواست كننده"), {}, 180),
+                                 document_column(n("vahead"), QStringLiteral("واحد درخواست كننده"), {}, 160),
+                                 document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
+                                 document_column(n("serial"), QStringLiteral("سريال"), {}, 70)});
+    g->addWidget(list, 2, 0, 1, 5);
+    g->setRowStretch(2, 1);
+    auto* buttons = new QHBoxLayout;
+    for (const auto& [name, caption] : {std::pair{"m_calc1", QStringLiteral("محاسبه")},
+                                        std::pair{"mconnect", QStringLiteral("اتصال به وب سرويس")},
+                                        std::pair{"antaghal", QStringLiteral("انتقال به اسناد درخواست ")}})
+        buttons->addWidget(push(page, name, caption));
+    buttons->addStretch(1);
+    g->addLayout(buttons, 3, 0, 1, 5);
+    return page;
 }
 
 QWidget* stock_request_screen::build_inner_tabs(QWidget* page) {

@@ -64,6 +64,7 @@ protected:
 private:
     QWidget* build_header(QWidget* page);
     QWidget* build_inner_tabs(QWidget* page);
+    QWidget* build_web_service_page();
     void build_lists();
     void show_total();
     void on_cell_changed(int row, const QString& column);

@@ -24,6 +24,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/picture_panel.h"
+#include "platform/widgets/lookup_combo.h"
 #include "stock/goods_request_control_screen.h"
 #include "stock/goods_request_queries.h"
 #include "test_db.h"
@@ -47,7 +48,8 @@ protected:
                 QStringLiteral("dabir_auto_arja"), QStringLiteral("center"), QStringLiteral("projeh"),
                 QStringLiteral("center_setup"), QStringLiteral("projeh_setup"), QStringLiteral("file_person"),
                 QStringLiteral("tables_status"), QStringLiteral("carbar"),
-                QStringLiteral("person_person")});
+                QStringLiteral("person_person"), QStringLiteral("center_collection"),
+                QStringLiteral("projeh_collection"), QStringLiteral("gharar_collection")});
         masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
         masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
         c.exec(QStringLiteral("INSERT INTO stock_setup (company, first_request, add_new_date) VALUES (1, 500, 2)"));
@@ -370,6 +372,44 @@ TEST_P(stock_request_test, control_settings_are_checked_and_saved_for_the_curren
     said.answers = {false};
     screen.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     EXPECT_EQ(count("stock_control_request", QStringLiteral("vahead = 'انبار'")), 1);
+}
+
+// A centre, project or contract group chosen below the restrictions writes its members into
+// their cells from the first row, adding rows as needed; a name that is no group is refused.
+TEST_P(stock_request_test, a_chosen_group_fills_the_restriction_rows_with_its_members) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO center_collection (serial, name, center, radif, company) VALUES "
+                          "(1, 'شمال', 'C3', 2, 1), (1, 'شمال', 'C1', 1, 1), (1, 'شمال', 'C2', 3, 1), "
+                          "(2, 'جنوب', 'C9', 1, 1), (3, 'غرب', 'C8', 1, 2)"));
+    c.exec(QStringLiteral("INSERT INTO gharar_collection (serial, name, gharar, radif, company) VALUES "
+                          "(4, 'پيمانها', 'G-7', 1, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_control_request (carbar, vahead, person, company, active) VALUES "
+                          "('حسابدار', 'اداري', 'احمدي', 1, 0)"));
+    stock::goods_request_control_screen screen(session);
+    auto* limits = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"));
+    auto* centres = screen.findChild<widgets::lookup_combo*>(QStringLiteral("collection_list_center"));
+    auto* contracts = screen.findChild<widgets::lookup_combo*>(QStringLiteral("collection_list_gharar"));
+    ASSERT_TRUE(limits && centres && contracts && screen.findChild<widgets::lookup_combo*>(QStringLiteral("collection_list_projeh")));
+    EXPECT_EQ(centres->count(), 2);  // the company's groups, each once
+    limits->add_row({QString(), QStringLiteral("P1"), QString()});
+    ASSERT_TRUE(centres->set_position(centres->findText(QStringLiteral("شمال"))));
+    ASSERT_TRUE(centres->leave());
+    ASSERT_EQ(limits->row_count(), 3);
+    const QStringList expected{QStringLiteral("C1"), QStringLiteral("C3"), QStringLiteral("C2")};
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(limits->text(r, QStringLiteral("center")), expected[r]) << r;
+    EXPECT_EQ(limits->text(0, QStringLiteral("projeh")), QStringLiteral("P1"));  // the other cells stay
+    ASSERT_TRUE(contracts->set_position(0));
+    ASSERT_TRUE(contracts->leave());
+    EXPECT_EQ(limits->text(0, QStringLiteral("gharar")), QStringLiteral("G-7"));
+    EXPECT_EQ(limits->row_count(), 3);
+
+    said.messages.clear();
+    centres->setEditText(QStringLiteral("شرق"));
+    EXPECT_FALSE(centres->leave());
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages[0], QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    EXPECT_EQ(limits->row_count(), 3);
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(u' ').toStdString();
 }
 
 ZAVLIN_BOTH_BACKENDS(stock_request_test);
