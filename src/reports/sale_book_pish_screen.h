@@ -3,8 +3,7 @@
 #include <QHash>
 #include <memory>
 
-#include "library/lookup_catalogue.h"
-#include "reports/report_frame.h"
+#include "reports/book_frame.h"
 #include "reports/sale_book_pish_query.h"
 
 class QCheckBox;
@@ -20,11 +19,12 @@ namespace reports {
 // The pro-forma book `sale_book_pish`: the lines of the final sales pro-formas of the active
 // company that pass its filters, with the list's totals, the per-item totals and a summary of the
 // documents; m_sanad opens the pro-forma of the current line.
-class sale_book_pish_screen : public report_frame {
+class sale_book_pish_screen : public book_frame {
     Q_OBJECT
 public:
     explicit sale_book_pish_screen(session_state& s, QWidget* parent = nullptr);
 
+    static book_description description();
     sale_book_filters filters() const;
     const proforma_book_result* result() const { return result_.get(); }
 
@@ -34,20 +34,11 @@ protected:
 
 private:
     void build_filters();
-    void build_results();
     void load();
-    void set_default_period();
     void show_result(std::shared_ptr<proforma_book_result> r);
     widgets::lookup_combo* picker(const QString& name, const QString& kind);
     widgets::lookup_combo* agent_picker(const QString& name);
-    QString code_of(const QString& picker) const;
 
-    lookup_lists lists_;
-    QHash<QString, QLineEdit*> lines_;
-    QHash<QString, QCheckBox*> boxes_;
-    QHash<QString, widgets::lookup_combo*> pickers_;
-    QHash<QString, QComboBox*> texts_;
-    widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
     std::shared_ptr<proforma_book_result> result_;
 };
 

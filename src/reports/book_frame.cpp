@@ -1,0 +1,253 @@
+#include "reports/book_frame.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "reports/book_input.h"
+#include "reports/report_lists.h"
+#include "reports/report_period.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+book_frame::book_frame(session_state& s, book_description d, QWidget* parent)
+    : report_frame(s, d.name, d.title, parent), d_(std::move(d)) {}
+
+QLineEdit* book_frame::line(QWidget* page, const QString& name) {
+    auto* e = new QLineEdit(page);
+    e->setObjectName(name);
+    lines_.insert(name, e);
+    return e;
+}
+
+QCheckBox* book_frame::box(QWidget* page, const QString& name, const QString& caption) {
+    auto* b = new QCheckBox(caption, page);
+    b->setObjectName(name);
+    boxes_.insert(name, b);
+    return b;
+}
+
+widgets::lookup_combo* book_frame::picker(QWidget* page, const QString& name, const QString& kind) {
+    auto* p = new widgets::lookup_combo(page);
+    p->setObjectName(name);
+    pickers_.insert(name, p);
+    if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
+    require_in_list(p, this, {}, invalid_number_text());
+    return p;
+}
+
+widgets::lookup_combo* book_frame::agent_picker(QWidget* page, const QString& name) {
+    auto* p = new widgets::lookup_combo(page);
+    p->setObjectName(name);
+    p->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
+                    report_column(u"name"_s, u"نام"_s, 200)});
+    p->set_display_column(u"name"_s);
+    p->set_value_column(u"serial"_s);
+    pickers_.insert(name, p);
+    require_in_list(p, this, {}, invalid_number_text());
+    return p;
+}
+
+QComboBox* book_frame::text_list(QWidget* page, const QString& name, bool editable) {
+    auto* c = new QComboBox(page);
+    c->setObjectName(name);
+    c->setEditable(editable);
+    texts_.insert(name, c);
+    return c;
+}
+
+void book_frame::add_period() {
+    std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    check_date_on_leave(date1_, this);
+    check_date_on_leave(date2_, this);
+}
+
+QGridLayout* book_frame::ticks(QWidget* page) {
+    auto* checks = new QGridLayout;
+    int i = 0;
+    for (const auto& [name, caption] : d_.ticks) {
+        checks->addWidget(box(page, name, caption), i / d_.tick_columns, i % d_.tick_columns);
+        ++i;
+    }
+    // At most one box of each pair.
+    for (const auto& [a, b] : d_.exclusive) {
+        QCheckBox* x = boxes_.value(a);
+        QCheckBox* y = boxes_.value(b);
+        connect(x, &QCheckBox::toggled, this, [y](bool on) {
+            if (on) y->setChecked(false);
+        });
+        connect(y, &QCheckBox::toggled, this, [x](bool on) {
+            if (on) x->setChecked(false);
+        });
+    }
+    return checks;
+}
+
+QWidget* book_frame::free_list(QWidget* page) {
+    auto* holder = new QWidget(page);
+    auto* v = new QVBoxLayout(holder);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(new QLabel(u"ليست اسناد"_s, holder));
+    auto* numbers = new widgets::data_grid(holder);
+    numbers->setObjectName(u"SSDBGrid2"_s);
+    numbers->set_columns({d_.free_list});
+    numbers->set_allow_add_new(true);
+    numbers->set_allow_delete(true);
+    numbers->add_row({QString()});
+    v->addWidget(numbers);
+    return holder;
+}
+
+void book_frame::build(const std::function<void()>& load) {
+    for (const report_grid& g : d_.grids) {
+        widgets::data_grid* grid = add_grid(g.number, g.tab, g.columns);
+        for (const report_total& t : g.totals) add_total(grid, t.column, t.label);
+        if (g.look) g.look(grid);
+        if (g.number != 1) continue;
+        // The column boxes under the line grid, and the print comment kept between prints.
+        auto* strip = new QWidget(grid->parentWidget());
+        auto* h = new QHBoxLayout(strip);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (const column_box& c : d_.column_boxes) {
+            QCheckBox* b = box(strip, c.name, c.caption);
+            h->addWidget(b);
+            if (c.column.isEmpty()) continue;
+            connect(b, &QCheckBox::toggled, this, [this, column = c.column, width = c.width](bool on) {
+                widgets::data_grid* lines = this->grid(1);
+                lines->set_column_visible(column, on);
+                if (on) lines->set_column_width(column, width);
+                place_totals(lines);
+            });
+        }
+        auto* comment = new QLineEdit(strip);
+        comment->setObjectName(u"comment"_s);
+        comment->setVisible(false);
+        h->addStretch();
+        qobject_cast<QVBoxLayout*>(grid->parentWidget()->layout())->addWidget(strip);
+    }
+    add_open_button(d_.open_caption);
+    for (const report_button& b : d_.buttons) add_hand_over_button(b.name, b.caption, b.hand_over);
+    // The saved layouts first: the opening then shows its columns on top of them.
+    guarded(this, u"load"_s, [this, &load] {
+        load_layouts();
+        load_captions();
+        date_report_ = read_date_report(*session().conn, session().company, d_.side);
+        set_default_period();
+        if (!d_.part_box.isEmpty()) lines_.value(d_.part_box)->setText(u"%"_s);
+        if (load) load();
+    });
+}
+
+void book_frame::load_captions() {
+    session_state& s = session();
+    if (d_.setup_table.isEmpty() || !s.conn->table_exists(d_.setup_table)) return;
+    QStringList present;
+    std::vector<const setup_caption*> targets;
+    for (const setup_caption& c : d_.setup_captions)
+        if (s.conn->column_exists(d_.setup_table, c.column)) {
+            present << c.column;
+            targets.push_back(&c);
+        }
+    if (present.isEmpty()) return;
+    const db::dialect& d = s.conn->sql();
+    const db::row_set r = s.conn->query(
+        u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(d.quote_list(present), d.quote(d_.setup_table), d.quote(u"company"_s)),
+        {s.company});
+    for (int i = 0; r.record_count() > 0 && i < present.size(); ++i) {
+        const QString text = r.value_at(0, i).toString().trimmed();
+        if (text.isEmpty()) continue;
+        for (const QString& name : targets[static_cast<std::size_t>(i)]->targets) {
+            if (auto* l = findChild<QLabel*>(name)) l->setText(text);
+            if (QCheckBox* b = boxes_.value(name)) b->setText(text);
+        }
+    }
+}
+
+void book_frame::set_default_period() {
+    session_state& s = session();
+    const report_period p = default_period(first_and_last_dates(*s.conn, s.company, d_.side), date_report_);
+    date1_->set_date_text(p.from);
+    date2_->set_date_text(p.to);
+}
+
+QString book_frame::code_of(const QString& name) const {
+    widgets::lookup_combo* p = pickers_.value(name);
+    if (!p || p->currentText().trimmed().isEmpty()) return {};
+    if (p->position() < 0) throw refusal(invalid_number_text(), name);
+    return p->value().toString().trimmed();
+}
+
+QString book_frame::text(const QString& name) const { return lines_.value(name)->text(); }
+
+QString book_frame::list_text(const QString& name) const { return texts_.value(name)->currentText().trimmed(); }
+
+bool book_frame::checked(const QString& name) const { return boxes_.value(name)->isChecked(); }
+
+QStringList book_frame::free_numbers() const {
+    QStringList out;
+    const auto* numbers = findChild<widgets::data_grid*>(u"SSDBGrid2"_s);
+    for (int i = 0; i < numbers->row_count(); ++i) out << numbers->text(i, d_.free_list.name);
+    return out;
+}
+
+void book_frame::fill(const QString& name, const QStringList& items) {
+    QComboBox* c = texts_.value(name);
+    c->clear();
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+}
+
+void book_frame::fill_additions() {
+    session_state& s = session();
+    QComboBox* adds = texts_.value(u"add_menus_list"_s);
+    adds->clear();
+    adds->addItem(QString());
+    const db::row_set kinds = addition_kinds(*s.conn, s.company);
+    for (int i = 0; i < kinds.record_count(); ++i)
+        adds->addItem(kinds.value_at(i, u"name"_s).toString().trimmed(), kinds.value_at(i, u"serial"_s));
+}
+
+QString book_frame::addition() const {
+    QComboBox* adds = texts_.value(u"add_menus_list"_s);
+    return adds->currentText().trimmed().isEmpty() ? QString() : adds->currentData().toString();
+}
+
+void book_frame::bind_lines(const db::row_set& lines) {
+    widgets::data_grid* g = grid(1);
+    g->set_redraw(false);
+    g->bind(lines);
+    g->set_redraw(true);
+}
+
+void book_frame::clear_free_list() {
+    auto* numbers = findChild<widgets::data_grid*>(u"SSDBGrid2"_s);
+    numbers->clear_rows();
+    numbers->add_row({QString()});
+}
+
+void book_frame::clear_lines() {
+    widgets::data_grid* lines = grid(1);
+    lines->bind(db::row_set());
+    const QString folder = session().layout_report_folder;
+    if (folder.isEmpty()) return;
+    const QString file = layout_file(folder, objectName(), 1);
+    if (QFile::exists(file)) lines->load_layout(file);
+}
+
+}  // namespace reports

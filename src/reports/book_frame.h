@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "library/lookup_catalogue.h"
+#include "reports/report_description.h"
+#include "reports/report_frame.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+
+namespace widgets {
+class data_grid;
+class lookup_combo;
+}  // namespace widgets
+
+namespace reports {
+
+// A box under the line grid: ticking it shows its column at `width`, unticking hides it; a box
+// without a column is a print choice only.
+struct column_box {
+    QString name{};
+    QString caption{};
+    QString column{};
+    int width = 0;
+};
+
+// A caption the company gives to a field: the setup table's column and the labels (or boxes)
+// that take its text when it is not empty.
+struct setup_caption {
+    QString column{};
+    QStringList targets{};
+};
+
+// What the invoice books (sales, purchase, pro-forma) are, as data: the result grids with their
+// totals, the column boxes under the lines, the buttons, the tick boxes of the panel with the
+// pairs of which at most one is ticked, the free list of document numbers and the company's own
+// captions. Each book lays out its filter fields itself with the frame's makers.
+struct book_description {
+    QString name{};
+    QString title{};
+    report_side side = report_side::sale;
+    QString open_caption{};  // m_sanad: the document of the current line
+    std::vector<report_button> buttons{};
+    std::vector<report_grid> grids{};  // grid 1 the lines; the column boxes stand under it
+    std::vector<column_box> column_boxes{};
+    std::vector<std::pair<QString, QString>> ticks{};  // name, caption
+    int tick_columns = 4;
+    std::vector<std::pair<QString, QString>> exclusive{};
+    // The free list SSDBGrid2 of document numbers, with its one typed column; no name: none.
+    widgets::grid_column free_list{};
+    QString setup_table{};
+    std::vector<setup_caption> setup_captions{};
+    QString part_box{};  // the item-code pattern box: "%" at opening and after the clear
+};
+
+// The frame of the invoice books: the fields by name, their makers, the grids, buttons and
+// boxes of the description, the company's captions, the default period and the totals.
+class book_frame : public report_frame {
+    Q_OBJECT
+public:
+    book_frame(session_state& s, book_description d, QWidget* parent = nullptr);
+
+    const book_description& description() const { return d_; }
+    // The default period of the company, as the opening and the clear set it.
+    void set_default_period();
+
+protected:
+    // Makers of the panel's fields, each kept by its object name.
+    QLineEdit* line(QWidget* page, const QString& name);
+    QCheckBox* box(QWidget* page, const QString& name, const QString& caption);
+    // A look-up list of `kind` (none: filled by the book); a typed text must be in it.
+    widgets::lookup_combo* picker(QWidget* page, const QString& name, const QString& kind);
+    // The agents' list: serial, kind and name, chosen by name.
+    widgets::lookup_combo* agent_picker(QWidget* page, const QString& name);
+    QComboBox* text_list(QWidget* page, const QString& name, bool editable = true);
+    // The "from"/"to" date boxes of the top row, checked when left.
+    void add_period();
+    // The tick boxes of the description in their grid, the pairs made exclusive.
+    QGridLayout* ticks(QWidget* page);
+    // The free list of document numbers under its caption.
+    QWidget* free_list(QWidget* page);
+
+    // Builds the description's grids, the column boxes and the buttons; then, guarded, loads
+    // the grids' layouts, the company's captions, the period and the pattern, and runs `load`.
+    void build(const std::function<void()>& load);
+    // The code chosen in a picker; empty when it shows no text; a text not in it is refused.
+    QString code_of(const QString& picker) const;
+    QString text(const QString& name) const;
+    QString list_text(const QString& name) const;
+    bool checked(const QString& name) const;
+    // The free list's typed numbers, empty rows included.
+    QStringList free_numbers() const;
+    // Fills a text list with `items`, showing none chosen.
+    void fill(const QString& name, const QStringList& items);
+    // The additions list: an empty first row, then the company's kinds with their serials.
+    void fill_additions();
+    // The chosen addition's serial; empty when none.
+    QString addition() const;
+    void bind_lines(const db::row_set& lines);
+    // After the clear: the free list back to one empty row and grid 1 empty in its saved layout.
+    void clear_free_list();
+    void clear_lines();
+
+    QHash<QString, QLineEdit*> lines_;
+    QHash<QString, QCheckBox*> boxes_;
+    QHash<QString, widgets::lookup_combo*> pickers_;
+    QHash<QString, QComboBox*> texts_;
+    widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
+    lookup_lists lists_;
+    int date_report_ = 1;
+
+private:
+    void load_captions();
+
+    book_description d_;
+};
+
+}  // namespace reports
