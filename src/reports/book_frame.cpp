@@ -235,6 +235,20 @@ void book_frame::bind_lines(const db::row_set& lines) {
     g->set_redraw(true);
 }
 
+void book_frame::show_totals(bool empty, const QHash<QString, QString>& figures) {
+    for (const book_total& t : d_.totals) {
+        QLabel* l = total_label(t.label);
+        if (!l) continue;
+        const QString figure = figures.value(t.label);
+        if (empty)
+            l->setText(t.empty_text);
+        else if (t.zero_figure && figure == *t.zero_figure)
+            l->setText(u"0"_s);
+        else
+            set_total(t.label, figure, t.pattern);
+    }
+}
+
 void book_frame::clear_free_list() {
     auto* numbers = findChild<widgets::data_grid*>(u"SSDBGrid2"_s);
     numbers->clear_rows();

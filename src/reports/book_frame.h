@@ -2,10 +2,12 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "library/lookup_catalogue.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "reports/report_description.h"
 #include "reports/report_frame.h"
 
@@ -37,6 +39,15 @@ struct setup_caption {
     QStringList targets{};
 };
 
+// How a total under the lines shows its figure: in `pattern`; `empty_text` when the list is
+// empty; "0" when the figure is `zero_figure` (a sum the pattern would otherwise show empty).
+struct book_total {
+    QString label{};
+    QString pattern{};
+    QString empty_text{};
+    std::optional<QString> zero_figure{};
+};
+
 // What the invoice books (sales, purchase, pro-forma) are, as data: the result grids with their
 // totals, the column boxes under the lines, the buttons, the tick boxes of the panel with the
 // pairs of which at most one is ticked, the free list of document numbers and the company's own
@@ -57,6 +68,7 @@ struct book_description {
     QString setup_table{};
     std::vector<setup_caption> setup_captions{};
     QString part_box{};  // the item-code pattern box: "%" at opening and after the clear
+    std::vector<book_total> totals{};
 };
 
 // The frame of the invoice books: the fields by name, their makers, the grids, buttons and
@@ -103,6 +115,39 @@ protected:
     // The chosen addition's serial; empty when none.
     QString addition() const;
     void bind_lines(const db::row_set& lines);
+    // The totals of the description: the figures by label, or the empty texts of an empty list.
+    void show_totals(bool empty, const QHash<QString, QString>& figures);
+    // The ranges the books read alike: the period, the serials, the printed numbers (in a book
+    // that has them), quantities, fees and amounts, the item pattern, the item and the person.
+    template <class Filters>
+    void read_ranges(Filters& f) const {
+        f.date_from = date1_->date_text();
+        f.date_to = date2_->date_text();
+        f.serial_from = text(QStringLiteral("mserial1"));
+        f.serial_to = text(QStringLiteral("mserial2"));
+        if (lines_.contains(QStringLiteral("mfactor1"))) {
+            f.factor_from = text(QStringLiteral("mfactor1"));
+            f.factor_to = text(QStringLiteral("mfactor2"));
+        }
+        f.quantity_from = text(QStringLiteral("mquantity1"));
+        f.quantity_to = text(QStringLiteral("mquantity2"));
+        f.fee_from = text(QStringLiteral("mfee1"));
+        f.fee_to = text(QStringLiteral("mfee2"));
+        f.amount_from = text(QStringLiteral("mamount1"));
+        f.amount_to = text(QStringLiteral("mamount2"));
+        f.part_pattern = text(d_.part_box);
+        f.part = code_of(QStringLiteral("part_list"));
+        f.person = code_of(QStringLiteral("person_list"));
+    }
+    // The shipping fields of the sales and purchase books.
+    template <class Filters>
+    void read_shipping(Filters& f) const {
+        f.name_driver = text(QStringLiteral("mname_driver1"));
+        f.num_barnameh = text(QStringLiteral("mnum_barnameh1"));
+        f.car_driver = text(QStringLiteral("mcar_driver1"));
+        f.num_distribute = text(QStringLiteral("mnum_distribute1"));
+        f.num_gomrok = text(QStringLiteral("mnum_gomrok1"));
+    }
     // After the clear: the free list back to one empty row and grid 1 empty in its saved layout.
     void clear_free_list();
     void clear_lines();

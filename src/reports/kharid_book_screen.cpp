@@ -109,6 +109,10 @@ book_description kharid_book_screen::description() {
     // The captions the company gives to the six shipping fields.
     d.setup_table = u"kharid_setup"_s;
     for (int i = 1; i <= 6; ++i) d.setup_captions.push_back({u"takmil%1"_s.arg(i), {u"mtakmil%1"_s.arg(i)}});
+    d.totals = {{u"sum_quantity"_s, q, u"0"_s},
+                {u"sum_fee"_s, a, u"0"_s, u"0"_s},
+                {u"sum_amount"_s, a, u"0"_s},
+                {u"sum_takhfif"_s, a, u"0"_s}};
     d.part_box = u"mpart1"_s;
     return d;
 }
@@ -226,21 +230,7 @@ kharid_book_filters kharid_book_screen::filters() const {
     auto t = [&](const QString& n) { return text(n); };
     auto x = [&](const QString& n) { return list_text(n); };
     auto b = [&](const QString& n) { return checked(n); };
-    f.date_from = date1_->date_text();
-    f.date_to = date2_->date_text();
-    f.serial_from = t(u"mserial1"_s);
-    f.serial_to = t(u"mserial2"_s);
-    f.factor_from = t(u"mfactor1"_s);
-    f.factor_to = t(u"mfactor2"_s);
-    f.quantity_from = t(u"mquantity1"_s);
-    f.quantity_to = t(u"mquantity2"_s);
-    f.fee_from = t(u"mfee1"_s);
-    f.fee_to = t(u"mfee2"_s);
-    f.amount_from = t(u"mamount1"_s);
-    f.amount_to = t(u"mamount2"_s);
-    f.part_pattern = t(u"mpart1"_s);
-    f.part = code_of(u"part_list"_s);
-    f.person = code_of(u"person_list"_s);
+    read_ranges(f);
     f.agent = code_of(u"person_list_sale"_s);
     f.stock = code_of(u"stock_list"_s);
     f.center = code_of(u"center_list"_s);
@@ -251,11 +241,7 @@ kharid_book_filters kharid_book_screen::filters() const {
     f.in_out = x(u"MIN_OUT"_s);
     f.description = t(u"mdescription"_s);
     f.attach = t(u"mattach"_s);
-    f.name_driver = t(u"mname_driver1"_s);
-    f.num_barnameh = t(u"mnum_barnameh1"_s);
-    f.car_driver = t(u"mcar_driver1"_s);
-    f.num_distribute = t(u"mnum_distribute1"_s);
-    f.num_gomrok = t(u"mnum_gomrok1"_s);
+    read_shipping(f);
     f.hasab = t(u"mhasab"_s);
     f.sanad_stock = t(u"msanad_stock"_s);
     f.date_pool_from = pool1_->date_text();
@@ -290,18 +276,10 @@ void kharid_book_screen::show_result(std::shared_ptr<kharid_book_result> r) {
     const kharid_book_result& res = *result_;
     bind_lines(res.lines);
     grid(3)->bind(res.items);
-    if (res.lines.empty()) {
-        for (const QString& l : {u"sum_quantity"_s, u"sum_fee"_s, u"sum_amount"_s, u"sum_takhfif"_s})
-            total_label(l)->setText(u"0"_s);
-    } else {
-        set_total(u"sum_quantity"_s, res.totals.quantity, quantity_format);
-        if (res.totals.fee == u"0"_s)
-            total_label(u"sum_fee"_s)->setText(u"0"_s);
-        else
-            set_total(u"sum_fee"_s, res.totals.fee, amount_format);
-        set_total(u"sum_amount"_s, res.totals.amount, amount_format);
-        set_total(u"sum_takhfif"_s, res.totals.takhfif, amount_format);
-    }
+    show_totals(res.lines.empty(), {{u"sum_quantity"_s, res.totals.quantity},
+                                    {u"sum_fee"_s, res.totals.fee},
+                                    {u"sum_amount"_s, res.totals.amount},
+                                    {u"sum_takhfif"_s, res.totals.takhfif}});
     set_last_kharid_book(res);
 }
 

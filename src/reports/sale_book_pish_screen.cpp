@@ -96,6 +96,11 @@ book_description sale_book_pish_screen::description() {
                         {u"takmil81"_s, {u"person_sale_name2"_s}},
                         {u"takmil91"_s, {u"person_sale_name3"_s}},
                         {u"takmil101"_s, {u"person_sale_name4"_s}}};
+    d.totals = {{u"sum_quantity"_s, q, u"0"_s},
+                {u"sum_fee"_s, a, u"0"_s, QString()},
+                {u"sum_amount"_s, a, u"0"_s},
+                {u"sum_takhfif"_s, a},
+                {u"sum_mandeh"_s, a}};
     d.part_box = u"mnum_part"_s;
     return d;
 }
@@ -175,22 +180,9 @@ void sale_book_pish_screen::load() {
 
 sale_book_filters sale_book_pish_screen::filters() const {
     sale_book_filters f;
-    auto t = [&](const QString& n) { return text(n); };
     auto b = [&](const QString& n) { return checked(n); };
     f.kind = 3;
-    f.date_from = date1_->date_text();
-    f.date_to = date2_->date_text();
-    f.serial_from = t(u"mserial1"_s);
-    f.serial_to = t(u"mserial2"_s);
-    f.quantity_from = t(u"mquantity1"_s);
-    f.quantity_to = t(u"mquantity2"_s);
-    f.fee_from = t(u"mfee1"_s);
-    f.fee_to = t(u"mfee2"_s);
-    f.amount_from = t(u"mamount1"_s);
-    f.amount_to = t(u"mamount2"_s);
-    f.part_pattern = t(u"mnum_part"_s);
-    f.part = code_of(u"part_list"_s);
-    f.person = code_of(u"person_list"_s);
+    read_ranges(f);
     f.agent = code_of(u"person_sale_list"_s);
     f.agent2 = code_of(u"person_sale_list2"_s);
     f.agent3 = code_of(u"person_sale_list3"_s);
@@ -225,19 +217,11 @@ void sale_book_pish_screen::show_result(std::shared_ptr<proforma_book_result> r)
     bind_lines(res.lines);
     grid(2)->bind(res.items);
     grid(3)->bind(result_->summary);
-    if (res.lines.empty()) {
-        for (const QString& l : {u"sum_quantity"_s, u"sum_fee"_s, u"sum_amount"_s}) total_label(l)->setText(u"0"_s);
-        for (const QString& l : {u"sum_takhfif"_s, u"sum_mandeh"_s}) total_label(l)->clear();
-        return;
-    }
-    set_total(u"sum_quantity"_s, res.totals.quantity, quantity_format);
-    if (res.totals.fee.isEmpty())
-        total_label(u"sum_fee"_s)->setText(u"0"_s);
-    else
-        set_total(u"sum_fee"_s, res.totals.fee, amount_format);
-    set_total(u"sum_amount"_s, res.totals.amount, amount_format);
-    set_total(u"sum_takhfif"_s, res.totals.takhfif, amount_format);
-    set_total(u"sum_mandeh"_s, res.totals.mandeh, amount_format);
+    show_totals(res.lines.empty(), {{u"sum_quantity"_s, res.totals.quantity},
+                                    {u"sum_fee"_s, res.totals.fee},
+                                    {u"sum_amount"_s, res.totals.amount},
+                                    {u"sum_takhfif"_s, res.totals.takhfif},
+                                    {u"sum_mandeh"_s, res.totals.mandeh}});
 }
 
 void sale_book_pish_screen::clear_filters() {

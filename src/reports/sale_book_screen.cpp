@@ -146,6 +146,9 @@ book_description sale_book_screen::description() {
                         {u"takmil10"_s, {u"person_sale_list2_caption"_s}},
                         {u"takmil20"_s, {u"person_sale_list3_caption"_s}},
                         {u"takmil22"_s, {u"person_sale_list4_caption"_s}}};
+    d.totals = {{u"sum_quantity"_s, q, u"0"_s},           {u"sum_fee"_s, a, u"0"_s, QString()},
+                {u"sum_amount"_s, a, u"0"_s},             {u"sum_takhfif"_s, a},
+                {u"sum_mandeh"_s, a},                     {u"sum_arzesh"_s, a}};
     d.part_box = u"mpart1"_s;
     return d;
 }
@@ -304,21 +307,7 @@ sale_book_filters sale_book_screen::filters() const {
     auto t = [&](const QString& n) { return text(n); };
     auto x = [&](const QString& n) { return list_text(n); };
     auto b = [&](const QString& n) { return checked(n); };
-    f.date_from = date1_->date_text();
-    f.date_to = date2_->date_text();
-    f.serial_from = t(u"mserial1"_s);
-    f.serial_to = t(u"mserial2"_s);
-    f.factor_from = t(u"mfactor1"_s);
-    f.factor_to = t(u"mfactor2"_s);
-    f.quantity_from = t(u"mquantity1"_s);
-    f.quantity_to = t(u"mquantity2"_s);
-    f.fee_from = t(u"mfee1"_s);
-    f.fee_to = t(u"mfee2"_s);
-    f.amount_from = t(u"mamount1"_s);
-    f.amount_to = t(u"mamount2"_s);
-    f.part_pattern = t(u"mpart1"_s);
-    f.part = code_of(u"part_list"_s);
-    f.person = code_of(u"person_list"_s);
+    read_ranges(f);
     f.agent = code_of(u"person_list_sale"_s);
     f.agent2 = code_of(u"person_sale_list2"_s);
     f.agent3 = code_of(u"person_sale_list3"_s);
@@ -339,11 +328,7 @@ sale_book_filters sale_book_screen::filters() const {
     f.code_arzesh = x(u"mcode_arzesh"_s);
     f.description = t(u"mdescription1"_s);
     f.attach = t(u"mattach1"_s);
-    f.name_driver = t(u"mname_driver1"_s);
-    f.num_barnameh = t(u"mnum_barnameh1"_s);
-    f.car_driver = t(u"mcar_driver1"_s);
-    f.num_distribute = t(u"mnum_distribute1"_s);
-    f.num_gomrok = t(u"mnum_gomrok1"_s);
+    read_shipping(f);
     f.date_pool_from = pool1_->date_text();
     f.date_pool_to = pool2_->date_text();
     f.date_distribute_from = dist1_->date_text();
@@ -381,20 +366,12 @@ void sale_book_screen::show_result(std::shared_ptr<sale_book_result> r) {
     bind_lines(res.lines);
     grid(4)->bind(res.lines);
     grid(3)->bind(res.items);
-    if (res.lines.empty()) {
-        for (const QString& l : {u"sum_quantity"_s, u"sum_fee"_s, u"sum_amount"_s}) total_label(l)->setText(u"0"_s);
-        for (const QString& l : {u"sum_takhfif"_s, u"sum_mandeh"_s, u"sum_arzesh"_s}) total_label(l)->clear();
-    } else {
-        set_total(u"sum_quantity"_s, res.totals.quantity, quantity_format);
-        if (res.totals.fee.isEmpty())
-            total_label(u"sum_fee"_s)->setText(u"0"_s);
-        else
-            set_total(u"sum_fee"_s, res.totals.fee, amount_format);
-        set_total(u"sum_amount"_s, res.totals.amount, amount_format);
-        set_total(u"sum_takhfif"_s, res.totals.takhfif, amount_format);
-        set_total(u"sum_mandeh"_s, res.totals.final_amount, amount_format);
-        set_total(u"sum_arzesh"_s, res.totals.arzesh, amount_format);
-    }
+    show_totals(res.lines.empty(), {{u"sum_quantity"_s, res.totals.quantity},
+                                    {u"sum_fee"_s, res.totals.fee},
+                                    {u"sum_amount"_s, res.totals.amount},
+                                    {u"sum_takhfif"_s, res.totals.takhfif},
+                                    {u"sum_mandeh"_s, res.totals.final_amount},
+                                    {u"sum_arzesh"_s, res.totals.arzesh}});
     set_last_sale_book(res);
 }
 
