@@ -178,6 +178,10 @@ void book_frame::load_captions() {
     }
 }
 
+int book_frame::company_of_session() const {
+    return session().company;
+}
+
 void book_frame::set_default_period() {
     session_state& s = session();
     const report_period p = default_period(first_and_last_dates(*s.conn, s.company, d_.side), date_report_);

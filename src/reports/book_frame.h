@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -139,6 +140,30 @@ protected:
         f.part = code_of(QStringLiteral("part_list"));
         f.person = code_of(QStringLiteral("person_list"));
     }
+    // The marks the sales and purchase books share: cancelled or not, without stock slip or
+    // voucher, official or not, with or without value added or tax number.
+    template <class Filters>
+    void read_marks(Filters& f) const {
+        f.batel = checked(QStringLiteral("mbatel"));
+        f.un_batel = checked(QStringLiteral("mun_batel"));
+        f.no_slip = checked(QStringLiteral("haval_ok"));
+        f.no_voucher = checked(QStringLiteral("sanad_ok"));
+        f.rasmi = checked(QStringLiteral("rasmi"));
+        f.not_rasmi = checked(QStringLiteral("not_rasmi"));
+        f.with_arzesh = checked(QStringLiteral("with_arzesh"));
+        f.without_arzesh = checked(QStringLiteral("without_arzesh"));
+        f.with_tax = checked(QStringLiteral("with_tax"));
+        f.without_tax = checked(QStringLiteral("without_tax"));
+    }
+    // A book's run: `check` refuses bad filters before anything runs, `run` reads the book on
+    // the background connection, `show` shows what it found.
+    template <class Result, class Filters, class Check, class Run, class Show>
+    calc_job book_run(const Filters& f, Check check, Run run, Show show) {
+        const int company = company_of_session();
+        check(f, company);
+        auto out = std::make_shared<Result>();
+        return {[f, company, out, run](db::connection& c) { *out = run(c, company, f); }, [out, show] { show(out); }};
+    }
     // The shipping fields of the sales and purchase books.
     template <class Filters>
     void read_shipping(Filters& f) const {
@@ -161,6 +186,7 @@ protected:
     int date_report_ = 1;
 
 private:
+    int company_of_session() const;
     void load_captions();
 
     book_description d_;

@@ -229,7 +229,6 @@ kharid_book_filters kharid_book_screen::filters() const {
     kharid_book_filters f;
     auto t = [&](const QString& n) { return text(n); };
     auto x = [&](const QString& n) { return list_text(n); };
-    auto b = [&](const QString& n) { return checked(n); };
     read_ranges(f);
     f.agent = code_of(u"person_list_sale"_s);
     f.stock = code_of(u"stock_list"_s);
@@ -248,27 +247,16 @@ kharid_book_filters kharid_book_screen::filters() const {
     f.date_pool_to = pool2_->date_text();
     f.date_distribute = dist1_->date_text();
     f.serials = free_numbers();
-    f.batel = b(u"mbatel"_s);
-    f.un_batel = b(u"mun_batel"_s);
-    f.no_slip = b(u"haval_ok"_s);
-    f.no_voucher = b(u"sanad_ok"_s);
-    f.nasab = b(u"NASAB"_s);
-    f.rasmi = b(u"rasmi"_s);
-    f.not_rasmi = b(u"not_rasmi"_s);
-    f.with_arzesh = b(u"with_arzesh"_s);
-    f.without_arzesh = b(u"without_arzesh"_s);
-    f.with_tax = b(u"with_tax"_s);
-    f.without_tax = b(u"without_tax"_s);
+    read_marks(f);
+    f.nasab = checked(u"NASAB"_s);
     return f;
 }
 
 report_frame::calc_job kharid_book_screen::prepare_calc() {
-    const kharid_book_filters f = filters();
-    const int company = session().company;
-    kharid_book_condition(f, company);  // refuses bad input before anything runs
-    auto out = std::make_shared<kharid_book_result>();
-    return {[f, company, out](db::connection& c) { *out = run_kharid_book(c, company, f); },
-            [this, out] { show_result(out); }};
+    return book_run<kharid_book_result>(
+        filters(), [](const kharid_book_filters& f, int company) { kharid_book_condition(f, company); },
+        [](db::connection& c, int company, const kharid_book_filters& f) { return run_kharid_book(c, company, f); },
+        [this](std::shared_ptr<kharid_book_result> r) { show_result(std::move(r)); });
 }
 
 void kharid_book_screen::show_result(std::shared_ptr<kharid_book_result> r) {

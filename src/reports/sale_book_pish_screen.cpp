@@ -203,12 +203,10 @@ sale_book_filters sale_book_pish_screen::filters() const {
 }
 
 report_frame::calc_job sale_book_pish_screen::prepare_calc() {
-    const sale_book_filters f = filters();
-    const int company = session().company;
-    sale_book_condition(f, company);  // refuses bad input before anything runs
-    auto out = std::make_shared<proforma_book_result>();
-    return {[f, company, out](db::connection& c) { *out = run_proforma_book(c, company, f); },
-            [this, out] { show_result(out); }};
+    return book_run<proforma_book_result>(
+        filters(), [](const sale_book_filters& f, int company) { sale_book_condition(f, company); },
+        [](db::connection& c, int company, const sale_book_filters& f) { return run_proforma_book(c, company, f); },
+        [this](std::shared_ptr<proforma_book_result> r) { show_result(std::move(r)); });
 }
 
 void sale_book_pish_screen::show_result(std::shared_ptr<proforma_book_result> r) {

@@ -306,7 +306,6 @@ sale_book_filters sale_book_screen::filters() const {
     sale_book_filters f;
     auto t = [&](const QString& n) { return text(n); };
     auto x = [&](const QString& n) { return list_text(n); };
-    auto b = [&](const QString& n) { return checked(n); };
     read_ranges(f);
     f.agent = code_of(u"person_list_sale"_s);
     f.agent2 = code_of(u"person_sale_list2"_s);
@@ -334,30 +333,19 @@ sale_book_filters sale_book_screen::filters() const {
     f.date_distribute_from = dist1_->date_text();
     f.date_distribute_to = dist2_->date_text();
     f.factors = free_numbers();
-    f.batel = b(u"mbatel"_s);
-    f.un_batel = b(u"mun_batel"_s);
-    f.no_slip = b(u"haval_ok"_s);
-    f.no_voucher = b(u"sanad_ok"_s);
-    f.tayid = b(u"mtayid"_s);
-    f.un_tayid = b(u"muntayid"_s);
-    f.rasmi = b(u"rasmi"_s);
-    f.not_rasmi = b(u"not_rasmi"_s);
-    f.only_goods = b(u"ONLY_PART"_s);
-    f.only_services = b(u"ONLY_KHADAMAT"_s);
-    f.with_arzesh = b(u"with_arzesh"_s);
-    f.without_arzesh = b(u"without_arzesh"_s);
-    f.with_tax = b(u"with_tax"_s);
-    f.without_tax = b(u"without_tax"_s);
+    read_marks(f);
+    f.tayid = checked(u"mtayid"_s);
+    f.un_tayid = checked(u"muntayid"_s);
+    f.only_goods = checked(u"ONLY_PART"_s);
+    f.only_services = checked(u"ONLY_KHADAMAT"_s);
     return f;
 }
 
 report_frame::calc_job sale_book_screen::prepare_calc() {
-    const sale_book_filters f = filters();
-    const int company = session().company;
-    sale_book_condition(f, company);  // refuses bad input before anything runs
-    auto out = std::make_shared<sale_book_result>();
-    return {[f, company, out](db::connection& c) { *out = run_sale_book(c, company, f); },
-            [this, out] { show_result(out); }};
+    return book_run<sale_book_result>(
+        filters(), [](const sale_book_filters& f, int company) { sale_book_condition(f, company); },
+        [](db::connection& c, int company, const sale_book_filters& f) { return run_sale_book(c, company, f); },
+        [this](std::shared_ptr<sale_book_result> r) { show_result(std::move(r)); });
 }
 
 void sale_book_screen::show_result(std::shared_ptr<sale_book_result> r) {
