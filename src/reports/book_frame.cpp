@@ -46,7 +46,11 @@ widgets::lookup_combo* book_frame::picker(QWidget* page, const QString& name, co
     auto* p = new widgets::lookup_combo(page);
     p->setObjectName(name);
     pickers_.insert(name, p);
-    if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
+    if (!kind.isEmpty())
+        guarded(this, u"load"_s, [&] {
+            bind_lookup(p, lists_, session(), kind);
+            names_on_f9(p, kind);
+        });
     require_in_list(p, this, {}, invalid_number_text());
     return p;
 }
@@ -196,11 +200,17 @@ QString book_frame::code_of(const QString& name) const {
     return p->value().toString().trimmed();
 }
 
-QString book_frame::text(const QString& name) const { return lines_.value(name)->text(); }
+QString book_frame::text(const QString& name) const {
+    return lines_.value(name)->text();
+}
 
-QString book_frame::list_text(const QString& name) const { return texts_.value(name)->currentText().trimmed(); }
+QString book_frame::list_text(const QString& name) const {
+    return texts_.value(name)->currentText().trimmed();
+}
 
-bool book_frame::checked(const QString& name) const { return boxes_.value(name)->isChecked(); }
+bool book_frame::checked(const QString& name) const {
+    return boxes_.value(name)->isChecked();
+}
 
 QStringList book_frame::free_numbers() const {
     QStringList out;

@@ -56,35 +56,39 @@ void described_report::add_field(const filter_field& f) {
     QGridLayout* g = filter_grid();
     QWidget* w = nullptr;
     switch (f.kind) {
-    case filter_kind::date: {
-        auto* d = new widgets::jalali_date_edit(page);
-        checked_dates(this, {d});
-        w = d;
-        break;
-    }
-    case filter_kind::date_range: {
-        auto [from, to] = add_date_range(f.row, f.column, f.caption, f.name, f.to_name);
-        checked_dates(this, {from, to});
-        fields_.insert(f.name, from);
-        fields_.insert(f.to_name, to);
-        return;
-    }
-    case filter_kind::text: w = new QLineEdit(page); break;
-    case filter_kind::coded_list: {
-        auto* c = new QComboBox(page);
-        c->setEditable(true);
-        require_in_list(c, this, invalid_text);
-        w = c;
-        break;
-    }
-    case filter_kind::lookup: w = new widgets::lookup_combo(page); break;
-    case filter_kind::check: {
-        auto* b = new QCheckBox(f.caption, page);
-        b->setObjectName(f.name);
-        g->addWidget(b, f.row, f.column);
-        fields_.insert(f.name, b);
-        return;
-    }
+        case filter_kind::date: {
+            auto* d = new widgets::jalali_date_edit(page);
+            checked_dates(this, {d});
+            w = d;
+            break;
+        }
+        case filter_kind::date_range: {
+            auto [from, to] = add_date_range(f.row, f.column, f.caption, f.name, f.to_name);
+            checked_dates(this, {from, to});
+            fields_.insert(f.name, from);
+            fields_.insert(f.to_name, to);
+            return;
+        }
+        case filter_kind::text:
+            w = new QLineEdit(page);
+            break;
+        case filter_kind::coded_list: {
+            auto* c = new QComboBox(page);
+            c->setEditable(true);
+            require_in_list(c, this, invalid_text);
+            w = c;
+            break;
+        }
+        case filter_kind::lookup:
+            w = new widgets::lookup_combo(page);
+            break;
+        case filter_kind::check: {
+            auto* b = new QCheckBox(f.caption, page);
+            b->setObjectName(f.name);
+            g->addWidget(b, f.row, f.column);
+            fields_.insert(f.name, b);
+            return;
+        }
     }
     w->setObjectName(f.name);
     g->addWidget(new QLabel(f.caption, page), f.row, f.column);
@@ -97,26 +101,29 @@ void described_report::fill_fields() {
     for (const filter_field& f : d_.filters) {
         QWidget* w = fields_.value(f.name);
         switch (f.kind) {
-        case filter_kind::text: static_cast<QLineEdit*>(w)->setText(f.initial); break;
-        case filter_kind::coded_list: {
-            auto* c = static_cast<QComboBox*>(w);
-            c->clear();
-            c->addItems(coded_list(*s.conn, s.company, f.list_number));
-            c->setCurrentIndex(-1);
-            c->setEditText(QString());
-            break;
-        }
-        case filter_kind::lookup: {
-            auto* box = static_cast<widgets::lookup_combo*>(w);
-            bind_lookup(box, lists_, s, f.lookup);
-            names_on_f9(box, f.lookup);
-            box->setCurrentIndex(-1);
-            require_in_list(box, this, {}, invalid_text);
-            break;
-        }
-        case filter_kind::date:
-        case filter_kind::date_range:
-        case filter_kind::check: break;
+            case filter_kind::text:
+                static_cast<QLineEdit*>(w)->setText(f.initial);
+                break;
+            case filter_kind::coded_list: {
+                auto* c = static_cast<QComboBox*>(w);
+                c->clear();
+                c->addItems(coded_list(*s.conn, s.company, f.list_number));
+                c->setCurrentIndex(-1);
+                c->setEditText(QString());
+                break;
+            }
+            case filter_kind::lookup: {
+                auto* box = static_cast<widgets::lookup_combo*>(w);
+                bind_lookup(box, lists_, s, f.lookup);
+                names_on_f9(box, f.lookup);
+                box->setCurrentIndex(-1);
+                require_in_list(box, this, {}, invalid_text);
+                break;
+            }
+            case filter_kind::date:
+            case filter_kind::date_range:
+            case filter_kind::check:
+                break;
         }
     }
 }
@@ -126,21 +133,29 @@ report_values described_report::values() const {
     for (const filter_field& f : d_.filters) {
         QWidget* w = fields_.value(f.name);
         switch (f.kind) {
-        case filter_kind::date: v.set(f.name, static_cast<widgets::jalali_date_edit*>(w)->date_text()); break;
-        case filter_kind::date_range:
-            v.set(f.name, static_cast<widgets::jalali_date_edit*>(w)->date_text());
-            v.set(f.to_name, static_cast<widgets::jalali_date_edit*>(fields_.value(f.to_name))->date_text());
-            break;
-        case filter_kind::text: v.set(f.name, static_cast<QLineEdit*>(w)->text()); break;
-        case filter_kind::coded_list: v.set(f.name, static_cast<QComboBox*>(w)->currentText().trimmed()); break;
-        case filter_kind::lookup: {
-            auto* box = static_cast<widgets::lookup_combo*>(w);
-            if (box->currentText().trimmed().isEmpty()) break;
-            if (box->position() < 0) throw refusal(invalid_text, f.name);
-            v.set(f.name, box->value().toString().trimmed());
-            break;
-        }
-        case filter_kind::check: v.set(f.name, static_cast<QCheckBox*>(w)->isChecked()); break;
+            case filter_kind::date:
+                v.set(f.name, static_cast<widgets::jalali_date_edit*>(w)->date_text());
+                break;
+            case filter_kind::date_range:
+                v.set(f.name, static_cast<widgets::jalali_date_edit*>(w)->date_text());
+                v.set(f.to_name, static_cast<widgets::jalali_date_edit*>(fields_.value(f.to_name))->date_text());
+                break;
+            case filter_kind::text:
+                v.set(f.name, static_cast<QLineEdit*>(w)->text());
+                break;
+            case filter_kind::coded_list:
+                v.set(f.name, static_cast<QComboBox*>(w)->currentText().trimmed());
+                break;
+            case filter_kind::lookup: {
+                auto* box = static_cast<widgets::lookup_combo*>(w);
+                if (box->currentText().trimmed().isEmpty()) break;
+                if (box->position() < 0) throw refusal(invalid_text, f.name);
+                v.set(f.name, box->value().toString().trimmed());
+                break;
+            }
+            case filter_kind::check:
+                v.set(f.name, static_cast<QCheckBox*>(w)->isChecked());
+                break;
         }
     }
     return v;
@@ -165,22 +180,27 @@ void described_report::clear_filters() {
     for (const filter_field& f : d_.filters) {
         QWidget* w = fields_.value(f.name);
         switch (f.kind) {
-        case filter_kind::check: static_cast<QCheckBox*>(w)->setChecked(false); break;
-        case filter_kind::lookup: {
-            auto* box = static_cast<widgets::lookup_combo*>(w);
-            box->setCurrentIndex(-1);
-            box->setEditText(QString());
-            break;
-        }
-        case filter_kind::coded_list: {
-            auto* c = static_cast<QComboBox*>(w);
-            c->setCurrentIndex(-1);
-            c->setEditText(QString());
-            break;
-        }
-        case filter_kind::text: static_cast<QLineEdit*>(w)->setText(f.initial); break;
-        case filter_kind::date:
-        case filter_kind::date_range: break;
+            case filter_kind::check:
+                static_cast<QCheckBox*>(w)->setChecked(false);
+                break;
+            case filter_kind::lookup: {
+                auto* box = static_cast<widgets::lookup_combo*>(w);
+                box->setCurrentIndex(-1);
+                box->setEditText(QString());
+                break;
+            }
+            case filter_kind::coded_list: {
+                auto* c = static_cast<QComboBox*>(w);
+                c->setCurrentIndex(-1);
+                c->setEditText(QString());
+                break;
+            }
+            case filter_kind::text:
+                static_cast<QLineEdit*>(w)->setText(f.initial);
+                break;
+            case filter_kind::date:
+            case filter_kind::date_range:
+                break;
         }
     }
     if (d_.opening) d_.opening(*this);

@@ -3,8 +3,8 @@
 #include <QHash>
 #include <memory>
 
-#include "reports/kharid_book_query.h"
 #include "reports/book_frame.h"
+#include "reports/kharid_book_query.h"
 
 class QCheckBox;
 class QComboBox;

@@ -105,8 +105,7 @@ book_description sale_book_pish_screen::description() {
     return d;
 }
 
-sale_book_pish_screen::sale_book_pish_screen(session_state& s, QWidget* parent)
-    : book_frame(s, description(), parent) {
+sale_book_pish_screen::sale_book_pish_screen(session_state& s, QWidget* parent) : book_frame(s, description(), parent) {
     build_filters();
     build([this] { load(); });
 }

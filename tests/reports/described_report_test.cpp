@@ -17,8 +17,8 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
-#include "reports/report_trees.h"
 #include "report_screen_test.h"
+#include "reports/report_trees.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,18 +34,27 @@ reports::report_description echo_report(const QString& name) {
     d.title = u"گزارش آزمايشي"_s;
     d.leaf = {.side = report_side::kharid, .group = u"برنامه ريزي"_s, .caption = u"گزارش آزمايشي "_s + name};
     d.filters = {
-        {.kind = filter_kind::date_range, .name = u"mdate1"_s, .caption = u"از تاريخ"_s, .row = 0, .to_name = u"mdate2"_s},
+        {.kind = filter_kind::date_range,
+         .name = u"mdate1"_s,
+         .caption = u"از تاريخ"_s,
+         .row = 0,
+         .to_name = u"mdate2"_s},
         {.kind = filter_kind::date, .name = u"mdate3"_s, .caption = u"تا تاريخ"_s, .row = 1},
         {.kind = filter_kind::text, .name = u"mnum_part"_s, .caption = u"كد كالا"_s, .row = 2, .initial = u"%"_s},
         {.kind = filter_kind::coded_list, .name = u"mtabag"_s, .caption = u"طبقه كالا"_s, .row = 3, .list_number = 15},
-        {.kind = filter_kind::lookup, .name = u"center_list"_s, .caption = u"مركز"_s, .row = 4, .lookup = u"list_center"_s},
+        {.kind = filter_kind::lookup,
+         .name = u"center_list"_s,
+         .caption = u"مركز"_s,
+         .row = 4,
+         .lookup = u"list_center"_s},
         {.kind = filter_kind::check, .name = u"with_sanad"_s, .caption = u"با اسناد"_s, .row = 5},
     };
-    const QStringList names = {u"mdate1"_s, u"mdate2"_s, u"mdate3"_s, u"mnum_part"_s, u"mtabag"_s, u"center_list"_s,
-                               u"with_sanad"_s};
+    const QStringList names = {u"mdate1"_s, u"mdate2"_s,      u"mdate3"_s,    u"mnum_part"_s,
+                               u"mtabag"_s, u"center_list"_s, u"with_sanad"_s};
     std::vector<widgets::grid_column> columns;
     for (const QString& n : names) columns.push_back(reports::report_column(n, n));
-    d.grids = {{.number = 1, .tab = u"ليست اطلاعات"_s, .columns = columns, .totals = {{u"mnum_part"_s, u"sum_part"_s}}}};
+    d.grids = {
+        {.number = 1, .tab = u"ليست اطلاعات"_s, .columns = columns, .totals = {{u"mnum_part"_s, u"sum_part"_s}}}};
     d.query = [names](db::connection&, int, const reports::report_values& v) {
         QVector<QVariant> row;
         for (const QString& n : names) row << (n == u"with_sanad"_s ? QVariant(v.checked(n)) : QVariant(v.text(n)));
@@ -97,10 +106,10 @@ TEST_P(described_report_test, the_fields_stand_where_described_and_reach_the_que
     screen->findChild<QCheckBox*>(u"with_sanad"_s)->setChecked(true);
     ASSERT_TRUE(screen->calculate());
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    const std::pair<QString, QString> expected[] = {
-        {u"mdate1"_s, u"1403/01/01"_s}, {u"mdate2"_s, u"1403/02/02"_s}, {u"mdate3"_s, u"1403/05/05"_s},
-        {u"mnum_part"_s, u"P1%"_s},     {u"mtabag"_s, u"لبنيات"_s},      {u"center_list"_s, u"7"_s},
-        {u"with_sanad"_s, u"true"_s}};
+    const std::pair<QString, QString> expected[] = {{u"mdate1"_s, u"1403/01/01"_s}, {u"mdate2"_s, u"1403/02/02"_s},
+                                                    {u"mdate3"_s, u"1403/05/05"_s}, {u"mnum_part"_s, u"P1%"_s},
+                                                    {u"mtabag"_s, u"لبنيات"_s},     {u"center_list"_s, u"7"_s},
+                                                    {u"with_sanad"_s, u"true"_s}};
     for (const auto& [column, value] : expected) EXPECT_EQ(cell(screen, column), value) << column.toStdString();
     EXPECT_EQ(screen->total_label(u"sum_part"_s)->text(), u"1,234,567"_s);
 
