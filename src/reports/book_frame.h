@@ -155,15 +155,6 @@ protected:
         f.with_tax = checked(QStringLiteral("with_tax"));
         f.without_tax = checked(QStringLiteral("without_tax"));
     }
-    // A book's run: `check` refuses bad filters before anything runs, `run` reads the book on
-    // the background connection, `show` shows what it found.
-    template <class Result, class Filters, class Check, class Run, class Show>
-    calc_job book_run(const Filters& f, Check check, Run run, Show show) {
-        const int company = company_of_session();
-        check(f, company);
-        auto out = std::make_shared<Result>();
-        return {[f, company, out, run](db::connection& c) { *out = run(c, company, f); }, [out, show] { show(out); }};
-    }
     // The shipping fields of the sales and purchase books.
     template <class Filters>
     void read_shipping(Filters& f) const {
@@ -185,11 +176,49 @@ protected:
     lookup_lists lists_;
     int date_report_ = 1;
 
-private:
     int company_of_session() const;
+
+private:
     void load_captions();
 
     book_description d_;
+};
+
+// A book of one filter and one result type: calculate reads the filters on the screen's thread,
+// `check` refuses bad ones before anything runs, `run` reads the book on the background
+// connection, and show_result() shows what it found.
+template <class Filters, class Result>
+class typed_book : public book_frame {
+public:
+    using check_function = void (*)(const Filters& f, int company);
+    using run_function = Result (*)(db::connection& c, int company, const Filters& f);
+
+    typed_book(session_state& s, book_description d, check_function check, run_function run, QWidget* parent)
+        : book_frame(s, std::move(d), parent), check_(check), run_(run) {}
+
+    // The filters as the panel now holds them (a picker that shows no text gives no code).
+    virtual Filters filters() const = 0;
+    const Result* result() const { return result_.get(); }
+
+protected:
+    calc_job prepare_calc() override {
+        const Filters f = filters();
+        const int company = company_of_session();
+        check_(f, company);
+        auto out = std::make_shared<Result>();
+        const run_function run = run_;
+        return {[f, company, out, run](db::connection& c) { *out = run(c, company, f); },
+                [this, out] {
+                    result_ = out;
+                    show_result(*out);
+                }};
+    }
+    virtual void show_result(const Result& r) = 0;
+
+private:
+    check_function check_;
+    run_function run_;
+    std::shared_ptr<Result> result_;
 };
 
 }  // namespace reports

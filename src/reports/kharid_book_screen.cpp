@@ -121,7 +121,10 @@ book_description kharid_book_screen::description() {
     return d;
 }
 
-kharid_book_screen::kharid_book_screen(session_state& s, QWidget* parent) : book_frame(s, description(), parent) {
+kharid_book_screen::kharid_book_screen(session_state& s, QWidget* parent)
+    : typed_book(
+          s, description(), [](const kharid_book_filters& f, int company) { kharid_book_condition(f, company); },
+          run_kharid_book, parent) {
     build_filters();
     build([this] { load(); });
 }
@@ -256,16 +259,7 @@ kharid_book_filters kharid_book_screen::filters() const {
     return f;
 }
 
-report_frame::calc_job kharid_book_screen::prepare_calc() {
-    return book_run<kharid_book_result>(
-        filters(), [](const kharid_book_filters& f, int company) { kharid_book_condition(f, company); },
-        [](db::connection& c, int company, const kharid_book_filters& f) { return run_kharid_book(c, company, f); },
-        [this](std::shared_ptr<kharid_book_result> r) { show_result(std::move(r)); });
-}
-
-void kharid_book_screen::show_result(std::shared_ptr<kharid_book_result> r) {
-    result_ = std::move(r);
-    const kharid_book_result& res = *result_;
+void kharid_book_screen::show_result(const kharid_book_result& res) {
     bind_lines(res.lines);
     grid(3)->bind(res.items);
     show_totals(res.lines.empty(), {{u"sum_quantity"_s, res.totals.quantity},

@@ -20,27 +20,23 @@ namespace reports {
 // active company that pass its filter panel, with four totals under the line grid and the
 // per-item summary; its buttons open the invoice and hand the listed invoices to the voucher,
 // stock-receipt and stock-slip screens.
-class kharid_book_screen : public book_frame {
+class kharid_book_screen : public typed_book<kharid_book_filters, kharid_book_result> {
     Q_OBJECT
 public:
     explicit kharid_book_screen(session_state& s, QWidget* parent = nullptr);
 
     static book_description description();
-    // The filters as the panel now holds them (a picker that shows no text gives no code).
-    kharid_book_filters filters() const;
-    const kharid_book_result* result() const { return result_.get(); }
+    kharid_book_filters filters() const override;
 
 protected:
-    calc_job prepare_calc() override;
     void clear_filters() override;
+    void show_result(const kharid_book_result& res) override;
 
 private:
     void build_filters();
     void load();
-    void show_result(std::shared_ptr<kharid_book_result> r);
 
     widgets::jalali_date_edit *pool1_ = nullptr, *pool2_ = nullptr, *dist1_ = nullptr;
-    std::shared_ptr<kharid_book_result> result_;
 };
 
 }  // namespace reports

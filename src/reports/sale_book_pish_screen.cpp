@@ -105,7 +105,11 @@ book_description sale_book_pish_screen::description() {
     return d;
 }
 
-sale_book_pish_screen::sale_book_pish_screen(session_state& s, QWidget* parent) : book_frame(s, description(), parent) {
+sale_book_pish_screen::sale_book_pish_screen(session_state& s, QWidget* parent)
+    : typed_book(
+          s, description(), [](const sale_book_filters& f, int company) { sale_book_condition(f, company); },
+          [](db::connection& c, int company, const sale_book_filters& f) { return run_proforma_book(c, company, f); },
+          parent) {
     build_filters();
     build([this] { load(); });
 }
@@ -201,19 +205,11 @@ sale_book_filters sale_book_pish_screen::filters() const {
     return f;
 }
 
-report_frame::calc_job sale_book_pish_screen::prepare_calc() {
-    return book_run<proforma_book_result>(
-        filters(), [](const sale_book_filters& f, int company) { sale_book_condition(f, company); },
-        [](db::connection& c, int company, const sale_book_filters& f) { return run_proforma_book(c, company, f); },
-        [this](std::shared_ptr<proforma_book_result> r) { show_result(std::move(r)); });
-}
-
-void sale_book_pish_screen::show_result(std::shared_ptr<proforma_book_result> r) {
-    result_ = std::move(r);
-    const sale_book_result& res = result_->book;
+void sale_book_pish_screen::show_result(const proforma_book_result& r) {
+    const sale_book_result& res = r.book;
     bind_lines(res.lines);
     grid(2)->bind(res.items);
-    grid(3)->bind(result_->summary);
+    grid(3)->bind(r.summary);
     show_totals(res.lines.empty(), {{u"sum_quantity"_s, res.totals.quantity},
                                     {u"sum_fee"_s, res.totals.fee},
                                     {u"sum_amount"_s, res.totals.amount},

@@ -168,7 +168,10 @@ book_description sale_book_screen::description() {
     return d;
 }
 
-sale_book_screen::sale_book_screen(session_state& s, QWidget* parent) : book_frame(s, description(), parent) {
+sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)
+    : typed_book(
+          s, description(), [](const sale_book_filters& f, int company) { sale_book_condition(f, company); },
+          run_sale_book, parent) {
     build_range_strip();
     pages_ = new QTabWidget(filter_page());
     pages_->setObjectName(u"SSTab2"_s);
@@ -356,16 +359,7 @@ sale_book_filters sale_book_screen::filters() const {
     return f;
 }
 
-report_frame::calc_job sale_book_screen::prepare_calc() {
-    return book_run<sale_book_result>(
-        filters(), [](const sale_book_filters& f, int company) { sale_book_condition(f, company); },
-        [](db::connection& c, int company, const sale_book_filters& f) { return run_sale_book(c, company, f); },
-        [this](std::shared_ptr<sale_book_result> r) { show_result(std::move(r)); });
-}
-
-void sale_book_screen::show_result(std::shared_ptr<sale_book_result> r) {
-    result_ = std::move(r);
-    const sale_book_result& res = *result_;
+void sale_book_screen::show_result(const sale_book_result& res) {
     bind_lines(res.lines);
     grid(4)->bind(res.lines);
     grid(3)->bind(res.items);
