@@ -221,6 +221,10 @@ QWidget* cheque_screen::build_header(QWidget* page) {
         // user is offered his own account alone.
         if (scope_.bank != 0 ? a.serial == scope_.bank : a.nature == (receipt() ? 2 : 1))
             account_list_->addItem(a.text, a.serial);
+    if (receipt())
+        add_account_companions(account_list_, "mpos", "mpos_code");
+    else
+        add_account_companions(account_list_, "MBANK", "mbank_code");
     moein_list_ = lookup("moein_list");
     auto label = [&](const QString& text) { return new QLabel(text, header); };
     g->addWidget(label(QStringLiteral("شماره")), 0, 0);

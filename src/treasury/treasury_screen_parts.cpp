@@ -43,6 +43,18 @@ QLineEdit* text_box(QWidget* parent, const char* name, int max_length) {
     return e;
 }
 
+void add_account_companions(QComboBox* list, const char* name_box, const char* code_box) {
+    QLineEdit* name = text_box(list->parentWidget(), name_box);
+    QLineEdit* code = text_box(list->parentWidget(), code_box);
+    name->hide();
+    code->hide();
+    QObject::connect(list, &QComboBox::currentIndexChanged, name, [list, name, code] {
+        const qint64 serial = list->currentData().toLongLong();
+        name->setText(serial == 0 ? QString() : list->currentText().trimmed());
+        code->setText(serial == 0 ? QString() : QString::number(serial));
+    });
+}
+
 widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name) {
     auto* d = new widgets::jalali_date_edit(parent);
     d->setObjectName(QString::fromLatin1(name));

@@ -40,6 +40,9 @@ class picture_panel;
 namespace treasury {
 
 QLineEdit* text_box(QWidget* parent, const char* name, int max_length = 0);
+// The hidden boxes beside a cash box or account list that hold the chosen entry's name and serial
+// ('' for none), kept in step with the list.
+void add_account_companions(QComboBox* list, const char* name_box, const char* code_box);
 // A date box that takes a valid Solar Hijri date or the empty date (the check shows its message).
 widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name);
 QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption);

@@ -256,13 +256,7 @@ QWidget* cash_screen::build_header(QWidget* page) {
     bank_list_->setObjectName(QStringLiteral("bank_list"));
     bank_list_->addItem(QString(), 0);
     for (const auto& a : accounts_) bank_list_->addItem(a.text, a.serial);
-    mbank_ = text_box(header, "mbank");
-    mbank_code_ = text_box(header, "mbank_code");
-    connect(bank_list_, &QComboBox::currentIndexChanged, this, [this] {
-        mbank_->setText(bank_list_->currentText().trimmed());
-        mbank_code_->setText(bank_list_->currentData().toLongLong() == 0 ? QString()
-                                                                          : bank_list_->currentData().toString());
-    });
+    add_account_companions(bank_list_, "mbank", "mbank_code");
     money_ = text_box(header, receipt ? "mmoney_res" : "mmoney_pay", 19);
     dollar_ = text_box(header, receipt ? "mDOLLAR_res" : "mDOLLAR_pay", 19);
     no_dollar_ = new QComboBox(header);
@@ -397,9 +391,7 @@ QWidget* cash_screen::build_header(QWidget* page) {
              fish_,          daftar_, dabir_,      no_dabir_, batel_,     control_red_, control_green_})
         watch(w);
     // The codes and chosen texts are the look-up boxes' hidden companions.
-    for (QLineEdit* e :
-         {person_, mperson_, mno_person_, center_, mcenter_, projeh_, mprojeh_, moein_, sorat_, mbank_, mbank_code_})
-        e->hide();
+    for (QLineEdit* e : {person_, mperson_, mno_person_, center_, mcenter_, projeh_, mprojeh_, moein_, sorat_}) e->hide();
     bind_lookups();
     // The captions of the approval marks are the company's.
     guarded(QStringLiteral("mcontrol_red"), [this] {

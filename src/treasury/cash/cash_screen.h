@@ -122,8 +122,6 @@ private:
     widgets::lookup_combo* moein_list_ = nullptr;  // its text is the counter account (`moein_` holds it)
     widgets::lookup_combo* sorat_list_ = nullptr;  // the category chosen is kept in `sorat_`
     QComboBox* bank_list_ = nullptr;
-    QLineEdit* mbank_ = nullptr;  // the hidden name and serial of the cash box chosen
-    QLineEdit* mbank_code_ = nullptr;
     QLineEdit* money_ = nullptr;
     QLineEdit* dollar_ = nullptr;
     QComboBox* no_dollar_ = nullptr;
