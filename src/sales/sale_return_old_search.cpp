@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "documents/document_screen.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "platform/widgets/data_grid.h"
@@ -18,6 +19,8 @@
 #include "library/refusal.h"
 #include "reports/report_lists.h"
 #include "sales/sale_request_queries.h"
+#include "sales/sale_settings.h"
+#include "sales/sale_invoice_queries.h"
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_widgets.h"
 
@@ -49,7 +52,8 @@ QWidget* sale_return_old::build_search_tab() {
     auto* page = new QWidget(this);
     auto* g = new QGridLayout(page);
     int row = 0;
-    auto range = [&](const QString& caption, const char* from, const char* to, const char* copy, bool dates) {
+    auto range = [&](const QString& caption, const char* from, const char* to, const char* copy, bool dates,
+                     const char* label = nullptr) {
         QLineEdit* a = dates ? date_edit(page, from) : text_box(page, from, 15);
         QLineEdit* b = dates ? date_edit(page, to) : text_box(page, to, 15);
         if (!dates) {
@@ -58,7 +62,7 @@ QWidget* sale_return_old::build_search_tab() {
         }
         auto* copy_button = push(page, copy, QStringLiteral("تا"));
         connect(copy_button, &QPushButton::clicked, this, [a, b] { b->setText(a->text()); });
-        g->addWidget(new QLabel(caption, page), row, 0);
+        g->addWidget(label ? caption_label(page, label, caption) : new QLabel(caption, page), row, 0);
         g->addWidget(a, row, 1);
         g->addWidget(copy_button, row, 2);
         g->addWidget(b, row, 3);
@@ -70,12 +74,46 @@ QWidget* sale_return_old::build_search_tab() {
     range(QStringLiteral("از تعداد"), "mquantity1", "mquantity2", "SSCommand12", false);
     range(QStringLiteral("از مبلغ"), "mamount1", "mamount2", "SSCommand13", false);
     range(QStringLiteral("از مبلغ ارزي "), "mdollar1", "mdollar2", "SSCommand1", false);
+    // The supplementary fields under the company's captions (the built-in ones where it names none).
+    const sale_setup settings = load_sale_settings(*session().conn, session().company).sale;
+    auto named = [](const QString& setting, const QString& design) {
+        return setting.trimmed().isEmpty() ? design : setting;
+    };
+    range(named(settings.takmil8, QStringLiteral("از تاريخ تسويه")), "mdate_pool1", "mdate_pool2", "SSCommand14", true,
+          "mtakmil81");
+    auto* extra = new QGridLayout;
+    const std::tuple<const char*, QString, const char*, int> extras[] = {
+        {"mtakmil11", named(settings.takmil1, QStringLiteral("شماره بارنامه")), "mnum_barnameh1", 50},
+        {"mtakmil21", named(settings.takmil2, QStringLiteral("شماره پخش ")), "mnum_distribute1", 10},
+        {"mtakmil31", named(settings.takmil3, QStringLiteral("نام راننده")), "mname_driver1", 50},
+        {"mtakmil41", named(settings.takmil4, QStringLiteral("شماره گمركي")), "mnum_gomrok1", 50},
+        {"mtakmil51", named(settings.takmil5, QStringLiteral("تاريخ پخش")), "mdate_distribute1", 0},
+        {"mtakmil61", named(settings.takmil6, QStringLiteral("ش خودرو")), "mcar_driver1", 50}};
+    int e = 0;
+    for (const auto& [label, caption, name, length] : extras) {
+        QWidget* field = length == 0 ? static_cast<QWidget*>(date_edit(page, name))
+                                     : static_cast<QWidget*>(text_box(page, name, length));
+        extra->addWidget(caption_label(page, label, caption), e / 3, (e % 3) * 2);
+        extra->addWidget(field, e / 3, (e % 3) * 2 + 1);
+        ++e;
+    }
+    g->addLayout(extra, row++, 0, 1, 4);
     auto place = [&](const QString& caption, QWidget* w) {
         g->addWidget(new QLabel(caption, page), row, 0);
         g->addWidget(w, row, 1, 1, 3);
         ++row;
     };
     place(QStringLiteral("خريدار"), lookup(page, "person_list1"));
+    widgets::lookup_combo* agents = lookup(page, "person_sale_list1");
+    place(QStringLiteral("نماينده فروش"), agents);
+    agents->set_columns({documents::document_column(n("serial"), QStringLiteral("سريال"), {}, 70),
+                         documents::document_column(n("no_person"), {}, {}, 0, false),
+                         documents::document_column(n("name"), QStringLiteral("نام"), {}, 220)});
+    agents->set_display_column(n("name"));
+    agents->set_value_column(n("serial"));
+    guarded(n("person_sale_list1"), [&] { agents->set_rows(sale_agent_list(*session().conn, session().company, QString())); });
+    require_in_list(agents, this);
+    agents->setCurrentIndex(-1);
     place(QStringLiteral("انبار كالا"), lookup(page, "stock_list1"));
     place(QStringLiteral("مركز فروش"), lookup(page, "center_list2"));
     auto* part = text_box(page, "mpart1", 20);
@@ -222,6 +260,15 @@ return_search_filters sale_return_old::read_search_filters() {
     f.not_ok_auto = check("not_ok_auto")->isChecked();
     f.not_pasokh_auto = check("not_pasokh_auto")->isChecked();
     f.carbar_auto = findChild<QComboBox*>(n("list_carbar_auto"))->currentText().trimmed();
+    f.agent = code("person_sale_list1");
+    f.num_barnameh = text("mnum_barnameh1");
+    f.num_distribute = text("mnum_distribute1");
+    f.name_driver = text("mname_driver1");
+    f.num_gomrok = text("mnum_gomrok1");
+    f.car_driver = text("mcar_driver1");
+    f.date_distribute = date("mdate_distribute1");
+    f.date_pool_from = date("mdate_pool1");
+    f.date_pool_to = date("mdate_pool2");
     return f;
 }
 

@@ -42,7 +42,9 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
     reports::report_filter where({u"s.serial"_s, u"s.factor"_s, u"s.date"_s, u"s.person"_s, u"s.stock"_s, u"s.center"_s,
                                   u"s.attach"_s, u"s.final"_s, u"s.batel"_s, u"s.no_sanad"_s, u"s.hasab"_s,
                                   u"s.sanad_stock"_s, u"sr.part"_s, u"sr.description"_s, u"sr.quantity"_s,
-                                  u"sr.amount"_s, u"sr.dollar"_s});
+                                  u"sr.amount"_s, u"sr.dollar"_s, u"s.person_sale"_s, u"s.num_barnameh"_s,
+                                  u"s.num_distribute"_s, u"s.name_driver"_s, u"s.num_gomrok"_s,
+                                  u"s.date_distribute"_s, u"s.car_driver"_s, u"s.date_pool"_s});
     // SQLite keeps the widened line quantity and currency amount as decimal text: their bounds
     // compare them as numbers.
     where.compare_as_numbers({u"sr.quantity"_s, u"sr.dollar"_s});
@@ -78,6 +80,15 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
     equal(f.person, u"s.person"_s);
     equal(f.stock, u"s.stock"_s);
     equal(f.center, u"s.center"_s);
+    equal(f.agent, u"s.person_sale"_s);
+    if (!f.num_barnameh.trimmed().isEmpty()) where.add(u"s.num_barnameh"_s, op::contains, f.num_barnameh.trimmed());
+    if (!f.name_driver.trimmed().isEmpty()) where.add(u"s.name_driver"_s, op::contains, f.name_driver.trimmed());
+    equal(f.num_distribute, u"s.num_distribute"_s);
+    equal(f.num_gomrok, u"s.num_gomrok"_s);
+    equal(f.car_driver, u"s.car_driver"_s);
+    date_bound(f.date_distribute, u"s.date_distribute"_s, op::eq, u"mdate_distribute1"_s);
+    date_bound(f.date_pool_from, u"s.date_pool"_s, op::ge, u"mdate_pool1"_s);
+    date_bound(f.date_pool_to, u"s.date_pool"_s, op::le, u"mdate_pool2"_s);
     if (!f.part_pattern.trimmed().isEmpty() && f.part_pattern.trimmed() != u"%"_s)
         where.add(u"sr.part"_s, op::like, f.part_pattern.trimmed());
     number(f.quantity_from, u"sr.quantity"_s, op::ge, u"mquantity1"_s, true);

@@ -44,6 +44,11 @@ struct return_search_filters {
     // Referrals in the office automation: answered and approved, answered and refused, unanswered.
     bool ok_auto = false, not_ok_auto = false, not_pasokh_auto = false;
     QString carbar_auto;  // the recipient who answered a referral of the return
+    QString agent;        // the sales agent's code
+    // The supplementary fields: bill of lading and driver contained, the others equal; the
+    // settlement date within its bounds.
+    QString num_barnameh, num_distribute, name_driver, num_gomrok, date_distribute, car_driver;
+    QString date_pool_from, date_pool_to;
 };
 
 // One row per line of every return that matches, ordered by serial and line: `serial`, `date`,

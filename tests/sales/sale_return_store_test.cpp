@@ -462,6 +462,12 @@ TEST_P(sale_return_store_test, the_search_bounds_keep_the_lines_worked_out_by_ha
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, mahal, pasokh, ok) VALUES "
                                "(25, 2, 1, 1, 'مدير', 'ديده شد', 1), (25, 3, 2, 1, 'مدير', '', 0), "
                                "(24, 1, 3, 1, 'مدير', 'ديده شد', 1)"));
+    // Supplementary fields and agents: return 2 carries them, return 3 only its agent.
+    conn().exec(QStringLiteral("UPDATE sale_book SET num_barnameh = 'ب-1234', name_driver = 'حسن رضايي', "
+                               "num_gomrok = '77', date_pool = '1403/06/10', person_sale = '2001' "
+                               "WHERE no_sanad = 7 AND serial = 2"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET person_sale = '2002', date_pool = '1403/07/01' "
+                               "WHERE no_sanad = 7 AND serial = 3"));
     using filters = sales::return_search_filters;
     struct search_case {
         const char* what;
@@ -487,6 +493,13 @@ TEST_P(sale_return_store_test, the_search_bounds_keep_the_lines_worked_out_by_ha
          },
          "3.1"},
         {"answered by the recipient", [](filters& f) { f.carbar_auto = QStringLiteral("مدير"); }, "2.1 2.2"},
+        {"agent", [](filters& f) { f.agent = QStringLiteral("2002"); }, "3.1 3.2"},
+        {"bill of lading contains", [](filters& f) { f.num_barnameh = QStringLiteral("123"); }, "2.1 2.2"},
+        {"driver contains", [](filters& f) { f.name_driver = QStringLiteral("رضايي"); }, "2.1 2.2"},
+        {"customs number is", [](filters& f) { f.num_gomrok = QStringLiteral("7"); }, ""},
+        {"settled from", [](filters& f) { f.date_pool_from = QStringLiteral("1403/06/15"); }, "3.1 3.2"},
+        // Compared as text, the empty date of a return with no settlement date sorts first.
+        {"settled up to", [](filters& f) { f.date_pool_to = QStringLiteral("1403/06/15"); }, "1.1 1.2 2.1 2.2"},
     };
     for (const search_case& k : cases) {
         filters f;
