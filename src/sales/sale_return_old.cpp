@@ -301,6 +301,32 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     return panel;
 }
 
+void sale_return_old::place_supplementary(QWidget* page, QGridLayout* g, bool search) {
+    const sale_setup settings = load_sale_settings(*session().conn, session().company).sale;
+    auto named = [](const QString& setting, const QString& design) {
+        return setting.trimmed().isEmpty() ? design : setting;
+    };
+    // The label and box names of the search carry a "1" (`mtakmil11`, `mnum_barnameh1`).
+    const std::tuple<const char*, QString, const char*, int> fields[] = {
+        {"mtakmil1", named(settings.takmil1, QStringLiteral("شماره بارنامه")), "mnum_barnameh", 50},
+        {"mtakmil2", named(settings.takmil2, QStringLiteral("شماره پخش ")), "mnum_distribute", 10},
+        {"mtakmil3", named(settings.takmil3, QStringLiteral("نام راننده")), "mname_driver", 50},
+        {"mtakmil4", named(settings.takmil4, QStringLiteral("شماره گمركي")), "mnum_gomrok", 50},
+        {"mtakmil5", named(settings.takmil5, QStringLiteral("تاريخ پخش")), "mdate_distribute", 0},
+        {"mtakmil6", named(settings.takmil6, search ? QStringLiteral("ش خودرو") : QStringLiteral("شماره خودرو")),
+         "mcar_driver", 50}};
+    int k = 0;
+    for (const auto& [label, caption, name, length] : fields) {
+        const QByteArray box_name = QByteArray(name) + (search ? "1" : "");
+        const QByteArray label_name = QByteArray(label) + (search ? "1" : "");
+        QWidget* field = length == 0 ? static_cast<QWidget*>(date_edit(page, box_name.constData()))
+                                     : static_cast<QWidget*>(text_box(page, box_name.constData(), length));
+        g->addWidget(caption_label(page, label_name.constData(), caption), k / 3, (k % 3) * 2);
+        g->addWidget(field, k / 3, (k % 3) * 2 + 1);
+        ++k;
+    }
+}
+
 void sale_return_old::build_supplementary(QTabWidget* inner) {
     // The labels take the company's captions; where it names none, the built-in ones stay, as on
     // the invoice and the return review (a new company names none).
@@ -315,21 +341,7 @@ void sale_return_old::build_supplementary(QTabWidget* inner) {
         return std::pair{w, g};
     };
     auto [first, g1] = page(QStringLiteral("تكميلي 1"));
-    const std::tuple<const char*, QString, const char*, int> texts1[] = {
-        {"mtakmil1", named(settings.takmil1, QStringLiteral("شماره بارنامه")), "mnum_barnameh", 50},
-        {"mtakmil2", named(settings.takmil2, QStringLiteral("شماره پخش ")), "mnum_distribute", 10},
-        {"mtakmil3", named(settings.takmil3, QStringLiteral("نام راننده")), "mname_driver", 50},
-        {"mtakmil4", named(settings.takmil4, QStringLiteral("شماره گمركي")), "mnum_gomrok", 50},
-        {"mtakmil5", named(settings.takmil5, QStringLiteral("تاريخ پخش")), "mdate_distribute", 0},
-        {"mtakmil6", named(settings.takmil6, QStringLiteral("شماره خودرو")), "mcar_driver", 50}};
-    int k = 0;
-    for (const auto& [label, caption, name, length] : texts1) {
-        QWidget* field = length == 0 ? static_cast<QWidget*>(date_edit(first, name))
-                                     : static_cast<QWidget*>(text_box(first, name, length));
-        g1->addWidget(caption_label(first, label, caption), k / 3, (k % 3) * 2);
-        g1->addWidget(field, k / 3, (k % 3) * 2 + 1);
-        ++k;
-    }
+    place_supplementary(first, g1, false);
     g1->setRowStretch(2, 1);
     auto [second, g2] = page(QStringLiteral("تكميلي 2"));
     auto* prepayment = text_box(second, "MPISH_PAR", 15);

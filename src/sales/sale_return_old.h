@@ -10,6 +10,7 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QGridLayout;
 class QTabWidget;
 class QLineEdit;
 class QWidget;
@@ -77,6 +78,9 @@ private:
     void show_agent(const sale_invoice& doc);  // the sales agent picker and its holders
     // The supplementary tabs "تكميلي 1" and "تكميلي 2" of the inner tabs.
     void build_supplementary(QTabWidget* inner);
+    // The six supplementary boxes with their labels on `g`, for the entry tab or, with `search`,
+    // as the search tab's filters.
+    void place_supplementary(QWidget* page, QGridLayout* g, bool search);
     void show_additions(const sale_invoice& doc);
     void read_lines(sale_invoice& doc);
     void read_additions(sale_invoice& doc);

@@ -82,21 +82,7 @@ QWidget* sale_return_old::build_search_tab() {
     range(named(settings.takmil8, QStringLiteral("از تاريخ تسويه")), "mdate_pool1", "mdate_pool2", "SSCommand14", true,
           "mtakmil81");
     auto* extra = new QGridLayout;
-    const std::tuple<const char*, QString, const char*, int> extras[] = {
-        {"mtakmil11", named(settings.takmil1, QStringLiteral("شماره بارنامه")), "mnum_barnameh1", 50},
-        {"mtakmil21", named(settings.takmil2, QStringLiteral("شماره پخش ")), "mnum_distribute1", 10},
-        {"mtakmil31", named(settings.takmil3, QStringLiteral("نام راننده")), "mname_driver1", 50},
-        {"mtakmil41", named(settings.takmil4, QStringLiteral("شماره گمركي")), "mnum_gomrok1", 50},
-        {"mtakmil51", named(settings.takmil5, QStringLiteral("تاريخ پخش")), "mdate_distribute1", 0},
-        {"mtakmil61", named(settings.takmil6, QStringLiteral("ش خودرو")), "mcar_driver1", 50}};
-    int e = 0;
-    for (const auto& [label, caption, name, length] : extras) {
-        QWidget* field = length == 0 ? static_cast<QWidget*>(date_edit(page, name))
-                                     : static_cast<QWidget*>(text_box(page, name, length));
-        extra->addWidget(caption_label(page, label, caption), e / 3, (e % 3) * 2);
-        extra->addWidget(field, e / 3, (e % 3) * 2 + 1);
-        ++e;
-    }
+    place_supplementary(page, extra, true);
     g->addLayout(extra, row++, 0, 1, 4);
     auto place = [&](const QString& caption, QWidget* w) {
         g->addWidget(new QLabel(caption, page), row, 0);
