@@ -20,6 +20,7 @@
 #include "reports/book_input.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -90,14 +91,7 @@ QGridLayout* book_frame::ticks(QWidget* page) {
     }
     // At most one box of each pair.
     for (const auto& [a, b] : d_.exclusive) {
-        QCheckBox* x = boxes_.value(a);
-        QCheckBox* y = boxes_.value(b);
-        connect(x, &QCheckBox::toggled, this, [y](bool on) {
-            if (on) y->setChecked(false);
-        });
-        connect(y, &QCheckBox::toggled, this, [x](bool on) {
-            if (on) x->setChecked(false);
-        });
+        exclusive_pair(boxes_.value(a), boxes_.value(b));
     }
     return checks;
 }

@@ -1,13 +1,14 @@
 #include "reports/report_screen_parts.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <memory>
 
 #include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
-#include "library/lookup_binding.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/report_frame.h"
@@ -61,6 +62,15 @@ QPushButton* own_button(report_frame* screen, QPushButton* b, const QString& nam
     QObject::disconnect(b, &QPushButton::clicked, nullptr, nullptr);
     QObject::connect(b, &QPushButton::clicked, screen, [screen, name, action] { guarded(screen, name, action); });
     return b;
+}
+
+void exclusive_pair(QCheckBox* a, QCheckBox* b) {
+    QObject::connect(a, &QCheckBox::toggled, b, [b](bool on) {
+        if (on) b->setChecked(false);
+    });
+    QObject::connect(b, &QCheckBox::toggled, a, [a](bool on) {
+        if (on) a->setChecked(false);
+    });
 }
 
 }  // namespace reports

@@ -11,6 +11,7 @@
 #include "reports/report_frame.h"
 #include "reports/report_period.h"
 
+class QCheckBox;
 class QPushButton;
 struct session_state;
 
@@ -42,6 +43,9 @@ void default_dates(session_state& s, report_side side, widgets::jalali_date_edit
 // lists below as they were.
 report_frame::calc_job drill_down(report_frame* screen, std::function<db::row_set(db::connection&)> list,
                                   const QString& column, std::function<void()> step, db::row_set* kept = nullptr);
+
+// At most one of the two boxes is ticked: ticking one unticks the other.
+void exclusive_pair(QCheckBox* a, QCheckBox* b);
 
 // Gives a button of the frame its name and its own guarded action in place of the frame's.
 QPushButton* own_button(report_frame* screen, QPushButton* b, const QString& name, std::function<void()> action);

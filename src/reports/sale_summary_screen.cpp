@@ -21,6 +21,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -106,14 +107,7 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
     g->addLayout(ticks, 5, 0, 1, 4);
     for (const auto& [a, b] : {std::pair{u"WITH_ARZESH"_s, u"WITHOUT_ARZESH"_s}, std::pair{u"rasmi"_s, u"not_rasmi"_s},
                                std::pair{u"with_tax"_s, u"without_tax"_s}}) {
-        QCheckBox* x = boxes_.value(a);
-        QCheckBox* y = boxes_.value(b);
-        connect(x, &QCheckBox::toggled, this, [y](bool on) {
-            if (on) y->setChecked(false);
-        });
-        connect(y, &QCheckBox::toggled, this, [x](bool on) {
-            if (on) x->setChecked(false);
-        });
+        exclusive_pair(boxes_.value(a), boxes_.value(b));
     }
     auto* checks = new QHBoxLayout;
     // The purchase summary names its two checks in its own words and has no invoice-number check.
