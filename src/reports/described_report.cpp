@@ -42,7 +42,12 @@ described_report::described_report(session_state& s, report_description d, QWidg
         for (const report_total& t : g.totals) add_total(grid, t.column, t.label);
         if (g.look) g.look(grid);
     }
-    for (const report_button& b : d_.buttons) add_hand_over_button(b.name, b.caption, b.hand_over);
+    for (const report_button& b : d_.buttons) {
+        if (b.action)
+            add_button(b.name, b.caption, [this, action = b.action] { action(*this); });
+        else
+            add_hand_over_button(b.name, b.caption, b.hand_over);
+    }
     guarded(this, u"load"_s, [this] {
         load_layouts();
         fill_fields();
@@ -113,6 +118,7 @@ void described_report::fill_fields() {
                 break;
             }
             case filter_kind::lookup: {
+                if (f.lookup.isEmpty()) break;  // the opening fills it
                 auto* box = static_cast<widgets::lookup_combo*>(w);
                 bind_lookup(box, lists_, s, f.lookup);
                 names_on_f9(box, f.lookup);

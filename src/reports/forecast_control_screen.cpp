@@ -98,30 +98,20 @@ report_description forecast_control_screen::description() {
 forecast_control_screen::forecast_control_screen(session_state& s, QWidget* parent)
     : described_report(s, description(), parent) {}
 
-forecast_fee_screen::forecast_fee_screen(session_state& s, QWidget* parent)
-    : report_frame(s, u"kharid_bojeh_scale"_s, u"كنترل في خريد & خريد "_s, parent) {
-    clear_button()->hide();
-    QWidget* page = filter_page();
-    QGridLayout* g = filter_grid();
-    pattern_ = new QLineEdit(page);
-    pattern_->setObjectName(u"mnum_part"_s);
-    tabag_ = new QComboBox(page);
-    tabag_->setObjectName(u"mtabag"_s);
-    group_ = new QComboBox(page);
-    group_->setObjectName(u"mgroup"_s);
-    for (QComboBox* c : {tabag_, group_}) {
-        c->setEditable(true);
-        require_in_list(c, this, invalid_text);
-    }
-    mix_ = new widgets::lookup_combo(page);
-    mix_->setObjectName(u"part_mix_list"_s);
-    int row = 0;
-    for (auto [caption, w] : {std::pair<QString, QWidget*>{u"كد كالا"_s, pattern_}, {u"طبقه كالا"_s, tabag_},
-                              {u"گروه كالا"_s, group_}, {u"تركيب كالا"_s, mix_}}) {
-        g->addWidget(new QLabel(caption, page), row, 0);
-        g->addWidget(w, row++, 1);
-    }
+report_description forecast_fee_screen::description() {
     const QString a = u"###,###"_s;
+    report_description d;
+    d.name = u"kharid_bojeh_scale"_s;
+    d.title = u"كنترل في خريد & خريد "_s;
+    d.leaf = {.side = report_side::kharid, .group = u"برنامه ريزي"_s, .caption = u"كنترل في خريد"_s};
+    d.clear_button = false;
+    d.calculate_at_opening = true;
+    d.filters = {
+        {.kind = filter_kind::text, .name = u"mnum_part"_s, .caption = u"كد كالا"_s, .row = 0, .initial = u"%"_s},
+        {.kind = filter_kind::coded_list, .name = u"mtabag"_s, .caption = u"طبقه كالا"_s, .row = 1, .list_number = 15},
+        {.kind = filter_kind::coded_list, .name = u"mgroup"_s, .caption = u"گروه كالا"_s, .row = 2, .list_number = 16},
+        {.kind = filter_kind::lookup, .name = u"part_mix_list"_s, .caption = u"تركيب كالا"_s, .row = 3},
+    };
     std::vector<widgets::grid_column> columns;
     static const char16_t* months[] = {u"فروردين", u"ارديبهشت", u"خرداد", u"تير", u"مرداد", u"شهريور",
                                        u"مهر", u"آبان", u"آذر", u"دي", u"بهمن", u"اسفند"};
@@ -132,49 +122,58 @@ forecast_fee_screen::forecast_fee_screen(session_state& s, QWidget* parent)
     for (int m = 12; m >= 7; --m)
         columns.push_back(report_column(u"month%1"_s.arg(m), QString::fromUtf16(months[m - 1]), 90, a));
     columns.push_back(report_column(u"part"_s, u"كد كالا"_s, 100));
-    add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
-    auto* item = add_open_button(u"تعريف كالا"_s);
-    item->setObjectName(u"SSCommand3"_s);
-    disconnect(item, &QPushButton::clicked, nullptr, nullptr);
-    connect(item, &QPushButton::clicked, this, [this] { guarded(this, u"SSCommand3"_s, [this] { open_item(); }); });
-    guarded(this, u"load"_s, [this] {
-        load_layouts();
-        session_state& st = session();
-        pattern_->setText(u"%"_s);
-        for (auto [box, kind] : {std::pair{tabag_, 15}, {group_, 16}}) {
-            box->addItems(coded_list(*st.conn, st.company, kind));
-            box->setCurrentIndex(-1);
-            box->setEditText(QString());
-        }
-        mix_->set_columns({report_column(u"serial"_s, u"شماره"_s, 70), report_column(u"name"_s, u"نام"_s, 200)});
-        mix_->set_display_column(u"name"_s);
-        mix_->set_value_column(u"serial"_s);
-        mix_->set_rows(part_mixes(*st.conn, st.company));
-        mix_->setCurrentIndex(-1);
-        require_in_list(mix_, this, {}, invalid_text);
-    });
-    calculate();
+    d.grids = {{.number = 1, .tab = u"ليست اطلاعات"_s, .columns = std::move(columns)}};
+    d.buttons = {{.name = u"SSCommand3"_s, .caption = u"تعريف كالا"_s, .action = [](described_report& r) {
+                      if (auto* screen = qobject_cast<forecast_fee_screen*>(&r)) screen->open_item();
+                  }}};
+    d.query = [](db::connection& c, int company, const report_values& v) {
+        forecast_fee_filters f;
+        f.part_pattern = v.text(u"mnum_part"_s);
+        f.tabag = v.text(u"mtabag"_s);
+        f.group = v.text(u"mgroup"_s);
+        if (!v.text(u"part_mix_list"_s).isEmpty()) f.mix = v.text(u"part_mix_list"_s).toLongLong();
+        report_result r;
+        r.grids.emplace_back(1, forecast_fees_by_month(c, company, f));
+        return r;
+    };
+    // The item mixes, by serial and name, chosen by name.
+    d.opening = [](described_report& r) {
+        session_state& st = r.session();
+        auto* mix = static_cast<widgets::lookup_combo*>(r.field(u"part_mix_list"_s));
+        mix->set_columns({report_column(u"serial"_s, u"شماره"_s, 70), report_column(u"name"_s, u"نام"_s, 200)});
+        mix->set_display_column(u"name"_s);
+        mix->set_value_column(u"serial"_s);
+        mix->set_rows(part_mixes(*st.conn, st.company));
+        mix->setCurrentIndex(-1);
+        require_in_list(mix, &r, {}, invalid_text);
+    };
+    d.layout = u"kharid_bojeh_scale_rep"_s;
+    d.print = [](QWidget* w) {
+        auto* screen = qobject_cast<forecast_fee_screen*>(w);
+        if (!screen || screen->grid(1)->row_count() == 0) return;
+        guarded(screen, u"kharid_bojeh_scale_rep"_s, [&] {
+            session_state& st = current_session();
+            profit_print_texts t;
+            t.title =
+                u" گزارش "_s + (st.conn ? get_report_title(*st.conn, st.company, u"kharid_bojeh_scale"_s) : QString());
+            auto text = [&](const QString& name) {
+                if (auto* c = screen->findChild<QComboBox*>(name)) return c->currentText().trimmed();
+                return QString();
+            };
+            const QString tabag = text(u"mtabag"_s), group = text(u"mgroup"_s), mix = text(u"part_mix_list"_s);
+            t.labels = {{u"mnum_part"_s, screen->findChild<QLineEdit*>(u"mnum_part"_s)->text().trimmed()},
+                        {u"MTABAG"_s, tabag.isEmpty() ? u"بدون طبقه بندي"_s : tabag},
+                        {u"MGROUP"_s, group.isEmpty() ? u"بدون گروه بندي"_s : group},
+                        {u"mpart_mix"_s, mix.isEmpty() ? u"بدون مجموع كالا"_s : mix}};
+            preview_printed(screen, u"kharid_bojeh_scale_rep"_s,
+                            print_profit(u"kharid_bojeh_scale_rep"_s, screen->grid(1)->source(), t, st));
+        });
+    };
+    return d;
 }
 
-forecast_fee_filters forecast_fee_screen::filters() const {
-    forecast_fee_filters f;
-    f.part_pattern = pattern_->text();
-    f.tabag = tabag_->currentText();
-    f.group = group_->currentText();
-    if (!mix_->currentText().trimmed().isEmpty()) {
-        if (mix_->position() < 0) throw refusal(invalid_text, u"part_mix_list"_s);
-        f.mix = mix_->value().toLongLong();
-    }
-    return f;
-}
-
-report_frame::calc_job forecast_fee_screen::prepare_calc() {
-    const forecast_fee_filters f = filters();
-    const int company = session().company;
-    auto out = std::make_shared<db::row_set>();
-    return {[f, company, out](db::connection& c) { *out = forecast_fees_by_month(c, company, f); },
-            [this, out] { grid(1)->bind(*out); }};
-}
+forecast_fee_screen::forecast_fee_screen(session_state& s, QWidget* parent)
+    : described_report(s, description(), parent) {}
 
 QString forecast_fee_screen::open_item() {
     widgets::data_grid* g = grid(1);
@@ -185,30 +184,8 @@ QString forecast_fee_screen::open_item() {
 }
 
 void register_forecast_control_screens() {
-    register_screen(u"kharid_bojeh_scale"_s, [](QWidget* p) { return new forecast_fee_screen(current_session(), p); });
-    print_layouts::add({u"kharid_bojeh_scale_rep"_s,
-                        [](QWidget* w) {
-                            auto* screen = qobject_cast<forecast_fee_screen*>(w);
-                            if (!screen || screen->grid(1)->row_count() == 0) return;
-                            guarded(screen, u"kharid_bojeh_scale_rep"_s, [&] {
-                                session_state& st = current_session();
-                                profit_print_texts t;
-                                t.title = u" گزارش "_s +
-                                          (st.conn ? get_report_title(*st.conn, st.company, u"kharid_bojeh_scale"_s) : QString());
-                                auto text = [&](const QString& name) {
-                                    if (auto* c = screen->findChild<QComboBox*>(name)) return c->currentText().trimmed();
-                                    return QString();
-                                };
-                                const QString tabag = text(u"mtabag"_s), group = text(u"mgroup"_s), mix = text(u"part_mix_list"_s);
-                                t.labels = {{u"mnum_part"_s, screen->findChild<QLineEdit*>(u"mnum_part"_s)->text().trimmed()},
-                                            {u"MTABAG"_s, tabag.isEmpty() ? u"بدون طبقه بندي"_s : tabag},
-                                            {u"MGROUP"_s, group.isEmpty() ? u"بدون گروه بندي"_s : group},
-                                            {u"mpart_mix"_s, mix.isEmpty() ? u"بدون مجموع كالا"_s : mix}};
-                                preview_printed(screen, u"kharid_bojeh_scale_rep"_s,
-                                                print_profit(u"kharid_bojeh_scale_rep"_s, screen->grid(1)->source(), t, st));
-                            });
-                        },
-                        u"kharid_bojeh_scale"_s, u"SSDBGrid1"_s});
+    register_report(forecast_fee_screen::description(),
+                    [](QWidget* p) { return new forecast_fee_screen(current_session(), p); });
     register_report(forecast_control_screen::description(),
                     [](QWidget* p) { return new forecast_control_screen(current_session(), p); });
 }

@@ -23,23 +23,14 @@ public:
 
 // The purchase-fee control `kharid_bojeh_scale`: for every forecast item and forecast fee, the
 // average fee paid on the year's final purchase invoices month by month; it calculates at opening.
-class forecast_fee_screen : public report_frame {
+class forecast_fee_screen : public described_report {
     Q_OBJECT
 public:
     explicit forecast_fee_screen(session_state& s, QWidget* parent = nullptr);
 
-    forecast_fee_filters filters() const;
+    static report_description description();
     // SSCommand3: the item master on the current row's item.
     QString open_item();
-
-protected:
-    calc_job prepare_calc() override;
-    void clear_filters() override {}
-
-private:
-    QLineEdit* pattern_ = nullptr;
-    QComboBox *tabag_ = nullptr, *group_ = nullptr;
-    widgets::lookup_combo* mix_ = nullptr;
 };
 
 void register_forecast_control_screens();

@@ -36,7 +36,8 @@ enum class filter_kind {
     date_range,  // "from" `name` and "to" `to_name` with the "تا" copy button between them
     text,        // a line box holding `initial` at opening
     coded_list,  // an editable drop-down of the company's coded list `list_number`; other text is refused
-    lookup,      // a look-up list of the kind `lookup` ("list_center"); text not in it is refused
+    lookup,      // a look-up list of the kind `lookup` ("list_center"), or filled by the opening when
+                 // none; text not in it is refused
     check,       // a tick box captioned `caption`
 };
 
@@ -93,11 +94,13 @@ struct report_result {
     std::vector<total> totals{};
 };
 
-// A button beside calculate that opens another screen after the checks of report_frame::hand_over.
+// A button beside calculate: it opens another screen after the checks of report_frame::hand_over,
+// or, when it has an action, runs that.
 struct report_button {
     QString name{};
     QString caption{};
     report_frame::hand_over hand_over{};
+    std::function<void(described_report&)> action{};
 };
 
 // The report's leaf in the launcher of its side: the caption is also the report's identity for

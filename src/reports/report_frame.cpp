@@ -398,10 +398,14 @@ QPushButton* report_frame::add_open_button(const QString& caption) {
 }
 
 QPushButton* report_frame::add_hand_over_button(const QString& name, const QString& caption, hand_over h) {
+    return add_button(name, caption, [this, h] { run_hand_over(h); });
+}
+
+QPushButton* report_frame::add_button(const QString& name, const QString& caption, std::function<void()> action) {
     auto* b = new QPushButton(caption);
     b->setObjectName(name);
     buttons_->insertWidget(buttons_->count() - 2, b);
-    connect(b, &QPushButton::clicked, this, [this, name, h] { guarded(this, name, [&] { run_hand_over(h); }); });
+    connect(b, &QPushButton::clicked, this, [this, name, action] { guarded(this, name, action); });
     return b;
 }
 

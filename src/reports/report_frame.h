@@ -118,6 +118,8 @@ protected:
     QPushButton* add_open_button(const QString& caption);
     // Adds a hand-over button beside the others.
     QPushButton* add_hand_over_button(const QString& name, const QString& caption, hand_over h);
+    // Adds a button beside the others whose action runs guarded under its name.
+    QPushButton* add_button(const QString& name, const QString& caption, std::function<void()> action);
     // A result tab holding grid `number` with these columns; a grid can also go on the filter tab
     // (tab caption empty) under the filter fields.
     widgets::data_grid* add_grid(int number, const QString& tab_caption, std::vector<widgets::grid_column> columns);

@@ -66,6 +66,9 @@ reports::report_description echo_report(const QString& name) {
     d.opening = [](reports::described_report& r) {
         static_cast<widgets::jalali_date_edit*>(r.field(u"mdate3"_s))->set_date_text(u"1403/05/05"_s);
     };
+    d.buttons = {{.name = u"m_action"_s, .caption = u"اقدام"_s, .action = [](reports::described_report& r) {
+                      r.setProperty("acted", r.property("acted").toInt() + 1);
+                  }}};
     d.layout = u"kharid_bojeh_part_rep"_s;
     return d;
 }
@@ -112,6 +115,10 @@ TEST_P(described_report_test, the_fields_stand_where_described_and_reach_the_que
                                                     {u"with_sanad"_s, u"true"_s}};
     for (const auto& [column, value] : expected) EXPECT_EQ(cell(screen, column), value) << column.toStdString();
     EXPECT_EQ(screen->total_label(u"sum_part"_s)->text(), u"1,234,567"_s);
+
+    // A button with an action of its own runs it, once a click.
+    screen->findChild<QPushButton*>(u"m_action"_s)->click();
+    EXPECT_EQ(screen->property("acted").toInt(), 1);
 
     // The clear gives the fields back their opening values.
     screen->clear();
