@@ -27,6 +27,8 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "reports/book_input.h"
+#include "reports/report_lists.h"
 #include "salesmgmt/announcement_store.h"
 #include "salesmgmt/screen_parts.h"
 
@@ -495,10 +497,19 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     fill_group_ = coded_box(entry, "mgroup", c, 16, s.company, true);
     fill_pattern_ = line_box(entry, "num_part", false, 20);
     fill_pattern_->setText(QStringLiteral("%"));
+    fill_mix_ = new widgets::lookup_combo(entry);
+    fill_mix_->setObjectName(QStringLiteral("part_mix_list"));
+    fill_mix_->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("كد"), {}, 60),
+                            document_column(QStringLiteral("name"), QStringLiteral("نام مجموع كالا"), {}, 200)});
+    fill_mix_->set_display_column(QStringLiteral("name"));
+    fill_mix_->set_value_column(QStringLiteral("serial"));
+    fill_mix_->set_rows(reports::part_mixes(c, s.company));
+    fill_mix_->setCurrentIndex(-1);
+    require_in_list(fill_mix_, this, {}, reports::invalid_number_text());
     auto* fill_calc = push(entry, "m_calc", QStringLiteral("محاسبه"));
     auto* fill_undo = push(entry, "m_undo", QStringLiteral("پاك كن"));
     for (const auto& [caption, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"طبقه كالا", fill_tabag_}, {"گروه كالا", fill_group_}, {"کد کالا", fill_pattern_}}) {
+             {"طبقه كالا", fill_tabag_}, {"گروه كالا", fill_group_}, {"کد کالا", fill_pattern_}, {"مجموع كالا", fill_mix_}}) {
         fill->addWidget(new QLabel(QString::fromUtf8(caption), entry));
         fill->addWidget(w);
     }
@@ -512,6 +523,8 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
         fill_tabag_->setCurrentIndex(-1);
         fill_group_->setCurrentIndex(-1);
         fill_pattern_->setText(QStringLiteral("%"));
+        fill_mix_->setCurrentIndex(-1);
+        fill_mix_->setEditText(QString());
         mark_dirty();
     });
     auto* tools = new QHBoxLayout;
@@ -812,12 +825,19 @@ std::optional<QString> commission_rule_screen::previous_code(const QString& befo
 }
 
 void commission_rule_screen::fill_lines() {
+    // The item set is the listed one whose name is typed; any other text is refused before the
+    // lines are touched.
+    qint64 mix = 0;
+    int found = -1;
+    if (!value_in_list(fill_mix_->rows(), QStringLiteral("name"), fill_mix_->currentText(), true, &found))
+        throw refusal(reports::invalid_number_text(), QStringLiteral("part_mix_list"));
+    if (found >= 0) mix = fill_mix_->rows().value_at(found, QStringLiteral("serial")).toLongLong();
     begin_busy();
     struct busy_end {
         ~busy_end() { end_busy(); }
     } done;
     const db::row_set items = rule_fill_items(*session().conn, session().company, fill_tabag_->currentText(),
-                                              fill_group_->currentText(), fill_pattern_->text(), 0);
+                                              fill_group_->currentText(), fill_pattern_->text(), mix);
     lines_->clear_rows();
     const int columns = int(lines_->column_names().size());
     for (int r = 0; r < items.record_count(); ++r) {

@@ -135,6 +135,7 @@ private:
     // The item filters of the entry tab.
     QComboBox *fill_tabag_ = nullptr, *fill_group_ = nullptr;
     QLineEdit* fill_pattern_ = nullptr;
+    widgets::lookup_combo* fill_mix_ = nullptr;
     // The search tab.
     QTabWidget* tabs_ = nullptr;
     widgets::lookup_combo* search_agent_ = nullptr;

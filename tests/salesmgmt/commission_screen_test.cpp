@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -285,10 +286,13 @@ TEST_P(commission_screen_test, rule_screens_fill_lines_from_the_item_filters_and
                                             QStringLiteral("sale_porsant_radif"), QStringLiteral("sale_porsant2"),
                                             QStringLiteral("sale_porsant2_radif"), QStringLiteral("sale_carbar_control"),
                                             QStringLiteral("stock_part"), QStringLiteral("list_group"),
-                                            QStringLiteral("tables_status")});
+                                            QStringLiteral("tables_status"), QStringLiteral("stock_part_mix")});
     conn().exec(QStringLiteral("INSERT INTO stock_part (company, number, name, tabag, active, active_sale) VALUES"
                                " (1, 'A', 'پيچ', 'قطعات', 1, 1), (1, 'B', 'مهره', 'ابزار', 1, 1),"
                                " (1, 'C', 'واشر', 'قطعات', 1, 0)"));
+    // Two sets whose names share a beginning; the second holds B and the unsellable C.
+    conn().exec(QStringLiteral("INSERT INTO stock_part_mix (company, serial, part, name) VALUES"
+                               " (1, 4, 'A', 'بسته'), (1, 7, 'B', 'بسته دوم'), (1, 7, 'C', 'بسته دوم')"));
     conn().exec(QStringLiteral("INSERT INTO list_group (code, radif, number, explain, company) VALUES"
                                " (15, 1, '1', 'قطعات', 1), (15, 2, '2', 'ابزار', 1)"));
     s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
@@ -312,6 +316,27 @@ TEST_P(commission_screen_test, rule_screens_fill_lines_from_the_item_filters_and
         ASSERT_EQ(screen.lines_grid()->row_count(), 1);
         EXPECT_EQ(screen.lines_grid()->text(0, QStringLiteral("number")), QStringLiteral("A"));
         EXPECT_EQ(screen.lines_grid()->text(0, QStringLiteral("name")), QStringLiteral("پيچ"));
+
+        // The item set narrows them to its sellable items; its name is matched whole, and a
+        // name that is not listed is refused with the lines left as they are.
+        auto* mix = screen.findChild<widgets::lookup_combo*>(QStringLiteral("part_mix_list"));
+        ASSERT_NE(mix, nullptr);
+        screen.findChild<QComboBox*>(QStringLiteral("mtabag"))->setEditText(QString());
+        for (const auto& [typed, part] : {std::pair{"بسته دوم", "B"}, std::pair{"بسته", "A"}}) {
+            SCOPED_TRACE(typed);
+            mix->set_position(0);
+            mix->setEditText(QString::fromUtf8(typed));
+            screen.fill_lines();
+            ASSERT_EQ(screen.lines_grid()->row_count(), 1);
+            EXPECT_EQ(screen.lines_grid()->text(0, QStringLiteral("number")), QString::fromUtf8(part));
+        }
+        mix->setEditText(QStringLiteral("بست"));
+        EXPECT_THROW(screen.fill_lines(), refusal);
+        ASSERT_EQ(screen.lines_grid()->row_count(), 1);
+        EXPECT_EQ(screen.lines_grid()->text(0, QStringLiteral("number")), QStringLiteral("A"));
+        screen.button("m_undo")->click();
+        EXPECT_TRUE(mix->currentText().isEmpty());
+        EXPECT_EQ(screen.lines_grid()->row_count(), 0);
 
         // No filter lists every rule; the cancelled box and the date narrow the list.
         screen.search();
