@@ -338,7 +338,7 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(moein_list_, 5, 7);
     g->addWidget(label("گردش وجوه"), 6, 0);
     g->addWidget(sorat_list_, 6, 1);
-    g->addWidget(label("فيش"), 6, 2);
+    g->addWidget(label("ش فيش واريز"), 6, 2);
     g->addWidget(fish_, 6, 3);
     g->addWidget(label("دفتر"), 6, 4);
     g->addWidget(daftar_, 6, 5);
