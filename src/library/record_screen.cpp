@@ -166,6 +166,12 @@ void record_screen::use_saved_layout(widgets::data_grid* grid, const QString& fi
             }
         }
     }
+    use_saved_grid_layout(session_.layout_report_folder, grid, file);
+}
+
+void use_saved_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file) {
+    if (folder.isEmpty() || !grid) return;
+    const QString path = QDir(folder).filePath(file);
     // A file that cannot be read leaves the grid as designed; a folder that cannot be written
     // to is passed over (steps that may fail harmlessly go on).
     if (QFileInfo::exists(path))

@@ -51,6 +51,10 @@ namespace widgets {
 class data_grid;
 }
 
+// A grid with a saved layout in `folder` (the user's report-layout folder): takes it from `file`
+// when the file exists, otherwise writes its own layout there. Nothing without a folder.
+void use_saved_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file);
+
 class record_screen : public QWidget, public keyed_screen {
     Q_OBJECT
 public:

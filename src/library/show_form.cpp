@@ -403,6 +403,21 @@ bool open_named_screen_on(QWidget* owner, const QString& name, const QString& ca
     return true;
 }
 
+namespace {
+std::function<void(int, int)>& record_position_writer() {
+    static std::function<void(int, int)> w;
+    return w;
+}
+}  // namespace
+
+void set_record_position_writer(std::function<void(int count, int row)> writer) {
+    record_position_writer() = std::move(writer);
+}
+
+void show_record_position(int count, int row) {
+    if (record_position_writer()) record_position_writer()(count, row);
+}
+
 void begin_busy() {
     if (QApplication::overrideCursor())
         QApplication::changeOverrideCursor(Qt::BusyCursor);

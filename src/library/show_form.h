@@ -51,6 +51,12 @@ bool open_named_screen_on(QWidget* owner, const QString& name, const QString& ca
 void resize_form_controls(QWidget* screen);
 void resize_form_controls(QWidget* screen, int zoom, const QString& layout_folder);
 
+// The main window's record boxes (`rec_no`, `rec_count`): a screen shown outside the work area
+// tells them where its grid stands (`row` from 0, -1 for none). The main window hands in the
+// boxes' writer; without one nothing is shown.
+void set_record_position_writer(std::function<void(int count, int row)> writer);
+void show_record_position(int count, int row);
+
 // The busy pointer around long work; end_busy restores the plain pointer however many
 // begin_busy calls came before.
 void begin_busy();

@@ -186,7 +186,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     }
     auto* SSoleDBCommand2 = new QPushButton(QStringLiteral("تاييد کليه گزينه هاي مورد انتخاب شده"), page1);
     SSoleDBCommand2->setObjectName(QStringLiteral("SSoleDBCommand2"));
-    auto* SSoleDBCommand1 = new QPushButton(QStringLiteral("عدم تاييد کليه گزينه هاي مورد انتخاب شده"), page1);
+    auto* SSoleDBCommand1 = new QPushButton(QStringLiteral(" عدم تاييد کليه گزينه هاي مورد انتخاب شده"), page1);
     SSoleDBCommand1->setObjectName(QStringLiteral("SSoleDBCommand1"));
     auto* v1 = new QVBoxLayout(page1);
     v1->addWidget(SSTab2);
@@ -208,7 +208,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     SSTab3->addTab(new QWidget, QStringLiteral("داشبورد مديريت"));
     auto* SSDBCommand2 = new QPushButton(QStringLiteral("تاييد کليه گزارشات"), page2);
     SSDBCommand2->setObjectName(QStringLiteral("SSDBCommand2"));
-    auto* SSDBCommand1 = new QPushButton(QStringLiteral("عدم تاييد کليه گزارشات"), page2);
+    auto* SSDBCommand1 = new QPushButton(QStringLiteral(" عدم تاييد کليه گزارشات"), page2);
     SSDBCommand1->setObjectName(QStringLiteral("SSDBCommand1"));
     auto* v2 = new QVBoxLayout(page2);
     v2->addWidget(SSTab3);

@@ -109,19 +109,19 @@ bool name_taken(db::connection& conn, const QString& name) {
 
 QString usage_message(db::connection& conn, int serial) {
     static const std::pair<const char*, const char*> places[] = {
-        {"carbar", "كاربري با اين كد شركت تعريف شده ميباشد"},
-        {"person_carbar_control", "كد شركت در سيستم پرسنلي داراي گردش ميباشد"},
-        {"tolid_carbar_control", "كد شركت در سيستم توليد داراي گردش ميباشد"},
-        {"hasab_carbar_control", "كد شركت در حسابداري مالي داراي گردش ميباشد"},
-        {"nagad_carbar_control", "كد شركت در نقدينگي داراي گردش ميباشد"},
-        {"bojeh_carbar_control", "كد شركت در بودجه و اعتبارات داراي گردش ميباشد"},
-        {"file_person", "كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد"},
-        {"stock_carbar_control", "كد شركت در اسناد انبارداري داراي گردش ميباشد"},
-        {"anbar_carbar_control", "كد شركت در اسناد حسابداري انبار داراي گردش ميباشد"},
-        {"sale_carbar_control", "كد شركت در اسناد فروش  داراي گردش ميباشد"},
-        {"kharid_carbar_control", "كد شركت در اسناد خريد  داراي گردش ميباشد"},
-        {"amval_carbar_control", "كد شركت در اسناد اموال داراي گردش ميباشد"},
-        {"dabir_carbar_control", "كد شركت در دبيرخانه و پيگيري مكاتبات داراي گردش ميباشد"},
+        {"carbar", " كاربري با اين كد شركت تعريف شده ميباشد "},
+        {"person_carbar_control", " كد شركت در سيستم پرسنلي داراي گردش ميباشد "},
+        {"tolid_carbar_control", " كد شركت در سيستم توليد داراي گردش ميباشد "},
+        {"hasab_carbar_control", " كد شركت در حسابداري مالي داراي گردش ميباشد "},
+        {"nagad_carbar_control", " كد شركت در نقدينگي داراي گردش ميباشد "},
+        {"bojeh_carbar_control", " كد شركت در بودجه و اعتبارات داراي گردش ميباشد "},
+        {"file_person", " كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد "},
+        {"stock_carbar_control", " كد شركت در اسناد انبارداري داراي گردش ميباشد "},
+        {"anbar_carbar_control", " كد شركت در اسناد حسابداري انبار داراي گردش ميباشد "},
+        {"sale_carbar_control", " كد شركت در اسناد فروش  داراي گردش ميباشد "},
+        {"kharid_carbar_control", " كد شركت در اسناد خريد  داراي گردش ميباشد "},
+        {"amval_carbar_control", " كد شركت در اسناد اموال داراي گردش ميباشد "},
+        {"dabir_carbar_control", " كد شركت در دبيرخانه و پيگيري مكاتبات داراي گردش ميباشد "},
     };
     const QSet<QString> tables = conn.sql().relations(conn);
     for (const auto& [table, message] : places) {
@@ -137,8 +137,7 @@ QString usage_message(db::connection& conn, int serial) {
             conn.sql().limit(QStringLiteral(R"(SELECT "serial" FROM "company_collection" WHERE "company" = ?)"), 1),
             {serial});
         if (group.isValid() && !group.isNull())
-            return QStringLiteral("كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه") + QLatin1Char(' ') +
-                   group.toString();
+            return QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه ") + group.toString();
     }
     return QString();
 }

@@ -329,6 +329,7 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
         follow_position_lists();
     });
     set_mdi_area(mdi_);
+    set_record_position_writer([this](int count, int row) { set_record_position(count, row); });
     resize(1100, 760);
 }
 
@@ -469,6 +470,7 @@ main_zavlin::~main_zavlin() {
     rights_listener::set({});
     if (mdi_) mdi_->viewport()->removeEventFilter(this);
     if (::mdi_area() == mdi_) set_mdi_area(nullptr);
+    set_record_position_writer({});
 }
 
 void main_zavlin::build_menus() {

@@ -530,7 +530,7 @@ TEST_P(session_login_flow, companies_are_numbered_checked_for_use_and_never_code
     const int a = add_company(QStringLiteral("الف"));
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QString());
     add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QStringLiteral("كاربري با اين كد شركت تعريف شده ميباشد"));
+    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QStringLiteral(" كاربري با اين كد شركت تعريف شده ميباشد "));
     EXPECT_TRUE(company_store::name_taken(*ctx.conn, QStringLiteral(" الف ")));
     ctx.conn->exec(QStringLiteral(R"(INSERT INTO "company" ("serial", "name") VALUES (255, 'ب'))"));
     company_record big;
@@ -671,18 +671,18 @@ TEST_P(session_login_flow, a_company_in_use_is_named_by_the_exact_text_of_the_ar
     connect();
     const int a = add_company(QStringLiteral("الف"));
     const std::pair<const char*, const char*> areas[] = {
-        {"person_carbar_control", "كد شركت در سيستم پرسنلي داراي گردش ميباشد"},
-        {"tolid_carbar_control", "كد شركت در سيستم توليد داراي گردش ميباشد"},
-        {"hasab_carbar_control", "كد شركت در حسابداري مالي داراي گردش ميباشد"},
-        {"nagad_carbar_control", "كد شركت در نقدينگي داراي گردش ميباشد"},
-        {"bojeh_carbar_control", "كد شركت در بودجه و اعتبارات داراي گردش ميباشد"},
-        {"file_person", "كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد"},
-        {"stock_carbar_control", "كد شركت در اسناد انبارداري داراي گردش ميباشد"},
-        {"anbar_carbar_control", "كد شركت در اسناد حسابداري انبار داراي گردش ميباشد"},
-        {"sale_carbar_control", "كد شركت در اسناد فروش  داراي گردش ميباشد"},
-        {"kharid_carbar_control", "كد شركت در اسناد خريد  داراي گردش ميباشد"},
-        {"amval_carbar_control", "كد شركت در اسناد اموال داراي گردش ميباشد"},
-        {"dabir_carbar_control", "كد شركت در دبيرخانه و پيگيري مكاتبات داراي گردش ميباشد"},
+        {"person_carbar_control", " كد شركت در سيستم پرسنلي داراي گردش ميباشد "},
+        {"tolid_carbar_control", " كد شركت در سيستم توليد داراي گردش ميباشد "},
+        {"hasab_carbar_control", " كد شركت در حسابداري مالي داراي گردش ميباشد "},
+        {"nagad_carbar_control", " كد شركت در نقدينگي داراي گردش ميباشد "},
+        {"bojeh_carbar_control", " كد شركت در بودجه و اعتبارات داراي گردش ميباشد "},
+        {"file_person", " كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد "},
+        {"stock_carbar_control", " كد شركت در اسناد انبارداري داراي گردش ميباشد "},
+        {"anbar_carbar_control", " كد شركت در اسناد حسابداري انبار داراي گردش ميباشد "},
+        {"sale_carbar_control", " كد شركت در اسناد فروش  داراي گردش ميباشد "},
+        {"kharid_carbar_control", " كد شركت در اسناد خريد  داراي گردش ميباشد "},
+        {"amval_carbar_control", " كد شركت در اسناد اموال داراي گردش ميباشد "},
+        {"dabir_carbar_control", " كد شركت در دبيرخانه و پيگيري مكاتبات داراي گردش ميباشد "},
     };
     for (const auto& [table, text] : areas) {
         const QString t = QString::fromUtf8(table);
@@ -720,7 +720,7 @@ TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_
     EXPECT_EQ(second->members.size(), 2u);  // the empty line is not stored
     EXPECT_EQ(count(QStringLiteral(R"(SELECT MAX("radif") FROM "company_collection" WHERE "serial" = 2)")), 2);
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a),
-              QStringLiteral("كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه 1"));
+              QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه 1"));
     company_group_store::remove(*ctx.conn, 2, {});
     EXPECT_EQ(company_group_store::load(*ctx.conn, 2)->name, QStringLiteral("سه"));
     EXPECT_FALSE(company_group_store::load(*ctx.conn, 3).has_value());

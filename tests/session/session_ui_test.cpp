@@ -312,7 +312,7 @@ TEST_P(session_login_dialog, editing_a_company_in_use_keeps_its_name_and_a_delet
     prompts_.answer = false;
     screen.m_update();
     ASSERT_EQ(prompts_.said.size(), 2);
-    EXPECT_EQ(prompts_.said[0], QStringLiteral("كاربري با اين كد شركت تعريف شده ميباشد"));
+    EXPECT_EQ(prompts_.said[0], QStringLiteral(" كاربري با اين كد شركت تعريف شده ميباشد "));
     EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT "tel" FROM "company" WHERE "serial" = 1)")).toString(),
               QString());
     // Yes saves the other fields under the old name.

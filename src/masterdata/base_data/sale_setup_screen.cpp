@@ -276,7 +276,17 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent)
                                   "ctrl + c و Ctrl + v استفاده نماييد"));
     hint->setObjectName(QStringLiteral("Label27"));
     hint->setWordWrap(true);
+    auto* clear_key = new QPushButton(QStringLiteral("پاک نمودن کليد خصوصي"));
+    clear_key->setObjectName(QStringLiteral("SSCommand16"));
+    form_->page(5)->addRow(clear_key);
     form_->page(5)->addRow(hint);
+    connect(clear_key, &QPushButton::clicked, this, [this, key_box] {
+        const int length = key_length();
+        const QString size = length >= 0 ? QStringLiteral(" طول کليد خصوصي ") + QString::number(length) +
+                                               QStringLiteral(" کارکتر ميباشد ") + QStringLiteral("\n\n")
+                                         : QString();
+        if (prompts().yes_no(this, size + QStringLiteral(" کليد خصوصي پاک ميگردد "))) key_box->clear();
+    });
     connect_option_rules();
     add_batch_tools();
     load(
@@ -455,6 +465,18 @@ void sale_setup_screen::write_settings() {
     sale_settings_store::save(master_context::from(s_), st, loaded_.hafez_maliat, key);
     loaded_ = sale_settings_store::load(*s_.conn, s_.company);
     show_stored_key();
+}
+
+// The length of the key the box stands for: a key pasted in, or the stored one behind the mask;
+// -1 when a stored key cannot be opened on this client.
+int sale_setup_screen::key_length() const {
+    const QString typed = static_cast<QLineEdit*>(form_->control(QStringLiteral("mprivate_key")))->text();
+    if (loaded_.private_key.trimmed().isEmpty() || typed != stored_key_mask()) return int(typed.size());
+    try {
+        return int(io::open_secret(loaded_.private_key, io::installation_secret_key(s_.program_folder)).size());
+    } catch (const io::secret_error&) {
+        return -1;
+    }
 }
 
 void sale_setup_screen::show_stored_key() {

@@ -24,6 +24,7 @@ public:
     void show_stored_key();
 
 private:
+    int key_length() const;
     void write_settings() override;
     void add_batch_tools();
     void connect_option_rules();

@@ -78,11 +78,11 @@ seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
     resize(760, 420);
     connect(command1, &QPushButton::clicked, this, [this] { save(); });
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
+    grid_->set_row_selection(true);
     connect(del_row, &QPushButton::clicked, this, [this] {
-        const int row = grid_->current_row();
-        if (row < 0) return;
+        if (grid_->selected_rows().isEmpty()) return;
         if (prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
-            grid_->remove_row(row);
+            grid_->remove_selected_rows();
     });
     load();
 }

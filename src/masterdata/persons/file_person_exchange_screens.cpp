@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include "library/record_screen.h"
+#include "library/show_form.h"
 #include "library/work_progress.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -67,6 +69,7 @@ file_person_export::file_person_export(session_state& s, QWidget* parent)
     };
     connect(to, &QPushButton::clicked, this, [this] { mserial2_->setText(mserial1_->text()); });
     connect(calc, &QPushButton::clicked, this, [this] { select(); });
+    connect(grid_, &widgets::data_grid::row_column_changed, this, [this] { show_position(); });
     connect(update, &QPushButton::clicked, this, [this] {
         if (selection_.persons().empty()) {
             prompts().notice(this, QStringLiteral(" اطلاعاتي مشخص نشده است ... "));
@@ -89,9 +92,18 @@ void file_person_export::select() {
         busy b;
         selection_ = exchange_.select(mserial1_->text(), mserial2_->text());
         grid_->fill(selection_.persons());
+        // The grid takes its saved layout once it has the persons' columns; the first selection
+        // saves the present one.
+        use_saved_grid_layout(session_.layout_report_folder, grid_, QStringLiteral("file_person_export.grd"));
+        show_position();
     } catch (...) {
         prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
     }
+}
+
+// The main window's record boxes follow the grid's current row while it has rows.
+void file_person_export::show_position() {
+    if (grid_->row_count() > 0) show_record_position(grid_->row_count(), std::max(0, grid_->current_row()));
 }
 
 void file_person_export::write_to(const QString& folder) {

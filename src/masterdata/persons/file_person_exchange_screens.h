@@ -28,6 +28,8 @@ public:
     std::function<QString()> choose_folder;
 
 private:
+    void show_position();
+
     session_state& session_;
     person_exchange exchange_;
     exchange_set selection_;

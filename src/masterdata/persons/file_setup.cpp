@@ -49,9 +49,9 @@ file_setup::file_setup(session_state& s, QWidget* parent)
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromLatin1(name));
         const QString target = QString::fromLatin1(screen);
-        connect(b, &QPushButton::clicked, this, [this, target] {
-            if (QWidget* w = screen_registry::create(target, parentWidget())) show_form(w);
-        });
+        // Each opening is its own screen, released when it closes.
+        connect(b, &QPushButton::clicked, this,
+                [this, target, b] { open_named_screen_on(this, target, b->text()); });
         buttons->addWidget(b);
     }
     form->addRow(buttons);

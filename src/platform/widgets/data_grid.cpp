@@ -1,6 +1,7 @@
 #include "platform/widgets/data_grid.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -301,6 +302,25 @@ void data_grid::remove_row(int row) {
 
 void data_grid::clear_rows() {
     model_->clear_rows();
+}
+
+void data_grid::set_row_selection(bool on) {
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> data_grid::selected_rows() const {
+    QList<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes())
+        if (i.row() < row_count() && !rows.contains(i.row())) rows << i.row();
+    if (rows.isEmpty() && current_row() >= 0 && current_row() < row_count()) rows << current_row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int data_grid::remove_selected_rows() {
+    const QList<int> rows = selected_rows();
+    for (auto r = rows.crbegin(); r != rows.crend(); ++r) remove_row(*r);
+    return int(rows.size());
 }
 
 QString data_grid::text(int row, const QString& column) const {

@@ -74,6 +74,13 @@ public:
     void insert_row_below();
     void remove_row(int row);
     void clear_rows();
+    // Several rows at once: with row selection on, the user selects cells of several rows (Shift
+    // and Ctrl with the mouse or the arrows). selected_rows() gives the rows holding a selected
+    // cell, in order, or the current row when none is selected; remove_selected_rows() removes
+    // them and returns how many went.
+    void set_row_selection(bool on);
+    QList<int> selected_rows() const;
+    int remove_selected_rows();
     QString text(int row, const QString& column) const;
     void set_text(int row, const QString& column, const QString& text);
     // The number at the start of the cell's text; 0 when empty.

@@ -26,6 +26,7 @@
 #include "masterdata/base_data/person_list_screen.h"
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "masterdata/base_data/sale_visitor_report.h"
+#include "masterdata/base_data/seller_control_screen.h"
 #include "masterdata/lists/list_editor_config.h"
 #include "masterdata/lists/list_screens.h"
 #include "masterdata/stock_part.h"
@@ -55,7 +56,8 @@ protected:
              QStringLiteral("file_person"), QStringLiteral("sale_carbar_control"), QStringLiteral("carbar"),
              QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_setup"),
              QStringLiteral("kharid_setup"), QStringLiteral("kharid_carbar_control"), QStringLiteral("hasab_hasab"),
-             QStringLiteral("center_collection"), QStringLiteral("sale_add_menus"), QStringLiteral("stock_in_out")});
+             QStringLiteral("center_collection"), QStringLiteral("sale_add_menus"), QStringLiteral("stock_in_out"),
+             QStringLiteral("sale_control_center")});
         if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
             conn().exec(QStringLiteral("ALTER TABLE center ADD COLUMN active int DEFAULT 1"));
         s_.conn = &conn();
@@ -257,6 +259,47 @@ TEST_P(base_screens_test, centre_settings_screen_saves_its_box) {
     EXPECT_EQ(prompts_.notices.back(), QStringLiteral(" ذخيره شد "));
 }
 
+TEST_P(base_screens_test, seller_control_deletes_every_selected_row_after_asking) {
+    seller_control_screen* screen = new seller_control_screen(s_);
+    std::unique_ptr<QWidget> owner(screen);
+    auto* g = field<widgets::data_grid>(*screen, "SSDBGrid1");
+    g->clear_rows();
+    for (const char* user : {"الف", "ب", "ج", "د"})
+        g->add_row({QString::fromUtf8(user), QStringLiteral("مرکز"), QStringLiteral("1"), QString(), QString(),
+                    QString(), QString()});
+    auto users = [g] {
+        QStringList out;
+        for (int r = 0; r < g->row_count(); ++r) out << g->text(r, QStringLiteral("carbar"));
+        return out;
+    };
+    // Rows 1 and 3 selected (Ctrl with the mouse): a no keeps both, a yes removes both.
+    auto select = [g](std::initializer_list<int> rows) {
+        g->selectionModel()->clearSelection();
+        for (int r : rows)
+            g->selectionModel()->select(g->model()->index(r, 0), QItemSelectionModel::Select);
+    };
+    struct del_case {
+        bool yes;
+        QStringList left;
+    };
+    const QString a = QStringLiteral("الف"), b = QStringLiteral("ب"), c3 = QStringLiteral("ج"), d = QStringLiteral("د");
+    for (const del_case& c : {del_case{false, {a, b, c3, d}}, del_case{true, {a, c3}}}) {
+        select({1, 3});
+        prompts_.questions.clear();
+        prompts_.answers = {c.yes};
+        click(*screen, "del_row");
+        EXPECT_EQ(prompts_.questions, QStringList{QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")});
+        EXPECT_EQ(users(), c.left);
+    }
+    // Nothing selected: the current row goes.
+    g->selectionModel()->clearSelection();
+    g->set_current(0, QStringLiteral("carbar"));
+    g->selectionModel()->clearSelection();
+    prompts_.answers = {true};
+    click(*screen, "del_row");
+    EXPECT_EQ(users(), QStringList{QStringLiteral("ج")});
+}
+
 TEST_P(base_screens_test, visitors_screen_checks_and_saves_the_grid) {
     conn().exec(QStringLiteral(
                     "INSERT INTO file_person (serial, family, name, no_person, company) VALUES ('00001', ?, ?, 1, 1)"),
@@ -373,7 +416,15 @@ TEST_P(base_screens_test, sales_settings_screen_keeps_the_signing_key_sealed_and
         EXPECT_TRUE(screen.save());
         EXPECT_EQ(stored(), sealed);
         EXPECT_EQ(key_rows(), 1);
-        box->clear();
+        // The clear button asks with the stored key's length; a no keeps it, a yes empties the box.
+        for (bool yes : {false, true}) {
+            prompts_.questions.clear();
+            prompts_.answers = {yes};
+            click(screen, "SSCommand16");
+            EXPECT_EQ(prompts_.questions,
+                      QStringList{QStringLiteral(" طول کليد خصوصي 32 کارکتر ميباشد \n\n کليد خصوصي پاک ميگردد ")});
+            EXPECT_EQ(box->text().isEmpty(), yes);
+        }
         EXPECT_TRUE(screen.save());
     }
     EXPECT_TRUE(stored().isEmpty());

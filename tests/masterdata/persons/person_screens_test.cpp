@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "../masterdata_fixture.h"
 #include "../scripted_prompts.h"
@@ -27,6 +29,7 @@
 #include "platform/report/layout_store.h"
 #include "platform/report/recording_target.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "library/show_form.h"
 #include "shell/screen_registry.h"
@@ -438,6 +441,55 @@ TEST_P(person_screens_test, settings_and_exchange_screens) {
     click(in, "update");
     EXPECT_EQ(count(conn(), "file_person", "\"company\" = 2"), 1);
     EXPECT_TRUE(said.errors.isEmpty());
+}
+
+TEST_P(person_screens_test, the_person_export_keeps_its_grid_layout_shows_its_row_and_is_released_when_closed) {
+    person_store store(persons_test::context(conn()), person_kind::natural);
+    for (const char* code : {"1", "2"}) store.save(persons_test::person(code, "a", "b"), std::nullopt);
+    QTemporaryDir layouts;
+    session.layout_report_folder = layouts.path();
+    const QString file = QDir(layouts.path()).filePath(QStringLiteral("file_person_export.grd"));
+    int count_shown = -1, row_shown = -1;
+    set_record_position_writer([&](int count, int row) {
+        count_shown = count;
+        row_shown = row;
+    });
+    {
+        // The first selection saves the grid's own layout, with the persons' columns.
+        file_person_export out(session);
+        click(out, "m_calc");
+        auto* grid = field<widgets::data_grid>(out, "SSDBGrid1");
+        ASSERT_EQ(grid->row_count(), 2);
+        EXPECT_EQ(count_shown, 2);
+        EXPECT_EQ(row_shown, 0);
+        grid->set_current(1, QStringLiteral("name"));
+        EXPECT_EQ(row_shown, 1);
+        widgets::grid_layout saved;
+        ASSERT_TRUE(widgets::grid_layout_file::read(file, saved));
+        ASSERT_FALSE(saved.columns.empty());
+        // The user hides the name column and keeps the layout.
+        grid->set_column_visible(QStringLiteral("name"), false);
+        ASSERT_TRUE(grid->save_layout(file));
+    }
+    {
+        file_person_export out(session);
+        click(out, "m_calc");
+        EXPECT_FALSE(field<widgets::data_grid>(out, "SSDBGrid1")->column(QStringLiteral("name")).visible);
+    }
+    set_record_position_writer({});
+
+    // Opened from the persons settings, the export is gone once it is closed.
+    current_session() = session;
+    register_person_screens();
+    file_setup setup(session);
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    click(setup, "SSCommand10");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::allWidgets()) EXPECT_NE(w->objectName(), QStringLiteral("file_person_export"));
+    current_session() = session_state();
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 
 TEST_P(person_screens_test, screens_open_by_name) {
