@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -13,6 +14,7 @@
 #include "platform/db/db_error.h"
 #include "session/login_rules.h"
 #include "session/session_prompts.h"
+#include "session/session_widgets.h"
 
 namespace session {
 
@@ -38,6 +40,32 @@ void show_result(QWidget* parent, const period_change::result& r, QComboBox* com
 }
 }  // namespace
 
+namespace {
+
+// Enter in a box of the change screens moves the focus to the next control named, when it is
+// visible; it never presses a button by itself.
+class enter_moves_focus : public QObject {
+public:
+    enter_moves_focus(QWidget* from, QWidget* to) : QObject(from), to_(to) { from->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && to_->isVisibleTo(to_->window())) {
+                to_->setFocus();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QWidget* to_;
+};
+
+}  // namespace
+
 void set_session_changed_handler(std::function<void()> handler) {
     changed_handler() = std::move(handler);
 }
@@ -60,6 +88,11 @@ company_change::company_change(session_state& state, login_context& ctx, QWidget
     ok->setObjectName(QStringLiteral("ok"));
     anseraf = new QPushButton(QStringLiteral("انصراف"), this);
     anseraf->setObjectName(QStringLiteral("anseraf"));
+    auto* help = new QPushButton(QStringLiteral("راهنما"), this);
+    help->setObjectName(QStringLiteral("help"));
+    for (QPushButton* b : {anseraf, help}) b->setAutoDefault(false);
+    new enter_moves_focus(list_company, mpassword);
+    new enter_moves_focus(mpassword, ok);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("شركت جاري"), mcompany_old);
     form->addRow(QStringLiteral("شركت مورد نظر"), list_company);
@@ -67,6 +100,10 @@ company_change::company_change(session_state& state, login_context& ctx, QWidget
     auto* row = new QHBoxLayout;
     row->addWidget(ok);
     row->addWidget(anseraf);
+    row->addWidget(help);
+    connect(help, &QPushButton::clicked, this, [this] {
+        open_help(this, state_, QStringLiteral("تغيير شركت فعال & امكانات"), QStringLiteral("company_change"));
+    });
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
     v->addLayout(row);
@@ -125,16 +162,32 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
     mactive_company_name->setReadOnly(true);
     ok = new QPushButton(QStringLiteral("تاييد"), this);
     ok->setObjectName(QStringLiteral("ok"));
+    auto* anseraf = new QPushButton(QStringLiteral("انصراف"), this);
+    anseraf->setObjectName(QStringLiteral("anseraf"));
+    auto* help = new QPushButton(QStringLiteral("راهنما"), this);
+    help->setObjectName(QStringLiteral("help"));
+    for (QPushButton* b : {anseraf, help}) b->setAutoDefault(false);
+    new enter_moves_focus(mnew_year, mpassword);
+    new enter_moves_focus(mpassword, list_company);
+    new enter_moves_focus(list_company, ok);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("سال مالي جاري"), mactive_year);
     form->addRow(QStringLiteral("شركت جاري"), mactive_company_name);
     form->addRow(QStringLiteral("سال مورد نظر"), mnew_year);
     form->addRow(QStringLiteral("شركت مورد نظر"), list_company);
     form->addRow(QStringLiteral("رمز عبور"), mpassword);
+    auto* row = new QHBoxLayout;
+    row->addWidget(ok);
+    row->addWidget(anseraf);
+    row->addWidget(help);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
-    v->addWidget(ok);
+    v->addLayout(row);
     connect(ok, &QPushButton::clicked, this, &new_daftar::press_ok);
+    connect(anseraf, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] {
+        open_help(this, state_, QStringLiteral("فرم تغيير سال مالي & امكانات"), QStringLiteral("new_daftar"));
+    });
     connect(mnew_year, &QComboBox::currentTextChanged, this, &new_daftar::fill_companies);
     if (refused_) return;
     service_ = std::make_unique<login_service>(state_, ctx_, state_.program_folder,

@@ -14,6 +14,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/db_settings.h"
 #include "session/carbar.h"
+#include "session/company_change.h"
 #include "session/carbar_control.h"
 #include "session/company.h"
 #include "session/company_collection.h"
@@ -354,6 +355,37 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
     child<QPushButton>(&u, "help")->click();
     EXPECT_EQ(shown.value(1), QStringLiteral("help_system/CARBAR"));
     EXPECT_EQ(state.help_caption, QStringLiteral("تعريف كاربر & امكانات"));
+
+    // The company and fiscal-year changes: Enter walks from box to box up to the OK button and
+    // presses nothing; help opens each screen's topic.
+    state.rights << QStringLiteral("MENU_AMKAN_COMPANY_CHANGE") << QStringLiteral("MENU_AMKAN_NEW_DAFTAR");
+    auto enter = [](QWidget* w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    };
+    struct change_case {
+        QDialog* screen;
+        std::vector<const char*> chain;
+        const char* topic;
+        const char* caption;
+    };
+    company_change to_company(state, ctx);
+    new_daftar to_year(state, ctx);
+    for (const change_case& c :
+         {change_case{&to_company, {"list_company", "mpassword", "ok"}, "company_change", "تغيير شركت فعال & امكانات"},
+          change_case{&to_year, {"mnew_year", "mpassword", "list_company", "ok"}, "new_daftar",
+                      "فرم تغيير سال مالي & امكانات"}}) {
+        const qsizetype said_before = prompts_.said.size();
+        for (size_t k = 0; k + 1 < c.chain.size(); ++k) {
+            child<QWidget>(c.screen, c.chain[k])->setFocus();
+            enter(child<QWidget>(c.screen, c.chain[k]));
+            EXPECT_EQ(c.screen->focusWidget(), child<QWidget>(c.screen, c.chain[k + 1])) << c.chain[k];
+        }
+        EXPECT_EQ(prompts_.said.size(), said_before) << prompts_.said.join(u'|').toStdString();
+        child<QPushButton>(c.screen, "help")->click();
+        EXPECT_EQ(shown.last(), QStringLiteral("help_system/") + QString::fromLatin1(c.topic));
+        EXPECT_EQ(state.help_caption, QString::fromUtf8(c.caption));
+    }
 
     // The folder picker starts at the session's last folder and remembers the chosen one.
     state.last_browse_folder = QStringLiteral("/tmp/earlier");

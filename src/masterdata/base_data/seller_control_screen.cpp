@@ -81,8 +81,10 @@ seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
     grid_->set_row_selection(true);
     connect(del_row, &QPushButton::clicked, this, [this] {
         if (grid_->selected_rows().isEmpty()) return;
-        if (prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
-            grid_->remove_selected_rows();
+        if (!prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "))) return;
+        grid_->remove_selected_rows();
+        // The grid keeps a line to type a new row into.
+        if (grid_->row_count() == 0) grid_->add_row(QStringList(7, QString()));
     });
     load();
 }

@@ -298,6 +298,11 @@ TEST_P(base_screens_test, seller_control_deletes_every_selected_row_after_asking
     prompts_.answers = {true};
     click(*screen, "del_row");
     EXPECT_EQ(users(), QStringList{QStringLiteral("ج")});
+    // The last row gone, an empty line stays to type into.
+    g->set_current(0, QStringLiteral("carbar"));
+    prompts_.answers = {true};
+    click(*screen, "del_row");
+    EXPECT_EQ(users(), QStringList{QString()});
 }
 
 TEST_P(base_screens_test, visitors_screen_checks_and_saves_the_grid) {
