@@ -386,6 +386,14 @@ QStringList office_store::unit_members(const QString& vahead) {
         {ctx_.company, vahead.trimmed()}));
 }
 
+std::vector<std::pair<QString, QString>> office_store::chart() {
+    QSqlQuery q = ctx_.conn->exec(
+        QStringLiteral("SELECT node, parent FROM dabir_auto_chart WHERE company = ? ORDER BY radif"), {ctx_.company});
+    std::vector<std::pair<QString, QString>> out;
+    while (q.next()) out.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
+    return out;
+}
+
 QStringList office_store::standard_texts(int list) {
     return texts(ctx_.conn->exec(
         QStringLiteral("SELECT \"explain\" FROM list_desc WHERE code = ? AND company = ? ORDER BY \"explain\""),

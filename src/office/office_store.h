@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct session_state;
@@ -141,6 +142,8 @@ public:
     // has no unit rows), and the active users of a unit.
     QStringList units();
     QStringList unit_members(const QString& vahead);
+    // The organisation chart's boxes as (unit, the unit above it or empty), in drawing order.
+    std::vector<std::pair<QString, QString>> chart();
     // The standard actions (list 5) and subjects (list 2), by text.
     QStringList standard_texts(int list);
     // The company's active users (`carbar`), by name.

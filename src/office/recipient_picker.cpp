@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "library/lookup_binding.h"
@@ -48,16 +49,25 @@ recipient_picker::recipient_picker(QWidget* parent) : QDialog(parent) {
     users_->set_columns({column("arja", "ليست گيرنده ها", 220)});
     users_->set_allow_add_new(true);
     users_->set_allow_delete(true);
+    chart_ = new QTreeWidget(this);
+    chart_->setObjectName(QStringLiteral("TreeView1"));
+    chart_->setHeaderHidden(true);
+    chart_->setColumnCount(1);
     lists->addWidget(units_);
     lists->addWidget(users_);
+    lists->addWidget(chart_);
     v->addLayout(lists);
 
     QStringList units;
+    std::vector<std::pair<QString, QString>> boxes;
     guarded(this, QStringLiteral("load"), [&] {
         office_store store(office_context::from(current_session()));
         units = store.units();
         for (const recipient& r : store.recipients()) permitted_ << r.name;
+        boxes = store.chart();
     });
+    fill_chart(boxes);
+    connect(chart_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* box) { open_box(box); });
     unit_list_ = new widgets::grid_drop_down(this);
     unit_list_->setObjectName(QStringLiteral("vahead_DropDown"));
     unit_list_->set_columns({column("explain", "نام واحد سازماني", 220)});
@@ -94,7 +104,38 @@ recipient_picker::recipient_picker(QWidget* parent) : QDialog(parent) {
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(560, 420);
+    resize(780, 420);
+}
+
+QTreeWidgetItem* recipient_picker::add_box(const QString& name, QTreeWidgetItem* above) {
+    auto* item = above ? new QTreeWidgetItem(above, {name}) : new QTreeWidgetItem(chart_, {name});
+    item->setSizeHint(0, QSize(0, 25));
+    boxes_.insert(name, item);
+    return item;
+}
+
+void recipient_picker::fill_chart(const std::vector<std::pair<QString, QString>>& rows) {
+    // A box is placed under the box it names once that one is placed; a name met twice is
+    // placed once, and a box whose upper box is not (yet) in the chart stands at the top.
+    for (const auto& [node, parent] : rows) {
+        if (node.isEmpty() || boxes_.contains(node)) continue;
+        add_box(node, parent.isEmpty() ? nullptr : boxes_.value(parent));
+    }
+    chart_->expandAll();
+    if (chart_->topLevelItemCount() > 0) chart_->setCurrentItem(chart_->topLevelItem(0));
+}
+
+void recipient_picker::open_box(QTreeWidgetItem* box) {
+    if (!box || box->childCount() > 0) return;
+    guarded(this, QStringLiteral("TreeView1"), [this, box] {
+        office_store store(office_context::from(current_session()));
+        for (const QString& member : store.unit_members(box->text(0)))
+            if (!boxes_.contains(member)) add_box(member, box);
+    });
+    QFont bold = box->font(0);
+    bold.setBold(true);
+    box->setFont(0, bold);
+    box->setExpanded(true);
 }
 
 void recipient_picker::confirm() {

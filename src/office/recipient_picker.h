@@ -5,7 +5,13 @@
 // names (at most 51, in the order chosen, each once).
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
+#include <utility>
+#include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace widgets {
 class data_grid;
@@ -23,12 +29,19 @@ public:
 
     // The names the picker returns for the units and users chosen.
     void confirm();
+    // The organisation chart; a box without boxes under it shows its active members once clicked.
+    QTreeWidget* chart() const { return chart_; }
+    void open_box(QTreeWidgetItem* box);
 
 private:
     widgets::data_grid* units_ = nullptr;
     widgets::data_grid* users_ = nullptr;
     widgets::grid_drop_down* unit_list_ = nullptr;
     widgets::grid_drop_down* user_list_ = nullptr;
+    QTreeWidget* chart_ = nullptr;
+    QHash<QString, QTreeWidgetItem*> boxes_;  // every node of the chart by its name
+    QTreeWidgetItem* add_box(const QString& name, QTreeWidgetItem* above);
+    void fill_chart(const std::vector<std::pair<QString, QString>>& rows);
     QStringList permitted_;
     bool accepted_ = false;
     QStringList names_;

@@ -8,7 +8,7 @@ namespace office_test {
 
 void prepare(db::connection& c) {
     QStringList tables{QStringLiteral("dabir_inbox"), QStringLiteral("dabir_auto_arja"), QStringLiteral("dabir_auto_arja_radif"),
-            QStringLiteral("dabir_carbar_control"), QStringLiteral("dabir_adari"), QStringLiteral("dabir_adari_vahead"),
+            QStringLiteral("dabir_carbar_control"), QStringLiteral("dabir_adari"), QStringLiteral("dabir_adari_vahead"), QStringLiteral("dabir_auto_chart"),
             QStringLiteral("dabir_adari_sanad"), QStringLiteral("dabir_auto_car"), QStringLiteral("dabir_auto_payam"),
             QStringLiteral("dabir_arja"), QStringLiteral("dabir_copy"), QStringLiteral("dabir_arja_int"),
             QStringLiteral("dabir_copy_int"), QStringLiteral("dabir_setup"), QStringLiteral("data_public"),

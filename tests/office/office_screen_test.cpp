@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "../treasury/treasury_fixture.h"
@@ -31,6 +32,7 @@
 #include "office/messager.h"
 #include "office/office_screens.h"
 #include "office/payam.h"
+#include "office/recipient_picker.h"
 #include "office/referral_dialog.h"
 #include "office/referral_grid.h"
 #include "office_fixture.h"
@@ -288,6 +290,40 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
     EXPECT_EQ(said.notices.last(), u(" حذف شد "));
     EXPECT_EQ(cartable.sent()->row_count(), 2);
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("mahal = ?"), {receiver}), 2);
+}
+
+TEST_P(office_screen_test, the_recipient_pickers_chart_shows_the_units_and_on_a_click_their_members_once) {
+    // Management above finance and sales; a box naming an unknown upper box, and a box twice.
+    for (const auto& [node, parent, radif] :
+         {std::tuple{"مديريت", "", 1}, std::tuple{"مالي", "مديريت", 2}, std::tuple{"فروش", "مديريت", 3},
+          std::tuple{"انبار", "نيست", 4}, std::tuple{"مالي", "فروش", 5}})
+        conn().exec(QStringLiteral("INSERT INTO dabir_auto_chart (company, node, parent, radif) VALUES (1, ?, ?, ?)"),
+                    {u(node), u(parent), radif});
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET vahead = ? WHERE name = ?"), {u("مالي"), receiver});
+    office::recipient_picker picker;
+    QTreeWidget* tree = picker.chart();
+    ASSERT_EQ(tree->objectName(), QStringLiteral("TreeView1"));
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* top = tree->topLevelItem(0);
+    EXPECT_EQ(top->text(0), u("مديريت"));
+    EXPECT_TRUE(top->isExpanded());
+    ASSERT_EQ(top->childCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), u("انبار"));
+    QTreeWidgetItem* finance = top->child(0);
+    EXPECT_EQ(finance->text(0), u("مالي"));
+    EXPECT_EQ(top->child(1)->childCount(), 0);
+
+    // A unit clicked twice shows its active member once, in bold; a box with boxes under it and
+    // a member's own box gain nothing.
+    for (int click = 0; click < 2; ++click) emit tree->itemClicked(finance, 0);
+    ASSERT_EQ(finance->childCount(), 1);
+    EXPECT_EQ(finance->child(0)->text(0), receiver);
+    EXPECT_TRUE(finance->font(0).bold());
+    emit tree->itemClicked(top, 0);
+    EXPECT_EQ(top->childCount(), 2);
+    EXPECT_FALSE(top->font(0).bold());
+    emit tree->itemClicked(finance->child(0), 0);
+    EXPECT_EQ(finance->child(0)->childCount(), 0);
 }
 
 TEST_P(office_screen_test, the_subject_list_button_opens_the_letter_subjects_only_with_their_right) {
