@@ -506,6 +506,8 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     fill_mix_->set_rows(reports::part_mixes(c, s.company));
     fill_mix_->setCurrentIndex(-1);
     require_in_list(fill_mix_, this, {}, reports::invalid_number_text());
+    require_in_list(fill_tabag_, this, reports::invalid_number_text());
+    require_in_list(fill_group_, this, reports::invalid_number_text());
     auto* fill_calc = push(entry, "m_calc", QStringLiteral("محاسبه"));
     auto* fill_undo = push(entry, "m_undo", QStringLiteral("پاك كن"));
     for (const auto& [caption, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
@@ -552,6 +554,7 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     search_agent_->set_rows(rule_agents(c, s.company));
     search_agent_->set_display_column(QStringLiteral("name"));
     search_agent_->set_value_column(QStringLiteral("serial"));
+    require_in_list(search_agent_, this, {}, reports::invalid_number_text());
     search_serial1_ = line_box(find, "mserial1", false, 9);
     search_serial2_ = line_box(find, "mserial2", false, 9);
     filter_number_keys(search_serial1_, key_filter_kind::digits);

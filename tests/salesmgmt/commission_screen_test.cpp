@@ -334,6 +334,27 @@ TEST_P(commission_screen_test, rule_screens_fill_lines_from_the_item_filters_and
         EXPECT_THROW(screen.fill_lines(), refusal);
         ASSERT_EQ(screen.lines_grid()->row_count(), 1);
         EXPECT_EQ(screen.lines_grid()->text(0, QStringLiteral("number")), QStringLiteral("A"));
+        // Leaving a filter box with a text its list does not hold keeps the box and says so;
+        // an empty box or a listed text passes.
+        for (const auto& [box, typed, refused] :
+             {std::tuple{"part_mix_list", "بست", true}, std::tuple{"part_mix_list", "بسته دوم", false},
+              std::tuple{"person_sale_list1", "نيست", true}, std::tuple{"person_sale_list1", "", false}}) {
+            SCOPED_TRACE(box);
+            auto* b = screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(box));
+            b->setEditText(QString::fromUtf8(typed));
+            prompts.messages.clear();
+            EXPECT_EQ(b->leave(), !refused);
+            EXPECT_EQ(prompts.messages.size(), refused ? 1 : 0);
+        }
+        for (const auto& [box, typed, refused] :
+             {std::tuple{"mtabag", "نيست", true}, std::tuple{"mgroup", "نيست", true}, std::tuple{"mtabag", "قطعات", false}}) {
+            SCOPED_TRACE(box);
+            auto* b = screen.findChild<QComboBox*>(QString::fromLatin1(box));
+            b->setEditText(QString::fromUtf8(typed));
+            prompts.messages.clear();
+            emit b->lineEdit()->editingFinished();
+            EXPECT_EQ(prompts.messages.size(), refused ? 1 : 0);
+        }
         screen.button("m_undo")->click();
         EXPECT_TRUE(mix->currentText().isEmpty());
         EXPECT_EQ(screen.lines_grid()->row_count(), 0);
