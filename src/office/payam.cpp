@@ -267,7 +267,7 @@ void payam::build_lists() {
     auto* sb = new QHBoxLayout;
     auto* open2 = new QPushButton(u("سند"), sent_page);
     open2->setObjectName(QStringLiteral("msanad1"));
-    auto* remove = new QPushButton(u("حذف پيام"), sent_page);
+    auto* remove = new QPushButton(u("حذف پيامهاي بدون پاسخ "), sent_page);
     remove->setObjectName(QStringLiteral("m_delete"));
     sb->addWidget(open2);
     sb->addWidget(remove);

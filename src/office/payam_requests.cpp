@@ -331,7 +331,7 @@ void payam::build_requests(QWidget* page) {
     pick->setObjectName(QStringLiteral("L_carbar"));
     auto* add_file = new QPushButton(u("انتخاب فايل"), page);
     add_file->setObjectName(QStringLiteral("seek"));
-    auto* open = new QPushButton(u("نمايش فايل"), page);
+    auto* open = new QPushButton(u("نمايش محتواي فايل"), page);
     open->setObjectName(QStringLiteral("SSCommand3"));
     auto* send = new QPushButton(u(" ارسال درخواست "), page);
     send->setObjectName(QStringLiteral("arja"));
