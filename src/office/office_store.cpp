@@ -264,7 +264,8 @@ std::optional<automation_profile> office_store::profile() {
     QSqlQuery q = ctx_.conn->exec(
         QStringLiteral("SELECT name, person, vahead, person_add, email, mobile, alarm_all, alarm_fori, alarm_time, "
                        "sms_all, sms_fori, email_all, email_fori, request_mor, request_mos, request_vam, request, "
-                       "request_mar, request_money, request_part, request_kharid, attach, login_name, nameh_form FROM dabir_adari "
+                       "request_mar, request_money, request_part, request_kharid, attach, login_name, nameh_form, arja_nameh, "
+                       "arja_nameh_in, arja_nameh_out, arja_nameh_int, arja_baygan, arja_car, arja_fax, arja_email FROM dabir_adari "
                        "WHERE name = ? AND company = ? ORDER BY active"),
         {ctx_.user(), ctx_.company});
     if (!q.next()) return std::nullopt;
@@ -293,6 +294,7 @@ std::optional<automation_profile> office_store::profile() {
     p.attach = q.value(21).toString();
     p.login_name = q.value(22).toString().trimmed();
     p.nameh_form = q.value(23).toString();
+    for (int i = 0; i < int(p.referral_views.size()); ++i) p.referral_views[size_t(i)] = q.value(24 + i).toLongLong();
     return p;
 }
 

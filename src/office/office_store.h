@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -66,6 +67,9 @@ struct automation_profile {
         request_part = 1, request_kharid = 1;
     QString login_name, attach;  // the computer name, the remark
     QString nameh_form;          // the stored text of the general request
+    // Whether the user may see the other referrals of letters being composed, incoming,
+    // outgoing and internal letters, archive files, workflow items, faxes and e-mails (1: yes).
+    std::array<qint64, 8> referral_views{};
 };
 
 struct recipient {

@@ -147,6 +147,7 @@ private:
     QCheckBox* alarm_all_ = nullptr;
     QCheckBox* alarm_fori_ = nullptr;
     QLineEdit* alarm_time_ = nullptr;
+    std::vector<QCheckBox*> referral_views_;  // shown, never changed here
 };
 
 // The text the cartable writes into a message view for an item of kind 0 or 7.

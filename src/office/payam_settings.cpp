@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -237,6 +239,23 @@ void payam::build_settings(QWidget* page) {
     period->addWidget(new QLabel(u("دقيقه"), page));
     f->addRow(u("فاصله زماني ارسال آلارم"), period);
     v->addLayout(f);
+    // The referral-visibility switches are set by the administrator; this tab only shows them.
+    auto* views = new QGroupBox(u("امکان رويت ساير ارجاعات وجود داشته باشد"), page);
+    views->setObjectName(QStringLiteral("referral_views"));
+    auto* vg = new QGridLayout(views);
+    int at = 0;
+    for (auto [name, caption] : {std::pair{"MARJA_nameh", "مديريت تحرير نامه"}, std::pair{"MARJA_NAMEH_IN", "نامه هاي وارده"},
+                                 std::pair{"MARJA_NAMEH_OUT", "نامه هاي صادره"}, std::pair{"MARJA_NAMEH_INT", "نامه هاي داخلي"},
+                                 std::pair{"MARJA_BAYGAN", "بايگاني و آرشيو"}, std::pair{"MARJA_CAR", "مديريت گردش کار"},
+                                 std::pair{"MARJA_FAX", "مديريت Fax"}, std::pair{"MARJA_EMAIL", "مديريت Email"}}) {
+        auto* b = new QCheckBox(u(caption), views);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setEnabled(false);
+        vg->addWidget(b, at / 4, at % 4);
+        referral_views_.push_back(b);
+        ++at;
+    }
+    v->addWidget(views);
     auto* lists = new QHBoxLayout;
     auto* units = new QListWidget(page);
     units->setObjectName(QStringLiteral("list_vahead"));
@@ -271,6 +290,8 @@ void payam::fill_profile() {
     alarm_all_->setChecked(p.alarm_all == 1);
     alarm_fori_->setChecked(p.alarm_fori == 1);
     alarm_time_->setText(QString::number(p.alarm_time));
+    for (size_t i = 0; i < referral_views_.size() && i < p.referral_views.size(); ++i)
+        referral_views_[i]->setChecked(p.referral_views[i] == 1);
     const QString name = store_.employee_name(p.person);
     for (const char* s : {"mor", "mos", "vam", "mar"}) {
         set(QByteArray("person_").append(s).constData(), p.person);

@@ -326,6 +326,23 @@ TEST_P(office_screen_test, the_recipient_pickers_chart_shows_the_units_and_on_a_
     EXPECT_EQ(finance->child(0)->childCount(), 0);
 }
 
+TEST_P(office_screen_test, the_settings_tab_shows_the_users_referral_views_and_lets_none_be_changed) {
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET arja_nameh = 1, arja_nameh_in = 0, arja_nameh_out = 1, arja_nameh_int = 0,"
+                               " arja_baygan = 1, arja_car = 0, arja_fax = 0, arja_email = 1 WHERE name = ?"),
+                {sender});
+    office::payam cartable;
+    for (const auto& [name, on] : {std::pair{"MARJA_nameh", true}, std::pair{"MARJA_NAMEH_IN", false},
+                                   std::pair{"MARJA_NAMEH_OUT", true}, std::pair{"MARJA_NAMEH_INT", false},
+                                   std::pair{"MARJA_BAYGAN", true}, std::pair{"MARJA_CAR", false},
+                                   std::pair{"MARJA_FAX", false}, std::pair{"MARJA_EMAIL", true}}) {
+        SCOPED_TRACE(name);
+        auto* b = field<QCheckBox>(cartable, name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->isChecked(), on);
+        EXPECT_FALSE(b->isEnabled());
+    }
+}
+
 TEST_P(office_screen_test, the_subject_list_button_opens_the_letter_subjects_only_with_their_right) {
     register_screen(QStringLiteral("list_mozoh_nameh"), [](QWidget* p) {
         auto* w = new QWidget(p);
