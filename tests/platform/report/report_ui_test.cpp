@@ -182,13 +182,20 @@ TEST(report_preview_test, the_export_proposes_the_title_in_the_export_folder_and
     report_preview p(run.render());
     p.set_export_name(QStringLiteral("فاکتور فروش 12"));
     QString proposed;
+    const QString chosen = dir.filePath(QStringLiteral("export_place/invoice"));
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!d) return;
+        if (proposed.isEmpty()) proposed = d->selectedFiles().value(0);
+        // Typed into the name box, as the user does (the dialog's own selectFile leaves a focused
+        // name box alone); accept once the dialog reads the choice back.
+        if (d->selectedFiles().value(0) != chosen) {
+            if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QFileInfo(chosen).fileName());
+            return;
+        }
         poll.stop();
-        proposed = d->selectedFiles().value(0);
-        d->selectFile(dir.filePath(QStringLiteral("export_place/invoice")));
         static_cast<QDialog*>(d)->accept();  // the file dialog's own accept, as its save button
     });
     poll.start(20);
