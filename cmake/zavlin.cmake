@@ -151,22 +151,43 @@ endfunction()
 # One area's screens never link another area's screens: what an area opens of another goes through
 # the screen registry or an interface that the program wires at start. An area is the first folder
 # under src/ (sales/services belongs to sales); the shared frames (library, documents, platform)
-# are no area, and the report frame's library stands with them. Walks the direct links of every
-# `_ui` library at configure time and stops the configure on a link to another area's `_ui`.
-# Links that are still to be broken are listed here; the list only shrinks.
+# are no area, and neither is the report frame's library (ZAVLIN_SHARED_UI). Walks the direct
+# links of every `_ui` library at configure time and stops the configure on a link to another
+# area's `_ui`.
+set(ZAVLIN_SHARED_UI "reports_frame_ui")
+# The links still to be broken, each with what it carries. The list only shrinks: a link is
+# removed once what it carries moves behind the registry, an interface or a shared frame.
 set(ZAVLIN_UI_LINKS_ALLOWED
-  "services_ui>reports_ui" "sales_ui>stock_ui" "sales_ui>masterdata_lists_ui"
-  "accounting_ui>reports_ui" "accounting_reports_ui>reports_ui" "accounting_view_ui>sales_ui"
-  "accounting_view_ui>stock_ui" "accounting_view_ui>reports_ui" "purchase_ui>printing_ui"
-  "purchase_ui>services_ui" "purchase_ui>sales_ui" "purchase_ui>reports_ui" "purchase_ui>stock_ui"
-  "purchase_ui>masterdata_ui" "printing_ui>sales_ui" "reports_ui>sales_ui" "treasury_statements_ui>accounting_ui"
-  "treasury_statements_ui>reports_ui" "salesmgmt_ui>treasury_ui" "salesmgmt_ui>reports_ui")
+  # The serial sheet opens the remarks' list editor through open_list_editor, which checks the
+  # editor's right; opened by name, the list editor would not.
+  "sales_ui>masterdata_lists_ui"
+  # The sales account lists print through the reports' profit printing.
+  "accounting_ui>reports_ui"
+  # The voucher view answers its referral with the sales reply panel.
+  "accounting_view_ui>sales_ui"
+  # The purchase return's print reads the invoice print queries.
+  "purchase_ui>printing_ui"
+  # The purchase request shows its pictures on the service documents' picture tab.
+  "purchase_ui>services_ui"
+  # Shared with the sales screens: line lists, finalise dialogs, pro-forma exchange screens, the
+  # cash dialog, the serial sheet and the reply panel.
+  "purchase_ui>sales_ui"
+  # Shared with the goods request: its search and approval panels and its line look-ups.
+  "purchase_ui>stock_ui"
+  # The number boxes of the item master.
+  "purchase_ui>masterdata_ui"
+  # The invoice prints read the sales invoice and pro-forma screens.
+  "printing_ui>sales_ui"
+  # The cardex, person and package reports read the sales invoice screen and its line lists.
+  "reports_ui>sales_ui"
+  # The treasury voucher screen is built on the voucher generation screen.
+  "treasury_statements_ui>accounting_ui")
 
 function(_zavlin_area_of target out_var)
   get_target_property(dir ${target} SOURCE_DIR)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${dir})
   string(REGEX REPLACE "/.*$" "" area "${rel}")
-  if(area MATCHES "^(library|documents|platform|app)$" OR rel MATCHES "^\\.\\.")
+  if(area MATCHES "^(library|documents|platform|app)$" OR rel MATCHES "^\\.\\." OR target IN_LIST ZAVLIN_SHARED_UI)
     set(area "")
   endif()
   set(${out_var} "${area}" PARENT_SCOPE)

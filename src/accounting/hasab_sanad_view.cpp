@@ -28,7 +28,7 @@
 #include "purchase/kharid_invoice_queries.h"
 #include "sales/sale_referral_reply.h"
 #include "sales/sale_sanad.h"
-#include "stock/warehouse_document_view.h"
+#include "stock/warehouse_referral_reply.h"
 
 namespace accounting {
 

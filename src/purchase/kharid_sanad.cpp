@@ -43,7 +43,7 @@
 #include "purchase/kharid_sanad_pish.h"
 #include "masterdata/lists/list_queries.h"
 #include "sales/sale_return_side.h"
-#include "stock/warehouse_document_view.h"
+#include "stock/warehouse_referral_reply.h"
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"

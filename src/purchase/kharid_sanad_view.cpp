@@ -32,7 +32,7 @@
 #include "sales/sale_referral_reply.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/sale_settings.h"
-#include "stock/warehouse_document_view.h"
+#include "stock/warehouse_referral_reply.h"
 
 namespace sales {
 void open_named_screen(QWidget* owner, const QString& name, const QString& caption);

@@ -36,8 +36,6 @@
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "reports/report_screen_parts.h"
-#include "sales/sale_sanad.h"
-#include "sales/sale_sanad_pish.h"
 
 using namespace Qt::StringLiterals;
 

@@ -23,7 +23,6 @@
 #include "sales/sale_return_old.h"
 #include "sales/sale_return_side.h"
 #include "sales/sale_sanad_widgets.h"
-#include "stock/warehouse_document_view.h"
 
 using namespace Qt::StringLiterals;
 

@@ -17,7 +17,6 @@
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/text_format.h"
-#include "stock/warehouse_document_view.h"
 #include "sales/sale_referral_reply.h"
 #include "sales/sale_return_side.h"
 #include "sales/sale_sanad_widgets.h"

@@ -32,7 +32,7 @@
 #include "sales/sale_sanad_pish.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/sale_settings.h"
-#include "stock/stock_request_view.h"
+#include "stock/warehouse_referral_reply.h"
 
 using namespace Qt::StringLiterals;
 

@@ -24,7 +24,6 @@
 #include "sales/sale_sanad_serial.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/sale_tayid.h"
-#include "stock/warehouse_document_view.h"
 
 using namespace Qt::StringLiterals;
 

@@ -28,7 +28,6 @@
 #include "sales/sale_proforma_grids.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/sale_settings.h"
-#include "stock/warehouse_document_view.h"
 
 namespace sales {
 

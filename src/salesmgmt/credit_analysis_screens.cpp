@@ -36,8 +36,6 @@
 #include "salesmgmt/credit_report_queries.h"
 #include "salesmgmt/price_report_queries.h"
 #include "salesmgmt/screen_parts.h"
-#include "treasury/cash/cash_screen.h"
-#include "treasury/cheque_screen.h"
 
 using namespace Qt::StringLiterals;
 
