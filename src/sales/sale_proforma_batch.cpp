@@ -20,9 +20,7 @@ const QString update_right = QStringLiteral("MENU_SALE_UPDATEABLE");
 
 namespace texts = proforma_texts;
 
-QString q(db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 
 // The goods request's code in the warehouse action log.
 constexpr int goods_request_log_code = 9;
@@ -210,6 +208,11 @@ proforma_goods_outcome sale_proforma_batch::convert_to_goods_requests(
         const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
         db::transaction tx(c);
         documents::lock_document_serials(c, sale_proforma_document_kind(), company);
+        // The requests are written as the goods request's own save writes them: under its
+        // renumbering lock and then its numbering lock, so that a delete closing the requests' gap
+        // is never met half-way.
+        const documents::document_kind requests = documents::goods_request_document_kind(company);
+        documents::lock_document_serials(c, requests, company);
         db::statement line(c, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11) "
                                              "VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)")
                                   .arg(q(c, "stock_request_radif"), q(c, "serial"), q(c, "radif"), q(c, "part"),
@@ -220,8 +223,8 @@ proforma_goods_outcome sale_proforma_batch::convert_to_goods_requests(
             const sale_invoice& pf = listed[k].proforma.document;
             if (!documents::identity_holds(c, sale_proforma_document_kind(), company, listed[k].identity))
                 throw refusal(texts::changed_by_others);
-            // Numbered after the company's last request, under the requests' lock.
-            const qint64 request = documents::next_document_serial(c, documents::goods_request_document_kind(company), company);
+            // Numbered after the company's last request, under the requests' locks.
+            const qint64 request = documents::next_document_serial(c, requests, company);
             c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15) "
                                   "VALUES (?, ?, ?, '', '', '', ?, ?, ?, 0, 0, ?, ?, ?)")
                        .arg(q(c, "stock_request"), q(c, "serial"), q(c, "date"), q(c, "attach"), q(c, "attach_ok"),

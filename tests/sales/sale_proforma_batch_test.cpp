@@ -5,10 +5,16 @@
 
 #include "sales/sale_proforma_batch.h"
 
+#include <chrono>
+#include <thread>
+
 #include "../documents/sale_invoice_fixture.h"
 #include "../documents/sale_proforma_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "documents/goods_request_kind.h"
+#include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -173,6 +179,43 @@ TEST_P(sale_proforma_batch_test, goods_requests_from_final_proformas) {
     EXPECT_EQ(count(conn(), QStringLiteral("stock_request_radif"), QStringLiteral("serial = 3")), 2);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_sanad_save"), QStringLiteral("no_sanad = 9")), 2);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("attach = ?"), {request_audit}), 1);
+}
+
+// A goods request made from a pro-forma while another user's delete of a request is closing the
+// requests' gap waits for that delete and is numbered after the requests as they stand then: no
+// serial is left out.
+TEST_P(sale_proforma_batch_test, a_goods_request_made_during_a_requests_renumbering_leaves_no_gap) {
+    save_dated(1);
+    batch().finalise_by_serial(QStringLiteral("1"), QStringLiteral("1"));
+    conn().exec(QStringLiteral("INSERT INTO stock_request (serial, company) VALUES (1, 1), (2, 1), (3, 1)"));
+    auto deleting = database().open();
+    db::transaction renumbering(*deleting);
+    db::lock_renumbering(*deleting, documents::goods_request_document_kind(1).serial_key(1));
+    deleting->exec(QStringLiteral("DELETE FROM stock_request WHERE company = 1 AND serial = 1"));
+    deleting->exec(QStringLiteral("UPDATE stock_request SET serial = serial - 1 WHERE company = 1 AND serial > 1"));
+    std::vector<qint64> made;
+    QString error;
+    std::thread maker([&] {
+        try {
+            auto mine = database().open();
+            const auto out = sales::sale_proforma_batch(sale_test::context(*mine, nullptr))
+                                 .convert_to_goods_requests({1}, [](const QString&) { return true; });
+            if (out.refused) error = out.refused->message();
+            made = out.requests;
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    renumbering.commit();
+    maker.join();
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(made, (std::vector<qint64>{3}));
+    const db::row_set rows =
+        conn().query(QStringLiteral("SELECT serial FROM stock_request WHERE company = 1 ORDER BY serial"));
+    std::vector<qint64> serials;
+    for (int r = 0; r < rows.record_count(); ++r) serials.push_back(rows.value_at(r, 0).toLongLong());
+    EXPECT_EQ(serials, (std::vector<qint64>{1, 2, 3}));
 }
 
 TEST_P(sale_proforma_batch_test, agents_set_on_the_listed_final_proformas) {
