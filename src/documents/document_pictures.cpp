@@ -12,9 +12,7 @@ namespace documents {
 
 namespace {
 
-QString q(const db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 
 }  // namespace
 

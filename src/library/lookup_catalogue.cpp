@@ -8,9 +8,7 @@
 
 namespace {
 
-QString q(db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 
 // A company's setup row with `active` = 1 restricts its list to active rows.
 bool setup_restricts(db::connection& c, const char* setup, int company) {

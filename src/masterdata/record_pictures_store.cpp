@@ -8,9 +8,7 @@
 namespace masterdata {
 
 namespace {
-QString q(db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 
 // A record's pictures are numbered by `radif` per company, kind and record code.
 db::serial_key picture_numbers(int company, int kind, const QString& code) {

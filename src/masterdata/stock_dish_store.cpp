@@ -12,9 +12,7 @@
 namespace masterdata {
 
 namespace {
-QString q(db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 }  // namespace
 
 std::optional<check_failure> check_attribute_rows(const QStringList& rows) {

@@ -11,9 +11,7 @@
 namespace masterdata {
 
 namespace {
-QString q(db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 
 // A decimal value (text or number from either back-end) as a double, for the quotients only.
 double real(const QVariant& v) {

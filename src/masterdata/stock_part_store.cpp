@@ -16,9 +16,7 @@ namespace {
 
 const QString t_part = QStringLiteral("stock_part");
 
-QString q(db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 
 }  // namespace
 

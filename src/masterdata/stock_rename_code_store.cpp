@@ -83,9 +83,7 @@ const std::vector<std::pair<const char*, const char*>>& item_code_columns() {
 }
 
 namespace {
-QString q(db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 }  // namespace
 
 std::optional<check_failure> stock_rename_code_store::check(const stock_rename_request& r) {

@@ -13,9 +13,7 @@ namespace masterdata {
 namespace {
 
 const QString t_stock = QStringLiteral("stock_stock");
-QString q(db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace reports {
 
 namespace {
 
-QString q(db::connection& c, const QString& name) { return c.sql().quote(name); }
+constexpr auto q = &db::quoted;
 
 QString without_kaf(const QString& text) {
     QString t = text;

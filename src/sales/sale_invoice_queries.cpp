@@ -8,9 +8,7 @@ namespace sales {
 
 namespace {
 
-QString q(db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 
 // The restriction conditions on `sale_book` (alias `s`), with their values appended to `b`.
 QString restricted(db::connection& c, const documents::document_restrictions& r, db::binds& b) {

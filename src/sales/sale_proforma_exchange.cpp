@@ -25,12 +25,7 @@ namespace {
 
 namespace texts = proforma_texts;
 
-QString q(db::connection& c, const QString& name) {
-    return c.sql().quote(name);
-}
-QString q(db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 
 // The columns of a table in name order, without the replication row identifier.
 QStringList table_column_list(db::connection& c, const QString& table) {

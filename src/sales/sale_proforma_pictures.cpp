@@ -17,9 +17,7 @@ namespace {
 
 namespace texts = proforma_texts;
 
-QString q(const db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 
 }  // namespace
 

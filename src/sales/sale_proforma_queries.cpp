@@ -12,9 +12,7 @@ namespace sales {
 
 namespace {
 
-QString q(db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 
 bool no_date(const QString& d) {
     return QString(d).remove(QLatin1Char('/')).trimmed().isEmpty();

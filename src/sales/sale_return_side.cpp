@@ -15,9 +15,7 @@ namespace sales {
 
 namespace {
 
-QString q(const db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 
 void check_identity(db::connection& c, int company, const documents::document_identity& loaded) {
     if (!documents::identity_holds(c, sale_return_document_kind(), company, loaded))

@@ -11,9 +11,7 @@ namespace main_window_store {
 
 namespace {
 
-QString q(db::connection& c, const QString& id) {
-    return c.sql().quote(id);
-}
+constexpr auto q = &db::quoted;
 
 // An empty text goes in as an empty text, not as NULL (audit columns are not nullable).
 QVariant text(const QString& s) {

@@ -9,9 +9,7 @@ namespace masterdata::base_data {
 
 namespace {
 
-QString q(const db::connection& c, const char* n) {
-    return c.sql().quote(QString::fromLatin1(n));
-}
+constexpr auto q = &db::quoted;
 const QString empty_date = QStringLiteral("    /  /  ");
 
 bool date_given(const QString& d) {

@@ -12,9 +12,7 @@ namespace masterdata::base_data {
 
 namespace {
 
-QString q(const db::connection& c, const QString& n) {
-    return c.sql().quote(n);
-}
+constexpr auto q = &db::quoted;
 
 }  // namespace
 

@@ -12,9 +12,7 @@ namespace masterdata::base_data {
 
 namespace {
 
-QString q(const db::connection& c, const QString& n) {
-    return c.sql().quote(n);
-}
+constexpr auto q = &db::quoted;
 
 QString prefix_of(const cost_side& s) {
     return s.table + QLatin1Char('_');

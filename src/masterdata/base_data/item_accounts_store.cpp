@@ -9,9 +9,7 @@
 namespace masterdata::base_data {
 
 namespace {
-QString q(const db::connection& c, const QString& n) {
-    return c.sql().quote(n);
-}
+constexpr auto q = &db::quoted;
 }  // namespace
 
 QString item_accounts_store::moein_column() const {

@@ -13,9 +13,7 @@ namespace masterdata::base_data {
 
 namespace {
 
-QString q(const db::connection& c, const char* n) {
-    return c.sql().quote(QString::fromLatin1(n));
-}
+constexpr auto q = &db::quoted;
 
 // The ledger account of that code: nullopt when missing, else whether it takes detail accounts
 // (1) or not (0); a detail account: 0 when it exists.

@@ -16,9 +16,7 @@
 namespace masterdata::base_data {
 
 namespace {
-QString q(const db::connection& c, const char* n) {
-    return c.sql().quote(QString::fromLatin1(n));
-}
+constexpr auto q = &db::quoted;
 }  // namespace
 
 void recalculate_sale_prices(db::connection& c, int company) {

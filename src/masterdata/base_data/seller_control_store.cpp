@@ -9,9 +9,7 @@
 namespace masterdata::base_data {
 
 namespace {
-QString q(const db::connection& c, const char* n) {
-    return c.sql().quote(QString::fromLatin1(n));
-}
+constexpr auto q = &db::quoted;
 }  // namespace
 
 std::vector<seller_control_row> seller_control_store::load(bool* turned_off) {

@@ -13,9 +13,7 @@ namespace masterdata::lists {
 
 namespace {
 
-QString q(const db::connection& c, const QString& name) {
-    return c.sql().quote(name);
-}
+constexpr auto q = &db::quoted;
 
 // SQLite keeps any length in a varchar column; the server refuses a longer value. Both refuse it
 // here, before anything is written, so that a save behaves the same on both.

@@ -7,9 +7,7 @@
 namespace masterdata::lists {
 
 namespace {
-QString q(const db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 }  // namespace
 
 std::vector<list_entry> list_desc_sp(db::connection& c, int code, int company) {

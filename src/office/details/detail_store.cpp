@@ -19,11 +19,6 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// A table or column name from the kinds table, quoted; never user text.
-QString q(const QString& name) {
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
 QString text_of(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }
@@ -53,7 +48,8 @@ void detail_store::log_seen() {
 
 std::optional<QMap<QString, QString>> detail_store::fields() {
     if (kind_.item_table.isEmpty()) return std::nullopt;
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE company = ? AND %2 = ?").arg(q(kind_.item_table), q(kind_.item_key));
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE company = ? AND %2 = ?")
+                      .arg(db::quoted(*ctx_.conn, kind_.item_table), db::quoted(*ctx_.conn, kind_.item_key));
     db::binds values{ctx_.company, item_.sanad};
     if (kind_.item_kind >= 0) {
         sql += QStringLiteral(" AND no_sanad = ?");
@@ -100,7 +96,8 @@ std::optional<bool> detail_store::history_right() {
     if (kind_.right_column.isEmpty() || !ctx_.conn->column_exists(QStringLiteral("dabir_adari"), kind_.right_column))
         return std::nullopt;
     QSqlQuery r = ctx_.conn->exec(
-        QStringLiteral("SELECT %1 FROM dabir_adari WHERE company = ? AND name = ?").arg(q(kind_.right_column)),
+        QStringLiteral("SELECT %1 FROM dabir_adari WHERE company = ? AND name = ?")
+            .arg(db::quoted(*ctx_.conn, kind_.right_column)),
         {ctx_.company, ctx_.user()});
     if (!r.next()) return std::nullopt;
     return r.value(0).toLongLong() != 0;
@@ -110,7 +107,7 @@ std::vector<history_row> detail_store::history(const history_source& h, qint64 n
     const QString dates = h.answer_times ? QStringLiteral("zaman_arja, zaman_pasokh") : QStringLiteral("arja_date, return_date");
     QString sql = QStringLiteral("SELECT radif, faras, %1, olaviat, mahal, aghdam, pasokh FROM %2 WHERE company = ? AND "
                                  "daftar_num = ?")
-                      .arg(dates, q(h.table));
+                      .arg(dates, db::quoted(*ctx_.conn, h.table));
     db::binds values{ctx_.company, item_.sanad};
     if (h.kind >= 0) {
         sql += QStringLiteral(" AND \"no\" = ?");
@@ -360,7 +357,8 @@ QString detail_store::save(const detail_answer& a) {
     }
     // The answered referral (or copy) row and the inbox row.
     {
-        QString sql = QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, zaman_pasokh = ?").arg(q(kind_.answered_table));
+        QString sql = QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, zaman_pasokh = ?")
+                          .arg(db::quoted(*ctx_.conn, kind_.answered_table));
         db::binds values{stored_text(answer.left(500)), stored_text(ctx_.today), answered_at};
         if (kind_.answered_person) {
             sql += QStringLiteral(", person_pasokh = ?");
@@ -426,7 +424,9 @@ QString detail_store::save(const detail_answer& a) {
                 marks += QStringLiteral(", ?");
                 values.push_back(kind_.referral_kind);
             }
-            c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(q(kind_.referral_table), columns, marks), values);
+            c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(db::quoted(c, kind_.referral_table), columns, marks),
+                   values);
             if (kind_.referred_file_kind > 0)
                 for (const auto& [file, chosen] : a.files)
                     if (chosen)

@@ -272,6 +272,10 @@ int connection::progress_check(void* self) {
     return deadline != 0 && QDeadlineTimer::current().deadline() > deadline ? 1 : 0;
 }
 
+QString quoted(const connection& c, QAnyStringView identifier) {
+    return c.sql().quote(identifier.toString());
+}
+
 QString mask_passwords(QString text) {
     static const QRegularExpression literal(
         QStringLiteral("(PASSWORD\\s+)(E?'(?:[^']|'')*'|\\$\\$.*?\\$\\$)"),

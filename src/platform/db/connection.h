@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -217,5 +218,9 @@ private:
 db_error query_error(backend kind, const QString& code, const QString& native, const QString& sql);
 // Masks the literal of every `PASSWORD '...'` clause, so that no error text carries one.
 QString mask_passwords(QString text);
+
+// The one way SQL text names a table or column: the identifier quoted for the connection's
+// back-end (dialect::quote). Values never go through here: they are bound.
+QString quoted(const connection& c, QAnyStringView identifier);
 
 }  // namespace db

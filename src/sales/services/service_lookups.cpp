@@ -10,9 +10,7 @@ namespace services {
 
 namespace {
 
-QString q(db::connection& c, const char* name) {
-    return c.sql().quote(QString::fromLatin1(name));
-}
+constexpr auto q = &db::quoted;
 
 }  // namespace
 
