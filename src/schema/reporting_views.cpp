@@ -84,7 +84,17 @@ views_outcome publish_reporting_views(db::connection& c, const QString& login_pa
                 c.scalar(QStringLiteral("SELECT format('CREATE ROLE %I LOGIN PASSWORD %L', ?::text, ?::text)"),
                          {reporting_login(), login_password})
                     .toString();
-            c.exec(create);
+            // Roles belong to the whole server: another upgrade may make the same one meanwhile,
+            // and then the role it made is the one wanted.
+            try {
+                db::transaction step(c);
+                c.exec(create);
+                step.commit();
+            } catch (const db::db_error&) {
+                if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {reporting_login()})
+                        .toInt() == 0)
+                    throw;
+            }
         }
         c.exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2")
                    .arg(d.quote(c.params().database), d.quote(reporting_login())));
