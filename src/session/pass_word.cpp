@@ -106,7 +106,7 @@ pass_word::pass_word(session_state& state, login_context& ctx, const QString& pr
 
     connect(ok, &QPushButton::clicked, this, &pass_word::press_ok);
     connect(anseraf, &QPushButton::clicked, this, &pass_word::end_program);
-    for (QWidget* w : {static_cast<QWidget*>(daftar), static_cast<QWidget*>(user_name),
+    for (QWidget* w : {static_cast<QWidget*>(ServerName), static_cast<QWidget*>(daftar), static_cast<QWidget*>(user_name),
                        static_cast<QWidget*>(password), static_cast<QWidget*>(list_company)})
         w->installEventFilter(this);
     if (list_company->lineEdit()) list_company->lineEdit()->installEventFilter(this);
@@ -316,7 +316,8 @@ bool pass_word::eventFilter(QObject* watched, QEvent* e) {
                 ok->setFocus();
             return true;
         }
-        if (enter && in_company) {
+        // Enter on the chosen server and year goes on with the login, as in the year box.
+        if (enter && (in_company || watched == ServerName)) {
             press_ok();
             return true;
         }

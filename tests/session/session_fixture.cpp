@@ -76,8 +76,10 @@ year_database::year_database(db::backend kind) : kind_(kind) {
 
 int year_database::add_year() {
     for (int attempt = 0; attempt < 50; ++attempt) {
+        // On the shared cluster a random year past those of today's calendar, which the walk's
+        // database takes.
         const int y = kind_ == db::backend::sqlite ? 1403 + int(years_.size())
-                                                   : 1000 + int(QRandomGenerator::global()->bounded(9000));
+                                                   : 1500 + int(QRandomGenerator::global()->bounded(8500));
         try {
             create(y);
             years_.push_back(y);

@@ -154,9 +154,10 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
             EXPECT_EQ(u->shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
         }
     };
-    // Server step: the empty database gets its schema, and the first-run screens follow at
-    // once, with no refusal before them.
-    dialog->press_ok();
+    // Server step, by Enter on the chosen server: the empty database gets its schema, and the
+    // first-run screens follow at once, with no refusal before them.
+    QKeyEvent server_enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(child<QComboBox>(dialog.get(), "ServerName"), &server_enter);
     ASSERT_TRUE(dialog->in_user_step()) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(screens, (QStringList{"company", "carbar"}));
     EXPECT_FALSE(prompts_.said.join(QLatin1Char('|')).contains(QStringLiteral("رمز عبور صحيح نميباشد")));

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Walks the real program as a person does, under a virtual X server at 1600x1000, and compares
 # what the walk found with the known faults.
-# Usage: run_walk.sh PROGRAM INSPECTOR OUT_FOLDER KNOWN_FAULTS [TOOLS]
+# Usage: run_walk.sh PROGRAM INSPECTOR OUT_FOLDER KNOWN_FAULTS [TOOLS] [postgres]
+#
+# With "postgres" the program works on the PostgreSQL cluster that ZAVLIN_TEST_PG_HOST, _PORT,
+# _USER and _PASSWORD name (scripts/test starts one): the fiscal year's database is made for the
+# walk and dropped after it.
 #
 # The walk fails on a finding that known_faults.txt does not list, and on a listed line that no
 # longer occurs (remove it: the list only shrinks). Screenshots and the full report stay in
 # OUT_FOLDER (report.md, findings.md).
 set -u
-program="$1" inspector="$2" out="$3" known="$4" tools="${5:-}"
+program="$1" inspector="$2" out="$3" known="$4" tools="${5:-}" backend="${6:-sqlite}"
 
 rm -rf "$out"
 mkdir -p "$out/home/data"
@@ -16,7 +20,29 @@ mkdir -p "$out/home/data"
 month_day="$(date +%m%d)"
 year="$(date +%Y)"
 if [ "$month_day" -ge 0321 ]; then year=$((year - 621)); else year=$((year - 622)); fi
-printf '%s\n%s\n%s\n' "$out/home/data" "$year" "30" > "$out/home/SERVER.txt"
+server="$out/home/data"
+if [ "$backend" = postgres ]; then
+  if [ -z "${ZAVLIN_TEST_PG_HOST:-}" ]; then
+    echo "walk: no PostgreSQL test cluster (scripts/test starts one)"
+    [ -n "${ZAVLIN_TEST_PG_REQUIRED:-}" ] && exit 1
+    exit 0
+  fi
+  psql=/usr/lib/postgresql/15/bin/psql
+  [ -x "$psql" ] || psql=psql
+  pg_admin() {
+    PGPASSWORD="$ZAVLIN_TEST_PG_PASSWORD" "$psql" -q -X -v ON_ERROR_STOP=1 -h "$ZAVLIN_TEST_PG_HOST" \
+      -p "$ZAVLIN_TEST_PG_PORT" -U "$ZAVLIN_TEST_PG_USER" -d postgres -c "$1"
+  }
+  pg_admin "DROP DATABASE IF EXISTS account$year WITH (FORCE)" || exit 1
+  pg_admin "CREATE DATABASE account$year TEMPLATE template0 ENCODING 'UTF8'" || exit 1
+  trap 'pg_admin "DROP DATABASE IF EXISTS account$year WITH (FORCE)" >/dev/null 2>&1' EXIT
+  server="$ZAVLIN_TEST_PG_HOST:$ZAVLIN_TEST_PG_PORT"
+  # The installation's server login, readable by its owner only.
+  ( umask 077
+    printf '[server]\nlogin=%s\npassword=%s\nport=%s\n' "$ZAVLIN_TEST_PG_USER" "$ZAVLIN_TEST_PG_PASSWORD" \
+      "$ZAVLIN_TEST_PG_PORT" > "$out/home/database.ini" )
+fi
+printf '%s\n%s\n%s\n' "$server" "$year" "30" > "$out/home/SERVER.txt"
 # The base-data workbook the walk loads with the program's tool after the first run.
 base_data=""
 if [ -n "$tools" ] && python3 "$(dirname "$0")/make_base_data.py" "$out/base_data.xlsx" "مدير"; then

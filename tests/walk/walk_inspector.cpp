@@ -394,7 +394,11 @@ private:
     task day_open_menu(QString action, QString screen, QPointer<QWidget>& out);
     task day_open_leaf(QString action, QString launcher, QStringList path, QString screen, QPointer<QWidget>& out);
     task day_save(QString step, QWidget* content);
-    task day_invoice(QString step, QString action, QString screen, int quantity, int price);
+    task day_invoice(QString step, QString action, QString screen, QString number, int quantity, int price);
+    task day_figures(QString step, QString action, QStringList path, QString screen, bool calculate,
+                     std::vector<std::pair<QString, qint64>> expected);
+    static QString figure(QWidget* in, const QString& name);
+    task day_dialog(QString step, QWidget* content, QString button, QString dialog, QString ok);
     task day_settings(QString step, QString action, QString screen);
     task day_record(QString step, QString action, QString screen, std::function<void(QWidget*)> fill);
     static void fill_header(QWidget* w, const QString& today, const QStringList& lists, const QString& date_box = QString());
@@ -757,7 +761,8 @@ task walker::clerk_day() {
     // The purchase settings: a saved purchase is finalised and gets its stock receipt.
     WALK_AWAIT(day_settings(QStringLiteral("purchase settings"), QStringLiteral("menu_kharid_setup"), QStringLiteral("kharid_setup")));
 
-    WALK_AWAIT(day_invoice(QStringLiteral("purchase"), QStringLiteral("menu_kharid_sanad"), QStringLiteral("kharid_sanad"), 10, 1000));
+    WALK_AWAIT(day_invoice(QStringLiteral("purchase"), QStringLiteral("menu_kharid_sanad"), QStringLiteral("kharid_sanad"),
+                           QStringLiteral("501"), 10, 1000));
 
     // The purchase's stock receipt, opened from the invoice and finalised.
     QMdiArea* mdi = main_->findChild<QMdiArea*>();
@@ -821,7 +826,7 @@ task walker::clerk_day() {
     WALK_AWAIT(day_settings(QStringLiteral("sales settings"), QStringLiteral("menu_sale_setup"), QStringLiteral("sale_setup")));
 
     // The sale of part of it, typed by keyboard.
-    WALK_AWAIT(day_invoice(QStringLiteral("sale"), QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), 4, 2000));
+    WALK_AWAIT(day_invoice(QStringLiteral("sale"), QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), QString(), 4, 2000));
 
     // The stock of the item on screen, from the sale's own button: 10 bought, 4 sold.
     QPointer<QWidget> sale(open_child(QStringLiteral("sale_sanad")));
@@ -855,10 +860,36 @@ task walker::clerk_day() {
         r.notes << QStringLiteral("stock shown: ") + shown.join(QStringLiteral(" / "));
         if (!six) day_fault(QStringLiteral("stock"), QStringLiteral("the central warehouse does not show 6 left: ") + shown.join(QStringLiteral(" / ")));
     }
+    // What the saved sale shows: its number, which the return names, its amount and its final
+    // total (the tax the settings add included).
+    const QString sale_number = sale ? figure(sale, QStringLiteral("mfactor")) : QString();
+    const qint64 sale_amount = sale ? figure(sale, QStringLiteral("sum_amount")).toLongLong() : 0;
+    const qint64 sale_final = sale ? figure(sale, QStringLiteral("sum_final")).toLongLong() : 0;
     for (const char* name : {"stock_inv_stock", "sale_sanad"})
         if (QPointer<QWidget> c = open_child(QString::fromLatin1(name))) {
             WALK_AWAIT(close_screen(c->parentWidget(), c, QString::fromLatin1(name), true));
         }
+    if (sale_amount != 4 * 2000 || sale_final < sale_amount)
+        day_fault(QStringLiteral("sale"),
+                  QStringLiteral("4 at 2,000 show an amount of %1 and a final total of %2").arg(sale_amount).arg(sale_final));
+
+    // One of the four comes back: the return typed by keyboard as the sale was.
+    WALK_AWAIT(day_invoice(QStringLiteral("return"), QStringLiteral("menu_sale_return"), QStringLiteral("sale_return_old"),
+                           sale_number, 1, 2000));
+    qint64 return_amount = 0, return_final = 0;
+    if (QPointer<QWidget> c = open_child(QStringLiteral("sale_return_old"))) {
+        return_amount = figure(c, QStringLiteral("sum_amount")).toLongLong();
+        return_final = figure(c, QStringLiteral("sum_final")).toLongLong();
+        // A saved return stays open: its finalise button finalises the returns up to today.
+        WALK_AWAIT(day_dialog(QStringLiteral("return final"), c, QStringLiteral("final"), QStringLiteral("sale_final_return"),
+                              QStringLiteral("ok")));
+        if (c) {
+            WALK_AWAIT(close_screen(c->parentWidget(), c, QStringLiteral("sale_return_old"), true));
+        }
+    }
+    if (return_amount != 2000 || return_final < return_amount)
+        day_fault(QStringLiteral("return"),
+                  QStringLiteral("1 at 2,000 shows an amount of %1 and a final total of %2").arg(return_amount).arg(return_final));
 
     // A cash receipt from the buyer into the loaded cash box.
     WALK_AWAIT(day_open_menu(QStringLiteral("menu_nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_res_nagad"), w));
@@ -914,9 +945,9 @@ task walker::clerk_day() {
         }
         // The cash box the cheque goes to is typed as its list shows it.
         const QStringList captions{QStringLiteral("شماره"), QStringLiteral("سررسيد"), QStringLiteral("مبلغ"),
-                                   QStringLiteral("تاريخ"), QStringLiteral("نام حساب")};
+                                   QStringLiteral("وضعيت چك"), QStringLiteral("تاريخ"), QStringLiteral("نام حساب")};
         const QStringList cells{QStringLiteral("778899"), QStringLiteral("1405/12/1"), QStringLiteral("2000"),
-                                shown_date(), QStringLiteral("1,صندوق مرکزي")};
+                                QStringLiteral("چک نزد صندوق"), shown_date(), QStringLiteral("1,صندوق مرکزي")};
         for (int i = 0; i < captions.size(); ++i) {
             const QString caption = captions[i], text = cells[i];
             auto opened = std::make_shared<bool>(false);
@@ -964,11 +995,110 @@ task walker::clerk_day() {
         screen_record& r = record(QStringLiteral("nagad_sanad_res_check"), QStringLiteral("day, typed"));
         r.shot = shoot(r);
     }
-    // The cheque's state is not typed yet, so the document is not saved: it is dropped again.
-    WALK_AWAIT(press_and_answer(record(QStringLiteral("nagad_sanad_res_check"), QStringLiteral("day")), w, QStringLiteral("m_cancel"), true));
+    WALK_AWAIT(day_save(QStringLiteral("cheque receipt"), w));
     if (w) {
         WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w,
                                 QStringLiteral("nagad_sanad_res_check"), true));
+    }
+
+    // The figures on screen: the invoice book lists the sale with its amount and final total;
+    // the debtors list shows the buyer owing the sale less the return (the receipts are not
+    // settled against the invoice, so they do not count there).
+    WALK_AWAIT(day_figures(QStringLiteral("book"), QStringLiteral("menu_sale_report"),
+                           {QStringLiteral("دفاتر"), QStringLiteral("دفتر فاكتور فروش")}, QStringLiteral("sale_book"), true,
+                           {{QStringLiteral("sum_quantity"), 4}, {QStringLiteral("sum_amount"), sale_amount},
+                            {QStringLiteral("sum_mandeh"), sale_final}}));
+    WALK_AWAIT(day_figures(QStringLiteral("debtors"), QStringLiteral("menu_sale_report"),
+                           {QStringLiteral("حسابداري فروش"), QStringLiteral("ليست بدهكاران")}, QStringLiteral("sale_hasab_debit"),
+                           false,
+                           {{QStringLiteral("sum_factor"), sale_final}, {QStringLiteral("sum_return"), return_final},
+                            {QStringLiteral("sum_mandeh"), sale_final - return_final}}));
+}
+
+// A button of the screen that opens a dialog, and the dialog's accepting button pressed; its
+// questions are answered yes and its notices read. The step fails when the dialog does not open
+// or stays open.
+task walker::day_dialog(QString step, QWidget* content, QString button, QString dialog, QString ok) {
+    QPointer<QAbstractButton> b(child<QAbstractButton>(content, button));
+    if (!b || !b->isEnabled()) {
+        day_fault(step, QStringLiteral("no enabled button ") + button);
+        co_return;
+    }
+    click(b);
+    WALK_AWAIT(until([dialog] { return find_dialog(dialog) || find_message(); }, open_ms));
+    WALK_AWAIT(answer_messages(step, false));
+    QPointer<QWidget> d(find_dialog(dialog));
+    if (!d) {
+        day_fault(step, QStringLiteral("%1 opens no %2").arg(button, dialog));
+        co_return;
+    }
+    WALK_AWAIT(ready_to_draw(d));
+    {
+        screen_record& r = record(dialog, QStringLiteral("day"));
+        r.shot = shoot(r);
+    }
+    QPointer<QAbstractButton> accept(child<QAbstractButton>(d, ok));
+    if (!accept || !accept->isEnabled()) {
+        day_fault(step, QStringLiteral("%1 has no enabled button %2").arg(dialog, ok));
+        co_return;
+    }
+    click(accept);
+    for (;;) {
+        WALK_AWAIT(until([d] { return find_message() || !d || !d->isVisible(); }, open_ms));
+        if (!find_message()) break;
+        WALK_AWAIT(answer_messages(step, true, true));
+    }
+    if (d && d->isVisible()) {
+        day_fault(step, dialog + QStringLiteral(" stays open"));
+        WALK_AWAIT(close_screen(d, d, dialog, true));
+    }
+}
+
+// The text a box or label of the screen shows, without its grouping.
+QString walker::figure(QWidget* in, const QString& name) {
+    QWidget* w = in ? in->findChild<QWidget*>(name) : nullptr;
+    QString t;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        t = e->text();
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        t = l->text();
+    return t.remove(QLatin1Char(',')).trimmed();
+}
+
+// A report opened from its launcher's tree (the menu item "menu_<launcher>"), calculated when `calculate` (else its opening
+// calculates it), and its figures read from the boxes under its grid: each named box must show
+// its expected amount.
+task walker::day_figures(QString step, QString action, QStringList path, QString screen, bool calculate,
+                         std::vector<std::pair<QString, qint64>> expected) {
+    QPointer<QWidget> w;
+    WALK_AWAIT(day_open_leaf(action, action.mid(5), path, screen, w));
+    if (!w) {
+        day_fault(step, QStringLiteral("the screen %1 does not open").arg(screen));
+        co_return;
+    }
+    if (calculate) {
+        WALK_AWAIT(press_and_answer(record(screen, QStringLiteral("day")), w, QStringLiteral("m_calc"), false));
+    }
+    auto shown = [w, expected] {
+        QStringList out;
+        for (const auto& [name, amount] : expected)
+            if (w) out << QStringLiteral("%1 %2 (expected %3)").arg(name, figure(w, name)).arg(amount);
+        return out;
+    };
+    auto all_shown = [w, expected] {
+        for (const auto& [name, amount] : expected)
+            if (!w || figure(w, name).toDouble() != double(amount)) return false;
+        return true;
+    };
+    // The calculation may run beside the screen: its figures are awaited.
+    WALK_AWAIT_OK(met, until(all_shown, 20000));
+    WALK_AWAIT(answer_messages(step, false));
+    screen_record& r = record(screen, QStringLiteral("day, figures"));
+    r.shot = shoot(r);
+    r.notes << shown().join(QStringLiteral(", "));
+    if (!met) day_fault(step, QStringLiteral("the figures shown differ: ") + shown().join(QStringLiteral(", ")));
+    if (w) {
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, screen, true));
     }
 }
 
@@ -1045,7 +1175,7 @@ task walker::day_settings(QString step, QString action, QString screen) {
 
 // An invoice typed as a clerk types it: New, the date, the person and the warehouse picked from
 // their lists by key, one line (item code, quantity, price) in the grid, and save.
-task walker::day_invoice(QString step, QString action, QString screen, int quantity, int price) {
+task walker::day_invoice(QString step, QString action, QString screen, QString number, int quantity, int price) {
     QPointer<QWidget> w;
     WALK_AWAIT(day_open_menu(action, screen, w));
     if (!w) {
@@ -1056,12 +1186,13 @@ task walker::day_invoice(QString step, QString action, QString screen, int quant
     const QString today = shown_date();
     // Header: the date box, then each list opened with Alt+Down, its first entry taken with Down
     // and Return.
-    post([w, today] {
+    post([w, today, number] {
         if (!w) return;
-        // The purchase's own number is the vendor's invoice number, typed.
-        if (auto* e = child<QLineEdit>(w, QStringLiteral("mfactor")); e && e->isEnabled() && !e->isReadOnly() && e->text().isEmpty()) {
+        // The purchase's number is the vendor's, a return's the invoice it returns: typed.
+        if (auto* e = child<QLineEdit>(w, QStringLiteral("mfactor"));
+            !number.isEmpty() && e && e->isEnabled() && !e->isReadOnly() && e->text().isEmpty()) {
             e->setFocus();
-            type_keys(e, QStringLiteral("501"));
+            type_keys(e, number);
         }
         fill_header(w, today, {QStringLiteral("person_list"), QStringLiteral("stock_list"), QStringLiteral("MIN_OUT"),
                                QStringLiteral("center_list")});
