@@ -512,6 +512,22 @@ bool data_grid::is_form_key(const QKeyEvent* e) {
     return (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5) && !(e->modifiers() & ~Qt::KeypadModifier);
 }
 
+bool data_grid::is_leave_key(const QKeyEvent* e) {
+    return (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier);
+}
+
+void data_grid::leave(bool forward) {
+    QWidget* w = this;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == this) return;
+        if (owns(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisible() || w->focusProxy())
+            continue;
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
+}
+
 void data_grid::insert_row_below() {
     const int at = current_row() < 0 ? row_count() : current_row() + 1;
     QString column = current_column();
@@ -538,6 +554,14 @@ void data_grid::keyPressEvent(QKeyEvent* e) {
             }
         }
         e->ignore();
+        return;
+    }
+    if (is_leave_key(e)) {
+        if (QWidget* editor = indexWidget(currentIndex()); editor && state() == EditingState) {
+            emit itemDelegate()->commitData(editor);
+            emit itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+        leave(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
         return;
     }
     // Insert adds an empty line below the current one in an entry grid, so that lines typed one

@@ -158,6 +158,9 @@ public:
 
     // F2 and F5: keys of the screen, never of the grid (its editors pass them on too).
     static bool is_form_key(const QKeyEvent* e);
+    // Ctrl+Tab and Ctrl+Shift+Tab: Tab moves between the cells, these leave the grid for the
+    // next or previous control (an entry still open is taken into its cell first).
+    static bool is_leave_key(const QKeyEvent* e);
 
     // Called by the delegate for keys typed in an editor.
     void editor_key(int key, Qt::KeyboardModifiers modifiers) { emit key_down(key, modifiers); }
@@ -180,6 +183,7 @@ private:
     int require(const QString& column) const;
     void show_column(int logical);  // header width and visibility from the column's settings
     bool owns(QWidget* w) const;
+    void leave(bool forward);
     void on_focus_changed(QWidget* old_widget, QWidget* now);
 
     data_grid_model* model_;

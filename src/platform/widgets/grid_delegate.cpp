@@ -235,9 +235,9 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // F2 and F5 are the screen's: the entry is taken into its cell, the editor closes, and the
-        // key goes on from the grid to the screen.
-        if (data_grid::is_form_key(key)) {
+        // F2 and F5 are the screen's, Ctrl+Tab leaves the grid: the entry is taken into its cell,
+        // the editor closes, and the key goes on to the grid (and from there to the screen).
+        if (data_grid::is_form_key(key) || data_grid::is_leave_key(key)) {
             if (grid_->indexWidget(grid_->currentIndex()) == editor) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);

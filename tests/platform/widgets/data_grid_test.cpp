@@ -8,7 +8,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include "platform/db/connection.h"
 #include "platform/widgets/grid_layout_file.h"
@@ -572,4 +574,41 @@ TEST(widgets_data_grid_rows, form_keys_reach_the_screen_and_insert_adds_below) {
     EXPECT_EQ(g->text(2, QStringLiteral("part")), QStringLiteral("A2"));
     EXPECT_EQ(g->current_row(), 1);
     EXPECT_EQ(g->current_column(), QStringLiteral("fee"));
+}
+
+// Tab moves between the cells; Ctrl+Tab leaves the grid for the next control and Ctrl+Shift+Tab
+// for the previous one, from the grid and from a cell being typed into (the entry kept).
+TEST(widgets_data_grid_rows, control_tab_leaves_the_grid_both_ways) {
+    QWidget screen;
+    auto* layout = new QVBoxLayout(&screen);
+    auto* before = new QLineEdit(&screen);
+    auto* g = new data_grid(&screen);
+    auto* after = new QPushButton(QStringLiteral("ذخيره"), &screen);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(g), static_cast<QWidget*>(after)})
+        layout->addWidget(w);
+    design(*g);
+    g->add_row({QStringLiteral("A1")});
+    screen.show();
+
+    g->setFocus();
+    g->set_current(0, QStringLiteral("fee"));
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(g, &tab);
+    EXPECT_EQ(screen.focusWidget(), g);
+    EXPECT_EQ(g->current_column(), QStringLiteral("amount"));
+
+    g->edit(g->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    type_text(editor, QStringLiteral("40"));
+    QKeyEvent leave(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::sendEvent(editor, &leave);
+    EXPECT_EQ(screen.focusWidget(), after);
+    EXPECT_EQ(g->text(0, QStringLiteral("amount")), QStringLiteral("40"));
+    EXPECT_EQ(g->indexWidget(g->currentIndex()), nullptr);
+
+    g->setFocus();
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(g, &back);
+    EXPECT_EQ(screen.focusWidget(), before);
 }
