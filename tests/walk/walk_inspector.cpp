@@ -388,8 +388,11 @@ private:
     task walk_launcher(QWidget* launcher, QString name);
     task first_run();
     void load_base_data();
-    // The clerk's day: base data, a purchase, its stock receipt finalised, a sale typed by
-    // keyboard, a part return, a cash and a cheque receipt, and the figures on screen.
+    // The clerk's day: first the base data (a warehouse, the natures, a person, an item and a
+    // centre), before the screens are walked, so that their new records find what they must pick;
+    // after the walk a purchase, its stock receipt finalised, a sale typed by keyboard, a part
+    // return, a cash and a cheque receipt, and the figures on screen.
+    task day_base_data();
     task clerk_day();
     task day_open_menu(QString action, QString screen, QPointer<QWidget>& out);
     task day_open_leaf(QString action, QString launcher, QStringList path, QString screen, QPointer<QWidget>& out);
@@ -687,7 +690,7 @@ task walker::day_save(QString step, QWidget* content) {
     if (!saved) day_fault(step, QStringLiteral("not saved: ") + day_messages_.join(QStringLiteral(" / ")));
 }
 
-task walker::clerk_day() {
+task walker::day_base_data() {
     // The warehouse.
     QPointer<QWidget> w;
     WALK_AWAIT(day_open_leaf(QStringLiteral("MENU_KHARID_BASE"), QStringLiteral("kharid_base"),
@@ -758,6 +761,20 @@ task walker::clerk_day() {
         }
     }));
 
+    // A sales centre: its code and name typed into the empty boxes.
+    WALK_AWAIT(day_record(QStringLiteral("centre"), QStringLiteral("menu_amkan_centers"), QStringLiteral("center"), [](QWidget* w) {
+        for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !e->text().trimmed().isEmpty() ||
+                !e->inputMask().isEmpty() || qobject_cast<QComboBox*>(e->parentWidget()))
+                continue;
+            e->setFocus();
+            type_keys(e, QStringLiteral("1"));
+        }
+    }));
+}
+
+task walker::clerk_day() {
+    QPointer<QWidget> w;
     // The purchase settings: a saved purchase is finalised and gets its stock receipt.
     WALK_AWAIT(day_settings(QStringLiteral("purchase settings"), QStringLiteral("menu_kharid_setup"), QStringLiteral("kharid_setup")));
 
@@ -810,17 +827,6 @@ task walker::clerk_day() {
         if (QPointer<QWidget> c = open_child(QString::fromLatin1(name))) {
             WALK_AWAIT(close_screen(c->parentWidget(), c, QString::fromLatin1(name), true));
         }
-
-    // A sales centre: its code and name typed into the empty boxes.
-    WALK_AWAIT(day_record(QStringLiteral("centre"), QStringLiteral("menu_amkan_centers"), QStringLiteral("center"), [](QWidget* w) {
-        for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
-            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !e->text().trimmed().isEmpty() ||
-                !e->inputMask().isEmpty() || qobject_cast<QComboBox*>(e->parentWidget()))
-                continue;
-            e->setFocus();
-            type_keys(e, QStringLiteral("1"));
-        }
-    }));
 
     // The sales settings likewise: a saved sale is finalised and gets its stock issue.
     WALK_AWAIT(day_settings(QStringLiteral("sales settings"), QStringLiteral("menu_sale_setup"), QStringLiteral("sale_setup")));
@@ -1487,8 +1493,48 @@ task walker::exercise_record(screen_record& r, QWidget* frame, QWidget* content,
     inspect(r, frame, content, area, QStringLiteral("new record typed"));
     WALK_AWAIT(press_and_answer(r, content, QStringLiteral("m_update"), false));
     if (!cp) co_return;
-    auto* del = child<QAbstractButton>(cp, QStringLiteral("m_delete"));
     auto* cancel = child<QAbstractButton>(cp, QStringLiteral("m_cancel"));
+    if (cancel && cancel->isEnabled()) {
+        // Refused: the record must name what it belongs to. Each empty look-up box (a person, a
+        // warehouse, a unit) takes the first entry of its list, as a clerk picks one when told
+        // so, and the record is saved again. Account boxes are left empty: an account picked
+        // at random is refused where none is needed.
+        int picked = 0;
+        post([cp, &picked] {
+            if (!cp) return;
+            for (QComboBox* c : cp->findChildren<QComboBox*>()) {
+                if (!c->isVisible() || !c->isEnabled() || !c->isEditable() || c->count() == 0 ||
+                    !c->currentText().trimmed().isEmpty())
+                    continue;
+                if (c->parentWidget() && (c->parentWidget()->inherits("QAbstractItemView") ||
+                                          (c->parentWidget()->parentWidget() &&
+                                           c->parentWidget()->parentWidget()->inherits("QAbstractItemView"))))
+                    continue;
+                const QString name = c->objectName().toLower();
+                if (name.contains(QLatin1String("hasab")) || name.contains(QLatin1String("moein")) ||
+                    name.contains(QLatin1String("taf")))
+                    continue;
+                int at = 0;
+                while (at < c->count() && c->itemText(at).trimmed().isEmpty()) ++at;
+                if (at == c->count()) continue;
+                c->setFocus(Qt::TabFocusReason);
+                c->setCurrentIndex(at);
+                emit c->activated(at);
+                ++picked;
+            }
+        });
+        int rounds = 0;
+        WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
+        WALK_AWAIT(answer_messages(r.screen, true));
+        if (!cp) co_return;
+        if (picked > 0) {
+            r.notes << QStringLiteral("entry: refused; %1 look-ups picked and saved again").arg(picked);
+            WALK_AWAIT(press_and_answer(r, cp, QStringLiteral("m_update"), false));
+            if (!cp) co_return;
+        }
+    }
+    auto* del = child<QAbstractButton>(cp, QStringLiteral("m_delete"));
+    cancel = child<QAbstractButton>(cp, QStringLiteral("m_cancel"));
     if (cancel && cancel->isEnabled()) {
         // The save was refused or asked about: the new record is dropped.
         r.notes << QStringLiteral("entry: the save did not go through; dropped with m_cancel");
@@ -1948,6 +1994,8 @@ task walker::run() {
         WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true));
     }
 
+    WALK_AWAIT(day_base_data());
+
     // Every menu item in the order of the menus.
     std::vector<QPointer<QAction>> items;
     QPointer<QAction> exit_item;
@@ -2015,7 +2063,7 @@ task walker::run() {
     }
     pass_.clear();
 
-    // The clerk's day, last: what it writes changes no screen the walk visited before.
+    // The rest of the clerk's day, last: its documents change no screen the walk visited before.
     WALK_AWAIT(clerk_day());
 
     // The exit item: confirmation, then the program ends.
