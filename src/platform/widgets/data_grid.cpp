@@ -95,6 +95,28 @@ private:
     std::vector<group> groups_;
 };
 
+// Ctrl+Tab inside a grid (or a cell being typed into) leaves the grid. It is taken before any
+// other handler sees it, the child-window area's window switching included: installed anew each
+// time a grid takes the focus, this filter is the first the application asks.
+class leave_key_filter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !data_grid::is_leave_key(static_cast<QKeyEvent*>(e)))
+            return QObject::eventFilter(watched, e);
+        for (auto* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget())
+            if (auto* grid = qobject_cast<data_grid*>(w)) {
+                grid->take_leave_key(static_cast<QKeyEvent*>(e));
+                return true;
+            }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+leave_key_filter& the_leave_key_filter() {
+    static auto* f = new leave_key_filter;
+    return *f;
+}
+
 }  // namespace
 
 data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid_model(this)) {
@@ -516,6 +538,19 @@ bool data_grid::is_leave_key(const QKeyEvent* e) {
     return (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier);
 }
 
+void data_grid::take_leave_key(const QKeyEvent* e) {
+    if (QWidget* editor = indexWidget(currentIndex()); editor && state() == EditingState) {
+        emit itemDelegate()->commitData(editor);
+        emit itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    leave(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+}
+
+void data_grid::focusInEvent(QFocusEvent* e) {
+    qApp->installEventFilter(&the_leave_key_filter());
+    QTableView::focusInEvent(e);
+}
+
 void data_grid::leave(bool forward) {
     QWidget* w = this;
     for (int guard = 0; guard < 10000; ++guard) {
@@ -557,11 +592,7 @@ void data_grid::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (is_leave_key(e)) {
-        if (QWidget* editor = indexWidget(currentIndex()); editor && state() == EditingState) {
-            emit itemDelegate()->commitData(editor);
-            emit itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-        leave(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+        take_leave_key(e);
         return;
     }
     // Insert adds an empty line below the current one in an entry grid, so that lines typed one

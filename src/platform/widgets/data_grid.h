@@ -161,6 +161,7 @@ public:
     // Ctrl+Tab and Ctrl+Shift+Tab: Tab moves between the cells, these leave the grid for the
     // next or previous control (an entry still open is taken into its cell first).
     static bool is_leave_key(const QKeyEvent* e);
+    void take_leave_key(const QKeyEvent* e);
 
     // Called by the delegate for keys typed in an editor.
     void editor_key(int key, Qt::KeyboardModifiers modifiers) { emit key_down(key, modifiers); }
@@ -177,6 +178,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
