@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextOption>
 #include <QTranslator>
 
@@ -17,7 +18,9 @@ namespace {
 login_function the_login = nullptr;
 
 // Qt's plain-text boxes lay every paragraph out from the left, whatever the widget's direction;
-// in a right-to-left screen their text is set from the right edge like every other box's.
+// in a right-to-left screen their text is set from the right edge like every other box's. And
+// Tab in a remarks box moves on to the next control, as in every other box, instead of typing a
+// tab character that would keep a clerk who types all day inside the box.
 class plain_text_aligner : public QObject {
 public:
     using QObject::QObject;
@@ -26,6 +29,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Polish || e->type() == QEvent::LayoutDirectionChange)
             if (auto* box = qobject_cast<QPlainTextEdit*>(watched)) align_plain_text(box);
+        if (e->type() == QEvent::Polish) {
+            if (auto* box = qobject_cast<QPlainTextEdit*>(watched)) box->setTabChangesFocus(true);
+            if (auto* box = qobject_cast<QTextEdit*>(watched)) box->setTabChangesFocus(true);
+        }
         return QObject::eventFilter(watched, e);
     }
 };

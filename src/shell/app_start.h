@@ -20,6 +20,7 @@ inline constexpr int login_cancelled = -1;
 void set_login_function(login_function login);
 
 // Plain-text boxes of a right-to-left screen show their text from the right edge: one box, or
-// every box the application polishes from now on.
+// every box the application polishes from now on (whose Tab then also moves on to the next
+// control, as in a one-line box).
 void align_plain_text(QPlainTextEdit* box);
 void align_plain_texts(QApplication& app);

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -488,4 +489,12 @@ TEST(app_start_texts, plain_text_boxes_of_a_right_to_left_screen_start_at_the_ri
     const QTextLayout* line = box->document()->firstBlock().layout();
     ASSERT_GT(line->lineCount(), 0);
     EXPECT_GT(line->lineAt(0).naturalTextRect().x(), 300.0);  // drawn at the right, not from x = 0
+    // Tab moves on to the next box; it types no tab character into the remarks.
+    auto* next = new QLineEdit(&screen);
+    next->show();
+    box->setFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(box, &tab);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("ملاحظات انبار"));
+    EXPECT_EQ(screen.focusWidget(), next);
 }
