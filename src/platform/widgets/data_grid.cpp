@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QStyleOptionHeader>
+#include <QTimer>
 #include <QtDebug>
 #include <climits>
 
@@ -547,7 +548,10 @@ void data_grid::take_leave_key(const QKeyEvent* e) {
 }
 
 void data_grid::focusInEvent(QFocusEvent* e) {
+    // Now and once more after this focus change is handled: a child window that the focus
+    // activates puts its area's filter in front on the way.
     qApp->installEventFilter(&the_leave_key_filter());
+    QTimer::singleShot(0, qApp, [] { qApp->installEventFilter(&the_leave_key_filter()); });
     QTableView::focusInEvent(e);
 }
 
