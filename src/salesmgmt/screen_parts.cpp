@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
+#include "library/record_screen.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
@@ -30,12 +29,7 @@ namespace salesmgmt {
 using documents::document_column;
 
 void use_saved_layout(const session_state& s, widgets::data_grid* grid, const QString& file) {
-    if (s.layout_report_folder.isEmpty()) return;
-    const QString path = QDir(s.layout_report_folder).filePath(file);
-    if (QFileInfo::exists(path))
-        grid->load_layout(path);
-    else
-        grid->save_layout(path);
+    use_saved_grid_layout(s.layout_report_folder, grid, file);
 }
 
 void delete_selected_rows_on_delete(widgets::data_grid* grid) {
