@@ -390,10 +390,11 @@ private:
     void load_base_data();
     // The clerk's day: first the base data (a warehouse, the natures, a person, an item and a
     // centre), before the screens are walked, so that their new records find what they must pick;
-    // after the walk a purchase, its stock receipt finalised, a sale typed by keyboard, a part
-    // return, a cash and a cheque receipt, and the figures on screen.
+    // after the walk a purchase, its stock receipt finalised, a sale typed by keyboard, one of the
+    // sold items returned, a cash and a cheque receipt, and the figures on screen.
     task day_base_data();
     task clerk_day();
+    task day_await_screen(QMdiArea* mdi, QString screen, QPointer<QWidget>& out);
     task day_open_menu(QString action, QString screen, QPointer<QWidget>& out);
     task day_open_leaf(QString action, QString launcher, QStringList path, QString screen, QPointer<QWidget>& out);
     task day_save(QString step, QWidget* content);
@@ -585,18 +586,9 @@ void walker::day_fault(const QString& step, const QString& detail) {
     std::fprintf(stderr, "walk: the clerk's day failed at %s: %s\n", qPrintable(step), qPrintable(detail));
 }
 
-// Opens a child screen from the menu and hands it over.
-task walker::day_open_menu(QString action, QString screen, QPointer<QWidget>& out) {
-    out = nullptr;
-    std::fprintf(stderr, "walk: day opens %s\n", qPrintable(screen));
-    QMdiArea* mdi = main_ ? main_->findChild<QMdiArea*>() : nullptr;
-    QPointer<QAction> a;
-    for (QAction* x : main_->findChildren<QAction*>())
-        if (x->objectName() == action) a = x;
-    if (!mdi || !a) co_return;
-    post([a] {
-        if (a) a->trigger();
-    });
+// Waits for the named screen (a child window or a dialog) that was just asked for, answers the
+// messages on its way and hands it over once it can be drawn.
+task walker::day_await_screen(QMdiArea* mdi, QString screen, QPointer<QWidget>& out) {
     auto found = [mdi, screen]() -> QWidget* {
         for (QMdiSubWindow* s : mdi->subWindowList())
             if (s->isVisible() && s->widget() && s->widget()->objectName().compare(screen, Qt::CaseInsensitive) == 0)
@@ -611,6 +603,21 @@ task walker::day_open_menu(QString action, QString screen, QPointer<QWidget>& ou
     if (out) {
         WALK_AWAIT(ready_to_draw(out));
     }
+}
+
+// Opens a child screen from the menu and hands it over.
+task walker::day_open_menu(QString action, QString screen, QPointer<QWidget>& out) {
+    out = nullptr;
+    std::fprintf(stderr, "walk: day opens %s\n", qPrintable(screen));
+    QMdiArea* mdi = main_ ? main_->findChild<QMdiArea*>() : nullptr;
+    QPointer<QAction> a;
+    for (QAction* x : main_->findChildren<QAction*>())
+        if (x->objectName() == action) a = x;
+    if (!mdi || !a) co_return;
+    post([a] {
+        if (a) a->trigger();
+    });
+    WALK_AWAIT(day_await_screen(mdi, screen, out));
 }
 
 // Opens a launcher from the menu and a screen from its tree.
@@ -637,20 +644,7 @@ task walker::day_open_leaf(QString action, QString launcher, QStringList path, Q
         QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(vp, &release);
     });
-    auto found = [mdi, screen]() -> QWidget* {
-        for (QMdiSubWindow* s : mdi->subWindowList())
-            if (s->isVisible() && s->widget() && s->widget()->objectName().compare(screen, Qt::CaseInsensitive) == 0)
-                return s->widget();
-        for (QWidget* w : top_dialogs())
-            if (w->objectName().compare(screen, Qt::CaseInsensitive) == 0) return w;
-        return nullptr;
-    };
-    WALK_AWAIT(until([found] { return found() || find_message(); }, open_ms));
-    WALK_AWAIT(answer_messages(screen, false));
-    out = found();
-    if (out) {
-        WALK_AWAIT(ready_to_draw(out));
-    }
+    WALK_AWAIT(day_await_screen(mdi, screen, out));
     if (l) {
         WALK_AWAIT(close_screen(l->parentWidget() && qobject_cast<QMdiSubWindow*>(l->parentWidget()) ? l->parentWidget() : l.data(), l, launcher));
     }
@@ -831,7 +825,7 @@ task walker::clerk_day() {
     // The sales settings likewise: a saved sale is finalised and gets its stock issue.
     WALK_AWAIT(day_settings(QStringLiteral("sales settings"), QStringLiteral("menu_sale_setup"), QStringLiteral("sale_setup")));
 
-    // The sale of part of it, typed by keyboard.
+    // The sale of 4 of the 10 bought, typed by keyboard.
     WALK_AWAIT(day_invoice(QStringLiteral("sale"), QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), QString(), 4, 2000));
 
     // The stock of the item on screen, from the sale's own button: 10 bought, 4 sold.
