@@ -38,17 +38,23 @@ struct group_row {
     bool blanks_item_names = false;
 };
 
-step_row t(unsigned on, const char* table) { return {on, {QString::fromLatin1(table), {}, {}, {}, false}}; }
+step_row t(unsigned on, const char* table) { return {on, {QString::fromLatin1(table), {}, {}, {}, false, {}}}; }
 
 step_row zeroed(unsigned on, const char* table, QStringList columns, QStringList blanks = {}) {
-    return {on, {QString::fromLatin1(table), {}, std::move(columns), std::move(blanks), false}};
+    return {on, {QString::fromLatin1(table), {}, std::move(columns), std::move(blanks), false, {}}};
+}
+
+step_row sealed(unsigned on, const char* table, const char* column) {
+    step_row r = t(on, table);
+    r.step.sealed_columns = {QString::fromLatin1(column)};
+    return r;
 }
 
 step_row filtered(unsigned on, const char* table, const char* column, QVector<int> values,
                   const char* column2 = nullptr, QVector<int> values2 = {}) {
     row_filter f{QString::fromLatin1(column), std::move(values),
                  column2 ? QString::fromLatin1(column2) : QString(), std::move(values2)};
-    return {on, {QString::fromLatin1(table), std::move(f), {}, {}, false}};
+    return {on, {QString::fromLatin1(table), std::move(f), {}, {}, false, {}}};
 }
 
 step_row pictures(unsigned on, QVector<int> kinds) { return filtered(on, "pictures", "no_sanad", std::move(kinds)); }
@@ -115,7 +121,7 @@ const std::vector<group_row>& catalogue() {
         g.back().label_server = u"فروش - تعريف نحوه پورسانت فروش"_s;
         add(u"bojeh_stock"_s, YC, u"فروش - تعريف اهداف فروش"_s, {t(YC, "bojeh_stock")});
         add(u"sale_setup"_s, YCS, u"فروش - تنظيمات سيستم فروش"_s,
-            {t(YCS, "sale_setup"), t(YC, "sale_control_bazar"), t(YC, "sale_control_center"),
+            {sealed(YCS, "sale_setup", "private_key"), t(YC, "sale_control_bazar"), t(YC, "sale_control_center"),
              t(YC, "sale_control_atabar")});
         add(u"amval_cart"_s, YCS, u"اموال - ليست شاخص اموال"_s, {t(YCS, "amval_shakhas")});
         add(u"amval_moein"_s, YCS, u"اموال - ليست معين اموال"_s, {t(YCS, "amval_moein")});
@@ -157,17 +163,18 @@ const std::vector<group_row>& catalogue() {
             {t(C, "gharar_sanad"), t(C, "gharar_sanad_money"), t(C, "gharar_sanad_part")});
         // The list of companies, company groups and users go only into another fiscal year: the
         // server screen would list them without copying anything, so it does not offer them.
-        add(u"company"_s, Y, u"شركت - ليست شركتها"_s, {{Y, {u"company"_s, {}, {}, {}, true}}});
+        add(u"company"_s, Y, u"شركت - ليست شركتها"_s, {{Y, {u"company"_s, {}, {}, {}, true, {}}}});
         add(u"company_collection"_s, Y, u"شركت - ليست مجموع شركتها"_s, {t(Y, "company_collection")});
         add(u"center"_s, YCS, u"مركز هزينه - ليست مراكز هزينه"_s, {t(YCS, "center")});
         add(u"center_collection"_s, YCS, u"مركز هزينه - ليست مجموع مراكز"_s, {t(YCS, "center_collection")});
         add(u"projeh"_s, YCS, u"پروژه - ليست پروژه ها"_s, {t(YCS, "projeh")});
         add(u"projeh_collection"_s, YCS, u"پروژه - ليست مجموع پروژه ها"_s, {t(YCS, "projeh_collection")});
         add(u"carbar"_s, Y, u"كاربر - ليست كاربران"_s,
-            {t(Y, "carbar"), t(Y, "carbar_report"), t(Y, "carbar_report_select")});
+            {sealed(Y, "carbar", "mail_pass_word"), t(Y, "carbar_report"), t(Y, "carbar_report_select")});
         add(u"base"_s, YCS, u"اطلاعات تكميلي بمانند طبقه بندي & گروه بندي & محل ارجاع & كشور سازنده و 000000"_s,
             {t(YCS, "list_desc"), t(YCS, "list_group"), t(YC, "printer_driver"), t(YC, "tittle_report"),
-             t(YC, "sms_setup"), t(YC, "fax_setup"), t(YC, "mail_setup"), t(Y, "control_request")});
+             sealed(YC, "sms_setup", "password1"), t(YC, "fax_setup"), sealed(YC, "mail_setup", "pass_word"),
+             t(Y, "control_request")});
         return g;
     }();
     return rows;

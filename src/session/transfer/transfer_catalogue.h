@@ -33,6 +33,9 @@ struct table_step {
     QStringList zero_columns;   // set to 0 in the copied rows (running totals, cards)
     QStringList blank_if_null;  // copied as '' where the source holds null
     bool whole_table = false;   // every row whatever the company (the list of companies)
+    // Values sealed under the installation's key (account passwords, the signing key): they open
+    // only where that key is held, so a copy to another server writes them empty.
+    QStringList sealed_columns = {};
 };
 
 struct transfer_group {

@@ -19,6 +19,8 @@ run_outcome run_transfer(const run_request& r, const progress_fn& progress) {
     bool items = false;
     for (const auto& [g, s] : plan) items = items || g->blanks_item_names;
     const bool same = r.source == r.target;
+    // Another server is another installation, with a key of its own.
+    qint64* sealed = r.screen == screen_kind::server ? &out.sealed_left_empty : nullptr;
 
     const transfer_group* group = nullptr;
     const table_step* step = nullptr;
@@ -30,10 +32,13 @@ run_outcome run_transfer(const run_request& r, const progress_fn& progress) {
             step = s;
             run_progress p{g->label, s->table, done, int(plan.size()), 0};
             if (progress) progress(p);
-            out.rows += copy_table(*r.source, *r.target, *s, r.scope, [&](qint64 rows) {
-                p.rows = rows;
-                if (progress) progress(p);
-            });
+            out.rows += copy_table(
+                *r.source, *r.target, *s, r.scope,
+                [&](qint64 rows) {
+                    p.rows = rows;
+                    if (progress) progress(p);
+                },
+                sealed);
             ++out.tables;
             ++done;
         }
@@ -54,6 +59,7 @@ run_outcome run_transfer(const run_request& r, const progress_fn& progress) {
         if (!e.native().trimmed().isEmpty()) out.reason += QLatin1Char('\n') + e.native().trimmed();
         out.tables = 0;
         out.rows = 0;
+        out.sealed_left_empty = 0;
         return out;
     }
     if (!same) {
@@ -66,8 +72,13 @@ run_outcome run_transfer(const run_request& r, const progress_fn& progress) {
     return out;
 }
 
-QString success_text() {
-    return QStringLiteral("انتقال موارد انتخاب شده از اطلاعات پايه صورت گرفت");
+QString success_text(const run_outcome& o) {
+    QString text = QStringLiteral("انتقال موارد انتخاب شده از اطلاعات پايه صورت گرفت");
+    if (o.sealed_left_empty > 0)
+        text += QStringLiteral("\n\n") +
+                QStringLiteral("كليد خصوصي در سرور مورد نظر قابل استفاده نميباشد و خالي منتقل گرديد ؛ لطفا آن را در "
+                               "تنظيمات سيستم فروش سرور مورد نظر مجددا وارد نماييد");
+    return text;
 }
 
 QString failure_text(const run_outcome& o) {

@@ -42,6 +42,9 @@ struct run_outcome {
     bool ok = false;
     int tables = 0;  // tables copied
     qint64 rows = 0;
+    // Into another server: the sealed values (account passwords, the signing key) written empty
+    // there, because that installation's key cannot open them.
+    qint64 sealed_left_empty = 0;
     // After a failure: the chosen groups (none of which was copied), the group and table that
     // failed and the database's message.
     QStringList labels;
@@ -59,9 +62,10 @@ std::vector<std::pair<const transfer_group*, const table_step*>> planned_steps(s
 // failure of the source's audit afterwards throws db::db_error.
 run_outcome run_transfer(const run_request& r, const progress_fn& progress = {});
 
-// The closing message of a run: the notice after success, or the failure text with the groups
-// that were not transferred and why.
-QString success_text();
+// The closing message of a run: the notice after success (saying which protected values must be
+// typed again on the target), or the failure text with the groups that were not transferred and
+// why.
+QString success_text(const run_outcome& o);
 QString failure_text(const run_outcome& o);
 
 }  // namespace session::transfer

@@ -267,7 +267,7 @@ run_outcome transfer_screen::copy_with_progress(run_request r) {
     progress_text_->hide();
     setEnabled(true);
     if (o.ok)
-        active_prompts().notice(this, success_text());
+        active_prompts().notice(this, success_text(o));
     else
         active_prompts().message_big(this, failure_text(o));
     return o;

@@ -53,7 +53,8 @@ void delete_target_rows(db::connection& target, const table_step& step, const co
 
 bool in(const QStringList& list, const QString& column) { return list.contains(column, Qt::CaseInsensitive); }
 
-// Another company of the same database: the rows are copied by the database itself.
+// Another company of the same database: the rows are copied by the database itself. The
+// installation is the same one, so sealed values open there as they stand.
 qint64 copy_within(db::connection& c, const table_step& step, const copy_scope& scope, const QStringList& columns) {
     const db::dialect& d = c.sql();
     db::binds values;
@@ -188,7 +189,7 @@ private:
 
 // Between two databases: the source's rows are read once, changed as the step says and written.
 qint64 copy_across(db::connection& source, db::connection& target, const table_step& step, const copy_scope& scope,
-                   const QStringList& columns, const rows_progress& progress) {
+                   const QStringList& columns, const rows_progress& progress, qint64* sealed_left_empty) {
     const db::dialect& d = source.sql();
     const condition from = rows_of(d, step, scope.source_company);
     const QString sql = QStringLiteral("SELECT ") + d.quote_list(columns) + QStringLiteral(" FROM ") + d.quote(step.table) + from.sql;
@@ -202,11 +203,12 @@ qint64 copy_across(db::connection& source, db::connection& target, const table_s
 
     const int n = int(columns.size());
     int company_at = -1;
-    std::vector<int> zero_at, blank_at;
+    std::vector<int> zero_at, blank_at, sealed_at;
     for (int i = 0; i < n; ++i) {
         if (columns[i].compare(QStringLiteral("company"), Qt::CaseInsensitive) == 0) company_at = i;
         if (in(step.zero_columns, columns[i])) zero_at.push_back(i);
         if (in(step.blank_if_null, columns[i])) blank_at.push_back(i);
+        if (sealed_left_empty && in(step.sealed_columns, columns[i])) sealed_at.push_back(i);
     }
     const QVariant target_company = scope.target_company ? QVariant(*scope.target_company) : QVariant();
 
@@ -219,6 +221,10 @@ qint64 copy_across(db::connection& source, db::connection& target, const table_s
         for (int i : zero_at) row[i] = 0;
         for (int i : blank_at)
             if (row[i].isNull()) row[i] = QStringLiteral("");
+        for (int i : sealed_at) {
+            if (!row[i].toString().trimmed().isEmpty()) ++*sealed_left_empty;
+            row[i] = QStringLiteral("");
+        }
         out.add(row);
         if (++written % 5000 == 0 && progress) progress(written);
     }
@@ -239,7 +245,7 @@ QStringList copy_columns(db::connection& source, const QString& table) {
 }
 
 qint64 copy_table(db::connection& source, db::connection& target, const table_step& step, const copy_scope& scope,
-                  const rows_progress& progress) {
+                  const rows_progress& progress, qint64* sealed_left_empty) {
     const QStringList columns = copy_columns(source, step.table);
     if (columns.isEmpty())
         throw db::db_error(QStringLiteral("جدول %1 در بانک اطلاعاتي مبدا وجود ندارد").arg(step.table));
@@ -253,7 +259,7 @@ qint64 copy_table(db::connection& source, db::connection& target, const table_st
         if (progress) progress(n);
         return n;
     }
-    return copy_across(source, target, step, scope, columns, progress);
+    return copy_across(source, target, step, scope, columns, progress, sealed_left_empty);
 }
 
 void blank_item_names(db::connection& c) {

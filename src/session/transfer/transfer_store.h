@@ -34,8 +34,10 @@ QStringList copy_columns(db::connection& source, const QString& table);
 // connection (another company of the same database) this is one delete and one insert-select;
 // between two databases the rows are read once and written in batches. Runs inside the caller's
 // transaction on the target; throws db::db_error. Returns the rows written.
+// Given `sealed_left_empty`, the target belongs to another installation, whose key cannot open
+// the step's sealed values: they are written empty, and the non-empty ones are counted there.
 qint64 copy_table(db::connection& source, db::connection& target, const table_step& step, const copy_scope& scope,
-                  const rows_progress& progress = {});
+                  const rows_progress& progress = {}, qint64* sealed_left_empty = nullptr);
 
 // Gives every item of every company without a second name an empty one.
 void blank_item_names(db::connection& c);

@@ -70,7 +70,8 @@ TEST(transfer_catalogue, every_table_exists_in_a_built_database_with_its_company
                 if (!step.whole_table) {
                     EXPECT_TRUE(cols.contains(QStringLiteral("company"))) << step.table.toStdString();
                 }
-                for (const QString& z : step.zero_columns + step.blank_if_null + QStringList{step.filter.column})
+                for (const QString& z :
+                     step.zero_columns + step.blank_if_null + step.sealed_columns + QStringList{step.filter.column})
                     if (!z.isEmpty()) {
                         EXPECT_TRUE(cols.contains(z)) << step.table.toStdString() << "." << z.toStdString();
                     }
@@ -249,6 +250,59 @@ TEST_P(transfer_run_test, a_run_failing_half_way_leaves_the_target_as_it_was) {
     target.discard();
     EXPECT_FALSE(year_exists(server.params(), year));
     EXPECT_EQ(audit_rows(conn()), 0);
+}
+
+TEST_P(transfer_run_test, sealed_values_reach_another_server_empty_and_the_run_says_so) {
+    // Values sealed under this installation's key; another server's installation holds a key of
+    // its own and could never open them.
+    const QString key = QStringLiteral("zsec2$abcd$sealed-signing-key");
+    const QString sms = QStringLiteral("zsec2$abcd$sealed-sms-password");
+    const QString mail = QStringLiteral("zsec2$abcd$sealed-mail-password");
+    conn().exec(QStringLiteral(R"(DELETE FROM "sale_setup" WHERE "company" = 1)"));
+    conn().exec(QStringLiteral(R"(INSERT INTO "sale_setup" ("company", "center", "private_key") VALUES (1, 1, ?))"),
+                {key});
+    conn().exec(QStringLiteral(R"(DELETE FROM "sms_setup" WHERE "company" = 1)"));
+    conn().exec(QStringLiteral(R"(INSERT INTO "sms_setup" ("company", "carbar1", "password1") VALUES (1, 'a', ?))"),
+                {sms});
+    conn().exec(QStringLiteral(R"(DELETE FROM "mail_setup" WHERE "company" = 1)"));
+    conn().exec(QStringLiteral(R"(INSERT INTO "mail_setup" ("company", "user_name", "pass_word") VALUES (1, 'a', ?))"),
+                {mail});
+    auto value = [](db::connection& c, const char* table, const char* column, int company) {
+        return c
+            .scalar(QStringLiteral(R"(SELECT "%1" FROM "%2" WHERE "company" = ?)")
+                        .arg(QString::fromLatin1(column), QString::fromLatin1(table)),
+                    {company})
+            .toString();
+    };
+
+    transfer_test::year_server other(kind());
+    int year = 0;
+    auto branch = other.new_year(&year);
+    const run_outcome out = run_transfer(request(
+        screen_kind::server, {QStringLiteral("sale_setup"), QStringLiteral("center")}, conn(), *branch, {1, 5}));
+    ASSERT_TRUE(out.ok) << out.reason.toStdString();
+    EXPECT_EQ(value(*branch, "sale_setup", "private_key", 5), QString());
+    EXPECT_EQ(value(*branch, "sale_setup", "center", 5), QStringLiteral("1"));
+    EXPECT_EQ(out.sealed_left_empty, 1);
+    EXPECT_TRUE(success_text(out).startsWith(QStringLiteral("انتقال موارد انتخاب شده از اطلاعات پايه صورت گرفت\n\n")));
+    EXPECT_TRUE(success_text(out).contains(QStringLiteral("مجددا وارد نماييد")));
+    // The source keeps its own.
+    EXPECT_EQ(value(conn(), "sale_setup", "private_key", 1), key);
+
+    // A new fiscal year and another company stay with this installation: the values go as stored.
+    const int next = other.free_year();
+    year_target target(other.params(), next, true, 1);
+    const run_outcome y = run_transfer(request(screen_kind::year, {QStringLiteral("sale_setup"), QStringLiteral("base")},
+                                               conn(), target.conn(), {1, std::nullopt}));
+    ASSERT_TRUE(y.ok) << y.reason.toStdString();
+    EXPECT_EQ(y.sealed_left_empty, 0);
+    EXPECT_EQ(success_text(y), QStringLiteral("انتقال موارد انتخاب شده از اطلاعات پايه صورت گرفت"));
+    EXPECT_EQ(value(target.conn(), "sale_setup", "private_key", 1), key);
+    EXPECT_EQ(value(target.conn(), "sms_setup", "password1", 1), sms);
+    EXPECT_EQ(value(target.conn(), "mail_setup", "pass_word", 1), mail);
+    const run_outcome c = run_transfer(request(screen_kind::company, {QStringLiteral("base")}, conn(), conn(), {1, 2}));
+    ASSERT_TRUE(c.ok) << c.reason.toStdString();
+    EXPECT_EQ(value(conn(), "sms_setup", "password1", 2), sms);
 }
 
 ZAVLIN_BOTH_BACKENDS(transfer_run_test);
