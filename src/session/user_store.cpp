@@ -272,13 +272,14 @@ QString activity_message(db::connection& conn, int serial) {
 }
 
 bool name_taken(db::connection& conn, int company, const QString& name, int except_serial) {
-    const QVariant hit = conn.scalar(
-        conn.sql().limit(
-            QStringLiteral(
-                R"(SELECT 1 FROM "carbar" WHERE "company" = ? AND lower(trim("name")) = lower(?) AND "serial" <> ?)"),
-            1),
-        {company, name.trimmed(), except_serial});
-    return hit.isValid() && !hit.isNull();
+    // Compared as the login compares names, so that no two users of a company answer to one name.
+    const QString key = name_key(name);
+    QSqlQuery q = conn.exec(
+        QStringLiteral(R"(SELECT DISTINCT "name" FROM "carbar" WHERE "company" = ? AND "serial" <> ?)"),
+        {company, except_serial});
+    while (q.next())
+        if (name_key(q.value(0).toString()) == key) return true;
+    return false;
 }
 
 std::optional<refusal> check_save(db::connection& conn, const user_input& in) {

@@ -440,6 +440,26 @@ TEST_P(session_login_flow, colleagues_may_share_a_password_and_each_signs_in_by_
     user_input twin = new_user(QStringLiteral("علي"), QStringLiteral("66666"), a,
                                {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     EXPECT_EQ(user_store::check_save(*ctx.conn, twin)->focus(), QStringLiteral("mname"));
+    // The name check takes a name as the login does: another spelling of yeh or kaf, other
+    // blanks or case name the same user; another company's user does not.
+    const int b = add_company(QStringLiteral("ب"));
+    add_user(QStringLiteral("کاظم"), QStringLiteral("12345"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    add_user(QStringLiteral("Sara"), QStringLiteral("12345"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    const struct {
+        const char* name;
+        int company;
+        bool refused;
+    } names[] = {{"علی", a, true},      {"على", a, true},   {" علي ", a, true}, {"كاظم", a, true},
+                 {"كاظم  ", a, true},   {"sara", a, true}, {"علی", b, false}, {"علیرضا", a, false}};
+    for (const auto& c : names) {
+        const user_input other = new_user(QString::fromUtf8(c.name), QStringLiteral("77777"), c.company,
+                                          {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+        const auto refused = user_store::check_save(*ctx.conn, other);
+        EXPECT_EQ(refused.has_value() && refused->focus() == QStringLiteral("mname"), c.refused) << c.name;
+    }
+    // A user saved again under his own name in another spelling is no twin of himself.
+    edit.record.name = QStringLiteral("علی");
+    EXPECT_FALSE(user_store::check_save(*ctx.conn, edit).has_value());
 }
 
 TEST_P(session_login_flow, failed_sign_ins_are_counted_in_the_database_and_lock_the_name_for_a_while) {
