@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "library/key_filter_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
@@ -10,12 +11,12 @@ namespace masterdata::lists {
 
 namespace {
 
-// The factor as numeric(5,2) keeps it: rounded to two decimals, below 1000 in size.
+// The factor as numeric(5,2) keeps it: read as every number box reads a number (thousands
+// separators dropped), rounded to two decimals, below 1000 in size.
 double parse_factor(const QString& typed) {
-    bool ok = false;
-    const double v = typed.trimmed().toDouble(&ok);
-    const double rounded = std::round(v * 100.0) / 100.0;
-    if (!ok || !std::isfinite(v) || std::fabs(rounded) >= 1000.0)
+    const auto q = read_number_text(typed);
+    const double rounded = q ? std::round(double(q->units()) / 10000.0) / 100.0 : 0.0;
+    if (!q || std::fabs(rounded) >= 1000.0)
         throw db::db_error(
             QStringLiteral("ضريب «%1» معتبر نيست: حداکثر سه رقم صحيح و دو رقم اعشار ..... ذخيره امكان پذير نيست")
                 .arg(typed.trimmed()));

@@ -175,7 +175,15 @@ TEST_P(list_store_test, conversion_factors_round_and_fail_whole) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].zarib, QStringLiteral("2.50"));
 
-    for (const char* bad : {"1000", "abc"}) {
+    // A factor is read as every number box reads one: separators dropped, Persian digits taken.
+    const std::pair<const char*, const char*> typed[] = {
+        {"1,50", "150.00"}, {" 12.345 ", "12.35"}, {"۲٫۵", "2.50"}, {"999.99", "999.99"}};
+    for (const auto& [text, stored] : typed) {
+        dollar_change_store t(conn(), 2);
+        t.save({{QStringLiteral("USD"), QString::fromUtf8(text), QStringLiteral("EUR")}});
+        EXPECT_EQ(t.load().at(0).zarib, QLatin1String(stored)) << text;
+    }
+    for (const char* bad : {"1000", "1,500", "abc", "1.5x", "999.995"}) {
         EXPECT_THROW(s.save({{QStringLiteral("USD"), QString::fromLatin1(bad), QStringLiteral("EUR")}}), db::db_error)
             << bad;
         EXPECT_EQ(s.load().size(), 2u) << bad;
