@@ -48,6 +48,16 @@ core::exact_total number_of(const QVariant& v) {
     return t;
 }
 
+// A caption drawn with its colon first (": از تاريخ") was designed to be read from left to
+// right, so that the colon stands at its left end, beside the value printed to its left.
+bool colon_first(const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.isSpace()) continue;
+        return ch == QLatin1Char(':');
+    }
+    return false;
+}
+
 }  // namespace
 
 report_run::report_run(layout design) : design_(std::move(design)) {}
@@ -221,7 +231,10 @@ void report_run::emit_control(const control& c, double x, double y) {
             // A framed label or field is a table cell: its text keeps clear of the frame.
             const QRectF text_box =
                 c.border ? box.adjusted(cell_padding_x, cell_padding_y, -cell_padding_x, -cell_padding_y) : box;
-            if (!text.isEmpty()) text_item(text, text_box);
+            if (!text.isEmpty()) {
+                text_item(text, text_box);
+                if (c.kind == control_kind::label && colon_first(text)) page_.items.back().rtl = false;
+            }
             break;
         }
         case control_kind::rectangle: {

@@ -265,6 +265,41 @@ TEST_F(report_run_test, header_lines_fit_their_boxes_and_cell_text_keeps_clear_o
     EXPECT_LE(text->text_extent.height(), text->box.height());
 }
 
+TEST_F(report_run_test, captions_with_their_colon_first_read_left_to_right_so_the_colon_meets_the_value) {
+    layout l;
+    l.name = QStringLiteral("colons_REP");
+    section header = make_section(section_kind::report_header, QStringLiteral("ReportHeader"), 3000);
+    const struct {
+        const char* name;
+        control_kind kind;
+        const char* text;
+        bool rtl;
+    } cases[] = {
+        {"from", control_kind::label, ": از تاريخ", false},
+        {"requester", control_kind::label, "  : درخواست كننده", false},
+        {"number", control_kind::label, ":1", false},
+        {"after", control_kind::label, "نام خريدار :", true},
+        {"plain", control_kind::label, "نام كالا", true},
+        {"value", control_kind::field, ": 12", true},  // a value keeps the text direction of its field
+    };
+    int top = 0;
+    for (const auto& c : cases) {
+        header.controls.push_back(make_control(c.kind, QLatin1String(c.name), 6000, top, 2000, 300,
+                                               QString::fromUtf8(c.text)));
+        top += 400;
+    }
+    l.sections = {header};
+    const auto items = record(report_run(l).render());
+    SCOPED_TRACE(dump(items).toStdString());
+    for (const auto& c : cases) {
+        const recorded_item* it = text_of(items, QLatin1String(c.name));
+        ASSERT_TRUE(it) << c.name;
+        EXPECT_EQ(it->rtl, c.rtl) << c.name;
+        // The caption stays where its box aligns it: at the right edge.
+        EXPECT_NEAR(it->text_extent.right(), it->box.right(), 1.0) << c.name;
+    }
+}
+
 TEST_F(report_run_test, single_edges_are_lines_along_the_box_and_wide_single_lines_are_set_to_fit) {
     layout l;
     l.name = QStringLiteral("cells_REP");
