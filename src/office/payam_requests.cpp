@@ -231,6 +231,9 @@ void payam::build_requests(QWidget* page) {
                                 line_column("projeh", "پروژه", 60), line_column("gharar", "قرارداد", 80),
                                 line_column("description", "توضيحات", 160)});
             lines->set_column_format(QStringLiteral("quantity"), QStringLiteral("###,###.##"));
+            // The quantity takes digits, the comma and the point only.
+            lines->set_key_filter(QStringLiteral("quantity"),
+                                  [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u','; });
             lines->set_allow_add_new(true);
             lines->set_allow_delete(true);
             const QStringList item_columns{QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("unit")};

@@ -236,6 +236,12 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
     field<QComboBox>(cartable, "vahead_REQUEST")->setCurrentIndex(0);
     field<QComboBox>(cartable, "person_list_vahead")->setCurrentText(u("انباردار"));
     auto* lines = field<widgets::data_grid>(cartable, "SSDBGrid_list_request");
+    // Its quantity cell takes numbers only; the other cells take any text.
+    const auto* quantity_keys = lines->key_filter(lines->column_index(QStringLiteral("quantity")));
+    ASSERT_NE(quantity_keys, nullptr);
+    EXPECT_TRUE((*quantity_keys)(QLatin1Char('7')) && (*quantity_keys)(QLatin1Char('.')));
+    EXPECT_FALSE((*quantity_keys)(QLatin1Char('a')));
+    EXPECT_EQ(lines->key_filter(lines->column_index(QStringLiteral("description"))), nullptr);
     lines->add_row({QStringLiteral("100"), u("پيچ"), QStringLiteral("4"), {}, {}, {}, {}});
     field<QComboBox>(cartable, "mmozoh_nameh")->setCurrentText(u("گزارش ماهانه"));
     cartable.request_grid()->add_picked({receiver}, true);
