@@ -213,10 +213,13 @@ target_control_result target_control(db::connection& c, int company, const targe
         break;
     }
     db::row_set sold = c.query(sales + QStringLiteral(" GROUP BY r.part"), sb);
+    // Codes stored with trailing blanks are the same item: their sums add up.
     QHash<QString, std::pair<hundredths, hundredths>> by_part;
-    for (sold.move_first(); !sold.eof(); sold.move_next())
-        by_part.insert(sold.text(QStringLiteral("part")).trimmed(),
-                       {h(sold.value(QStringLiteral("q"))), h(sold.value(QStringLiteral("a")))});
+    for (sold.move_first(); !sold.eof(); sold.move_next()) {
+        auto& sums = by_part[sold.text(QStringLiteral("part")).trimmed()];
+        sums.first += h(sold.value(QStringLiteral("q")));
+        sums.second += h(sold.value(QStringLiteral("a")));
+    }
 
     target_control_result out;
     std::vector<QVector<QVariant>> rows;

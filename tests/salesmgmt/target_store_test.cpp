@@ -127,6 +127,13 @@ TEST_P(target_store_test, control_against_final_invoices_of_scope_and_period) {
     save_targets(conn(), 1, centre, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 6 * H, 0, 0}}, user);
     r = target_control(conn(), 1, centre, target_scope::centre, {{}, QStringLiteral("1403/03/31")});
     EXPECT_EQ(r.sale_quantity, 0);  // the centre's sale is in Tir
+
+    // A line whose item code was stored with a trailing blank counts with the item's other lines.
+    invoice(5, QStringLiteral("1403/01/05"), QStringLiteral("101"), QStringLiteral("1"), 1, 10000, 1, 0,
+            QStringLiteral("A1 "));
+    r = target_control(conn(), 1, {}, target_scope::company, {{}, QStringLiteral("1403/04/31")});
+    EXPECT_EQ(r.sale_quantity, 11 * H);
+    EXPECT_EQ(r.rows.value_at(0, QStringLiteral("sale_amount")).toString(), QStringLiteral("110000"));
 }
 
 ZAVLIN_BOTH_BACKENDS(target_store_test);
