@@ -45,6 +45,7 @@ protected:
         ctx.user_serial = 3;
         ctx.user_name = QStringLiteral("خريدار");
         ctx.today = QStringLiteral("1403/05/01");
+        ctx.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")});
     }
 
     static kharid_request_line line(qint64 radif, const char* part, const char* quantity) {
@@ -362,6 +363,15 @@ TEST_P(kharid_request_test, the_picture_is_replaced_or_removed_in_one_step_and_f
     EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 15")), 0);
     store.save_picture(*shown, first);
     store.delete_picture(*shown);
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 15")), 0);
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 16")), 1);
+
+    // A user who may not change purchase documents changes no picture of a request.
+    purchase::kharid_request_context clerk = ctx;
+    clerk.rights = rights_guard({QStringLiteral("MENU_KHARID_REQUEST")});
+    purchase::kharid_request_store clerks(clerk);
+    EXPECT_THROW(clerks.save_picture(*shown, first), refusal);
+    EXPECT_THROW(clerks.save_approval_picture(*shown, first), refusal);
     EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 15")), 0);
     EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 16")), 1);
 }
