@@ -278,6 +278,7 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     emit list->activated(0);
     u.m_update();
     ASSERT_EQ(u.shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(list->currentText(), QStringLiteral("الف"));
     // 442 rights less the seven restrictions, with the one ticked by hand.
     EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1)")).toInt(), 436);
     EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1 AND )"
@@ -533,6 +534,7 @@ TEST(users_screen_roles, the_users_screen_asks_for_the_administrators_login) {
         emit list->activated(0);
         u.m_update();
         EXPECT_GT(u.shown_serial(), keeper_serial) << said.said.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(list->currentText(), firm.name);
     }
     set_prompts(nullptr);
     const QString role = server_roles::user_role(1, name);
