@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "masterdata/base_data/activity_log_report.h"
 #include "platform/report/report_preview.h"
@@ -36,6 +37,9 @@ activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidge
     users_->setEditable(true);
     auto* calc_button = new QPushButton(QStringLiteral("محاسبه"), this);
     calc_button->setObjectName(QStringLiteral("m_calc"));
+    // The log is never deleted from here: the button is shown and does nothing.
+    auto* mm_delete = new QPushButton(QStringLiteral("حذف اطلاعات"), this);
+    mm_delete->setObjectName(QStringLiteral("mm_delete"));
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     grid_->set_read_only(true);
@@ -44,6 +48,7 @@ activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidge
                         grid_col(QStringLiteral("serial"), QString(), 40, false),
                         grid_col(QStringLiteral("name"), QStringLiteral("نام كاربر"), 120),
                         grid_col(QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت"), 150)});
+    use_saved_grid_layout(s.layout_report_folder, grid_, grid_file());
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("از تاريخ"), this));
     top->addWidget(from_);
@@ -52,6 +57,7 @@ activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidge
     top->addWidget(new QLabel(QStringLiteral("نام كاربر"), this));
     top->addWidget(users_, 1);
     top->addWidget(calc_button);
+    top->addWidget(mm_delete);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid_, 1);
@@ -76,6 +82,10 @@ activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidge
         });
 }
 
+QString activity_log_screen::grid_file() const {
+    return side_ == log_side::sale ? QStringLiteral("sale_carbar_control.grd") : QStringLiteral("kharid_carbar_control.grd");
+}
+
 void activity_log_screen::set_dates(const QString& from, const QString& to) {
     from_->set_date_text(from);
     to_->set_date_text(to);
@@ -93,6 +103,7 @@ void activity_log_screen::calc() {
         if (!users_->currentText().trimmed().isEmpty() && users_->currentIndex() >= 0)
             user = users_->currentData().toInt();
         grid_->fill(activity_log(*s_.conn, side_, s_.company, from_->date_text(), to_->date_text(), user));
+        use_saved_grid_layout(s_.layout_report_folder, grid_, grid_file());
         });
     end_busy();
 }

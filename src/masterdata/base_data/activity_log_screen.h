@@ -29,6 +29,7 @@ public:
     widgets::data_grid* grid() const { return grid_; }
 
 private:
+    QString grid_file() const;  // the saved grid layout in the report-layout folder
     session_state& s_;
     log_side side_;
     widgets::jalali_date_edit *from_, *to_;

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -652,14 +653,22 @@ TEST_P(base_screens_test, the_printed_activity_log_lists_the_rows_shown_under_th
                                    "VALUES (?, 1, ?, ?, ?, 1)"),
                     {QString::fromLatin1(when), QStringLiteral("کاربر"), QStringLiteral("درج"), QStringLiteral("فاکتور")});
     masterdata_test::create_tables(conn(), {QStringLiteral("printer_driver")});
-    QTemporaryDir folder;
+    QTemporaryDir folder, grids;
     s_.layout_print_folder = folder.path();
+    s_.layout_report_folder = grids.path();
     current_session().conn = &conn();
     current_session().company = 1;
     activity_log_screen screen(s_, log_side::kharid);
+    // The grid keeps its layout in the user's report-layout folder.
+    EXPECT_TRUE(QFileInfo::exists(QDir(grids.path()).filePath(QStringLiteral("kharid_carbar_control.grd"))));
     screen.set_dates(QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01"));
     screen.calc();
     ASSERT_EQ(screen.grid()->row_count(), 2);
+    // "حذف اطلاعات" deletes nothing.
+    auto* erase = screen.findChild<QPushButton*>(QStringLiteral("mm_delete"));
+    ASSERT_TRUE(erase);
+    erase->click();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM kharid_carbar_control")).toInt(), 3);
     const printed_activity_log p = print_activity_log(
         log_side::kharid, {screen.grid()->rows(), QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01"), {}}, s_);
     current_session().conn = nullptr;
