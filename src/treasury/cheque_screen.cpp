@@ -739,6 +739,11 @@ QString cheque_screen::delete_question_text() const {
     return treasury_delete_question();
 }
 
+bool cheque_screen::chk_exist() {
+    delete_refused_ = store().delete_refusal(kind_, identity_.serial);
+    return !delete_refused_.isEmpty();
+}
+
 void cheque_screen::delete_record() {
     store().remove(kind_, identity_);
 }

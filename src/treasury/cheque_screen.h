@@ -70,11 +70,11 @@ protected:
     bool chk_sanad() override;
     void empty_file() override;
     void copy_to_mem() override {}
-    bool chk_exist() override { return false; }
+    bool chk_exist() override;
     void begin_new() override;
     std::optional<QString> save_record() override;
     void delete_record() override;
-    QString cannot_delete_text() const override { return {}; }
+    QString cannot_delete_text() const override { return delete_refused_; }
     QString delete_question_text() const override;
     void mode_changed() override;
     void tab_shown(int index) override;
@@ -121,6 +121,7 @@ private:
     bool auto_final_off_ = false;  // automatic finalisation off until the screen is opened again
     std::vector<account_choice> accounts_;
     documents::document_identity identity_;
+    QString delete_refused_;  // why the shown document may not be deleted, told before the question
     int shown_final_ = 0;  // the final mark of the document shown, saved back as it was
     lookup_lists lookups_;
     // The settlement grids: what the document's cheques pay for.

@@ -478,6 +478,8 @@ void cheque_store::write_rows(const cheque_document& doc, qint64 serial, qint64 
 
 save_outcome cheque_store::save(const cheque_document& doc_in, const documents::document_identity& asked,
                                  const cheque_save_options& options, const ask_user& ask) {
+    // Whatever the screen enabled, only a user who may change treasury documents writes one.
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     db::connection& c = *ctx_.conn;
     cheque_document doc = doc_in;
     if (doc.kind == cheque_payment_kind && doc.cheques.size() > 1) doc.cheques.resize(1);
@@ -603,11 +605,35 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     return out;
 }
 
+QString cheque_store::delete_refusal(int kind_code, qint64 serial) {
+    db::connection& c = *ctx_.conn;
+    const db::row_set r = c.query(
+        c.sql().limit(n("SELECT \"final\", hasab, vosol_hasab, control_red, control_green FROM nagad_sanad WHERE "
+                        "company = ? AND no_sanad = ? AND serial = ? ORDER BY radif"),
+                      1),
+        {ctx_.company, kind_code, serial});
+    if (r.empty()) return {};
+    const QString tail = n(" .... حذف امكان پذير نيست ");
+    if (r.value_at(0, 0).toString().trimmed() == QLatin1String("1") &&
+        !ctx_.rights.holds(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL")))
+        return n(" سند قطعي شده ميباشد") + tail;
+    if (kind_code == cheque_payment_kind && no_linked_changes_ &&
+        (r.value_at(0, 1).toLongLong() != 0 || r.value_at(0, 2).toLongLong() != 0))
+        return n(" سند مالي مرتبط با اين سند صادر شده است") + tail + QStringLiteral("\r\r") +
+               n("براي انجام اين عمل دسترسي لازم را نداريد");
+    const bool marked = r.value_at(0, 3).toInt() == 1 || r.value_at(0, 4).toInt() == 1;
+    if (marked && c.scalar(n("SELECT control_green FROM nagad_setup WHERE company = ?"), {ctx_.company}).toInt() == 1)
+        return n(" سند تاييد كنترل شده است") + tail;
+    return {};
+}
+
 void cheque_store::remove(int kind_code, const documents::document_identity& loaded) {
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_DELETEABLE"));
     db::connection& c = *ctx_.conn;
     const documents::document_kind& kind = cheque_document_kind(kind_code);
     db::transaction t(c);
     if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others);
+    if (const QString refused = delete_refusal(kind_code, loaded.serial); !refused.isEmpty()) throw refusal(refused);
     if (scope_.any()) {
         // Only a document within the user's confinement is deleted.
         db::binds values{ctx_.company, kind_code, loaded.serial};

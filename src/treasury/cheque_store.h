@@ -184,8 +184,14 @@ public:
     save_outcome save(const cheque_document& doc, const documents::document_identity& loaded = {},
                       const cheque_save_options& options = {}, const ask_user& ask = {});
 
+    // Why the stored document may not be deleted, in the order the screen tells it before asking:
+    // final without MENU_NAGAD_UPDATEABLE_FINAL; an issued cheque with a voucher for a user barred
+    // from changing documents tied to vouchers; a marked document under the approval lock. Empty
+    // when it may.
+    QString delete_refusal(int kind, qint64 serial);
     // Deletes the document with renumbering: its rows, history, links, pictures and logs go,
     // every later document moves down by one and later leaf numbers of the same account too.
+    // Refuses without MENU_NAGAD_DELETEABLE and for the reasons of `delete_refusal`.
     void remove(int kind, const documents::document_identity& loaded);
 
     // Moves one cheque into another state: the row, a history row (kind 3) and the voucher.

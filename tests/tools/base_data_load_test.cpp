@@ -142,6 +142,7 @@ TEST_P(base_data_load_test, a_new_company_takes_a_cash_payment_and_finds_recipie
     ctx.company = 1;
     ctx.user_serial = 1;
     ctx.user_name = QStringLiteral("مدير");
+    ctx.rights = rights_guard({QStringLiteral("MENU_NAGAD_UPDATEABLE")});
     treasury::cash_store store(ctx);
     treasury::cash_document d;
     d.kind = treasury::cash_payment_kind;

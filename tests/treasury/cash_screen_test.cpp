@@ -26,6 +26,7 @@
 #include "platform/widgets/picture_panel.h"
 #include "test_db.h"
 #include "treasury/cash/cash_balance_screen.h"
+#include "treasury/cheque_screen.h"
 #include "treasury/review/review_screen.h"
 #include "treasury/treasury_final_dialog.h"
 #include "treasury_fixture.h"
@@ -188,6 +189,59 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
 // A cashier confined to the bank account: the screen says so, offers only that account and opens
 // on its latest document; the shown document brings its list totals, referrals and action log;
 // A reply given after the cartable that opened the review was closed is not written.
+// A final document, or a marked one under the approval lock, is refused its delete before the
+// clerk is asked, on the cash and the cheque screens alike; with the right over final documents
+// the question comes and the document goes.
+TEST_P(cash_screen_test, a_final_or_marked_document_is_refused_its_delete_before_the_question) {
+    const QString tail = QStringLiteral(" .... حذف امكان پذير نيست ");
+    struct screen_case {
+        const char* what;
+        int kind;
+        std::function<void()> stored;
+        std::function<std::unique_ptr<QWidget>()> open;
+    };
+    const auto context = [&] { return treasury_test::context(conn()); };
+    const screen_case cases[] = {
+        {"cash receipt", treasury::cash_receipt_kind,
+         [&] { treasury::cash_store(context()).save(treasury_test::sample_cash(treasury::cash_receipt_kind), {}, {}); },
+         [&] { return std::make_unique<treasury::cash_screen>(session, treasury::cash_receipt_kind); }},
+        {"cheque receipt", treasury::cheque_receipt_kind,
+         [&] { treasury::cheque_store(context()).save(treasury_test::sample_receipt(1)); },
+         [&] { return std::make_unique<treasury::cheque_screen>(session, treasury::cheque_receipt_kind); }},
+        {"cheque payment", treasury::cheque_payment_kind,
+         [&] { treasury::cheque_store(context()).save(treasury_test::sample_payment(1)); },
+         [&] { return std::make_unique<treasury::cheque_screen>(session, treasury::cheque_payment_kind); }},
+    };
+    for (const screen_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.rights = {QStringLiteral("MENU_NAGAD_UPDATEABLE"), QStringLiteral("MENU_NAGAD_DELETEABLE")};
+        conn().exec(QStringLiteral("UPDATE nagad_setup SET control_green = 1 WHERE company = 1"));
+        c.stored();
+        const QString kind = QStringLiteral("no_sanad = %1").arg(c.kind);
+        conn().exec(QStringLiteral("UPDATE nagad_sanad SET \"final\" = '1' WHERE ") + kind);
+        std::unique_ptr<QWidget> screen = c.open();
+        said.messages.clear();
+        said.questions.clear();
+        click(*screen, "m_delete");
+        EXPECT_EQ(said.messages, QStringList{QStringLiteral(" سند قطعي شده ميباشد") + tail});
+        EXPECT_TRUE(said.questions.isEmpty());
+        EXPECT_GT(count(conn(), QStringLiteral("nagad_sanad"), kind), 0);
+
+        session.rights << QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL");
+        conn().exec(QStringLiteral("UPDATE nagad_sanad SET control_red = 1 WHERE ") + kind);
+        click(*screen, "m_delete");
+        EXPECT_EQ(said.messages.value(1), QStringLiteral(" سند تاييد كنترل شده است") + tail);
+        EXPECT_TRUE(said.questions.isEmpty());
+
+        conn().exec(QStringLiteral("UPDATE nagad_setup SET control_green = 0 WHERE company = 1"));
+        click(*screen, "m_first");  // shown again as stored now
+        said.answers = {true};
+        click(*screen, "m_delete");
+        EXPECT_EQ(said.questions.size(), 1);
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), kind), 0);
+    }
+}
+
 TEST_P(cash_screen_test, a_review_reply_is_not_written_once_the_cartable_is_closed) {
     treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind),
                                                               {}, {});

@@ -715,6 +715,44 @@ TEST_P(cash_store_test, a_review_reply_answers_the_cartable_row_and_sends_a_mess
 
 // The marks a reviewer sets at once, each with its right; the delivery of a final cheque payment
 // also needs the right over final documents.
+// A clerk without the right to change or to delete treasury documents writes none, whatever his
+// screen let him press; one with the other right is refused all the same.
+TEST_P(cash_store_test, documents_are_saved_and_deleted_only_with_their_rights) {
+    save(treasury_test::sample_cash(cash_receipt_kind));
+    cheque_store(treasury_test::context(conn())).save(treasury_test::sample_receipt(1));
+    const auto clerk = [&](const char* right) {
+        treasury_context x = treasury_test::context(conn(), &vouchers);
+        x.rights = rights_guard({QLatin1String(right), QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL")});
+        return x;
+    };
+    const treasury_context may_delete = clerk("MENU_NAGAD_DELETEABLE"), may_save = clerk("MENU_NAGAD_UPDATEABLE");
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"new cash", [&] { cash_store(may_delete).save(treasury_test::sample_cash(cash_receipt_kind, 2), {}, options); }},
+        {"changed cash",
+         [&] {
+             cash_store(may_delete)
+                 .save(treasury_test::sample_cash(cash_receipt_kind, 3), store().identity(cash_receipt_kind, 1), options);
+         }},
+        {"deleted cash",
+         [&] { cash_store(may_save).remove(cash_receipt_kind, store().identity(cash_receipt_kind, 1), options); }},
+        {"new cheque", [&] { cheque_store(may_delete).save(treasury_test::sample_receipt(2)); }},
+        {"deleted cheque",
+         [&] {
+             cheque_store s(may_save);
+             s.remove(cheque_receipt_kind, s.identity(cheque_receipt_kind, 1));
+         }},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(refusal_of(write), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 1")), 1);
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 3 AND serial = 1")),
+                  int(treasury_test::sample_receipt(1).cheques.size()));
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 3 AND serial = 2")), 0);
+        EXPECT_EQ(store().load(cash_receipt_kind, 1)->document.babat, treasury_test::sample_cash(cash_receipt_kind).babat);
+    }
+}
+
 TEST_P(cash_store_test, review_marks_need_their_rights) {
     conn().exec(QStringLiteral("INSERT INTO nagad_sanad (company, no_sanad, serial, radif, final, control_red, "
                                "control_green, tahvil) VALUES (1, 4, 1, 1, 1, 0, 0, 0), (1, 4, 1, 2, 1, 0, 0, 0)"));

@@ -356,6 +356,49 @@ TEST_P(cheque_store_test, a_delete_renumbers_later_documents_their_history_and_l
     EXPECT_EQ(refusal_of([&] { store().remove(cheque_receipt_kind, moved_doc->identity); }), moved);
 }
 
+// A final document needs the right over final documents to be deleted; a marked one stays under
+// the approval lock; an issued cheque with a voucher stays for a clerk barred from changing
+// documents tied to vouchers. Each refusal leaves the document.
+TEST_P(cheque_store_test, a_final_marked_or_posted_document_is_refused_its_delete) {
+    const QString tail = QStringLiteral(" .... حذف امكان پذير نيست ");
+    const QString final_text = QStringLiteral(" سند قطعي شده ميباشد") + tail;
+    const QString marked_text = QStringLiteral(" سند تاييد كنترل شده است") + tail;
+    const QString posted_text = QStringLiteral(" سند مالي مرتبط با اين سند صادر شده است") + tail +
+                                QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+    struct delete_case {
+        const char* what;
+        int kind;
+        const char* change;  // made to the stored document
+        bool final_right, lock, no_linked_changes;
+        QString refused;
+    } const cases[] = {
+        {"final, without the right", cheque_receipt_kind, "\"final\" = '1'", false, false, false, final_text},
+        {"final, with the right", cheque_receipt_kind, "\"final\" = '1'", true, false, false, {}},
+        {"final payment, without the right", cheque_payment_kind, "\"final\" = '1'", false, false, false, final_text},
+        {"marked under the lock", cheque_receipt_kind, "control_green = 1", true, true, false, marked_text},
+        {"marked, no lock", cheque_receipt_kind, "control_red = 1", true, false, false, {}},
+        {"posted payment, barred", cheque_payment_kind, "hasab = 55", true, false, true, posted_text},
+        {"collection posted, barred", cheque_payment_kind, "vosol_hasab = 56", true, false, true, posted_text},
+        {"posted receipt, barred", cheque_receipt_kind, "hasab = 55", true, false, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().exec(QStringLiteral("DELETE FROM nagad_sanad"));
+        save(c.kind == cheque_receipt_kind ? treasury_test::sample_receipt(1) : treasury_test::sample_payment(1));
+        conn().exec(QStringLiteral("UPDATE nagad_sanad SET %1").arg(QLatin1String(c.change)));
+        conn().exec(QStringLiteral("UPDATE nagad_setup SET control_green = ? WHERE company = 1"), {c.lock ? 1 : 0});
+        treasury_context x = treasury_test::context(conn(), &vouchers);
+        QSet<QString> rights{QStringLiteral("MENU_NAGAD_DELETEABLE")};
+        if (c.final_right) rights << QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL");
+        x.rights = rights_guard(rights);
+        cheque_store s(x);
+        s.set_no_linked_changes(c.no_linked_changes);
+        EXPECT_EQ(s.delete_refusal(c.kind, 1), c.refused);
+        EXPECT_EQ(refusal_of([&] { s.remove(c.kind, s.identity(c.kind, 1)); }), c.refused);
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")) > 0, !c.refused.isEmpty());
+    }
+}
+
 // A save after another user's delete: the document moved down by the delete of an earlier one is
 // saved where it stands now; one deleted itself is stored as new only when the clerk says yes.
 TEST_P(cheque_store_test, a_save_after_another_users_delete_follows_the_document_or_asks_to_store_it_anew) {

@@ -698,6 +698,11 @@ QString cash_screen::delete_question_text() const {
     return treasury_delete_question();
 }
 
+bool cash_screen::chk_exist() {
+    delete_refused_ = store().delete_refusal(kind_, identity_.serial, save_options());
+    return !delete_refused_.isEmpty();
+}
+
 void cash_screen::delete_record() {
     store().remove(kind_, identity_, save_options());
 }

@@ -64,11 +64,11 @@ protected:
     bool chk_sanad() override;
     void empty_file() override;
     void copy_to_mem() override {}
-    bool chk_exist() override { return false; }
+    bool chk_exist() override;
     void begin_new() override;
     std::optional<QString> save_record() override;
     void delete_record() override;
-    QString cannot_delete_text() const override { return {}; }
+    QString cannot_delete_text() const override { return delete_refused_; }
     QString delete_question_text() const override;
     void mode_changed() override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -106,6 +106,7 @@ private:
     cash_scope scope_;
     std::vector<account_choice> accounts_;
     documents::document_identity identity_;
+    QString delete_refused_;  // why the shown document may not be deleted, told before the question
     QLineEdit* serial_ = nullptr;
     QLineEdit* barg_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;

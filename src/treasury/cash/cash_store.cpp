@@ -483,6 +483,8 @@ documents::voucher_request cash_store::voucher_for(const cash_document& doc, qin
 
 cash_save_outcome cash_store::save(const cash_document& doc_in, const documents::document_identity& asked,
                                    const cash_save_options& options, const ask_user& ask) {
+    // Whatever the screen enabled, only a user who may change treasury documents writes one.
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     db::connection& c = *ctx_.conn;
     cash_document doc = doc_in;
     const documents::document_kind& kind = cash_document_kind(doc.kind);
@@ -659,24 +661,39 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
     return out;
 }
 
+QString cash_store::delete_refusal(int kind_code, qint64 serial, const cash_save_options& options) {
+    db::connection& c = *ctx_.conn;
+    const db::row_set r =
+        c.query(c.sql().limit(n("SELECT hasab, \"final\", control_red, control_green FROM nagad_sanad WHERE company = ? "
+                                "AND no_sanad = ? AND serial = ?"),
+                              1),
+                {ctx_.company, kind_code, serial});
+    if (r.empty()) return {};
+    const QString tail = n(" .... حذف امكان پذير نيست ");
+    if (options.no_linked_changes && r.value_at(0, 0).toLongLong() != 0)
+        return n(" سند مالي مرتبط با اين سند صادر شده است") + tail + QStringLiteral("\r\r") +
+               n("براي انجام اين عمل دسترسي لازم را نداريد");
+    const bool may_change_final =
+        options.may_change_final && ctx_.rights.holds(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"));
+    if (r.value_at(0, 1).toString().trimmed() == QLatin1String("1") && !may_change_final)
+        return n(" سند قطعي شده ميباشد") + tail;
+    if (settings(kind_code).lock_marked && (r.value_at(0, 3).toInt() == 1 || r.value_at(0, 2).toInt() == 1))
+        return n(" سند تاييد كنترل شده است") + tail;
+    return {};
+}
+
 void cash_store::remove(int kind_code, const documents::document_identity& loaded, const cash_save_options& options) {
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_DELETEABLE"));
     db::connection& c = *ctx_.conn;
     const documents::document_kind& kind = cash_document_kind(kind_code);
     if (!loaded.stored()) return;
-    const cash_settings s = settings(kind_code);
     db::transaction t(c);
     db::row_set rows;
     if (!documents::identity_holds(c, kind, ctx_.company, loaded, &rows) || rows.empty())
         throw refusal(moved_by_others);
     auto v = [&](const char* col) { return rows.value_at(0, rows.column_index(n(col))); };
-    const QString tail = n(" .... حذف امكان پذير نيست ");
-    if (options.no_linked_changes && v("hasab").toLongLong() != 0)
-        throw refusal(n(" سند مالي مرتبط با اين سند صادر شده است") + tail + QStringLiteral("\r\r") +
-                      n("براي انجام اين عمل دسترسي لازم را نداريد"));
-    if (v("final").toString().trimmed() == QLatin1String("1") && !options.may_change_final)
-        throw refusal(n(" سند قطعي شده ميباشد") + tail);
-    if (s.lock_marked && (v("control_green").toInt() == 1 || v("control_red").toInt() == 1))
-        throw refusal(n(" سند تاييد كنترل شده است") + tail);
+    if (const QString refused = delete_refusal(kind_code, loaded.serial, options); !refused.isEmpty())
+        throw refusal(refused);
     documents::delete_with_renumbering(c, kind, ctx_.company, loaded.serial);
     write(c, n("UPDATE nagad_sanad SET barg = barg - 1 WHERE company = ? AND no_sanad = ? AND bank = ? AND barg > ?"),
           {ctx_.company, kind_code, v("bank"), v("barg")});

@@ -157,9 +157,14 @@ public:
     cash_save_outcome save(const cash_document& doc, const documents::document_identity& loaded,
                            const cash_save_options& options, const ask_user& ask = {});
 
+    // Why the stored document may not be deleted, in the order the screen tells it before asking:
+    // a voucher for a user barred from changing documents tied to vouchers, final without the
+    // right over final documents, marked under the approval lock. Empty when it may.
+    QString delete_refusal(int kind, qint64 serial, const cash_save_options& options);
     // Deletes the document with renumbering: its row, settlement rows, slips, pictures, logs and
     // referrals go, voucher lines lose their link, every later document moves down by one and the
-    // later leaf numbers of the same cash box too. `hasab` and the marks are the screen's.
+    // later leaf numbers of the same cash box too. Refuses without MENU_NAGAD_DELETEABLE and for
+    // the reasons of `delete_refusal`.
     void remove(int kind, const documents::document_identity& loaded, const cash_save_options& options);
 
     // Batch finalisation, as for the cheque documents.

@@ -192,6 +192,8 @@ int statement_store::stored_final(qint64 serial) {
 }
 
 documents::document_identity statement_store::save(statement s, const documents::document_identity& loaded) {
+    // Whatever the screen enabled, only a user who may change treasury documents writes one.
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     db::connection& c = *ctx_.conn;
     const documents::document_kind& kind = statement_document_kind();
     const bool is_new = !loaded.stored();
@@ -236,6 +238,7 @@ documents::document_identity statement_store::save(statement s, const documents:
 }
 
 void statement_store::remove(const documents::document_identity& loaded) {
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_DELETEABLE"));
     db::connection& c = *ctx_.conn;
     const documents::document_kind& kind = statement_document_kind();
     if (loaded.serial == 0) return;

@@ -218,6 +218,23 @@ TEST_P(statement_store_test, a_delete_moves_later_statements_with_their_lines_pi
               1);
 }
 
+// Statements are written and deleted only by a clerk holding the treasury right to do so.
+TEST_P(statement_store_test, statements_are_saved_and_deleted_only_with_their_rights) {
+    save_new(sample(1));
+    const auto clerk = [&](const char* right) {
+        treasury_context x = treasury_test::context(conn());
+        x.rights = rights_guard({QLatin1String(right)});
+        return statement_store(x);
+    };
+    const QString no_right = QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+    EXPECT_EQ(refusal_of([&] { clerk("MENU_NAGAD_DELETEABLE").save(sample(2), {}); }), no_right);
+    EXPECT_EQ(refusal_of([&] { clerk("MENU_NAGAD_DELETEABLE").save(sample(3), store().identity(1)); }), no_right);
+    EXPECT_EQ(refusal_of([&] { clerk("MENU_NAGAD_UPDATEABLE").remove(store().identity(1)); }), no_right);
+    EXPECT_EQ(rows("nagad_sorat"), 1);
+    EXPECT_EQ(store().load(1)->doc.number, QStringLiteral("N1"));
+    EXPECT_EQ(rows("nagad_sanad_save"), 1);
+}
+
 TEST_P(statement_store_test, finalisation_marks_the_range_inclusively_with_one_log_row_each_and_one_audit_row) {
     EXPECT_EQ(store().last_final(), std::make_pair(qint64(0), empty_date));
     EXPECT_EQ(store().finalise_range(), std::make_pair(empty_date, empty_date));
