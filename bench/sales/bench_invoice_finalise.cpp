@@ -57,7 +57,7 @@ figures run(const QString& folder, int count) {
         ctx.company = company;
         ctx.user_serial = 1;
         ctx.user_name = QStringLiteral("محک");
-        ctx.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
+        ctx.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_SODOR_SANAD")});
         ctx.slips = &slips;
         sales::sale_final_batch batch(ctx);
         const QString first = bench::spread_date(0, count), last = bench::spread_date(count - 1, count);

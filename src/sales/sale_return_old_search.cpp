@@ -17,6 +17,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "library/refusal.h"
+#include "masterdata/lists/list_queries.h"
 #include "reports/report_lists.h"
 #include "sales/sale_request_queries.h"
 #include "sales/sale_settings.h"
@@ -52,11 +53,12 @@ QWidget* sale_return_old::build_search_tab() {
     auto* page = new QWidget(this);
     auto* g = new QGridLayout(page);
     int row = 0;
+    // A range of numbers, dates or (`texts`) plain texts compared as text.
     auto range = [&](const QString& caption, const char* from, const char* to, const char* copy, bool dates,
-                     const char* label = nullptr) {
-        QLineEdit* a = dates ? date_edit(page, from) : text_box(page, from, 15);
-        QLineEdit* b = dates ? date_edit(page, to) : text_box(page, to, 15);
-        if (!dates) {
+                     const char* label = nullptr, bool texts = false) {
+        QLineEdit* a = dates ? date_edit(page, from) : text_box(page, from, texts ? 50 : 15);
+        QLineEdit* b = dates ? date_edit(page, to) : text_box(page, to, texts ? 50 : 15);
+        if (!dates && !texts) {
             filter_number_keys(a);
             filter_number_keys(b);
         }
@@ -72,13 +74,18 @@ QWidget* sale_return_old::build_search_tab() {
     range(QStringLiteral("از  فاكتور"), "mfactor1", "mfactor2", "SSCommand11", false);
     range(QStringLiteral("از تاريخ"), "mdate1", "mdate2", "SSCommand10", true);
     range(QStringLiteral("از تعداد"), "mquantity1", "mquantity2", "SSCommand12", false);
+    range(QStringLiteral("از في"), "mfee1", "mfee2", "SSCommand8", false);
     range(QStringLiteral("از مبلغ"), "mamount1", "mamount2", "SSCommand13", false);
     range(QStringLiteral("از مبلغ ارزي "), "mdollar1", "mdollar2", "SSCommand1", false);
     // The supplementary fields under the company's captions (the built-in ones where it names none).
-    const sale_setup settings = load_sale_settings(*session().conn, session().company).sale;
+    const sale_settings all_settings = load_sale_settings(*session().conn, session().company);
+    const sale_setup& settings = all_settings.sale;
     auto named = [](const QString& setting, const QString& design) {
         return setting.trimmed().isEmpty() ? design : setting;
     };
+    // The container serial, under the stock settings' caption; any text.
+    range(named(all_settings.stock.dish_name2, QStringLiteral("سريال ظرف")), "mdish1", "mdish2", "SSCommand6", false,
+          "Label43", true);
     range(named(settings.takmil8, QStringLiteral("از تاريخ تسويه")), "mdate_pool1", "mdate_pool2", "SSCommand14", true,
           "mtakmil81");
     auto* extra = new QGridLayout;
@@ -102,17 +109,48 @@ QWidget* sale_return_old::build_search_tab() {
     agents->setCurrentIndex(-1);
     place(QStringLiteral("انبار كالا"), lookup(page, "stock_list1"));
     place(QStringLiteral("مركز فروش"), lookup(page, "center_list2"));
+    place(QStringLiteral("نام كالا"), lookup(page, "part_list1"));
     auto* part = text_box(page, "mpart1", 20);
     part->setText(QStringLiteral("%"));
     place(QStringLiteral("كد كالا"), part);
+    place(QStringLiteral("پروژه"), lookup(page, "projeh_list1"));
+    place(QStringLiteral("مركز هزينه"), lookup(page, "center_list3"));
+    g->addWidget(caption_label(page, "Label6", named(all_settings.stock.dish_name, QStringLiteral("نوع ظرف"))), row, 0);
+    g->addWidget(lookup(page, "dish_list1"), row++, 1, 1, 3);
     place(QStringLiteral("ملاحظات"), text_box(page, "mattach1", 50));
     place(QStringLiteral("توضيحات"), text_box(page, "mdescription1", 50));
-    bind_lookup(pick("person_list1"), lookups_, session(), n("list_file_person"));
-    bind_lookup(pick("stock_list1"), lookups_, session(), n("list_stock"));
-    bind_lookup(pick("center_list2"), lookups_, session(), n("list_center"));
-    for (const char* p : {"person_list1", "stock_list1", "center_list2"}) {
+    // The picked item's name and code, kept for the search.
+    for (const char* hidden : {"mpart_name", "mpart_code"}) g->addWidget(text_box(page, hidden, 0, true), 0, 4);
+    const std::pair<const char*, const char*> bound[] = {{"person_list1", "list_file_person"},
+                                                         {"stock_list1", "list_stock"},
+                                                         {"center_list2", "list_center"},
+                                                         {"part_list1", "list_part"},
+                                                         {"projeh_list1", "list_projeh"},
+                                                         {"center_list3", "list_center"}};
+    for (const auto& [p, kind] : bound) {
+        bind_lookup(pick(p), lookups_, session(), n(kind));
         require_in_list(pick(p), this);
         pick(p)->setCurrentIndex(-1);
+    }
+    filter_by_words_on_f9(pick("part_list1"), n("name"));
+    connect(pick("part_list1"), &widgets::lookup_combo::chosen, this, [this](int) {
+        widgets::lookup_combo* p = pick("part_list1");
+        box("mpart_code")->setText(p->value(n("number")).toString().trimmed());
+        box("mpart_name")->setText(p->value(n("name")).toString().trimmed());
+    });
+    // The container kinds of the company's coded list, by their text.
+    {
+        widgets::lookup_combo* dish = pick("dish_list1");
+        dish->set_columns({document_column(n("explain"), QStringLiteral("نام"), {}, 160)});
+        dish->set_display_column(n("explain"));
+        guarded(n("dish_list1"), [&] {
+            std::vector<QVector<QVariant>> rows;
+            for (const QString& t : masterdata::lists::coded_list_texts(*session().conn, 94, session().company))
+                rows.push_back({t.trimmed()});
+            dish->set_rows(db::row_set({n("explain")}, std::move(rows)));
+        });
+        require_in_list(dish, this);
+        dish->setCurrentIndex(-1);
     }
 
     auto* checks = new QGridLayout;
@@ -120,6 +158,9 @@ QWidget* sale_return_old::build_search_tab() {
         {{"only_final", "اسناد قطعي"}, {"only_unfinal", "اسناد غير قطعي"}},
         {{"batel", "باطل شده"}, {"un_batel", "باطل نشده"}},
         {{"mby_pass", "مرجوع سال جاري"}, {"mby_pass_old", "مرجوع سالهاي قبل"}},
+        {{"rasmi", "فاکتور رسمي"}, {"not_rasmi", "فاکتور غير رسمي"}},
+        {{"check_control_green", "كنترل شده"}, {"check_uncontrol_green", "كنترل نشده"}},
+        {{"check_control_red", "كنترل شده"}, {"check_uncontrol_red", "كنترل نشده"}},
         {{"sanad_ok", "سند مالي صادر نشده"}, {"rasead_ok", "رسيد انبار صادر نشده"}},
         {{"ok_auto", "تاييد Auto"}, {"not_ok_auto", "عدم تاييد Auto"}},
         {{"not_pasokh_auto", "عدم پاسخ Auto"}, {"without_money", "اسناد بدون مبلغ"}}};
@@ -127,7 +168,7 @@ QWidget* sale_return_old::build_search_tab() {
     for (const auto& [a, b] : pairs) {
         QCheckBox* x = check_box(page, a.first, QString::fromUtf8(a.second));
         QCheckBox* y = check_box(page, b.first, QString::fromUtf8(b.second));
-        if (k < 3) pair_up(x, y);
+        if (k < 6) pair_up(x, y);
         checks->addWidget(x, k, 0);
         checks->addWidget(y, k, 1);
         ++k;
@@ -231,6 +272,20 @@ return_search_filters sale_return_old::read_search_filters() {
     f.part_pattern = text("mpart1");
     f.attach = text("mattach1");
     f.description = text("mdescription1");
+    if (!pick("part_list1")->currentText().trimmed().isEmpty()) f.part = text("mpart_code");
+    f.fee_from = text("mfee1");
+    f.fee_to = text("mfee2");
+    f.projeh = code("projeh_list1");
+    f.cost_center = code("center_list3");
+    f.dish = pick("dish_list1")->currentText().trimmed();
+    f.dish_from = text("mdish1");
+    f.dish_to = text("mdish2");
+    f.rasmi = check("rasmi")->isChecked();
+    f.not_rasmi = check("not_rasmi")->isChecked();
+    f.control_green = check("check_control_green")->isChecked();
+    f.uncontrol_green = check("check_uncontrol_green")->isChecked();
+    f.control_red = check("check_control_red")->isChecked();
+    f.uncontrol_red = check("check_uncontrol_red")->isChecked();
     f.only_final = check("only_final")->isChecked();
     f.only_unfinal = check("only_unfinal")->isChecked();
     f.batel = check("batel")->isChecked();
@@ -262,16 +317,19 @@ void sale_return_old::run_search() {
     const db::row_set rows = search_returns(*session().conn, session().company, read_search_filters());
     results_->fill(rows);
     core::quantity quantity;
-    core::money fee, amount;
+    core::money amount;
     for (int r = 0; r < rows.record_count(); ++r) {
         quantity += core::quantity::from_db(rows.value_at(r, n("quantity"))).value_or(core::quantity());
-        fee += core::money::from_db(rows.value_at(r, n("fee"))).value_or(core::money());
         amount += core::money::from_db(rows.value_at(r, n("amount"))).value_or(core::money());
     }
+    // The price total is the average price of the listed lines: their amount over their quantity.
+    const core::money average =
+        quantity.is_zero() ? core::money() : amount.divided_by(quantity).value_or(core::money());
     auto label = [this](const char* name) { return findChild<QLabel*>(n(name)); };
-    label("sum_quantity11")->setText(rows.empty() ? QString() : quantity.format(2, true));
-    label("sum_fee11")->setText(rows.empty() ? QString() : fee.format(true));
-    label("sum_amount11")->setText(rows.empty() ? QString() : amount.format(true));
+    auto shown = [](const QString& figure) { return figure.isEmpty() ? QStringLiteral("0") : figure; };
+    label("sum_quantity11")->setText(shown(quantity.format(2, true)));
+    label("sum_fee11")->setText(shown(average.format(true)));
+    label("sum_amount11")->setText(shown(amount.format(true)));
     if (!rows.empty()) {
         results_->set_current(0, n("serial"));
         document_tabs()->setCurrentIndex(2);

@@ -44,10 +44,12 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
                                   u"s.sanad_stock"_s, u"sr.part"_s, u"sr.description"_s, u"sr.quantity"_s,
                                   u"sr.amount"_s, u"sr.dollar"_s, u"s.person_sale"_s, u"s.num_barnameh"_s,
                                   u"s.num_distribute"_s, u"s.name_driver"_s, u"s.num_gomrok"_s,
-                                  u"s.date_distribute"_s, u"s.car_driver"_s, u"s.date_pool"_s});
+                                  u"s.date_distribute"_s, u"s.car_driver"_s, u"s.date_pool"_s, u"sr.fee"_s,
+                                  u"sr.projeh"_s, u"sr.center"_s, u"sr.dish"_s, u"sr.dish_serial"_s, u"s.rasmi"_s,
+                                  u"s.control_green"_s, u"s.control_red"_s});
     // SQLite keeps the widened line quantity and currency amount as decimal text: their bounds
     // compare them as numbers.
-    where.compare_as_numbers({u"sr.quantity"_s, u"sr.dollar"_s});
+    where.compare_as_numbers({u"sr.quantity"_s, u"sr.dollar"_s, u"sr.fee"_s});
     // Numbers are read strictly: "1,500" is 1500, text that is no number is refused.
     auto number = [&](const QString& text, const QString& column, op how, const QString& box, bool negated) {
         if (text.trimmed().isEmpty()) return;
@@ -97,6 +99,14 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
     number(f.amount_to, u"sr.amount"_s, op::le, u"mamount2"_s, true);
     number(f.dollar_from, u"sr.dollar"_s, op::ge, u"mdollar1"_s, true);
     number(f.dollar_to, u"sr.dollar"_s, op::le, u"mdollar2"_s, true);
+    number(f.fee_from, u"sr.fee"_s, op::ge, u"mfee1"_s, false);
+    number(f.fee_to, u"sr.fee"_s, op::le, u"mfee2"_s, false);
+    equal(f.part, u"sr.part"_s);
+    equal(f.projeh, u"sr.projeh"_s);
+    equal(f.cost_center, u"sr.center"_s);
+    equal(f.dish, u"sr.dish"_s);
+    if (!f.dish_from.trimmed().isEmpty()) where.add(u"sr.dish_serial"_s, op::ge, f.dish_from.trimmed());
+    if (!f.dish_to.trimmed().isEmpty()) where.add(u"sr.dish_serial"_s, op::le, f.dish_to.trimmed());
     if (f.without_money) where.add_fixed(u"sr.amount = 0"_s);
     // Referrals of the return in the office automation (kind 25).
     const QString referred =
@@ -115,6 +125,12 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
     flag(f.un_batel, u"s.batel"_s, 0);
     flag(f.current_year, u"s.no_sanad"_s, sale_return_kind);
     flag(f.earlier_year, u"s.no_sanad"_s, sale_return_earlier_kind);
+    flag(f.rasmi, u"s.rasmi"_s, 1);
+    flag(f.not_rasmi, u"s.rasmi"_s, 0);
+    flag(f.control_green, u"s.control_green"_s, 1);
+    flag(f.uncontrol_green, u"s.control_green"_s, 0);
+    flag(f.control_red, u"s.control_red"_s, 1);
+    flag(f.uncontrol_red, u"s.control_red"_s, 0);
     flag(f.no_voucher, u"s.hasab"_s, 0);
     flag(f.no_receipt, u"s.sanad_stock"_s, 0);
 

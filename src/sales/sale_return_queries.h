@@ -36,6 +36,14 @@ struct return_search_filters {
     QString amount_from, amount_to;              // returned amount (shown positive)
     QString dollar_from, dollar_to;              // returned currency amount (shown positive)
     QString attach, description;                 // contained in the column
+    QString part;                                // the picked item's code (`part_list1`)
+    QString fee_from, fee_to;                    // the line's unit price
+    QString projeh, cost_center;                 // the line's project and cost centre codes
+    QString dish;                                // the line's container kind, as its list names it
+    QString dish_from, dish_to;                  // the line's container serial, compared as text
+    bool rasmi = false, not_rasmi = false;
+    bool control_green = false, uncontrol_green = false;
+    bool control_red = false, uncontrol_red = false;
     bool only_final = false, only_unfinal = false;
     bool batel = false, un_batel = false;
     bool current_year = false, earlier_year = false;  // `mby_pass` kind 7, `mby_pass_old` kind 5

@@ -130,6 +130,14 @@ slip_batch_outcome sale_slip_batch::receive(const slip_batch_request& r,
 slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r,
                                         const std::function<bool(const QString&)>& confirm) {
     slip_batch_outcome out;
+    // Warehouse documents are issued only by a user who may issue documents from the sales
+    // books, and not while a stock count is announced.
+    ctx_.rights.require(n("MENU_SALE_SODOR_SANAD"),
+                        (issues ? QStringLiteral(" امکان صدور اسناد حواله انبار وجود ندارد ")
+                                : QStringLiteral(" امکان صدور اسناد رسيد انبار وجود ندارد ")) +
+                            cr2 + rights_guard::no_right_message());
+    if (ctx_.conn->scalar(QStringLiteral("SELECT anbar_gardan FROM stock_setup WHERE company = ?"), {ctx_.company}).toLongLong() == 1)
+        throw refusal(QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست "));
     if (confirm && !confirm(sure)) {
         out.confirmed = false;
         return out;

@@ -65,7 +65,8 @@ void prepare_company(db::connection& c, int company) {
 rights_guard book_rights() {
     QSet<QString> all;
     for (const char* book : {"SALE", "KHARID"})
-        for (const char* r : {"UPDATEABLE", "DELETEABLE", "UNFINAL", "ARTABAT_UPDATEABLE", "CONTROL_RED", "CONTROL_GREEN"})
+        for (const char* r : {"UPDATEABLE", "DELETEABLE", "UNFINAL", "ARTABAT_UPDATEABLE", "CONTROL_RED", "CONTROL_GREEN",
+                              "SODOR_SANAD"})
             all.insert(QStringLiteral("MENU_%1_%2").arg(QLatin1String(book), QLatin1String(r)));
     return rights_guard(all);
 }

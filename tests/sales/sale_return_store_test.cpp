@@ -468,6 +468,15 @@ TEST_P(sale_return_store_test, the_search_bounds_keep_the_lines_worked_out_by_ha
                                "WHERE no_sanad = 7 AND serial = 2"));
     conn().exec(QStringLiteral("UPDATE sale_book SET person_sale = '2002', date_pool = '1403/07/01' "
                                "WHERE no_sanad = 7 AND serial = 3"));
+    // Line properties: 2.1 a dearer price, a project, a cost centre and a container; 3.2 another
+    // container serial; 2.2 another item. Return 3 is official and carries both control marks.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET fee = 2500, projeh = 'P1', center = '02', dish = 'بشکه', "
+                               "dish_serial = 'B-7' WHERE no_sanad = 7 AND serial = 2 AND radif = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET fee = 1800, dish_serial = 'B-9' WHERE no_sanad = 7 AND "
+                               "serial = 3 AND radif = 2"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET rasmi = 1, control_green = 1, control_red = 1 WHERE no_sanad = 7 "
+                               "AND serial = 3"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET part = 'Q' WHERE no_sanad = 7 AND serial = 2 AND radif = 2"));
     using filters = sales::return_search_filters;
     struct search_case {
         const char* what;
@@ -500,6 +509,25 @@ TEST_P(sale_return_store_test, the_search_bounds_keep_the_lines_worked_out_by_ha
         {"settled from", [](filters& f) { f.date_pool_from = QStringLiteral("1403/06/15"); }, "3.1 3.2"},
         // Compared as text, the empty date of a return with no settlement date sorts first.
         {"settled up to", [](filters& f) { f.date_pool_to = QStringLiteral("1403/06/15"); }, "1.1 1.2 2.1 2.2"},
+        {"price from 1,800", [](filters& f) { f.fee_from = QStringLiteral("1,800"); }, "2.1 3.2"},
+        {"price up to 1,800", [](filters& f) { f.fee_to = QStringLiteral("1800"); }, "1.1 1.2 2.2 3.1 3.2"},
+        {"item", [](filters& f) { f.part = QStringLiteral("Q"); }, "2.2"},
+        {"project", [](filters& f) { f.projeh = QStringLiteral("P1"); }, "2.1"},
+        {"cost centre", [](filters& f) { f.cost_center = QStringLiteral("02"); }, "2.1"},
+        {"container kind", [](filters& f) { f.dish = QStringLiteral("بشکه"); }, "2.1"},
+        {"container serial from B-8", [](filters& f) { f.dish_from = QStringLiteral("B-8"); }, "3.2"},
+        {"container serial B-1 to B-8",
+         [](filters& f) {
+             f.dish_from = QStringLiteral("B-1");
+             f.dish_to = QStringLiteral("B-8");
+         },
+         "2.1"},
+        {"official", [](filters& f) { f.rasmi = true; }, "3.1 3.2"},
+        {"not official", [](filters& f) { f.not_rasmi = true; }, "1.1 1.2 2.1 2.2"},
+        {"green mark", [](filters& f) { f.control_green = true; }, "3.1 3.2"},
+        {"no green mark", [](filters& f) { f.uncontrol_green = true; }, "1.1 1.2 2.1 2.2"},
+        {"red mark", [](filters& f) { f.control_red = true; }, "3.1 3.2"},
+        {"no red mark", [](filters& f) { f.uncontrol_red = true; }, "1.1 1.2 2.1 2.2"},
     };
     for (const search_case& k : cases) {
         filters f;

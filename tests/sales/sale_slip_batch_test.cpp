@@ -266,6 +266,43 @@ TEST_P(sale_slip_batch_test, a_return_of_an_earlier_years_sale_keeps_its_own_pri
     EXPECT_EQ(r.value_at(0, 7).toLongLong(), 2);
 }
 
+TEST_P(sale_slip_batch_test, no_document_is_issued_without_the_right_or_during_a_stock_count) {
+    const QString no_right = QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+    const QString counting = QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست ");
+    struct attempt {
+        bool issues;
+        bool right;
+        int stock_count;
+        QString refused;
+    };
+    const attempt attempts[] = {
+        {true, false, 0, QStringLiteral(" امکان صدور اسناد حواله انبار وجود ندارد ") + no_right},
+        {false, false, 0, QStringLiteral(" امکان صدور اسناد رسيد انبار وجود ندارد ") + no_right},
+        {true, true, 1, counting},
+        {false, true, 1, counting},
+    };
+    for (const attempt& a : attempts) {
+        SCOPED_TRACE(a.refused.toStdString());
+        conn().exec(QStringLiteral("DELETE FROM stock_setup WHERE company = 1"));
+        conn().exec(QStringLiteral("INSERT INTO stock_setup (company, anbar_gardan) VALUES (1, ?)"), {a.stock_count});
+        sales::sale_invoice_context ctx = sale_test::context(conn(), &writers_);
+        if (!a.right) ctx.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
+        bool asked = false;
+        const auto ask = [&](const QString&) { return asked = true; };
+        sales::sale_slip_batch batch(ctx);
+        EXPECT_EQ(refusal_of([&] {
+                      if (a.issues)
+                          batch.issue(request(listed()), ask);
+                      else
+                          batch.receive(request(listed(7, {1}), QStringLiteral("برگشت از فروش")), ask);
+                  }),
+                  a.refused);
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
+        EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control")), 0);
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_slip_batch_test);
 
 }  // namespace
