@@ -91,11 +91,16 @@ QWidget* sale_return_old::build_search_tab() {
     auto* extra = new QGridLayout;
     place_supplementary(page, extra, true);
     g->addLayout(extra, row++, 0, 1, 4);
-    auto place = [&](const QString& caption, QWidget* w) {
-        g->addWidget(new QLabel(caption, page), row, 0);
-        g->addWidget(w, row, 1, 1, 3);
-        ++row;
+    // The look-ups and texts two to a row.
+    auto* lists = new QGridLayout;
+    g->addLayout(lists, row++, 0, 1, 4);
+    int placed = 0;
+    auto place_labelled = [&](QWidget* label, QWidget* w) {
+        lists->addWidget(label, placed / 2, (placed % 2) * 2);
+        lists->addWidget(w, placed / 2, (placed % 2) * 2 + 1);
+        ++placed;
     };
+    auto place = [&](const QString& caption, QWidget* w) { place_labelled(new QLabel(caption, page), w); };
     place(QStringLiteral("خريدار"), lookup(page, "person_list1"));
     widgets::lookup_combo* agents = lookup(page, "person_sale_list1");
     place(QStringLiteral("نماينده فروش"), agents);
@@ -115,12 +120,12 @@ QWidget* sale_return_old::build_search_tab() {
     place(QStringLiteral("كد كالا"), part);
     place(QStringLiteral("پروژه"), lookup(page, "projeh_list1"));
     place(QStringLiteral("مركز هزينه"), lookup(page, "center_list3"));
-    g->addWidget(caption_label(page, "Label6", named(all_settings.stock.dish_name, QStringLiteral("نوع ظرف"))), row, 0);
-    g->addWidget(lookup(page, "dish_list1"), row++, 1, 1, 3);
+    place_labelled(caption_label(page, "Label6", named(all_settings.stock.dish_name, QStringLiteral("نوع ظرف"))),
+                   lookup(page, "dish_list1"));
     place(QStringLiteral("ملاحظات"), text_box(page, "mattach1", 50));
     place(QStringLiteral("توضيحات"), text_box(page, "mdescription1", 50));
     // The picked item's name and code, kept for the search.
-    for (const char* hidden : {"mpart_name", "mpart_code"}) g->addWidget(text_box(page, hidden, 0, true), 0, 4);
+    for (const char* hidden : {"mpart_name", "mpart_code"}) lists->addWidget(text_box(page, hidden, 0, true), 0, 4);
     const std::pair<const char*, const char*> bound[] = {{"person_list1", "list_file_person"},
                                                          {"stock_list1", "list_stock"},
                                                          {"center_list2", "list_center"},
@@ -169,10 +174,16 @@ QWidget* sale_return_old::build_search_tab() {
         QCheckBox* x = check_box(page, a.first, QString::fromUtf8(a.second));
         QCheckBox* y = check_box(page, b.first, QString::fromUtf8(b.second));
         if (k < 6) pair_up(x, y);
-        checks->addWidget(x, k, 0);
-        checks->addWidget(y, k, 1);
+        // Two pairs to a row.
+        checks->addWidget(x, k / 2, (k % 2) * 2);
+        checks->addWidget(y, k / 2, (k % 2) * 2 + 1);
         ++k;
     }
+    // The two control marks' boxes read alike: each pair takes its mark's colour.
+    for (const char* green : {"check_control_green", "check_uncontrol_green"})
+        check(green)->setStyleSheet(QStringLiteral("color: darkgreen"));
+    for (const char* red : {"check_control_red", "check_uncontrol_red"})
+        check(red)->setStyleSheet(QStringLiteral("color: darkred"));
     // The three referral boxes: ticking one clears the other two.
     const QList<QCheckBox*> referral = {check("ok_auto"), check("not_ok_auto"), check("not_pasokh_auto")};
     for (QCheckBox* a : referral)
@@ -185,8 +196,8 @@ QWidget* sale_return_old::build_search_tab() {
     QStringList names;
     guarded(n("list_carbar_auto"), [&] { names = request_automation_users(*session().conn, session().company); });
     QComboBox* users = automation_user_box(page, this, names);
-    checks->addWidget(new QLabel(QStringLiteral("نام گيرنده"), page), k, 0);
-    checks->addWidget(users, k, 1);
+    checks->addWidget(new QLabel(QStringLiteral("نام گيرنده"), page), (k + 1) / 2, 0);
+    checks->addWidget(users, (k + 1) / 2, 1);
     g->addLayout(checks, row++, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     auto* calc = push(page, "m_calc", QStringLiteral("محاسبه"));
