@@ -71,6 +71,7 @@ figures run(db::backend kind, const QString& folder, int invoices) {
         ctx.company = company;
         ctx.user_serial = 1;
         ctx.user_name = QStringLiteral("محک");
+        ctx.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")});
         ctx.vouchers = &vouchers;
         ctx.slips = &slips;
         purchase::kharid_invoice_store store(ctx);

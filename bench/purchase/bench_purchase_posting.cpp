@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
             ctx.company = company;
             ctx.user_serial = 1;
             ctx.user_name = QStringLiteral("محک");
+            ctx.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")});
             purchase::kharid_invoice_store store(ctx);
             for (int i = 0; i < invoices && !failed; ++i) {
                 purchase::kharid_save_request r;

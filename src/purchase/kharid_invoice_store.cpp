@@ -486,6 +486,8 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
     request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     kharid_save_outcome out;
     try {
+        // Whatever the screen enabled, only a user who may change purchase documents writes one.
+        ctx_.rights.require(n("MENU_KHARID_UPDATEABLE"));
         // The settings as they stand now: a change made in the settings screen applies at once.
         settings_ = kharid_settings_store::load(c, company);
         const kharid_settings& settings = *settings_;
@@ -676,6 +678,7 @@ kharid_delete_outcome kharid_invoice_store::remove(const kharid_delete_request& 
     kharid_delete_outcome out;
     if (serial == 0) return out;
     try {
+        ctx_.rights.require(n("MENU_KHARID_DELETEABLE"));
         const kharid_settings& settings = this->settings();
         if (!request.new_invoice && ctx_.no_linked_changes) {
             if (request.hasab != 0) throw refusal(parts({texts::delete_voucher_linked, texts::no_right}));

@@ -223,6 +223,8 @@ kharid_save_outcome kharid_pish_store::save(const kharid_pish_save_request& aske
     request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     kharid_save_outcome out;
     try {
+        // Whatever the screen enabled, only a user who may change purchase documents writes one.
+        ctx_.rights.require(n("MENU_KHARID_UPDATEABLE"));
         settings_ = kharid_settings_store::load(c, company);
         check(request);
         bool is_new = request.new_pish;
@@ -340,6 +342,7 @@ kharid_delete_outcome kharid_pish_store::remove(const kharid_delete_request& req
     kharid_delete_outcome out;
     if (serial == 0) return out;
     try {
+        ctx_.rights.require(n("MENU_KHARID_DELETEABLE"));
         if (is_final(c, company, serial)) throw refusal(texts::final_no_delete);
         if (settings().control_green == 1 && (request.control_green || request.control_red))
             throw refusal(texts::controlled_no_delete);

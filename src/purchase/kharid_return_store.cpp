@@ -304,6 +304,8 @@ kharid_save_outcome kharid_return_store::save(const kharid_return_save_request& 
     request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     kharid_save_outcome out;
     try {
+        // Whatever the screen enabled, only a user who may change purchase documents writes one.
+        ctx_.rights.require(n("MENU_KHARID_UPDATEABLE"));
         settings_ = kharid_settings_store::load(c, company);
         kharid_return r = request.ret;
         sales::sale_invoice& h = r.document.header;
@@ -400,6 +402,7 @@ kharid_delete_outcome kharid_return_store::remove(const kharid_delete_request& r
     kharid_delete_outcome out;
     if (serial == 0) return out;
     try {
+        ctx_.rights.require(n("MENU_KHARID_DELETEABLE"));
         if (settings().control_green == 1 && (request.control_green || request.control_red))
             throw refusal(texts::controlled_no_delete);
         if (!request.new_invoice && ctx_.no_linked_changes) {

@@ -70,7 +70,8 @@ purchase::kharid_invoice_context context(db::connection& c, writers* w, int comp
     x.company = company;
     x.user_serial = 7;
     x.user_name = QStringLiteral("آزمون");
-    x.rights = rights_guard({QStringLiteral("MENU_KHARID_CONTROL_RED"), QStringLiteral("MENU_KHARID_CONTROL_GREEN")});
+    x.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE"),
+                             QStringLiteral("MENU_KHARID_CONTROL_RED"), QStringLiteral("MENU_KHARID_CONTROL_GREEN")});
     if (w) {
         x.vouchers = &w->vouchers;
         x.slips = &w->slips;

@@ -6,7 +6,10 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "kharid_fixture.h"
+#include "library/refusal.h"
 #include "platform/db/row_set.h"
+#include "purchase/kharid_pish_store.h"
+#include "purchase/kharid_return_store.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -224,6 +227,63 @@ TEST_P(kharid_store_test, refusals_write_nothing) {
         EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1) << c.what;
         EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif")), 2) << c.what;
         EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 1) << c.what;
+    }
+}
+
+// A clerk without the right to change or to delete purchase documents writes no invoice, return
+// or quotation, whatever his screen let him press; one with the other right is refused all the same.
+TEST_P(kharid_store_test, purchase_documents_are_saved_and_deleted_only_with_their_rights) {
+    save_new(1);
+    const auto clerk = [&](const char* right) {
+        purchase::kharid_invoice_context x = kharid_test::context(conn(), &w);
+        x.rights = rights_guard({QLatin1String(right)});
+        return x;
+    };
+    const purchase::kharid_invoice_context may_delete = clerk("MENU_KHARID_DELETEABLE");
+    const purchase::kharid_invoice_context may_save = clerk("MENU_KHARID_UPDATEABLE");
+    const auto yes = [](const QString&) { return true; };
+    purchase::kharid_delete_request first;
+    first.loaded = store().load(1)->identity;
+    first.loaded_factor = QStringLiteral("F-1");
+    const std::vector<std::pair<const char*, std::function<std::optional<refusal>()>>> writes = {
+        {"new invoice",
+         [&] {
+             purchase::kharid_save_request r;
+             r.invoice = kharid_test::sample_invoice(2);
+             r.sum_final = r.invoice.header.sum_amount_f;
+             return purchase::kharid_invoice_store(may_delete).save(r, yes).refused;
+         }},
+        {"changed invoice",
+         [&] {
+             purchase::kharid_save_request r;
+             r.invoice = store().load(1)->invoice;
+             r.invoice.header.factor = QStringLiteral("F-9");
+             r.new_invoice = false;
+             r.loaded = first.loaded;
+             r.sum_final = r.invoice.header.sum_amount_f;
+             return purchase::kharid_invoice_store(may_delete).save(r, yes).refused;
+         }},
+        {"deleted invoice", [&] { return purchase::kharid_invoice_store(may_save).remove(first, yes).refused; }},
+        {"new return",
+         [&] {
+             purchase::kharid_return_save_request r;
+             r.ret.document = kharid_test::sample_invoice(1);
+             return purchase::kharid_return_store(may_delete).save(r, yes).refused;
+         }},
+        {"new quotation",
+         [&] {
+             purchase::kharid_pish_save_request r;
+             r.doc = kharid_test::sample_invoice(3);
+             return purchase::kharid_pish_store(may_delete).save(r, yes).refused;
+         }},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        const std::optional<refusal> refused = write();
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+        EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+        EXPECT_EQ(store().load(1)->invoice.header.factor, QStringLiteral("F-1"));
     }
 }
 

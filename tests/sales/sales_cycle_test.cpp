@@ -82,6 +82,7 @@ protected:
         ctx.company = 1;
         ctx.user_serial = 7;
         ctx.user_name = QStringLiteral("آزمون");
+        ctx.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")});
         ctx.vouchers = &writers.vouchers;
         ctx.slips = &writers.slips;
         purchase::kharid_save_request r;
