@@ -1009,8 +1009,8 @@ std::vector<widgets::grid_column> referral_columns() {
 void show_referrals(widgets::data_grid* grid, const std::vector<invoice_referral>& referrals) {
     grid->clear_rows();
     for (const invoice_referral& x : referrals)
-        grid->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound, x.ok ? u"*"_s : QString(),
-                       x.not_ok ? u"*"_s : QString()});
+        grid->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound, x.ok ? u"-1"_s : u"0"_s,
+                       x.not_ok ? u"-1"_s : u"0"_s});
 }
 
 }  // namespace sales

@@ -26,7 +26,7 @@ namespace sales {
 
 // The columns of the referral grid `SSDBGrid_auto` of a document's automation tab: sender, date
 // sent, recipient, answer, answer date, who answered, approved and refused; and its rows from the
-// document's referrals.
+// document's referrals, each mark -1 when set and 0 when not.
 std::vector<widgets::grid_column> referral_columns();
 void show_referrals(widgets::data_grid* grid, const std::vector<invoice_referral>& referrals);
 

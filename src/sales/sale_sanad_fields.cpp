@@ -18,6 +18,7 @@
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
 #include "salesmgmt/sale_announcement_queries.h"
+#include "sales/sale_request.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_line_rules.h"
 
@@ -114,11 +115,7 @@ void sale_sanad::show_invoice(const loaded_invoice& l) {
         show_additions(inv);
         auto* final_button = findChild<QPushButton*>(QStringLiteral("final"));
         final_button->setChecked(inv.final != 0);
-        referrals_->clear_rows();
-        for (const invoice_referral& r : l.referrals)
-            referrals_->add_row({r.faras, r.date, r.arja, r.pasokh, r.return_date, r.sound,
-                                 r.ok ? QStringLiteral("-1") : QStringLiteral("0"),
-                                 r.not_ok ? QStringLiteral("-1") : QStringLiteral("0")});
+        show_referrals(referrals_, l.referrals);
         history_->clear_rows();
         for (const invoice_history_row& h : l.history) history_->add_row({h.carbar, h.amal, h.zaman});
         compute_totals();

@@ -320,9 +320,7 @@ bool sale_sanad_pish::load_serial(qint64 serial) {
         additions_->clear_rows();
         show_proforma_additions(additions_, d, true);
         for (const invoice_history_row& h : loaded_.history) history_->add_row({h.carbar, h.amal, h.zaman});
-        for (const invoice_referral& r : loaded_.referrals)
-            referrals_->add_row({r.faras, r.date, r.arja, r.pasokh, r.return_date, r.sound,
-                                 r.ok ? QStringLiteral("*") : QString(), r.not_ok ? QStringLiteral("*") : QString()});
+        show_referrals(referrals_, loaded_.referrals);
         compute_totals();
     });
     return true;

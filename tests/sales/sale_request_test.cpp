@@ -335,8 +335,8 @@ TEST_P(sale_request_test, the_entry_screen_lists_the_referrals_and_their_answers
         SCOPED_TRACE(r);
         EXPECT_EQ(referrals->text(r, QStringLiteral("arja")), QString::fromUtf8(rows[r].to));
         EXPECT_EQ(referrals->text(r, QStringLiteral("pasokh")), QString::fromUtf8(rows[r].answer));
-        EXPECT_EQ(referrals->text(r, QStringLiteral("ok")).isEmpty(), !rows[r].ok);
-        EXPECT_EQ(referrals->text(r, QStringLiteral("not_ok")).isEmpty(), !rows[r].not_ok);
+        EXPECT_EQ(referrals->text(r, QStringLiteral("ok")), rows[r].ok ? QStringLiteral("-1") : QStringLiteral("0"));
+        EXPECT_EQ(referrals->text(r, QStringLiteral("not_ok")), rows[r].not_ok ? QStringLiteral("-1") : QStringLiteral("0"));
     }
     said.messages.clear();
     screen.findChild<QPushButton*>(QStringLiteral("m_auto"))->click();
