@@ -288,7 +288,7 @@ bool sales_target_screen::save(int n) {
             throw refusal(what, tabs_[std::size_t(n - 1)].picker->objectName());
         }
         if (!active_prompts().yes_no(this, QStringLiteral("آيا شما مطمئن هستيد ؟ "))) return;
-        save_targets(*s_.conn, s_.company, *key, lines, {s_.user_serial, s_.user_name});
+        save_targets(*s_.conn, s_.company, rights_guard::of(s_), *key, lines, {s_.user_serial, s_.user_name});
         load_targets(n);
         active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
         saved = true;

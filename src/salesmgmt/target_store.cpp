@@ -105,8 +105,9 @@ std::vector<target_line> load_targets(db::connection& c, int company, const targ
     return out;
 }
 
-void save_targets(db::connection& c, int company, const target_key& key, const std::vector<target_line>& lines,
-                  const activity_user& u) {
+void save_targets(db::connection& c, int company, const rights_guard& rights, const target_key& key,
+                  const std::vector<target_line>& lines, const activity_user& u) {
+    rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     const auto& d = c.sql();
     db::transaction t(c);
     db::binds b{company};

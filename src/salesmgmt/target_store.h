@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 #include "salesmgmt/commission_rules.h"
 
@@ -53,8 +54,10 @@ std::optional<hundredths> target_fee(hundredths amount, hundredths quantity);
 
 // The stored set, items that left `stock_part` left out.
 std::vector<target_line> load_targets(db::connection& c, int company, const target_key& key);
-// Replaces the set by the counted lines, with the activity row, in one transaction.
-void save_targets(db::connection& c, int company, const target_key& key, const std::vector<target_line>& lines,
+// Replaces the set by the counted lines, with the activity row, in one transaction, for a user
+// who may change the sales base data (the screen is reached from the report tree too).
+void save_targets(db::connection& c, int company, const rights_guard& rights, const target_key& key,
+                  const std::vector<target_line>& lines,
                   const activity_user& u);
 
 // The pickers' lists: agents (`person`, `person_name`), managers (`person_name`, the person

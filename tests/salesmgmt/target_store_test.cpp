@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
 #include "salesmgmt/announcement_store.h"
 #include "test_db.h"
 
@@ -71,20 +72,24 @@ protected:
                     {serial, date, part, quantity, amount});
     }
     const activity_user user{3, QStringLiteral("حسابدار")};
+    const rights_guard may_write{QSet<QString>{QStringLiteral("MENU_SALE_UPDATEABLE")}};
 };
 
 TEST_P(target_store_test, a_set_replaces_only_its_own_rows) {
     const target_key year{}, may{{}, {}, {}, QStringLiteral("ارديبهشت"), {}};
     const target_key agent{{}, QStringLiteral("101"), {}, {}, QStringLiteral("سه ماهه اول")};
-    save_targets(conn(), 1, year, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 100 * H, 10000 * H, 1000000 * H}}, user);
-    save_targets(conn(), 1, may, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 10 * H, 10000 * H, 100000 * H}}, user);
-    save_targets(conn(), 1, agent,
+    save_targets(conn(), 1, may_write, year, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 100 * H, 10000 * H, 1000000 * H}}, user);
+    save_targets(conn(), 1, may_write, may, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 10 * H, 10000 * H, 100000 * H}}, user);
+    save_targets(conn(), 1, may_write, agent,
                  {{QStringLiteral("A1"), QStringLiteral("پيچ"), 8 * H, 10000 * H, 80000 * H},
                   {QStringLiteral("B1"), QStringLiteral(""), 5 * H, 0, 0},  // no item name: not stored
                   {QStringLiteral("B1"), QStringLiteral("مهره"), 2 * H, 1250, 25 * H}},
                  user);
     // Saving the month again with a new line leaves the year and the agent's quarter alone.
-    save_targets(conn(), 1, may, {{QStringLiteral("B1"), QStringLiteral("مهره"), 3 * H, 0, 0}}, user);
+    save_targets(conn(), 1, may_write, may, {{QStringLiteral("B1"), QStringLiteral("مهره"), 3 * H, 0, 0}}, user);
+    EXPECT_EQ(load_targets(conn(), 1, year).size(), 1u);
+    // Without the right to change the sales base data, nothing is replaced.
+    EXPECT_THROW(save_targets(conn(), 1, rights_guard(), year, {}, user), refusal);
     EXPECT_EQ(load_targets(conn(), 1, year).size(), 1u);
     const std::vector<target_line> m = load_targets(conn(), 1, may);
     ASSERT_EQ(m.size(), 1u);
@@ -102,7 +107,7 @@ TEST_P(target_store_test, a_set_replaces_only_its_own_rows) {
 }
 
 TEST_P(target_store_test, control_against_final_invoices_of_scope_and_period) {
-    save_targets(conn(), 1, {}, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 20 * H, 0, 200000 * H}}, user);
+    save_targets(conn(), 1, may_write, {}, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 20 * H, 0, 200000 * H}}, user);
     // The year up to Tir's first days: invoices 1 and 2 (3 is cancelled, 4 not final).
     target_control_result r = target_control(conn(), 1, {}, target_scope::company, {{}, QStringLiteral("1403/04/31")});
     ASSERT_EQ(r.rows.record_count(), 1);
@@ -112,19 +117,19 @@ TEST_P(target_store_test, control_against_final_invoices_of_scope_and_period) {
     EXPECT_EQ(r.rows.value_at(0, QStringLiteral("mandeh_amount")).toString(), QStringLiteral("100000"));
 
     const target_key agent{{}, QStringLiteral("101"), {}, QStringLiteral("ارديبهشت"), {}};
-    save_targets(conn(), 1, agent, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 8 * H, 0, 80000 * H}}, user);
+    save_targets(conn(), 1, may_write, agent, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 8 * H, 0, 80000 * H}}, user);
     r = target_control(conn(), 1, agent, target_scope::agent, month_window(1403, QStringLiteral("ارديبهشت")));
     EXPECT_EQ(r.sale_quantity, 4 * H);
     EXPECT_EQ(r.rows.value_at(0, QStringLiteral("percent_amount")).toString(), QStringLiteral("50.00"));
 
     const target_key manager{{}, {}, QStringLiteral("مدير شمال"), {}, QStringLiteral("سه ماهه دوم")};
-    save_targets(conn(), 1, manager, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 5 * H, 0, 0}}, user);
+    save_targets(conn(), 1, may_write, manager, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 5 * H, 0, 0}}, user);
     r = target_control(conn(), 1, manager, target_scope::manager, season_window(1403, QStringLiteral("سه ماهه دوم")));
     EXPECT_EQ(r.sale_quantity, 6 * H);
     EXPECT_EQ(r.rows.value_at(0, QStringLiteral("mandeh_quantity")).toString(), QStringLiteral("-1"));
 
     const target_key centre{QStringLiteral("2"), {}, {}, {}, {}};
-    save_targets(conn(), 1, centre, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 6 * H, 0, 0}}, user);
+    save_targets(conn(), 1, may_write, centre, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 6 * H, 0, 0}}, user);
     r = target_control(conn(), 1, centre, target_scope::centre, {{}, QStringLiteral("1403/03/31")});
     EXPECT_EQ(r.sale_quantity, 0);  // the centre's sale is in Tir
 
