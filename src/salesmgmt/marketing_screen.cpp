@@ -171,6 +171,10 @@ void marketing_screen::set_month() {
 }
 
 void marketing_screen::changeEvent(QEvent* e) {
+    // Each activation: saving the day needs the right to change sales data.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        if (auto* update = findChild<QPushButton*>(QStringLiteral("m_update")))
+            update->setEnabled(s_.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
         // The first activation puts the calendar on today without reading the day.
         for (int r = 0; r < calendar_->row_count(); ++r)
@@ -232,7 +236,8 @@ bool marketing_screen::save() {
             lines.push_back({t("person_name"), t("time"), t("result"), next.trimmed().isEmpty() ? empty_jalali_date : next,
                              t("projeh"), t("attach")});
         }
-        save_diary_day(*s_.conn, s_.company, marketer_.code, *day_->date(), lines, {s_.user_serial, s_.user_name});
+        save_diary_day(*s_.conn, s_.company, rights_guard::of(s_), marketer_.code, *day_->date(), lines,
+                       {s_.user_serial, s_.user_name});
         active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
         saved = true;
     });

@@ -109,8 +109,9 @@ std::vector<marketing_contact> diary_contacts(db::connection& c, int company, co
     return out;
 }
 
-void save_diary_day(db::connection& c, int company, const QString& marketer, const QString& date,
-                    const std::vector<marketing_contact>& lines, const activity_user& u) {
+void save_diary_day(db::connection& c, int company, const rights_guard& rights, const QString& marketer,
+                    const QString& date, const std::vector<marketing_contact>& lines, const activity_user& u) {
+    rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     const auto& d = c.sql();
     db::transaction t(c);
     c.exec(QStringLiteral("DELETE FROM monshi_rozaneh WHERE no_sanad = 5 AND company = ? AND %1 = ? AND person = ?")

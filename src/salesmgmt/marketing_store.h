@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 
 namespace db {
@@ -65,9 +66,10 @@ int first_day_of_year(db::connection& c);
 std::vector<marketing_contact> diary_contacts(db::connection& c, int company, const QString& marketer,
                                               const QString& date);
 // Replaces the marketer's contacts of the day by the lines that name a customer, with the activity
-// row, in one transaction; rows of other marketers, other days and other kinds stay.
-void save_diary_day(db::connection& c, int company, const QString& marketer, const QString& date,
-                    const std::vector<marketing_contact>& lines, const activity_user& u);
+// row, in one transaction; rows of other marketers, other days and other kinds stay. Only for a
+// user who may change sales data.
+void save_diary_day(db::connection& c, int company, const rights_guard& rights, const QString& marketer,
+                    const QString& date, const std::vector<marketing_contact>& lines, const activity_user& u);
 
 // The marketer's customers: `serial`, `name` (full name), `no_person`, `char_name`, and `tel`,
 // the first four telephone rows joined, by name.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
 #include "salesmgmt/announcement_store.h"
 #include "test_db.h"
 
@@ -79,6 +80,7 @@ protected:
                     {kind, date, person, name});
     }
     const activity_user user{3, QStringLiteral("مريم")};
+    const rights_guard may_write{QSet<QString>{QStringLiteral("MENU_SALE_UPDATEABLE")}};
 };
 
 TEST_P(marketing_store_test, a_day_replaces_only_its_own_contacts) {
@@ -87,13 +89,13 @@ TEST_P(marketing_store_test, a_day_replaces_only_its_own_contacts) {
     EXPECT_EQ(m.name, QStringLiteral("بازارياب علي"));
     EXPECT_EQ(marketer_of(conn(), 1, QStringLiteral("ديگر")).code, QString());
 
-    save_diary_day(conn(), 1, m.code, QStringLiteral("1403/02/05"),
+    save_diary_day(conn(), 1, may_write, m.code, QStringLiteral("1403/02/05"),
                    {{QStringLiteral("مشتري اول"), QStringLiteral("11:00"), QStringLiteral("موفق"),
                      QStringLiteral("1403/02/20"), QString(), QStringLiteral("تماس اول")},
                     {QString(), QStringLiteral("12:00"), {}, QStringLiteral("    /  /  "), {}, {}},  // no customer
                     {QStringLiteral("مشتري اول"), QStringLiteral("10:00"), {}, QStringLiteral("    /  /  "), {}, {}}},
                    user);
-    save_diary_day(conn(), 1, m.code, QStringLiteral("1403/02/06"),
+    save_diary_day(conn(), 1, may_write, m.code, QStringLiteral("1403/02/06"),
                    {{QStringLiteral("مشتري اول"), QStringLiteral("08:00"), {}, QStringLiteral("    /  /  "), {}, {}}},
                    user);
     std::vector<marketing_contact> day = diary_contacts(conn(), 1, m.code, QStringLiteral("1403/02/05"));
@@ -101,8 +103,11 @@ TEST_P(marketing_store_test, a_day_replaces_only_its_own_contacts) {
     EXPECT_EQ(day[0].time, QStringLiteral("10:00"));  // by time
     EXPECT_EQ(day[1].date_next, QStringLiteral("1403/02/20"));
 
+    // Without the right to change sales data the day stays as it is.
+    EXPECT_THROW(save_diary_day(conn(), 1, rights_guard(), m.code, QStringLiteral("1403/02/05"), {}, user), refusal);
+    EXPECT_EQ(diary_contacts(conn(), 1, m.code, QStringLiteral("1403/02/05")).size(), 2u);
     // Saving the day with nothing removes only this marketer's contacts of this day.
-    save_diary_day(conn(), 1, m.code, QStringLiteral("1403/02/05"), {}, user);
+    save_diary_day(conn(), 1, may_write, m.code, QStringLiteral("1403/02/05"), {}, user);
     EXPECT_TRUE(diary_contacts(conn(), 1, m.code, QStringLiteral("1403/02/05")).empty());
     EXPECT_EQ(diary_contacts(conn(), 1, m.code, QStringLiteral("1403/02/06")).size(), 1u);
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("monshi_rozaneh"), QStringLiteral("no_sanad = 1")), 1);
