@@ -254,7 +254,7 @@ void credit_register_screen::save() {
     for (const credit_settings& r : read_)
         if (std::any_of(rows.begin(), rows.end(), [&r](const credit_settings& x) { return x.person == r.person; }))
             as_read.push_back(r);
-    std::vector<QString> changed = save_credit_register(*s_.conn, s_.company, rows, as_read, user_of(s_));
+    std::vector<QString> changed = save_credit_register(*s_.conn, s_.company, rights_guard::of(s_), rows, as_read, user_of(s_));
     if (!changed.empty()) {
         // Another user saved some of these persons' settings after the list was read.
         if (!active_prompts().yes_no(this, QStringLiteral(" اعتبار اين اشخاص پس از محاسبه توسط كاربر ديگري تغيير كرده است : ") +
@@ -262,7 +262,7 @@ void credit_register_screen::save() {
                                                QStringLiteral("\r\r") +
                                                QStringLiteral(" اطلاعات صفحه جايگزين آن شود ؟ ")))
             return;
-        save_credit_register(*s_.conn, s_.company, rows, {}, user_of(s_));
+        save_credit_register(*s_.conn, s_.company, rights_guard::of(s_), rows, {}, user_of(s_));
     }
     read_ = rows;
     active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
@@ -421,7 +421,7 @@ void credit_approval_screen::approve() {
         rows[i].person_sale_atabar = grid_->text(int(i), QStringLiteral("person_sale_atabar"));
         rows[i].person_sale_atabar_name = grid_->text(int(i), QStringLiteral("person_sale_atabar_name"));
     }
-    approve_documents(*s_.conn, s_.company, rows, user_of(s_));
+    approve_documents(*s_.conn, s_.company, rights_guard::of(s_), rows, user_of(s_));
     list();
     active_prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت ... مواردي که تاييد شد از ليست خارج شد "));
 }
@@ -528,11 +528,11 @@ void credit_control_screen::save() {
         return;
     }
     const activity_user user = user_of(s_);
-    if (!save_credit_control(*s_.conn, s_.company, rows, read_, user)) {
+    if (!save_credit_control(*s_.conn, s_.company, rights_guard::of(s_), rows, read_, user)) {
         // Another user saved the assignments after this screen read them.
         if (!active_prompts().yes_no(this, QStringLiteral(" اطلاعات كنترل اعتبارات پس از نمايش توسط كاربر ديگري تغيير كرده است . اطلاعات صفحه جايگزين آن شود ؟ ")))
             return;
-        save_credit_control(*s_.conn, s_.company, rows, std::nullopt, user);
+        save_credit_control(*s_.conn, s_.company, rights_guard::of(s_), rows, std::nullopt, user);
     }
     read_ = rows;
     if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("carbar"));

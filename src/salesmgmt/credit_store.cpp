@@ -21,6 +21,8 @@ QString full_name_sql(const db::dialect& d, const QString& alias) {
         .arg(alias, q("family"), q("name"), q("laghab"));
 }
 
+const QString sales_update_right = QStringLiteral("MENU_SALE_UPDATEABLE");
+
 void log_activity(db::connection& c, int company, const activity_user& u, const QString& attach) {
     log_sales_activity(c, company, u, QStringLiteral("بروزآوري"), attach);
 }
@@ -91,8 +93,10 @@ std::vector<credit_settings> credit_register(db::connection& c, int company, con
     return out;
 }
 
-std::vector<QString> save_credit_register(db::connection& c, int company, const std::vector<credit_settings>& rows,
+std::vector<QString> save_credit_register(db::connection& c, int company, const rights_guard& rights,
+                                          const std::vector<credit_settings>& rows,
                                           const std::vector<credit_settings>& as_read, const activity_user& u) {
+    rights.require(sales_update_right);
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
     db::transaction t(c);
@@ -222,8 +226,9 @@ std::vector<approval_row> unapproved_documents(db::connection& c, int company, c
     return out;
 }
 
-std::optional<std::vector<qint64>> approve_documents(db::connection& c, int company,
+std::optional<std::vector<qint64>> approve_documents(db::connection& c, int company, const rights_guard& rights,
                                                      const std::vector<approval_row>& rows, const activity_user& u) {
+    rights.require(sales_update_right);
     const int method = credit_method(c, company);
     if (method == 0) return std::nullopt;
     const auto& d = c.sql();
@@ -320,8 +325,10 @@ QStringList assignment_keys(const std::vector<credit_control_row>& rows) {
 
 }  // namespace
 
-bool save_credit_control(db::connection& c, int company, const std::vector<credit_control_row>& rows,
+bool save_credit_control(db::connection& c, int company, const rights_guard& rights,
+                         const std::vector<credit_control_row>& rows,
                          const std::optional<std::vector<credit_control_row>>& as_read, const activity_user& u) {
+    rights.require(sales_update_right);
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
     db::transaction t(c);

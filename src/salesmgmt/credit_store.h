@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/rights_guard.h"
 #include "platform/core/money.h"
 #include "platform/db/row_set.h"
 
@@ -47,11 +48,15 @@ struct credit_filter {
 // The company's active persons under the filters, in code order.
 std::vector<credit_settings> credit_register(db::connection& c, int company, const credit_filter& f);
 
+// Each write below is only for a user who may change sales data (`rights`); without the right it
+// refuses and writes nothing.
+
 // Writes the rows' settings (and 0 into `atabar4`) with one activity row, in one transaction.
 // `as_read` holds the rows as the search gave them: when a person's stored settings differ from
 // them (another user saved meanwhile), nothing is written and the codes of those persons are
 // returned; an empty `as_read` writes without comparing.
-std::vector<QString> save_credit_register(db::connection& c, int company, const std::vector<credit_settings>& rows,
+std::vector<QString> save_credit_register(db::connection& c, int company, const rights_guard& rights,
+                                          const std::vector<credit_settings>& rows,
                                           const std::vector<credit_settings>& as_read, const activity_user& u);
 
 // One unapproved invoice or pro-forma of the approval list.
@@ -90,7 +95,7 @@ int credit_method(db::connection& c, int company);
 // still have remaining credit for the row's amount: `tayid` 1 and the holders stored. A holder's
 // credit is used up in that order (an approval counts for the rows after it). One transaction
 // with the activity row. Returns the serials approved; nullopt when the company has no method.
-std::optional<std::vector<qint64>> approve_documents(db::connection& c, int company,
+std::optional<std::vector<qint64>> approve_documents(db::connection& c, int company, const rights_guard& rights,
                                                      const std::vector<approval_row>& rows, const activity_user& u);
 
 // One credit-control assignment (`sale_control_atabar`): a user and the buyer, the sales agent
@@ -118,7 +123,8 @@ std::optional<credit_control_fault> check_credit_control(const std::vector<credi
 // Replaces the company's whole set of assignments by `rows` (trimmed, `radif` 0) with its
 // activity row, in one transaction. With `as_read`, the set stored now is compared with it first:
 // when another user saved meanwhile nothing is written and false comes back.
-bool save_credit_control(db::connection& c, int company, const std::vector<credit_control_row>& rows,
+bool save_credit_control(db::connection& c, int company, const rights_guard& rights,
+                         const std::vector<credit_control_row>& rows,
                          const std::optional<std::vector<credit_control_row>>& as_read, const activity_user& u);
 
 }  // namespace salesmgmt

@@ -365,8 +365,15 @@ TEST_P(announcement_screen_test, credit_control_is_saved_whole_and_checked_line_
     EXPECT_EQ(said.messages.back(), QStringLiteral("نام كاربر وارد نشده است ."));
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_control_atabar")), 3);
 
-    // The save replaces the company's set (radif 0) and leaves the other company's rows.
+    // The save replaces the company's set (radif 0) and leaves the other company's rows; a user
+    // who may not change sales data is refused and nothing changes.
     grid->set_text(2, QStringLiteral("carbar"), QStringLiteral("رضا"));
+    const QSet<QString> granted = session.rights;
+    session.rights.clear();
+    button(screen, "Command1")->click();
+    EXPECT_EQ(said.messages.back(), rights_guard::no_right_message());
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_control_atabar"), QStringLiteral("radif = 3")), 1);
+    session.rights = granted;
     button(screen, "Command1")->click();
     EXPECT_EQ(said.notices.back(), QStringLiteral("ذخيره شد"));
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_control_atabar"), QStringLiteral("company = 1 AND radif = 0")), 3);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
 #include "salesmgmt/announcement_store.h"
 #include "test_db.h"
 
@@ -39,6 +40,7 @@ protected:
                     {serial, no_sanad, QString::number(serial), amount, holder.isNull() ? QStringLiteral("") : holder});
     }
     const salesmgmt::activity_user user{3, QStringLiteral("حسابدار")};
+    const rights_guard may_write{QSet<QString>{QStringLiteral("MENU_SALE_UPDATEABLE")}};
 };
 
 TEST_P(credit_store_test, register_filters_and_save_that_keeps_other_users_changes) {
@@ -61,13 +63,17 @@ TEST_P(credit_store_test, register_filters_and_save_that_keeps_other_users_chang
 
     // Another user changes C1 meanwhile: the save names C1 and writes nothing.
     conn().exec(QStringLiteral("UPDATE file_person SET atabar = 2000 WHERE serial = 'C1'"));
-    EXPECT_EQ(salesmgmt::save_credit_register(conn(), 1, edited, read, user), std::vector<QString>{QStringLiteral("C1")});
+    EXPECT_EQ(salesmgmt::save_credit_register(conn(), 1, may_write, edited, read, user), std::vector<QString>{QStringLiteral("C1")});
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("file_person"), QStringLiteral("atabar = 5000000")), 0);
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control")), 0);
 
+    // Without the right to change sales data the settings stay as they are.
+    EXPECT_THROW(salesmgmt::save_credit_register(conn(), 1, rights_guard(), edited, {}, user), refusal);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("file_person"), QStringLiteral("atabar = 5000000")), 0);
+
     const std::vector<salesmgmt::credit_settings> again = salesmgmt::credit_register(conn(), 1, {});
     edited[0] = again[0];
-    EXPECT_TRUE(salesmgmt::save_credit_register(conn(), 1, edited, again, user).empty());
+    EXPECT_TRUE(salesmgmt::save_credit_register(conn(), 1, may_write, edited, again, user).empty());
     const std::vector<salesmgmt::credit_settings> stored = salesmgmt::credit_register(conn(), 1, {});
     EXPECT_EQ(stored[0].atabar.rials(), 2000);
     EXPECT_EQ(stored[1].atabar.rials(), 5000000);
@@ -97,10 +103,13 @@ TEST_P(credit_store_test, approvals_use_up_the_buyer_credit_in_serial_order) {
 
     // No credit method: nothing is approved.
     conn().exec(QStringLiteral("INSERT INTO sale_setup (company, control_atabar) VALUES (1, 0)"));
-    EXPECT_FALSE(salesmgmt::approve_documents(conn(), 1, rows, user));
+    EXPECT_FALSE(salesmgmt::approve_documents(conn(), 1, may_write, rows, user));
 
     conn().exec(QStringLiteral("UPDATE sale_setup SET control_atabar = 1"));
-    const auto approved = salesmgmt::approve_documents(conn(), 1, rows, user);
+    // Without the right to change sales data nothing is approved.
+    EXPECT_THROW(salesmgmt::approve_documents(conn(), 1, rights_guard(), rows, user), refusal);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("tayid = 1")), 0);
+    const auto approved = salesmgmt::approve_documents(conn(), 1, may_write, rows, user);
     ASSERT_TRUE(approved);
     EXPECT_EQ(*approved, (std::vector<qint64>{1, 3}));
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("tayid = 1")), 2);
@@ -108,7 +117,7 @@ TEST_P(credit_store_test, approvals_use_up_the_buyer_credit_in_serial_order) {
 
     // With both holders required, a row without an agent holder stays unapproved.
     conn().exec(QStringLiteral("UPDATE sale_setup SET control_atabar = 3"));
-    EXPECT_TRUE(salesmgmt::approve_documents(conn(), 1, salesmgmt::unapproved_documents(conn(), 1, f), user)->empty());
+    EXPECT_TRUE(salesmgmt::approve_documents(conn(), 1, may_write, salesmgmt::unapproved_documents(conn(), 1, f), user)->empty());
 
     f.pro_forma = true;
     ASSERT_EQ(salesmgmt::unapproved_documents(conn(), 1, f).size(), 1u);
