@@ -48,8 +48,9 @@ core::exact_total number_of(const QVariant& v) {
     return t;
 }
 
-// A caption drawn with its colon first (": از تاريخ") was designed to be read from left to
-// right, so that the colon stands at its left end, beside the value printed to its left.
+// A text written with its colon first (": از تاريخ", a caption or a remark's heading set at run
+// time) was designed to be read from left to right, so that the colon stands at its left end,
+// beside the value printed to its left.
 bool colon_first(const QString& text) {
     for (const QChar ch : text) {
         if (ch.isSpace()) continue;
@@ -233,7 +234,7 @@ void report_run::emit_control(const control& c, double x, double y) {
                 c.border ? box.adjusted(cell_padding_x, cell_padding_y, -cell_padding_x, -cell_padding_y) : box;
             if (!text.isEmpty()) {
                 text_item(text, text_box);
-                if (c.kind == control_kind::label && colon_first(text)) page_.items.back().rtl = false;
+                if (colon_first(text)) page_.items.back().rtl = false;
             }
             break;
         }

@@ -265,7 +265,7 @@ TEST_F(report_run_test, header_lines_fit_their_boxes_and_cell_text_keeps_clear_o
     EXPECT_LE(text->text_extent.height(), text->box.height());
 }
 
-TEST_F(report_run_test, captions_with_their_colon_first_read_left_to_right_so_the_colon_meets_the_value) {
+TEST_F(report_run_test, texts_with_their_colon_first_read_left_to_right_so_the_colon_meets_the_value) {
     layout l;
     l.name = QStringLiteral("colons_REP");
     section header = make_section(section_kind::report_header, QStringLiteral("ReportHeader"), 3000);
@@ -280,7 +280,8 @@ TEST_F(report_run_test, captions_with_their_colon_first_read_left_to_right_so_th
         {"number", control_kind::label, ":1", false},
         {"after", control_kind::label, "نام خريدار :", true},
         {"plain", control_kind::label, "نام كالا", true},
-        {"value", control_kind::field, ": 12", true},  // a value keeps the text direction of its field
+        {"remark", control_kind::field, ": توضيحات ", false},
+        {"value", control_kind::field, "12 :", true},
     };
     int top = 0;
     for (const auto& c : cases) {
