@@ -82,6 +82,8 @@ std::optional<std::pair<int, QString>> item_accounts_store::check(const std::vec
 }
 
 void item_accounts_store::save(const std::vector<item_account_row>& rows) {
+    ctx_.rights.require(side_ == item_account_side::sale ? QStringLiteral("MENU_SALE_UPDATEABLE")
+                                                         : QStringLiteral("MENU_KHARID_UPDATEABLE"));
     db::connection& c = ctx_.c();
     const QString update = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND TRIM(%5) = ?")
                                .arg(q(c, QStringLiteral("stock_part")), q(c, moein_column()), q(c, taf_column()),

@@ -84,6 +84,8 @@ kharid_settings kharid_settings_store::load(db::connection& c, int company) {
 }
 
 void kharid_settings_store::save(const master_context& ctx, const kharid_settings& s) {
+    // Written by the holders of the screen's own right, whoever calls the save.
+    ctx.rights.require(QStringLiteral("MENU_KHARID_SETUP"));
     save_settings(ctx, s, columns(), QStringLiteral("kharid_carbar_control"),
                   QStringLiteral(" تنظيمات سيستم خريد "));
 }

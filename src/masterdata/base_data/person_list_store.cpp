@@ -98,6 +98,8 @@ QString person_list_store::fingerprint() {
 }
 
 QString person_list_store::submit(const std::vector<person_list_row>& rows, const QString& seen) {
+    // The list is written only for a user who holds its right, whoever calls the save.
+    if (!kind_.save_right.isEmpty()) ctx_.rights.require(kind_.save_right);
     const QString refusal = check(rows);
     if (!refusal.isEmpty()) return refusal;
     db::connection& c = ctx_.c();

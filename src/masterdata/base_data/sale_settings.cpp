@@ -232,6 +232,8 @@ std::optional<refusal> check_sale_accounts(db::connection& c, int company, const
 
 void sale_settings_store::save(const master_context& ctx, sale_settings s, const QString& loaded_hafez_maliat,
                                const QByteArray& key) {
+    // The right the screen's save button asks for, checked again here for any caller.
+    ctx.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     apply_sale_settings_rules(s);
     std::vector<settings_audit> more;
     if (s.hafez_maliat.trimmed() != loaded_hafez_maliat.trimmed())

@@ -54,6 +54,7 @@ void recalculate_points(db::connection& c, int company) {
 }
 
 QString recalculate_credit_approvals(const master_context& ctx) {
+    ctx.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     db::connection& c = ctx.c();
     const int method = int(sale_settings_store::load(c, ctx.company).control_atabar);
     if (method < 1 || method > 3)
@@ -123,6 +124,7 @@ QString recalculate_credit_approvals(const master_context& ctx) {
 }
 
 void delete_credit_approvals(const master_context& ctx) {
+    ctx.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     db::connection& c = ctx.c();
     db::transaction tx(c);
     c.exec(QStringLiteral("UPDATE %1 SET %2 = 0, %3 = '', %4 = '' WHERE %5 = ? AND %6 IN (1, 3)")

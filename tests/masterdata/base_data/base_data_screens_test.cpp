@@ -67,7 +67,7 @@ protected:
         s_.user_name = QStringLiteral("آزمون");
         s_.today = QStringLiteral("1403/05/20");
         s_.rights = {QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_SALE_UPDATEABLE"),
-                     QStringLiteral("MENU_SALE_DELETEABLE")};
+                     QStringLiteral("MENU_SALE_DELETEABLE"), QStringLiteral("MENU_KHARID_SETUP")};
     }
     template <class T>
     T* field(QWidget& w, const char* name) {

@@ -36,6 +36,7 @@ protected:
         if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
             conn().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 int DEFAULT 1").arg(q("center"), q("active")));
         ctx_ = masterdata_test::context(conn());
+        ctx_.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_KHARID_UPDATEABLE")});
     }
     QString q(const char* s) { return conn().sql().quote(QString::fromLatin1(s)); }
     void add_person(const QString& serial, const QString& family, int kind = 1, int company = 1) {
@@ -51,6 +52,18 @@ protected:
 TEST_P(base_lists_test, visitor_and_agent_lists_are_saved_whole_per_kind) {
     add_person("00001", QStringLiteral("احمدي"));
     add_person("00002", QStringLiteral("شرکت نمونه"), 2);
+    // Each list is written only under its own right: the visitors under the sales one, the
+    // purchase agents under the purchase one; nothing is written without it.
+    ctx_.rights = rights_guard();
+    for (const auto* kind : {&sale_visitor_kind(), &kharid_agent_kind()}) {
+        EXPECT_THROW(person_list_store(ctx_, *kind).submit({{QStringLiteral("احمدي علي"), "00001", 1}}), refusal)
+            << kind->form.toStdString();
+    }
+    ctx_.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
+    EXPECT_THROW(person_list_store(ctx_, kharid_agent_kind()).submit({}), refusal);
+    EXPECT_EQ(count(conn(), "sale_agent"), 0);
+    EXPECT_EQ(count(conn(), "kharid_carbar_control"), 0);
+    ctx_.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_KHARID_UPDATEABLE")});
     person_list_store visitors(ctx_, sale_visitor_kind());
     person_list_store agents(ctx_, kharid_agent_kind());
 
@@ -83,6 +96,7 @@ TEST_P(base_lists_test, a_list_saved_meanwhile_by_another_user_is_not_replaced_u
     const QString seen = mine.fingerprint();
     auto other = database().open();
     masterdata::master_context theirs = masterdata_test::context(*other);
+    theirs.rights = ctx_.rights;
     EXPECT_TRUE(
         person_list_store(theirs, sale_visitor_kind()).submit({{QStringLiteral("رضايي علي"), "00002", 1}}).isEmpty());
     EXPECT_EQ(mine.submit({{QStringLiteral("احمدي علي"), "00001", 1}}, seen), changed_meanwhile_refusal());
@@ -278,6 +292,12 @@ TEST_P(base_lists_test, item_accounts_are_filtered_checked_and_saved_per_side) {
     EXPECT_EQ(sale.check(rows)->second, QStringLiteral(" حساب معين تفصيلي پذير ميباشد .... ثبت  امكان پذير نيست "));
     rows[0].taf = QStringLiteral("9001");
     EXPECT_FALSE(sale.check(rows).has_value());
+    // The sales accounts are written only under the sales right, the purchase ones under the
+    // purchase right.
+    masterdata::master_context buyer_clerk = ctx_;
+    buyer_clerk.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")});
+    EXPECT_THROW(item_accounts_store(buyer_clerk, item_account_side::sale).save(rows), refusal);
+    EXPECT_EQ(count(conn(), "stock_part", "moein3 = '6101'"), 0);
     sale.save(rows);
     EXPECT_EQ(count(conn(), "stock_part", "number = 'B-1' AND moein3 = '6101' AND taf3 = '9001'"), 1);
     // The purchase pair is its own.
@@ -328,6 +348,12 @@ TEST_P(base_lists_test, sales_batch_tools_on_prices_points_and_approvals) {
     EXPECT_TRUE(f.read(2) == "PK");
     EXPECT_TRUE(QFileInfo(book).fileName().startsWith(QStringLiteral("Velmor_Zavlin")));
 
+    masterdata::master_context buyer_clerk = ctx_;
+    buyer_clerk.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")});
+    const long long approved = count(conn(), "sale_book", "tayid = 1");
+    EXPECT_THROW(delete_credit_approvals(buyer_clerk), refusal);
+    EXPECT_THROW(recalculate_credit_approvals(buyer_clerk), refusal);
+    EXPECT_EQ(count(conn(), "sale_book", "tayid = 1"), approved);
     delete_credit_approvals(ctx_);
     EXPECT_EQ(count(conn(), "sale_book", "tayid = 1 OR person_atabar <> ''"), 0);
     EXPECT_EQ(count(conn(), "sale_carbar_control", "amal = ?", {QStringLiteral("حذف")}), 1);
