@@ -100,18 +100,19 @@ figures run(db::backend kind, const QString& folder) {
         c.exec(c.kind() == db::backend::postgres ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
 
         const salesmgmt::activity_user user{1, QStringLiteral("محک")};
+        const rights_guard may_run{QSet<QString>{QStringLiteral("MENU_SALE_UPDATEABLE")}};
         salesmgmt::commission_run_request r{QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"),
                                             salesmgmt::commission_method::first, false};
         QElapsedTimer t;
         t.start();
-        f.invoices = salesmgmt::run_commission(c, cat.company, r, user);
+        f.invoices = salesmgmt::run_commission(c, cat.company, may_run, r, user);
         f.run_ms = t.nsecsElapsed() / 1e6;
         f.commission_total =
             c.scalar(QStringLiteral("SELECT sum(porsant1 + porsant2) FROM sale_book WHERE company = ?"), {cat.company})
                 .toLongLong();
         r.method = salesmgmt::commission_method::second;
         t.restart();
-        salesmgmt::run_commission(c, cat.company, r, user);
+        salesmgmt::run_commission(c, cat.company, may_run, r, user);
         f.run_second_ms = t.nsecsElapsed() / 1e6;
     }
     bench::drop_database(p);

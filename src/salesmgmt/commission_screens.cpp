@@ -139,7 +139,8 @@ bool commission_run_screen::run() {
         // and the activity log as they were.
         library::work_progress progress(this, QStringLiteral(" محاسبه پورسانت "));
         try {
-            run_commission(*s_.conn, s_.company, r, {s_.user_serial, s_.user_name}, progress.report());
+            run_commission(*s_.conn, s_.company, rights_guard::of(s_), r, {s_.user_serial, s_.user_name},
+                           progress.report());
         } catch (const library::work_cancelled&) {
             stopped = true;
             return;

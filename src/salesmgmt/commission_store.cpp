@@ -199,8 +199,9 @@ commission_rules load_commission_rules(db::connection& c, int company) {
     return commission_rules(std::move(first), std::move(second), std::move(tables));
 }
 
-qint64 run_commission(db::connection& c, int company, const commission_run_request& r, const activity_user& u,
-                      const std::function<void(qint64, qint64)>& progress) {
+qint64 run_commission(db::connection& c, int company, const rights_guard& rights, const commission_run_request& r,
+                      const activity_user& u, const std::function<void(qint64, qint64)>& progress) {
+    rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     const auto& d = c.sql();
     const QString date = d.quote(QStringLiteral("date"));
     db::transaction t(c);

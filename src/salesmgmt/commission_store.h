@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 
 #include "salesmgmt/commission_rules.h"
@@ -43,9 +44,10 @@ struct commission_run_request {
 // Runs over the final sales invoices of the period in serial order; `progress` (when set) is told
 // the invoices done and their count after each batch. Returns the number of invoices read.
 // Everything, the activity row included, is written in one transaction: on a failure nothing is
-// changed and the database error is thrown.
-qint64 run_commission(db::connection& c, int company, const commission_run_request& r, const activity_user& u,
-                      const std::function<void(qint64 done, qint64 total)>& progress = {});
+// changed and the database error is thrown. Only for a user who may change sales data
+// (`rights`): without the right it refuses before reading anything.
+qint64 run_commission(db::connection& c, int company, const rights_guard& rights, const commission_run_request& r,
+                      const activity_user& u, const std::function<void(qint64 done, qint64 total)>& progress = {});
 
 // One commission band table as its editor holds it.
 struct band_table_record {

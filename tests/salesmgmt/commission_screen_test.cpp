@@ -185,6 +185,12 @@ TEST_P(commission_screen_test, run_dialog_checks_dates_asks_and_writes) {
     from->set_date_text(QStringLiteral("1403/01/01"));
     prompts.answers = {false};
     EXPECT_FALSE(screen.run());
+    // A user who may not change sales data is refused after the question; nothing is written.
+    prompts.answers = {true};
+    EXPECT_FALSE(screen.run());
+    EXPECT_EQ(prompts.messages.last(), rights_guard::no_right_message());
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("porsant1 <> 0")), 0);
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE")};
     prompts.answers = {true};
     EXPECT_TRUE(screen.run());
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("porsant1 = 10000 AND serial = 1")), 1);

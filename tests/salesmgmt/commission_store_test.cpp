@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
 #include "library/work_progress.h"
 #include "platform/db/row_set.h"
 #include "salesmgmt/announcement_store.h"
@@ -91,6 +92,7 @@ protected:
         return {QStringLiteral("1403/02/01"), QStringLiteral("1403/02/31"), m, false};
     }
     const salesmgmt::activity_user user{3, QStringLiteral("حسابدار")};
+    const rights_guard may_run{QSet<QString>{QStringLiteral("MENU_SALE_UPDATEABLE")}};
 };
 
 TEST_P(commission_store_test, a_month_by_the_first_method) {
@@ -99,8 +101,11 @@ TEST_P(commission_store_test, a_month_by_the_first_method) {
     EXPECT_EQ(defaults.last_date, QStringLiteral("1403/03/01"));
     EXPECT_EQ(defaults.from_date, QStringLiteral("1403/02/03"));  // invoice 1 carries an earlier commission
 
+    // Without the right to change sales data no invoice is touched.
+    EXPECT_THROW(salesmgmt::run_commission(conn(), 1, rights_guard(), month(commission_method::first), user), refusal);
+    EXPECT_EQ(porsant(2), (std::array<qint64, 4>{}));
     qint64 reported = 0;
-    EXPECT_EQ(salesmgmt::run_commission(conn(), 1, month(commission_method::first), user,
+    EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::first), user,
                                         [&](qint64 done, qint64) { reported = done; }),
               3);
     EXPECT_EQ(reported, 3);
@@ -121,7 +126,7 @@ TEST_P(commission_store_test, a_month_by_the_first_method) {
 }
 
 TEST_P(commission_store_test, second_method_and_only_uncomputed_invoices) {
-    EXPECT_EQ(salesmgmt::run_commission(conn(), 1, month(commission_method::second), user), 3);
+    EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::second), user), 3);
     // Item A: (10,000 - 9,000) × 10 × 10% = 1,000 for each slot agent 101 holds; 102 and 103 have
     // no second-method rule and get 0.
     EXPECT_EQ(porsant(1), (std::array<qint64, 4>{1000, 0, 0, 77}));
@@ -133,7 +138,7 @@ TEST_P(commission_store_test, second_method_and_only_uncomputed_invoices) {
                                " WHERE serial IN (1, 3)"));
     auto r = month(commission_method::first);
     r.only_uncomputed = true;
-    EXPECT_EQ(salesmgmt::run_commission(conn(), 1, r, user), 2);
+    EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, r, user), 2);
     EXPECT_EQ(porsant(1), (std::array<qint64, 4>{20000, 0, 0, 0}));
     EXPECT_EQ(porsant(2), (std::array<qint64, 4>{0, 1000, 0, 0}));
     EXPECT_EQ(porsant(3), (std::array<qint64, 4>{6000, 6000, 0, 0}));
@@ -147,7 +152,7 @@ TEST_P(commission_store_test, every_invoice_of_a_long_run_gets_its_figures_and_a
     // A figure stored as NULL is written as the number the run computes (0 for a cancelled rule).
     conn().exec(QStringLiteral("UPDATE sale_book SET porsant3 = NULL WHERE serial = 3"));
     for (int run = 0; run < 2; ++run) {  // the second run changes nothing
-        EXPECT_EQ(salesmgmt::run_commission(conn(), 1, month(commission_method::first), user), 2503);
+        EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::first), user), 2503);
         for (int serial : {10, 1009, 1010, 2009, 2010, 2509})
             EXPECT_EQ(porsant(serial), (std::array<qint64, 4>{(100000 + serial) * 2 / 100, 0, 0, 0})) << serial;
         EXPECT_EQ(porsant(3), (std::array<qint64, 4>{6000, 6000, 0, 0}));
@@ -162,7 +167,7 @@ TEST_P(commission_store_test, a_run_stopped_from_its_progress_report_leaves_ever
     for (int serial = 10; serial < 2510; ++serial)
         invoice(serial, QStringLiteral("1403/02/25"), {QStringLiteral("101"), {}, {}, {}}, 100000 + serial, 0);
     int reports = 0;
-    EXPECT_THROW(salesmgmt::run_commission(conn(), 1, month(commission_method::first), user,
+    EXPECT_THROW(salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::first), user,
                                            [&](qint64 done, qint64 total) {
                                                EXPECT_LT(done, total);
                                                if (++reports == 1) throw library::work_cancelled();
@@ -173,7 +178,7 @@ TEST_P(commission_store_test, a_run_stopped_from_its_progress_report_leaves_ever
     for (int serial : {2, 10, 1009, 2509}) EXPECT_EQ(porsant(serial), (std::array<qint64, 4>{})) << serial;
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control")), 0);
     // The next run is not hindered by the stopped one.
-    EXPECT_EQ(salesmgmt::run_commission(conn(), 1, month(commission_method::first), user), 2503);
+    EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::first), user), 2503);
     EXPECT_EQ(porsant(10), (std::array<qint64, 4>{2000, 0, 0, 0}));
 }
 
@@ -181,7 +186,7 @@ TEST_P(commission_store_test, an_empty_company_still_logs_the_run) {
     const auto defaults = salesmgmt::read_commission_run_defaults(conn(), 2);
     EXPECT_EQ(defaults.last_factor, QStringLiteral("0"));
     EXPECT_EQ(defaults.last_date, QStringLiteral("    /  /  "));
-    EXPECT_EQ(salesmgmt::run_commission(conn(), 2, {defaults.from_date, defaults.last_date}, user), 0);
+    EXPECT_EQ(salesmgmt::run_commission(conn(), 2, may_run, {defaults.from_date, defaults.last_date}, user), 0);
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("company = 2")), 1);
 }
 
