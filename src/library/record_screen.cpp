@@ -89,12 +89,17 @@ bool record_screen::can_delete() const {
     return !read_only_ && (delete_right_.isEmpty() || session_.has_right(delete_right_));
 }
 
+void record_screen::use_review_mode(QList<QWidget*> kept, QList<widgets::data_grid*> worked) {
+    for (widgets::data_grid* g : worked) worked_ << QPointer<widgets::data_grid>(g);
+    use_read_only_mode(std::move(kept));
+}
+
 void record_screen::use_read_only_mode(QList<QWidget*> kept) {
     read_only_ = true;
     for (QWidget* w : kept) kept_ << QPointer<QWidget>(w);
     for (const char* name : {"m_first", "m_pre", "m_next", "m_last", "m_append", "m_update", "m_delete", "m_cancel",
                              "m_undo"})
-        button(name)->hide();
+        if (QPushButton* b = button(name)) b->hide();  // a screen may have moved one (m_undo) away
     dirty_ = false;
     update_buttons();
     lock_read_only();
@@ -113,7 +118,7 @@ void record_screen::lock_read_only() {
     for (QWidget* w : findChildren<QWidget*>()) {
         if (left_alone(w)) continue;
         if (auto* grid = qobject_cast<widgets::data_grid*>(w)) {
-            grid->set_read_only(true);
+            grid->set_read_only(!worked_.contains(QPointer<widgets::data_grid>(grid)));
             grid->set_allow_add_new(false);
             grid->set_allow_delete(false);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {

@@ -101,6 +101,11 @@ public:
     // controls `kept` (and all they hold) are left to the screen: a reply panel, the buttons that
     // only open something, a mark the reviewer may set.
     void use_read_only_mode(QList<QWidget*> kept);
+    // The review mode: the read-only mode in which the grids `worked` still take typing in the
+    // cells their screen leaves unlocked, so that a reviewer can work the figures out again. They
+    // take no new rows and lose none, and nothing typed is ever stored: save, delete and new
+    // refuse as in the read-only mode, and the edits never count as unsaved.
+    void use_review_mode(QList<QWidget*> kept, QList<widgets::data_grid*> worked);
     bool read_only_mode() const { return read_only_; }
 
     // The list tab (see use_list_tab): the grid, or nullptr.
@@ -210,6 +215,7 @@ private:
     bool loading_ = false;
     bool read_only_ = false;
     QList<QPointer<QWidget>> kept_;  // left to the screen in the read-only mode
+    QList<QPointer<widgets::data_grid>> worked_;  // typed into in the review mode, never stored
     // Guarded: a screen may take a watched control away (a tab page replaced) after watching it.
     QList<QPointer<QWidget>> fields_;
     QWidget* buttons_ = nullptr;

@@ -38,8 +38,13 @@ const QString delete_right = QStringLiteral("MENU_SALE_DELETEABLE");
 
 }  // namespace
 
-sale_sanad::sale_sanad(session_state& s, qint64 open_serial, QWidget* parent)
-    : documents::document_screen(s, update_right, delete_right, parent) {
+sale_sanad::sale_sanad(session_state& s, qint64 open_serial, QWidget* parent) : sale_sanad(s, open_serial, false, parent) {}
+
+sale_sanad::sale_sanad(session_state& s, qint64 open_serial, review_of_one, QWidget* parent)
+    : sale_sanad(s, open_serial, true, parent) {}
+
+sale_sanad::sale_sanad(session_state& s, qint64 open_serial, bool review, QWidget* parent)
+    : documents::document_screen(s, update_right, delete_right, parent), review_(review) {
     settings_ = load_sale_settings(*s.conn, s.company);
     build();
     build_pick_lists();
@@ -56,9 +61,18 @@ sale_sanad::sale_sanad(session_state& s, qint64 open_serial, QWidget* parent)
     disconnect(button("m_cancel"), nullptr, this, nullptr);
     connect(button("m_cancel"), &QPushButton::clicked, this, [this] { cancel_entry(); });
 
+    if (review_) set_apart_what_a_review_lacks();
+
     // The invoice shown first: the one asked for, else the last within the restrictions.
     guarded(QStringLiteral("sale_sanad"), [this, open_serial] {
-        if (open_serial != 0 && !invoice_visible(*session().conn, session().company, restrictions(), open_serial)) {
+        if (review_) {
+            // A review shows the one invoice or nothing.
+            const bool stored = open_serial != 0 && load_serial(open_serial);
+            if (!stored)
+                active_prompts().message(this, QStringLiteral(" شماره سند ") + QString::number(open_serial) +
+                                                   QStringLiteral(" وجود ندارد "));
+            show_serial(stored ? std::optional<qint64>(open_serial) : std::nullopt);
+        } else if (open_serial != 0 && !invoice_visible(*session().conn, session().company, restrictions(), open_serial)) {
             active_prompts().message(this, QStringLiteral(" شماره سند ") + QString::number(open_serial) +
                                                QStringLiteral(" وجود ندارد "));
             show_serial(last_serial());
@@ -72,6 +86,20 @@ sale_sanad::sale_sanad(session_state& s, qint64 open_serial, QWidget* parent)
 }
 
 sale_sanad::~sale_sanad() = default;
+
+void sale_sanad::set_apart_what_a_review_lacks() {
+    set_apart_ = std::make_unique<QWidget>();
+    QList<QWidget*> apart;
+    for (QWidget* page : {tabs_->widget(1), tabs_->widget(2)}) apart << page;
+    for (int i = 0; i < inner_->count(); ++i)
+        if (inner_->tabText(i) == QStringLiteral("ابزار")) apart << inner_->widget(i);
+    apart << button("SSCommand1") << button("m_auto");
+    for (QWidget* w : apart) {
+        if (const int at = tabs_->indexOf(w); at >= 0) tabs_->removeTab(at);
+        if (const int at = inner_->indexOf(w); at >= 0) inner_->removeTab(at);
+        w->setParent(set_apart_.get());
+    }
+}
 
 sale_invoice_store sale_sanad::store() {
     return sale_invoice_store(sale_invoice_context::from(session()));
@@ -91,7 +119,7 @@ std::optional<qint64> sale_sanad::serial_after(qint64 serial) {
 }
 
 bool sale_sanad::load_serial(qint64 serial) {
-    if (!invoice_visible(*session().conn, session().company, restrictions(), serial)) return false;
+    if (!review_ && !invoice_visible(*session().conn, session().company, restrictions(), serial)) return false;
     auto l = store().load(serial);
     if (!l) return false;
     loaded_ = l->invoice;
@@ -229,6 +257,7 @@ void sale_sanad::mode_changed() {
 }
 
 void sale_sanad::apply_rights() {
+    if (review_) return;  // the read-only mode holds every control
     const bool update = session().has_right(update_right);
     button("m_cancel")->setEnabled(update && mode() != screen_mode::empty);
     button("SSCommand1")->setEnabled(update);  // the taxpayer fields alone
@@ -257,14 +286,14 @@ void sale_sanad::keyPressEvent(QKeyEvent* e) {
 
 void sale_sanad::tab_shown(int index) {
     const qint64 shown = shown_serial();
-    if (index == 2 && results_->row_count() > 0) {
+    if (index == 2 && !review_ && results_->row_count() > 0) {
         for (int r = 0; r < results_->row_count(); ++r)
             if (results_->text(r, QStringLiteral("serial")).trimmed().toLongLong() == shown) {
                 results_->set_current(r, QStringLiteral("serial"));
                 break;
             }
         results_->setFocus();
-    } else if (index == 3 && shown != picture_serial_) {
+    } else if (tabs_->widget(index) == picture_page_ && shown != picture_serial_) {
         // The invoice's first scanned page, read once per invoice.
         auto* view = findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
         const auto bytes = invoice_picture(*session().conn, session().company, shown);
@@ -274,7 +303,7 @@ void sale_sanad::tab_shown(int index) {
             view->set_fit(true);
             view->set_bytes(*bytes);
         }
-    } else if (index == 0 && results_->row_count() > 0 && results_->current_row() >= 0) {
+    } else if (index == 0 && !review_ && results_->row_count() > 0 && results_->current_row() >= 0) {
         const qint64 chosen = results_->text(results_->current_row(), QStringLiteral("serial")).trimmed().toLongLong();
         if (chosen > 0 && chosen != shown) show_serial(chosen);
     }
@@ -327,7 +356,7 @@ bool sale_sanad::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return documents::document_screen::eventFilter(watched, event);
     const QString name = w->objectName();
-    if (event->type() == QEvent::MouseButtonDblClick && !adding() &&
+    if (event->type() == QEvent::MouseButtonDblClick && !adding() && !review_ &&
         (name == QLatin1String("mserial") || name == QLatin1String("mfactor") || name == QLatin1String("mtaxid"))) {
         QLineEdit* f = box(name == QLatin1String("mserial")   ? "mfind_serial"
                            : name == QLatin1String("mfactor") ? "mfind_factor"
@@ -370,7 +399,7 @@ bool sale_sanad::eventFilter(QObject* watched, QEvent* event) {
 
 void sale_sanad::write_link(bool voucher) {
     // Only a final invoice takes the number at once; otherwise the save writes it.
-    if (mode() != screen_mode::shown || loaded_.final == 0) return;
+    if (read_only_mode() || mode() != screen_mode::shown || loaded_.final == 0) return;
     if (!session().has_right(QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE"))) return;
     QLineEdit* b = box(voucher ? "MHASAB" : "msanad_stock");
     guarded(b->objectName(), [this, b, voucher] {

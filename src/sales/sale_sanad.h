@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QWidget>
 #include <memory>
 
 #include "documents/document_screen.h"
@@ -61,6 +62,17 @@ public:
     widgets::grid_drop_down* item_name_list() const { return items_by_name_; }
 
 protected:
+    // The review of one invoice (sale_sanad_view): `open_serial` alone, read whoever entered it;
+    // the screen stays empty when it is not stored. The search, list and tools pages, the
+    // taxpayer-only save and the referral button are set apart: the review has none of them.
+    struct review_of_one {};
+    sale_sanad(session_state& session, qint64 open_serial, review_of_one, QWidget* parent);
+    const documents::document_identity& identity() const { return identity_; }
+    void set_identity(const documents::document_identity& i) { identity_ = i; }
+    QTabWidget* inner_tabs() const { return inner_; }
+    widgets::data_grid* lines_grid() const { return lines_; }
+    widgets::data_grid* additions_grid() const { return additions_; }
+
     std::optional<qint64> first_serial() override;
     std::optional<qint64> last_serial() override;
     std::optional<qint64> serial_before(qint64 serial) override;
@@ -79,6 +91,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    sale_sanad(session_state& session, qint64 open_serial, bool review, QWidget* parent);
+    void set_apart_what_a_review_lacks();
+
     // sale_sanad_controls.cpp
     void build();
     QWidget* build_header(QWidget* page);
@@ -174,6 +189,10 @@ private:
     db::row_set agents_;
     bool computing_ = false;
     bool shown_once_ = false;
+    bool review_ = false;
+    QWidget* picture_page_ = nullptr;
+    // What the review has no use for, kept apart from the screen (its code still holds it).
+    std::unique_ptr<QWidget> set_apart_;
     qint64 picture_serial_ = 0;
     std::optional<invoice_search_filters> search_filters_;  // the filters of the list shown  // the invoice whose picture the picture tab shows
 };

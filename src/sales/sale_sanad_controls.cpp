@@ -119,7 +119,8 @@ void sale_sanad::build() {
     tabs_->addTab(entry, QStringLiteral(" ورود اطلاعات "));
     tabs_->addTab(build_search_tab(), QStringLiteral(" جستجو "));
     tabs_->addTab(build_list_tab(), QStringLiteral(" ليست اطلاعات "));
-    tabs_->addTab(build_picture_tab(), QStringLiteral(" تصوير "));
+    picture_page_ = build_picture_tab();
+    tabs_->addTab(picture_page_, QStringLiteral(" تصوير "));
     use_document_tabs(tabs_, entry);
     use_search_results(results_, QStringLiteral("serial"));
     button("m_exit")->show();
@@ -215,8 +216,10 @@ QWidget* sale_sanad::build_header(QWidget* page) {
     for (QWidget* w : std::initializer_list<QWidget*>{mdate, mserial, mfactor, rasmi, person, agent, stock, center, mins,
                                                      moein, slip, voucher, batel, red, green})
         watch(w);
-    set_restrictions(read_sale_restrictions(*session().conn, session().company, session().user_name), center_label,
-                     person_label);
+    // A reviewer reads the invoice referred to him, whoever it was entered for.
+    set_restrictions(review_ ? documents::document_restrictions{}
+                             : read_sale_restrictions(*session().conn, session().company, session().user_name),
+                     center_label, person_label);
     return header;
 }
 

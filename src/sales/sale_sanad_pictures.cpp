@@ -29,7 +29,7 @@ void sale_sanad::connect_picture_buttons() {
             [this] { active_prompts().notice(this, u" اسكنر قابل دسترس نميباشد "_s); });
     connect(button("picture_save"), &QPushButton::clicked, this, [this, view] {
         guarded(u"picture_save"_s, [this, view] {
-            if (mode() != screen_mode::shown) return;
+            if (read_only_mode() || mode() != screen_mode::shown) return;
             save_invoice_picture(*session().conn, session().company, rights_guard::of(session()), identity_,
                                  view->is_displayed() ? view->encoded("PNG") : QByteArray());
             picture_serial_ = view->is_displayed() ? loaded_.serial : 0;
@@ -38,7 +38,7 @@ void sale_sanad::connect_picture_buttons() {
     });
     connect(button("picture_delete"), &QPushButton::clicked, this, [this, view] {
         guarded(u"picture_delete"_s, [this, view] {
-            if (mode() != screen_mode::shown || !view->is_displayed()) return;
+            if (read_only_mode() || mode() != screen_mode::shown || !view->is_displayed()) return;
             if (!active_prompts().yes_no(this, u" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "_s)) return;
             delete_invoice_picture(*session().conn, session().company, rights_guard::of(session()), identity_);
             view->clear();

@@ -73,7 +73,7 @@ void sale_sanad::connect_side_controls() {
     for (const char* name : {"mcontrol_red", "mcontrol_green"}) {
         QCheckBox* mark = check(name);
         connect(mark, &QCheckBox::clicked, this, [this, mark](bool on) {
-            if (mode() != screen_mode::shown) return;
+            if (read_only_mode() || mode() != screen_mode::shown) return;
             const bool red = mark->objectName() == u"mcontrol_red"_s;
             const bool written = guarded(mark->objectName(), [&] {
                 write_control_mark(*session().conn, session().company, rights_guard::of(session()), identity_,

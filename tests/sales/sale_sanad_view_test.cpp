@@ -4,9 +4,11 @@
 // reaches the sender's cartable.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "../documents/sale_invoice_fixture.h"
@@ -193,6 +195,93 @@ TEST_P(sale_sanad_view_test, typed_lines_are_worked_out_and_never_stored) {
     const QModelIndex part = lines->model()->index(0, lines->column_index(QStringLiteral("part")));
     EXPECT_FALSE(lines->model()->flags(part) & Qt::ItemIsEditable);
     EXPECT_EQ(stored(), before);
+}
+
+// The review is the invoice screen read-only: every control its design lists is there, and of its
+// buttons only the linked documents', the two marks and the reply's are open. Whatever else is
+// pressed, forced open or typed, nothing is written; the lines of a final invoice still take
+// figures to work out.
+TEST_P(sale_sanad_view_test, the_review_shows_every_listed_control_and_writes_nothing) {
+    ASSERT_GT(serial_, 0);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 1 AND serial = ?"), {serial_});
+    session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"),
+                      QStringLiteral("MENU_SALE_CONTROL_RED"), QStringLiteral("MENU_SALE_CONTROL_GREEN"),
+                      QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE"), QStringLiteral("MENU_AMKAN_ROYAT"),
+                      QStringLiteral("MENU_SALE_SEND2AUTO")};
+    const QStringList before = test_db::snapshot(conn());
+    sales::sale_sanad_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(view.objectName(), QStringLiteral("sale_sanad_view"));
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("فاكتور فروش & فروش "));
+    // The design's names differ from the entry screen's only in letter case (Mperson, MIN_OUT).
+    QStringList names;
+    for (QObject* o : view.findChildren<QObject*>()) names << o->objectName().toLower();
+    for (const char* name :
+         {"SSTab1", "SSCommand2", "ImgEdit1", "mserial", "mfactor", "MDATE", "person_list", "Mperson", "mperson_code",
+          "mno_person", "person_sale_list", "mtakmil99", "mperson_sale", "mperson_code_sale", "mno_person_sale",
+          "stock_list", "mstock", "mstock_code", "center_list", "mcenter", "mcenter_code", "moein_list", "mmoein",
+          "msanad_stock", "Label5", "MHASAB", "mcontrol_red", "mcontrol_green", "mbatel", "final", "SSCommand1",
+          "SSCommand4", "SSDBGrid1", "sum_quantity", "sum_amount", "sum_takhfif", "sum_sayer", "sum_final", "SSTab2",
+          "Picture1", "Mattach", "image_nameh", "SSDBGrid3", "mnum_barnameh", "mnum_distribute", "mname_driver",
+          "mnum_gomrok", "mcar_driver", "mdate_distribute", "mtakmil1", "mtakmil2", "mtakmil3", "mtakmil4",
+          "mtakmil5", "mtakmil6", "mtakmil7", "mtakmil8", "mtax_gharar", "mdate_pool", "MIN_OUT", "person_sale_list2",
+          "person_sale_list3", "person_sale_list4", "mperson_sale2", "mperson_sale3", "mperson_sale4",
+          "mperson_code_sale2", "mperson_code_sale3", "mperson_code_sale4", "mtakmil100", "mtakmil101", "mtakmil102",
+          "mtaxid", "MPISH_PAR", "mshoab", "mtasviyeh", "minp", "minty", "mnasab", "mpos", "mtayid",
+          "person_list_atabar", "mperson_atabar", "mperson_code_atabar", "Label33", "person_sale_list_atabar",
+          "mperson_sale_atabar", "mperson_code_sale_atabar", "Label34", "SSDBGrid_auto", "history", "label_auto",
+          "m_auto", "ok", "not_ok", "mpasokh", "m_save"})
+        EXPECT_EQ(names.count(QString::fromLatin1(name).toLower()), 1) << name;
+    QStringList pages;
+    for (const char* tabs : {"SSTab1", "SSTab2"}) {
+        auto* t = view.findChild<QTabWidget*>(QString::fromLatin1(tabs));
+        for (int i = 0; i < t->count(); ++i) pages << t->tabText(i).trimmed();
+    }
+    EXPECT_EQ(pages.join(u'|'), QStringLiteral("ورود اطلاعات|تصوير|ملاحظات|عوارض|تكميلي 1|تكميلي 2|سامانه|اتوماسيون|ثبت|"
+                                               "تاييد سند"));
+
+    QStringList open;
+    for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
+        if (b->isEnabled() && !b->objectName().isEmpty() && b->objectName() != QLatin1String("m_exit") &&
+            !qobject_cast<QTabBar*>(b->parentWidget()))
+            open << b->objectName();
+    open.sort();
+    EXPECT_EQ(open.join(u','), QStringLiteral("SSCommand1,SSCommand4,mnasab,mpos,not_ok,ok"));
+    for (QLineEdit* e : view.findChildren<QLineEdit*>()) {
+        if (e->objectName() != QLatin1String("mpasokh") && !qobject_cast<QComboBox*>(e->parentWidget())) {
+            EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+        }
+    }
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto editable = [lines](const char* column) {
+        return bool(lines->model()->flags(lines->model()->index(0, lines->column_index(QString::fromLatin1(column)))) &
+                    Qt::ItemIsEditable);
+    };
+    EXPECT_TRUE(editable("quantity")) << "a final invoice's figures can still be worked out";
+    EXPECT_FALSE(editable("part"));
+    EXPECT_FALSE(editable("description"));
+
+    // Everything open but the marks, then the writers forced open; every question is answered yes.
+    for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
+        if (b->isEnabled() && open.contains(b->objectName()) && b->objectName() != QLatin1String("mpos") &&
+            b->objectName() != QLatin1String("mnasab"))
+            b->click();
+    test_db::edit_cell(lines, 0, "quantity", QStringLiteral("9"));
+    emit lines->left();
+    for (const char* name : {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
+                             "mcontrol_red", "mcontrol_green", "mbatel"}) {
+        auto* b = view.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->setEnabled(true);
+        b->click();
+    }
+    for (const char* name : {"MHASAB", "msanad_stock"}) {
+        QLineEdit* e = view.findChild<QLineEdit*>(QString::fromLatin1(name));
+        e->setText(QStringLiteral("77"));
+        emit e->editingFinished();
+    }
+    EXPECT_FALSE(view.has_unsaved_edits());
+    EXPECT_EQ(test_db::snapshot(conn()), before);
 }
 
 TEST_P(sale_sanad_view_test, a_row_of_the_answered_or_sent_list_shows_its_answer_and_cannot_be_answered) {
