@@ -118,7 +118,12 @@ void record_screen::lock_read_only() {
     for (QWidget* w : findChildren<QWidget*>()) {
         if (left_alone(w)) continue;
         if (auto* grid = qobject_cast<widgets::data_grid*>(w)) {
-            grid->set_read_only(!worked_.contains(QPointer<widgets::data_grid>(grid)));
+            // A worked grid's rows are the screen's to open or close.
+            if (worked_.contains(QPointer<widgets::data_grid>(grid))) {
+                grid->set_read_only(false);
+                continue;
+            }
+            grid->set_read_only(true);
             grid->set_allow_add_new(false);
             grid->set_allow_delete(false);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {

@@ -102,9 +102,9 @@ public:
     // only open something, a mark the reviewer may set.
     void use_read_only_mode(QList<QWidget*> kept);
     // The review mode: the read-only mode in which the grids `worked` still take typing in the
-    // cells their screen leaves unlocked, so that a reviewer can work the figures out again. They
-    // take no new rows and lose none, and nothing typed is ever stored: save, delete and new
-    // refuse as in the read-only mode, and the edits never count as unsaved.
+    // cells their screen leaves unlocked, so that a reviewer can work the figures out again; whether
+    // rows can be added or removed there stays as the screen sets it. Nothing typed is ever stored:
+    // save, delete and new refuse as in the read-only mode, and the edits never count as unsaved.
     void use_review_mode(QList<QWidget*> kept, QList<widgets::data_grid*> worked);
     bool read_only_mode() const { return read_only_; }
 

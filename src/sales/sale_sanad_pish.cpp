@@ -47,7 +47,14 @@ QString n(const char* s) {
 }  // namespace
 
 sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWidget* parent)
-    : documents::document_screen(session, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent) {
+    : sale_sanad_pish(session, open_serial, false, parent) {}
+
+sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, review_of_one, QWidget* parent)
+    : sale_sanad_pish(session, open_serial, true, parent) {}
+
+sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, bool review, QWidget* parent)
+    : documents::document_screen(session, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent),
+      review_(review) {
     setObjectName(n("sale_sanad_pish"));
     setWindowTitle(QStringLiteral("پيش فاكتور فروش"));
     setLayoutDirection(Qt::RightToLeft);
@@ -100,8 +107,10 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
     tabs->addTab(build_search_tab(), QStringLiteral("  جستجو  "));
     tabs->addTab(build_list_tab(), QStringLiteral("ليست اطلاعات"));
-    tabs->addTab(build_picture_tab(false), QStringLiteral("تصوير پيش فاکتور"));
-    tabs->addTab(build_picture_tab(true), QStringLiteral("تصوير درخواست "));
+    picture_page_ = build_picture_tab(false);
+    request_picture_page_ = build_picture_tab(true);
+    tabs->addTab(picture_page_, QStringLiteral("تصوير پيش فاکتور"));
+    tabs->addTab(request_picture_page_, QStringLiteral("تصوير درخواست "));
     use_document_tabs(tabs, entry);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
@@ -137,11 +146,19 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     });
     guarded(objectName(), [this] { apply_settings(); });
     fit_to_work_area(QSize(1280, 800));
+    if (review_) set_apart_what_a_review_lacks(tabs);
     // The pro-forma shown first: the one asked for, else (or when it cannot be shown) the last
     // within the restrictions.
     std::optional<qint64> first;
     guarded(objectName(), [&] {
-        if (open_serial != 0 &&
+        if (review_) {
+            // A review shows the one pro-forma or nothing.
+            if (open_serial != 0 && store().load(open_serial))
+                first = open_serial;
+            else
+                active_prompts().message(this, QStringLiteral(" شماره سند ") + QString::number(open_serial) +
+                                                   QStringLiteral(" وجود ندارد "));
+        } else if (open_serial != 0 &&
             !invoice_visible(*this->session().conn, this->session().company, restrictions(), open_serial, sale_proforma_kind)) {
             active_prompts().message(this, QStringLiteral(" شماره سند ") + QString::number(open_serial) +
                                                QStringLiteral(" وجود ندارد "));
@@ -153,7 +170,17 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     show_serial(first);
 }
 
+void sale_sanad_pish::set_apart_what_a_review_lacks(QTabWidget* tabs) {
+    set_apart_ = std::make_unique<QWidget>();
+    const QList<QWidget*> apart{tabs->widget(1), tabs->widget(2), button("m_auto"), button("m_copy_sanad")};
+    for (QWidget* w : apart) {
+        if (const int at = tabs->indexOf(w); at >= 0) tabs->removeTab(at);
+        w->setParent(set_apart_.get());
+    }
+}
+
 void sale_sanad_pish::apply_rights() {
+    if (review_) return;  // the read-only mode holds every control
     const bool editable = mode() != screen_mode::empty;
     for (const char* right : {"MENU_SALE_CONTROL_RED", "MENU_SALE_CONTROL_GREEN"}) {
         const bool red = QByteArray(right).endsWith("RED");
@@ -189,8 +216,8 @@ void sale_sanad_pish::copy_lines_of(QLineEdit* copy_box) {
 }
 
 void sale_sanad_pish::tab_shown(int index) {
-    if (index == 3 || index == 4) {
-        show_picture_tab(index);
+    if (QWidget* page = document_tabs()->widget(index); page == picture_page_ || page == request_picture_page_) {
+        show_picture_tab(page == picture_page_ ? 3 : 4);
         return;
     }
     // Back on the document tab: the pro-forma chosen in the result list is shown.
@@ -274,7 +301,7 @@ void sale_sanad_pish::show_person(const char* list, const char* name_box, const 
 }
 
 bool sale_sanad_pish::load_serial(qint64 serial) {
-    if (!invoice_visible(*session().conn, session().company, restrictions(), serial, sale_proforma_kind)) return false;
+    if (!review_ && !invoice_visible(*session().conn, session().company, restrictions(), serial, sale_proforma_kind)) return false;
     auto l = store().load(serial);
     if (!l) return false;
     empty_file();
@@ -318,7 +345,7 @@ bool sale_sanad_pish::load_serial(qint64 serial) {
         check("mtayid")->setChecked(d.tayid != 0);
         show_proforma_lines(lines_, d);
         additions_->clear_rows();
-        show_proforma_additions(additions_, d, true);
+        show_proforma_additions(additions_, d, !review_);
         for (const invoice_history_row& h : loaded_.history) history_->add_row({h.carbar, h.amal, h.zaman});
         show_referrals(referrals_, loaded_.referrals);
         compute_totals();
@@ -477,7 +504,8 @@ void register_proforma_screens() {
 }
 
 void sale_sanad_pish::open_request() {
-    const qint64 request = mode() == screen_mode::shown ? loaded_.proforma.request : 0;
+    // The number its box shows, as the goods request's and the invoice's buttons take theirs.
+    const qint64 request = box("mrequest")->text().remove(QLatin1Char(',')).trimmed().toLongLong();
     if (request != 0 && !sale_request_store(sale_invoice_context::from(session())).load(request))
         throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
     if (!session().has_right(n("MENU_AMKAN_ROYAT")))

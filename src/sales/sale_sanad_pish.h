@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
+#include <memory>
 
 #include "documents/document_screen.h"
 #include "library/lookup_catalogue.h"
@@ -49,6 +51,16 @@ public:
     const invoice_totals& totals() const { return totals_; }
 
 protected:
+    // The review of one pro-forma (sale_sanad_pish_view): `open_serial` alone, read whoever
+    // entered it; the screen stays empty when it is not stored. The search and list pages, the
+    // referral and copy buttons are set apart: the review has none of them.
+    struct review_of_one {};
+    sale_sanad_pish(session_state& session, qint64 open_serial, review_of_one, QWidget* parent);
+    widgets::data_grid* lines_grid() const { return lines_; }
+    widgets::data_grid* additions_grid() const { return additions_; }
+    // The request picture the browse buttons stand on (0: none yet).
+    qint64 request_radif() const { return request_radif_; }
+
     std::optional<qint64> first_serial() override;
     std::optional<qint64> last_serial() override;
     std::optional<qint64> serial_before(qint64 serial) override;
@@ -64,6 +76,9 @@ protected:
     QString delete_question_text() const override { return {}; }
 
 private:
+    sale_sanad_pish(session_state& session, qint64 open_serial, bool review, QWidget* parent);
+    void set_apart_what_a_review_lacks(QTabWidget* tabs);
+
     sale_proforma_store store();
     void delete_proforma();
     void open_request();
@@ -131,6 +146,11 @@ private:
     widgets::data_grid* results_ = nullptr;
     widgets::data_grid* result_lines_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
+    bool review_ = false;
+    QWidget* picture_page_ = nullptr;          // the pro-forma's own picture
+    QWidget* request_picture_page_ = nullptr;  // the request pictures
+    // What the review has no use for, kept apart from the screen (its code still holds it).
+    std::unique_ptr<QWidget> set_apart_;
 };
 
 // Registers the pro-forma screen with the main window's screen registry.

@@ -156,7 +156,7 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
         marks->addWidget(c);
         connect(c, &QCheckBox::clicked, this, [this, c, mark](bool on) {
             guarded(c->objectName(), [&] {
-                if (mode() != screen_mode::shown || shown_serial() == 0) return;
+                if (read_only_mode() || mode() != screen_mode::shown || shown_serial() == 0) return;
                 sale_proforma_batch(sale_invoice_context::from(session())).set_mark(shown_serial(), mark, on);
                 (mark == proforma_mark::red ? loaded_.proforma.document.control_red
                                             : loaded_.proforma.document.control_green) = on;
@@ -342,7 +342,9 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
 }
 
 void sale_sanad_pish::bind_header_lists() {
-    set_restrictions(read_sale_restrictions(*session().conn, session().company, session().user_name, "pish"),
+    // A reviewer reads the pro-forma referred to him, whoever it was entered for.
+    set_restrictions(review_ ? documents::document_restrictions{}
+                             : read_sale_restrictions(*session().conn, session().company, session().user_name, "pish"),
                      findChild<QLabel*>(n("msale_control_center")), findChild<QLabel*>(n("msale_control_person")));
     const std::tuple<const char*, const char*, const char*, const char*> picks[] = {
         {"person_list", "list_file_person", "Mperson", "mperson_code"},

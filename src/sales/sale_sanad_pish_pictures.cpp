@@ -84,7 +84,8 @@ void sale_sanad_pish::show_picture_tab(int index) {
         auto* view = findChild<widgets::picture_panel*>(n("ImgEdit2"));
         const auto first = serial != 0 ? pics.next_request_picture(serial, 0) : std::nullopt;
         request_picture_serial_ = first ? serial : 0;
-        request_radif_ = first ? first->radif : 0;
+        // The review's browsing goes on from where it stands (nothing browsed yet: 0).
+        if (!review_) request_radif_ = first ? first->radif : 0;
         view->clear();
         if (first) {
             view->set_fit(true);
@@ -139,7 +140,7 @@ void sale_sanad_pish::picture_button(const QString& name) {
         return;
     }
     guarded(name, [&] {
-        if (mode() != screen_mode::shown || shown_serial() == 0) return;
+        if (read_only_mode() || mode() != screen_mode::shown || shown_serial() == 0) return;
         const proforma_picture_owner owner{shown_serial(), true, check("mcontrol_red")->isChecked(),
                                            check("mcontrol_green")->isChecked()};
         sale_proforma_pictures pics(sale_invoice_context::from(session()));

@@ -74,7 +74,11 @@ sale_sanad_view::sale_sanad_view(session_state& session, qint64 serial, QWidget*
         if (!QStringList{n("quantity"), n("carton"), n("fee"), n("amount"), n("takhfif_s"), n("takhfif")}.contains(c))
             lines->set_column_locked(c, true);
     lines->attach_drop_down(n("fee"), nullptr);
+    lines->set_allow_add_new(false);
+    lines->set_allow_delete(false);
     QList<QWidget*> kept{reply, findChild<QPushButton*>(n("SSCommand1")), findChild<QPushButton*>(n("SSCommand4"))};
+    // The remark and the taxpayer fields take typing, never stored.
+    for (const char* typed : {"Mattach", "mtaxid", "MPISH_PAR", "mshoab"}) kept << findChild<QWidget*>(n(typed));
     // The two marks are stored at once by a user who may change sales invoices.
     if (session.has_right(n("MENU_SALE_UPDATEABLE")) && shown())
         kept << findChild<QCheckBox*>(n("mpos")) << findChild<QCheckBox*>(n("mnasab"));

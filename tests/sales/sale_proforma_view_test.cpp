@@ -5,10 +5,12 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "../documents/sale_invoice_fixture.h"
@@ -68,7 +70,7 @@ TEST_P(sale_proforma_view_test, shows_the_stored_proforma_and_stores_nothing_typ
     sales::sale_sanad_pish_view view(session, serial_);
     ASSERT_TRUE(view.shown());
     EXPECT_EQ(box(view, "mserial")->text(), QStringLiteral("1"));
-    EXPECT_EQ(box(view, "person_list")->text(), QStringLiteral("نمونه خريدار"));
+    EXPECT_EQ(view.findChild<QComboBox*>(QStringLiteral("person_list"))->currentText(), QStringLiteral("نمونه خريدار"));
     EXPECT_EQ(box(view, "mplace_pish")->text(), QStringLiteral("انبار 1"));
     auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     auto* additions = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
@@ -95,7 +97,7 @@ TEST_P(sale_proforma_view_test, shows_the_stored_proforma_and_stores_nothing_typ
     ASSERT_FALSE(said.messages.empty());
     EXPECT_EQ(said.messages.back(), QStringLiteral(" اين شماره سند وجود ندارد "));
     said.messages.clear();
-    box(view, "MFACTOR")->setText(QStringLiteral("4"));
+    box(view, "mfactor")->setText(QStringLiteral("4"));
     view.findChild<QPushButton*>(QStringLiteral("SSCommand20"))->click();
     EXPECT_TRUE(said.messages.empty());
 
@@ -235,6 +237,78 @@ TEST_P(sale_proforma_view_test, request_pictures_are_numbered_without_gaps_and_b
     EXPECT_EQ(view.request_picture(), 2);
     view.findChild<QPushButton*>(QStringLiteral("picture_pre"))->click();
     EXPECT_EQ(view.request_picture(), 1);
+}
+
+// The review is the pro-forma screen read-only: every control its design lists is there, and of
+// its buttons only the linked documents', the picture browsing and the reply's are open. Whatever
+// else is pressed, forced open or typed, rows added and deleted included, nothing is written.
+TEST_P(sale_proforma_view_test, the_review_shows_every_listed_control_and_writes_nothing) {
+    ASSERT_EQ(serial_, 1);
+    session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"),
+                      QStringLiteral("MENU_SALE_CONTROL_RED"), QStringLiteral("MENU_SALE_CONTROL_GREEN"),
+                      QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE"), QStringLiteral("MENU_AMKAN_ROYAT"),
+                      QStringLiteral("MENU_SALE_SEND2AUTO")};
+    pictures().add_request_picture({serial_, true, false, false}, png(Qt::red));
+    const QStringList before = test_db::snapshot(conn());
+    sales::sale_sanad_pish_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(view.objectName(), QStringLiteral("sale_sanad_pish_view"));
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("پيش فاكتور فروش & فروش "));
+    // The design's names differ from the entry screen's only in letter case (MFACTOR).
+    QStringList names;
+    for (QObject* o : view.findChildren<QObject*>()) names << o->objectName().toLower();
+    for (const char* name :
+         {"SSTab1", "SSTab2", "mserial", "MDATE", "Mattach", "mtayid", "Mperson", "person_list", "mperson_code",
+          "mno_person", "person_sale_list", "mperson_sale", "mperson_code_sale", "mno_person_sale", "person_sale_list2",
+          "person_sale_list3", "person_sale_list4", "stock_list", "mstock", "mstock_code", "center_list", "mcenter",
+          "mcenter_code", "person_list_atabar", "person_sale_list_atabar", "mrequest", "mrequest_stock", "MFACTOR",
+          "SSCommand19", "SSCommand20", "SSCommand21", "mno_pish", "mdate_pish", "mplace_pish", "matabar_pish",
+          "mhaml_pish", "mmoney_pish", "mtakmil1", "mtakmil2", "mtakmil3", "mtakmil4", "mtakmil5", "mtakmil6",
+          "mtakmil7", "mtakmil8", "mtakmil9", "mtakmil10", "mbatel", "mcontrol_red", "mcontrol_green", "final",
+          "SSDBGrid1", "SSDBGrid3", "SSDBGrid_auto", "history", "sum_quantity", "sum_amount", "sum_takhfif",
+          "sum_sayer", "sum_final", "ImgEdit1", "ImgEdit2", "picture_next", "picture_pre", "ok", "not_ok", "mpasokh",
+          "m_save"})
+        EXPECT_EQ(names.count(QString::fromLatin1(name).toLower()), 1) << name;
+    auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral(" تصوير پيش فاکتور"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("تصوير درخواست "));
+    QStringList inner;
+    auto* lower = view.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+    for (int i = 0; i < lower->count(); ++i) inner << lower->tabText(i).trimmed();
+    for (const QString& page : {QStringLiteral("ملاحظات"), QStringLiteral("عوارض"), QStringLiteral("تكميلي 1"),
+                                QStringLiteral("تكميلي 2"), QStringLiteral("ثبت"), QStringLiteral("اعتبار"),
+                                QStringLiteral("اتوماسيون"), QStringLiteral("تاييد سند")})
+        EXPECT_TRUE(inner.contains(page)) << page.toStdString() << " in " << inner.join(u'|').toStdString();
+
+    QStringList open;
+    for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
+        if (b->isEnabled() && !b->objectName().isEmpty() && b->objectName() != QLatin1String("m_exit") &&
+            !qobject_cast<QTabBar*>(b->parentWidget()))
+            open << b->objectName();
+    open.sort();
+    EXPECT_EQ(open.join(u','), QStringLiteral("SSCommand19,SSCommand20,SSCommand21,not_ok,ok,picture_next,picture_pre"));
+
+    // Any cell takes typing, rows come and go; the totals follow and nothing is stored.
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    EXPECT_TRUE(lines->model()->flags(lines->model()->index(0, lines->column_index(QStringLiteral("part")))) &
+                Qt::ItemIsEditable);
+    lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("9"));
+    emit lines->after_column_update(0, QStringLiteral("quantity"));
+    lines->remove_row(1);
+    emit lines->left();
+    EXPECT_EQ(view.totals().sum_amount.rials(), 9000);
+    for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
+        if (b->isEnabled() && open.contains(b->objectName()) && !b->objectName().startsWith(u"SSCommand")) b->click();
+    for (const char* name : {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
+                             "picture_save1", "picture_delete1", "mcontrol_red", "mcontrol_green"}) {
+        auto* b = view.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->setEnabled(true);
+        b->click();
+    }
+    EXPECT_FALSE(view.has_unsaved_edits());
+    EXPECT_EQ(test_db::snapshot(conn()), before);
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_proforma_view_test);

@@ -248,7 +248,10 @@ TEST_P(sale_sanad_view_test, the_review_shows_every_listed_control_and_writes_no
     open.sort();
     EXPECT_EQ(open.join(u','), QStringLiteral("SSCommand1,SSCommand4,mnasab,mpos,not_ok,ok"));
     for (QLineEdit* e : view.findChildren<QLineEdit*>()) {
-        if (e->objectName() != QLatin1String("mpasokh") && !qobject_cast<QComboBox*>(e->parentWidget())) {
+        const bool typed = QStringList{QStringLiteral("mpasokh"), QStringLiteral("mtaxid"), QStringLiteral("MPISH_PAR"),
+                                       QStringLiteral("mshoab")}
+                               .contains(e->objectName());
+        if (!typed && !qobject_cast<QComboBox*>(e->parentWidget())) {
             EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
         }
     }
