@@ -1,4 +1,5 @@
 #include "masterdata/base_data/archive_screen.h"
+#include "library/refusal.h"
 
 #include <QFileDialog>
 #include <QFormLayout>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "library/find_file.h"
+#include "library/refusal.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -288,19 +290,18 @@ archive_record archive_screen::read_fields() const {
 }
 
 std::optional<QString> archive_screen::save_record() {
-    bool as_new = adding();
-    if (!as_new && store_.vanished(shown_serial())) {
-        if (!prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي "
-                                                   "صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
-            return std::nullopt;
-        as_new = true;
-    }
-    const int serial = store_.save(read_fields(), as_new);
-    return QString::number(serial);
+    if (adding()) return QString::number(store_.save(read_fields(), true));
+    // The edit goes to the document that was loaded, wherever other users' deletes moved it.
+    if (const std::optional<int> at = store_.save_edit(read_fields(), shown_)) return QString::number(*at);
+    if (!prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي "
+                                               "صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
+        return std::nullopt;
+    return QString::number(store_.save(read_fields(), true));
 }
 
 void archive_screen::delete_record() {
-    store_.remove(shown_serial());
+    if (!store_.remove_shown(shown_))
+        throw refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
 }
 
 void archive_screen::search() {

@@ -77,11 +77,42 @@ bool archive_store::vanished(int serial) {
 }
 
 int archive_store::save(archive_record r, bool adding) {
-    db::connection& c = ctx_.c();
-    db::transaction tx(c);
+    db::transaction tx(ctx_.c());
     // The next serial is taken inside the write transaction, so two users saving at once do not
     // store the same number.
     if (adding) r.serial = last_serial() + 1;
+    write(r, adding);
+    tx.commit();
+    return r.serial;
+}
+
+std::optional<int> archive_store::save_edit(archive_record r, const archive_record& seen) {
+    db::transaction tx(ctx_.c());
+    const std::optional<int> at = where_now(seen);
+    if (!at) return std::nullopt;
+    r.serial = *at;
+    write(r, false);
+    tx.commit();
+    return r.serial;
+}
+
+std::optional<int> archive_store::where_now(const archive_record& seen) {
+    db::connection& c = ctx_.c();
+    const db::row_set rows = c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 <= ? ORDER BY %4 DESC")
+                                         .arg(q(c, "hasab_nameh"), q(c, "company"), q(c, "no_sanad"), q(c, "serial")),
+                                     {ctx_.company, kind(), seen.serial});
+    for (int i = 0; i < rows.record_count(); ++i) {
+        const archive_record a = from_row(rows, i);
+        if (a.date == seen.date && a.mozoh == seen.mozoh && a.tabag == seen.tabag && a.band == seen.band &&
+            a.baygan_place == seen.baygan_place && a.baygan_date == seen.baygan_date && a.attach == seen.attach &&
+            a.nameh == seen.nameh)
+            return a.serial;
+    }
+    return std::nullopt;
+}
+
+void archive_store::write(const archive_record& r, bool adding) {
+    db::connection& c = ctx_.c();
     const db::binds values{r.date,        r.mozoh.trimmed(),        r.tabag.trimmed(), r.band.trimmed(),
                            r.baygan_date, r.baygan_place.trimmed(), r.nameh,           r.attach.trimmed()};
     if (adding) {
@@ -107,13 +138,25 @@ int archive_store::save(archive_record r, bool adding) {
                     (side_ == archive_side::sale ? QStringLiteral("فروش مدارك متفرقه به شماره ")
                                                  : QStringLiteral("خريد مدارك متفرقه به شماره ")) +
                         QString::number(r.serial));
-    tx.commit();
-    return r.serial;
 }
 
 void archive_store::remove(int serial) {
+    db::transaction tx(ctx_.c());
+    remove_at(serial);
+    tx.commit();
+}
+
+bool archive_store::remove_shown(const archive_record& seen) {
+    db::transaction tx(ctx_.c());
+    const std::optional<int> at = where_now(seen);
+    if (!at) return false;
+    remove_at(*at);
+    tx.commit();
+    return true;
+}
+
+void archive_store::remove_at(int serial) {
     db::connection& c = ctx_.c();
-    db::transaction tx(c);
     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
                .arg(q(c, "hasab_nameh"), q(c, "company"), q(c, "no_sanad"), q(c, "serial")),
            {ctx_.company, kind(), serial});
@@ -130,7 +173,6 @@ void archive_store::remove(int serial) {
                     (side_ == archive_side::sale ? QStringLiteral(" فروش مدارك متفرقه به شماره سند ")
                                                  : QStringLiteral(" خريد مدارك متفرقه به شماره سند ")) +
                         QString::number(serial));
-    tx.commit();
 }
 
 std::vector<archive_record> archive_store::search(const archive_filter& f) {

@@ -45,6 +45,10 @@ public:
     // Saves the record. A new one takes the next serial; an edited one is written in place.
     // Returns the serial saved. The audit row goes with it in one transaction.
     int save(archive_record r, bool adding);
+    // Saves an edit of the document loaded as `seen` where that document stands now: under its
+    // serial, or under a lower one when another user's delete moved it down meanwhile. Nothing
+    // is written, and nothing is returned, when it was deleted or changed by another user since.
+    std::optional<int> save_edit(archive_record r, const archive_record& seen);
 
     // True when the shown (edited) record lies beyond the side's last serial: another user
     // deleted it meanwhile.
@@ -53,10 +57,19 @@ public:
     // Deletes the document and its pictures and closes the gap in both numberings, with the
     // audit row, in one transaction.
     void remove(int serial);
+    // Deletes the document loaded as `seen` where it stands now (see save_edit); false, with
+    // nothing deleted, when it is no longer there.
+    bool remove_shown(const archive_record& seen);
 
     std::vector<archive_record> search(const archive_filter& f);
 
 private:
+    // The serial under which the document loaded as `seen` stands now: deletes only move
+    // documents down, so it is found at its own serial or below, as it was read.
+    std::optional<int> where_now(const archive_record& seen);
+    void write(const archive_record& r, bool adding);
+    void remove_at(int serial);
+
     const master_context& ctx_;
     archive_side side_;
 };

@@ -68,6 +68,40 @@ TEST_P(archive_test, documents_are_numbered_per_side_and_deleting_closes_both_ga
     EXPECT_EQ(*pics.picture(2, 1), QByteArray("BM-new"));
 }
 
+TEST_P(archive_test, an_edit_or_delete_reaches_the_loaded_document_wherever_another_users_delete_moved_it) {
+    archive_store sale(ctx_, archive_side::sale);
+    for (const char* subject : {"الف", "ب", "ج", "د"}) sale.save(doc(subject), true);
+    auto subjects = [&] {
+        QStringList out;
+        for (int serial = 1; serial <= sale.last_serial(); ++serial) out << sale.load(serial)->mozoh;
+        return out;
+    };
+    // The clerk loads document 3; another user deletes document 1, so it stands at 2 and the
+    // next one at 3. The edit goes to the loaded document; the one now numbered 3 is untouched.
+    const archive_record seen = *sale.load(3);
+    sale.remove(1);
+    archive_record edited = seen;
+    edited.mozoh = QStringLiteral("ج2");
+    EXPECT_EQ(sale.save_edit(edited, seen), 2);
+    EXPECT_EQ(subjects(), (QStringList{QStringLiteral("ب"), QStringLiteral("ج2"), QStringLiteral("د")}));
+
+    // Deleted by another user since it was loaded: nothing is written and nothing deleted.
+    const archive_record gone = *sale.load(1);
+    sale.remove(1);
+    archive_record changed = gone;
+    changed.mozoh = QStringLiteral("ب2");
+    EXPECT_FALSE(sale.save_edit(changed, gone).has_value());
+    EXPECT_FALSE(sale.remove_shown(gone));
+    EXPECT_EQ(subjects(), (QStringList{QStringLiteral("ج2"), QStringLiteral("د")}));
+
+    // A delete of a moved document deletes that document, not the one now under its number.
+    sale.save(doc("ه"), true);
+    const archive_record loaded = *sale.load(2);
+    sale.remove(1);
+    EXPECT_TRUE(sale.remove_shown(loaded));
+    EXPECT_EQ(subjects(), QStringList{QStringLiteral("ه")});
+}
+
 TEST_P(archive_test, search_uses_only_filled_fields_with_bound_values) {
     archive_store sale(ctx_, archive_side::sale);
     sale.save(doc("قرارداد"), true);
