@@ -44,9 +44,18 @@ refusal without_right(const QString& text) {
 }  // namespace
 
 kharid_return_old::kharid_return_old(session_state& session, qint64 open_serial, QWidget* parent)
+    : kharid_return_old(session, false, parent) {
+    open_at(open_serial);
+}
+
+kharid_return_old::kharid_return_old(session_state& session, review_of_one, QWidget* parent)
+    : kharid_return_old(session, true, parent) {}
+
+kharid_return_old::kharid_return_old(session_state& session, bool review, QWidget* parent)
     : kharid_sanad(session,
-                   shape{n("kharid_return_old"), QStringLiteral(" مرجوع فاكتور خريد & خريد "),
-                         {QStringLiteral("تصوير فاكتور خريد ")}, true},
+                   shape{review ? n("kharid_return_view") : n("kharid_return_old"),
+                         QStringLiteral(" مرجوع فاكتور خريد & خريد "), {QStringLiteral("تصوير فاكتور خريد ")}, true,
+                         false, review},
                    parent) {
     // The return's tools take the place of the invoice's.
     auto* inner = findChild<QTabWidget*>(n("SSTab2"));
@@ -60,7 +69,6 @@ kharid_return_old::kharid_return_old(session_state& session, qint64 open_serial,
     }
     watch(check("old_year"));
     findChild<QLabel*>(n("Label36"))->setText(QStringLiteral("حواله انبار"));
-    open_at(open_serial);
 }
 
 QWidget* kharid_return_old::build_return_tools(QWidget* page) {

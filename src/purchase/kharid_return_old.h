@@ -23,6 +23,10 @@ public:
     void print_return();
 
 protected:
+    // The review of one return (kharid_return_view): built without showing a return.
+    struct review_of_one {};
+    kharid_return_old(session_state& session, review_of_one, QWidget* parent);
+
     std::optional<loaded_kharid> read_document(qint64 serial) override;
     kharid_kinds kinds() const override { return kharid_return_kinds; }
     int referral_kind() const override { return kharid_return_automation_kind; }
@@ -38,6 +42,7 @@ protected:
     std::optional<QString> save_record() override;
 
 private:
+    kharid_return_old(session_state& session, bool review, QWidget* parent);
     QWidget* build_return_tools(QWidget* page);
     void side_button(const QString& name);
     kharid_return_store return_store();

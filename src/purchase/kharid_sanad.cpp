@@ -229,6 +229,7 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
         auto* save_tax = push(tax, "SSCommand9", QStringLiteral("ذخيره فقط اطلاعات سامانه موديان"));
         connect(save_tax, &QPushButton::clicked, this, [this] {
             guarded(n("SSCommand9"), [this] {
+                if (read_only_mode()) return;
                 if (shown_serial() == 0 || mode() != screen_mode::shown)
                     throw refusal(QStringLiteral(" شماره سريال فاکتور مشخص نشده است ") + QStringLiteral("\n\r\n\r") +
                                       QStringLiteral("ذخيره امکان پذير نيست  "),
@@ -253,8 +254,10 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     tabs->addTab(entry_page_, QStringLiteral(" ورود اطلاعات"));
     tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
     tabs->addTab(build_list_tab(), QStringLiteral(" ليست اطلاعات"));
-    for (int slot = 0; slot < int(look_.picture_tabs.size()) && slot < 3; ++slot)
-        tabs->addTab(build_picture_tab(slot), look_.picture_tabs[slot]);
+    for (int slot = 0; slot < int(look_.picture_tabs.size()) && slot < 3; ++slot) {
+        picture_pages_[slot] = build_picture_tab(slot);
+        tabs->addTab(picture_pages_[slot], look_.picture_tabs[slot]);
+    }
     use_document_tabs(tabs, entry_page_);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
@@ -266,7 +269,7 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     for (const char* name : {"mcontrol_red", "mcontrol_green"}) {
         QCheckBox* mark = check(name);
         connect(mark, &QCheckBox::clicked, this, [this, mark](bool on) {
-            if (mode() != screen_mode::shown) return;
+            if (read_only_mode() || mode() != screen_mode::shown) return;
             const bool red = mark->objectName() == u"mcontrol_red";
             const bool was_dirty = dirty();
             const bool written = guarded(mark->objectName(), [&] {
@@ -306,6 +309,48 @@ void kharid_sanad::open_at(qint64 open_serial) {
         if (!first) first = last_serial();
     });
     show_serial(first);
+}
+
+void kharid_sanad::open_review(qint64 serial, QWidget* reply) {
+    QTabWidget* tabs = document_tabs();
+    auto* inner = findChild<QTabWidget*>(n("SSTab2"));
+    set_apart_ = std::make_unique<QWidget>();
+    QList<QWidget*> apart{tabs->widget(1), tabs->widget(2)};
+    for (int i = 0; i < inner->count(); ++i)
+        if (inner->tabText(i).trimmed() == QStringLiteral("ابزار")) apart << inner->widget(i);
+    for (QWidget* w : apart) {
+        if (const int at = tabs->indexOf(w); at >= 0) tabs->removeTab(at);
+        if (const int at = inner->indexOf(w); at >= 0) inner->removeTab(at);
+        w->setParent(set_apart_.get());
+    }
+    // The receipt's (or issue's) button goes by the review's name.
+    if (QPushButton* slip = button("SSCommand2")) {
+        slip->setObjectName(n("SSCommand1"));
+        slip->setToolTip(findChild<QLabel*>(n("Label36"))->text());
+    }
+    inner->addTab(reply, QStringLiteral("تاييد سند"));
+    std::optional<qint64> shown;
+    guarded(objectName(), [&] {
+        if (serial != 0 && read_document(serial))
+            shown = serial;
+        else
+            active_prompts().message(this, QStringLiteral(" شماره سند ") + QString::number(serial) +
+                                               QStringLiteral(" وجود ندارد "));
+    });
+    show_serial(shown);
+    // The lines and additions take what is typed without their lists; no row comes or goes. Enter
+    // moves on as Tab does, and the quantity takes number characters only.
+    lines_->set_enter_as_tab(true);
+    lines_->set_key_filter(n("quantity"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
+    for (widgets::data_grid* g : {lines_, additions_}) {
+        for (const QString& c : g->column_names()) g->attach_drop_down(c, nullptr);
+        g->set_allow_add_new(false);
+        g->set_allow_delete(false);
+    }
+    QList<QWidget*> kept{reply};
+    for (const char* open : {"SSCommand1", "SSCommand4", "picture_pre", "picture_next", "picture_pre1", "picture_next1"})
+        if (QWidget* b = button(open)) kept << b;
+    use_review_mode(kept, {lines_, additions_});
 }
 
 QWidget* kharid_sanad::build_header(QWidget* page) {
@@ -715,6 +760,7 @@ void kharid_sanad::apply_settings() {
 }
 
 void kharid_sanad::apply_rights() {
+    if (look_.review) return;  // the read-only mode holds every control
     const bool editable = mode() != screen_mode::empty;
     check("mcontrol_red")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_RED")));
     check("mcontrol_green")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_GREEN")));
@@ -814,7 +860,7 @@ void kharid_sanad::keyPressEvent(QKeyEvent* e) {
 
 bool kharid_sanad::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w && event->type() == QEvent::MouseButtonDblClick && !adding() &&
+    if (w && event->type() == QEvent::MouseButtonDblClick && !adding() && !look_.review &&
         (w->objectName() == u"mserial" || w->objectName() == u"mfactor" || w->objectName() == u"mtaxid")) {
         QLineEdit* f = box(w->objectName() == u"mserial"   ? "mfind_serial"
                            : w->objectName() == u"mfactor" ? "mfind_factor"
@@ -957,8 +1003,9 @@ bool kharid_sanad::load_serial(qint64 serial) {
         check("mbatel")->setChecked(d.batel);
         check("mrasmi")->setChecked(d.rasmi);
         check("mnasab")->setChecked(d.nasab != 0);
-        check("mcontrol_red")->setChecked(d.control_red);
-        check("mcontrol_green")->setChecked(d.control_green);
+        // The return's review has no marks.
+        if (QCheckBox* red = check("mcontrol_red")) red->setChecked(d.control_red);
+        if (QCheckBox* green = check("mcontrol_green")) green->setChecked(d.control_green);
         const std::tuple<const char*, QString, const char*, QString, const char*> shown[] = {
             {"person_list", d.person_name, "Mperson", d.person, "mperson_code"},
             {"person_sale_list", d.person_sale_name, "mperson_sale", d.person_sale, "mperson_code_sale"},

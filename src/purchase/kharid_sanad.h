@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -71,6 +72,7 @@ protected:
         QStringList picture_tabs;  // the captions of the picture tabs, one slot each
         bool returns = false;      // the return's header box, tools and search filters
         bool proforma = false;     // a received pro-forma: the request box, no posting fields
+        bool review = false;       // one document reviewed: nothing stored, no search, list or tools
     };
     // Builds the screen without showing a document (the caller shows one once it is built).
     kharid_sanad(session_state& session, const shape& look, QWidget* parent);
@@ -92,6 +94,12 @@ protected:
     virtual std::optional<rendered_kharid> render_shown(int form);
     // Shows the requested document, or the last one when it is not there (after saying so).
     void open_at(qint64 open_serial);
+    // The review of one document (the review screens): shows it, or says it is not there and
+    // shows nothing; then the read-only mode in which the lines and additions take typing that
+    // is worked out and never stored. The search and list pages and the tools are set apart, the
+    // linked receipt or issue opens from `SSCommand1`, and `reply` (the referral answer, added as
+    // the last inner tab) stays open.
+    void open_review(qint64 serial, QWidget* reply);
     // The first stored document with this number of the supplier (the find box of `mfactor`).
     virtual std::optional<qint64> serial_of_factor(const QString& factor);
     // F2 saves and F5 begins a new document when the purchase settings turn the keys on.
@@ -196,6 +204,9 @@ protected:
     int picture_radif_[3] = {};
     bool computing_ = false;
     bool f2f5_ = false;
+    QWidget* picture_pages_[3] = {};
+    // What a review has no use for, kept apart from the screen (its code still holds it).
+    std::unique_ptr<QWidget> set_apart_;
 };
 
 // The columns of a purchase document's lines grid in their designed order (the entry and review

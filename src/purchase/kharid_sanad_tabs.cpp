@@ -7,6 +7,9 @@
 
 #include <functional>
 
+#include <algorithm>
+#include <iterator>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -714,7 +717,7 @@ void kharid_sanad::show_slot_picture(int slot, int radif) {
 }
 
 void kharid_sanad::picture_save(int slot) {
-    if (mode() != screen_mode::shown || shown_serial() == 0) return;
+    if (read_only_mode() || mode() != screen_mode::shown || shown_serial() == 0) return;
     kharid_picture_store pictures = picture_store();
     widgets::picture_panel* view = pictures_[slot];
     const int kind = picture_kind(slot);
@@ -746,7 +749,7 @@ void kharid_sanad::picture_save(int slot) {
 
 void kharid_sanad::picture_delete(int slot) {
     widgets::picture_panel* view = pictures_[slot];
-    if (shown_serial() == 0 || !view->is_displayed()) return;
+    if (read_only_mode() || shown_serial() == 0 || !view->is_displayed()) return;
     if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
         return;
     kharid_picture_store pictures = picture_store();
@@ -792,8 +795,9 @@ void kharid_sanad::tab_shown(int index) {
         if (chosen > 0 && chosen != shown_serial() && may_drop_edits()) show_serial(chosen);
         return;
     }
-    if (index < 3 || index > 5) return;
-    const int slot = index - 3;
+    const int slot = int(std::find(std::begin(picture_pages_), std::end(picture_pages_), document_tabs()->widget(index)) -
+                         std::begin(picture_pages_));
+    if (slot > 2 || !picture_pages_[slot]) return;
     const qint64 serial = shown_serial();
     if (serial == 0 || picture_serial_[slot] == serial) return;
     picture_serial_[slot] = serial;

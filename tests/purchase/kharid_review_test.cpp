@@ -33,6 +33,7 @@
 #include "purchase/kharid_return_store.h"
 #include "purchase/kharid_sanad_pish.h"
 #include "stock/warehouse_referral_reply.h"
+#include "review_checks.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -63,6 +64,13 @@ protected:
         test_db::backend_test::TearDown();
     }
     QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    // The review of invoice or return `serial`.
+    static std::unique_ptr<purchase::kharid_sanad> review(qint64 serial, bool returns,
+                                                          std::optional<cartable_link::item> item = std::nullopt) {
+        if (returns) return std::make_unique<purchase::kharid_return_view>(current_session(), serial, item);
+        return std::make_unique<purchase::kharid_sanad_view>(current_session(), serial, item);
+    }
+    static bool shown(const purchase::kharid_sanad& s) { return s.mode() == record_screen::screen_mode::shown; }
     // Invoice 1 (3 and 4 of item A at 1,000, tax 840) and its return 1 (2.5 of A, tax 300).
     void store_documents() {
         kharid_test::save_new(conn(), w, kharid_test::sample_invoice(3));
@@ -94,9 +102,9 @@ TEST_P(kharid_review_test, the_lines_grid_keeps_its_saved_layout_and_filters_its
     for (const bool returns : {false, true}) {
         const QString file = returns ? QStringLiteral("kharid_return_view.grd") : QStringLiteral("kharid_sanad_view.grd");
         {
-            purchase::kharid_sanad_view view(current_session(), 1, returns);
+            const auto view = review(1, returns);
             ASSERT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(file))) << file.toStdString();
-            auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+            auto* lines = view->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
             EXPECT_TRUE(lines->enter_as_tab());
             const auto* accept = lines->key_filter(int(lines->column_names().indexOf(QStringLiteral("quantity"))));
             ASSERT_NE(accept, nullptr);
@@ -108,8 +116,8 @@ TEST_P(kharid_review_test, the_lines_grid_keeps_its_saved_layout_and_filters_its
                 lines->horizontalHeader()->visualIndex(int(lines->column_names().indexOf(QStringLiteral("quantity")))), 0);
             lines->save_layout(QDir(folder.path()).filePath(file));
         }
-        purchase::kharid_sanad_view again(current_session(), 1, returns);
-        EXPECT_EQ(again.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->visual_order().value(0),
+        const auto again = review(1, returns);
+        EXPECT_EQ(again->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->visual_order().value(0),
                   QStringLiteral("quantity"))
             << file.toStdString();
     }
@@ -118,14 +126,14 @@ TEST_P(kharid_review_test, the_lines_grid_keeps_its_saved_layout_and_filters_its
 
 TEST_P(kharid_review_test, both_documents_show_with_the_entry_totals) {
     store_documents();
-    purchase::kharid_sanad_view invoice(current_session(), 1, false);
+    purchase::kharid_sanad_view invoice(current_session(), 1);
     ASSERT_TRUE(invoice.shown());
     EXPECT_EQ(invoice.objectName(), QStringLiteral("kharid_sanad_view"));
     EXPECT_EQ(box(invoice, "mfactor")->text(), QStringLiteral("F-3"));
     EXPECT_EQ(invoice.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->row_count(), 2);
     EXPECT_EQ(invoice.calc_totals().sum_amount_f.rials(), 7840);
 
-    purchase::kharid_sanad_view ret(current_session(), 1, true);
+    purchase::kharid_return_view ret(current_session(), 1);
     ASSERT_TRUE(ret.shown());
     EXPECT_EQ(ret.objectName(), QStringLiteral("kharid_return_view"));
     auto* lines = ret.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
@@ -142,7 +150,7 @@ TEST_P(kharid_review_test, both_documents_show_with_the_entry_totals) {
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 8 AND amount = -2500")), 1);
 
     said.messages.clear();
-    EXPECT_FALSE(purchase::kharid_sanad_view(current_session(), 9, true).shown());
+    EXPECT_FALSE(purchase::kharid_return_view(current_session(), 9).shown());
     EXPECT_EQ(said.messages, QStringList{QStringLiteral(" شماره سند 9 وجود ندارد ")});
 }
 
@@ -161,7 +169,7 @@ TEST_P(kharid_review_test, the_referral_is_answered_back_to_its_sender) {
     item.answerable = true;
     // The cartable the referral came from stays open to take the answer.
     cartable_link::set_answer_listener([](qint64, const QString&) {});
-    purchase::kharid_sanad_view view(current_session(), 1, true, item);
+    purchase::kharid_return_view view(current_session(), 1, item);
     ASSERT_TRUE(view.shown());
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت'")), 1)
         << "the viewing from the cartable is logged";
@@ -177,13 +185,76 @@ TEST_P(kharid_review_test, the_referral_is_answered_back_to_its_sender) {
     cartable_link::set_answer_listener({});
 }
 
+// Each review is its entry screen read-only: every control its design lists is there, and of its
+// buttons only the linked documents', the picture browsing and the reply's are open. Whatever else
+// is pressed, forced open or typed, nothing is written.
+TEST_P(kharid_review_test, each_review_shows_every_listed_control_and_writes_nothing) {
+    store_documents();
+    current_session().rights = {QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE"),
+                                QStringLiteral("MENU_KHARID_CONTROL_RED"), QStringLiteral("MENU_KHARID_CONTROL_GREEN"),
+                                QStringLiteral("MENU_AMKAN_ROYAT"), QStringLiteral("MENU_KHARID_SEND2AUTO")};
+    // A first opening adds the company's missing settings rows, as every purchase screen does.
+    review(1, false);
+    const QStringList before = test_db::snapshot(conn());
+    for (const bool returns : {false, true}) {
+        SCOPED_TRACE(returns ? "return" : "invoice");
+        const auto view = review(1, returns);
+        ASSERT_TRUE(shown(*view));
+        // The design's names differ from the entry screen's only in letter case (mattach, min_out).
+        const QStringList names = test_db::names_in_lower_case(*view);
+        QStringList listed{QStringLiteral("SSTab1"), QStringLiteral("SSTab2"), QStringLiteral("mserial"),
+                           QStringLiteral("mfactor"), QStringLiteral("MDATE"), QStringLiteral("Mperson"),
+                           QStringLiteral("person_list"), QStringLiteral("mperson_code"), QStringLiteral("mno_person"),
+                           QStringLiteral("person_sale_list"), QStringLiteral("mperson_sale"),
+                           QStringLiteral("mperson_code_sale"), QStringLiteral("mno_person_sale"),
+                           QStringLiteral("stock_list"), QStringLiteral("mstock"), QStringLiteral("mstock_code"),
+                           QStringLiteral("min_out"), QStringLiteral("moein_list"), QStringLiteral("mmoein"),
+                           QStringLiteral("Label36"), QStringLiteral("msanad_stock"), QStringLiteral("MHASAB"),
+                           QStringLiteral("SSCommand1"), QStringLiteral("SSCommand4"), QStringLiteral("mbatel"),
+                           QStringLiteral("mnasab"), QStringLiteral("SSDBGrid1"), QStringLiteral("sum_quantity"),
+                           QStringLiteral("sum_amount"), QStringLiteral("sum_sayer"), QStringLiteral("sum_arzesh"),
+                           QStringLiteral("sum_amount_f"), QStringLiteral("Picture1"), QStringLiteral("mattach"),
+                           QStringLiteral("SSDBGrid3"), QStringLiteral("history"), QStringLiteral("mnum_barnameh"),
+                           QStringLiteral("mnum_distribute"), QStringLiteral("mname_driver"), QStringLiteral("mnum_gomrok"),
+                           QStringLiteral("mdate_distribute"), QStringLiteral("mcar_driver"), QStringLiteral("mdate_pool"),
+                           QStringLiteral("SSDBGrid_auto"), QStringLiteral("ok"), QStringLiteral("not_ok"),
+                           QStringLiteral("mpasokh"), QStringLiteral("m_save"), QStringLiteral("ImgEdit1")};
+        for (int i = 1; i <= 6; ++i) listed << QStringLiteral("mtakmil%1").arg(i);
+        if (returns)
+            listed << QStringLiteral("old_year");
+        else
+            listed << QStringLiteral("mcontrol_red") << QStringLiteral("mcontrol_green") << QStringLiteral("mtaxid")
+                   << QStringLiteral("picture_pre") << QStringLiteral("picture_next") << QStringLiteral("picture_pre1")
+                   << QStringLiteral("picture_next1");
+        for (const QString& name : listed) EXPECT_EQ(names.count(name.toLower()), 1) << name.toStdString();
+
+        EXPECT_EQ(test_db::open_buttons(*view), returns ? QStringLiteral("SSCommand1,SSCommand4,not_ok,ok")
+                                           : QStringLiteral("SSCommand1,SSCommand4,not_ok,ok,picture_next,picture_next1,"
+                                                            "picture_pre,picture_pre1"));
+        auto* lines = view->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("9"));
+        emit lines->after_column_update(0, QStringLiteral("quantity"));
+        emit lines->left();
+        EXPECT_EQ(view->calc_totals().sum_amount.rials(), returns ? 9000 : 13000);
+        for (const char* name : {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
+                                 "mcontrol_red", "mcontrol_green", "mbatel", "SSCommand9", "del_row"}) {
+            auto* b = view->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            if (!b) continue;
+            b->setEnabled(true);
+            b->click();
+        }
+        EXPECT_FALSE(view->has_unsaved_edits());
+    }
+    EXPECT_EQ(test_db::snapshot(conn()), before);
+}
+
 // The new purchase screens in a 1600x1000 main window, every tab in front: no control cut, no
 // overlap, no caption too long for its box.
 TEST_P(kharid_review_test, the_purchase_screens_fit_the_work_area) {
     store_documents();
     const std::vector<std::function<QWidget*()>> screens = {
-        [] { return new purchase::kharid_sanad_view(current_session(), 1, false); },
-        [] { return new purchase::kharid_sanad_view(current_session(), 1, true); },
+        [] { return new purchase::kharid_sanad_view(current_session(), 1); },
+        [] { return new purchase::kharid_return_view(current_session(), 1); },
         [] { return new purchase::kharid_return_old(current_session(), 1); },
         [] { return new purchase::kharid_sanad_pish(current_session()); }};
     QStringList out;

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 
 #include "../documents/sale_invoice_fixture.h"
@@ -24,6 +23,7 @@
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_proforma_pictures.h"
 #include "sales/sale_sanad_pish_view.h"
+#include "review_checks.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -255,8 +255,7 @@ TEST_P(sale_proforma_view_test, the_review_shows_every_listed_control_and_writes
     EXPECT_EQ(view.objectName(), QStringLiteral("sale_sanad_pish_view"));
     EXPECT_EQ(view.windowTitle(), QStringLiteral("پيش فاكتور فروش & فروش "));
     // The design's names differ from the entry screen's only in letter case (MFACTOR).
-    QStringList names;
-    for (QObject* o : view.findChildren<QObject*>()) names << o->objectName().toLower();
+    const QStringList names = test_db::names_in_lower_case(view);
     for (const char* name :
          {"SSTab1", "SSTab2", "mserial", "MDATE", "Mattach", "mtayid", "Mperson", "person_list", "mperson_code",
           "mno_person", "person_sale_list", "mperson_sale", "mperson_code_sale", "mno_person_sale", "person_sale_list2",
@@ -281,13 +280,8 @@ TEST_P(sale_proforma_view_test, the_review_shows_every_listed_control_and_writes
                                 QStringLiteral("اتوماسيون"), QStringLiteral("تاييد سند")})
         EXPECT_TRUE(inner.contains(page)) << page.toStdString() << " in " << inner.join(u'|').toStdString();
 
-    QStringList open;
-    for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
-        if (b->isEnabled() && !b->objectName().isEmpty() && b->objectName() != QLatin1String("m_exit") &&
-            !qobject_cast<QTabBar*>(b->parentWidget()))
-            open << b->objectName();
-    open.sort();
-    EXPECT_EQ(open.join(u','), QStringLiteral("SSCommand19,SSCommand20,SSCommand21,not_ok,ok,picture_next,picture_pre"));
+    const QString open = test_db::open_buttons(view);
+    EXPECT_EQ(open, QStringLiteral("SSCommand19,SSCommand20,SSCommand21,not_ok,ok,picture_next,picture_pre"));
 
     // Any cell takes typing, rows come and go; the totals follow and nothing is stored.
     auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
@@ -299,7 +293,7 @@ TEST_P(sale_proforma_view_test, the_review_shows_every_listed_control_and_writes
     emit lines->left();
     EXPECT_EQ(view.totals().sum_amount.rials(), 9000);
     for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
-        if (b->isEnabled() && open.contains(b->objectName()) && !b->objectName().startsWith(u"SSCommand")) b->click();
+        if (b->isEnabled() && open.split(u',').contains(b->objectName()) && !b->objectName().startsWith(u"SSCommand")) b->click();
     for (const char* name : {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
                              "picture_save1", "picture_delete1", "mcontrol_red", "mcontrol_green"}) {
         auto* b = view.findChild<QAbstractButton*>(QString::fromLatin1(name));

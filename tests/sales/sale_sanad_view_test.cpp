@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 
 #include "../documents/sale_invoice_fixture.h"
@@ -23,6 +22,7 @@
 #include "platform/widgets/data_grid.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_view.h"
+#include "review_checks.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -214,8 +214,7 @@ TEST_P(sale_sanad_view_test, the_review_shows_every_listed_control_and_writes_no
     EXPECT_EQ(view.objectName(), QStringLiteral("sale_sanad_view"));
     EXPECT_EQ(view.windowTitle(), QStringLiteral("فاكتور فروش & فروش "));
     // The design's names differ from the entry screen's only in letter case (Mperson, MIN_OUT).
-    QStringList names;
-    for (QObject* o : view.findChildren<QObject*>()) names << o->objectName().toLower();
+    const QStringList names = test_db::names_in_lower_case(view);
     for (const char* name :
          {"SSTab1", "SSCommand2", "ImgEdit1", "mserial", "mfactor", "MDATE", "person_list", "Mperson", "mperson_code",
           "mno_person", "person_sale_list", "mtakmil99", "mperson_sale", "mperson_code_sale", "mno_person_sale",
@@ -240,13 +239,8 @@ TEST_P(sale_sanad_view_test, the_review_shows_every_listed_control_and_writes_no
     EXPECT_EQ(pages.join(u'|'), QStringLiteral("ورود اطلاعات|تصوير|ملاحظات|عوارض|تكميلي 1|تكميلي 2|سامانه|اتوماسيون|ثبت|"
                                                "تاييد سند"));
 
-    QStringList open;
-    for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
-        if (b->isEnabled() && !b->objectName().isEmpty() && b->objectName() != QLatin1String("m_exit") &&
-            !qobject_cast<QTabBar*>(b->parentWidget()))
-            open << b->objectName();
-    open.sort();
-    EXPECT_EQ(open.join(u','), QStringLiteral("SSCommand1,SSCommand4,mnasab,mpos,not_ok,ok"));
+    const QString open = test_db::open_buttons(view);
+    EXPECT_EQ(open, QStringLiteral("SSCommand1,SSCommand4,mnasab,mpos,not_ok,ok"));
     for (QLineEdit* e : view.findChildren<QLineEdit*>()) {
         const bool typed = QStringList{QStringLiteral("mpasokh"), QStringLiteral("mtaxid"), QStringLiteral("MPISH_PAR"),
                                        QStringLiteral("mshoab")}
@@ -266,7 +260,7 @@ TEST_P(sale_sanad_view_test, the_review_shows_every_listed_control_and_writes_no
 
     // Everything open but the marks, then the writers forced open; every question is answered yes.
     for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
-        if (b->isEnabled() && open.contains(b->objectName()) && b->objectName() != QLatin1String("mpos") &&
+        if (b->isEnabled() && open.split(u',').contains(b->objectName()) && b->objectName() != QLatin1String("mpos") &&
             b->objectName() != QLatin1String("mnasab"))
             b->click();
     test_db::edit_cell(lines, 0, "quantity", QStringLiteral("9"));
