@@ -1,5 +1,7 @@
 #include "treasury/cheque_store.h"
 
+#include <map>
+
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
 #include "documents/document_writers.h"
@@ -510,6 +512,7 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
         loaded = {};
     }
     const bool is_new = !loaded.stored();
+    check_voucher_links(doc, is_new ? 0 : loaded.serial);
     const qint64 leaf_account =
         doc.kind == cheque_receipt_kind ? doc.pos : (doc.cheques.empty() ? 0 : doc.cheques.front().bank);
     const QString leaf_column = doc.kind == cheque_receipt_kind ? n("pos") : n("bank");
@@ -603,6 +606,27 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     out.identity = documents::read_document_identity(c, kind, ctx_.company, serial);
     t.commit();
     return out;
+}
+
+void cheque_store::check_voucher_links(const cheque_document& doc, qint64 serial) {
+    // The vouchers each cheque names as stored (none for a new document), by cheque number.
+    std::map<QString, std::pair<qint64, qint64>> stored;
+    if (serial != 0) {
+        const db::row_set r =
+            ctx_.conn->query(n("SELECT check_hasab, hasab, vosol_hasab FROM nagad_sanad WHERE company = ? AND "
+                               "no_sanad = ? AND serial = ?"),
+                             {ctx_.company, doc.kind, serial});
+        for (int i = 0; i < r.record_count(); ++i)
+            stored[r.value_at(i, 0).toString().trimmed()] = {r.value_at(i, 1).toLongLong(), r.value_at(i, 2).toLongLong()};
+    }
+    for (const cheque_row& row : doc.cheques) {
+        const auto it = stored.find(row.check_hasab.trimmed());
+        const std::pair<qint64, qint64> before = it == stored.end() ? std::pair<qint64, qint64>{0, 0} : it->second;
+        const qint64 vosol = doc.kind == cheque_receipt_kind ? 0 : row.vosol_hasab;
+        // The vouchers a cheque names are typed only by a user who may change document links.
+        if (row.hasab != before.first || vosol != before.second)
+            ctx_.rights.require(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE"));
+    }
 }
 
 QString cheque_store::delete_refusal(int kind_code, qint64 serial) {

@@ -258,6 +258,9 @@ private:
     void check_date_order(const cheque_document& doc, qint64 serial, bool is_new);
     void write_rows(const cheque_document& doc, qint64 serial, qint64 barg);
     void check_picture_locks(int kind, qint64 serial, bool may_change_final);
+    // Refuses a cheque whose vouchers differ from those stored under `serial` (none when 0) to a
+    // user without MENU_NAGAD_ARTABAT_UPDATEABLE.
+    void check_voucher_links(const cheque_document& doc, qint64 serial);
     // Refuses a document outside the scope: a stored one (`serial` not 0) that the scope does not
     // hold, or a new one on another account or centre.
     void check_scope(const cheque_document& doc, qint64 serial);

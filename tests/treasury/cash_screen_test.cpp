@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QValidator>
 #include <memory>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -239,6 +240,27 @@ TEST_P(cash_screen_test, a_final_or_marked_document_is_refused_its_delete_before
         click(*screen, "m_delete");
         EXPECT_EQ(said.questions.size(), 1);
         EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), kind), 0);
+    }
+}
+
+// The voucher a cash document names is typed, digits only, by a user who may change document
+// links; for the others its box only shows it.
+TEST_P(cash_screen_test, the_voucher_box_takes_a_number_only_with_the_right_to_links) {
+    treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind),
+                                                              {}, {});
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    auto* voucher = field(screen, "list_hasab_sanad");
+    EXPECT_TRUE(voucher->isReadOnly());
+    session.rights << QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE");
+    click(screen, "m_first");
+    EXPECT_FALSE(voucher->isReadOnly());
+    EXPECT_EQ(voucher->toolTip(), QStringLiteral("شماره سند پيگيري"));
+    ASSERT_NE(voucher->validator(), nullptr);
+    for (const char* typed : {"123", "12a3", "-4"}) {
+        QString text = QString::fromLatin1(typed);
+        int at = 0;
+        EXPECT_EQ(voucher->validator()->validate(text, at) == QValidator::Acceptable, typed == std::string("123"))
+            << typed;
     }
 }
 

@@ -716,7 +716,9 @@ TEST_P(cash_store_test, a_review_reply_answers_the_cartable_row_and_sends_a_mess
 // The marks a reviewer sets at once, each with its right; the delivery of a final cheque payment
 // also needs the right over final documents.
 // A clerk without the right to change or to delete treasury documents writes none, whatever his
-// screen let him press; one with the other right is refused all the same.
+// screen let him press; one with the other right is refused all the same, and so is one who names
+// a voucher without the right to document links (the vouchers a document already names go back
+// unchanged).
 TEST_P(cash_store_test, documents_are_saved_and_deleted_only_with_their_rights) {
     save(treasury_test::sample_cash(cash_receipt_kind));
     cheque_store(treasury_test::context(conn())).save(treasury_test::sample_receipt(1));
@@ -735,7 +737,27 @@ TEST_P(cash_store_test, documents_are_saved_and_deleted_only_with_their_rights) 
          }},
         {"deleted cash",
          [&] { cash_store(may_save).remove(cash_receipt_kind, store().identity(cash_receipt_kind, 1), options); }},
+        {"a voucher typed without the right to links",
+         [&] {
+             cash_document d = treasury_test::sample_cash(cash_receipt_kind, 2);
+             d.hasab = 9;
+             cash_store(may_save).save(d, {}, options);
+         }},
         {"new cheque", [&] { cheque_store(may_delete).save(treasury_test::sample_receipt(2)); }},
+        {"a cheque's voucher typed without the right to links",
+         [&] {
+             cheque_document d = treasury_test::sample_receipt(2);
+             d.cheques[0].hasab = 9;
+             cheque_store(may_save).save(d);
+         }},
+        {"a collection voucher typed without the right to links",
+         [&] {
+             cheque_document d = treasury_test::sample_payment(1);
+             d.cheques[0].situation = 3;
+             d.cheques[0].vosol_date = d.cheques[0].resead_date;
+             d.cheques[0].vosol_hasab = 9;
+             cheque_store(may_save).save(d);
+         }},
         {"deleted cheque",
          [&] {
              cheque_store s(may_save);
@@ -749,8 +771,19 @@ TEST_P(cash_store_test, documents_are_saved_and_deleted_only_with_their_rights) 
         EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 3 AND serial = 1")),
                   int(treasury_test::sample_receipt(1).cheques.size()));
         EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 3 AND serial = 2")), 0);
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 4")), 0);
         EXPECT_EQ(store().load(cash_receipt_kind, 1)->document.babat, treasury_test::sample_cash(cash_receipt_kind).babat);
     }
+    // The voucher the document already names goes back unchanged without that right.
+    cash_document again = store().load(cash_receipt_kind, 1)->document;
+    again.babat = QStringLiteral("اصلاح");
+    cash_store(may_save).save(again, store().identity(cash_receipt_kind, 1), options);
+    EXPECT_EQ(store().load(cash_receipt_kind, 1)->document.babat, QStringLiteral("اصلاح"));
+    cheque_store cheques(may_save);
+    cheque_document received = cheques.load(cheque_receipt_kind, 1)->document;
+    received.babat = QStringLiteral("اصلاح");
+    cheques.save(received, cheques.identity(cheque_receipt_kind, 1));
+    EXPECT_EQ(cheques.load(cheque_receipt_kind, 1)->document.babat, QStringLiteral("اصلاح"));
 }
 
 TEST_P(cash_store_test, review_marks_need_their_rights) {

@@ -285,7 +285,8 @@ QWidget* cash_screen::build_header(QWidget* page) {
     no_dabir_->setObjectName(QStringLiteral("MNO_DABIR"));
     no_dabir_->addItems({QString(), QStringLiteral("وارده"), QStringLiteral("صادره"), QStringLiteral("داخلي")});
     hasab_ = text_box(header, "list_hasab_sanad");
-    hasab_->setReadOnly(true);
+    hasab_->setToolTip(QStringLiteral("شماره سند پيگيري"));
+    hasab_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), hasab_));
     batel_ = check_box(header, "mbatel", QStringLiteral("باطل"));
     control_red_ = check_box(header, "mcontrol_red", QString());
     control_green_ = check_box(header, "mcontrol_green", QString());
@@ -743,7 +744,8 @@ void cash_screen::mode_changed() {
     documents::document_screen::mode_changed();
     set_fields_enabled(mode() != screen_mode::empty);
     serial_->setReadOnly(true);
-    hasab_->setReadOnly(true);
+    // The voucher the document names is typed only by a user who may change document links.
+    hasab_->setReadOnly(!session().has_right(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE")));
     // The approval marks are shown, never set, on these screens.
     control_red_->setEnabled(false);
     control_green_->setEnabled(false);

@@ -509,14 +509,20 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
 
     // The stored final flag decides the final column and the word of the usage log.
     int stored_final = 0;
-    if (!is_new)
-        stored_final = c.scalar(c.sql().limit(n("SELECT \"final\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? "
-                                                "AND serial = ?"),
-                                              1),
-                                {ctx_.company, doc.kind, loaded.serial})
-                           .toString()
-                           .trimmed()
-                           .toInt();
+    qint64 stored_hasab = 0;
+    if (!is_new) {
+        const db::row_set stored =
+            c.query(c.sql().limit(n("SELECT \"final\", hasab FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                    "serial = ?"),
+                                  1),
+                    {ctx_.company, doc.kind, loaded.serial});
+        if (!stored.empty()) {
+            stored_final = stored.value_at(0, 0).toString().trimmed().toInt();
+            stored_hasab = stored.value_at(0, 1).toLongLong();
+        }
+    }
+    // The voucher a document names is typed only by a user who may change document links.
+    if (doc.hasab != stored_hasab) ctx_.rights.require(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE"));
     // Automatic finalisation needs every document of the kind final; otherwise it is switched off
     // with a warning and the save goes on without it.
     bool auto_final = s.auto_final && !options.auto_final_off;
