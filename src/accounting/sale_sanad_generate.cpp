@@ -334,7 +334,7 @@ void sale_sanad_generate::show_layout_text(bool chosen) {
     } else if (kind_ == generator_kind::returns)
         text1_->setPlainText(return_layout_text(l));
     else if (kind_ == generator_kind::sales)
-        text1_->setPlainText(sale_layout_text(l));
+        text1_->setPlainText(sale_layout_text(l, chosen));
     else
         text1_->setPlainText(l == 1 ? sale_layout_text(1)
                                     : QStringLiteral("براي جايگزين نمودن تفصيلي خريدار به جاي تفصيلي کسورات قانوني بايد "

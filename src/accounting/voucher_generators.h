@@ -62,8 +62,9 @@ void store_generator_settings(db::connection& c, int company, const QString& no_
 QString default_voucher_date(db::connection& c, int company);
 
 // The texts that describe each posting layout, for the sales (1 to 8) and the return (1, 2)
-// generators; empty for the others.
-QString sale_layout_text(int layout);
+// generators; empty for the others. Layouts 2 and 5 of the sales generator read a little
+// differently when the screen opens on them than when the clerk picks them (`chosen`).
+QString sale_layout_text(int layout, bool chosen = true);
 QString return_layout_text(int layout);
 
 }  // namespace accounting
