@@ -8,6 +8,7 @@
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/print_layouts.h"
+#include "library/report_setup_rules.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -170,8 +171,14 @@ void declare_request_book_layouts() {
                 book_print_texts t;
                 t.from = screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->date_text();
                 t.to = screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->date_text();
-                t.person = screen->findChild<widgets::lookup_combo*>(u"person_list"_s)->currentText().trimmed();
-                t.agent = screen->findChild<widgets::lookup_combo*>(u"person_sale_list"_s)->currentText().trimmed();
+                if (grid == 1) {
+                    // The lines print under the company's title of the book and name the requester
+                    // and the agent chosen; the item totals keep their own title and name neither.
+                    session_state& s = screen->session();
+                    t.title = u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, u"sale_book_request"_s) : QString());
+                    t.person = screen->findChild<widgets::lookup_combo*>(u"person_list"_s)->currentText().trimmed();
+                    t.agent = screen->findChild<widgets::lookup_combo*>(u"person_sale_list"_s)->currentText().trimmed();
+                }
                 printed_book p = print_book(layout, screen->grid(grid)->source(), t, screen->session());
                 if (!p.message.isEmpty()) active_prompts().notice(screen, p.message);
                 auto* preview = new report::report_preview(std::move(p.document));
