@@ -127,6 +127,13 @@ std::optional<qint64> invoice_by_taxid(db::connection& c, int company, const doc
     return first_with(c, company, r, "taxid", taxid);
 }
 
+QString latest_final_date(db::connection& c, int company, int kind) {
+    return c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = 1")
+                        .arg(q(c, "date"), q(c, "sale_book"), q(c, "no_sanad"), q(c, "company"), q(c, "final")),
+                    {kind, company})
+        .toString();
+}
+
 sale_max_min sale_max_min_date(db::connection& c, int company, int kind) {
     sale_max_min out;
     const db::row_set last = c.query(

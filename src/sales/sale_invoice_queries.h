@@ -57,6 +57,8 @@ struct sale_max_min {
     bool any = false;
 };
 sale_max_min sale_max_min_date(db::connection& c, int company, int kind = 1);
+// The latest date among the company's final documents of the kind; empty when none is final.
+QString latest_final_date(db::connection& c, int company, int kind = 1);
 
 // Pick lists.
 // The company's sales agents: `no_person`, `serial`, `name` (family, name and title).

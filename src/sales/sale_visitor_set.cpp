@@ -133,10 +133,10 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
             if (!titles[size_t(k)].isEmpty()) findChild<QLabel*>(n(labels[k]))->setText(titles[size_t(k)]);
         if (!titles[1].isEmpty()) grid_->horizontalHeaderItem(agent2)->setText(titles[1]);
         if (!titles[2].isEmpty()) grid_->horizontalHeaderItem(agent3)->setText(titles[2]);
-        // The dates open at the latest sales invoice's date.
-        const sale_max_min last = sale_max_min_date(*session_.conn, session_.company);
-        mdate1_->set_date_text(last.any ? last.max_date : empty_date());
-        mdate2_->set_date_text(last.any ? last.max_date : empty_date());
+        // The dates open at the latest final sales invoice's date.
+        const QString last = latest_final_date(*session_.conn, session_.company);
+        mdate1_->set_date_text(last.isEmpty() ? empty_date() : last);
+        mdate2_->set_date_text(last.isEmpty() ? empty_date() : last);
     });
 }
 

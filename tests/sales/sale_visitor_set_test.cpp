@@ -63,6 +63,22 @@ TEST_P(sale_visitor_set_test, the_second_agent_set_on_the_ticked_proformas) {
     EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("نمونه خريدار"));
 }
 
+// The dates open at the latest final sales invoice's date, empty while no invoice is final.
+TEST_P(sale_visitor_set_test, the_dates_open_at_the_latest_final_invoice) {
+    const auto opened = [&] {
+        sales::sale_visitor_set screen(session);
+        return screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->date_text() + QLatin1Char('|') +
+               screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->date_text();
+    };
+    const QString date = conn().sql().quote(QStringLiteral("date"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, %1, final) VALUES (1, 1, 1, "
+                               "'1403/06/01', 0)").arg(date));
+    EXPECT_EQ(opened(), QStringLiteral("    /  /  |    /  /  "));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, %1, final) VALUES (1, 1, 2, "
+                               "'1403/04/01', 1)").arg(date));
+    EXPECT_EQ(opened(), QStringLiteral("1403/04/01|1403/04/01"));
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_visitor_set_test);
 
 }  // namespace
