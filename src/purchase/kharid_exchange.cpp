@@ -34,6 +34,7 @@ const sales::exchange_book& kharid_exchange_book() {
         x.links = {{QStringLiteral("hasab"), 0}, {QStringLiteral("sanad_stock"), 0}};
         x.blank_numbers = true;
         x.audit_from = QStringLiteral(" انتقال اسناد خريد از شماره ");
+        x.update_right = QStringLiteral("MENU_KHARID_UPDATEABLE");
         return x;
     }();
     return b;

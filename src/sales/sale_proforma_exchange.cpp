@@ -298,6 +298,7 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
     const int company = ctx_.company;
     const db::row_set& headers = set.headers();
     const db::row_set& lines = set.rows[1];
+    ctx_.rights.require(book_.update_right);
     if (headers.empty()) throw refusal(texts::import_nothing);
     for (size_t i = 2; i < book_.files.size(); ++i)
         if (!set.present[i])

@@ -57,6 +57,8 @@ struct exchange_book {
     std::vector<std::pair<QString, QVariant>> links;
     bool blank_numbers = false;  // serials in the remark and the audit row carry one leading blank
     QString audit_from;          // audit text before the first new serial
+    // The right an import needs: it adds documents to the book.
+    QString update_right = QStringLiteral("MENU_SALE_UPDATEABLE");
 };
 const exchange_book& proforma_exchange_book();
 

@@ -271,6 +271,7 @@ TEST_P(kharid_final_test, exchange_round_trip_appends_all_or_nothing_and_refuses
     ctx.company = 1;
     ctx.user_serial = 7;
     ctx.user_name = QStringLiteral("كاربر");
+    ctx.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")});
     sales::sale_proforma_exchange x(ctx, purchase::kharid_exchange_book());
     const QString part = first_part();
     document(1, 2, QStringLiteral("1403/05/01"), 1);

@@ -117,6 +117,24 @@ TEST_P(sale_proforma_exchange_test, exported_and_imported_back_equal) {
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3 AND request_stock = 0")), 2);
 }
 
+// Importing adds pro-formas: a user who may not change sales documents imports nothing.
+TEST_P(sale_proforma_exchange_test, an_import_needs_the_right_to_change_sales_documents) {
+    export_two();
+    sales::sale_invoice_context ctx = sale_test::context(conn(), nullptr);
+    ctx.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")});
+    sales::sale_proforma_exchange x(ctx);
+    const auto set = x.read(folder.path());
+    bool asked = false;
+    try {
+        x.import_set(set, false, [&](const QString&) { return asked = true; });
+        ADD_FAILURE() << "imported";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    }
+    EXPECT_FALSE(asked);
+    expect_nothing_imported();
+}
+
 TEST_P(sale_proforma_exchange_test, refused_files_import_nothing) {
     export_two();
     const QString lines = file("sale_pish_radif.xml");
