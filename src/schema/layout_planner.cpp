@@ -45,6 +45,8 @@ bool layout_planner::applies(const upgrade_group& g) const {
             case upgrade_op::kind::create:
             case upgrade_op::kind::copy:
             case upgrade_op::kind::replace:
+            // A unique rule is made on the built table, where its rows can be checked.
+            case upgrade_op::kind::unique:
                 return false;
             case upgrade_op::kind::sql:
                 if (!op.text.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) &&

@@ -31,6 +31,7 @@ void report::merge(const report& o) {
     steps_run << o.steps_run;
     created_tables << o.created_tables;
     created_indexes << o.created_indexes;
+    held_back << o.held_back;
     added_columns << o.added_columns;
     repaired << o.repaired;
     statements << o.statements;

@@ -47,7 +47,10 @@ using progress_fn = std::function<void(const QString& what, int done, int total)
 struct report {
     QStringList steps_run;        // operation names of the steps that ran, in order
     QStringList created_tables;   // lower-case table names
-    QStringList created_indexes;  // "table.index"
+    QStringList created_indexes;  // "table.index" (unique rules as well)
+    // "table.rule": unique rules not made because the table holds rows that break them; the
+    // database works on without them and every pass tries again.
+    QStringList held_back;
     QStringList added_columns;    // "table.column"
     QStringList repaired;         // tables rebuilt or dropped for an outdated layout
     QStringList statements;       // data migrations and seed rows that changed something

@@ -474,12 +474,73 @@ void sequence_runner::apply_op(const upgrade_op& op) {
             report_.created_indexes << op.table + QLatin1Char('.') + op.name;
             return;
         }
+        case k::unique:
+            make_unique_rule(op);
+            return;
         case k::sql: {
             const int n = c_.exec_count(expand(op.text));
             if (n > 0) report_.statements << op.text.left(80);
             return;
         }
     }
+}
+
+// No two rows of the table with the same values in the rule's columns (nulls differ, as in a
+// unique index). PostgreSQL keeps it as a constraint checked at the end of each statement, so
+// that a renumbering that moves a block of serials down by one in one statement passes whatever
+// order the rows are visited in. SQLite checks a unique index row by row and would refuse that
+// statement, so there the rule is a trigger that refuses an inserted row matching a stored one:
+// every new request is an insert, and only the renumbering moves serials. A table that already
+// holds such rows keeps working without the rule; the pass says so and the next one tries again.
+void sequence_runner::make_unique_rule(const upgrade_op& op) {
+    const db::dialect& d = c_.sql();
+    const bool postgres = c_.kind() == db::backend::postgres;
+    const QString name = ddl_builder::index_name(op.table, op.name);
+    QSqlQuery present =
+        postgres ? c_.exec(QStringLiteral("SELECT 1 FROM pg_constraint k JOIN pg_class t ON t.oid = k.conrelid "
+                                          "WHERE k.conname = ? AND t.relname = ? AND pg_table_is_visible(t.oid)"),
+                           {name, op.table})
+                 : c_.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"), {name});
+    if (present.next()) return;
+    const QString table = d.quote(op.table);
+    const QString columns = d.quote_list(op.columns);
+    QStringList filled;
+    for (const QString& c : op.columns) filled << d.quote(c) + QStringLiteral(" IS NOT NULL");
+    QSqlQuery same_rows = c_.exec(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 GROUP BY %1 HAVING COUNT(*) > 1")
+                                              .arg(columns, table, filled.join(QStringLiteral(" AND "))),
+                                          1));
+    const bool broken = same_rows.next();
+    auto hold_back = [&] {
+        report_.held_back << op.table + QLatin1Char('.') + op.name;
+        qWarning("%s: rows with the same %s stand in the table; the rule that refuses them waits until they differ",
+                 qPrintable(op.table), qPrintable(op.columns.join(QStringLiteral(", "))));
+    };
+    if (broken) {
+        hold_back();
+        return;
+    }
+    QString sql;
+    if (postgres) {
+        sql = QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 UNIQUE (%3) DEFERRABLE INITIALLY IMMEDIATE")
+                  .arg(table, d.quote(name), columns);
+    } else {
+        QStringList same;
+        for (const QString& c : op.columns) same << QStringLiteral("%1 = NEW.%1").arg(d.quote(c));
+        sql = QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN EXISTS (SELECT 1 FROM %2 WHERE %3) "
+                             "BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint failed: %4'); END")
+                  .arg(d.quote(name), table, same.join(QStringLiteral(" AND ")),
+                       op.table + QLatin1Char('.') + op.columns.join(QStringLiteral(", ") + op.table + QLatin1Char('.')));
+    }
+    // A row written meanwhile by another client that breaks the rule fails the statement alone.
+    try {
+        db::transaction unit(c_);
+        c_.exec(sql);
+        unit.commit();
+    } catch (const db::db_error&) {
+        hold_back();
+        return;
+    }
+    report_.created_indexes << op.table + QLatin1Char('.') + op.name;
 }
 
 // The value that an empty cell takes when its column becomes not null: the column's new default,

@@ -39,6 +39,7 @@ private:
     void run_group(const upgrade_group& g);
     void apply(const upgrade_op& op);
     void apply_op(const upgrade_op& op);
+    void make_unique_rule(const upgrade_op& op);
     void alter_column(const QString& table, const column_decl& to);
     void sqlite_retype(const QString& table, const column_decl& to);
     QString expand(const QString& sql) const;

@@ -64,7 +64,7 @@ std::vector<upgrade_group> parse_upgrades(const QString& text, const QString& so
     static const QRegularExpression group_re(QStringLiteral("^group\\s+(\\S+)(?:\\s+when\\s+(.+))?$"));
     static const QRegularExpression fix_re(
         QStringLiteral("^fix\\s+(\\S+)(\\s+per_company)?(?:\\s+on\\s+(\\S+))?(?:\\s+when\\s+(.+))?$"));
-    static const QRegularExpression index_re(QStringLiteral("^create_index\\s+(\\S+)\\s+\\(([^)]*)\\)$"));
+    static const QRegularExpression index_re(QStringLiteral("^(?:create_index|unique)\\s+(\\S+)\\s+\\(([^)]*)\\)$"));
     for (int i = 0; i < lines.size(); ++i) {
         const QString where = QStringLiteral("%1:%2").arg(source).arg(i + 1);
         QString line = lines[i].trimmed();
@@ -132,8 +132,8 @@ std::vector<upgrade_group> parse_upgrades(const QString& text, const QString& so
         } else if (verb == QLatin1String("drop_index")) {
             op.k = upgrade_op::kind::drop_index;
             std::tie(op.table, op.name) = split_target(rest, g.table);
-        } else if (verb == QLatin1String("create_index")) {
-            op.k = upgrade_op::kind::create_index;
+        } else if (verb == QLatin1String("create_index") || verb == QLatin1String("unique")) {
+            op.k = verb == QLatin1String("unique") ? upgrade_op::kind::unique : upgrade_op::kind::create_index;
             const auto m = index_re.match(line);
             if (!m.hasMatch()) fail(where, QStringLiteral("bad index"));
             std::tie(op.table, op.name) = split_target(m.captured(1), g.table);

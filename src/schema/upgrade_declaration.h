@@ -23,6 +23,8 @@
 //     copy TABLE from SOURCE                    (an empty table with SOURCE's columns)
 //     replace TABLE                             (rebuilt in its declared layout, rows kept)
 //     drop_index TABLE.NAME | create_index TABLE.NAME (COL, ...)
+//     unique TABLE.NAME (COL, ...)              (no two rows with the same values; held back, and
+//                                                said so, while the table holds such rows)
 //     sql STATEMENT                             ({company}: the active company; {rowid}: the
 //                                                dialect's row identity)
 
@@ -54,13 +56,13 @@ struct upgrade_guard {
 };
 
 struct upgrade_op {
-    enum class kind { add, alter, drop, rename, create, copy, replace, drop_index, create_index, sql };
+    enum class kind { add, alter, drop, rename, create, copy, replace, drop_index, create_index, unique, sql };
     kind k = kind::sql;
     QString table;        // lower case
     column_decl column;   // add, alter
     QString name;         // drop, rename (old), index name, copy source
     QString new_name;     // rename
-    QStringList columns;  // create_index
+    QStringList columns;  // create_index, unique
     QString text;         // sql
 };
 

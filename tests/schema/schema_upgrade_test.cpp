@@ -1,7 +1,10 @@
 #include <QSqlQuery>
 
 #include "catalogue_reader.h"
+#include "documents/document_numbering.h"
+#include "documents/goods_request_kind.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "schema/schema_sequence.h"
 #include "schema/upgrade_declaration.h"
 #include "test_db.h"
@@ -212,6 +215,60 @@ TEST_P(schema_upgrade, failed_group_is_rolled_back_whole) {
     c.exec(QStringLiteral("ALTER TABLE tolid_cloth_boresh_cloth DROP COLUMN meter10"));
     schema::run_steps(c, upgrade_steps, {}, 1);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT meter FROM tolid_cloth_boresh_cloth")).toDouble(), 7.0);
+}
+
+// Two goods requests of a company never share a serial: a second row is refused, while a delete
+// still closes the gap by moving every later request down in one statement (the rows are stored
+// from the highest serial down, so a check row by row would meet a serial still taken).
+TEST_P(schema_upgrade, goods_request_serials_are_unique_and_a_delete_still_renumbers) {
+    db::connection& c = conn();
+    schema::run_sequence(c, schema::caller::rebuild, {}, 1);
+    auto add = [&c](int company, int serial) {
+        c.exec(QStringLiteral("INSERT INTO stock_request (company, serial, \"date\") VALUES (?, ?, '1403/01/01')"),
+               {company, serial});
+    };
+    for (int serial = 6; serial >= 1; --serial) add(1, serial);
+    add(2, 3);  // another company's request 3
+    EXPECT_THROW(add(1, 4), db::db_error);
+
+    {
+        db::transaction tx(c);
+        documents::delete_with_renumbering(c, documents::goods_request_document_kind(1), 1, 2);
+        tx.commit();
+    }
+    QList<qint64> serials;
+    QSqlQuery q = c.exec(QStringLiteral("SELECT serial FROM stock_request WHERE company = 1 ORDER BY serial"));
+    while (q.next()) serials << q.value(0).toLongLong();
+    EXPECT_EQ(serials, (QList<qint64>{1, 2, 3, 4, 5}));
+    EXPECT_THROW(add(1, 5), db::db_error);
+    add(1, 6);
+}
+
+// A database that already holds two requests with one serial still opens: the rule waits, the
+// pass says why, and once the rows differ the next pass makes it.
+TEST_P(schema_upgrade, a_database_with_a_serial_taken_twice_opens_and_gets_the_rule_later) {
+    db::connection& c = conn();
+    schema::run_sequence(c, schema::caller::rebuild, {}, 1);
+    if (kind() == db::backend::postgres)
+        c.exec(QStringLiteral("ALTER TABLE stock_request DROP CONSTRAINT stock_request__serial_unique"));
+    else
+        c.exec(QStringLiteral("DROP TRIGGER stock_request__serial_unique"));
+    for (int row = 0; row < 2; ++row)
+        c.exec(QStringLiteral("INSERT INTO stock_request (company, serial, attach) VALUES (1, 7, ?)"),
+               {QString::number(row)});
+
+    schema::report r;
+    ASSERT_NO_THROW(r = schema::run_login_steps(c, {}, 1));
+    EXPECT_EQ(r.held_back, QStringList{QStringLiteral("stock_request.serial_unique")});
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM stock_request WHERE serial = 7")).toInt(), 2);
+
+    c.exec(QStringLiteral("UPDATE stock_request SET serial = 8 WHERE attach = '1'"));
+    r = schema::run_login_steps(c, {}, 1);
+    EXPECT_TRUE(r.held_back.isEmpty());
+    EXPECT_TRUE(r.created_indexes.contains(QStringLiteral("stock_request.serial_unique")));
+    EXPECT_THROW(c.exec(QStringLiteral("INSERT INTO stock_request (company, serial) VALUES (1, 8)")), db::db_error);
+    // Made once: the pass after changes nothing.
+    EXPECT_FALSE(schema::run_login_steps(c, {}, 1).changed());
 }
 
 ZAVLIN_BOTH_BACKENDS(schema_upgrade);
