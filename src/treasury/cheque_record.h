@@ -41,6 +41,9 @@ struct cheque_row {
     qint64 vosol_hasab = 0;
     // Kind 3, not stored: the account was typed but names none of the company's accounts.
     bool account_unknown = false;
+    // Kind 3, not stored: the cheque's number as the document was loaded ('' for a cheque typed
+    // since); a cheque whose number was changed keeps its history under the new number.
+    QString check_hasab_old;
 };
 
 // One settlement link (`nagad_sanad_factor`).

@@ -619,6 +619,7 @@ cheque_document cheque_screen::read_document() const {
             auto cell = [&](const char* c) { return cheques_->text(i, QString::fromLatin1(c)); };
             cheque_row r;
             r.check_hasab = cell("CHECK_NUMBER").trimmed();
+            r.check_hasab_old = cell("check_number_old").trimmed();
             r.resead_date = cell("RASEAD_DATE");
             r.amount = money_of(cell("MONEY"));
             const auto st = received_state(cell("situation"));

@@ -478,6 +478,17 @@ void cheque_store::write_rows(const cheque_document& doc, qint64 serial, qint64 
     }
 }
 
+namespace {
+
+// The number a received cheque's history is kept under: the number as loaded, or the one typed
+// for a cheque new to the document.
+QString known_number(const cheque_row& row) {
+    const QString before = row.check_hasab_old.trimmed();
+    return before.isEmpty() ? row.check_hasab.trimmed() : before;
+}
+
+}  // namespace
+
 save_outcome cheque_store::save(const cheque_document& doc_in, const documents::document_identity& asked,
                                  const cheque_save_options& options, const ask_user& ask) {
     // Whatever the screen enabled, only a user who may change treasury documents writes one.
@@ -557,12 +568,13 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
         for (size_t i = 0; i < doc.cheques.size(); ++i) {
             const cheque_row& row = doc.cheques[i];
             if (row.check_hasab.trimmed().isEmpty()) continue;
+            // A cheque's history is under its number as loaded, also when it was changed since.
             const db::row_set h = c.query(
                 c.sql().limit(
                     n("SELECT radif, situation_code FROM nagad_sanad_situation WHERE company = ? AND serial = ? "
                       "AND check_hasab = ? ORDER BY radif DESC"),
                     1),
-                {ctx_.company, serial, row.check_hasab.trimmed()});
+                {ctx_.company, serial, known_number(row)});
             if (h.empty())
                 next_radif[i] = 1;
             else if (h.value_at(0, 1).toInt() != row.situation)
@@ -594,6 +606,15 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
                    endorsed ? row.person_trans.trimmed() : QString(), endorsed ? row.babat_trans.trimmed() : QString(),
                    ctx_.company});
         }
+        // A cheque whose number was changed takes its history with it.
+        for (const cheque_row& row : doc.cheques) {
+            const QString before = row.check_hasab_old.trimmed(), now = row.check_hasab.trimmed();
+            if (is_new || before.isEmpty() || now.isEmpty() || before == now) continue;
+            write(c,
+                  n("UPDATE nagad_sanad_situation SET check_hasab = ? WHERE company = ? AND serial = ? AND "
+                    "check_hasab = ?"),
+                  {now, ctx_.company, serial, before});
+        }
     }
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
     documents::log_document_action(c, kind, who, serial, is_new ? documents::amal::insert : documents::amal::store);
@@ -620,7 +641,8 @@ void cheque_store::check_voucher_links(const cheque_document& doc, qint64 serial
             stored[r.value_at(i, 0).toString().trimmed()] = {r.value_at(i, 1).toLongLong(), r.value_at(i, 2).toLongLong()};
     }
     for (const cheque_row& row : doc.cheques) {
-        const auto it = stored.find(row.check_hasab.trimmed());
+        // An issued cheque is the document's one row, whatever its number now.
+        const auto it = doc.kind == cheque_receipt_kind ? stored.find(known_number(row)) : stored.begin();
         const std::pair<qint64, qint64> before = it == stored.end() ? std::pair<qint64, qint64>{0, 0} : it->second;
         const qint64 vosol = doc.kind == cheque_receipt_kind ? 0 : row.vosol_hasab;
         // The vouchers a cheque names are typed only by a user who may change document links.
@@ -842,6 +864,7 @@ std::optional<loaded_cheque_document> cheque_store::load(int kind_code, qint64 s
     for (int k = 0; k < r.record_count(); ++k) {
         cheque_row row;
         row.check_hasab = t(k, "check_hasab");
+        row.check_hasab_old = row.check_hasab;
         row.bank_hasab = t(k, "bank_hasab");
         row.shoab_hasab = t(k, "shoab_hasab");
         row.number_hasab = t(k, "number_hasab");

@@ -221,6 +221,30 @@ TEST_P(cheque_store_test, saves_number_the_cheques_and_append_history_only_on_a_
               4);
 }
 
+// A cheque whose number is corrected keeps its history under the new number, and a move made in
+// the same save continues it.
+TEST_P(cheque_store_test, a_corrected_cheque_number_takes_the_cheques_history_with_it) {
+    save(treasury_test::sample_receipt(1));
+    auto l = store().load(cheque_receipt_kind, 1);
+    l->document.cheques[0].situation = 2;
+    l->document.cheques[0].bank = treasury_test::bank_account;
+    store().save(l->document, l->identity);
+    l = store().load(cheque_receipt_kind, 1);
+    l->document.cheques[0].check_hasab = QStringLiteral("A9");
+    store().save(l->document, l->identity);
+    EXPECT_EQ(history_codes(1, QStringLiteral("A9")), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(history_codes(1, QStringLiteral("A1")).empty());
+
+    l = store().load(cheque_receipt_kind, 1);
+    l->document.cheques[0].check_hasab = QStringLiteral("A7");
+    l->document.cheques[0].situation = 1;
+    l->document.cheques[0].bank = treasury_test::cash_box;
+    store().save(l->document, l->identity);
+    EXPECT_EQ(history_codes(1, QStringLiteral("A7")), (std::vector<int>{1, 2, 1}));
+    EXPECT_TRUE(history_codes(1, QStringLiteral("A9")).empty());
+    EXPECT_EQ(history_codes(1, QStringLiteral("B1")).size(), 1u);  // the other cheque keeps its own
+}
+
 TEST_P(cheque_store_test, settlement_links_keep_only_filled_lines_and_follow_each_save) {
     cheque_document d = treasury_test::sample_receipt(1);
     settlement_link previous_return;
