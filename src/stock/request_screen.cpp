@@ -1,0 +1,525 @@
+#include "stock/request_screen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/picture_panel.h"
+#include "stock/request_cells.h"
+#include "stock/request_search_panel.h"
+
+namespace stock {
+
+namespace {
+
+using documents::document_column;
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(n(name));
+    return b;
+}
+
+}  // namespace
+
+request_screen::request_screen(session_state& session, request_screen_kind kind, QWidget* parent)
+    : documents::document_screen(session, kind.update_right, kind.delete_right, parent),
+      session_(session),
+      kind_(std::move(kind)) {
+    setObjectName(kind_.name);
+    setWindowTitle(kind_.title);
+    setLayoutDirection(Qt::RightToLeft);
+}
+
+void request_screen::build(qint64 open_serial) {
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(n("SSTab1"));
+    entry_page_ = new QWidget(this);
+    auto* v = new QVBoxLayout(entry_page_);
+    v->addWidget(build_header(entry_page_));
+    lines_ = make_grid(
+        entry_page_, n("SSDBGRID1"),
+        {document_column(n("part"), QStringLiteral("كد كالا"), {}, 100),
+         document_column(n("part_name"), QStringLiteral("نام كالا"), {}, kind_.part_name_width),
+         document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"), kind_.quantity_width),
+         document_column(n("center"), QStringLiteral("مرکز"), {}, kind_.centre_width),
+         document_column(n("projeh"), QStringLiteral("پروژه"), {}, kind_.centre_width),
+         document_column(n("gharar"), QStringLiteral("قرارداد"), {}, 90),
+         document_column(n("description"), QStringLiteral("توضيحات"), {}, kind_.description_width),
+         document_column(n("dish"), QString(), {}, 90), document_column(n("dish_serial"), QString(), {}, 90)});
+    lines_->set_column_locked(n("part_name"), true);
+    lines_->set_enter_as_tab(true);
+    lines_->set_key_filter(n("quantity"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
+    connect(lines_, &widgets::data_grid::after_column_update, this,
+            [this](int row, const QString& column) { guarded(n("SSDBGRID1"), [&] { on_cell_changed(row, column); }); });
+    v->addWidget(lines_, 3);
+    auto* row_buttons = new QHBoxLayout;
+    auto* insert = push(entry_page_, "insert_row", QStringLiteral("درج رديف"));
+    auto* remove = push(entry_page_, "del_row", QStringLiteral("حذف رديف"));
+    connect(insert, &QPushButton::clicked, this, [this] {
+        lines_->insert_row(std::max(0, lines_->current_row()));
+        mark_dirty();
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        const int row = lines_->current_row();
+        if (row < 0 || row >= lines_->row_count()) return;
+        if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
+            return;
+        lines_->remove_row(row);
+        mark_dirty();
+        show_total();
+    });
+    row_buttons->addWidget(insert);
+    row_buttons->addWidget(remove);
+    row_buttons->addStretch(1);
+    row_buttons->addWidget(make_totals_panel(entry_page_, {{n("sum_quantity"), QStringLiteral("جمع تعداد")}}));
+    v->addLayout(row_buttons);
+    v->addWidget(build_inner_tabs(entry_page_), 1);
+    v->addWidget(record_buttons());
+
+    search_page_ = new request_search_panel(kind_.delivery_search, this);
+    connect(search_page_->calc(), &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
+    connect(search_page_->undo(), &QPushButton::clicked, this, [this] {
+        results_->clear_rows();
+        search_page_->clear(control_.has_value());
+    });
+    results_ = make_list_grid(nullptr, n("SSDBGrid5"),
+                              {document_column(n("name_person"), QStringLiteral("شخص درخواست كننده"), {}, 180),
+                               document_column(n("vahead"), QStringLiteral("واحد درخواست كننده"), {}, 160),
+                               document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
+                               document_column(n("serial"), QStringLiteral("سريال"), {}, 70)});
+    use_search_results(results_, n("serial"));
+    if (!kind_.results_layout.isEmpty()) use_saved_layout(results_, kind_.results_layout);
+
+    picture_ = build_picture_tab();
+    connect(picture_.save, &QPushButton::clicked, this,
+            [this] { guarded(n("picture_save"), [this] { save_picture(); }); });
+    connect(picture_.remove, &QPushButton::clicked, this,
+            [this] { guarded(n("picture_delete"), [this] { delete_picture(); }); });
+
+    tabs->addTab(entry_page_, QStringLiteral("ورود اطلاعات"));
+    tabs->addTab(search_page_, QStringLiteral("  جستجو  "));
+    tabs->addTab(results_, QStringLiteral("ليست اطلاعات"));
+    tabs->addTab(picture_.page, kind_.picture_caption);
+    add_pages(tabs);
+    use_document_tabs(tabs, entry_page_);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(tabs);
+    for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>()) watch(b);
+    watch(batel_);
+    watch(attach_);
+    watch(requester_);
+    watch(unit_);
+    disconnect(button("m_delete"), nullptr, this, nullptr);
+    connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_request(); });
+    use_saved_layout(lines_, kind_.lines_layout);
+    guarded(objectName(), [this] { build_lists(); });
+    fit_to_work_area(kind_.size);
+
+    std::optional<qint64> first;
+    guarded(objectName(), [&] {
+        if (open_serial != 0 && store().load(open_serial))
+            first = open_serial;
+        else
+            first = last_serial();
+    });
+    show_serial(first);
+    apply_rights();
+}
+
+QWidget* request_screen::build_header(QWidget* page) {
+    auto* panel = new QWidget(page);
+    auto* g = new QGridLayout(panel);
+    auto place = [&](int row, int col, const QString& caption, QWidget* w) {
+        g->addWidget(new QLabel(caption, panel), row, col * 2);
+        g->addWidget(w, row, col * 2 + 1);
+    };
+    serial_ = new QLineEdit(panel);
+    serial_->setObjectName(n("mserial"));
+    serial_->setReadOnly(true);
+    serial_->installEventFilter(this);
+    place(0, 0, QStringLiteral("شماره"), serial_);
+    // A double-click on the number opens the box that finds a request by its number.
+    find_ = new QLineEdit(panel);
+    find_->setObjectName(n("mfind_sanad"));
+    find_->setMaxLength(10);
+    filter_number_keys(find_);
+    find_->hide();
+    g->addWidget(find_, 0, 8);
+    connect(find_, &QLineEdit::editingFinished, this, [this] {
+        if (find_->isHidden()) return;
+        guarded(n("mfind_sanad"), [this] { find_typed_serial(); });
+    });
+    date_ = new widgets::jalali_date_edit(panel);
+    date_->setObjectName(n("MDATE"));
+    connect(date_, &QLineEdit::editingFinished, date_, [this] {
+        if (date_->isEnabled() && !validate_jalali_date(date_->date_text())) date_->setFocus();
+    });
+    place(0, 1, QStringLiteral("تاريخ"), date_);
+    requester_ = new QComboBox(panel);
+    requester_->setObjectName(n("person_list_vahead"));
+    requester_->setEditable(true);
+    requester_->setMinimumWidth(kind_.list_width);
+    place(1, 0, QStringLiteral("پرسنل درخواست كننده"), requester_);
+    unit_ = new QComboBox(panel);
+    unit_->setObjectName(n("mvahead"));
+    unit_->setEditable(true);
+    unit_->setMinimumWidth(kind_.list_width);
+    place(1, 1, QStringLiteral("واحد درخواست كننده"), unit_);
+    add_header_fields(panel, g);
+    auto* marks = new QHBoxLayout;
+    batel_ = new QCheckBox(QStringLiteral("باطل شده"), panel);
+    batel_->setObjectName(n("mbatel"));
+    tayid_ = new QCheckBox(QStringLiteral("تاييد شده"), panel);
+    tayid_->setObjectName(n("mtayid"));
+    // The approval mark is shown, never changed here.
+    tayid_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tayid_->setFocusPolicy(Qt::NoFocus);
+    if (kind_.approval_mark_only_when_approved) tayid_->hide();
+    control_label_ = new QLabel(kind_.control_caption, panel);
+    control_label_->setObjectName(kind_.control_name);
+    control_label_->hide();
+    marks->addWidget(batel_);
+    marks->addWidget(tayid_);
+    marks->addWidget(control_label_);
+    marks->addStretch(1);
+    g->addLayout(marks, 2, 0, 1, kind_.header_columns);
+    if (kind_.header_stretch >= 0) g->setColumnStretch(kind_.header_stretch, 1);
+    return panel;
+}
+
+// The requester and unit lists (only the user's own under the control), then the kind's lists.
+void request_screen::build_lists() {
+    control_ = store().control();
+    control_label_->setVisible(control_.has_value());
+    requester_->clear();
+    unit_->clear();
+    if (control_) {
+        requester_->addItem(control_->person.trimmed());
+        unit_->addItem(control_->vahead.trimmed());
+    } else {
+        requester_->addItems(requesters());
+        unit_->addItems(units());
+    }
+    requester_->setCurrentIndex(control_ ? 0 : -1);
+    unit_->setCurrentIndex(control_ ? 0 : -1);
+    require_in_list(requester_, this);
+    require_in_list(unit_, this);
+    QStringList persons, unit_names;
+    for (int i = 0; i < requester_->count(); ++i) persons << requester_->itemText(i);
+    for (int i = 0; i < unit_->count(); ++i) unit_names << unit_->itemText(i);
+    search_page_->set_lists(persons, unit_names, control_.has_value());
+    build_kind_lists();
+}
+
+void request_screen::attach_item_list(const QString& list) {
+    items_ = new widgets::grid_drop_down(this);
+    items_->setObjectName(n("SSDBDropDown1"));
+    bind_lookup(items_, lookups_, session_, list);
+    items_->set_value_column(n("number"));
+    lines_->attach_drop_down(n("part"), items_);
+    require_in_list(
+        items_, n("number"), this,
+        [this](int) {
+            const int row = lines_->current_row();
+            if (row < 0) return;
+            lines_->set_text(row, n("part"), items_->value(n("number")).toString().trimmed());
+            lines_->set_text(row, n("part_name"), items_->value(n("name")).toString().trimmed());
+        },
+        [this] {
+            const int row = lines_->current_row();
+            if (row >= 0) lines_->set_text(row, n("part_name"), QString());
+        });
+}
+
+QPlainTextEdit* request_screen::make_remarks(QWidget* parent) {
+    attach_ = new QPlainTextEdit(parent);
+    attach_->setObjectName(n("mattach"));
+    return attach_;
+}
+
+widgets::data_grid* request_screen::make_history(QWidget* parent, int user_width, int time_width) {
+    history_ = make_list_grid(parent, n("history"),
+                              {document_column(n("carbar"), QStringLiteral("نام کاربر"), {}, user_width),
+                               document_column(n("amal"), QStringLiteral("نوع عمل"), {}, 100),
+                               document_column(n("datetime"), QStringLiteral("تاريخ / زمان"), {}, time_width)});
+    return history_;
+}
+
+widgets::data_grid* request_screen::make_referrals(QWidget* parent) {
+    referrals_ = make_list_grid(parent, n("SSDBGrid_auto"),
+                                {document_column(n("faras"), QStringLiteral("فرستنده"), {}, 120),
+                                 document_column(n("date"), QStringLiteral("تاريخ ارسال"), {}, 130),
+                                 document_column(n("arja"), QStringLiteral("گيرنده"), {}, 120),
+                                 document_column(n("pasokh"), QStringLiteral("پاسخ گيرنده"), {}, 200),
+                                 document_column(n("return_date"), QStringLiteral("تاريخ پاسخ"), {}, 130),
+                                 document_column(n("sound"), QStringLiteral("نام پاسخ دهنده"), {}, 120),
+                                 document_column(n("ok"), QStringLiteral("تاييد"), {}, 50),
+                                 document_column(n("not_ok"), QStringLiteral("عدم تاييد"), {}, 60)});
+    return referrals_;
+}
+
+std::optional<qint64> request_screen::first_serial() {
+    return store().first_serial(control_);
+}
+std::optional<qint64> request_screen::last_serial() {
+    return store().last_serial(control_);
+}
+std::optional<qint64> request_screen::serial_before(qint64 serial) {
+    return store().serial_before(serial, control_);
+}
+std::optional<qint64> request_screen::serial_after(qint64 serial) {
+    return store().serial_after(serial, control_);
+}
+
+void request_screen::apply_rights() {
+    // Pictures are stored and removed by a user who may change the kind's documents.
+    picture_.save->setEnabled(session_.has_right(kind_.update_right));
+    picture_.remove->setEnabled(picture_.save->isEnabled());
+}
+
+void request_screen::empty_file() {
+    quietly([this] {
+        lines_->clear_rows();
+        history_->clear_rows();
+        referrals_->clear_rows();
+        clear_kind_fields();
+        serial_->setText(QStringLiteral("0"));
+        date_->clear_date();
+        attach_->clear();
+        batel_->setChecked(false);
+        tayid_->setChecked(false);
+        if (kind_.approval_mark_only_when_approved) tayid_->hide();
+        set_total(n("sum_quantity"), QStringLiteral("0"));
+    });
+    loaded_.reset();
+}
+
+bool request_screen::load_serial(qint64 serial) {
+    auto l = store().load(serial);
+    if (!l) return false;
+    empty_file();
+    loaded_ = std::move(l);
+    const request_record& r = loaded_->request;
+    quietly([&] {
+        serial_->setText(QString::number(r.serial));
+        date_->set_date_text(r.date);
+        attach_->setPlainText(r.attach);
+        requester_->setCurrentText(r.name_person);
+        unit_->setCurrentText(r.vahead);
+        batel_->setChecked(r.batel);
+        tayid_->setChecked(r.tayid);
+        if (kind_.approval_mark_only_when_approved) tayid_->setVisible(r.tayid);
+        show_kind_fields(r);
+        // Lines sit at their stored positions: a gap in the numbering is a blank row.
+        for (const request_line& x : r.lines) {
+            while (lines_->row_count() < x.radif - 1) lines_->add_row({});
+            lines_->add_row({x.part, x.part_name, request_cell(x.quantity), x.center, x.projeh, x.gharar, x.description,
+                             x.dish, x.dish_serial});
+        }
+        for (const action& h : history(r.serial)) history_->add_row({h.carbar, h.amal, h.datetime});
+        for (const warehouse_referral& x : store().referrals(r.serial))
+            referrals_->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound,
+                                 x.ok ? QStringLiteral("*") : QString(), x.not_ok ? QStringLiteral("*") : QString()});
+    });
+    show_total();
+    return true;
+}
+
+void request_screen::show_total() {
+    // "###,##0.0#": grouped, at least one and at most two decimals.
+    set_total(n("sum_quantity"), lines_->column_sum(n("quantity")).format(1, 2));
+}
+
+void request_screen::on_cell_changed(int row, const QString& column) {
+    if (column != n("quantity")) return;
+    // A quantity is kept with at most two decimals.
+    const QString typed = QString(lines_->text(row, column)).remove(QLatin1Char(',')).trimmed();
+    if (!typed.isEmpty()) {
+        const auto q = core::quantity::parse(typed);
+        if (!q) {
+            quietly([&] { lines_->set_text(row, column, QString()); });
+            show_total();
+            throw refusal(not_in_list_text(), n("SSDBGRID1"));
+        }
+        quietly([&] { lines_->set_text(row, column, request_cell(request_quantity(*q))); });
+    }
+    show_total();
+}
+
+request_record request_screen::read_request() const {
+    request_record r;
+    r.serial = serial_->text().trimmed().toLongLong();
+    r.date = date_->date_text();
+    r.attach = attach_->toPlainText().trimmed();
+    r.name_person = requester_->currentText().trimmed();
+    r.vahead = unit_->currentText().trimmed();
+    r.batel = batel_->isChecked();
+    r.tayid = tayid_->isChecked();
+    read_kind_fields(r);
+    for (int i = 0; i < lines_->row_count(); ++i) {
+        auto t = [&](const char* c) { return lines_->text(i, n(c)).trimmed(); };
+        request_line l;
+        l.radif = i + 1;
+        l.part = t("part");
+        l.part_name = t("part_name");
+        const QString q = QString(t("quantity")).remove(QLatin1Char(','));
+        l.quantity_given = !q.isEmpty();
+        if (l.quantity_given && !l.part.isEmpty()) {
+            const auto parsed = core::quantity::parse(q);
+            if (!parsed)
+                throw refusal(QStringLiteral("خطا در خط ") + QString::number(i + 1) + QStringLiteral("\r") +
+                                  not_in_list_text(),
+                              n("SSDBGRID1"));
+            l.quantity = *parsed;
+        }
+        l.center = t("center");
+        l.projeh = t("projeh");
+        l.gharar = t("gharar");
+        l.description = t("description");
+        l.dish = t("dish");
+        l.dish_serial = t("dish_serial");
+        r.lines.push_back(l);
+    }
+    return r;
+}
+
+void request_screen::begin_new() {
+    const QString date = new_request_date();
+    // The requester and the unit stay as they were.
+    const QString requester = requester_->currentText(), unit = unit_->currentText();
+    empty_file();
+    quietly([&] {
+        date_->set_date_text(date);
+        serial_->clear();
+        requester_->setCurrentText(requester);
+        unit_->setCurrentText(unit);
+    });
+}
+
+std::optional<QString> request_screen::save_record() {
+    request_save q;
+    q.request = read_request();
+    q.new_request = adding();
+    if (loaded_) q.loaded = loaded_->identity;
+    const request_outcome out = store().save(q, [this](const QString& s) { return active_prompts().yes_no(this, s); });
+    // Warnings (an item and attribute requested before) are shown, and their sentence went into
+    // the saved remark.
+    for (const QString& w : out.warnings) active_prompts().message(this, w);
+    if (out.refused) throw *out.refused;
+    if (!out.done()) return std::nullopt;
+    return QString::number(out.serial);
+}
+
+void request_screen::delete_request() {
+    if (!can_delete() || mode() != screen_mode::shown || !loaded_) return;
+    guarded(n("m_delete"), [this] {
+        const auto out = store().remove(*loaded_, control_,
+                                        [this](const QString& s) { return active_prompts().yes_no(this, s); });
+        if (out.refused) throw *out.refused;
+        if (!out.deleted) return;
+        show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : std::nullopt);
+        active_prompts().notice(this, QStringLiteral(" حذف شد "));
+    });
+}
+
+bool request_screen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == serial_ && mode() == screen_mode::shown) {
+        find_->clear();
+        find_->show();
+        find_->setFocus();
+        return true;
+    }
+    return documents::document_screen::eventFilter(watched, event);
+}
+
+// A request found by its number, within the control; the shown request stays when there is none.
+void request_screen::find_typed_serial() {
+    find_->hide();
+    const QString typed = find_->text().trimmed();
+    if (typed.isEmpty() || typed == serial_->text().trimmed()) return;
+    bool whole = false;
+    const qint64 serial = typed.toLongLong(&whole);
+    std::optional<loaded_request> found = whole && serial > 0 ? store().load(serial) : std::nullopt;
+    if (found && control_ &&
+        (found->request.vahead != control_->vahead.trimmed() || found->request.name_person != control_->person.trimmed()))
+        found.reset();
+    if (!found) {
+        active_prompts().notice(this, QStringLiteral(" اين شماره درخواست وجود ندارد "));
+        return;
+    }
+    if (has_unsaved_edits() &&
+        !active_prompts().yes_no(this, QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ")))
+        return;
+    show_serial(serial);
+}
+
+void request_screen::run_search() {
+    const goods_request_filter f = search_page_->filter(control_.has_value());
+    results_->clear_rows();
+    results_->fill(search_goods_requests(*session_.conn, session_.company, f, kind_.book));
+    if (results_->row_count() > 0) results_->set_current(0, n("serial"));
+}
+
+void request_screen::tab_shown(int index) {
+    // Back on the entry page, the request chosen in the result list is shown.
+    if (document_tabs()->widget(index) == entry_page_ && results_->row_count() > 0 && results_->current_row() >= 0) {
+        const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
+        if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
+        return;
+    }
+    if (document_tabs()->widget(index) != picture_.page || shown_serial() == picture_serial_) return;
+    guarded(n("ImgEdit1"), [this] {
+        const auto bytes = store().picture(shown_serial());
+        picture_serial_ = shown_serial();
+        picture_.view->clear();
+        if (bytes) {
+            picture_.view->set_fit(false);
+            picture_.view->set_bytes(*bytes);
+        }
+    });
+}
+
+// Saving with nothing displayed removes the stored picture; either way the notice says saved.
+void request_screen::save_picture() {
+    if (mode() != screen_mode::shown || !loaded_) return;
+    store().save_picture(*loaded_, picture_.view->is_displayed() ? picture_.view->encoded("PNG") : QByteArray());
+    picture_serial_ = shown_serial();
+    active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+}
+
+void request_screen::delete_picture() {
+    if (mode() != screen_mode::shown || !loaded_) return;
+    if (loaded_->request.tayid) {
+        store().delete_picture(*loaded_);  // refused with its message
+        return;
+    }
+    if (shown_serial() == 0 || !picture_.view->is_displayed()) return;
+    if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
+        return;
+    store().delete_picture(*loaded_);
+    picture_.view->clear();
+    active_prompts().notice(this, QStringLiteral(" حذف شد "));
+}
+
+}  // namespace stock

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "documents/document_screen.h"
+#include "library/lookup_catalogue.h"
+#include "stock/goods_request_queries.h"
+#include "stock/request_store.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace widgets {
+class data_grid;
+class grid_drop_down;
+class jalali_date_edit;
+class picture_panel;
+}  // namespace widgets
+
+namespace stock {
+
+class request_search_panel;
+
+// What tells the two request entry screens apart besides their own tabs and lists: names,
+// rights, the widths of the lines grid, the saved layouts, the search and the header.
+struct request_screen_kind {
+    QString name;  // the screen's object name
+    QString title;
+    QString update_right, delete_right;
+    // The widths of the lines grid's item name, quantity, centre and project, and description.
+    int part_name_width = 220, quantity_width = 80, centre_width = 60, description_width = 200;
+    QString lines_layout, results_layout;  // saved grid layouts (no results layout: none)
+    request_book book = request_book::goods;
+    bool delivery_search = false;  // the search tab offers the delivery fields
+    QString picture_caption;
+    QString control_name, control_caption;  // the label shown under the user's request control
+    int list_width = 180;                   // the requester and unit lists
+    int header_columns = 4;                 // columns the marks row spans
+    int header_stretch = -1;                // the header column that takes the spare width (-1: none)
+    bool approval_mark_only_when_approved = false;
+    QSize size;
+};
+
+// The request entry screen of either kind: one request of the active company at a time, within
+// the user's request control (a unit and requester his requests are confined to). Its header
+// (number, date, requester, unit, cancelled and approved marks), the lines grid `SSDBGRID1` with
+// its item list and total, the inner tabs, the search and list tabs and the picture tab. New,
+// save, back and delete with renumbering come from the request store; the screen reads the typed
+// values back into a request and shows what the store says. A kind's screen adds its header
+// fields, inner tabs, pages and lists, and calls build() at the end of its constructor.
+class request_screen : public documents::document_screen {
+    Q_OBJECT
+public:
+    bool chk_sanad() override { return true; }  // the store's checks run on the request read back
+    void empty_file() override;
+    void copy_to_mem() override {}
+    bool chk_exist() override { return false; }
+
+    // The request on screen as read back from the controls (line `radif` = grid position from
+    // 1); throws `refusal` when a quantity is not a number.
+    request_record read_request() const;
+    const std::optional<request_control>& control() const { return control_; }
+
+protected:
+    request_screen(session_state& session, request_screen_kind kind, QWidget* parent);
+
+    // Builds the screen and shows the request `open_serial` (when stored, else the last one).
+    void build(qint64 open_serial);
+
+    // What a kind's screen adds.
+    struct picture_tab {
+        QWidget* page = nullptr;
+        widgets::picture_panel* view = nullptr;
+        QPushButton* save = nullptr;
+        QPushButton* remove = nullptr;
+    };
+    virtual request_store store() const = 0;
+    virtual void add_header_fields(QWidget* panel, QGridLayout* grid) { Q_UNUSED(panel); Q_UNUSED(grid); }
+    // The inner tabs under the lines; sets attach_, history_ and referrals_.
+    virtual QTabWidget* build_inner_tabs(QWidget* page) = 0;
+    virtual picture_tab build_picture_tab() = 0;
+    virtual void add_pages(QTabWidget* tabs) { Q_UNUSED(tabs); }
+    // The requester and unit lists when no control holds, the item list, the attribute captions
+    // and the kind's own lists.
+    virtual QStringList requesters() = 0;
+    virtual QStringList units() = 0;
+    virtual void build_kind_lists() = 0;
+    struct action {
+        QString carbar, amal, datetime;
+    };
+    virtual std::vector<action> history(qint64 serial) = 0;
+    virtual QString new_request_date() = 0;
+    virtual void show_kind_fields(const request_record& r) { Q_UNUSED(r); }
+    virtual void read_kind_fields(request_record& r) const { Q_UNUSED(r); }
+    virtual void clear_kind_fields() {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    std::optional<qint64> first_serial() override;
+    std::optional<qint64> last_serial() override;
+    std::optional<qint64> serial_before(qint64 serial) override;
+    std::optional<qint64> serial_after(qint64 serial) override;
+    bool load_serial(qint64 serial) override;
+    void apply_rights() override;
+    void begin_new() override;
+    std::optional<QString> save_record() override;
+    void delete_record() override {}
+    QString cannot_delete_text() const override { return {}; }
+    QString delete_question_text() const override { return {}; }
+    void tab_shown(int index) override;
+
+    // The item list of the lines grid, bound to the look-up `list` and filling the item's name.
+    void attach_item_list(const QString& list);
+    // The inner tabs' own controls: the remark box (attach_), the action history (history_, with
+    // the widths of its user and time columns) and the referrals made (referrals_).
+    QPlainTextEdit* make_remarks(QWidget* parent);
+    widgets::data_grid* make_history(QWidget* parent, int user_width, int time_width);
+    widgets::data_grid* make_referrals(QWidget* parent);
+
+    session_state& session_;
+    request_screen_kind kind_;
+    std::optional<request_control> control_;
+    std::optional<loaded_request> loaded_;
+    lookup_lists lookups_;
+    QWidget* entry_page_ = nullptr;
+    QLineEdit* serial_ = nullptr;
+    QLineEdit* find_ = nullptr;
+    widgets::jalali_date_edit* date_ = nullptr;
+    QComboBox* requester_ = nullptr;
+    QComboBox* unit_ = nullptr;
+    QCheckBox* batel_ = nullptr;
+    QCheckBox* tayid_ = nullptr;
+    QLabel* control_label_ = nullptr;
+    QPlainTextEdit* attach_ = nullptr;
+    widgets::data_grid* lines_ = nullptr;
+    widgets::data_grid* referrals_ = nullptr;
+    widgets::data_grid* history_ = nullptr;
+    widgets::grid_drop_down* items_ = nullptr;
+    request_search_panel* search_page_ = nullptr;
+    widgets::data_grid* results_ = nullptr;
+    picture_tab picture_;
+    qint64 picture_serial_ = 0;
+
+private:
+    QWidget* build_header(QWidget* page);
+    void build_lists();
+    void show_total();
+    void on_cell_changed(int row, const QString& column);
+    void delete_request();
+    void find_typed_serial();
+    void run_search();
+    void save_picture();
+    void delete_picture();
+};
+
+}  // namespace stock
