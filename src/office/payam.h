@@ -25,6 +25,7 @@ class QTextEdit;
 namespace widgets {
 class data_grid;
 class jalali_date_edit;
+class lookup_combo;
 }
 
 namespace office {
@@ -143,7 +144,7 @@ private:
     widgets::data_grid* documents_ = nullptr;
 
     // Settings.
-    QComboBox* person_add_ = nullptr;
+    widgets::lookup_combo* person_add_ = nullptr;
     QCheckBox* alarm_all_ = nullptr;
     QCheckBox* alarm_fori_ = nullptr;
     QLineEdit* alarm_time_ = nullptr;

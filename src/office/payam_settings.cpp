@@ -24,6 +24,7 @@
 #include "office/payam.h"
 #include "office/request_rules.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 
 namespace office {
 
@@ -216,13 +217,27 @@ void payam::build_settings(QWidget* page) {
         e->setReadOnly(true);
         f->addRow(u(caption), e);
     }
-    person_add_ = new QComboBox(page);
+    // The substitute: a user of the company picked by name, shown with his code; empty for none.
+    person_add_ = new widgets::lookup_combo(page);
     person_add_->setObjectName(QStringLiteral("mperson_add"));
     person_add_->setEditable(true);
-    person_add_->addItem(QString());
+    {
+        widgets::grid_column name, serial;
+        name.name = QStringLiteral("name");
+        name.caption = u("نام کاربر");
+        name.width = 200;
+        serial.name = QStringLiteral("serial");
+        serial.caption = u("کد کاربر");
+        serial.width = 70;
+        person_add_->set_columns({name, serial});
+        person_add_->set_display_column(QStringLiteral("name"));
+    }
     guarded(this, QStringLiteral("load"), [this] {
-        for (const auto& s : store_.substitutes()) person_add_->addItem(s.first, s.second);
+        std::vector<QVector<QVariant>> users;
+        for (const auto& s : store_.substitutes()) users.push_back({s.first, s.second});
+        person_add_->set_rows(db::row_set({QStringLiteral("name"), QStringLiteral("serial")}, std::move(users)));
     });
+    person_add_->setEditText(QString());
     require_in_list(person_add_, this);
     f->addRow(u("شخص جايگزين"), person_add_);
     alarm_all_ = new QCheckBox(u("ارسال آْلارم بعد از دريافت كليه پيامها"), page);
@@ -286,7 +301,7 @@ void payam::fill_profile() {
     set("memail", p.email);
     set("mmobile", p.mobile);
     set("mattach11", p.attach.trimmed());
-    person_add_->setCurrentIndex(std::max(0, person_add_->findText(p.person_add)));
+    if (!person_add_->select_value(p.person_add.trimmed())) person_add_->setEditText(QString());
     alarm_all_->setChecked(p.alarm_all == 1);
     alarm_fori_->setChecked(p.alarm_fori == 1);
     alarm_time_->setText(QString::number(p.alarm_time));

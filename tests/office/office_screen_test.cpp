@@ -37,6 +37,7 @@
 #include "office/referral_grid.h"
 #include "office_fixture.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "test_db.h"
 #include "treasury/cash/cash_store.h"
@@ -347,6 +348,18 @@ TEST_P(office_screen_test, the_settings_tab_shows_the_users_referral_views_and_l
         EXPECT_EQ(b->isChecked(), on);
         EXPECT_FALSE(b->isEnabled());
     }
+}
+
+TEST_P(office_screen_test, the_substitute_picker_lists_the_users_by_name_and_code_and_shows_the_stored_one) {
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET person_add = ? WHERE name = ?"), {receiver, sender});
+    office::payam cartable;
+    auto* picker = field<widgets::lookup_combo>(cartable, "mperson_add");
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentText(), receiver);
+    const db::row_set& users = picker->rows();
+    EXPECT_EQ(users.columns(), (QStringList{QStringLiteral("name"), QStringLiteral("serial")}));
+    const QString code = conn().scalar(QStringLiteral("SELECT serial FROM carbar WHERE name = ?"), {receiver}).toString();
+    EXPECT_EQ(picker->value(QStringLiteral("serial")).toString(), code);
 }
 
 TEST_P(office_screen_test, the_subject_list_button_opens_the_letter_subjects_only_with_their_right) {
