@@ -213,7 +213,8 @@ bool marketer_control_screen::save() {
             rows.push_back({t("carbar"), t("person"), t("person_name"), t("sale"), t("pish"), t("request"), t("bazar")});
         }
         if (const auto why = marketer_controls_refusal(rows)) throw refusal(*why, u"SSDBGrid1"_s);
-        save_marketer_controls(*s_.conn, s_.company, rows, inactive_->isChecked(), {s_.user_serial, s_.user_name});
+        save_marketer_controls(*s_.conn, s_.company, rights_guard::of(s_), rows, inactive_->isChecked(),
+                               {s_.user_serial, s_.user_name});
         active_prompts().notice(this, u" ذخيره شد "_s);
         saved = true;
     });

@@ -507,8 +507,9 @@ std::optional<QString> marketer_controls_refusal(const std::vector<marketer_cont
     return std::nullopt;
 }
 
-void save_marketer_controls(db::connection& c, int company, const std::vector<marketer_control>& rows, bool inactive,
-                            const activity_user& u) {
+void save_marketer_controls(db::connection& c, int company, const rights_guard& rights,
+                            const std::vector<marketer_control>& rows, bool inactive, const activity_user& u) {
+    rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     db::transaction t(c);
     c.exec(QStringLiteral("DELETE FROM sale_control_bazar WHERE company = ?"), {company});
     db::statement ins(c, QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, sale, pish,"

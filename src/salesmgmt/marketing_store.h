@@ -161,8 +161,9 @@ marketer_controls load_marketer_controls(db::connection& c, int company);
 // nothing.
 std::optional<QString> marketer_controls_refusal(const std::vector<marketer_control>& rows);
 // Replaces the company's ties by `rows`, all switched off when `inactive`, with the activity row,
-// in one transaction.
-void save_marketer_controls(db::connection& c, int company, const std::vector<marketer_control>& rows, bool inactive,
+// in one transaction; only for a user who may change sales data (a tie limits what its user sees).
+void save_marketer_controls(db::connection& c, int company, const rights_guard& rights,
+                            const std::vector<marketer_control>& rows, bool inactive,
                             const activity_user& u);
 
 }  // namespace salesmgmt

@@ -216,6 +216,14 @@ TEST_P(target_screen_test, follow_ups_history_and_marketer_control) {
     g->set_text(0, QStringLiteral("person"), QStringLiteral("101"));
     ASSERT_TRUE(control.save());
     EXPECT_EQ(salesmgmt::marketer_of(conn(), 1, QStringLiteral("مريم")).code, QStringLiteral("101"));
+    // A user who may not change sales data cannot lift a tie.
+    const QSet<QString> granted = s.rights;
+    s.rights.clear();
+    control.findChild<QCheckBox*>(QStringLiteral("mactive"))->setChecked(true);
+    EXPECT_FALSE(control.save());
+    EXPECT_EQ(prompts.messages.last(), rights_guard::no_right_message());
+    EXPECT_EQ(salesmgmt::marketer_of(conn(), 1, QStringLiteral("مريم")).code, QStringLiteral("101"));
+    s.rights = granted;
     // Switched off, the tie holds for nobody.
     control.findChild<QCheckBox*>(QStringLiteral("mactive"))->setChecked(true);
     ASSERT_TRUE(control.save());
