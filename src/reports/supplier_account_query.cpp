@@ -369,8 +369,10 @@ unsettled_result run_unsettled_returns(db::connection& c, int company, const set
     return out;
 }
 
-std::vector<qint64> save_settlement(db::connection& c, int company, const settlement_filters& f,
-                                    const std::vector<settlement_mark>& marks, db::connection* next) {
+std::vector<qint64> save_settlement(db::connection& c, int company, const rights_guard& rights,
+                                    const settlement_filters& f, const std::vector<settlement_mark>& marks,
+                                    db::connection* next) {
+    rights.require(u"MENU_KHARID_UPDATEABLE"_s);
     db::transaction tr(c);
     // What the list shows now, read inside the transaction.
     const db::row_set now = invoice_rows(c, company, f, next);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 
 namespace db {
@@ -90,8 +91,10 @@ struct settlement_mark {
     int money_ok_read = 0;   // as the calculation read it
     QString mandeh_read;     // as the calculation worked it out
 };
-std::vector<qint64> save_settlement(db::connection& c, int company, const settlement_filters& f,
-                                    const std::vector<settlement_mark>& marks, db::connection* next = nullptr);
+// The marks change purchase invoices: only for a user who may change purchases (`rights`).
+std::vector<qint64> save_settlement(db::connection& c, int company, const rights_guard& rights,
+                                    const settlement_filters& f, const std::vector<settlement_mark>& marks,
+                                    db::connection* next = nullptr);
 
 // The unsettled purchase invoices up to the date (or, with `only_ok`, the settled ones: a zero
 // remaining amount or the settlement mark), in serial order, with the columns of the settlement

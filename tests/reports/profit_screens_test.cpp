@@ -291,6 +291,12 @@ TEST_P(supplier_screens_test, settlement_marks_are_saved_and_printed) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(screen->mark(i)) << i;
     screen->set_mark(2, false);
     EXPECT_TRUE(screen->has_unsaved_edits());  // closing would ask before dropping the marks
+    // The marks change purchase invoices: a user who may not change purchases is refused.
+    screen->findChild<QPushButton*>(u"m_update"_s)->click();
+    EXPECT_EQ(prompts.messages.last(), rights_guard::no_right_message());
+    EXPECT_EQ(conn().scalar(u"SELECT money_ok FROM sale_book WHERE no_sanad = 2 AND serial = 10"_s).toInt(), 0);
+    EXPECT_TRUE(screen->has_unsaved_edits());
+    s.rights.insert(u"MENU_KHARID_UPDATEABLE"_s);
     ASSERT_TRUE(screen->save());
     EXPECT_FALSE(screen->has_unsaved_edits());
     EXPECT_EQ(prompts.notices.last(), u" ذخيره شد "_s);

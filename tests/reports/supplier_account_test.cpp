@@ -121,6 +121,7 @@ TEST_P(supplier_account_test, the_settlement_list_filters_and_orders_the_invoice
 TEST_P(supplier_account_test, saving_the_marks_writes_them_unless_an_invoice_changed_since_the_calculation) {
     reports::settlement_filters f;
     f.options = until_autumn();
+    const rights_guard may_write{QSet<QString>{u"MENU_KHARID_UPDATEABLE"_s}};
     const std::vector<reports::settlement_mark> marks = {
         {10, true, 0, u"6600"_s}, {11, false, 1, u"4000"_s}, {12, false, 0, u"2000"_s}};
     // Another payment on invoice 12 after the calculation: nothing is written.
@@ -128,7 +129,7 @@ TEST_P(supplier_account_test, saving_the_marks_writes_them_unless_an_invoice_cha
                 "VALUES (30, 2, '30', 0, '1', 0, '1402/06/01', 5, 1)"_s.arg(conn().sql().quote(u"date"_s)));
     conn().exec(u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, kharid, amount, %1, no_kharid_zavlin, "
                 "vagozar, company) VALUES (30, 2, '30', '12', 500, 0, 0, 0, 1)"_s.arg(conn().sql().quote(u"year"_s)));
-    EXPECT_EQ(reports::save_settlement(conn(), 1, f, marks), std::vector<qint64>{12});
+    EXPECT_EQ(reports::save_settlement(conn(), 1, may_write, f, marks), std::vector<qint64>{12});
     auto state = [&](qint64 serial) {
         const db::row_set r = conn().query(
             u"SELECT money_ok, COALESCE(money_check, '') FROM sale_book WHERE serial = ? AND no_sanad = 2"_s, {serial});
@@ -138,7 +139,7 @@ TEST_P(supplier_account_test, saving_the_marks_writes_them_unless_an_invoice_cha
     // Calculated again, the marks go in; the settled invoice keeps its remaining amount.
     const std::vector<reports::settlement_mark> fresh = {
         {10, true, 0, u"6600"_s}, {11, true, 1, u"4000"_s}, {12, false, 0, u"1500"_s}};
-    EXPECT_TRUE(reports::save_settlement(conn(), 1, f, fresh).empty());
+    EXPECT_TRUE(reports::save_settlement(conn(), 1, may_write, f, fresh).empty());
     EXPECT_EQ(state(10), u"1/6600"_s);
     EXPECT_EQ(state(11), u"1/4000"_s);
     EXPECT_EQ(state(12), u"0/"_s);
