@@ -9,6 +9,7 @@
 
 #include "library/screen_description.h"
 #include "masterdata/base_data/base_queries.h"
+#include "masterdata/master_refusal.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -184,14 +185,15 @@ bool cost_group_screen::chk_sanad() {
 }
 
 bool cost_group_screen::chk_exist() {
-    const auto use = store_.used_by_account(serial_->text().toInt());
+    const int shown = serial_->text().toInt();
+    const auto use = store_.used_by_account(store_.where_now(old_name_->text(), shown).value_or(shown));
     last_use_ = use.value_or(QString());
     return use.has_value();
 }
 
 std::optional<QString> cost_group_screen::save_record() {
     bool as_new = adding();
-    if (!as_new && store_.vanished(serial_->text().toInt())) {
+    if (!as_new && !store_.where_now(old_name_->text(), serial_->text().toInt())) {
         if (!prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي "
                                                    "صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
             return std::nullopt;
@@ -201,7 +203,10 @@ std::optional<QString> cost_group_screen::save_record() {
 }
 
 void cost_group_screen::delete_record() {
-    store_.remove(serial_->text().toInt());
+    // The group loaded, wherever another user's delete has moved it since.
+    const std::optional<int> at = store_.where_now(old_name_->text(), serial_->text().toInt());
+    if (!at) throw master_refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
+    store_.remove(*at);
 }
 
 }  // namespace masterdata::base_data

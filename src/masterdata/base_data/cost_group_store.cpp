@@ -54,6 +54,16 @@ bool cost_group_store::vanished(int serial) {
     return last_serial() + 1 <= serial;
 }
 
+std::optional<int> cost_group_store::where_now(const QString& stored_name, int serial) {
+    db::connection& c = ctx_.c();
+    const QVariant at = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %1 <= ?")
+                                     .arg(q(c, QStringLiteral("serial")), q(c, table()), q(c, QStringLiteral("company")),
+                                          q(c, QStringLiteral("name"))),
+                                 {ctx_.company, stored_name.trimmed(), serial});
+    if (!at.isValid() || at.isNull()) return std::nullopt;
+    return at.toInt();
+}
+
 QString cost_group_store::check(const cost_group& g, bool adding, const QString& old_name) {
     if (g.name.trimmed().isEmpty()) return QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست ");
     if (g.members.empty())
@@ -80,6 +90,10 @@ int cost_group_store::save(const cost_group& g, bool adding, const QString& old_
     if (adding) {
         serial = last_serial() + 1;
     } else {
+        // The group loaded, wherever another user's delete has moved it since.
+        const std::optional<int> at = where_now(old_name, serial);
+        if (!at) throw master_refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
+        serial = *at;
         c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                    .arg(q(c, table()), q(c, QStringLiteral("company")), q(c, QStringLiteral("serial"))),
                {ctx_.company, serial});

@@ -38,11 +38,18 @@ public:
 
     // Saves the group (a new one takes the next number inside the transaction) with its audit
     // row; lines with an empty code or name are skipped but keep their position. Returns the
-    // number saved. Throws master_refusal with the message of a failed check.
+    // number saved. Throws master_refusal with the message of a failed check. An edited group
+    // is written where the group loaded as `old_name` stands now (see where_now); one no longer
+    // found is refused with the deleted-by-others message.
     int save(const cost_group& g, bool adding, const QString& old_name = {});
 
     // True when the shown group's number lies beyond the last one: another user deleted it.
     bool vanished(int serial);
+
+    // The number of the group loaded under `serial` with the name `stored_name`: group names
+    // are unique and deletes only move groups down, so it stands there or below; nullopt when
+    // another user deleted or renamed it meanwhile.
+    std::optional<int> where_now(const QString& stored_name, int serial);
 
     // The message naming the account that uses the group, or nullopt.
     std::optional<QString> used_by_account(int serial);

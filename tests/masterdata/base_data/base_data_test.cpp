@@ -334,6 +334,25 @@ TEST_P(base_data_test, groups_are_numbered_without_gaps_and_accounts_follow_a_de
     EXPECT_EQ(count(conn(), "hasab_hasab", "center_collection = 2"), 1);
     EXPECT_THROW(groups.remove(2), master_refusal);
     EXPECT_TRUE(groups.vanished(3));
+    // A group loaded as number 2 before another user's delete of group 1 is saved where it
+    // stands now, leaving the group that took its number alone; one deleted meanwhile is refused.
+    g.name = QStringLiteral("شرق");
+    EXPECT_EQ(groups.save(g, true), 3);
+    cost_group edited = *groups.load(2);
+    ASSERT_EQ(edited.name, QStringLiteral("غرب"));
+    conn().exec(QStringLiteral("DELETE FROM hasab_hasab"));
+    groups.remove(1);
+    edited.attach = QStringLiteral("ويرايش");
+    EXPECT_EQ(groups.save(edited, false, QStringLiteral("غرب")), 1);
+    EXPECT_EQ(groups.load(1)->attach, QStringLiteral("ويرايش"));
+    EXPECT_EQ(groups.load(2)->name, QStringLiteral("شرق"));
+    EXPECT_TRUE(groups.load(2)->attach.isEmpty());
+    EXPECT_EQ(groups.where_now(QStringLiteral("شرق"), 3), 2);
+    groups.remove(1);
+    EXPECT_FALSE(groups.where_now(QStringLiteral("غرب"), 1).has_value());
+    EXPECT_THROW(groups.save(edited, false, QStringLiteral("غرب")), master_refusal);
+    EXPECT_EQ(groups.last_serial(), 1);
+    EXPECT_EQ(groups.load(1)->name, QStringLiteral("شرق"));
     // A member of a group is in use for the centre's delete.
     EXPECT_TRUE(find_cost_use(conn(), center_side(), QStringLiteral("002"), 1)
                     ->message.startsWith(QStringLiteral("كد مركز در مجموع مراكز")));
