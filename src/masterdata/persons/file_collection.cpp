@@ -181,7 +181,7 @@ bool file_collection::chk_sanad() {
 
 std::optional<QString> file_collection::save_record() {
     person_group g = read_fields();
-    if (!adding() && !store_.load(g.serial)) {
+    if (!adding() && !store_.where_now(shown_.name, shown_.serial)) {
         // The group was deleted meanwhile by another user.
         if (!prompts().yes_no(
                 this,
@@ -191,11 +191,16 @@ std::optional<QString> file_collection::save_record() {
             return std::nullopt;
         return QString::number(store_.save(g, true));
     }
-    return QString::number(store_.save(g, adding()));
+    if (adding()) return QString::number(store_.save(g, true));
+    g.serial = shown_.serial;
+    return QString::number(store_.save(g, false, shown_.name));
 }
 
 void file_collection::delete_record() {
-    store_.remove(stored_code().toInt());
+    // The group loaded, wherever another user's delete has moved it since.
+    const std::optional<int> at = store_.where_now(shown_.name, shown_.serial);
+    if (!at) throw refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
+    store_.remove(*at);
 }
 
 }  // namespace masterdata::persons

@@ -83,8 +83,23 @@ std::optional<refusal> person_group_store::check(const person_group& g, bool is_
     return std::nullopt;
 }
 
-int person_group_store::save(person_group g, bool is_new) {
+std::optional<int> person_group_store::where_now(const QString& stored_name, int serial) {
+    const QVariant at = c().scalar(
+        QStringLiteral(
+            "SELECT MAX(\"serial\") FROM \"file_collection\" WHERE \"company\" = ? AND \"name\" = ? AND \"serial\" <= ?"),
+        {ctx_.company, stored_name.trimmed(), serial});
+    if (!at.isValid() || at.isNull()) return std::nullopt;
+    return at.toInt();
+}
+
+int person_group_store::save(person_group g, bool is_new, const QString& stored_name) {
     db::transaction tx(c());
+    if (!is_new && g.serial > 0 && !stored_name.isNull()) {
+        // The group loaded, wherever another user's delete has moved it since.
+        const std::optional<int> at = where_now(stored_name, g.serial);
+        if (!at) throw refusal(S(" سند فوق توسط كاربران ديگر حذف شده است . "));
+        g.serial = *at;
+    }
     if (is_new || g.serial <= 0)
         g.serial = next_serial();
     else

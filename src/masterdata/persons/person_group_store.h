@@ -41,7 +41,12 @@ public:
     // Checks of a save (name, members, duplicate name); nullopt when the group may be saved.
     std::optional<refusal> check(const person_group& g, bool is_new, const QString& old_name);
     // Writes the group (a new one takes the next number); returns its number. One transaction.
-    int save(person_group g, bool is_new);
+    // An edited group is written where the group loaded as `stored_name` stands now (see
+    // where_now); one no longer found is refused with the deleted-by-others message.
+    int save(person_group g, bool is_new, const QString& stored_name = {});
+    // The number of the group loaded under `serial` with the name `stored_name`: deletes only
+    // move groups down, so it stands there or below; nullopt when deleted or renamed meanwhile.
+    std::optional<int> where_now(const QString& stored_name, int serial);
     // Deletes the group and moves every later group down by one. One transaction.
     void remove(int serial);
 

@@ -21,6 +21,7 @@
 #include "../masterdata_fixture.h"
 #include "../scripted_prompts.h"
 #include "masterdata/persons/file_collection.h"
+#include "masterdata/persons/person_group_store.h"
 #include "masterdata/persons/file_person_exchange_screens.h"
 #include "masterdata/persons/file_setup.h"
 #include "masterdata/persons/person_list_report.h"
@@ -572,6 +573,30 @@ TEST_P(person_screens_test, person_groups_are_kept_numbered_without_gaps) {
     said.answers = {true};
     click(screen, "m_delete");
     EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 1 AND \"name\" = ?", {QStringLiteral("گروه ب")}), 2);
+    EXPECT_EQ(count(conn(), "file_collection"), 2);
+    EXPECT_TRUE(said.errors.isEmpty());
+
+    // Another user deletes a group before the one shown: the shown group is saved where it stands
+    // now, and the group that took its number keeps its own rows.
+    person_group_store groups(persons_test::context(conn()));
+    for (const char* name : {"گروه ج", "گروه د"}) {
+        click(screen, "m_append");
+        field(screen, "mname")->setText(QString::fromUtf8(name));
+        field<widgets::data_grid>(screen, "SSDBGrid1")->add_row({"00001", "", ""});
+        click(screen, "m_update");
+    }
+    click(screen, "m_first");
+    click(screen, "m_next");
+    ASSERT_EQ(field(screen, "mname")->text(), QStringLiteral("گروه ج"));  // number 2
+    groups.remove(1);
+    field<QPlainTextEdit>(screen, "mattach")->setPlainText(QStringLiteral("ويرايش"));
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 1 AND \"name\" = ? AND \"attach\" = ?",
+                    {QStringLiteral("گروه ج"), QStringLiteral("ويرايش")}),
+              1);
+    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 2 AND \"name\" = ? AND \"attach\" = ''",
+                    {QStringLiteral("گروه د")}),
+              1);
     EXPECT_EQ(count(conn(), "file_collection"), 2);
     EXPECT_TRUE(said.errors.isEmpty());
 }
