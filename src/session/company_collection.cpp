@@ -116,7 +116,12 @@ serial_record_frame::hooks company_collection::hooks() {
     h.clear = [this] { empty_screen(); };
     h.begin_new = [this] { begin_new(); };
     h.save = [this] { return save(); };
-    h.remove = [this] { company_group_store::remove(*state_.conn, frame_->shown(), actor()); };
+    h.remove = [this] {
+        // The group loaded, wherever another user's delete has moved it since.
+        const auto at = company_group_store::where_now(*state_.conn, OLD_NAME->text(), frame_->shown());
+        if (!at) throw refusal{QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . "), QString()};
+        company_group_store::remove(*state_.conn, *at, actor());
+    };
     // The groups after a deleted one move down into its number.
     h.after_delete = [this](int deleted) -> std::optional<int> {
         if (company_group_store::load(*state_.conn, deleted)) return deleted;
@@ -229,8 +234,10 @@ std::optional<int> company_collection::save() {
     }
     if (const auto refusal = company_group_store::check_save(conn, g, is_new, OLD_NAME->text(), state_.company))
         throw *refusal;
-    const int next = company_group_store::next_serial(conn);
-    if (!is_new && next <= shown) {
+    // An edit goes to the group loaded, wherever another user's delete has moved it since.
+    const auto at = is_new ? std::nullopt : company_group_store::where_now(conn, OLD_NAME->text(), shown);
+    if (at) g.serial = *at;
+    if (!is_new && !at) {
         if (!active_prompts().yes_no(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
                                                           "روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
             return std::nullopt;

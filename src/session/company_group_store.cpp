@@ -78,6 +78,14 @@ std::optional<refusal> check_save(db::connection& conn, const company_group& g, 
     return std::nullopt;
 }
 
+std::optional<int> where_now(db::connection& conn, const QString& stored_name, int serial) {
+    const QVariant at = conn.scalar(
+        QStringLiteral(R"(SELECT MAX("serial") FROM "company_collection" WHERE "name" = ? AND "serial" <= ?)"),
+        {stored_name.trimmed(), serial});
+    if (!at.isValid() || at.isNull()) return std::nullopt;
+    return at.toInt();
+}
+
 int save(db::connection& conn, const company_group& group, bool is_new, const audit_actor& who) {
     db::transaction tx(conn);
     int serial = group.serial;

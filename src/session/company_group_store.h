@@ -36,6 +36,9 @@ std::optional<int> last_serial(db::connection& conn);
 // Whether a group that lists `company` among its members carries the name.
 bool name_taken(db::connection& conn, const QString& name, int company);
 int next_serial(db::connection& conn);
+// The code of the group loaded under `serial` with the name `stored_name`: deletes only move
+// groups down, so it stands there or below; nothing when it was deleted or renamed meanwhile.
+std::optional<int> where_now(db::connection& conn, const QString& stored_name, int serial);
 // The checks of a save: the message and the focus, or nothing. The repeated-name test looks at
 // the groups of the session's company.
 std::optional<refusal> check_save(db::connection& conn, const company_group& g, bool is_new, const QString& old_name,

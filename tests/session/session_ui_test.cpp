@@ -14,6 +14,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/db_settings.h"
 #include "session/carbar.h"
+#include "session/company_group_store.h"
 #include "session/company_change.h"
 #include "session/carbar_control.h"
 #include "session/company.h"
@@ -472,6 +473,27 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     EXPECT_EQ(groups.shown_code(), 2);
     EXPECT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("سه"));
     EXPECT_EQ(prompts_.said, QStringList{QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه")});
+
+    // Another user deletes group 1 while "سه" (2) is shown; "چهار" was saved after it. The
+    // edit goes to "سه", now number 1, and "چهار", now number 2, keeps its own rows.
+    groups.m_append();
+    child<QLineEdit>(&groups, "mname")->setText(QStringLiteral("چهار"));
+    ASSERT_TRUE(groups.add_member(1));
+    groups.m_update();
+    groups.m_pre();
+    ASSERT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("سه"));
+    company_group_store::remove(*state.conn, 1, {});
+    child<QLineEdit>(&groups, "mattach")->setText(QStringLiteral("ويرايش"));
+    groups.m_update();
+    auto names = [this] {
+        QStringList out;
+        for (const group_entry& e : company_group_store::list(*state.conn))
+            out << QString::number(e.serial) + u' ' + e.name;
+        return out;
+    };
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("1 سه"), QStringLiteral("2 چهار")}));
+    EXPECT_EQ(company_group_store::load(*state.conn, 1)->attach, QStringLiteral("ويرايش"));
+    EXPECT_TRUE(company_group_store::load(*state.conn, 2)->attach.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(db, session_login_dialog, testing::Values(db::backend::sqlite, db::backend::postgres),
