@@ -151,24 +151,30 @@ QString cost_store::save(cost_record r, bool adding, const QString& old_code, co
         }
     }
     db::transaction tx(c);
-    if (adding) {
+    auto insert = [&] {
         QStringList quoted;
         for (const QString& col : columns) quoted << q(c, col);
-        columns << QStringLiteral("company");
-        values.push_back(ctx_.company);
+        db::binds all = values;
+        all.push_back(ctx_.company);
         c.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
                    .arg(q(c, side_.table), quoted.join(QStringLiteral(", ")), q(c, QStringLiteral("company")),
-                        QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-               values);
+                        QStringList(columns.size() + 1, QStringLiteral("?")).join(QStringLiteral(", "))),
+               all);
+    };
+    if (adding) {
+        insert();
     } else {
         QStringList sets;
         for (const QString& col : columns) sets << q(c, col) + QStringLiteral(" = ?");
-        values.push_back(ctx_.company);
-        values.push_back(old_code.trimmed());
-        c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND TRIM(%4) = ?")
-                   .arg(q(c, side_.table), sets.join(QStringLiteral(", ")), q(c, QStringLiteral("company")),
-                        q(c, side_.code_column)),
-               values);
+        db::binds all = values;
+        all.push_back(ctx_.company);
+        all.push_back(old_code.trimmed());
+        // A centre another user deleted meanwhile is stored again, as a delete and insert would.
+        if (c.exec_count(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND TRIM(%4) = ?")
+                             .arg(q(c, side_.table), sets.join(QStringLiteral(", ")), q(c, QStringLiteral("company")),
+                                  q(c, side_.code_column)),
+                         all) == 0)
+            insert();
     }
     update_tables_status(c, side_.table, ctx_.company);
     write_audit_row(c, QStringLiteral("carbar_control"), ctx_, adding ? amal::insert : amal::update,

@@ -228,6 +228,12 @@ TEST_P(base_data_test, centre_save_updates_in_place_and_delete_is_refused_while_
     EXPECT_FALSE(store.load(QStringLiteral("001")).has_value());
     EXPECT_EQ(store.list(code_match::greater, QStringLiteral("001"), list_end::first).front().code,
               QStringLiteral("002"));
+    // An edit of a centre another user deleted meanwhile stores it again instead of saving nothing.
+    r.attach = QStringLiteral("دوباره");
+    EXPECT_EQ(store.save(r, false, QStringLiteral("001"), r.name), QStringLiteral("001"));
+    ASSERT_TRUE(store.load(QStringLiteral("001")).has_value());
+    EXPECT_EQ(store.load(QStringLiteral("001"))->attach, QStringLiteral("دوباره"));
+    EXPECT_EQ(count(conn(), "center", "center_code = '001'"), 1);
 }
 
 TEST_P(base_data_test, widening_rewrites_every_text_column_or_nothing) {
