@@ -373,27 +373,36 @@ void archive_screen::store_picture() {
     const bool as_new = prompts().yes_no(
         this, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "));
     const bool ok = guarded(QStringLiteral("picture_save"), [&] {
+        // The pictures of the document loaded, wherever another user's delete has moved it.
+        const int serial = serial_now();
         if (as_new) {
-            if (!view_bytes_.isEmpty()) picture_radif_ = pictures_.add(shown_serial(), view_bytes_);
+            if (!view_bytes_.isEmpty()) picture_radif_ = pictures_.add(serial, view_bytes_);
         } else if (view_bytes_.isEmpty()) {
             // An empty view stored in place removes the picture last shown.
-            if (picture_radif_ > 0) pictures_.remove(shown_serial(), picture_radif_);
+            if (picture_radif_ > 0) pictures_.remove(serial, picture_radif_);
             picture_radif_ = std::max(0, picture_radif_ - 1);
         } else if (picture_radif_ > 0) {
-            pictures_.replace(shown_serial(), picture_radif_, view_bytes_);
+            pictures_.replace(serial, picture_radif_, view_bytes_);
         } else {
-            picture_radif_ = pictures_.add(shown_serial(), view_bytes_);
+            picture_radif_ = pictures_.add(serial, view_bytes_);
         }
     });
     if (ok) prompts().notice(this, QStringLiteral(" ذخيره شد "));
+}
+
+int archive_screen::serial_now() {
+    const std::optional<int> at = store_.where_now(shown_);
+    if (!at) throw refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
+    return *at;
 }
 
 void archive_screen::delete_picture() {
     if (shown_serial() == 0 || view_bytes_.isEmpty() || picture_radif_ == 0) return;
     if (!prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "))) return;
     const bool ok = guarded(QStringLiteral("picture_delete"), [this] {
-        pictures_.remove(shown_serial(), picture_radif_);
-        const int left = pictures_.last_radif(shown_serial());
+        const int serial = serial_now();
+        pictures_.remove(serial, picture_radif_);
+        const int left = pictures_.last_radif(serial);
         view_->clear();
         view_bytes_.clear();
         if (left == 0) {

@@ -57,6 +57,8 @@ protected:
 private:
     archive_record read_fields() const;
     int shown_serial() const;
+    // The serial of the document loaded as it stands now; refuses when another user deleted it.
+    int serial_now();
     void enter_picture_tab();
 
     archive_side side_;

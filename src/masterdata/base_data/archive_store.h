@@ -63,10 +63,12 @@ public:
 
     std::vector<archive_record> search(const archive_filter& f);
 
-private:
     // The serial under which the document loaded as `seen` stands now: deletes only move
-    // documents down, so it is found at its own serial or below, as it was read.
+    // documents down, so it is found at its own serial or below, as it was read; nothing when
+    // it was deleted or changed by another user since.
     std::optional<int> where_now(const archive_record& seen);
+
+private:
     void write(const archive_record& r, bool adding);
     void remove_at(int serial);
 

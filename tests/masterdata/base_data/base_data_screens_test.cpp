@@ -17,6 +17,7 @@
 #include "masterdata/base_data/activity_log_report.h"
 #include "masterdata/base_data/activity_log_screen.h"
 #include "masterdata/base_data/archive_screen.h"
+#include "masterdata/base_data/archive_store.h"
 #include "masterdata/base_data/base_data_screens.h"
 #include "masterdata/base_data/base_launcher_rules.h"
 #include "masterdata/base_data/cost_group_screen.h"
@@ -349,9 +350,26 @@ TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictu
     prompts_.answers = {true};
     screen.delete_picture();
     EXPECT_EQ(count(conn(), "pictures"), 0);
+
+    // Another user deletes document 1 while document 2 is shown: its picture goes with it, to
+    // number 1, and the document that took number 2 gets none.
+    click(screen, "m_append");
+    field<QLineEdit>(screen, "mmozoh")->setText(QStringLiteral("قرارداد"));
+    click(screen, "m_update");
+    const masterdata::master_context other_user = masterdata::master_context::from(s_);
+    archive_store others(other_user, archive_side::sale);
+    others.save(archive_record{}, true);  // number 3
+    ASSERT_EQ(field<QLineEdit>(screen, "mserial")->text(), QStringLiteral("2"));
+    others.remove(1);
+    screen.set_view(image);
+    prompts_.answers = {true};
+    screen.store_picture();
+    EXPECT_EQ(count(conn(), "pictures", "no_sanad = 74 AND sanad = 1"), 1);
+    EXPECT_EQ(count(conn(), "pictures", "no_sanad = 74 AND sanad = 2"), 0);
     prompts_.answers = {true};
     click(screen, "m_delete");
-    EXPECT_EQ(count(conn(), "hasab_nameh"), 0);
+    EXPECT_EQ(count(conn(), "hasab_nameh", "mozoh = ?", {QStringLiteral("قرارداد")}), 0);
+    EXPECT_EQ(count(conn(), "hasab_nameh"), 1);
 }
 
 TEST_P(base_screens_test, sales_settings_screen_saves_its_pages_with_the_option_rules) {
