@@ -36,6 +36,7 @@
 #include "reports/report_lists.h"
 #include "sales/services/service_picture_tab.h"
 #include "stock/approval_search_panel.h"
+#include "stock/request_approval_parts.h"
 #include "stock/request_cells.h"
 
 namespace purchase {
@@ -44,22 +45,6 @@ namespace {
 
 QString n(const char* s) {
     return QString::fromLatin1(s);
-}
-
-QLineEdit* locked_box(QWidget* parent, const char* name) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(n(name));
-    b->setReadOnly(true);
-    return b;
-}
-
-widgets::grid_column column(const char* name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = n(name);
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    return c;
 }
 
 }  // namespace
@@ -83,7 +68,7 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
         search_page_->set_lists(store().requesters(), reports::coded_list(c, session_.company, 22));
         // The items open to purchase, picked by name; F9 narrows them to the words typed.
         widgets::lookup_combo* items = search_page_->items();
-        items->set_columns({column("name", QStringLiteral("نام كالا"), 220), column("number", QStringLiteral("كد كالا"), 100)});
+        items->set_columns({stock::approval_column("name", QStringLiteral("نام كالا"), 220), stock::approval_column("number", QStringLiteral("كد كالا"), 100)});
         items->set_display_column(n("name"));
         items->set_value_column(n("number"));
         items->set_rows(kharid_item_list(c, session_.company));
@@ -110,21 +95,18 @@ void kharid_request_ok::build() {
 
     auto* head = new QGridLayout;
     page->addLayout(head);
-    mserial_ = locked_box(entry, "mserial");
-    mdate_ = locked_box(entry, "MDATE");
-    mname_person_ = locked_box(entry, "person_list");
-    mvahead_ = locked_box(entry, "mvahead");
+    mserial_ = stock::approval_box(entry, "mserial");
+    mdate_ = stock::approval_box(entry, "MDATE");
+    mname_person_ = stock::approval_box(entry, "person_list");
+    mvahead_ = stock::approval_box(entry, "mvahead");
     // A double-click on the number opens the box that finds a request by its number.
     mfind_sanad_ = new QLineEdit(entry);
-    mfind_sanad_->setObjectName(n("mfind_sanad"));
-    attach_go_to_box(
-        mserial_, mfind_sanad_, [this] { return loaded_.has_value(); },
-        [this](qint64 serial) {
-            if (!store().load(serial)) return false;
-            show_serial(serial);
-            return true;
-        },
-        QStringLiteral(" اين شماره درخواست وجود ندارد "));
+    stock::attach_approval_go_to(mserial_, mfind_sanad_, [this] { return loaded_.has_value(); },
+                          [this](qint64 serial) {
+                              if (!store().load(serial)) return false;
+                              show_serial(serial);
+                              return true;
+                          });
     head->addWidget(new QLabel(QStringLiteral("سريال"), entry), 0, 0);
     head->addWidget(mserial_, 0, 1);
     head->addWidget(mfind_sanad_, 0, 4);
@@ -135,116 +117,28 @@ void kharid_request_ok::build() {
     head->addWidget(new QLabel(QStringLiteral("واحد درخواست كننده"), entry), 1, 2);
     head->addWidget(mvahead_, 1, 3);
     head->setColumnStretch(5, 1);
-    auto* marks = new QHBoxLayout;
-    mtayid_ = new QCheckBox(QStringLiteral("تاييد شد"), entry);
-    mtayid_->setObjectName(n("mtayid"));
-    mbatel_ = new QCheckBox(QStringLiteral("باطل شده"), entry);
-    mbatel_->setObjectName(n("mbatel"));
-    mbatel_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mbatel_->setFocusPolicy(Qt::NoFocus);
-    mname_person_ok_ = locked_box(entry, "mname_person_ok");
-    mtayid_date_ = locked_box(entry, "mtayid_date");
-    marks->addWidget(mtayid_);
-    marks->addWidget(new QLabel(QStringLiteral("تاييد کننده"), entry));
-    marks->addWidget(mname_person_ok_);
-    marks->addWidget(new QLabel(QStringLiteral("تاريخ تاييد"), entry));
-    marks->addWidget(mtayid_date_);
-    marks->addWidget(mbatel_);
-    marks->addStretch(1);
-    page->addLayout(marks);
+    const stock::approval_marks marks = stock::make_approval_marks(entry);
+    mtayid_ = marks.tayid;
+    mbatel_ = marks.batel;
+    mname_person_ok_ = marks.approver;
+    mtayid_date_ = marks.date;
+    page->addLayout(marks.row);
 
-    lines_ = new widgets::data_grid(entry);
-    lines_->setObjectName(n("SSDBGRID1"));
-    lines_->set_columns({column("part", QStringLiteral("كد كالا"), 100),
-                         column("part_name", QStringLiteral("نام كالا"), 240),
-                         column("quantity", QStringLiteral("تعداد درخواست"), 100, QStringLiteral("###,###.##")),
-                         column("quantity_ok", QStringLiteral("تعداد تاييد شده"), 100, QStringLiteral("###,###.##")),
-                         column("center", QStringLiteral("مرکز"), 70), column("projeh", QStringLiteral("پروژه"), 70),
-                         column("gharar", QStringLiteral("قرارداد"), 90),
-                         column("description", QStringLiteral("توضيحات"), 200), column("radif", QString(), 40),
-                         column("dish", QString(), 90), column("dish_serial", QString(), 90)});
-    lines_->set_column_visible(n("radif"), false);
-    for (const char* c : {"part", "part_name", "quantity", "center", "projeh", "gharar", "description", "dish",
-                          "dish_serial"})
-        lines_->set_column_locked(n(c), true);
-    lines_->set_key_filter(n("quantity_ok"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
-    connect(lines_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& col) {
-        if (col != n("quantity_ok")) return;
-        const auto q = stock::read_request_cell(lines_->text(row, col));
-        if (!q) {
-            lines_->set_text(row, col, QString());
-            active_prompts().message(this, not_in_list_text());
-        } else {
-            lines_->set_text(row, col, stock::request_cell(kharid_request_quantity(*q)));
-        }
-        show_totals();
-    });
+    lines_ = stock::make_approval_lines(entry, n("SSDBGRID1"), stock::approval_widths{240, 100, 70, 200},
+                                        [this] { show_totals(); });
     page->addWidget(lines_, 3);
-    auto* totals = new QHBoxLayout;
-    auto* copy = new QPushButton(QStringLiteral("كپي ستون درخواست شده بر روي ستون تاييد شده"), entry);
-    copy->setObjectName(n("SSCommand1"));
-    connect(copy, &QPushButton::clicked, this, [this] {
-        for (int r = 0; r < lines_->row_count(); ++r) {
-            const auto ok = stock::read_request_cell(lines_->text(r, n("quantity_ok")));
-            if (!ok || ok->is_zero()) lines_->set_text(r, n("quantity_ok"), lines_->text(r, n("quantity")));
-        }
-        show_totals();
-    });
-    sum_quantity_ = new QLabel(QStringLiteral("0"), entry);
-    sum_quantity_->setObjectName(n("sum_quantity"));
-    sum_quantity_ok_ = new QLabel(entry);
-    sum_quantity_ok_->setObjectName(n("sum_quantity_ok"));
-    totals->addWidget(copy);
-    totals->addStretch(1);
-    totals->addWidget(new QLabel(QStringLiteral("جمع"), entry));
-    totals->addWidget(sum_quantity_);
-    totals->addWidget(sum_quantity_ok_);
-    page->addLayout(totals);
+    totals_ = stock::make_approval_totals(entry, lines_, [this] { show_totals(); });
+    page->addLayout(totals_.row);
 
-    auto* inner = new QTabWidget(entry);
-    inner->setObjectName(n("SSTab2"));
-    mattach_ = new QPlainTextEdit(inner);
-    mattach_->setObjectName(n("mattach"));
-    mattach_->setReadOnly(true);
-    inner->addTab(mattach_, QStringLiteral("درخواست كننده"));
-    mattach_ok_ = new QPlainTextEdit(inner);
-    mattach_ok_->setObjectName(n("mattach_ok"));
-    inner->addTab(mattach_ok_, QStringLiteral("تاييد كننده"));
-    history_ = new widgets::data_grid(inner);
-    history_->setObjectName(n("history"));
-    history_->set_columns({column("carbar", QStringLiteral("نام کاربر"), 160),
-                           column("amal", QStringLiteral("نوع عمل"), 100),
-                           column("datetime", QStringLiteral("تاريخ / زمان"), 180)});
-    history_->set_read_only(true);
-    inner->addTab(history_, QStringLiteral("اطلاعات ثبت"));
-    referrals_ = new widgets::data_grid(inner);
-    referrals_->setObjectName(n("SSDBGrid_auto"));
-    referrals_->set_columns({column("faras", QStringLiteral("فرستنده"), 120),
-                             column("date", QStringLiteral("تاريخ ارسال"), 130),
-                             column("arja", QStringLiteral("گيرنده"), 120),
-                             column("pasokh", QStringLiteral("پاسخ گيرنده"), 200),
-                             column("return_date", QStringLiteral("تاريخ پاسخ"), 130),
-                             column("sound", QStringLiteral("نام پاسخ دهنده"), 120),
-                             column("ok", QStringLiteral("تاييد"), 50), column("not_ok", QStringLiteral("عدم تاييد"), 60)});
-    referrals_->set_read_only(true);
-    inner->addTab(referrals_, QStringLiteral("اتوماسيون"));
-    page->addWidget(inner, 2);
+    const stock::approval_tabs inner = stock::make_approval_tabs(entry, 160, 180);
+    mattach_ = inner.attach;
+    mattach_ok_ = inner.attach_ok;
+    history_ = inner.history;
+    referrals_ = inner.referrals;
+    page->addWidget(inner.tabs, 2);
 
-    auto* buttons = new QHBoxLayout;
-    for (const auto& [name, caption] : {std::pair{"m_first", "اولين"}, std::pair{"m_pre", "قبلي"},
-                                        std::pair{"m_next", "بعدي"}, std::pair{"m_last", "آخرين"}}) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), entry);
-        b->setObjectName(n(name));
-        const QString button = n(name);
-        connect(b, &QPushButton::clicked, this, [this, button] { guarded(this, button, [&] { move(button); }); });
-        buttons->addWidget(b);
-    }
-    auto* update = new QPushButton(QStringLiteral("ذخيره"), entry);
-    update->setObjectName(n("m_update"));
-    connect(update, &QPushButton::clicked, this, [this] { save(); });
-    buttons->addWidget(update);
-    buttons->addStretch(1);
-    page->addLayout(buttons);
+    page->addLayout(stock::make_approval_buttons(
+        entry, [this](const QString& b) { guarded(this, b, [&] { move(b); }); }, [this] { save(); }));
 
     search_page_ = new stock::approval_search_panel(stock::request_book::purchase, tabs);
     connect(search_page_->calc(), &QPushButton::clicked, this,
@@ -257,10 +151,10 @@ void kharid_request_ok::build() {
     tabs->addTab(search_page_, QStringLiteral("جستجو"));
     results_ = new widgets::data_grid(tabs);
     results_->setObjectName(n("SSDBGrid2"));
-    results_->set_columns({column("name_person_ok", QStringLiteral("شخص تاييد كننده"), 160),
-                           column("name_person", QStringLiteral("شخص درخواست كننده"), 160),
-                           column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
-                           column("date", QStringLiteral("تاريخ"), 90), column("serial", QStringLiteral("سريال"), 70)});
+    results_->set_columns({stock::approval_column("name_person_ok", QStringLiteral("شخص تاييد كننده"), 160),
+                           stock::approval_column("name_person", QStringLiteral("شخص درخواست كننده"), 160),
+                           stock::approval_column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
+                           stock::approval_column("date", QStringLiteral("تاريخ"), 90), stock::approval_column("serial", QStringLiteral("سريال"), 70)});
     results_->set_read_only(true);
     tabs->addTab(results_, QStringLiteral("ليست اطلاعات"));
 
@@ -271,24 +165,10 @@ void kharid_request_ok::build() {
     picture_ = pictures.view;
     picture_save_ = pictures.save;
     picture_delete_ = pictures.remove;
-    connect(pictures.save, &QPushButton::clicked, this, [this] {
-        guarded(this, n("picture_save"), [this] {
-            if (!loaded_) return;
-            store().save_approval_picture(*loaded_, picture_->is_displayed() ? picture_->encoded("PNG") : QByteArray());
-            picture_serial_ = loaded_->request.serial;
-            active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
-        });
-    });
-    connect(pictures.remove, &QPushButton::clicked, this, [this] {
-        guarded(this, n("picture_delete"), [this] {
-            if (!loaded_ || !picture_->is_displayed()) return;
-            if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
-                return;
-            store().save_approval_picture(*loaded_, QByteArray());
-            picture_->clear();
-            active_prompts().notice(this, QStringLiteral(" حذف شد "));
-        });
-    });
+    stock::connect_approval_picture(
+        this, picture_, pictures.save, pictures.remove,
+        [this]() -> const stock::loaded_request* { return loaded_ ? &*loaded_ : nullptr; },
+        [this] { return stock::request_store(store()); }, [this](qint64 serial) { picture_serial_ = serial; });
     tabs->addTab(picture_page_, QStringLiteral("تصوير تاييد درخواست"));
     connect(tabs, &QTabWidget::currentChanged, this, [this](int) { guarded(this, n("SSTab1"), [this] { tab_shown(); }); });
     resize(1150, 700);
@@ -356,64 +236,27 @@ void kharid_request_ok::swap() {
     mtayid_date_->setText(r.tayid_date);
     mattach_->setPlainText(r.attach);
     mattach_ok_->setPlainText(r.attach_ok);
-    for (const kharid_request_line& l : r.lines)
-        lines_->add_row({l.part, l.part_name, stock::request_cell(l.quantity), stock::request_cell(l.quantity_ok), l.center, l.projeh, l.gharar,
-                         l.description, QString::number(l.radif), l.dish, l.dish_serial});
+    stock::show_approval_lines(lines_, r);
     for (const kharid_request_store::action& h : store().history(r.serial, true))
         history_->add_row({h.carbar, h.amal, h.datetime});
-    for (const stock::warehouse_referral& x : store().referrals(r.serial))
-        referrals_->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound,
-                             x.ok ? QStringLiteral("*") : QString(), x.not_ok ? QStringLiteral("*") : QString()});
+    stock::show_referrals(referrals_, store().referrals(r.serial));
     show_totals();
 }
 
 void kharid_request_ok::show_totals() {
-    // "###,##0.0#": grouped, at least one and at most two decimals.
-    sum_quantity_->setText(lines_->column_sum(n("quantity")).format(1, 2));
-    sum_quantity_ok_->setText(lines_->column_sum(n("quantity_ok")).format(1, 2));
+    totals_.show(lines_);
 }
 
-void kharid_request_ok::move(const QString& b) {
-    // With a search result the buttons walk the requests found.
-    if (results_->row_count() > 0) {
-        const std::optional<qint64> chosen = stock::walk_result_rows(results_, shown_serial(), b);
-        show_serial(chosen && *chosen > 0 ? chosen : std::nullopt);
-        return;
-    }
-    kharid_request_store s = store();
-    const qint64 shown = shown_serial();
-    std::optional<qint64> target;
-    if (b == u"m_first")
-        target = s.first_serial(std::nullopt);
-    else if (b == u"m_last")
-        target = s.last_serial(std::nullopt);
-    else if (b == u"m_next")
-        target = s.serial_after(shown, std::nullopt).value_or(s.last_serial(std::nullopt).value_or(0));
-    else
-        target = s.serial_before(shown, std::nullopt).value_or(s.first_serial(std::nullopt).value_or(0));
-    show_serial(target && *target > 0 ? target : std::nullopt);
+void kharid_request_ok::move(const QString& button) {
+    stock::request_store s = store();
+    show_serial(stock::approval_target(s, results_, shown_serial(), button));
 }
 
 kharid_request kharid_request_ok::shown_request() const {
     kharid_request r = loaded_ ? loaded_->request : kharid_request{};
     r.tayid = mtayid_->isChecked();
     r.attach_ok = mattach_ok_->toPlainText().trimmed();
-    r.lines.clear();
-    for (int row = 0; row < lines_->row_count(); ++row) {
-        kharid_request_line l;
-        l.radif = lines_->text(row, n("radif")).toLongLong();
-        l.part = lines_->text(row, n("part")).trimmed();
-        if (l.part.isEmpty()) continue;
-        const auto q = stock::read_request_cell(lines_->text(row, n("quantity")));
-        const auto ok = stock::read_request_cell(lines_->text(row, n("quantity_ok")));
-        if (!q || !ok)
-            throw refusal(QStringLiteral("خطا در خط ") + QString::number(row + 1) + QStringLiteral("\r") +
-                              not_in_list_text(),
-                          n("SSDBGRID1"));
-        l.quantity = *q;
-        l.quantity_ok = *ok;
-        r.lines.push_back(l);
-    }
+    r.lines = stock::read_approval_lines(lines_);
     return r;
 }
 

@@ -5,6 +5,7 @@
 
 #include "purchase/kharid_request_print.h"
 #include "purchase/kharid_request_store.h"
+#include "stock/request_approval_parts.h"
 #include "shell/toolbar_screen.h"
 
 class QCheckBox;
@@ -64,7 +65,7 @@ private:
     QLineEdit *mname_person_ok_ = nullptr, *mtayid_date_ = nullptr, *mfind_sanad_ = nullptr;
     QCheckBox *mtayid_ = nullptr, *mbatel_ = nullptr;
     QPlainTextEdit *mattach_ = nullptr, *mattach_ok_ = nullptr;
-    QLabel *sum_quantity_ = nullptr, *sum_quantity_ok_ = nullptr;
+    stock::approval_totals totals_;
     widgets::data_grid* lines_ = nullptr;
     widgets::data_grid* history_ = nullptr;
     widgets::data_grid* referrals_ = nullptr;

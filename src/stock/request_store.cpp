@@ -419,6 +419,8 @@ request_outcome request_store::approve(const loaded_request& loaded, request_rec
     const qint64 serial = loaded.request.serial;
     request_outcome out;
     try {
+        // An approval is stored by a user who may change the kind's documents.
+        ctx_.rights.require(kind_.document.update_right);
         const QString no_save = cr + cr + QStringLiteral(" ثبت امكان پذير نيست ");
         const QString approver = loaded.request.name_person_ok.trimmed();
         const QString user = ctx_.user_name.trimmed();

@@ -190,7 +190,8 @@ public:
                           const std::function<bool(const QString&)>& ask);
 
     // Stores the approval shown (mark, approved quantities, approver's remark) of the loaded
-    // request, with its checks; the request's other columns and its lines' attributes stay.
+    // request, with its checks (the first: the right to change the kind's documents); the
+    // request's other columns and its lines' attributes stay.
     request_outcome approve(const loaded_request& loaded, request_record shown);
 
     // The referrals of request `serial` in the office automation, in the order they were made.

@@ -1,6 +1,7 @@
 #include "stock/stock_request_ok.h"
 
 #include "stock/approval_search_panel.h"
+#include "stock/request_approval_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,22 +48,6 @@ const char* const delivery_names[8] = {"mnum_distribute", "mnum_gomrok", "mdate_
 const char* const delivery_captions[8] = {"شماره پخش",     "شماره گمركي", "تاريخ پخش", "شماره خودرو",
                                           "شماره بارنامه", "نام راننده",  "نوع خودرو", "نام باربري"};
 
-QLineEdit* locked_box(QWidget* parent, const char* name) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(n(name));
-    b->setReadOnly(true);
-    return b;
-}
-
-widgets::grid_column column(const char* name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = n(name);
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    return c;
-}
-
 }  // namespace
 
 stock_request_ok::stock_request_ok(session_state& session, qint64 serial, QWidget* parent)
@@ -105,22 +90,19 @@ void stock_request_ok::build() {
 
     auto* head = new QGridLayout;
     page->addLayout(head);
-    mserial_ = locked_box(entry, "mserial");
+    mserial_ = approval_box(entry, "mserial");
     mfind_sanad_ = new QLineEdit(entry);
-    mfind_sanad_->setObjectName(n("mfind_sanad"));
-    attach_go_to_box(
-        mserial_, mfind_sanad_, [this] { return loaded_.has_value(); },
-        [this](qint64 serial) {
-            if (!store().load(serial)) return false;
-            show_serial(serial);
-            return true;
-        },
-        QStringLiteral(" اين شماره درخواست وجود ندارد "));
-    mdate_ = locked_box(entry, "MDATE");
-    mperson_ = locked_box(entry, "Mperson");
-    mname_person_ = locked_box(entry, "mname_person");
-    mvahead_ = locked_box(entry, "Mvahead");
-    mserial_pish_ = locked_box(entry, "mserial_pish");
+    attach_approval_go_to(mserial_, mfind_sanad_, [this] { return loaded_.has_value(); },
+                          [this](qint64 serial) {
+                              if (!store().load(serial)) return false;
+                              show_serial(serial);
+                              return true;
+                          });
+    mdate_ = approval_box(entry, "MDATE");
+    mperson_ = approval_box(entry, "Mperson");
+    mname_person_ = approval_box(entry, "mname_person");
+    mvahead_ = approval_box(entry, "Mvahead");
+    mserial_pish_ = approval_box(entry, "mserial_pish");
     head->addWidget(new QLabel(QStringLiteral("شماره"), entry), 0, 0);
     head->addWidget(mserial_, 0, 1);
     head->addWidget(mfind_sanad_, 0, 2);
@@ -132,96 +114,24 @@ void stock_request_ok::build() {
     head->addWidget(mperson_, 1, 2);
     head->addWidget(new QLabel(QStringLiteral("واحد درخواست كننده"), entry), 1, 3);
     head->addWidget(mvahead_, 1, 4, 1, 2);
-    auto* marks = new QHBoxLayout;
-    mtayid_ = new QCheckBox(QStringLiteral("تاييد شد"), entry);
-    mtayid_->setObjectName(n("mtayid"));
-    mbatel_ = new QCheckBox(QStringLiteral("باطل شده"), entry);
-    mbatel_->setObjectName(n("mbatel"));
-    mbatel_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mbatel_->setFocusPolicy(Qt::NoFocus);
-    mname_person_ok_ = locked_box(entry, "mname_person_ok");
-    mtayid_date_ = locked_box(entry, "mtayid_date");
-    marks->addWidget(mtayid_);
-    marks->addWidget(new QLabel(QStringLiteral("تاييد کننده"), entry));
-    marks->addWidget(mname_person_ok_);
-    marks->addWidget(new QLabel(QStringLiteral("تاريخ تاييد"), entry));
-    marks->addWidget(mtayid_date_);
-    marks->addWidget(mbatel_);
-    marks->addStretch(1);
-    page->addLayout(marks);
+    const approval_marks marks = make_approval_marks(entry);
+    mtayid_ = marks.tayid;
+    mbatel_ = marks.batel;
+    mname_person_ok_ = marks.approver;
+    mtayid_date_ = marks.date;
+    page->addLayout(marks.row);
 
-    lines_ = new widgets::data_grid(entry);
-    lines_->setObjectName(n("SSDBGrid1"));
-    lines_->set_columns({column("part", QStringLiteral("كد كالا"), 100),
-                         column("part_name", QStringLiteral("نام كالا"), 220),
-                         column("quantity", QStringLiteral("تعداد درخواست"), 90, QStringLiteral("###,###.##")),
-                         column("quantity_ok", QStringLiteral("تعداد تاييد شده"), 90, QStringLiteral("###,###.##")),
-                         column("center", QStringLiteral("مرکز"), 60), column("projeh", QStringLiteral("پروژه"), 60),
-                         column("gharar", QStringLiteral("قرارداد"), 90),
-                         column("description", QStringLiteral("توضيحات"), 180), column("radif", QString(), 40),
-                         column("dish", QString(), 90), column("dish_serial", QString(), 90)});
-    lines_->set_column_visible(n("radif"), false);
-    for (const char* c : {"part", "part_name", "quantity", "center", "projeh", "gharar", "description", "dish",
-                          "dish_serial"})
-        lines_->set_column_locked(n(c), true);
-    lines_->set_key_filter(n("quantity_ok"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
-    connect(lines_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& col) {
-        if (col != n("quantity_ok")) return;
-        const auto q = read_request_cell(lines_->text(row, col));
-        if (!q) {
-            lines_->set_text(row, col, QString());
-            active_prompts().message(this, not_in_list_text());
-        } else {
-            lines_->set_text(row, col, request_cell(request_quantity(*q)));
-        }
-        show_totals();
-    });
+    lines_ = make_approval_lines(entry, n("SSDBGrid1"), approval_widths{}, [this] { show_totals(); });
     page->addWidget(lines_, 3);
-    auto* totals = new QHBoxLayout;
-    auto* copy = new QPushButton(QStringLiteral("كپي ستون درخواست شده بر روي ستون تاييد شده"), entry);
-    copy->setObjectName(n("SSCommand1"));
-    connect(copy, &QPushButton::clicked, this, [this] {
-        for (int r = 0; r < lines_->row_count(); ++r) {
-            const auto ok = read_request_cell(lines_->text(r, n("quantity_ok")));
-            if (!ok || ok->is_zero()) lines_->set_text(r, n("quantity_ok"), lines_->text(r, n("quantity")));
-        }
-        show_totals();
-    });
-    sum_quantity_ = new QLabel(QStringLiteral("0"), entry);
-    sum_quantity_->setObjectName(n("sum_quantity"));
-    sum_quantity_ok_ = new QLabel(entry);
-    sum_quantity_ok_->setObjectName(n("sum_quantity_ok"));
-    totals->addWidget(copy);
-    totals->addStretch(1);
-    totals->addWidget(new QLabel(QStringLiteral("جمع"), entry));
-    totals->addWidget(sum_quantity_);
-    totals->addWidget(sum_quantity_ok_);
-    page->addLayout(totals);
+    totals_ = make_approval_totals(entry, lines_, [this] { show_totals(); });
+    page->addLayout(totals_.row);
 
-    auto* inner = new QTabWidget(entry);
-    inner->setObjectName(n("SSTab2"));
-    mattach_ = new QPlainTextEdit(inner);
-    mattach_->setObjectName(n("mattach"));
-    mattach_->setReadOnly(true);
-    inner->addTab(mattach_, QStringLiteral("درخواست كننده"));
-    mattach_ok_ = new QPlainTextEdit(inner);
-    mattach_ok_->setObjectName(n("mattach_ok"));
-    inner->addTab(mattach_ok_, QStringLiteral("تاييد كننده"));
-    history_ = new widgets::data_grid(inner);
-    history_->setObjectName(n("history"));
-    history_->set_columns({column("carbar", QStringLiteral("نام کاربر"), 140), column("amal", QStringLiteral("نوع عمل"), 100),
-                           column("datetime", QStringLiteral("تاريخ / زمان"), 160)});
-    history_->set_read_only(true);
-    inner->addTab(history_, QStringLiteral("اطلاعات ثبت"));
-    referrals_ = new widgets::data_grid(inner);
-    referrals_->setObjectName(n("SSDBGrid_auto"));
-    referrals_->set_columns({column("faras", QStringLiteral("فرستنده"), 120), column("date", QStringLiteral("تاريخ ارسال"), 130),
-                             column("arja", QStringLiteral("گيرنده"), 120), column("pasokh", QStringLiteral("پاسخ گيرنده"), 200),
-                             column("return_date", QStringLiteral("تاريخ پاسخ"), 130),
-                             column("sound", QStringLiteral("نام پاسخ دهنده"), 120), column("ok", QStringLiteral("تاييد"), 50),
-                             column("not_ok", QStringLiteral("عدم تاييد"), 60)});
-    referrals_->set_read_only(true);
-    inner->addTab(referrals_, QStringLiteral("اتوماسيون"));
+    const approval_tabs below = make_approval_tabs(entry, 140, 160);
+    QTabWidget* inner = below.tabs;
+    mattach_ = below.attach;
+    mattach_ok_ = below.attach_ok;
+    history_ = below.history;
+    referrals_ = below.referrals;
     for (int p = 0; p < 2; ++p) {
         auto* panel = new QWidget(inner);
         panel->setObjectName(p == 0 ? n("SSPanel2") : n("SSPanel3"));
@@ -230,7 +140,7 @@ void stock_request_ok::build() {
             const int f = p * 4 + i;
             auto* label = new QLabel(QString::fromUtf8(delivery_captions[f]), panel);
             label->setObjectName(QStringLiteral("mtakmil%1").arg(f + 1));
-            delivery_[f] = locked_box(panel, delivery_names[f]);
+            delivery_[f] = approval_box(panel, delivery_names[f]);
             g->addWidget(label, i, 0);
             g->addWidget(delivery_[f], i, 1);
         }
@@ -239,22 +149,9 @@ void stock_request_ok::build() {
     }
     page->addWidget(inner, 2);
 
-    auto* buttons = new QHBoxLayout;
-    for (const auto& [name, caption] : {std::pair{"m_first", "اولين"}, std::pair{"m_pre", "قبلي"},
-                                        std::pair{"m_next", "بعدي"}, std::pair{"m_last", "آخرين"}}) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), entry);
-        b->setObjectName(n(name));
-        const char* button = name;
-        connect(b, &QPushButton::clicked, this, [this, button] { guarded(this, n(button), [&] { move(button); }); });
-        buttons->addWidget(b);
-    }
-    auto* update = new QPushButton(QStringLiteral("ذخيره"), entry);
-    update->setObjectName(n("m_update"));
-    update->setEnabled(session_.has_right(n("MENU_STOCK_UPDATEABLE")));
-    connect(update, &QPushButton::clicked, this, [this] { save(); });
-    buttons->addWidget(update);
-    buttons->addStretch(1);
-    page->addLayout(buttons);
+    page->addLayout(make_approval_buttons(
+        entry, [this](const QString& b) { guarded(this, b, [&] { move(b); }); }, [this] { save(); }));
+    findChild<QPushButton*>(n("m_update"))->setEnabled(session_.has_right(n("MENU_STOCK_UPDATEABLE")));
 
     search_page_ = new approval_search_panel(request_book::goods, tabs);
     connect(search_page_->calc(), &QPushButton::clicked, this,
@@ -273,10 +170,10 @@ void stock_request_ok::build() {
     tabs->addTab(search_page_, QStringLiteral("جستجو"));
     results_ = new widgets::data_grid(tabs);
     results_->setObjectName(n("SSDBGrid2"));
-    results_->set_columns({column("serial", QStringLiteral("سريال"), 70), column("date", QStringLiteral("تاريخ"), 90),
-                           column("name_person", QStringLiteral("شخص درخواست كننده"), 160),
-                           column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
-                           column("name_person_ok", QStringLiteral("شخص تاييد كننده"), 160)});
+    results_->set_columns({approval_column("serial", QStringLiteral("سريال"), 70), approval_column("date", QStringLiteral("تاريخ"), 90),
+                           approval_column("name_person", QStringLiteral("شخص درخواست كننده"), 160),
+                           approval_column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
+                           approval_column("name_person_ok", QStringLiteral("شخص تاييد كننده"), 160)});
     results_->set_read_only(true);
     tabs->addTab(results_, QStringLiteral("ليست اطلاعات"));
 
@@ -312,24 +209,10 @@ void stock_request_ok::build() {
             this, QStringLiteral("لطفا فايل مورد نظرتان را انتخاب نماييد"), QString(), picture_file_filter());
         if (!path.isEmpty() && picture_->load_file(path)) picture_->set_fit(false);
     });
-    connect(pic("picture_save"), &QPushButton::clicked, this, [this] {
-        guarded(this, n("picture_save"), [this] {
-            if (!loaded_) return;
-            store().save_approval_picture(*loaded_, picture_->is_displayed() ? picture_->encoded("PNG") : QByteArray());
-            picture_serial_ = shown_serial();
-            active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
-        });
-    });
-    connect(pic("picture_delete"), &QPushButton::clicked, this, [this] {
-        guarded(this, n("picture_delete"), [this] {
-            if (!loaded_ || !picture_->is_displayed()) return;
-            if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
-                return;
-            store().save_approval_picture(*loaded_, QByteArray());
-            picture_->clear();
-            active_prompts().notice(this, QStringLiteral(" حذف شد "));
-        });
-    });
+    connect_approval_picture(
+        this, picture_, pic("picture_save"), pic("picture_delete"),
+        [this]() -> const loaded_request* { return loaded_ ? &*loaded_ : nullptr; }, [this] { return request_store(store()); },
+        [this](qint64 serial) { picture_serial_ = serial; });
     tabs->addTab(picture_page_, QStringLiteral("تصوير"));
     // Back on the request page, the request chosen in the result list is shown.
     connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, entry](int) {
@@ -391,14 +274,10 @@ void stock_request_ok::swap() {
     const QString delivery[8] = {r.num_distribute, r.num_gomrok, r.date_distribute, r.car_driver,
                                  r.num_barnameh,   r.name_driver, r.no_car,         r.name_barnameh};
     for (int i = 0; i < 8; ++i) delivery_[i]->setText(delivery[i]);
-    for (const goods_request_line& l : r.lines)
-        lines_->add_row({l.part, l.part_name, request_cell(l.quantity), request_cell(l.quantity_ok), l.center, l.projeh, l.gharar,
-                         l.description, QString::number(l.radif), l.dish, l.dish_serial});
+    show_approval_lines(lines_, r);
     for (const warehouse_action& h : goods_request_history(*session_.conn, session_.company, r.serial, 10))
         history_->add_row({h.carbar, h.amal, h.zaman});
-    for (const warehouse_referral& x : store().referrals(r.serial))
-        referrals_->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound,
-                             x.ok ? QStringLiteral("*") : QString(), x.not_ok ? QStringLiteral("*") : QString()});
+    show_referrals(referrals_, store().referrals(r.serial));
     show_totals();
 }
 
@@ -414,30 +293,12 @@ void stock_request_ok::empty_file() {
 }
 
 void stock_request_ok::show_totals() {
-    // "###,##0.0#": grouped, at least one and at most two decimals.
-    sum_quantity_->setText(lines_->column_sum(n("quantity")).format(1, 2));
-    sum_quantity_ok_->setText(lines_->column_sum(n("quantity_ok")).format(1, 2));
+    totals_.show(lines_);
 }
 
-void stock_request_ok::move(const char* button) {
-    const QString b = n(button);
-    if (results_->row_count() > 0) {
-        const std::optional<qint64> chosen = walk_result_rows(results_, shown_serial(), b);
-        show_serial(chosen && store().load(*chosen) ? chosen : std::nullopt);
-        return;
-    }
+void stock_request_ok::move(const QString& button) {
     goods_request_store s = store();
-    const qint64 shown = shown_serial();
-    std::optional<qint64> target;
-    if (b == u"m_first")
-        target = s.first_serial(std::nullopt);
-    else if (b == u"m_last")
-        target = s.last_serial(std::nullopt);
-    else if (b == u"m_next")
-        target = s.serial_after(shown, std::nullopt).value_or(s.last_serial(std::nullopt).value_or(0));
-    else
-        target = s.serial_before(shown, std::nullopt).value_or(s.first_serial(std::nullopt).value_or(0));
-    show_serial(target && *target > 0 ? target : std::nullopt);
+    show_serial(approval_target(s, results_, shown_serial(), button));
 }
 
 void stock_request_ok::run_search() {
@@ -450,22 +311,7 @@ goods_request stock_request_ok::shown_request() const {
     goods_request r = loaded_ ? loaded_->request : goods_request{};
     r.tayid = mtayid_->isChecked();
     r.attach_ok = mattach_ok_->toPlainText().trimmed();
-    r.lines.clear();
-    for (int row = 0; row < lines_->row_count(); ++row) {
-        goods_request_line l;
-        l.radif = lines_->text(row, n("radif")).toLongLong();
-        l.part = lines_->text(row, n("part")).trimmed();
-        if (l.part.isEmpty()) continue;
-        const auto q = read_request_cell(lines_->text(row, n("quantity")));
-        const auto ok = read_request_cell(lines_->text(row, n("quantity_ok")));
-        if (!q || !ok)
-            throw refusal(QStringLiteral("خطا در خط ") + QString::number(row + 1) + QStringLiteral("\r") +
-                              not_in_list_text(),
-                          n("SSDBGrid1"));
-        l.quantity = *q;
-        l.quantity_ok = *ok;
-        r.lines.push_back(l);
-    }
+    r.lines = read_approval_lines(lines_);
     return r;
 }
 
@@ -473,6 +319,9 @@ bool stock_request_ok::save() {
     if (!loaded_ || !session_.conn) return false;
     goods_request_outcome out;
     const bool ran = guarded(this, n("m_update"), [&] {
+        // The right is checked here too, not only by the button's state.
+        if (!session_.has_right(n("MENU_STOCK_UPDATEABLE")))
+            throw refusal(QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
         out = store().approve(*loaded_, shown_request());
         if (out.refused) throw *out.refused;
     });

@@ -5,6 +5,7 @@
 
 #include "shell/toolbar_screen.h"
 #include "stock/goods_request_store.h"
+#include "stock/request_approval_parts.h"
 
 class QCheckBox;
 class QLabel;
@@ -45,7 +46,7 @@ private:
     void swap();
     void empty_file();
     void show_totals();
-    void move(const char* button);
+    void move(const QString& button);
     void run_search();
     goods_request_store store() const;
 
@@ -59,7 +60,7 @@ private:
     QLineEdit* delivery_[8] = {};
     QCheckBox *mtayid_ = nullptr, *mbatel_ = nullptr;
     QPlainTextEdit *mattach_ = nullptr, *mattach_ok_ = nullptr;
-    QLabel *sum_quantity_ = nullptr, *sum_quantity_ok_ = nullptr;
+    approval_totals totals_;
     widgets::data_grid* lines_ = nullptr;
     widgets::data_grid* history_ = nullptr;
     widgets::data_grid* referrals_ = nullptr;

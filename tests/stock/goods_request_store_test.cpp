@@ -244,6 +244,12 @@ TEST_P(goods_request_store_test, the_approver_alone_changes_or_withdraws_an_appr
               QStringLiteral("خطا در خط 1\r تعداد تاييد شده بيش از تعداد درخواست ميباشد . "));
 
     shown.lines[0].quantity_ok = *core::quantity::parse(u"4.5");
+    // Without the right to change stock documents the approval is refused, whatever the screen shows.
+    stock::goods_request_context clerk = ctx;
+    clerk.rights = rights_guard({QStringLiteral("MENU_STOCK_REQUEST_OK")});
+    EXPECT_EQ(stock::goods_request_store(clerk).approve(*loaded, shown).refused->message(),
+              QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    EXPECT_FALSE(store.load(serial)->request.tayid);
     ASSERT_TRUE(store.approve(*loaded, shown).done());
     loaded = store.load(serial);
     EXPECT_TRUE(loaded->request.tayid);
