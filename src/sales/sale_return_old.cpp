@@ -122,7 +122,14 @@ core::money cell_money(const QString& text) {
 }  // namespace
 
 sale_return_old::sale_return_old(session_state& session, qint64 open_serial, QWidget* parent)
-    : documents::document_screen(session, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent) {
+    : sale_return_old(session, open_serial, false, parent) {}
+
+sale_return_old::sale_return_old(session_state& session, qint64 open_serial, review_of_one, QWidget* parent)
+    : sale_return_old(session, open_serial, true, parent) {}
+
+sale_return_old::sale_return_old(session_state& session, qint64 open_serial, bool review, QWidget* parent)
+    : documents::document_screen(session, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent),
+      review_(review) {
     setObjectName(n("sale_return_old"));
     setWindowTitle(QStringLiteral("مرجوع فاكتور فروش & فروش "));
     setLayoutDirection(Qt::RightToLeft);
@@ -167,7 +174,8 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, QWi
     tabs->addTab(entry_page_, QStringLiteral(" ورود اطلاعات "));
     tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
     tabs->addTab(build_list_tab(), QStringLiteral("ليست اطلاعات "));
-    tabs->addTab(build_picture_tab(), QStringLiteral(" تصوير "));
+    picture_page_ = build_picture_tab();
+    tabs->addTab(picture_page_, QStringLiteral(" تصوير "));
     use_document_tabs(tabs, entry_page_);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
@@ -179,15 +187,46 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, QWi
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_return(); });
     guarded(objectName(), [this] { apply_settings(); });
     fit_to_work_area(QSize(1200, 760));
-    // The requested return, or the last one when it is not there.
+    if (review_) set_apart_what_a_review_lacks(tabs, inner);
+    // The requested return, or the last one when it is not there (a review shows nothing then).
     std::optional<qint64> first;
     guarded(objectName(), [&] {
         if (open_serial != 0 && store().load(open_serial))
             first = open_serial;
-        else
+        else if (!review_)
             first = last_serial();
+        else
+            active_prompts().message(this, QStringLiteral(" شماره سند ") + QString::number(open_serial) +
+                                               QStringLiteral(" وجود ندارد "));
     });
     show_serial(first);
+}
+
+void sale_return_old::set_apart_what_a_review_lacks(QTabWidget* tabs, QTabWidget* inner) {
+    // The receipt's and the voucher's buttons, under the review's names, and the finality
+    // button leave the tools for a row of the header.
+    QLineEdit* receipt = box("msanad_stock");
+    auto* header = qobject_cast<QGridLayout*>(receipt->parentWidget()->layout());
+    auto* row = new QHBoxLayout;
+    for (const auto& [name, review_name] : {std::pair{"SSCommand17", "SSCommand1"}, std::pair{"SSCommand15", "SSCommand4"},
+                                            std::pair{"final", "final"}}) {
+        QPushButton* b = button(name);
+        if (!b) continue;
+        b->setObjectName(n(review_name));
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    header->addLayout(row, header->rowCount(), 0, 1, 6);
+    set_apart_ = std::make_unique<QWidget>();
+    QList<QWidget*> apart{tabs->widget(1), tabs->widget(2), button("m_auto")};
+    for (int i = 0; i < inner->count(); ++i)
+        if (inner->tabText(i).trimmed() == QStringLiteral("ابزار")) apart << inner->widget(i);
+    for (QWidget* w : apart) {
+        if (!w) continue;
+        if (const int at = tabs->indexOf(w); at >= 0) tabs->removeTab(at);
+        if (const int at = inner->indexOf(w); at >= 0) inner->removeTab(at);
+        w->setParent(set_apart_.get());
+    }
 }
 
 QWidget* sale_return_old::build_header(QWidget* page) {
@@ -357,7 +396,11 @@ void sale_return_old::build_supplementary(QTabWidget* inner) {
     g2->addWidget(caption_label(second, "Label45", QStringLiteral("ماهيت")), 1, 0);
     g2->addWidget(nature, 1, 1);
     g2->addWidget(check_box(second, "mrasmi", QStringLiteral("فاکتور رسمي")), 1, 2);
-    g2->setRowStretch(2, 1);
+    auto* pos = check_box(second, "mpos", QStringLiteral("POS"));
+    pos->setToolTip(QStringLiteral("دريافت مبلغ فاکتور از طريق دستگاه POS"));
+    g2->addWidget(pos, 2, 0);
+    g2->addWidget(check_box(second, "mnasab", QStringLiteral("حد نصاب")), 2, 1);
+    g2->setRowStretch(3, 1);
 }
 
 QWidget* sale_return_old::build_tools(QWidget* page) {
@@ -508,6 +551,9 @@ void sale_return_old::apply_settings() {
 }
 
 void sale_return_old::apply_rights() {
+    if (review_) return;  // the read-only mode holds every control
+    // The POS and threshold marks are set on the review; a save here writes both as 0.
+    for (const char* mark : {"mpos", "mnasab"}) check(mark)->setEnabled(false);
     const bool editable = mode() != screen_mode::empty;
     check("mcontrol_red")->setEnabled(editable && session().has_right(n("MENU_SALE_CONTROL_RED")));
     check("mcontrol_green")->setEnabled(editable && session().has_right(n("MENU_SALE_CONTROL_GREEN")));
@@ -589,6 +635,8 @@ bool sale_return_old::load_serial(qint64 serial) {
         check("old_year")->setChecked(loaded_.ret.old_year);
         check("mbatel")->setChecked(d.batel);
         check("mrasmi")->setChecked(d.rasmi);
+        check("mpos")->setChecked(d.pos != 0);
+        check("mnasab")->setChecked(d.nasab != 0);
         check("mcontrol_red")->setChecked(d.control_red);
         check("mcontrol_green")->setChecked(d.control_green);
         const std::tuple<const char*, QString, const char*, QString, const char*> shown[] = {
@@ -893,12 +941,12 @@ void sale_return_old::edit_line_serials() {
 }
 
 void sale_return_old::tab_shown(int index) {
-    if (index == 3) {
+    if (document_tabs()->widget(index) == picture_page_) {
         show_stored_picture();
         return;
     }
     // Back on the entry tab: the return chosen in the result list is shown.
-    if (index != 0 || !results_ || results_->row_count() == 0 || results_->current_row() < 0) return;
+    if (index != 0 || review_ || !results_ || results_->row_count() == 0 || results_->current_row() < 0) return;
     const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
     if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
 }

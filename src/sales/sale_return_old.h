@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <optional>
 
@@ -46,6 +48,7 @@ public:
     sale_return read_return();
     // Recomputes the tax marks, additions and the five sums from the grids and shows them.
     invoice_totals calc_return_totals();
+    const invoice_totals& totals() const { return totals_; }
     // The preview of the printed return on screen (after the warning when the page cannot hold
     // all its lines or additions).
     void print_return();
@@ -53,6 +56,14 @@ public:
     void print_listed();
 
 protected:
+    // The review of one return (sale_return_view): `open_serial` alone, or nothing shown when it
+    // is not stored. The search, list and tools pages and the referral button are set apart; the
+    // receipt's and voucher's buttons go by the review's names `SSCommand1` and `SSCommand4`.
+    struct review_of_one {};
+    sale_return_old(session_state& session, qint64 open_serial, review_of_one, QWidget* parent);
+    const documents::document_identity& identity() const { return loaded_.identity; }
+    void set_identity(const documents::document_identity& i) { loaded_.identity = i; }
+
     std::optional<qint64> first_serial() override;
     std::optional<qint64> last_serial() override;
     std::optional<qint64> serial_before(qint64 serial) override;
@@ -68,6 +79,9 @@ protected:
     void tab_shown(int index) override;
 
 private:
+    sale_return_old(session_state& session, qint64 open_serial, bool review, QWidget* parent);
+    void set_apart_what_a_review_lacks(QTabWidget* tabs, QTabWidget* inner);
+
     // sale_return_old.cpp
     QWidget* build_header(QWidget* page);
     QWidget* build_tools(QWidget* page);
@@ -127,6 +141,10 @@ private:
     widgets::grid_drop_down* additions_list_ = nullptr;
     bool computing_ = false;
     qint64 picture_serial_ = 0;  // the return whose stored picture the picture tab shows
+    bool review_ = false;
+    QWidget* picture_page_ = nullptr;
+    // What the review has no use for, kept apart from the screen (its code still holds it).
+    std::unique_ptr<QWidget> set_apart_;
 };
 
 // Registers the return screen with the main window's screen registry.

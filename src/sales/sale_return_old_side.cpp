@@ -77,7 +77,7 @@ void sale_return_old::connect_marks() {
     for (const char* name : {"mcontrol_red", "mcontrol_green"}) {
         QCheckBox* mark = check(name);
         connect(mark, &QCheckBox::clicked, this, [this, mark](bool on) {
-            if (mode() != screen_mode::shown) return;
+            if (read_only_mode() || mode() != screen_mode::shown) return;
             const bool red = mark->objectName() == u"mcontrol_red"_s;
             const bool written = guarded(mark->objectName(), [&] {
                 write_return_control_mark(*session().conn, session().company, rights_guard::of(session()), loaded_.identity,
@@ -166,7 +166,7 @@ QWidget* sale_return_old::build_picture_tab() {
             [this] { active_prompts().notice(this, u" اسكنر قابل دسترس نميباشد "_s); });
     connect(named_button(page, u"picture_save"_s), &QPushButton::clicked, this, [this, view] {
         guarded(u"picture_save"_s, [this, view] {
-            if (mode() != screen_mode::shown) return;
+            if (read_only_mode() || mode() != screen_mode::shown) return;
             save_return_picture(*session().conn, session().company, rights_guard::of(session()), loaded_.identity,
                                 view->is_displayed() ? view->encoded("PNG") : QByteArray());
             picture_serial_ = view->is_displayed() ? loaded_.identity.serial : 0;
@@ -175,7 +175,7 @@ QWidget* sale_return_old::build_picture_tab() {
     });
     connect(named_button(page, u"picture_delete"_s), &QPushButton::clicked, this, [this, view] {
         guarded(u"picture_delete"_s, [this, view] {
-            if (mode() != screen_mode::shown || !view->is_displayed()) return;
+            if (read_only_mode() || mode() != screen_mode::shown || !view->is_displayed()) return;
             if (!active_prompts().yes_no(this, u" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "_s)) return;
             delete_return_picture(*session().conn, session().company, rights_guard::of(session()), loaded_.identity);
             view->clear();

@@ -5,6 +5,7 @@
 #include "sales/sale_return_old.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -23,6 +24,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "sales/sale_return_view.h"
 #include "sales/sale_sanad_serial.h"
+#include "review_checks.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -331,6 +333,50 @@ TEST_P(sale_return_old_test, the_review_shows_a_stored_return) {
     EXPECT_EQ(view.totals().sum_amount.rials(), 5000);
     EXPECT_EQ(view.totals().sum_final.rials(), 5000 + 450);
     EXPECT_FALSE(sales::sale_return_view(session, 9).shown());
+}
+
+// The review is the return screen read-only: every control its design lists is there, and of its
+// buttons only the linked documents', the two marks and the reply's are open. Pressing, forcing
+// open or typing anything else writes nothing; a mark is stored at once and the return screen
+// shows it.
+TEST_P(sale_return_old_test, the_review_shows_every_listed_control_and_only_its_marks_write) {
+    ASSERT_EQ(return_test::save_new(conn(), return_test::sample(2, true)), 1);
+    session.rights << QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE") << QStringLiteral("MENU_SALE_CONTROL_RED")
+                   << QStringLiteral("MENU_SALE_CONTROL_GREEN") << QStringLiteral("MENU_AMKAN_ROYAT")
+                   << QStringLiteral("MENU_SALE_SEND2AUTO");
+    const QStringList before = test_db::snapshot(conn());
+    {
+        sales::sale_return_view view(session, 1);
+        ASSERT_TRUE(view.shown());
+        EXPECT_EQ(view.windowTitle(), QStringLiteral("مرجوع فاكتور فروش & فروش "));
+        const QStringList names = test_db::names_in_lower_case(view);
+        for (const char* name :
+             {"SSTab1", "SSTab2", "mserial", "mbatel", "old_year", "mfactor", "MDATE", "person_list", "person_sale_list",
+              "stock_list", "center_list", "final", "Mattach", "SSDBGrid1", "SSDBGrid3", "history", "mtakmil1",
+              "mtakmil2", "mtakmil3", "mtakmil4", "mtakmil5", "mtakmil6", "mtakmil7", "mtakmil8", "mnum_barnameh",
+              "mnum_distribute", "mname_driver", "mnum_gomrok", "mdate_distribute", "mcar_driver", "MPISH_PAR",
+              "mdate_pool", "Label45", "MIN_OUT", "mpos", "mnasab", "SSDBGrid_auto", "label_auto", "m_save", "mpasokh",
+              "ok", "not_ok", "SSCommand1", "SSCommand4", "msanad_stock", "MHASAB", "sum_amount", "sum_final"})
+            EXPECT_EQ(names.count(QString::fromLatin1(name).toLower()), 1) << name;
+        EXPECT_EQ(test_db::open_buttons(view), QStringLiteral("SSCommand1,SSCommand4,mnasab,mpos,not_ok,ok"));
+        for (const char* name : {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
+                                 "mcontrol_red", "mcontrol_green", "mbatel"}) {
+            auto* b = view.findChild<QAbstractButton*>(QString::fromLatin1(name));
+            ASSERT_NE(b, nullptr) << name;
+            b->setEnabled(true);
+            b->click();
+        }
+        EXPECT_FALSE(view.has_unsaved_edits());
+        EXPECT_EQ(test_db::snapshot(conn()), before);
+        view.findChild<QCheckBox*>(QStringLiteral("mpos"))->click();
+        EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pos FROM sale_book WHERE serial = 1 AND no_sanad = 5")).toLongLong(), 1);
+    // The return screen shows the mark and leaves it to the review.
+    sales::sale_return_old screen(session, 1);
+    auto* pos = screen.findChild<QCheckBox*>(QStringLiteral("mpos"));
+    EXPECT_TRUE(pos->isChecked());
+    EXPECT_FALSE(pos->isEnabled());
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_return_old_test);
