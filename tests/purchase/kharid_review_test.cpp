@@ -236,13 +236,8 @@ TEST_P(kharid_review_test, each_review_shows_every_listed_control_and_writes_not
         emit lines->after_column_update(0, QStringLiteral("quantity"));
         emit lines->left();
         EXPECT_EQ(view->calc_totals().sum_amount.rials(), returns ? 9000 : 13000);
-        for (const char* name : {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
-                                 "mcontrol_red", "mcontrol_green", "mbatel", "SSCommand9", "del_row"}) {
-            auto* b = view->findChild<QAbstractButton*>(QString::fromLatin1(name));
-            if (!b) continue;
-            b->setEnabled(true);
-            b->click();
-        }
+        test_db::click_forced(*view, {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
+                                      "mcontrol_red", "mcontrol_green", "mbatel", "SSCommand9", "del_row"}, false);
         EXPECT_FALSE(view->has_unsaved_edits());
     }
     EXPECT_EQ(test_db::snapshot(conn()), before);

@@ -293,14 +293,10 @@ TEST_P(sale_proforma_view_test, the_review_shows_every_listed_control_and_writes
     emit lines->left();
     EXPECT_EQ(view.totals().sum_amount.rials(), 9000);
     for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
-        if (b->isEnabled() && open.split(u',').contains(b->objectName()) && !b->objectName().startsWith(u"SSCommand")) b->click();
-    for (const char* name : {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
-                             "picture_save1", "picture_delete1", "mcontrol_red", "mcontrol_green"}) {
-        auto* b = view.findChild<QAbstractButton*>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        b->setEnabled(true);
-        b->click();
-    }
+        if (b->isEnabled() && open.split(u',').contains(b->objectName()) && !b->objectName().startsWith(u"SSCommand"))
+            b->click();
+    test_db::click_forced(view, {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
+                                 "picture_save1", "picture_delete1", "mcontrol_red", "mcontrol_green"});
     EXPECT_FALSE(view.has_unsaved_edits());
     EXPECT_EQ(test_db::snapshot(conn()), before);
 }

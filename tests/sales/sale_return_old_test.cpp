@@ -359,13 +359,8 @@ TEST_P(sale_return_old_test, the_review_shows_every_listed_control_and_only_its_
               "ok", "not_ok", "SSCommand1", "SSCommand4", "msanad_stock", "MHASAB", "sum_amount", "sum_final"})
             EXPECT_EQ(names.count(QString::fromLatin1(name).toLower()), 1) << name;
         EXPECT_EQ(test_db::open_buttons(view), QStringLiteral("SSCommand1,SSCommand4,mnasab,mpos,not_ok,ok"));
-        for (const char* name : {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
-                                 "mcontrol_red", "mcontrol_green", "mbatel"}) {
-            auto* b = view.findChild<QAbstractButton*>(QString::fromLatin1(name));
-            ASSERT_NE(b, nullptr) << name;
-            b->setEnabled(true);
-            b->click();
-        }
+        test_db::click_forced(view, {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
+                                     "mcontrol_red", "mcontrol_green", "mbatel"});
         EXPECT_FALSE(view.has_unsaved_edits());
         EXPECT_EQ(test_db::snapshot(conn()), before);
         view.findChild<QCheckBox*>(QStringLiteral("mpos"))->click();

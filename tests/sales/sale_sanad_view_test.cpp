@@ -265,13 +265,8 @@ TEST_P(sale_sanad_view_test, the_review_shows_every_listed_control_and_writes_no
             b->click();
     test_db::edit_cell(lines, 0, "quantity", QStringLiteral("9"));
     emit lines->left();
-    for (const char* name : {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
-                             "mcontrol_red", "mcontrol_green", "mbatel"}) {
-        auto* b = view.findChild<QAbstractButton*>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        b->setEnabled(true);
-        b->click();
-    }
+    test_db::click_forced(view, {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
+                                 "mcontrol_red", "mcontrol_green", "mbatel"});
     for (const char* name : {"MHASAB", "msanad_stock"}) {
         QLineEdit* e = view.findChild<QLineEdit*>(QString::fromLatin1(name));
         e->setText(QStringLiteral("77"));

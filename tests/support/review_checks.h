@@ -2,11 +2,14 @@
 
 // What the review screen tests look at: the names a screen holds and the buttons left open on it.
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QChar>
 #include <QStringList>
 #include <QTabBar>
 #include <QWidget>
+#include <initializer_list>
 
 namespace test_db {
 
@@ -28,6 +31,20 @@ inline QString open_buttons(const QWidget& screen) {
             open << b->objectName();
     open.sort();
     return open.join(QLatin1Char(','));
+}
+
+// Opens each named button or check box of `screen` by force and clicks it, as a screen whose
+// locks were got round would; a name the screen lacks fails the test unless `all_there` is false.
+inline void click_forced(QWidget& screen, std::initializer_list<const char*> names, bool all_there = true) {
+    for (const char* name : names) {
+        auto* b = screen.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        if (!b) {
+            if (all_there) ADD_FAILURE() << "no control " << name;
+            continue;
+        }
+        b->setEnabled(true);
+        b->click();
+    }
 }
 
 }  // namespace test_db
