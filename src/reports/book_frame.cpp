@@ -26,6 +26,28 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
+QString book_amount_format() {
+    return QStringLiteral("###,###");
+}
+
+QString book_quantity_format() {
+    return QStringLiteral("###,##0.0#");
+}
+
+report_grid book_item_grid(std::vector<widgets::grid_column> own) {
+    const QString a = book_amount_format();
+    report_grid g;
+    g.number = 3;
+    g.tab = QStringLiteral("ريز کالا ");
+    g.columns = {report_column(QStringLiteral("amount"), QStringLiteral("مبلغ"), 110, a),
+                 report_column(QStringLiteral("fee"), QStringLiteral("في"), 90, a),
+                 report_column(QStringLiteral("quantity"), QStringLiteral("تعداد"), 90, book_quantity_format())};
+    for (widgets::grid_column& c : own) g.columns.push_back(std::move(c));
+    g.columns.push_back(report_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 200));
+    g.columns.push_back(report_column(QStringLiteral("part"), QStringLiteral("كد كالا"), 90));
+    return g;
+}
+
 book_frame::book_frame(session_state& s, book_description d, QWidget* parent)
     : report_frame(s, d.name, d.title, parent), d_(std::move(d)) {}
 

@@ -49,6 +49,14 @@ struct book_total {
     std::optional<QString> zero_figure{};
 };
 
+// The formats of the books' amounts and quantities.
+QString book_amount_format();
+QString book_quantity_format();
+
+// The item detail grid of a book (grid 3, "ريز کالا "): the amount, fee and quantity, the book's
+// own columns, then the item's name and code.
+report_grid book_item_grid(std::vector<widgets::grid_column> own);
+
 // What the invoice books (sales, purchase, pro-forma) are, as data: the result grids with their
 // totals, the column boxes under the lines, the buttons, the tick boxes of the panel with the
 // pairs of which at most one is ticked, the free list of document numbers and the company's own

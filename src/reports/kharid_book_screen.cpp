@@ -25,15 +25,8 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
-namespace {
-
-const QString amount_format = u"###,###"_s;
-const QString quantity_format = u"###,##0.0#"_s;
-
-}  // namespace
-
 book_description kharid_book_screen::description() {
-    const QString a = amount_format, q = quantity_format;
+    const QString a = book_amount_format(), q = book_quantity_format();
     book_description d;
     d.name = u"kharid_book"_s;
     d.title = u"دفتر خريد & خريد "_s;
@@ -84,13 +77,8 @@ book_description kharid_book_screen::description() {
                     {u"fee"_s, u"sum_fee"_s},
                     {u"quantity"_s, u"sum_quantity"_s},
                     {u"takhfif"_s, u"sum_takhfif"_s}}},
-        {.number = 3,
-         .tab = u"ريز کالا "_s,
-         .columns = {report_column(u"amount"_s, u"مبلغ"_s, 110, a), report_column(u"fee"_s, u"في"_s, 90, a),
-                     report_column(u"quantity"_s, u"تعداد"_s, 90, q),
-                     report_column(u"sum_arzesh"_s, u"ارزش افزوده"_s, 90, a),
-                     report_column(u"sum_takhfif"_s, u"تخفيف"_s, 90, a),
-                     report_column(u"part_name"_s, u"نام كالا"_s, 200), report_column(u"part"_s, u"كد كالا"_s, 90)}}};
+        book_item_grid({report_column(u"sum_arzesh"_s, u"ارزش افزوده"_s, 90, a),
+                        report_column(u"sum_takhfif"_s, u"تخفيف"_s, 90, a)})};
     // The print boxes under the line grid: each also shows or hides its column.
     d.column_boxes = {{u"stock"_s, u"انبار"_s, u"stock_name"_s, 100},
                       {u"carton"_s, u"كارتن"_s, u"carton"_s, 40},

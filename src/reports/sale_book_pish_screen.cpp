@@ -26,15 +26,8 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
-namespace {
-
-const QString amount_format = u"###,###"_s;
-const QString quantity_format = u"###,##0.0#"_s;
-
-}  // namespace
-
 book_description sale_book_pish_screen::description() {
-    const QString a = amount_format, q = quantity_format;
+    const QString a = book_amount_format(), q = book_quantity_format();
     book_description d;
     d.name = u"sale_book_pish"_s;
     d.title = u"دفتر پيش فاكتور فروش & فروش"_s;

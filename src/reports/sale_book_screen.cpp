@@ -25,15 +25,8 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
-namespace {
-
-const QString amount_format = u"###,###"_s;
-const QString quantity_format = u"###,##0.0#"_s;
-
-}  // namespace
-
 book_description sale_book_screen::description() {
-    const QString a = amount_format, q = quantity_format;
+    const QString a = book_amount_format(), q = book_quantity_format();
     // A price is an amount: its decimals show only when it has them.
     const QString fee = u"###,###.##"_s;
     book_description d;
@@ -100,13 +93,8 @@ book_description sale_book_screen::description() {
                     {u"fee"_s, u"sum_fee"_s},
                     {u"quantity"_s, u"sum_quantity"_s},
                     {u"sum_arzesh_row"_s, u"sum_arzesh"_s}}},
-        {.number = 3,
-         .tab = u"ريز کالا "_s,
-         .columns = {report_column(u"amount"_s, u"مبلغ"_s, 110, a), report_column(u"fee"_s, u"في"_s, 90, a),
-                     report_column(u"quantity"_s, u"تعداد"_s, 90, q),
-                     report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a),
-                     report_column(u"sum_arzesh_row"_s, u"ارزش افزوده"_s, 90, a),
-                     report_column(u"part_name"_s, u"نام كالا"_s, 200), report_column(u"part"_s, u"كد كالا"_s, 90)}},
+        book_item_grid({report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a),
+                        report_column(u"sum_arzesh_row"_s, u"ارزش افزوده"_s, 90, a)}),
         {.number = 4,
          .tab = u"سامانه تجارت"_s,
          .columns = {
