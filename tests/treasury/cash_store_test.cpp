@@ -211,6 +211,15 @@ TEST_P(cash_store_test, a_payment_may_not_empty_the_cash_box_below_zero_when_the
     out.amount = core::money::from_rials(1000000);  // exactly empty passes
     out.settlements.clear();
     EXPECT_EQ(save(out).serial, 1);
+
+    // The payment moved to a second, empty cash box takes its whole amount out of that box.
+    conn().exec(QStringLiteral("INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, no_hasab, res_check, pay_check, "
+                               "company) VALUES (9, 'صندوق دوم', '', '9', 2, 1, 1, 1)"));
+    cash_document moved = store().load(cash_payment_kind, 1)->document;
+    moved.bank = 9;
+    EXPECT_EQ(refusal_of([&] { save(moved, store().identity(cash_payment_kind, 1)); }),
+              QStringLiteral(" با پرداخت مبلغ فوق موجودي صندوق منفي ميگردد .. ثبت امکان پذير نميباشد...."));
+    EXPECT_EQ(value(QStringLiteral("SELECT bank FROM nagad_sanad WHERE no_sanad = 2")).toLongLong(), treasury_test::cash_box);
 }
 
 TEST_P(cash_store_test, a_new_document_posts_its_voucher_when_the_settings_ask_and_finalises_it) {

@@ -422,12 +422,15 @@ void cash_store::check_cash_box(const cash_document& doc, const documents::docum
           "bank = ? AND no_sanad IN (1, 2)"),
         {ctx_.company, doc.bank});
     const core::money balance = core::money::from_rials(r.value_at(0, 0).toLongLong() - r.value_at(0, 1).toLongLong());
-    // An edited payment is still counted at its stored amount.
+    // An edited payment is still counted at its stored amount, in the box it was paid from; one
+    // moved from another box takes its whole amount out of this one.
     core::money leaving = doc.amount;
     if (!is_new) {
-        const QVariant stored = c.scalar(
-            c.sql().limit(n("SELECT money_pay FROM nagad_sanad WHERE company = ? AND no_sanad = 2 AND serial = ?"), 1),
-            {ctx_.company, loaded.serial});
+        const QVariant stored =
+            c.scalar(c.sql().limit(n("SELECT money_pay FROM nagad_sanad WHERE company = ? AND no_sanad = 2 AND "
+                                     "serial = ? AND bank = ?"),
+                                   1),
+                     {ctx_.company, loaded.serial, doc.bank});
         leaving -= core::money::from_rials(stored.toLongLong());
     }
     if (balance - leaving < core::money())
