@@ -8,10 +8,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -232,18 +234,51 @@ std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection
 std::vector<std::string> only;
 
 // Prints each query's best of two runs; answers the slowest.
+// A database kept by an earlier run (ZAVLIN_BENCH_KEEP) to read again without writing it anew, for
+// study: ZAVLIN_BENCH_REUSE_SQLITE names the SQLite file, ZAVLIN_BENCH_REUSE_PG the PostgreSQL
+// database on the test cluster.
+std::optional<db::connection_params> reused_database(db::backend kind) {
+    const QString name = qEnvironmentVariable(kind == db::backend::sqlite ? "ZAVLIN_BENCH_REUSE_SQLITE"
+                                                                          : "ZAVLIN_BENCH_REUSE_PG");
+    if (name.isEmpty()) return std::nullopt;
+    db::connection_params p = bench::database_server(kind);
+    if (kind == db::backend::sqlite) {
+        const QFileInfo file(name);
+        p.folder = file.absolutePath();
+        p.database = file.fileName();
+    } else {
+        p.database = name;
+    }
+    return p;
+}
+
+// The catalogue of a reused database: its company and items.
+bench::trade_catalogue read_catalogue(db::connection& c) {
+    bench::trade_catalogue cat;
+    const db::row_set items =
+        c.query(QStringLiteral("SELECT number FROM stock_part WHERE company = ? ORDER BY number"), {cat.company});
+    for (int i = 0; i < items.record_count(); ++i) cat.items.push_back({items.value_at(i, 0).toString(), {}, 0, false});
+    return cat;
+}
+
 double run(db::backend kind, const QString& folder, const std::string& prefix) {
-    const db::connection_params p = bench::fresh_database(kind, folder);
+    const std::optional<db::connection_params> reused = reused_database(kind);
+    const db::connection_params p = reused ? *reused : bench::fresh_database(kind, folder);
     double slowest = 0;
     {
         auto conn = db::connection::open(p);
         db::connection& c = *conn;
         c.set_timeout(0);  // writing a year of trade takes longer than a command's usual limit
-        schema::run_sequence(c, schema::caller::rebuild);
-        QElapsedTimer t;
-        t.start();
-        const bench::trade_catalogue cat = fill(c);
-        bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
+        bench::trade_catalogue cat;
+        if (reused) {
+            cat = read_catalogue(c);
+        } else {
+            schema::run_sequence(c, schema::caller::rebuild);
+            QElapsedTimer t;
+            t.start();
+            cat = fill(c);
+            bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
+        }
         c.set_timeout(30);
         for (const auto& [name, read] : queries(c, cat)) {
             if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
@@ -260,7 +295,7 @@ double run(db::backend kind, const QString& folder, const std::string& prefix) {
             slowest = std::max(slowest, best);
         }
     }
-    bench::drop_database(p);
+    if (!reused) bench::drop_database(p);
     return slowest;
 }
 

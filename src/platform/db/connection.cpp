@@ -135,6 +135,27 @@ QString connection_params::sqlite_path() const {
     return QDir(folder).filePath(database);
 }
 
+namespace {
+
+// SQLite plans a query by the statistics ANALYZE keeps in `sqlite_stat1`. A file that never had
+// them is planned by guesses that may walk a whole table in the wrong order: over a year of
+// invoices the debtors list took six seconds instead of under one, a profit report thirty. A
+// sample of each index is enough and reads little of the file.
+void sample_statistics(sqlite3* h) {
+    // Never waits for another writer: the statistics can be taken at the next chance.
+    sqlite3_busy_timeout(h, 0);
+    sqlite3_exec(h, "PRAGMA analysis_limit=400; ANALYZE", nullptr, nullptr, nullptr);
+}
+
+// A connection that changed this many rows refreshes the statistics when it closes, so that the
+// next session plans by what the file now holds (sessions that change a few rows leave them).
+constexpr int changes_before_statistics = 10000;
+// A file of this many pages with no statistics at all gets them when it opens (an older file,
+// or one written by a program that never took them); smaller files are planned well without.
+constexpr int pages_before_statistics = 2500;
+
+}  // namespace
+
 connection::connection(const connection_params& params)
     : params_(params), name_(unique_name()), dialect_(dialect::make(params.kind)) {}
 
@@ -144,6 +165,9 @@ connection::~connection() {
     for (statement* s : statements_) s->detach();
     statements_.clear();
     kept_.reset();
+    if (kind() == backend::sqlite && db_.isOpen() && depth_ == 0)
+        if (auto* h = static_cast<sqlite3*>(sqlite_handle()); h && sqlite3_total_changes(h) >= changes_before_statistics)
+            sample_statistics(h);
     // A checkpoint under way on its own handle ends first, so that the helper never holds the
     // file open past this connection (the last connection's close copies the log back and
     // removes it).
@@ -215,6 +239,11 @@ void connection::prepare_session() {
         // The log is copied back into the file beside the saves, not inside one of them.
         checkpointer_ = std::make_unique<wal_checkpointer>(static_cast<sqlite3*>(sqlite_handle()));
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        if (scalar(QStringLiteral("PRAGMA page_count")).toLongLong() >= pages_before_statistics &&
+            !scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'")).isValid()) {
+            sample_statistics(static_cast<sqlite3*>(sqlite_handle()));
+            apply_sqlite_timeout();
+        }
     } else {
         exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
         // The client runs short interactive queries; compiling them just in time costs more

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <functional>
+#include <sqlite3.h>
 #include <limits>
 #include <vector>
 
@@ -551,6 +552,52 @@ TEST(connection_open_test, bad_sqlite_files_are_refused_untouched) {
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), b.content) << b.what;
         }
+    }
+}
+
+// SQLite plans by the statistics ANALYZE keeps; a file must not go without them once it holds
+// real work: a connection that changed many rows takes them when it closes, and a large file
+// that has none gets them when it opens. A connection of a few changes leaves the file alone.
+TEST(connection_open_test, sqlite_files_keep_planner_statistics) {
+    QTemporaryDir dir;
+    db::connection_params p;
+    p.folder = dir.path();
+    p.database = QStringLiteral("stats.sqlite");
+    p.create_if_missing = true;
+    const QString has_stats = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'");
+    auto fill = [](db::connection& c, const QString& table, int rows) {
+        c.exec(QStringLiteral("CREATE TABLE %1 (serial INTEGER, part VARCHAR(20), note VARCHAR(200))").arg(table));
+        c.exec(QStringLiteral("CREATE INDEX %1_part ON %1 (part)").arg(table));
+        c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                              "INSERT INTO %1 SELECT i, 'P' || (i % 50), printf('%.150d', i) FROM n")
+                   .arg(table),
+               {rows});
+    };
+    {
+        auto c = db::connection::open(p);
+        fill(*c, QStringLiteral("few"), 100);
+    }
+    {
+        auto c = db::connection::open(p);
+        EXPECT_EQ(c->scalar(has_stats).toInt(), 0) << "a hundred rows changed";
+        fill(*c, QStringLiteral("many"), 20000);
+    }
+    {
+        auto c = db::connection::open(p);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'many'")).toInt(), 1)
+            << "taken when the connection that wrote closed";
+        fill(*c, QStringLiteral("big"), 100000);
+    }
+    {
+        // A large file without statistics (as an older program left it).
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(qPrintable(p.sqlite_path()), &h), SQLITE_OK);
+        sqlite3_exec(h, "DROP TABLE sqlite_stat1", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        auto c = db::connection::open(p);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'big'")).toInt(), 1)
+            << "taken when the large file opened";
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM big")).toInt(), 100000);
     }
 }
 
