@@ -5,6 +5,14 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "reports/book_input.h"
+#include "reports/line_sums.h"
+#include "platform/db/streamed_row.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <map>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -165,40 +173,172 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
     return out;
 }
 
+namespace {
+
+// The text `expr` (over alias `t`) of each row of `table` whose `key` holds one of `codes`: once
+// per code rather than once per invoice.
+QHash<QString, QString> texts_by_code(db::connection& c, int company, const QString& table, const QString& key,
+                                      const QString& expr, const QSet<QString>& codes) {
+    const sql_parts p{c};
+    QHash<QString, QString> out;
+    auto read = [&](const QString& sql, const db::binds& b) {
+        const db::row_set r = c.query(sql, b);
+        for (int i = 0; i < r.record_count(); ++i) {
+            const QString code = r.value_at(i, 0).toString();
+            if (!codes.contains(code)) continue;
+            const QString text = r.value_at(i, 1).toString();
+            // Two rows of one code (which a code should never have) give the greater text.
+            auto found = out.find(code);
+            if (found == out.end())
+                out.insert(code, text);
+            else if (text > *found)
+                *found = text;
+        }
+    };
+    const QString from = u"SELECT t.%1, %2 FROM %3 t WHERE t.%4 = ?"_s.arg(p.q(key), expr, p.q(table), p.q(u"company"_s));
+    // Many codes: the company's whole table in one statement costs less than the blocks.
+    constexpr qsizetype block = 500;
+    if (codes.size() > block) {
+        read(from, {company});
+        return out;
+    }
+    if (codes.isEmpty()) return out;
+    db::binds b{company};
+    QStringList marks;
+    for (const QString& code : codes) {
+        marks << u"?"_s;
+        b.push_back(code);
+    }
+    read(from + u" AND t.%1 IN (%2)"_s.arg(p.q(key), marks.join(u", "_s)), b);
+    return out;
+}
+
+// The discount analysis's lines per item on SQLite, which groups only by sorting: the lines are
+// stepped through once from the invoices and summed per stored code, and the items looked up
+// once per code. The rows of the grouped statement: code order, a code's lines counted once per
+// item row of its code, an unknown code named ''.
+db::row_set discount_items_stepped(db::connection& c, int company, const where_clause& w) {
+    struct sums {
+        __int128 quantity = 0, amount = 0, takhfif = 0, takhfif_s = 0;
+    };
+    std::map<std::string, sums> by_code;
+    sums no_code;
+    bool any_no_code = false;
+    c.each_row(u"SELECT sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book s CROSS JOIN "
+               "sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
+               "AND "_s + w.sql,
+               w.values, [&](const db::streamed_row& r) {
+                   sums* t = &no_code;
+                   if (r.is_null(0))
+                       any_no_code = true;
+                   else
+                       t = &by_code[std::string(r.text(0))];
+                   __int128 v = 0;
+                   if (r.units(1, v)) t->quantity += v;
+                   if (r.units(2, v)) t->amount += v;
+                   if (r.units(3, v)) t->takhfif += v;
+                   if (r.units(4, v)) t->takhfif_s += v;
+               });
+    const line_lookup items =
+        read_line_lookup(c, u"SELECT number, TRIM(COALESCE(name, '')) FROM stock_part WHERE company = ?"_s, {company});
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(by_code.size() + 1);
+    auto add = [&](const QVariant& code, const sums& t, const std::vector<std::vector<std::string>>* found) {
+        const int times = found ? int(found->size()) : 1;
+        std::string name;
+        if (found)
+            for (const std::vector<std::string>& item : *found) name = std::max(name, item[0]);
+        rows.push_back({code, exact_units_text(t.quantity * times), exact_units_text(t.amount * times),
+                        exact_units_text(t.takhfif * times), exact_units_text(t.takhfif_s * times), utf8_text(name)});
+    };
+    if (any_no_code) add(QVariant(), no_code, nullptr);
+    for (const auto& [code, t] : by_code) {
+        const auto found = items.find(code);
+        add(utf8_text(code), t, found == items.end() ? nullptr : &found->second);
+    }
+    return db::row_set({u"part"_s, u"quantity"_s, u"amount"_s, u"takhfif"_s, u"takhfif_s"_s, u"part_name"_s},
+                       std::move(rows));
+}
+
+}  // namespace
+
 discount_result run_sale_discounts(db::connection& c, int company, const frame_filters& f) {
     const sql_parts p{c};
     const where_clause w = analysis_where(c, company, f, u"s.no_sanad = 1 AND s.batel = 0 AND s.final = 1"_s);
     discount_result out;
-    out.invoices = c.query(
-        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, s.sum_takhfif, s.sum_takhfif_s, s.sum_amount_f, %6 AS person_name, "
-        "%7 AS person_sale_name, %8 AS center_name FROM %9 s"_s
-                .arg(p.q(u"serial"_s), p.q(u"factor"_s), p.q(u"date"_s), p.q(u"person"_s), p.q(u"person_sale"_s),
-                     p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s),
-                     p.q(u"sale_book"_s)) +
-            p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
-            u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
-                                                                       p.q(u"center_code"_s), p.q(u"center"_s)) +
+    // The invoices, and the names of their buyers, agents and centres looked up once per code
+    // rather than once per invoice. A code no row holds is named as the joined statement named
+    // it: a person by two blanks (the three empty parts of the name joined), a centre by ''.
+    const db::row_set invoices = c.query(
+        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, s.sum_takhfif, s.sum_takhfif_s, s.sum_amount_f, s.%6 FROM %7 s"_s.arg(
+            p.q(u"serial"_s), p.q(u"factor"_s), p.q(u"date"_s), p.q(u"person"_s), p.q(u"person_sale"_s),
+            p.q(u"center"_s), p.q(u"sale_book"_s)) +
             u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s)),
         w.values);
-    // The lines are summed per item code first and the items looked up once per code, not once
-    // per line (the same sums: a code's lines meet the same item rows either way).
-    out.items = c.query(u"SELECT x.%1, COALESCE(SUM(x.quantity), 0) AS quantity, COALESCE(SUM(x.amount), 0) AS amount, "
-                        "COALESCE(SUM(x.takhfif), 0) AS takhfif, COALESCE(SUM(x.takhfif_s), 0) AS takhfif_s, "
-                        "MAX(%2) AS part_name FROM (SELECT s.%4, sr.%1, SUM(sr.quantity) AS quantity, "
-                        "SUM(sr.amount) AS amount, SUM(sr.takhfif) AS takhfif, SUM(sr.takhfif_s) AS takhfif_s FROM %3 s"_s
-                                .arg(p.q(u"part"_s), p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s), p.q(u"company"_s)) +
-                            p.lines_join() + u" WHERE "_s + w.sql +
-                            u" GROUP BY s.%2, sr.%1) x LEFT JOIN %3 p ON p.%2 = x.%2 AND p.%4 = x.%1"
-                            " GROUP BY x.%1 ORDER BY x.%1"_s.arg(p.q(u"part"_s), p.q(u"company"_s),
-                                                                 p.q(u"stock_part"_s), p.q(u"number"_s)),
-                        w.values);
-    out.buyers = c.query(u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, "
-                         "COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(s.sum_takhfif), 0) AS sum_takhfif, "
-                         "COALESCE(SUM(s.sum_takhfif_s), 0) AS sum_takhfif_s, MAX(%2) AS person_name FROM %3 s"_s.arg(
-                             p.q(u"person"_s), p.name(u"f"_s, false), p.q(u"sale_book"_s)) +
-                             p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql +
-                             u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s)),
-                         w.values);
+    QSet<QString> persons, centres;
+    for (int i = 0; i < invoices.record_count(); ++i) {
+        const QVector<QVariant>& row = invoices.row_at(i);
+        if (!row[3].isNull()) persons.insert(row[3].toString());
+        if (!row[4].isNull()) persons.insert(row[4].toString());
+        if (!row[8].isNull()) centres.insert(row[8].toString());
+    }
+    const QHash<QString, QString> person_names =
+        texts_by_code(c, company, u"file_person"_s, u"serial"_s, p.name(u"t"_s, false), persons);
+    const QHash<QString, QString> centre_names =
+        texts_by_code(c, company, u"center"_s, u"center_code"_s, p.text(u"t"_s, u"center_name"_s), centres);
+    const QString no_person = u"  "_s;
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(invoices.record_count()));
+    for (int i = 0; i < invoices.record_count(); ++i) {
+        QVector<QVariant> row = invoices.row_at(i);
+        const QString centre = row[8].isNull() ? QString() : centre_names.value(row[8].toString());
+        row[8] = row[3].isNull() ? no_person : person_names.value(row[3].toString(), no_person);
+        row << (row[4].isNull() ? no_person : person_names.value(row[4].toString(), no_person)) << centre;
+        rows.push_back(std::move(row));
+    }
+    out.invoices = db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"person"_s, u"person_sale"_s, u"sum_takhfif"_s,
+                                u"sum_takhfif_s"_s, u"sum_amount_f"_s, u"person_name"_s, u"person_sale_name"_s,
+                                u"center_name"_s},
+                               std::move(rows));
+    if (c.kind() == db::backend::sqlite) {
+        out.items = discount_items_stepped(c, company, w);
+    } else {
+        // The lines are summed per item code first and the items looked up once per code, not
+        // once per line (the same sums: a code's lines meet the same item rows either way).
+        out.items = c.query(
+            u"SELECT x.%1, COALESCE(SUM(x.quantity), 0) AS quantity, COALESCE(SUM(x.amount), 0) AS amount, "
+            "COALESCE(SUM(x.takhfif), 0) AS takhfif, COALESCE(SUM(x.takhfif_s), 0) AS takhfif_s, "
+            "MAX(%2) AS part_name FROM (SELECT s.%4, sr.%1, SUM(sr.quantity) AS quantity, "
+            "SUM(sr.amount) AS amount, SUM(sr.takhfif) AS takhfif, SUM(sr.takhfif_s) AS takhfif_s FROM %3 s"_s
+                    .arg(p.q(u"part"_s), p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s), p.q(u"company"_s)) +
+                p.lines_join() + u" WHERE "_s + w.sql +
+                u" GROUP BY s.%2, sr.%1) x LEFT JOIN %3 p ON p.%2 = x.%2 AND p.%4 = x.%1"
+                " GROUP BY x.%1 ORDER BY x.%1"_s.arg(p.q(u"part"_s), p.q(u"company"_s), p.q(u"stock_part"_s),
+                                                     p.q(u"number"_s)),
+            w.values);
+    }
+    // Per buyer: the invoices summed per code first, each buyer named once.
+    const db::row_set buyers = c.query(
+        u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, "
+        "COALESCE(SUM(s.sum_takhfif), 0) AS sum_takhfif, COALESCE(SUM(s.sum_takhfif_s), 0) AS sum_takhfif_s FROM %2 s"_s
+                .arg(p.q(u"person"_s), p.q(u"sale_book"_s)) +
+            u" WHERE "_s + w.sql + u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s)),
+        w.values);
+    QSet<QString> buyer_codes;
+    for (int i = 0; i < buyers.record_count(); ++i)
+        if (!buyers.row_at(i)[0].isNull()) buyer_codes.insert(buyers.row_at(i)[0].toString());
+    const QHash<QString, QString> buyer_names =
+        texts_by_code(c, company, u"file_person"_s, u"serial"_s, p.name(u"t"_s, false), buyer_codes);
+    std::vector<QVector<QVariant>> buyer_rows;
+    buyer_rows.reserve(size_t(buyers.record_count()));
+    for (int i = 0; i < buyers.record_count(); ++i) {
+        QVector<QVariant> row = buyers.row_at(i);
+        row << (row[0].isNull() ? no_person : buyer_names.value(row[0].toString(), no_person));
+        buyer_rows.push_back(std::move(row));
+    }
+    out.buyers = db::row_set({u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s,
+                              u"person_name"_s},
+                             std::move(buyer_rows));
     return out;
 }
 

@@ -88,6 +88,60 @@ TEST_P(analysis_test, discount_views_list_every_final_invoice_and_filter_like_th
     EXPECT_EQ(reports::run_sale_discounts(conn(), 1, f).buyers.record_count(), 1);
 }
 
+TEST_P(analysis_test, discount_views_name_buyers_agents_centres_and_items_and_sum_each_item) {
+    // Invoice 2 gets an agent; invoice 7 names a buyer and a centre no row holds.
+    conn().exec(QStringLiteral("UPDATE sale_book SET person_sale = '1001' WHERE serial = 2 AND no_sanad = 1"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                               "sum_amount, sum_amount_f, company) VALUES (7, 1, '107', '1403/05/05', 1, '7777', '1', "
+                               "'99', 100, 100, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+                               "company) VALUES (7, 1, 1, '1403/05/05', 'P1', 1, 100, 100, 1)"));
+    const reports::discount_result r = reports::run_sale_discounts(conn(), 1, year());
+    struct invoice {
+        qint64 serial;
+        QString buyer, agent, centre;
+    };
+    const QString none = QStringLiteral("  ");  // the name of a code no person row holds
+    const invoice invoices[] = {{1, QStringLiteral("احمدي علي "), none, QStringLiteral("مرکز")},
+                                {2, QStringLiteral("رضايي مينا "), QStringLiteral("احمدي علي "), QStringLiteral("مرکز")},
+                                {7, none, none, QString()}};
+    ASSERT_EQ(r.invoices.record_count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.invoices.value_at(i, QStringLiteral("serial")).toLongLong(), invoices[i].serial);
+        EXPECT_EQ(r.invoices.value_at(i, QStringLiteral("person_name")).toString(), invoices[i].buyer);
+        EXPECT_EQ(r.invoices.value_at(i, QStringLiteral("person_sale_name")).toString(), invoices[i].agent);
+        EXPECT_EQ(r.invoices.value_at(i, QStringLiteral("center_name")).toString(), invoices[i].centre);
+    }
+    EXPECT_EQ(r.invoices.value_at(2, QStringLiteral("sum_amount_f")).toLongLong(), 100);
+    struct item {
+        const char* part;
+        double quantity, amount;
+        QString name;
+    };
+    const item items[] = {{"P1", 6, 5400, QStringLiteral("پيچ")},
+                          {"P2", 1, 5000, QStringLiteral("نصب")},
+                          {"P3", 0.5, 1500, QStringLiteral("مهره")}};
+    ASSERT_EQ(r.items.record_count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(items[i].part);
+        EXPECT_EQ(r.items.value_at(i, QStringLiteral("part")).toString().trimmed(), QString::fromLatin1(items[i].part));
+        EXPECT_EQ(r.items.value_at(i, QStringLiteral("quantity")).toDouble(), items[i].quantity);
+        EXPECT_EQ(r.items.value_at(i, QStringLiteral("amount")).toDouble(), items[i].amount);
+        EXPECT_EQ(r.items.value_at(i, QStringLiteral("takhfif")).toDouble(), 0);
+        EXPECT_EQ(r.items.value_at(i, QStringLiteral("part_name")).toString(), items[i].name);
+    }
+    const QString buyers[][2] = {{QStringLiteral("1001"), QStringLiteral("احمدي علي ")},
+                                 {QStringLiteral("1002"), QStringLiteral("رضايي مينا ")},
+                                 {QStringLiteral("7777"), none}};
+    ASSERT_EQ(r.buyers.record_count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.buyers.value_at(i, QStringLiteral("person")).toString(), buyers[i][0]);
+        EXPECT_EQ(r.buyers.value_at(i, QStringLiteral("person_name")).toString(), buyers[i][1]);
+    }
+    EXPECT_EQ(r.buyers.value_at(2, QStringLiteral("sum_amount")).toDouble(), 100);
+}
+
 TEST_P(analysis_test, purchase_tax_views_read_purchase_invoices_and_filter_by_nature) {
     auto purchase = [&](qint64 serial, const char* in_out, qint64 tax, qint64 sayer) {
         conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, in_out, "
