@@ -175,41 +175,12 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
 
 namespace {
 
-// The text `expr` (over alias `t`) of each row of `table` whose `key` holds one of `codes`: once
-// per code rather than once per invoice.
+// The first value of each row of `table` whose `key` holds one of `codes`, by code.
 QHash<QString, QString> texts_by_code(db::connection& c, int company, const QString& table, const QString& key,
                                       const QString& expr, const QSet<QString>& codes) {
-    const sql_parts p{c};
     QHash<QString, QString> out;
-    auto read = [&](const QString& sql, const db::binds& b) {
-        const db::row_set r = c.query(sql, b);
-        for (int i = 0; i < r.record_count(); ++i) {
-            const QString code = r.value_at(i, 0).toString();
-            if (!codes.contains(code)) continue;
-            const QString text = r.value_at(i, 1).toString();
-            // Two rows of one code (which a code should never have) give the greater text.
-            auto found = out.find(code);
-            if (found == out.end())
-                out.insert(code, text);
-            else if (text > *found)
-                *found = text;
-        }
-    };
-    const QString from = u"SELECT t.%1, %2 FROM %3 t WHERE t.%4 = ?"_s.arg(p.q(key), expr, p.q(table), p.q(u"company"_s));
-    // Many codes: the company's whole table in one statement costs less than the blocks.
-    constexpr qsizetype block = 500;
-    if (codes.size() > block) {
-        read(from, {company});
-        return out;
-    }
-    if (codes.isEmpty()) return out;
-    db::binds b{company};
-    QStringList marks;
-    for (const QString& code : codes) {
-        marks << u"?"_s;
-        b.push_back(code);
-    }
-    read(from + u" AND t.%1 IN (%2)"_s.arg(p.q(key), marks.join(u", "_s)), b);
+    const QHash<QString, QVector<QVariant>> rows = rows_by_code(c, company, table, key, {expr}, codes);
+    for (auto it = rows.begin(); it != rows.end(); ++it) out.insert(it.key(), it.value()[0].toString());
     return out;
 }
 
@@ -260,14 +231,51 @@ db::row_set discount_items_stepped(db::connection& c, int company, const where_c
                        std::move(rows));
 }
 
-}  // namespace
-
-discount_result run_sale_discounts(db::connection& c, int company, const frame_filters& f) {
+// The discount analysis as joined statements: PostgreSQL's hash joins read each person, centre
+// and item once already.
+discount_result discounts_joined(db::connection& c, const where_clause& w) {
     const sql_parts p{c};
-    const where_clause w = analysis_where(c, company, f, u"s.no_sanad = 1 AND s.batel = 0 AND s.final = 1"_s);
     discount_result out;
-    // The invoices, and the names of their buyers, agents and centres looked up once per code
-    // rather than once per invoice. A code no row holds is named as the joined statement named
+    out.invoices = c.query(
+        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, s.sum_takhfif, s.sum_takhfif_s, s.sum_amount_f, %6 AS person_name, "
+        "%7 AS person_sale_name, %8 AS center_name FROM %9 s"_s
+                .arg(p.q(u"serial"_s), p.q(u"factor"_s), p.q(u"date"_s), p.q(u"person"_s), p.q(u"person_sale"_s),
+                     p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s),
+                     p.q(u"sale_book"_s)) +
+            p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
+            u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
+                                                                       p.q(u"center_code"_s), p.q(u"center"_s)) +
+            u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s)),
+        w.values);
+    // The lines are summed per item code first and the items looked up once per code, not once
+    // per line (the same sums: a code's lines meet the same item rows either way).
+    out.items = c.query(u"SELECT x.%1, COALESCE(SUM(x.quantity), 0) AS quantity, COALESCE(SUM(x.amount), 0) AS amount, "
+                        "COALESCE(SUM(x.takhfif), 0) AS takhfif, COALESCE(SUM(x.takhfif_s), 0) AS takhfif_s, "
+                        "MAX(%2) AS part_name FROM (SELECT s.%4, sr.%1, SUM(sr.quantity) AS quantity, "
+                        "SUM(sr.amount) AS amount, SUM(sr.takhfif) AS takhfif, SUM(sr.takhfif_s) AS takhfif_s FROM %3 s"_s
+                                .arg(p.q(u"part"_s), p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s), p.q(u"company"_s)) +
+                            p.lines_join() + u" WHERE "_s + w.sql +
+                            u" GROUP BY s.%2, sr.%1) x LEFT JOIN %3 p ON p.%2 = x.%2 AND p.%4 = x.%1"
+                            " GROUP BY x.%1 ORDER BY x.%1"_s.arg(p.q(u"part"_s), p.q(u"company"_s),
+                                                                 p.q(u"stock_part"_s), p.q(u"number"_s)),
+                        w.values);
+    out.buyers = c.query(u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, "
+                         "COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(s.sum_takhfif), 0) AS sum_takhfif, "
+                         "COALESCE(SUM(s.sum_takhfif_s), 0) AS sum_takhfif_s, MAX(%2) AS person_name FROM %3 s"_s.arg(
+                             p.q(u"person"_s), p.name(u"f"_s, false), p.q(u"sale_book"_s)) +
+                             p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql +
+                             u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s)),
+                         w.values);
+    return out;
+}
+
+// The same views on SQLite, which joins by a look-up per row and groups only by sorting: the
+// invoices named once per code, the lines stepped through once.
+discount_result discounts_named_once(db::connection& c, int company, const where_clause& w) {
+    const sql_parts p{c};
+    discount_result out;
+    // The names of the buyers, agents and centres are looked up once per code rather than once
+    // per invoice. A code no row holds is named as the joined statement named
     // it: a person by two blanks (the three empty parts of the name joined), a centre by ''.
     const db::row_set invoices = c.query(
         u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, s.sum_takhfif, s.sum_takhfif_s, s.sum_amount_f, s.%6 FROM %7 s"_s.arg(
@@ -300,23 +308,7 @@ discount_result run_sale_discounts(db::connection& c, int company, const frame_f
                                 u"sum_takhfif_s"_s, u"sum_amount_f"_s, u"person_name"_s, u"person_sale_name"_s,
                                 u"center_name"_s},
                                std::move(rows));
-    if (c.kind() == db::backend::sqlite) {
-        out.items = discount_items_stepped(c, company, w);
-    } else {
-        // The lines are summed per item code first and the items looked up once per code, not
-        // once per line (the same sums: a code's lines meet the same item rows either way).
-        out.items = c.query(
-            u"SELECT x.%1, COALESCE(SUM(x.quantity), 0) AS quantity, COALESCE(SUM(x.amount), 0) AS amount, "
-            "COALESCE(SUM(x.takhfif), 0) AS takhfif, COALESCE(SUM(x.takhfif_s), 0) AS takhfif_s, "
-            "MAX(%2) AS part_name FROM (SELECT s.%4, sr.%1, SUM(sr.quantity) AS quantity, "
-            "SUM(sr.amount) AS amount, SUM(sr.takhfif) AS takhfif, SUM(sr.takhfif_s) AS takhfif_s FROM %3 s"_s
-                    .arg(p.q(u"part"_s), p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s), p.q(u"company"_s)) +
-                p.lines_join() + u" WHERE "_s + w.sql +
-                u" GROUP BY s.%2, sr.%1) x LEFT JOIN %3 p ON p.%2 = x.%2 AND p.%4 = x.%1"
-                " GROUP BY x.%1 ORDER BY x.%1"_s.arg(p.q(u"part"_s), p.q(u"company"_s), p.q(u"stock_part"_s),
-                                                     p.q(u"number"_s)),
-            w.values);
-    }
+    out.items = discount_items_stepped(c, company, w);
     // Per buyer: the invoices summed per code first, each buyer named once.
     const db::row_set buyers = c.query(
         u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, "
@@ -340,6 +332,13 @@ discount_result run_sale_discounts(db::connection& c, int company, const frame_f
                               u"person_name"_s},
                              std::move(buyer_rows));
     return out;
+}
+
+}  // namespace
+
+discount_result run_sale_discounts(db::connection& c, int company, const frame_filters& f) {
+    const where_clause w = analysis_where(c, company, f, u"s.no_sanad = 1 AND s.batel = 0 AND s.final = 1"_s);
+    return c.kind() == db::backend::sqlite ? discounts_named_once(c, company, w) : discounts_joined(c, w);
 }
 
 QString column_total(const db::row_set& rows, const QString& column) {

@@ -1,6 +1,7 @@
 #include "reports/line_sums.h"
 
 #include "platform/core/exact_total.h"
+#include "platform/db/row_set.h"
 #include "platform/db/streamed_row.h"
 
 namespace reports {
@@ -23,6 +24,34 @@ std::string_view trim_blanks(std::string_view t) {
 }
 
 QString utf8_text(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
+
+QHash<QString, QVector<QVariant>> rows_by_code(db::connection& c, int company, const QString& table, const QString& key,
+                                               const QStringList& exprs, const QSet<QString>& codes) {
+    QHash<QString, QVector<QVariant>> out;
+    if (codes.isEmpty()) return out;
+    const db::dialect& d = c.sql();
+    QString sql = QStringLiteral("SELECT t.%1, %2 FROM %3 t WHERE t.%4 = ?")
+                      .arg(d.quote(key), exprs.join(QStringLiteral(", ")), d.quote(table), d.quote(QStringLiteral("company")));
+    db::binds b{company};
+    // Many codes: the company's whole table in one statement costs less than binding them all.
+    constexpr qsizetype most_bound = 500;
+    if (codes.size() <= most_bound) {
+        QStringList marks;
+        for (const QString& code : codes) {
+            marks << QStringLiteral("?");
+            b.push_back(code);
+        }
+        sql += QStringLiteral(" AND t.%1 IN (%2)").arg(d.quote(key), marks.join(QStringLiteral(", ")));
+    }
+    const db::row_set r = c.query(sql, b);
+    for (int i = 0; i < r.record_count(); ++i) {
+        const QVector<QVariant>& row = r.row_at(i);
+        const QString code = row[0].toString();
+        if (!codes.contains(code) || out.contains(code)) continue;
+        out.insert(code, QVector<QVariant>(row.begin() + 1, row.end()));
+    }
+    return out;
+}
 
 QString exact_units_text(__int128 units) {
     core::exact_total t;

@@ -3,7 +3,12 @@
 // Helpers of the reports that sum a year's lines while stepping through them (SQLite, which
 // groups only by sorting): lookups read once per report, exact sums kept in millionths.
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +26,12 @@ line_lookup read_line_lookup(db::connection& c, const QString& sql, const db::bi
 // The text without its blanks at either end, as SQL's TRIM gives it.
 std::string_view trim_blanks(std::string_view t);
 QString utf8_text(std::string_view t);
+
+// The values of `exprs` (SQL over the alias `t`) of each row of the company's `table` whose `key`
+// column holds one of `codes`, by that code: read once per code rather than once per document
+// row. Of two rows of one code (which a code should never have) the first read is kept.
+QHash<QString, QVector<QVariant>> rows_by_code(db::connection& c, int company, const QString& table, const QString& key,
+                                               const QStringList& exprs, const QSet<QString>& codes);
 
 // An exact decimal text ("12.5", "-3", "0") of a sum in millionths.
 QString exact_units_text(__int128 units);

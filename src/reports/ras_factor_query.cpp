@@ -1,12 +1,14 @@
 #include "reports/ras_factor_query.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 #include "library/jalali_calendar.h"
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "reports/line_sums.h"
 #include "reports/report_filter.h"
 #include "platform/db/sql_text.h"
 
@@ -120,6 +122,59 @@ QString situation_name(int situation) {
     return situation >= 0 && situation < names.size() ? names[situation] : QString();
 }
 
+namespace {
+
+// The invoices of run_ras_factor with their buyers (joined: an invoice whose buyer no person row
+// holds is left out) and agents (an agent no row holds is named '').
+db::row_set invoices_joined(db::connection& c, const report_filter& where, const QString& date) {
+    const db::dialect& d = c.sql();
+    return c.query(
+        u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, %2 AS person_name, "
+        "COALESCE(%3, '') AS person_sale_name, TRIM(COALESCE(s.person, '')) AS person, f.no_person AS no_person, "
+        "TRIM(COALESCE(s.date_pool, '')) AS date_pool, TRIM(COALESCE(f.char_name, '')) AS char_name, "
+        "s.sum_amount_f AS sum_amount_f, COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + "
+        "COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS sum_menus FROM sale_book s JOIN file_person f ON "
+        "f.company = s.company AND f.serial = s.person LEFT JOIN file_person ff ON ff.company = s.company AND "
+        "ff.serial = s.person_sale WHERE %4 ORDER BY s.serial"_s.arg(date, person_name(d, u"f"_s),
+                                                                   person_name(d, u"ff"_s), where.where(d)),
+        where.values());
+}
+
+// The same rows and columns on SQLite, the buyers and agents looked up once per code rather than
+// once per invoice (SQLite joins by a look-up per row, which took half the report's time).
+db::row_set invoices_named_once(db::connection& c, int company, const report_filter& where, const QString& date) {
+    const db::dialect& d = c.sql();
+    const db::row_set headers = c.query(
+        u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, s.person AS buyer, "
+        "s.person_sale AS agent, TRIM(COALESCE(s.person, '')) AS person, TRIM(COALESCE(s.date_pool, '')) AS date_pool, "
+        "s.sum_amount_f AS sum_amount_f, COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + "
+        "COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS sum_menus FROM sale_book s WHERE %2 ORDER BY s.serial"_s.arg(
+            date, where.where(d)),
+        where.values());
+    QSet<QString> codes;
+    for (int i = 0; i < headers.record_count(); ++i)
+        for (const int k : {3, 4})
+            if (!headers.row_at(i)[k].isNull()) codes.insert(headers.row_at(i)[k].toString());
+    const QHash<QString, QVector<QVariant>> persons =
+        rows_by_code(c, company, u"file_person"_s, u"serial"_s,
+                     {person_name(d, u"t"_s), u"t.no_person"_s, u"TRIM(COALESCE(t.char_name, ''))"_s}, codes);
+    std::vector<QVector<QVariant>> joined;
+    joined.reserve(size_t(headers.record_count()));
+    for (int i = 0; i < headers.record_count(); ++i) {
+        const QVector<QVariant>& h = headers.row_at(i);
+        const auto buyer = h[3].isNull() ? persons.cend() : persons.constFind(h[3].toString());
+        if (buyer == persons.cend()) continue;
+        const auto agent = h[4].isNull() ? persons.cend() : persons.constFind(h[4].toString());
+        joined.push_back({h[0], h[1], h[2], (*buyer)[0], agent == persons.cend() ? QVariant(QString()) : (*agent)[0],
+                          h[5], (*buyer)[1], h[6], (*buyer)[2], h[7], h[8]});
+    }
+    return db::row_set({u"serial"_s, u"factor"_s, u"invoice_date"_s, u"person_name"_s, u"person_sale_name"_s,
+                        u"person"_s, u"no_person"_s, u"date_pool"_s, u"char_name"_s, u"sum_amount_f"_s, u"sum_menus"_s},
+                       std::move(joined));
+}
+
+}  // namespace
+
 ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, int fiscal_year,
                           db::connection* next) {
     const db::dialect& d = c.sql();
@@ -131,16 +186,9 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
                     {company, sale ? 1 : 2, f.date_from, f.date_to});
     if (!f.person.trimmed().isEmpty()) where.add(u"s.person"_s, report_filter::op::eq, f.person.trimmed());
     if (!f.agent.trimmed().isEmpty()) where.add(u"s.person_sale"_s, report_filter::op::eq, f.agent.trimmed());
-    const db::row_set invoices = c.query(
-        u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, %2 AS person_name, "
-        "COALESCE(%3, '') AS person_sale_name, TRIM(COALESCE(s.person, '')) AS person, f.no_person AS no_person, "
-        "TRIM(COALESCE(s.date_pool, '')) AS date_pool, TRIM(COALESCE(f.char_name, '')) AS char_name, "
-        "s.sum_amount_f AS sum_amount_f, COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + "
-        "COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS sum_menus FROM sale_book s JOIN file_person f ON "
-        "f.company = s.company AND f.serial = s.person LEFT JOIN file_person ff ON ff.company = s.company AND "
-        "ff.serial = s.person_sale WHERE %4 ORDER BY s.serial"_s.arg(date, person_name(d, u"f"_s),
-                                                                   person_name(d, u"ff"_s), where.where(d)),
-        where.values());
+    // SQLite joins by a look-up per row; PostgreSQL's hash join reads each person once already.
+    const db::row_set invoices = c.kind() == db::backend::sqlite ? invoices_named_once(c, company, where, date)
+                                                                 : invoices_joined(c, where, date);
     // The columns by position, looked up once rather than by name on every invoice's row.
     struct columns_at {
         int char_name, date_pool, factor, invoice_date, no_person, person, person_name, person_sale_name, serial,

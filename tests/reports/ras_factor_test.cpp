@@ -81,6 +81,23 @@ TEST_P(ras_factor_test, sales_averages_weigh_each_counted_line_by_its_amount) {
     EXPECT_EQ(r.rows.value_at(0, u"person_name"_s).toString(), u"احمدي علي"_s);
 }
 
+TEST_P(ras_factor_test, each_invoice_names_its_buyer_and_agent_and_one_without_a_known_buyer_is_left_out) {
+    conn().exec(u"UPDATE sale_book SET person_sale = '1002' WHERE serial = 1 AND no_sanad = 1"_s);
+    conn().exec(u"UPDATE sale_book SET person_sale = '8888' WHERE serial = 2 AND no_sanad = 1"_s);
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, person_sale, final, batel, sum_amount_f, "
+                "menus, date_pool, company) VALUES (5, 1, '505', '1402/03/11', '9999', '', 1, 0, 900, 0, '    /  /  ', 1)"_s
+                    .arg(conn().sql().quote(u"date"_s)));
+    const reports::ras_result r = reports::run_ras_factor(conn(), 1, period(report_side::sale), 1402);
+    EXPECT_EQ(column(r.rows, u"factor"_s), u"501 502 503 504"_s);
+    EXPECT_EQ(r.rows.value_at(0, u"person_sale_name"_s).toString(), u"كاظمي رضا"_s);
+    EXPECT_EQ(r.rows.value_at(1, u"person_sale_name"_s).toString(), QString());  // no such agent
+    EXPECT_EQ(r.rows.value_at(2, u"person_sale_name"_s).toString(), QString());  // none given
+    EXPECT_EQ(column(r.rows, u"person_name"_s), u"احمدي علي كاظمي رضا احمدي علي احمدي علي"_s);
+    EXPECT_EQ(column(r.rows, u"no_person"_s), u"1 2 1 1"_s);
+    EXPECT_EQ(column(r.rows, u"char_name"_s), u"ا ک ا ا"_s);
+    EXPECT_EQ(column(r.rows, u"person"_s), u"1001 1002 1001 1001"_s);
+}
+
 TEST_P(ras_factor_test, only_settled_invoices_keep_those_whose_paid_lines_equal_the_net_amount) {
     ras_filters f = period(report_side::sale);
     f.only_ok = true;
