@@ -38,6 +38,19 @@ struct run_invoice {
     bool stored_null = false;  // a figure is stored as NULL (written as its number by the run)
 };
 
+// A PostgreSQL array literal of whole numbers, "{1,2,3}", bound as one value.
+QString array_text(const std::vector<qint64>& values) {
+    QString out;
+    out.reserve(qsizetype(values.size()) * 12 + 2);
+    out += QLatin1Char('{');
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += QLatin1Char(',');
+        out += QString::number(values[i]);
+    }
+    out += QLatin1Char('}');
+    return out;
+}
+
 // Writes the run's commissions into the invoices. SQLite runs one statement per invoice, which
 // costs no round trip there; PostgreSQL takes a block of invoices per statement, as five bound
 // arrays (serials and the four figures) joined to the invoices by serial: a statement of a few
@@ -80,19 +93,6 @@ public:
     }
 
 private:
-    // A PostgreSQL array literal of whole numbers, "{1,2,3}".
-    static QString array_text(const std::vector<qint64>& values) {
-        QString out;
-        out.reserve(qsizetype(values.size()) * 12 + 2);
-        out += QLatin1Char('{');
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i > 0) out += QLatin1Char(',');
-            out += QString::number(values[i]);
-        }
-        out += QLatin1Char('}');
-        return out;
-    }
-
     static constexpr std::size_t block = 5000;  // invoices per statement (PostgreSQL)
     db::connection& c_;
     int company_;
@@ -206,20 +206,32 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
     const QString date = d.quote(QStringLiteral("date"));
     db::transaction t(c);
     const commission_rules rules = load_commission_rules(c, company);
-    // Runs `read` over slices of `which` (indexes into the invoices), with the slice's serials as
-    // bound values after the company and their placeholders.
+    // Runs `read` over slices of `which` (indexes into the invoices), with the condition on the
+    // slice's serials and its bound values after the company. SQLite binds each serial; PostgreSQL
+    // takes the whole batch as one bound array, since a statement of hundreds of placeholders
+    // costs it more to plan than to run.
     std::vector<run_invoice> invoices;
+    const bool as_array = c.kind() == db::backend::postgres;
     auto for_each_slice = [&](const std::vector<std::size_t>& which,
                               const std::function<void(const QString&, db::binds, std::size_t, std::size_t)>& read) {
-        for (std::size_t from = 0; from < which.size(); from += lines_per_query) {
-            const std::size_t to = std::min(which.size(), from + lines_per_query);
+        const std::size_t slice = as_array ? batch_size : lines_per_query;
+        for (std::size_t from = 0; from < which.size(); from += slice) {
+            const std::size_t to = std::min(which.size(), from + slice);
             db::binds b{company};
+            if (as_array) {
+                std::vector<qint64> serials;
+                serials.reserve(to - from);
+                for (std::size_t k = from; k < to; ++k) serials.push_back(invoices[which[k]].inv.serial);
+                b.push_back(array_text(serials));
+                read(QStringLiteral("serial = ANY(CAST(? AS BIGINT[]))"), std::move(b), from, to);
+                continue;
+            }
             QString marks;
             for (std::size_t k = from; k < to; ++k) {
                 marks += k == from ? QStringLiteral("?") : QStringLiteral(", ?");
                 b.push_back(invoices[which[k]].inv.serial);
             }
-            read(marks, std::move(b), from, to);
+            read(QStringLiteral("serial IN (%1)").arg(marks), std::move(b), from, to);
         }
     };
 
@@ -273,11 +285,11 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
             else if (rules.needs_quantity(invoices[i].inv, r.method))
                 with_quantity.push_back(i);
         }
-        for_each_slice(with_lines, [&](const QString& marks, db::binds b, std::size_t from, std::size_t to) {
+        for_each_slice(with_lines, [&](const QString& serials, db::binds b, std::size_t from, std::size_t to) {
             // The second method earns only on items its rules list: other lines are not read.
             QString sql = QStringLiteral("SELECT serial, part, %1, quantity, fee, sum_mandeh FROM sale_book_radif"
-                                         " WHERE company = ? AND no_sanad = 1 AND serial IN (%2)")
-                              .arg(date, marks);
+                                         " WHERE company = ? AND no_sanad = 1 AND %2")
+                              .arg(date, serials);
             if (r.method == commission_method::second) {
                 sql += QStringLiteral(" AND part IN (SELECT part FROM sale_porsant2_radif WHERE company = ?)");
                 b.push_back(company);
@@ -299,11 +311,11 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
             }
         });
         for (std::size_t i : with_quantity) invoices[i].inv.total_quantity = 0;
-        for_each_slice(with_quantity, [&](const QString& marks, db::binds b, std::size_t from, std::size_t to) {
+        for_each_slice(with_quantity, [&](const QString& serials, db::binds b, std::size_t from, std::size_t to) {
             const db::row_set rows =
                 c.query(QStringLiteral("SELECT serial, sum(quantity) FROM sale_book_radif WHERE company = ?"
-                                       " AND no_sanad = 1 AND serial IN (%1) GROUP BY serial ORDER BY serial")
-                            .arg(marks),
+                                       " AND no_sanad = 1 AND %1 GROUP BY serial ORDER BY serial")
+                            .arg(serials),
                         b);
             std::size_t at = from;
             for (int k = 0; k < rows.record_count(); ++k) {
