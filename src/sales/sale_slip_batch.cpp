@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <unordered_map>
 
 #include "documents/stock_slip_writer.h"
@@ -118,17 +120,20 @@ QStringList sale_slip_batch::sale_natures() {
     return out;
 }
 
-slip_batch_outcome sale_slip_batch::issue(const slip_batch_request& r, const std::function<bool(const QString&)>& confirm) {
-    return run(true, r, confirm);
+slip_batch_outcome sale_slip_batch::issue(const slip_batch_request& r, const std::function<bool(const QString&)>& confirm,
+                                          const std::function<void(qint64, qint64)>& progress) {
+    return run(true, r, confirm, progress);
 }
 
 slip_batch_outcome sale_slip_batch::receive(const slip_batch_request& r,
-                                            const std::function<bool(const QString&)>& confirm) {
-    return run(false, r, confirm);
+                                            const std::function<bool(const QString&)>& confirm,
+                                            const std::function<void(qint64, qint64)>& progress) {
+    return run(false, r, confirm, progress);
 }
 
 slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r,
-                                        const std::function<bool(const QString&)>& confirm) {
+                                        const std::function<bool(const QString&)>& confirm,
+                                        const std::function<void(qint64, qint64)>& progress) {
     slip_batch_outcome out;
     // Warehouse documents are issued only by a user who may issue documents from the sales
     // books, and not while a stock count is announced.
@@ -453,10 +458,22 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
         }
     }
     flush();
-    const std::vector<documents::slip_number> numbers = ctx_.slips->write_many(c, slips);
-    for (size_t i = 0; i < numbers.size(); ++i)
-        link.exec({numbers[i].serial, company, documents_of[i].first, documents_of[i].second});
-    out.documents = int(numbers.size());
+    // The documents in blocks, each block's invoices linked to their slips, the progress told after
+    // each block and last after the audit rows (a stop throws there, and the transaction undoes
+    // every block).
+    constexpr size_t block = 250;
+    const qint64 total = qint64(slips.size());
+    if (progress) progress(0, total);
+    for (size_t first = 0; first < slips.size(); first += block) {
+        const size_t last = std::min(slips.size(), first + block);
+        const std::vector<documents::slip_request> part(std::make_move_iterator(slips.begin() + std::ptrdiff_t(first)),
+                                                        std::make_move_iterator(slips.begin() + std::ptrdiff_t(last)));
+        const std::vector<documents::slip_number> numbers = ctx_.slips->write_many(c, part);
+        for (size_t i = 0; i < numbers.size(); ++i)
+            link.exec({numbers[i].serial, company, documents_of[first + i].first, documents_of[first + i].second});
+        out.documents += int(numbers.size());
+        if (progress && last < slips.size()) progress(qint64(last), total);
+    }
 
     // The run's two audit rows, named by the first and last listed serial.
     const QString attach = (issues ? QStringLiteral(" توليد حواله هاي انبار از فاكتورهاي فروش از سريال ")
@@ -468,6 +485,7 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
         c.exec(QStringLiteral("INSERT INTO %1 (%2, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
                    .arg(table, d.quote(n("datetime"))),
                {now, ctx_.user_serial, ctx_.user_name, action, attach, company});
+    if (progress) progress(total, total);
     tx.commit();
     return out;
 }

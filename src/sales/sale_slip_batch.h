@@ -57,15 +57,20 @@ public:
 
     // Issue slips for the listed invoices. Refuses without a nature, without listed lines, or
     // when the company's stock check finds an item that would go below zero (nothing written).
-    slip_batch_outcome issue(const slip_batch_request& r, const std::function<bool(const QString&)>& confirm);
+    // `progress` (when given) is told the documents written of those to write, in steps; whatever
+    // it throws (a stop) undoes the whole run, as every failure does.
+    slip_batch_outcome issue(const slip_batch_request& r, const std::function<bool(const QString&)>& confirm,
+                             const std::function<void(qint64 done, qint64 total)>& progress = {});
     // Receipts for the returned goods of the listed returns.
-    slip_batch_outcome receive(const slip_batch_request& r, const std::function<bool(const QString&)>& confirm);
+    slip_batch_outcome receive(const slip_batch_request& r, const std::function<bool(const QString&)>& confirm,
+                               const std::function<void(qint64 done, qint64 total)>& progress = {});
 
     // The natures of issues whose name begins with "فروش", for the dialog's list.
     QStringList sale_natures();
 
 private:
-    slip_batch_outcome run(bool issues, const slip_batch_request& r, const std::function<bool(const QString&)>& confirm);
+    slip_batch_outcome run(bool issues, const slip_batch_request& r, const std::function<bool(const QString&)>& confirm,
+                           const std::function<void(qint64, qint64)>& progress);
     sale_invoice_context ctx_;
 };
 

@@ -16,6 +16,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "library/work_progress.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/sale_book_query.h"
@@ -104,7 +105,18 @@ void sale_sodor_haval::run() {
         r.typed_date = date_->date_text();
         sale_slip_batch batch(sale_invoice_context::from(session_));
         auto confirm = [this](const QString& q) { return active_prompts().yes_no(this, q); };
-        const slip_batch_outcome out = receipts_ ? batch.receive(r, confirm) : batch.issue(r, confirm);
+        // One transaction: stopped from its progress window, the run leaves no document behind.
+        library::work_progress progress(this, receipts_ ? QStringLiteral(" توليد رسيدهاي انبار ")
+                                                        : QStringLiteral(" توليد حواله هاي انبار "));
+        slip_batch_outcome out;
+        try {
+            out = receipts_ ? batch.receive(r, confirm, progress.report()) : batch.issue(r, confirm, progress.report());
+        } catch (const library::work_cancelled&) {
+            active_prompts().notice(this, receipts_
+                                              ? QStringLiteral(" توليد رسيدهاي انبار متوقف گرديد و هيچ تغييري ذخيره نشد ")
+                                              : QStringLiteral(" توليد حواله هاي انبار متوقف گرديد و هيچ تغييري ذخيره نشد "));
+            return;
+        }
         if (!out.confirmed) return;
         active_prompts().notice(this, receipts_ ? QStringLiteral(" اسناد رسيد انبار ايجاد و منتقل گرديد ")
                                                 : QStringLiteral(" اسناد حواله انبار ايجاد و منتقل گرديد "));

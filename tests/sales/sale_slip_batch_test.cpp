@@ -223,6 +223,50 @@ TEST_P(sale_slip_batch_test, the_stock_check_refuses_and_a_failing_run_leaves_no
     EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control")), 0);
 }
 
+// Stopped at its last report, after every document, link and audit row is written, a run leaves
+// nothing: no slip or line, the stock and the invoices' links as they were, no audit row.
+TEST_P(sale_slip_batch_test, a_run_stopped_from_its_progress_leaves_nothing) {
+    conn().exec(QStringLiteral("UPDATE stock_setup SET control_inventory = 0 WHERE company = 1"));
+    struct stop_here {};
+    for (const bool issues : {true, false}) {
+        SCOPED_TRACE(issues ? "issues" : "receipts");
+        std::vector<std::pair<qint64, qint64>> reports;
+        auto stop = [&](qint64 done, qint64 total) {
+            reports.emplace_back(done, total);
+            if (done == total) throw stop_here{};
+        };
+        if (issues) {
+            EXPECT_THROW(batch().issue(request(listed()), nullptr, stop), stop_here);
+        } else {
+            // A return of the current year of invoice 1, its line stored negative.
+            conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, %1, final, stock, center, "
+                                       "person, batel, sanad_stock) VALUES (1, 7, 1, '1403/06/01', 1, '1', '01', "
+                                       "'1001', 0, 0)")
+                            .arg(conn().sql().quote(QStringLiteral("date"))));
+            conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, no_sanad, serial, radif, part, quantity, "
+                                       "fee, amount) VALUES (1, 7, 1, 1, 'P', -2, 1000, -2000)"));
+            EXPECT_THROW(batch().receive(request(listed(7, {1}), QStringLiteral("برگشت از فروش")), nullptr, stop),
+                         stop_here);
+        }
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.front().first, 0);
+        EXPECT_GT(reports.back().second, 0);
+        EXPECT_EQ(count(conn(), QStringLiteral("stock_book"), QStringLiteral("no_sanad IN (1, 2) AND kharid_zavlin > 0")), 0);
+        EXPECT_EQ(count(conn(), QStringLiteral("stock_book_serial")), 0);
+        EXPECT_EQ(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'P'")).toDouble(), 100.0);
+        EXPECT_EQ(value(QStringLiteral("SELECT SUM(sanad_stock) FROM sale_book")).toLongLong(), 0);
+        EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control")), 0);
+        EXPECT_EQ(count(conn(), QStringLiteral("stock_carbar_control")), 0);
+    }
+    // Unstopped, the same run writes its documents and reports every one of them last.
+    std::vector<std::pair<qint64, qint64>> reports;
+    EXPECT_EQ(batch().issue(request(listed()), nullptr, [&](qint64 done, qint64 total) { reports.emplace_back(done, total); })
+                  .documents,
+              2);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), std::make_pair(qint64(2), qint64(2)));
+}
+
 TEST_P(sale_slip_batch_test, receipts_for_returned_goods) {
     // A return of the current year (kind 7) of invoice 1, its lines stored negative.
     conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, %1, final, stock, center, person, "

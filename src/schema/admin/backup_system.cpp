@@ -23,6 +23,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "library/work_progress.h"
 #include "platform/db/connection.h"
 #include "schema/admin/admin_prompts.h"
 #include "schema/admin/backup_naming_rules.h"
@@ -196,16 +197,25 @@ void backup_system::make_backup() {
     progress_->setRange(0, 100);
     progress_->setValue(0);
     progress_->show();
+    // Stopped from its progress window, the backup leaves no file under its names.
+    library::work_progress stop(this, QStringLiteral(" پشتيباني از اطلاعات "));
+    const library::progress_report stop_report = stop.report();
     try {
         request.created = server_now_jalali(*s_.conn);
-        backup_database(*s_.conn, request, [this](const QString& stage, int percent) {
+        backup_database(*s_.conn, request, [this, &stop_report](const QString& stage, int percent) {
             progress_->setFormat(stage + QStringLiteral(" %p%"));
             progress_->setValue(percent);
             QCoreApplication::processEvents();
+            stop_report(percent, 100);
         });
         session::write_audit(
             *s_.conn, session::audit_actor{s_.user_serial, s_.user_name, s_.company}, QStringLiteral("پشتيباني"),
             QStringLiteral(" پشتيباني از اطلاعات در محل ") + folder + QStringLiteral(" با نام ") + name);
+    } catch (const library::work_cancelled&) {
+        progress_->hide();
+        end_busy();
+        active_prompts().message(this, QStringLiteral(" عمل پشتيباني متوقف گرديد و هيچ فايلي ذخيره نشد "));
+        return;
     } catch (...) {
         progress_->hide();
         end_busy();

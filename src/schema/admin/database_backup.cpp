@@ -125,16 +125,23 @@ void sqlite_copy(sqlite3* source, const QString& path, const stage_progress& pro
         fail(QStringLiteral(" عمل پشتيباني آغاز نشد "), why);
     }
     int rc = SQLITE_OK;
-    while (true) {
-        rc = sqlite3_backup_step(b, 2048);
-        report(progress, stage_copy, sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b),
-               sqlite3_backup_pagecount(b));
-        if (rc == SQLITE_DONE) break;
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            QThread::msleep(20);
-            continue;
+    try {
+        while (true) {
+            rc = sqlite3_backup_step(b, 2048);
+            report(progress, stage_copy, sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b),
+                   sqlite3_backup_pagecount(b));
+            if (rc == SQLITE_DONE) break;
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                QThread::msleep(20);
+                continue;
+            }
+            if (rc != SQLITE_OK) break;
         }
-        if (rc != SQLITE_OK) break;
+    } catch (...) {
+        // Stopped from the progress report: the copy lets go of the open database at once.
+        sqlite3_backup_finish(b);
+        sqlite3_close(dest);
+        throw;
     }
     sqlite3_backup_finish(b);
     QString why;

@@ -206,6 +206,45 @@ TEST_P(database_backup_test, an_overwrite_that_fails_leaves_the_older_backup_who
     EXPECT_EQ(read_stripe_header(names[0]).total_size, 100000);
 }
 
+// A backup stopped from its progress report, at the first report of each of its stages or at its
+// last report, leaves no file under the backup's names, no temporary file beside them, and the
+// database as it was (the next backup runs and verifies).
+TEST_P(database_backup_test, a_stopped_backup_leaves_no_file_and_the_database_usable) {
+    fill(conn());
+    struct stop_here {};
+    backup_request r;
+    r.files = files(3);
+    // Every stage the run reports, and how many reports it makes.
+    QStringList stages;
+    int reports = 0;
+    backup_database(conn(), r, [&](const QString& stage, int) {
+        ++reports;
+        if (!stages.contains(stage)) stages << stage;
+    });
+    ASSERT_GE(stages.size(), 2);
+    for (const QString& f : r.files) ASSERT_TRUE(QFile::remove(f));
+    std::vector<std::pair<QString, int>> stops;  // a stage's first report, or the last report (-1)
+    for (const QString& stage : stages) stops.emplace_back(stage, 0);
+    stops.emplace_back(QString(), reports);
+    for (const auto& [stage, at] : stops) {
+        SCOPED_TRACE(stage.isEmpty() ? QStringLiteral("last report").toStdString() : stage.toStdString());
+        int seen = 0;
+        EXPECT_THROW(backup_database(conn(), r,
+                                     [&](const QString& now, int) {
+                                         ++seen;
+                                         if (stage.isEmpty() ? seen == at : now == stage) throw stop_here{};
+                                     }),
+                     stop_here);
+        for (const QString& f : r.files) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_EQ(QDir(folder()).entryList({QStringLiteral(".Default_Backup*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif")).toInt(), 600);
+    conn().exec(QStringLiteral("INSERT INTO sale_book VALUES (999, 1, 'پس از توقف', 1)"));
+    backup_database(conn(), r);
+    EXPECT_NO_THROW(verify_backup(r.files));
+}
+
 TEST_P(database_backup_test, a_missing_folder_fails_and_leaves_nothing) {
     backup_request r;
     r.files = backup_file_paths(folder() + QStringLiteral("/no_such_folder"), QStringLiteral("x"), 2);
