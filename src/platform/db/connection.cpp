@@ -14,10 +14,13 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <climits>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/db/driver_values.h"
 #include "platform/db/pg_values.h"
+#include "platform/db/planner_statistics.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sqlite_values.h"
@@ -147,14 +150,44 @@ void sample_statistics(sqlite3* h) {
     sqlite3_exec(h, "PRAGMA analysis_limit=400; ANALYZE", nullptr, nullptr, nullptr);
 }
 
-// A connection that changed this many rows refreshes the statistics when it closes, so that the
-// next session plans by what the file now holds (sessions that change a few rows leave them).
-constexpr int changes_before_statistics = 10000;
+// A connection that changed this many rows since the statistics were last taken through it takes
+// them again when it closes, so that the next session plans by what the file now holds (sessions
+// that change a few rows leave them).
+constexpr long long changes_before_statistics = 10000;
 // A file of this many pages with no statistics at all gets them when it opens (an older file,
 // or one written by a program that never took them); smaller files are planned well without.
 constexpr int pages_before_statistics = 2500;
 
+// Per open handle: its count of changed rows when the statistics were last taken through it.
+std::mutex statistics_mutex;
+std::unordered_map<const sqlite3*, long long>& statistics_taken_at() {
+    static std::unordered_map<const sqlite3*, long long> at;
+    return at;
+}
+
 }  // namespace
+
+namespace detail {
+
+bool sample_statistics_when_changed(sqlite3* h, long long least) {
+    if (!h) return false;
+    const long long now = sqlite3_total_changes64(h);
+    {
+        const std::lock_guard<std::mutex> lock(statistics_mutex);
+        long long& at = statistics_taken_at()[h];
+        if (now - at < least) return false;
+        at = now;
+    }
+    sample_statistics(h);
+    return true;
+}
+
+void forget_statistics(sqlite3* h) {
+    const std::lock_guard<std::mutex> lock(statistics_mutex);
+    statistics_taken_at().erase(h);
+}
+
+}  // namespace detail
 
 connection::connection(const connection_params& params)
     : params_(params), name_(unique_name()), dialect_(dialect::make(params.kind)) {}
@@ -165,9 +198,11 @@ connection::~connection() {
     for (statement* s : statements_) s->detach();
     statements_.clear();
     kept_.reset();
-    if (kind() == backend::sqlite && db_.isOpen() && depth_ == 0)
-        if (auto* h = static_cast<sqlite3*>(sqlite_handle()); h && sqlite3_total_changes(h) >= changes_before_statistics)
-            sample_statistics(h);
+    if (kind() == backend::sqlite && db_.isOpen())
+        if (auto* h = static_cast<sqlite3*>(sqlite_handle())) {
+            if (depth_ == 0) detail::sample_statistics_when_changed(h, changes_before_statistics);
+            detail::forget_statistics(h);
+        }
     // A checkpoint under way on its own handle ends first, so that the helper never holds the
     // file open past this connection (the last connection's close copies the log back and
     // removes it).

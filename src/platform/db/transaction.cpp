@@ -3,8 +3,15 @@
 #include <sqlite3.h>
 
 #include "platform/db/connection.h"
+#include "platform/db/planner_statistics.h"
 
 namespace db {
+
+namespace {
+// Rows a connection changes, since the planner statistics were last taken through it, before a
+// commit takes them again.
+constexpr long long changes_in_session = 50000;
+}  // namespace
 
 transaction::transaction(connection& c) : c_(c), level_(c.depth_) {
     // PostgreSQL: read committed whatever the server's default, so that a statement run after
@@ -52,9 +59,14 @@ void transaction::commit() {
     end_level();
     try {
         // The writes the unit still holds (connection::exec_later) go with it.
-        if (level_ == 0)
+        if (level_ == 0) {
             c_.exec_closing(QStringLiteral("COMMIT"));
-        else
+            // A unit that changed a large part of the file (an import, a year's batch) leaves
+            // statistics the planner can go by for the rest of the session.
+            if (c_.kind() == backend::sqlite &&
+                detail::sample_statistics_when_changed(static_cast<sqlite3*>(c_.sqlite_handle()), changes_in_session))
+                c_.apply_sqlite_timeout();
+        } else
             c_.exec_closing(QStringLiteral("RELEASE SAVEPOINT zv_%1").arg(level_));
     } catch (...) {
         // Nothing may stay open after a failed commit (SQLite keeps the transaction when COMMIT

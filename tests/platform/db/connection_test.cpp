@@ -556,8 +556,9 @@ TEST(connection_open_test, bad_sqlite_files_are_refused_untouched) {
 }
 
 // SQLite plans by the statistics ANALYZE keeps; a file must not go without them once it holds
-// real work: a connection that changed many rows takes them when it closes, and a large file
-// that has none gets them when it opens. A connection of a few changes leaves the file alone.
+// real work: a unit of work that changed a large part of it takes them when it commits, a
+// connection that changed many rows when it closes, and a large file that has none when it
+// opens. A connection of a few changes leaves the file alone.
 TEST(connection_open_test, sqlite_files_keep_planner_statistics) {
     QTemporaryDir dir;
     db::connection_params p;
@@ -581,6 +582,12 @@ TEST(connection_open_test, sqlite_files_keep_planner_statistics) {
         auto c = db::connection::open(p);
         EXPECT_EQ(c->scalar(has_stats).toInt(), 0) << "a hundred rows changed";
         fill(*c, QStringLiteral("many"), 20000);
+        EXPECT_EQ(c->scalar(has_stats).toInt(), 0) << "twenty thousand rows changed, the connection open";
+        // A unit of work that changes a large part of the file takes them when it commits.
+        db::transaction tx(*c);
+        fill(*c, QStringLiteral("bulk"), 60000);
+        tx.commit();
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'bulk'")).toInt(), 1);
     }
     {
         auto c = db::connection::open(p);
