@@ -26,9 +26,10 @@ namespace {
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 const QString amount_format = u"###,###"_s;
 
-std::vector<widgets::grid_column> identity_columns() {
+// The buyer's identity; the per-buyer grids spell the economic-code caption as designed.
+std::vector<widgets::grid_column> identity_columns(const QString& economy_caption = u"کد اقتصادي"_s) {
     return {report_column(u"ostan"_s, u"استان"_s, 80), report_column(u"city"_s, u"شهر"_s, 80),
-            report_column(u"economy"_s, u"کد اقتصادي"_s, 90),
+            report_column(u"economy"_s, economy_caption, 90),
             report_column(u"shenaseh"_s, u"شناسه ملي / کد ملي"_s, 100), report_column(u"address"_s, u"آدرس"_s, 200)};
 }
 
@@ -154,7 +155,7 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
         c.push_back(report_column(u"person_name"_s, u"نام خريدار"_s, 160));
         c.push_back(report_column(u"person"_s, u"کد خريدار"_s, 70));
         if (vat)
-            for (const auto& x : identity_columns()) c.push_back(x);
+            for (const auto& x : identity_columns(u"کد افتصادي"_s)) c.push_back(x);
         return c;
     };
     auto add_view = [&](int number, const QString& caption, std::vector<widgets::grid_column> columns,
