@@ -43,6 +43,8 @@ public:
         ctx.company = company_;
         ctx.user_serial = 1;
         ctx.user_name = QStringLiteral("محک");
+        // A clerk who may change and delete sales documents.
+        ctx.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")});
         ctx.vouchers = &vouchers_;
         ctx.slips = &slips_;
         store_ = std::make_unique<sales::sale_invoice_store>(ctx);

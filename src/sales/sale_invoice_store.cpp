@@ -399,6 +399,8 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
     request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     save_outcome out;
     try {
+        // Saving is the right to change sales documents, checked here whatever the screen shows.
+        ctx_.rights.require(kind().update_right);
         const sale_settings& settings = this->settings();
         bool auto_final = request.may_store_final && read_auto_final(c, company);
         sale_invoice screen = request.invoice;
@@ -627,6 +629,7 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
     delete_outcome out;
     if (serial == 0) return out;
     try {
+        ctx_.rights.require(kind().delete_right);
         const sale_settings& settings = this->settings();
         const QString factor = request.loaded_factor.trimmed();
 

@@ -207,6 +207,7 @@ pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask
     auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
     const documents::document_kind& kind = sale_invoice_document_kind();
     pos_save_outcome out;
+    ctx_.rights.require(kind.update_right);
     bool new_sale = request.new_sale;
     // The invoice shown must still be the one stored under its serial; when another user deleted
     // it or moved it by a delete, the sale may be stored as a new one. One changed where it stands

@@ -224,6 +224,7 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
     request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     proforma_save_outcome out;
     try {
+        ctx_.rights.require(kind().update_right);
         sale_proforma p = request.proforma;
         p.document.company = company;
         bool is_new = request.new_proforma;
@@ -374,6 +375,7 @@ delete_outcome sale_proforma_store::remove(const proforma_delete_request& reques
     delete_outcome out;
     if (serial == 0) return out;
     try {
+        ctx_.rights.require(kind().delete_right);
         const stored_marks stored = marks_of(c, company, serial);
         if (ctx_.no_linked_changes)
             refuse_linked(stored, request.factor, request.request, request.request_stock, texts::delete_invoice_linked,

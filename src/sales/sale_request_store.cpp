@@ -319,6 +319,7 @@ request_save_outcome sale_request_store::save(const request_save_request& asked,
     request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     request_save_outcome out;
     try {
+        ctx_.rights.require(kind().update_right);
         sale_request r = request.request;
         if (ctx_.no_linked_changes && r.factor != 0)
             throw refusal(texts::proforma_linked_save + u"\r\r"_s + texts::no_right);
@@ -372,6 +373,7 @@ delete_outcome sale_request_store::remove(const request_delete_request& request,
     delete_outcome out;
     if (serial == 0) return out;
     try {
+        ctx_.rights.require(kind().delete_right);
         if (ctx_.no_linked_changes && request.factor != 0)
             throw refusal(texts::proforma_linked_delete + u"\r\r"_s + texts::no_right);
         if (request.tayid) throw refusal(texts::approved_no_delete);

@@ -325,6 +325,7 @@ return_save_outcome sale_return_store::save(const return_save_request& asked, co
     request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
     return_save_outcome out;
     try {
+        ctx_.rights.require(kind().update_right);
         sale_return r = request.ret;
         r.document.company = company;
         bool is_new = request.new_return;
@@ -415,6 +416,7 @@ delete_outcome sale_return_store::remove(const return_delete_request& request, c
     delete_outcome out;
     if (serial == 0) return out;
     try {
+        ctx_.rights.require(kind().delete_right);
         if (load_sale_settings(c, company).sale.control_green == 1 && (request.control_green || request.control_red))
             throw refusal(shared::controlled_no_delete);
         if (!request.new_return && ctx_.no_linked_changes) {

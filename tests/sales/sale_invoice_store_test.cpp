@@ -371,6 +371,32 @@ TEST_P(sale_invoice_store_test, delete_refusals) {
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
 }
 
+// Saving needs the right to change sales documents and deleting the right to delete them,
+// checked by the store whatever the screen shows; a refused write leaves everything as it was.
+TEST_P(sale_invoice_store_test, saves_and_deletes_need_their_rights) {
+    ASSERT_EQ(save_new(1), 1);
+    const QString no_right = QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+    auto with = [&](const char* right) {
+        sales::sale_invoice_context ctx = sale_test::context(conn(), &writers);
+        ctx.rights = rights_guard({QString::fromLatin1(right)});
+        return sales::sale_invoice_store(ctx);
+    };
+    sales::save_request r;
+    r.invoice = sale_test::sample_invoice(2);
+    r.new_invoice = true;
+    auto saved = with("MENU_SALE_DELETEABLE").save(r, [](const QString&) { return true; });
+    ASSERT_TRUE(saved.refused);
+    EXPECT_EQ(saved.refused->message(), no_right);
+    sales::delete_request del;
+    del.loaded = store().identity(1);
+    del.loaded_factor = QStringLiteral("1");
+    auto deleted = with("MENU_SALE_UPDATEABLE").remove(del, [](const QString&) { return true; });
+    ASSERT_TRUE(deleted.refused);
+    EXPECT_EQ(deleted.refused->message(), no_right);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = 'حذف'")), 0);
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_invoice_store_test);
 
 }  // namespace

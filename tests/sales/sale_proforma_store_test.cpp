@@ -413,6 +413,28 @@ TEST_P(sale_proforma_store_test, the_credit_check_decides_approval_and_holders) 
     EXPECT_EQ(refused.refused->message(), no_credit);
 }
 
+// A pro-forma is saved only with the right to change sales documents and deleted only with the
+// right to delete them.
+TEST_P(sale_proforma_store_test, saves_and_deletes_need_their_rights) {
+    ASSERT_EQ(save_new(1), 1);
+    auto with = [&](const char* right) {
+        auto ctx = sale_test::context(conn(), &writers);
+        ctx.rights = rights_guard({QString::fromLatin1(right)});
+        return sales::sale_proforma_store(ctx);
+    };
+    sales::proforma_save_request q;
+    q.proforma = proforma_test::sample(2);
+    const auto saved = with("MENU_SALE_DELETEABLE").save(q, [](const QString&) { return true; });
+    ASSERT_TRUE(saved.refused);
+    EXPECT_EQ(saved.refused->message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    sales::proforma_delete_request del;
+    del.loaded = store().identity(1);
+    const auto deleted = with("MENU_SALE_UPDATEABLE").remove(del, [](const QString&) { return true; });
+    ASSERT_TRUE(deleted.refused);
+    EXPECT_EQ(deleted.refused->message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3")), 1);
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_proforma_store_test);
 
 }  // namespace

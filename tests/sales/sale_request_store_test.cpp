@@ -372,6 +372,30 @@ TEST_P(sale_request_store_test, the_book_lists_final_requests_and_their_items) {
     EXPECT_EQ(reports::request_dates(conn(), 1).first, QStringLiteral("1403/05/20"));
 }
 
+// A customer request is saved only with the right to change sales documents and deleted only
+// with the right to delete them.
+TEST_P(sale_request_store_test, saves_and_deletes_need_their_rights) {
+    const qint64 serial = save_new(1);
+    ASSERT_GT(serial, 0);
+    auto with = [&](const char* right) {
+        auto ctx = sale_test::context(conn(), nullptr);
+        ctx.rights = rights_guard({QString::fromLatin1(right)});
+        return sales::sale_request_store(ctx, {});
+    };
+    sales::request_save_request q;
+    q.request = request_test::sample(2);
+    q.sum_final = sales::calc_request_totals(q.request).sum_final;
+    const auto saved = with("MENU_SALE_DELETEABLE").save(q, [](const QString&) { return true; });
+    ASSERT_TRUE(saved.refused);
+    EXPECT_EQ(saved.refused->message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    sales::request_delete_request del;
+    del.loaded = store().identity(serial);
+    const auto deleted = with("MENU_SALE_UPDATEABLE").remove(del, [](const QString&) { return true; });
+    ASSERT_TRUE(deleted.refused);
+    EXPECT_EQ(deleted.refused->message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    EXPECT_EQ(text("SELECT COUNT(*) FROM sale_request"), QStringLiteral("1"));
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_request_store_test);
 
 }  // namespace

@@ -541,6 +541,29 @@ TEST_P(sale_return_store_test, the_search_bounds_keep_the_lines_worked_out_by_ha
     }
 }
 
+// A return is saved only with the right to change sales documents and deleted only with the
+// right to delete them.
+TEST_P(sale_return_store_test, saves_and_deletes_need_their_rights) {
+    ASSERT_EQ(save_new(1), 1);
+    auto with = [&](const char* right) {
+        auto ctx = sale_test::context(conn(), nullptr);
+        ctx.rights = rights_guard({QString::fromLatin1(right)});
+        return sales::sale_return_store(ctx);
+    };
+    sales::return_save_request q;
+    q.ret = return_test::sample(2);
+    q.new_return = true;
+    const auto saved = with("MENU_SALE_DELETEABLE").save(q, [](const QString&) { return true; });
+    ASSERT_TRUE(saved.refused);
+    EXPECT_EQ(saved.refused->message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    sales::return_delete_request del;
+    del.loaded = store().identity(1);
+    const auto deleted = with("MENU_SALE_UPDATEABLE").remove(del, [](const QString&) { return true; });
+    ASSERT_TRUE(deleted.refused);
+    EXPECT_EQ(deleted.refused->message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    EXPECT_EQ(text("SELECT COUNT(*) FROM sale_book WHERE no_sanad IN (5, 7)"), QStringLiteral("1"));
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_return_store_test);
 
 }  // namespace
