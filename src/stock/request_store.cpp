@@ -517,8 +517,12 @@ void request_store::answer_referral(qint64 serial, const cartable_context& conte
     db::connection& c = *ctx_.conn;
     const int company = ctx_.company;
     const referred_kind& kind = kind_.referral;
+    const reply_actor who_answers{company, ctx_.user_serial, ctx_.user_name, ctx_.today};
     db::transaction tx(c);
-    send_referral_answer(c, {company, ctx_.user_serial, ctx_.user_name, ctx_.today}, kind, serial, context, answer);
+    // Only the referral's recipient answers it, and only once: the lines below are rewritten
+    // by no one else.
+    require_open_referral(c, who_answers, kind, serial, context);
+    send_referral_answer(c, who_answers, kind, serial, context, answer);
     if (answer.ok && !answer.not_ok) {
         // The attributes of the stored lines are kept: the review shows and changes only the
         // approved quantities.

@@ -212,7 +212,8 @@ public:
     // item is skipped). In one transaction: the referral, the cartable item, the answer item to
     // the sender, and when approving (only `ok` ticked) the request's approval and its lines
     // rewritten with their approved quantities (their attributes kept); then the usage-log row.
-    // Refusals (no mark, no text) throw `refusal` with nothing written.
+    // Refusals (no mark, no text, an item not referred to the user or already answered) throw
+    // `refusal` with nothing written.
     void answer_referral(qint64 serial, const cartable_context& context, const referral_answer& answer,
                          const std::vector<request_line>& lines);
 

@@ -70,6 +70,28 @@ void write_viewing_row(db::connection& c, const reply_actor& who, const referred
             who.company});
 }
 
+void require_open_referral(db::connection& c, const reply_actor& who, const referred_kind& kind, qint64 serial,
+                           const cartable_context& context) {
+    QSqlQuery found = c.exec(
+        QStringLiteral("SELECT \"girandeh\" FROM \"dabir_inbox\" WHERE \"company\" = ? AND \"serial\" = ? AND "
+                       "\"sanad\" = ? AND \"no\" = ? AND (\"pasokh\" = '' OR \"pasokh\" IS NULL)"),
+        {who.company, context.inbox, serial, QString::number(kind.automation)});
+    const QString user = who.user_name.trimmed();
+    bool open = false;
+    if (found.next() && !user.isEmpty()) {
+        const QString recipient = found.value(0).toString().trimmed();
+        // A substitute answers the items of the user whose profile names it.
+        open = recipient == user ||
+               c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"dabir_adari\" WHERE \"company\" = ? AND "
+                                       "TRIM(\"name\") = ? AND TRIM(\"person_add\") = ?"),
+                        {who.company, recipient, user})
+                       .toLongLong() > 0;
+    }
+    if (!open)
+        throw refusal(QStringLiteral(" اين ارجاع به شما نيست و يا قبلا پاسخ داده شده است ") + cr + cr +
+                      QStringLiteral("  ثبت امكان پذير نيست"));
+}
+
 void send_referral_answer(db::connection& c, const reply_actor& who, documents::slip_kind kind, qint64 serial,
                           const cartable_context& context, const referral_answer& answer) {
     send_referral_answer(c, who, referred_slip(kind), serial, context, answer);

@@ -81,6 +81,12 @@ void write_viewing_row(db::connection& c, const reply_actor& who, documents::sli
 void write_viewing_row(db::connection& c, const reply_actor& who, const referred_kind& kind,
                        const cartable_context& context);
 
+// Refuses (throws `refusal`) unless the cartable item `context` refers document `serial` of `kind`
+// to the user `who`, or to the user `who` stands in for, and is still unanswered: the items a
+// cartable lets its user answer. Read on `c`; called inside the answer's transaction.
+void require_open_referral(db::connection& c, const reply_actor& who, const referred_kind& kind, qint64 serial,
+                           const cartable_context& context);
+
 void send_referral_answer(db::connection& c, const reply_actor& who, documents::slip_kind kind, qint64 serial,
                           const cartable_context& context, const referral_answer& answer);
 void send_referral_answer(db::connection& c, const reply_actor& who, const referred_kind& kind, qint64 serial,

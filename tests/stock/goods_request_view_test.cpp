@@ -20,6 +20,8 @@
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
+#include "library/refusal.h"
+#include "stock/goods_request_store.h"
 #include "stock/stock_request_ok.h"
 #include "stock/stock_request_view.h"
 #include "stock/warehouse_document_view.h"
@@ -39,7 +41,8 @@ protected:
                 QStringLiteral("stock_carbar_control"), QStringLiteral("dabir_auto_arja"), QStringLiteral("dabir_inbox"),
                 QStringLiteral("dabir_carbar_control"), QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"),
                 QStringLiteral("stock_book_serial"), QStringLiteral("file_person"), QStringLiteral("stock_stock"),
-                QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("tables_status")});
+                QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("tables_status"),
+                QStringLiteral("dabir_adari")});
         masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
         masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
         c.exec(QStringLiteral(
@@ -176,6 +179,50 @@ TEST_P(goods_request_view_test, a_rejection_leaves_the_request_and_a_foreign_ite
     // The item is about request 12 while request 13 is shown: nothing can be answered.
     stock::stock_request_view other(session, 13, item);
     EXPECT_FALSE(child<QPushButton>(&other, "m_save")->isEnabled());
+}
+
+TEST_P(goods_request_view_test, only_the_recipient_or_its_substitute_answers_an_open_referral) {
+    db::connection& c = conn();
+    // The storekeeper stands in for the manager; item 43 refers request 12 to the manager and
+    // item 44, already answered, to the storekeeper.
+    c.exec(QStringLiteral("INSERT INTO dabir_adari (name, person_add, company) VALUES ('مدير', 'انباردار', 1)"));
+    c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, girandeh, faras, pasokh) VALUES "
+                          "(43, 12, '20', 1, 'مدير', 'حسابدار', ''), (44, 12, '20', 1, 'انباردار', 'مدير', 'ديده شد')"));
+    const stock::referral_answer approve{true, false, QStringLiteral("تحويل شود")};
+    const auto answer = [&](const QString& user, qint64 inbox, qint64 serial) {
+        session.user_name = user;
+        stock::cartable_context context{serial, inbox, item.subject, item.sender, item.kind_text, QString(), 0};
+        std::vector<stock::request_line> lines(1);
+        lines[0].part = QStringLiteral("P1");
+        lines[0].quantity = *core::quantity::parse(QStringLiteral("5"));
+        lines[0].quantity_ok = *core::quantity::parse(QStringLiteral("1"));
+        stock::goods_request_store(stock::goods_request_context::from(session)).answer_referral(serial, context, approve,
+                                                                                                lines);
+    };
+    struct refused_case {
+        const char* user;
+        qint64 inbox, serial;
+        const char* why;
+    };
+    const QStringList before = test_db::snapshot(c);
+    for (const refused_case& k : {refused_case{"حسابدار", 40, 12, "another user's item"},
+                                  refused_case{"مدير", 40, 12, "the sender's item"},
+                                  refused_case{"انباردار", 40, 13, "an item about another request"},
+                                  refused_case{"انباردار", 44, 12, "an item answered already"},
+                                  refused_case{"", 40, 12, "no user"}}) {
+        EXPECT_THROW(answer(QString::fromUtf8(k.user), k.inbox, k.serial), refusal) << k.why;
+        EXPECT_EQ(test_db::snapshot(c), before) << k.why;
+    }
+
+    // The recipient answers once; the substitute answers the item of the user it stands in for.
+    answer(QStringLiteral("انباردار"), 40, 12);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND quantity_ok = 1")), 1);
+    const QStringList answered = test_db::snapshot(c);
+    EXPECT_THROW(answer(QStringLiteral("انباردار"), 40, 12), refusal);
+    EXPECT_EQ(test_db::snapshot(c), answered);
+    answer(QStringLiteral("انباردار"), 43, 12);
+    EXPECT_EQ(count("dabir_inbox", QStringLiteral("serial = 43 AND pasokh = 'تحويل شود' AND person_pasokh = 'انباردار'")),
+              1);
 }
 
 TEST_P(goods_request_view_test, opened_from_the_cartable_a_review_shows_the_document_its_item_is_about) {
