@@ -84,27 +84,30 @@ unsettled_list run_unsettled_statements(db::connection& c, int company, const un
     const QHash<QString, received_paid> later =
         next ? link_sums(*next, company, n("zavlin"), -1, o) : QHash<QString, received_paid>();
     unsettled_list out;
-    std::vector<QVector<QVariant>> rows;
+    std::vector<QVector<QVariant>> rows, every;
     for (int i = 0; i < statements.record_count(); ++i) {
         const qint64 serial = statements.value_at(i, 0).toLongLong();
         const qint64 money = statements.value_at(i, 10).toLongLong(), credit = statements.value_at(i, 11).toLongLong();
         const received_paid rp = sums_of(QString::number(serial), now, later);
         const qint64 mandeh = money - credit + rp.res - rp.pay;
+        QVector<QVariant> row{serial, statements.value_at(i, 1).toString().trimmed(), statements.value_at(i, 2),
+                              statements.value_at(i, 3), statements.value_at(i, 4), statements.value_at(i, 5),
+                              statements.value_at(i, 6), statements.value_at(i, 7), statements.value_at(i, 8).toInt(),
+                              statements.value_at(i, 9), money, credit, rp.res, rp.pay, mandeh};
+        every.push_back(row);
         if ((mandeh == 0) != settled) continue;
         out.totals.money += money;
         out.totals.credit += credit;
         out.totals.res += rp.res;
         out.totals.pay += rp.pay;
-        rows.push_back({serial, statements.value_at(i, 1).toString().trimmed(), statements.value_at(i, 2),
-                        statements.value_at(i, 3), statements.value_at(i, 4), statements.value_at(i, 5),
-                        statements.value_at(i, 6), statements.value_at(i, 7), statements.value_at(i, 8).toInt(),
-                        statements.value_at(i, 9), money, credit, rp.res, rp.pay, mandeh});
+        rows.push_back(std::move(row));
     }
     out.totals.mandeh = out.totals.money - out.totals.credit + out.totals.res - out.totals.pay;
-    out.rows = db::row_set({n("serial"), n("date"), n("number"), n("center"), n("projeh"), n("gharar"), n("person_name"),
-                            n("person"), n("no_person"), n("char_name"), n("money"), n("credit"), n("sum_res"),
-                            n("sum_pay"), n("sum_mandeh")},
-                           std::move(rows));
+    const QStringList columns = {n("serial"),    n("date"),    n("number"),    n("center"),  n("projeh"),
+                                 n("gharar"),    n("person_name"), n("person"), n("no_person"), n("char_name"),
+                                 n("money"),     n("credit"),  n("sum_res"),   n("sum_pay"), n("sum_mandeh")};
+    out.rows = db::row_set(columns, std::move(rows));
+    out.every_row = db::row_set(columns, std::move(every));
     return out;
 }
 
@@ -190,24 +193,28 @@ unsettled_list run_unsettled_petty_cash(db::connection& c, int company, const un
     const QHash<QString, received_paid> later =
         next ? link_sums(*next, company, n("kharid"), -1, o) : QHash<QString, received_paid>();
     unsettled_list out;
-    std::vector<QVector<QVariant>> rows;
+    std::vector<QVector<QVariant>> rows, every;
     for (int i = 0; i < docs.record_count(); ++i) {
         const qint64 serial = docs.value_at(i, 0).toLongLong(), money = docs.value_at(i, 7).toLongLong();
         const received_paid rp = sums_of(QString::number(serial), now, later);
         const qint64 mandeh = money + rp.res - rp.pay;
+        QVector<QVariant> row{serial, docs.value_at(i, 1).toString().trimmed(), docs.value_at(i, 2).toLongLong(),
+                              docs.value_at(i, 3), docs.value_at(i, 4), docs.value_at(i, 5).toInt(), docs.value_at(i, 6),
+                              money, rp.res, rp.pay, mandeh};
+        every.push_back(row);
         if (settled == 1 && mandeh != 0) continue;
         if (settled == 0 && mandeh == 0) continue;
         out.totals.money += money;
         out.totals.res += rp.res;
         out.totals.pay += rp.pay;
-        rows.push_back({serial, docs.value_at(i, 1).toString().trimmed(), docs.value_at(i, 2).toLongLong(),
-                        docs.value_at(i, 3), docs.value_at(i, 4), docs.value_at(i, 5).toInt(), docs.value_at(i, 6),
-                        money, rp.res, rp.pay, mandeh});
+        rows.push_back(std::move(row));
     }
     out.totals.mandeh = out.totals.money + out.totals.res - out.totals.pay;
-    out.rows = db::row_set({n("serial"), n("date"), n("barg"), n("person_name"), n("person"), n("no_person"),
-                            n("char_name"), n("sum_money"), n("sum_res"), n("sum_pay"), n("sum_mandeh")},
-                           std::move(rows));
+    const QStringList columns = {n("serial"),    n("date"),      n("barg"),    n("person_name"),
+                                 n("person"),    n("no_person"), n("char_name"), n("sum_money"),
+                                 n("sum_res"),   n("sum_pay"),   n("sum_mandeh")};
+    out.rows = db::row_set(columns, std::move(rows));
+    out.every_row = db::row_set(columns, std::move(every));
     return out;
 }
 

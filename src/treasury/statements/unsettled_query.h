@@ -35,6 +35,9 @@ struct unsettled_totals {
 struct unsettled_list {
     db::row_set rows;
     unsettled_totals totals;
+    // Every document worked out, settled or not, in the order of `rows`: the initial-letter list
+    // filters these, so that "همه" shows the whole calculation.
+    db::row_set every_row;
 };
 
 // Statements: serial, date, number, center, projeh, gharar, person_name, person, no_person,

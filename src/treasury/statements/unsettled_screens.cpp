@@ -287,7 +287,8 @@ reports::report_frame::calc_job unsettled_report::prepare_calc() {
 
 void unsettled_report::filter_letter(const QString& letter) {
     if (!result_) return;
-    grid(1)->bind(reports::rows_with_letter(result_->rows, letter, true));
+    // The letter takes the place of the settled choice: it filters the whole calculation.
+    grid(1)->bind(reports::rows_with_letter(result_->every_row, letter, true));
 }
 
 void unsettled_report::show_current() {

@@ -209,6 +209,12 @@ TEST_P(statement_screen_test, the_unsettled_statements_open_on_the_openers_seria
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     EXPECT_EQ(screen->grid(1)->row_count(), 0);
     EXPECT_EQ(screen->grid(5)->row_count(), 0);
+    // The letter list takes the place of the settled choice: "همه" shows the whole calculation.
+    auto* letters = field<widgets::data_grid>(*screen, "SSDBGrid3");
+    letters->set_current(1, QStringLiteral("letter"));
+    letters->set_current(0, QStringLiteral("letter"));
+    EXPECT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_mandeh"))->text(), QString());  // the calculation's totals stay
     field<QCheckBox>(*screen, "only_ok")->click();
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     screen->grid(1)->set_current(0, QStringLiteral("serial"));

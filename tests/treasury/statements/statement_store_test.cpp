@@ -349,6 +349,13 @@ TEST_P(statement_store_test, the_unsettled_statements_and_their_sums_match_the_h
     ASSERT_EQ(settled.rows.record_count(), 1);
     EXPECT_EQ(settled.rows.value_at(0, QStringLiteral("serial")).toLongLong(), 1);
     EXPECT_EQ(settled.rows.value_at(0, QStringLiteral("sum_pay")).toLongLong(), 900000);
+    // The initial-letter list filters the whole calculation, settled and open alike, by serial.
+    for (const unsettled_list* l : {&open, &settled}) {
+        ASSERT_EQ(l->every_row.record_count(), 3);
+        const qint64 serials[] = {1, 2, 6};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(l->every_row.value_at(i, QStringLiteral("serial")).toLongLong(), serials[i]);
+        EXPECT_EQ(l->every_row.value_at(1, QStringLiteral("sum_mandeh")).toLongLong(), 250000);
+    }
 
     o.with_notes = true;
     EXPECT_EQ(run_unsettled_statements(conn(), 1, o, false).rows.value_at(0, QStringLiteral("sum_mandeh")).toLongLong(),
@@ -405,6 +412,8 @@ TEST_P(statement_store_test, the_petty_cash_documents_and_their_settlement_rows_
     const unsettled_list open = run_unsettled_petty_cash(conn(), 1, o, 0);
     ASSERT_EQ(open.rows.record_count(), 1);
     EXPECT_EQ(open.rows.value_at(0, QStringLiteral("serial")).toLongLong(), 2);
+    ASSERT_EQ(open.every_row.record_count(), 2);  // the letter list's rows: the settled one too
+    EXPECT_EQ(open.every_row.value_at(0, QStringLiteral("sum_mandeh")).toLongLong(), 0);
 
     const db::row_set rows1 = run_petty_cash_settlements(conn(), 1, 1);
     ASSERT_EQ(rows1.record_count(), 1);
