@@ -34,6 +34,7 @@ QPointer<QMdiArea> the_area;
 
 const char* const resized_tag = "be resized";
 const char* const keeps_open_tag = "keeps open on escape";
+const char* const top_centre_tag = "opens at the top centre";
 
 // Colours of the common scheme.
 const QColor light_grey(224, 224, 224);
@@ -296,6 +297,8 @@ void show_child(QWidget* screen) {
         sub->setObjectName(screen->objectName());
         sub->showNormal();
         sub->resize(size + (sub->size() - screen->size()));
+        if (screen->property(top_centre_tag).toBool())
+            sub->move(centred_left(the_area->viewport()->width(), sub->width(), zoom), 0);
         keep_in_area(sub);
         // A screen that closes itself (its exit button) takes its child window with it.
         QObject::connect(
@@ -338,6 +341,10 @@ void show_form(QWidget* screen, form_kind kind) {
 
 void show_form(QWidget* screen, int) {
     show_form(screen, form_kind::by_type);
+}
+
+void open_at_top_centre(QWidget* screen) {
+    if (screen) screen->setProperty(top_centre_tag, true);
 }
 
 void set_closes_on_escape(QWidget* screen, bool closes) {

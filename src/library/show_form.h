@@ -32,6 +32,11 @@ void show_form(QWidget* screen, int flag = 1);
 enum class form_kind { by_type, dialog, child };
 void show_form(QWidget* screen, form_kind kind);
 
+// A child screen that opens at the top of the work area, centred across it for its width enlarged
+// by the zoom factor (see centred_left), says so here before it is shown; others open where the
+// area places them.
+void open_at_top_centre(QWidget* screen);
+
 // A screen that Esc must not close says so here (Esc then only closes its open drop-down).
 void set_closes_on_escape(QWidget* screen, bool closes);
 bool closes_on_escape(const QWidget* screen);

@@ -110,6 +110,33 @@ TEST_F(show_form_test, child_windows_open_inside_a_right_to_left_area) {
     EXPECT_TRUE(view.contains(wide->parentWidget()->geometry())) << wide->parentWidget()->geometry().x();
 }
 
+TEST_F(show_form_test, a_screen_asking_for_it_opens_at_the_top_centre_of_the_area) {
+    window_->setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    const int area = area_->viewport()->width();
+    struct placed_case {
+        int zoom;
+        int width;
+    };
+    for (const placed_case c : {placed_case{0, 700}, placed_case{25, 600}}) {
+        current_session().zoom = c.zoom;
+        QWidget* w = make_screen(QStringLiteral("top_centre_%1").arg(c.zoom));
+        w->resize(c.width, 300);
+        open_at_top_centre(w);
+        show_form(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->y(), 0) << c.zoom;
+        EXPECT_EQ(sub->x(), (area - sub->width()) / 2 - sub->width() * c.zoom / 100 / 2) << c.zoom;
+    }
+    // Without asking, a screen in a right-to-left area opens at its right.
+    current_session().zoom = 0;
+    QWidget* plain = make_screen(QStringLiteral("plain"));
+    plain->resize(500, 300);
+    show_form(plain);
+    EXPECT_GT(plain->parentWidget()->x(), (area - plain->parentWidget()->width()) / 2);
+}
+
 TEST_F(show_form_test, zoom_scales_once_and_writes_the_default_grid_layout_once) {
     current_session().zoom = 12;
     QPointer<QWidget> s = make_screen(QStringLiteral("sale_book"));
