@@ -14,6 +14,7 @@ namespace masterdata::persons {
 namespace {
 
 const QString blanks20 = QString(20, QLatin1Char(' '));
+const QString update_right = QStringLiteral("MENU_FILE_UPDATEABLE");
 
 QString t(const db::row_set& r, const char* col) {
     return r.text(QString::fromLatin1(col));
@@ -319,6 +320,7 @@ void person_store::write_satellites(const person_record& r, const QString& code)
 }
 
 QString person_store::save(person_record r, const std::optional<QString>& shown_code) {
+    ctx_.rights.require(update_right);
     const bool is_new = !shown_code.has_value();
     const QString old_code = is_new ? QString() : shown_code->trimmed();
     const QString code = is_new || r.serial.trimmed() != old_code ? pad_code(r.serial, code_width()) : old_code;
@@ -364,6 +366,7 @@ QString person_store::save(person_record r, const std::optional<QString>& shown_
 }
 
 void person_store::store_signatures(const QString& code, const QByteArray& first, const QByteArray& second) {
+    ctx_.rights.require(update_right);
     const int kind = codes_of(kind_).signatures;
     const qint64 key = code_number(code);
     db::transaction tx(c());
@@ -398,6 +401,7 @@ db::row_set person_store::history(const QString& code) {
 }
 
 void person_store::remove(const QString& code) {
+    ctx_.rights.require(QStringLiteral("MENU_FILE_DELETEABLE"));
     const QString key = code.trimmed();
     const person_kind_codes& k = codes_of(kind_);
     db::transaction tx(c());
@@ -416,6 +420,7 @@ void person_store::remove(const QString& code) {
 }
 
 int person_store::set_sales_agent(const QStringList& codes, const QString& agent_code) {
+    ctx_.rights.require(update_right);
     // Only a person listed as a sales agent can be written as one.
     if (!is_sales_agent(c(), ctx_.company, agent_code))
         throw refusal(text::not_an_agent(), QStringLiteral("person_sale_list2"));

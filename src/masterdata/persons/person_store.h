@@ -50,10 +50,11 @@ public:
     // Saves the person and its satellites in one transaction with the action log, the audit
     // row and the lookup stamp. `shown_code` is the stored code of a changed person, nullopt for
     // a new one. A code taken meanwhile is refused (master_refusal) and nothing is written.
-    // Returns the saved code.
+    // Needs the right to change persons (MENU_FILE_UPDATEABLE). Returns the saved code.
     QString save(person_record r, const std::optional<QString>& shown_code);
 
-    // The two signature specimens: slot 1 and 2; an empty picture leaves no row. One transaction.
+    // The two signature specimens: slot 1 and 2; an empty picture leaves no row. One transaction;
+    // needs the right to change persons.
     void store_signatures(const QString& code, const QByteArray& first, const QByteArray& second);
     QByteArray signature(const QString& code, int slot);
 
@@ -62,10 +63,11 @@ public:
 
     // Deletes the person whole: its row, satellites, signatures and pictures and action log,
     // with the audit row and the stamp, in one transaction. Does not check uses (chk_exist).
+    // Needs the right to delete persons (MENU_FILE_DELETEABLE).
     void remove(const QString& code);
 
-    // Writes one sales agent into every listed person of this kind, in one transaction.
-    // Returns the number of persons changed.
+    // Writes one sales agent into every listed person of this kind, in one transaction, under
+    // the right to change persons. Returns the number of persons changed.
     int set_sales_agent(const QStringList& codes, const QString& agent_code);
 
 private:

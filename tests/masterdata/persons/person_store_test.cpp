@@ -8,6 +8,10 @@
 #include "persons_fixture.h"
 #include "platform/db/row_set.h"
 #include "test_db.h"
+#include "library/rights_guard.h"
+
+#include <functional>
+#include <vector>
 
 using namespace masterdata::persons;
 using masterdata_test::count;
@@ -21,8 +25,14 @@ protected:
         if (IsSkipped()) return;
         persons_test::create_person_tables(conn());
     }
-    person_store natural() { return person_store(persons_test::context(conn()), person_kind::natural); }
-    person_store legal() { return person_store(persons_test::context(conn()), person_kind::legal); }
+    // A clerk who may change and delete persons.
+    masterdata::master_context clerk() {
+        masterdata::master_context ctx = persons_test::context(conn());
+        ctx.rights = rights_guard({QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE")});
+        return ctx;
+    }
+    person_store natural() { return person_store(clerk(), person_kind::natural); }
+    person_store legal() { return person_store(clerk(), person_kind::legal); }
     QString add(person_store& s, person_record r) { return s.save(std::move(r), std::nullopt); }
 };
 
@@ -294,6 +304,45 @@ TEST_P(person_store_test, sales_agent_goes_into_every_listed_person_of_the_kind)
     conn().exec("INSERT INTO \"sale_visitor\" (\"person\", \"company\", \"no_sanad\") VALUES ('00009', 1, 1)");
     EXPECT_EQ(n.set_sales_agent({"00001", "00002", "00003"}, " 00009 "), 2);
     EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = '00009'"), 2);
+}
+
+TEST_P(person_store_test, each_write_needs_its_right_and_a_refused_one_changes_nothing) {
+    masterdata_test::create_tables(conn(), {"sale_visitor"});
+    person_store n = natural();
+    add(n, persons_test::person("1", "علي", "رضايي"));
+    add(n, persons_test::person("9", "v", "v"));
+    conn().exec("INSERT INTO \"sale_visitor\" (\"person\", \"company\", \"no_sanad\") VALUES ('00009', 1, 1)");
+    const int audit = count(conn(), "carbar_control");
+    masterdata::master_context may_change = clerk(), may_delete = clerk();
+    may_change.rights = rights_guard({QStringLiteral("MENU_FILE_UPDATEABLE")});
+    may_delete.rights = rights_guard({QStringLiteral("MENU_FILE_DELETEABLE")});
+    person_store changer(may_change, person_kind::natural), deleter(may_delete, person_kind::natural);
+    person_record edited = persons_test::person("00001", "علي", "احمدي");
+    const std::vector<std::pair<const char*, std::function<void()>>> refused = {
+        {"new person", [&] { deleter.save(persons_test::person("2", "x", "y"), std::nullopt); }},
+        {"change", [&] { deleter.save(edited, QStringLiteral("00001")); }},
+        {"signatures", [&] { deleter.store_signatures("00001", "one", "two"); }},
+        {"sales agent", [&] { deleter.set_sales_agent({"00001"}, "00009"); }},
+        {"delete", [&] { changer.remove("00001"); }},
+    };
+    for (const auto& [what, write] : refused) {
+        try {
+            write();
+            ADD_FAILURE() << what;
+        } catch (const masterdata::master_refusal& r) {
+            EXPECT_EQ(r.message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد")) << what;
+        }
+    }
+    EXPECT_EQ(count(conn(), "file_person"), 2);
+    EXPECT_EQ(count(conn(), "file_person", "\"family\" = ?", {QStringLiteral("رضايي")}), 1);
+    EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" <> ''"), 0);
+    EXPECT_EQ(count(conn(), "pictures"), 0);
+    EXPECT_EQ(count(conn(), "carbar_control"), audit);
+    // Each right lets its own writes through.
+    changer.save(edited, QStringLiteral("00001"));
+    EXPECT_EQ(changer.set_sales_agent({"00001"}, "00009"), 1);
+    deleter.remove("00001");
+    EXPECT_EQ(count(conn(), "file_person"), 1);
 }
 
 TEST_P(person_store_test, a_taken_code_that_cannot_be_raised_by_one_is_said_so_on_the_legal_side) {
