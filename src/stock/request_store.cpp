@@ -519,9 +519,8 @@ void request_store::answer_referral(qint64 serial, const cartable_context& conte
     const referred_kind& kind = kind_.referral;
     const reply_actor who_answers{company, ctx_.user_serial, ctx_.user_name, ctx_.today};
     db::transaction tx(c);
-    // Only the referral's recipient answers it, and only once: the lines below are rewritten
-    // by no one else.
-    require_open_referral(c, who_answers, kind, serial, context);
+    // The answer is refused unless the referral is open to this user: the lines below are
+    // rewritten by no one else.
     send_referral_answer(c, who_answers, kind, serial, context, answer);
     if (answer.ok && !answer.not_ok) {
         // The attributes of the stored lines are kept: the review shows and changes only the

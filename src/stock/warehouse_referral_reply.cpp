@@ -106,6 +106,7 @@ void send_referral_answer(db::connection& c, const reply_actor& who, const refer
         throw refusal(QStringLiteral(" متن پاسخ وارد نشده است ") + cr + cr + QStringLiteral("  ثبت امكان پذير نيست"));
     const QString& words = kind.words;
     db::transaction tx(c);
+    require_open_referral(c, who, kind, serial, context);
     const QString now = server_now_jalali(c).trimmed();
     const QString reply = answer.text.trimmed();
     c.exec(QStringLiteral("UPDATE \"dabir_auto_arja\" SET \"pasokh\" = ?, \"return_date\" = ?, \"person_pasokh\" = ?, "

@@ -72,9 +72,6 @@ struct reply_actor {
     QString today;
 };
 
-// Checks the answer (throws `refusal` when neither mark is ticked or the text is empty) and writes
-// it in one transaction: the referral, the cartable item, the answer item to the sender (its
-// number taken under the inbox numbering lock) and the audit row.
 // The audit row of a document opened from its cartable item ("رويت").
 void write_viewing_row(db::connection& c, const reply_actor& who, documents::slip_kind kind,
                        const cartable_context& context);
@@ -87,6 +84,10 @@ void write_viewing_row(db::connection& c, const reply_actor& who, const referred
 void require_open_referral(db::connection& c, const reply_actor& who, const referred_kind& kind, qint64 serial,
                            const cartable_context& context);
 
+// Checks the answer (throws `refusal` when neither mark is ticked, the text is empty or the
+// referral is not open to the user, as `require_open_referral`) and writes it in one
+// transaction: the referral, the cartable item, the answer item to the sender (its number taken
+// under the inbox numbering lock) and the audit row.
 void send_referral_answer(db::connection& c, const reply_actor& who, documents::slip_kind kind, qint64 serial,
                           const cartable_context& context, const referral_answer& answer);
 void send_referral_answer(db::connection& c, const reply_actor& who, const referred_kind& kind, qint64 serial,

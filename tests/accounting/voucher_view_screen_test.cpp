@@ -195,8 +195,8 @@ TEST_P(voucher_view_screen_test, the_referral_reply_reaches_the_sender_and_close
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, radif, \"no\", inbox, faras, mahal, "
                                "pasokh, zaman_arja, ok) VALUES (11, 1, 1, 13, 5, 'فرستنده', 'كاربر', '', "
                                "'1403/05/20 09:00', 0)"));
-    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, radif, company, \"no\", mozoh, faras, pasokh) "
-                               "VALUES (5, 11, 1, 1, '13', 'موضوع', 'فرستنده', '')"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, radif, company, \"no\", mozoh, faras, pasokh, "
+                               "girandeh) VALUES (5, 11, 1, 1, '13', 'موضوع', 'فرستنده', '', 'كاربر')"));
     cartable_link::item referral{5, 11, 1, 13, QStringLiteral("سند حسابداري"), QStringLiteral("موضوع"),
                                  QStringLiteral("فرستنده"), true, false, QString()};
     // The cartable the referral came from stays open to take the answer.

@@ -157,8 +157,8 @@ TEST_P(kharid_review_test, both_documents_show_with_the_entry_totals) {
 TEST_P(kharid_review_test, the_referral_is_answered_back_to_its_sender) {
     store_documents();
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (22, 1, 70, 1)"));
-    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, faras, mozoh) VALUES (70, 1, '22', 1, "
-                               "'فرستنده', 'بررسي')"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, faras, mozoh, girandeh) VALUES "
+                               "(70, 1, '22', 1, 'فرستنده', 'بررسي', 'گيرنده')"));
     cartable_link::item item;
     item.kind = 22;
     item.inbox = 70;

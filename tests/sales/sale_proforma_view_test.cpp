@@ -111,7 +111,7 @@ TEST_P(sale_proforma_view_test, shows_the_stored_proforma_and_stores_nothing_typ
 
 TEST_P(sale_proforma_view_test, the_referral_reply_reaches_the_sender) {
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (27, 1, 40, 1)"));
-    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company) VALUES (40, 1, '27', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, girandeh) VALUES (40, 1, '27', 1, 'گيرنده')"));
     cartable_link::item item{40, 1, 0, 27, QStringLiteral("پيش فاکتور"), QStringLiteral("موضوع"),
                              QStringLiteral("فرستنده"), true};
     qint64 marked = 0;
@@ -144,7 +144,7 @@ TEST_P(sale_proforma_view_test, the_referral_reply_reaches_the_sender) {
 // review, a refusal keeps it open.
 TEST_P(sale_proforma_view_test, a_reply_needs_an_open_cartable_and_a_failed_write_closes_the_review) {
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (27, 1, 40, 1)"));
-    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company) VALUES (40, 1, '27', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, girandeh) VALUES (40, 1, '27', 1, 'گيرنده')"));
     const cartable_link::item item{40, 1, 0, 27, QStringLiteral("پيش فاکتور"), QStringLiteral("موضوع"),
                                    QStringLiteral("فرستنده"), true, false, QString()};
     auto answered = [&] {

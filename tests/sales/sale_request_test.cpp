@@ -136,7 +136,7 @@ TEST_P(sale_request_test, a_request_typed_saved_issued_reviewed_and_deleted) {
     // Opened from the cartable's row about request 1: the viewing is recorded and the answer goes
     // back to the sender.
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (26, 1, 40, 1)"));
-    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company) VALUES (40, 1, '26', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, girandeh) VALUES (40, 1, '26', 1, 'كاربر')"));
     cartable_link::item item{40, 1, 0, 26, QStringLiteral("درخواست خريد مشتري"), QStringLiteral("موضوع"),
                              QStringLiteral("فرستنده"), true};
     qint64 marked = 0;
