@@ -42,6 +42,7 @@ std::vector<attachment_row> person_attachments_store::list(const QString& code) 
 
 std::optional<refusal> person_attachments_store::save(const QString& code, int radif, const QString& path,
                                                                  const QString& description) {
+    ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     const QString p = path.trimmed();
     if (p.isEmpty()) return refusal(QStringLiteral(" مسير مشخص نشده است ....  "));
     const QFileInfo info(p);
@@ -56,6 +57,7 @@ std::optional<refusal> person_attachments_store::save(const QString& code, int r
 
 void person_attachments_store::save_bytes(const QString& code, int radif, const QString& path,
                                           const QString& description, const QByteArray& data) {
+    ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     const qint64 key = code_number(code);
     db::transaction tx(c());
     c().exec(
@@ -71,6 +73,7 @@ void person_attachments_store::save_bytes(const QString& code, int radif, const 
 }
 
 void person_attachments_store::remove(const QString& code, int radif) {
+    ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     const qint64 key = code_number(code);
     db::transaction tx(c());
     c().exec(

@@ -10,7 +10,8 @@
 #include "masterdata/persons/person_record.h"
 
 // Files attached to a person, stored whole in `data_public` (kind 13 for natural and 12 for
-// legal persons, keyed by the code's number), numbered by `radif` from 0.
+// legal persons, keyed by the code's number), numbered by `radif` from 0. Storing and deleting need
+// the right to change persons (MENU_FILE_UPDATEABLE).
 namespace masterdata::persons {
 
 struct attachment_row {

@@ -28,6 +28,7 @@ std::optional<QByteArray> person_pictures_store::picture(const QString& code, in
 }
 
 int person_pictures_store::add(const QString& code, const QByteArray& image) {
+    ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
     const int radif =
         c().scalar(QStringLiteral("SELECT COALESCE(MAX(\"radif\"), 0) FROM \"pictures\" WHERE \"company\" = ? AND "
@@ -43,6 +44,7 @@ int person_pictures_store::add(const QString& code, const QByteArray& image) {
 }
 
 void person_pictures_store::replace(const QString& code, int radif, const QByteArray& image) {
+    ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
     c().exec(
         QStringLiteral(
@@ -55,6 +57,7 @@ void person_pictures_store::replace(const QString& code, int radif, const QByteA
 }
 
 void person_pictures_store::remove(const QString& code, int radif) {
+    ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
     c().exec(
         QStringLiteral(

@@ -8,7 +8,8 @@
 
 // The pictures of a person in the shared `pictures` table (kind 70 for natural and 71 for legal
 // persons, keyed by the code's number), numbered by `radif` from 1 without gaps. Every change
-// is one transaction, so a failure never leaves a gap or a half-stored picture.
+// is one transaction, so a failure never leaves a gap or a half-stored picture; every change needs
+// the right to change persons (MENU_FILE_UPDATEABLE).
 namespace masterdata::persons {
 
 class person_pictures_store {

@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <vector>
 
 #include "../masterdata_fixture.h"
+#include "library/rights_guard.h"
+#include "masterdata/master_refusal.h"
 #include "masterdata/persons/legal_person_support.h"
 #include "masterdata/persons/person_attachments_store.h"
 #include "masterdata/persons/person_pictures_store.h"
@@ -95,6 +99,41 @@ TEST_P(person_attachments_test, pictures_are_numbered_from_one_without_gaps) {
     EXPECT_EQ(*natural.picture("00004", 1), QByteArray("z"));
     EXPECT_EQ(count(conn(), "pictures", "\"no_sanad\" = 70"), 2);
     EXPECT_EQ(count(conn(), "pictures", "\"no_sanad\" = 71"), 1);
+}
+
+TEST_P(person_attachments_test, pictures_and_files_change_only_with_the_right_to_change_persons) {
+    person_pictures_store pictures(persons_test::context(conn()), person_kind::legal);
+    person_attachments_store files(persons_test::context(conn()), person_kind::legal);
+    pictures.add("00004", "a");
+    files.save_bytes("00004", 0, "/a/b.txt", "b", "1");
+    masterdata::master_context viewer = persons_test::context(conn());
+    viewer.rights = rights_guard({QStringLiteral("MENU_FILE_DELETEABLE")});
+    person_pictures_store seen(viewer, person_kind::legal);
+    person_attachments_store seen_files(viewer, person_kind::legal);
+    const QString file = write_file("x.txt", "x");
+    const std::vector<std::pair<const char*, std::function<void()>>> refused = {
+        {"add picture", [&] { seen.add("00004", "b"); }},
+        {"replace picture", [&] { seen.replace("00004", 1, "b"); }},
+        {"delete picture", [&] { seen.remove("00004", 1); }},
+        {"store file", [&] { (void)seen_files.save("00004", 1, file, "x"); }},
+        {"store bytes", [&] { seen_files.save_bytes("00004", 1, "/a/c.txt", "c", "2"); }},
+        {"delete file", [&] { seen_files.remove("00004", 0); }},
+    };
+    for (const auto& [what, write] : refused) {
+        try {
+            write();
+            ADD_FAILURE() << what;
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد")) << what;
+        }
+    }
+    EXPECT_EQ(*pictures.picture("00004", 1), QByteArray("a"));
+    EXPECT_EQ(pictures.count("00004"), 1);
+    ASSERT_EQ(files.list("00004").size(), 1u);
+    EXPECT_EQ(*files.data("00004", 0), QByteArray("1"));
+    // The viewer still sees them.
+    EXPECT_EQ(*seen.picture("00004", 1), QByteArray("a"));
+    EXPECT_EQ(seen_files.list("00004").size(), 1u);
 }
 
 TEST(person_attachment_names, stored_paths_never_lead_out_of_the_folder) {
