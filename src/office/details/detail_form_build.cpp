@@ -1,0 +1,462 @@
+#include "office/details/detail_form.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/cartable_link.h"
+#include "library/find_file.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "office/details/detail_form_parts.h"
+#include "office/details/note_dialogs.h"
+#include "office/file_opening.h"
+#include "office/office_kinds.h"
+#include "office/referral_grid.h"
+#include "platform/db/row_set.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/picture_panel.h"
+
+// The detail form's controls: the fields, the pages, the histories, the file lists and the
+// saved grid layouts.
+
+namespace office {
+
+using namespace detail_form_parts;
+
+widgets::data_grid* detail_form::file_grid(QWidget* parent, const char* name, bool answers) {
+    auto* g = new widgets::data_grid(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    std::vector<widgets::grid_column> cols;
+    if (answers) cols.push_back(col("radif", u("رديف"), 50));
+    cols.push_back(col("path", QStringLiteral("path"), 60, true, false));
+    cols.push_back(col("desc", u("توضيحات"), 320));
+    cols.push_back(col("antaghal", u("كپي روي كامپيوتر"), 110));
+    cols.push_back(col("run", u("اجرا"), 60));
+    if (answers) {
+        cols.push_back(col("pasokh", u("پاسخ"), 260, false));
+        cols.push_back(col("select", u("انتخاب"), 60));
+    }
+    g->set_columns(cols);
+    g->set_row_look([](int, const QString& c, widgets::cell_look& look) {
+        if (c == u"antaghal") look.text = u("كپي");
+        if (c == u"run") look.text = QStringLiteral("▶");
+        if (c == u"select") look.text = look.text == u"1" ? QStringLiteral("✓") : QString();
+    });
+    return g;
+}
+
+QWidget* detail_form::build_fields(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* grid = new QGridLayout(page);
+    int n = 0;
+    for (const detail_field& f : kind_.fields) {
+        const int row = n / 2, column = (n % 2) * 2;
+        ++n;
+        if (f.check) {
+            auto* box = new QCheckBox(f.caption, page);
+            box->setObjectName(f.box);
+            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            box->setFocusPolicy(Qt::NoFocus);
+            grid->addWidget(box, row, column + 1);
+            boxes_[f.box] = box;
+            continue;
+        }
+        auto* label = new QLabel(f.caption, page);
+        auto* box = new QLineEdit(page);
+        box->setObjectName(f.box);
+        // The item is shown, not edited here: the dates and the rest stay as stored.
+        box->setReadOnly(true);
+        label->setBuddy(box);
+        grid->addWidget(label, row, column);
+        grid->addWidget(box, row, column + 1);
+        boxes_[f.box] = box;
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    int next = (n + 1) / 2;
+    if (kind_.own_notes) {
+        auto* row = new QHBoxLayout;
+        auto* play = new QPushButton(u("پخش صدا"), page);
+        play->setObjectName(QStringLiteral("play"));
+        auto* view = new QPushButton(u("نمايش يادداشت"), page);
+        view->setObjectName(QStringLiteral("signature_view"));
+        row->addWidget(play);
+        row->addWidget(view);
+        row->addStretch();
+        grid->addLayout(row, next++, 0, 1, 4);
+        connect(play, &QPushButton::clicked, this, [this] {
+            guarded(this, QStringLiteral("play"), [this] {
+                if (!store_) return;
+                const auto note = store_->note(true, 1, 0);
+                if (!note) {
+                    active_prompts().notice(this, u(" فايل صوت ذخيره نشده است "));
+                    return;
+                }
+                play_voice(this, *note);
+            });
+        });
+        connect(view, &QPushButton::clicked, this, [this] {
+            guarded(this, QStringLiteral("signature_view"), [this] {
+                if (!store_) return;
+                const auto note = store_->note(false, 1, 0);
+                if (!note) {
+                    active_prompts().notice(this, u(" فايل يادداشت ذخيره نشده است "));
+                    return;
+                }
+                sign_view v(*note, this);
+                show_form(&v, form_kind::dialog);
+            });
+        });
+    }
+    if (kind_.reply_file_kind > 0) {
+        auto* caption = new QLabel(u("فايلهاي ضمائم"), page);
+        grid->addWidget(caption, next++, 0, 1, 4);
+        item_files_ = file_grid(page, "SSDBGrid11", false);
+        item_files_->set_read_only(true);
+        grid->addWidget(item_files_, next++, 0, 1, 4);
+        grid->setRowStretch(next - 1, 1);
+        connect(item_files_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+            const QString c = item_files_->column_name(i.column());
+            if (c == u"run" || c == u"antaghal") open_file_row(item_files_, i.row(), kind_.file_kind, c == u"antaghal");
+        });
+    } else {
+        grid->setRowStretch(next, 1);
+    }
+    return page;
+}
+
+QWidget* detail_form::build_pages(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* v = new QVBoxLayout(page);
+    viewer_ = new widgets::picture_panel(page);
+    viewer_->setObjectName(QStringLiteral("ImgEdit1"));
+    viewer_->setMinimumSize(320, 200);
+    viewer_->set_fit(false);
+    v->addWidget(viewer_, 1);
+    auto* row = new QHBoxLayout;
+    auto button = [page, row](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, page);
+        b->setObjectName(QString::fromLatin1(name));
+        row->addWidget(b);
+        return b;
+    };
+    QPushButton* pre = nullptr;
+    QPushButton* next = nullptr;
+    if (!kind_.payslip) {
+        page_counter_ = new QLineEdit(page);
+        page_counter_->setObjectName(QStringLiteral("picture_situation"));
+        page_counter_->setReadOnly(true);
+        page_counter_->setMaximumWidth(90);
+        row->addWidget(page_counter_);
+        pre = button("picture_pre", u("تصوير قبلي"));
+        next = button("picture_next", u("تصوير بعدي"));
+    }
+    QPushButton* save = button("picture_save", u("كپي تصوير روي كامپيوتر"));
+    QPushButton* zoom = button("mzoom", u("بزرگ نمايي"));
+    QPushButton* print = button("mprint", u("چاپ"));
+    row->addStretch();
+    v->addLayout(row);
+    if (pre) connect(pre, &QPushButton::clicked, this, [this] { previous_page(); });
+    if (next) connect(next, &QPushButton::clicked, this, [this] { next_page(); });
+    connect(zoom, &QPushButton::clicked, this, [this] {
+        if (viewer_->is_displayed()) viewer_->set_fit(true);
+    });
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (!kind_.payslip) {
+            if (!viewer_->is_displayed()) return;
+            if (!active_prompts().yes_no(this, sure)) return;
+        }
+        session_state& s = current_session();
+        const QString folder = QFileDialog::getExistingDirectory(this, u("لطفا محل را مشخص نماييد"), s.last_browse_folder);
+        if (folder.isEmpty()) return;
+        s.last_browse_folder = folder;
+        const QString name = QString::number(picture_radif_) + (kind_.payslip ? QStringLiteral(".tif") : QStringLiteral(".bmp"));
+        const QString target = free_copy_name(folder, name);
+        if (!viewer_->save_as(target)) {
+            active_prompts().notice(this, copy_failed);
+            return;
+        }
+        active_prompts().notice(this, copied + QDir::toNativeSeparators(target));
+    });
+    connect(print, &QPushButton::clicked, this, [this] { print_shown_picture(this, viewer_); });
+    return page;
+}
+
+QWidget* detail_form::build_history(QWidget* parent, const history_source& h, widgets::data_grid*& grid, QLabel*& notice) {
+    auto* page = new QWidget(parent);
+    auto* v = new QVBoxLayout(page);
+    notice = new QLabel(h.grid == u"SSDBGrid3" || h.table == u"dabir_copy"
+                            ? u("دسترسي لازم براي ديدن ساير رونوشتها را نداريد") + QLatin1Char('\n')
+                            : u("دسترسي لازم براي ديدن ساير ارجاعات را نداريد") + QLatin1Char('\n'),
+                        page);
+    notice->setObjectName(h.grid == u"SSDBGrid3" ? QStringLiteral("Text3") : QStringLiteral("Text2"));
+    notice->hide();
+    v->addWidget(notice);
+    grid = new widgets::data_grid(page);
+    grid->setObjectName(h.grid);
+    const QString sign_caption = kind_.screen == u"dabir_auto_sanad_baygan" ? u("ياداشت پاسخ") : u("يادداشت پاسخ");
+    grid->set_columns({col("faras", u("فرستنده"), 110), col("date", h.date_caption, 150), col("olaviat", u("الويت"), 60),
+                       col("arja", u("گيرنده"), 110), col("aghdam", u("اقدام"), 160), col("pasokh", u("پاسخ گيرنده"), 240),
+                       col("return_date", u("تاريخ پاسخ"), 150), col("sound", u("صوت پاسخ"), 70),
+                       col("sign", sign_caption, 80), col("radif", QStringLiteral("radif"), 40, true, false)});
+    grid->set_read_only(true);
+    v->addWidget(grid, 1);
+    widgets::data_grid* g = grid;
+    connect(grid, &QAbstractItemView::clicked, this, [this, h, g](const QModelIndex& i) {
+        open_history_note(h, g, i.row(), g->column_name(i.column()));
+    });
+    return page;
+}
+
+void detail_form::build() {
+    auto* v = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    v->addWidget(tabs_, 3);
+    const bool letters = kind_.item_table == u"dabir_sanad" && kind_.item_kind != 4;
+    auto add_files = [this] {
+        auto* page = new QWidget(tabs_);
+        auto* fv = new QVBoxLayout(page);
+        const bool workflow = kind_.reply_file_kind > 0;
+        files_ = file_grid(page, "SSDBGrid10", kind_.referred_file_kind > 0);
+        if (workflow) {
+            files_->set_columns({col("seek", u("جستجو"), 60, true, false), col("path", u("مسير"), 360), col("desc", u("توضيحات"), 300, false),
+                                 col("run", u("اجرا"), 60)});
+            files_->set_row_look([](int, const QString& c, widgets::cell_look& look) {
+                if (c == u"run") look.text = QStringLiteral("▶");
+            });
+            auto* list = new widgets::grid_drop_down(files_);
+            list->setObjectName(QStringLiteral("desc_DropDown"));
+            widgets::grid_column name = col("explain", u("ليست توضيحات"), 300);
+            list->set_columns({name});
+            list->set_value_column(QStringLiteral("explain"));
+            files_->attach_drop_down(QStringLiteral("desc"), list);
+            if (store_) {
+                std::vector<QVector<QVariant>> rows;
+                guarded(this, QStringLiteral("data_desc"), [&] {
+                    for (const QString& d : store_->descriptions()) rows.push_back({d});
+                });
+                list->set_rows(db::row_set({QStringLiteral("explain")}, std::move(rows)));
+            }
+            files_->set_allow_add_new(item_ && item_->answerable && !item_->substitute);
+            files_->set_allow_delete(true);
+        }
+        fv->addWidget(files_, 1);
+        if (workflow) {
+            auto* seek = new QPushButton(u("انتخاب فايل"), page);
+            seek->setObjectName(QStringLiteral("seek"));
+            auto* row = new QHBoxLayout;
+            row->addWidget(seek);
+            row->addStretch();
+            fv->addLayout(row);
+            seek->setEnabled(item_ && item_->answerable);
+            connect(seek, &QPushButton::clicked, this, [this] {
+                int r = files_->current_row();
+                if (r < 0) r = files_->row_count() - 1;
+                if (r < 0) return;
+                session_state& s = current_session();
+                const QString file = QFileDialog::getOpenFileName(this, u("لطفا يک فايل انتخاب کنيد"), s.last_file_folder,
+                                                                  u("همه فايلها (*)"));
+                if (file.isEmpty()) return;
+                files_->set_text(r, QStringLiteral("path"), QDir::toNativeSeparators(file));
+                s.last_file_folder = QFileInfo(file).absolutePath();
+            });
+        }
+        connect(files_, &QAbstractItemView::clicked, this, [this, workflow](const QModelIndex& i) {
+            const QString c = files_->column_name(i.column());
+            if (c == u"select") {
+                files_->set_text(i.row(), c, files_->text(i.row(), c) == u"1" ? QString() : QStringLiteral("1"));
+                return;
+            }
+            if (c != u"run" && c != u"antaghal") return;
+            if (!workflow) {
+                const int key = kind_.referred_file_kind > 0 ? files_->text(i.row(), QStringLiteral("radif")).toInt() : i.row();
+                guarded(this, c, [&] { open_file_row(files_, key, kind_.file_kind, c == u"antaghal"); });
+                return;
+            }
+            // The reply files: stored ones by their position, a picked one from the disk.
+            guarded(this, c, [&] {
+                if (!item_) return;
+                if (!item_->answerable || item_->substitute) {
+                    const auto stored = store_->reply_files();
+                    if (i.row() >= int(stored.size())) return;
+                    const auto d = store_->file_data(kind_.reply_file_kind, stored[size_t(i.row())].radif);
+                    if (!d) {
+                        active_prompts().notice(this, not_stored);
+                        return;
+                    }
+                    open_stored_file(this, d->first, d->second);
+                } else {
+                    const QString path = files_->text(i.row(), QStringLiteral("path")).trimmed();
+                    if (!path.isEmpty()) open_file(this, path);
+                }
+            });
+        });
+        tabs_->addTab(page, kind_.reply_file_kind > 0 ? QStringLiteral("Attachment") : files_tab_caption(kind_));
+    };
+    auto add_history = [this](QWidget* holder, QVBoxLayout* into) {
+        for (const history_source& h : kind_.history) {
+            widgets::data_grid* g = nullptr;
+            QLabel* n = nullptr;
+            QWidget* w = build_history(holder ? holder : tabs_, h, g, n);
+            history_.push_back(g);
+            notices_.push_back(n);
+            if (into)
+                into->addWidget(w, 1);
+            else
+                tabs_->addTab(w, h.grid == u"SSDBGrid3" ? QStringLiteral("Other Copys") : QStringLiteral("Other References"));
+        }
+    };
+
+    if (kind_.payslip) {
+        tabs_->addTab(build_pages(tabs_), u("تصوير فيش حقوق"));
+    } else if (kind_.screen == u"dabir_auto_sanad_nameh_out") {
+        auto* page = new QWidget(tabs_);
+        auto* pv = new QVBoxLayout(page);
+        pv->addWidget(build_fields(page), 2);
+        add_history(page, pv);
+        tabs_->addTab(page, QStringLiteral("Basic Information"));
+        tabs_->addTab(build_pages(tabs_), QStringLiteral("Pictures"));
+        add_files();
+    } else if (letters && !kind_.letter_body) {
+        tabs_->addTab(build_fields(tabs_), QStringLiteral("Basic Information"));
+        tabs_->addTab(build_pages(tabs_), QStringLiteral("Pictures"));
+        add_files();
+        add_history(nullptr, nullptr);
+    } else if (kind_.letter_body) {
+        tabs_->addTab(build_fields(tabs_), QStringLiteral("Basic Information"));
+        auto* page = new QWidget(tabs_);
+        page->setObjectName(QStringLiteral("SSPanel3"));
+        auto* lv = new QVBoxLayout(page);
+        auto* open = new QPushButton(u("باز کردن نامه"), page);
+        open->setObjectName(QStringLiteral("m_open"));
+        open->setToolTip(QStringLiteral("Microsoft Word"));
+        auto* hint = new QLabel(u("متن نامه در برنامه ويرايش متن باز مي شود؛ تغييرات آن با «ذخيره و خروج» ذخيره مي گردد"), page);
+        hint->setWordWrap(true);
+        lv->addWidget(open, 0, Qt::AlignRight);
+        lv->addWidget(hint);
+        lv->addStretch();
+        connect(open, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_open"), [this] { open_letter(); }); });
+        tabs_->addTab(page, QStringLiteral("The Letter"));
+        add_history(nullptr, nullptr);
+    } else if (kind_.reply_file_kind > 0) {
+        tabs_->addTab(build_fields(tabs_), QStringLiteral("Request"));
+        add_files();
+        tabs_->addTab(build_pages(tabs_), QStringLiteral("Pictures"));
+        add_history(nullptr, nullptr);
+    } else if (kind_.page_kind > 0) {
+        tabs_->addTab(build_fields(tabs_), QStringLiteral("Basic Information"));
+        add_files();
+        tabs_->addTab(build_pages(tabs_), QStringLiteral("Pictures"));
+        add_history(nullptr, nullptr);
+    } else {
+        tabs_->addTab(build_fields(tabs_), QStringLiteral("Basic Information"));
+        add_files();
+        add_history(nullptr, nullptr);
+    }
+
+    // The answer and the recipient rows.
+    auto* bottom = new QHBoxLayout;
+    auto* answer_tab = new QTabWidget(this);
+    answer_tab->setObjectName(QStringLiteral("SSTab2"));
+    auto* answer_page = new QWidget(answer_tab);
+    auto* av = new QVBoxLayout(answer_page);
+    auto* answer_caption = new QLabel(u("پاسخ گيرنده"), answer_page);
+    answer_caption->setObjectName(QStringLiteral("picture_pasokh"));
+    av->addWidget(answer_caption);
+    answer_ = new QPlainTextEdit(answer_page);
+    answer_->setObjectName(QStringLiteral("mpasokh"));
+    av->addWidget(answer_, 1);
+    auto* marks = new QHBoxLayout;
+    if (kind_.payslip) {
+        bayan_ = new QCheckBox(seen_text(), answer_page);
+        bayan_->setObjectName(QStringLiteral("bayan"));
+        marks->addWidget(bayan_);
+        connect(bayan_, &QCheckBox::clicked, this, [this] { seen_box(bayan_, nullptr, seen_text()); });
+    } else {
+        roat_ = new QCheckBox(seen_text(), answer_page);
+        roat_->setObjectName(QStringLiteral("roat"));
+        bayan_ = new QCheckBox(u("بيان شد"), answer_page);
+        bayan_->setObjectName(QStringLiteral("bayan"));
+        marks->addWidget(roat_);
+        marks->addWidget(bayan_);
+        connect(roat_, &QCheckBox::clicked, this, [this] { seen_box(roat_, bayan_, seen_text()); });
+        connect(bayan_, &QCheckBox::clicked, this, [this] { seen_box(bayan_, roat_, u("بيان شد")); });
+    }
+    marks->addStretch();
+    av->addLayout(marks);
+    auto* buttons = new QHBoxLayout;
+    if (kind_.notes) {
+        auto* sign = new QPushButton(u("ثبت يادداشت"), answer_page);
+        sign->setObjectName(QStringLiteral("signature"));
+        record_ = new QPushButton(u("ذخيره صوت"), answer_page);
+        record_->setObjectName(QStringLiteral("record"));
+        buttons->addWidget(sign);
+        buttons->addWidget(record_);
+        connect(sign, &QPushButton::clicked, this, [this] { draw_signature(); });
+        connect(record_, &QPushButton::clicked, this, [this] { record_voice(); });
+    }
+    save_ = new QPushButton(u("ذخيره و خروج"), answer_page);
+    save_->setObjectName(QStringLiteral("m_update"));
+    buttons->addWidget(save_);
+    buttons->addStretch();
+    av->addLayout(buttons);
+    answer_tab->addTab(answer_page, u("پاسخ"));
+    bottom->addWidget(answer_tab, 1);
+    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+
+    if (kind_.refers_on) {
+        auto* rows_tab = new QTabWidget(this);
+        rows_tab->setObjectName(QStringLiteral("SSTab3"));
+        auto* rows_page = new QWidget(rows_tab);
+        auto* rv = new QVBoxLayout(rows_page);
+        recipients_ = new referral_grid(true, rows_page);
+        recipients_->setObjectName(QStringLiteral("SSDBGrid1"));
+        recipients_->set_caption(QStringLiteral("arja"), u("ارجاع مجدد - گيرنده"));
+        rv->addWidget(recipients_, 1);
+        auto* transfer = new QPushButton(u("انتقال ليست گيرندگان به رديف ارجاعات"), rows_page);
+        transfer->setObjectName(QStringLiteral("L_carbar"));
+        rv->addWidget(transfer, 0, Qt::AlignRight);
+        rows_tab->addTab(rows_page, u("ارجاع مجدد"));
+        bottom->addWidget(rows_tab, 1);
+        connect(transfer, &QPushButton::clicked, this, [this] {
+            guarded(this, QStringLiteral("L_carbar"), [this] { recipients_->add_picked(pick_recipients(this), true); });
+        });
+    }
+    v->addLayout(bottom, 2);
+    resize(1200, 820);
+}
+
+void detail_form::apply_layouts() {
+    const QString folder = current_session().layout_report_folder;
+    if (folder.trimmed().isEmpty()) return;
+    for (const auto& [file, grid_name] : layout_files(kind_.screen)) {
+        auto* g = findChild<widgets::data_grid*>(grid_name);
+        if (!g) continue;
+        const QString path = QDir(folder).filePath(file);
+        if (QFile::exists(path))
+            g->load_layout(path);
+        else
+            g->save_layout(path);
+    }
+}
+
+}  // namespace office
