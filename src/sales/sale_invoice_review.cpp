@@ -1,5 +1,6 @@
 #include "sales/sale_invoice_review.h"
 
+#include "documents/referral_check.h"
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
@@ -74,6 +75,9 @@ void sale_invoice_review::reply(const cartable_referral& r, qint64 invoice_seria
     const QString time = now.trimmed();
     const QString today = now.left(10);
     db::transaction tx(c);
+    // Only the user the invoice was referred to (or that user's substitute) answers, and only once.
+    documents::require_open_referral(c, ctx_.company, r.serial.trimmed().toLongLong(), invoice_serial, 24,
+                                     ctx_.user_name);
     c.exec(QStringLiteral("UPDATE dabir_auto_arja SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ?, "
                           "ok = ? WHERE no = 24 AND company = ? AND inbox = ? AND daftar_num = ?"),
            {answer, today, ctx_.user_name, time, approve ? 1 : 0, ctx_.company, r.serial.trimmed().toLongLong(),

@@ -1,6 +1,7 @@
 #include "stock/warehouse_referral_reply.h"
 
 #include "documents/audit_number.h"
+#include "documents/referral_check.h"
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
@@ -72,24 +73,7 @@ void write_viewing_row(db::connection& c, const reply_actor& who, const referred
 
 void require_open_referral(db::connection& c, const reply_actor& who, const referred_kind& kind, qint64 serial,
                            const cartable_context& context) {
-    QSqlQuery found = c.exec(
-        QStringLiteral("SELECT \"girandeh\" FROM \"dabir_inbox\" WHERE \"company\" = ? AND \"serial\" = ? AND "
-                       "\"sanad\" = ? AND \"no\" = ? AND (\"pasokh\" = '' OR \"pasokh\" IS NULL)"),
-        {who.company, context.inbox, serial, QString::number(kind.automation)});
-    const QString user = who.user_name.trimmed();
-    bool open = false;
-    if (found.next() && !user.isEmpty()) {
-        const QString recipient = found.value(0).toString().trimmed();
-        // A substitute answers the items of the user whose profile names it.
-        open = recipient == user ||
-               c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"dabir_adari\" WHERE \"company\" = ? AND "
-                                       "TRIM(\"name\") = ? AND TRIM(\"person_add\") = ?"),
-                        {who.company, recipient, user})
-                       .toLongLong() > 0;
-    }
-    if (!open)
-        throw refusal(QStringLiteral(" اين ارجاع به شما نيست و يا قبلا پاسخ داده شده است ") + cr + cr +
-                      QStringLiteral("  ثبت امكان پذير نيست"));
+    documents::require_open_referral(c, who.company, context.inbox, serial, kind.automation, who.user_name);
 }
 
 void send_referral_answer(db::connection& c, const reply_actor& who, documents::slip_kind kind, qint64 serial,

@@ -14,12 +14,14 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "grid_typing.h"
 #include "library/cartable_link.h"
+#include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
+#include "sales/sale_invoice_review.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_view.h"
 #include "review_checks.h"
@@ -38,7 +40,7 @@ protected:
         QStringList more;
         for (const char* t : {"dabir_carbar_control", "stock_part_shakhes", "sale_takhfif", "sale_price", "projeh",
                               "hasab_hasab", "sale_visitor", "list_group", "stock_in_out", "gharar_sanad", "list_desc",
-                              "sale_control_center", "sale_control_bazar", "hasab_finding", "file_person_part"})
+                              "sale_control_center", "sale_control_bazar", "hasab_finding", "file_person_part", "dabir_adari"})
             if (!conn().table_exists(QString::fromLatin1(t))) more << QString::fromLatin1(t);
         if (!more.isEmpty()) masterdata_test::create_tables(conn(), more);
         session.conn = &conn();
@@ -301,6 +303,57 @@ TEST_P(sale_sanad_view_test, a_row_of_the_answered_or_sent_list_shows_its_answer
         EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled(), c.answerable);
     }
     current_session() = session_state{};
+}
+
+// The answer is written only by the user the invoice went to (or that user's substitute), and
+// only once; any other answer is refused and writes nothing.
+TEST_P(sale_sanad_view_test, only_the_recipient_answers_and_only_once) {
+    ASSERT_GT(serial_, 0);
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, no, pasokh, girandeh, faras, mozoh) "
+                               "VALUES (5, ?, 1, '24', '', 'گيرنده', 'فرستنده', 'بررسي')"),
+                {serial_});
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, mahal, faras, pasokh, ok) "
+                               "VALUES (24, ?, 5, 1, 'گيرنده', 'فرستنده', '', 0)"),
+                {serial_});
+    sales::cartable_referral r;
+    r.cartable_open = true;
+    r.tab = 0;
+    r.sanad = QString::number(serial_);
+    r.serial = QStringLiteral("5");
+    r.faras = QStringLiteral("فرستنده");
+    r.no = QStringLiteral("فاکتور فروش");
+    const QString refused = QStringLiteral(" اين ارجاع به شما نيست و يا قبلا پاسخ داده شده است \r\r  ثبت امكان پذير نيست");
+    auto answer_as = [&](const QString& user, qint64 invoice) {
+        session_state as = session;
+        as.user_name = user;
+        sales::sale_invoice_review(sales::sale_invoice_context::from(as))
+            .reply(r, invoice, true, false, QStringLiteral("سند تاييد شد"));
+    };
+    const QStringList before = test_db::snapshot(conn());
+    struct refused_case {
+        const char* why;
+        QString user;
+        qint64 invoice;
+    };
+    for (const refused_case& c : {refused_case{"another user", QStringLiteral("ديگري"), serial_},
+                                  refused_case{"the sender", QStringLiteral("فرستنده"), serial_},
+                                  refused_case{"another invoice", QStringLiteral("گيرنده"), serial_ + 1},
+                                  refused_case{"no user", QString(), serial_}}) {
+        SCOPED_TRACE(c.why);
+        try {
+            answer_as(c.user, c.invoice);
+            ADD_FAILURE() << "answered";
+        } catch (const refusal& e) {
+            EXPECT_EQ(e.message(), refused);
+        }
+        EXPECT_EQ(test_db::snapshot(conn()), before);
+    }
+    answer_as(QStringLiteral("گيرنده"), serial_);
+    EXPECT_EQ(value(QStringLiteral("SELECT pasokh FROM dabir_inbox WHERE serial = 5")).toString(),
+              QStringLiteral("سند تاييد شد"));
+    const QStringList answered = test_db::snapshot(conn());
+    EXPECT_THROW(answer_as(QStringLiteral("گيرنده"), serial_), refusal);
+    EXPECT_EQ(test_db::snapshot(conn()), answered);
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_sanad_view_test);

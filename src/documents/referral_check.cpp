@@ -1,0 +1,32 @@
+#include "documents/referral_check.h"
+
+#include <QSqlQuery>
+
+#include "library/refusal.h"
+#include "platform/db/connection.h"
+
+namespace documents {
+
+void require_open_referral(db::connection& c, int company, qint64 inbox, qint64 document_serial, int automation,
+                           const QString& user_name) {
+    QSqlQuery found = c.exec(
+        QStringLiteral("SELECT \"girandeh\" FROM \"dabir_inbox\" WHERE \"company\" = ? AND \"serial\" = ? AND "
+                       "\"sanad\" = ? AND \"no\" = ? AND (\"pasokh\" = '' OR \"pasokh\" IS NULL)"),
+        {company, inbox, document_serial, QString::number(automation)});
+    const QString user = user_name.trimmed();
+    bool open = false;
+    if (found.next() && !user.isEmpty()) {
+        const QString recipient = found.value(0).toString().trimmed();
+        // A substitute answers the items of the user whose profile names it.
+        open = recipient == user ||
+               c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"dabir_adari\" WHERE \"company\" = ? AND "
+                                       "TRIM(\"name\") = ? AND TRIM(\"person_add\") = ?"),
+                        {company, recipient, user})
+                       .toLongLong() > 0;
+    }
+    if (!open)
+        throw refusal(QStringLiteral(" اين ارجاع به شما نيست و يا قبلا پاسخ داده شده است ") +
+                      QStringLiteral("\r\r") + QStringLiteral("  ثبت امكان پذير نيست"));
+}
+
+}  // namespace documents
