@@ -629,7 +629,7 @@ void data_grid::keyPressEvent(QKeyEvent* e) {
 
 QModelIndex data_grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const QModelIndex current = currentIndex();
-    if (allow_add_new_ && current.isValid() && current.row() == row_count() - 1 &&
+    if (allow_add_new_ && !model_->read_only() && current.isValid() && current.row() == row_count() - 1 &&
         (action == MoveDown || action == MoveNext)) {
         const QHeaderView* h = horizontalHeader();
         int last_visual = column_count() - 1;

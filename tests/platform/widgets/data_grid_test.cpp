@@ -311,6 +311,16 @@ TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
     g.set_current(1, QStringLiteral("amount"));
     QCoreApplication::sendEvent(&g, &enter_in_grid);
     EXPECT_EQ(g.row_count(), 2);
+    // A grid that takes no edits (a final document shown) gets no new line by Tab or Down.
+    g.set_text(1, QStringLiteral("part"), QStringLiteral("C3"));
+    g.set_read_only(true);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return}) {
+        g.set_current(1, QStringLiteral("amount"));
+        QKeyEvent move(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&g, &move);
+        EXPECT_EQ(g.row_count(), 2) << key;
+    }
+    g.set_read_only(false);
 }
 
 TEST(widgets_data_grid_rows, a_date_cell_is_typed_into_its_mask) {
