@@ -266,6 +266,18 @@ private:
     task visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRect area);
     task start_invoice(screen_record& r, QWidget* frame, QWidget* content, QRect area);
     task exercise_record(screen_record& r, QWidget* frame, QWidget* content, QRect area);
+    task exercise_document(screen_record& r, QWidget* frame, QWidget* content, QRect area);
+    // Cells of the first line of a grid typed as a clerk types them: each cell found by one of
+    // its captions, typed key by key and left with Tab. Cells whose column the grid lacks are
+    // skipped and named in `missing`; false when a cell opened no editor.
+    task type_cells(QString screen, QPointer<QTableView> grid, std::vector<std::pair<QStringList, QString>> cells,
+                    std::shared_ptr<QStringList> missing, std::shared_ptr<bool> typed);
+    // Presses save, answers what comes up (questions with yes) and returns the texts shown.
+    task save_and_read(QString screen, QWidget* content, std::shared_ptr<QStringList> said);
+    // The document rounds: screens walked, saved, reopened and deleted.
+    struct document_counts {
+        QStringList walked, saved, reopened, deleted;
+    } documents_;
     task press_and_answer(screen_record& r, QWidget* content, QString button, bool yes);
     // Screens that are built: their menu items must open them, not the stand-in window. Screen
     // names compare without regard to letter case, as the screen registry compares them.
@@ -405,6 +417,12 @@ private:
     task day_dialog(QString step, QWidget* content, QString button, QString dialog, QString ok);
     task day_settings(QString step, QString action, QString screen);
     task day_record(QString step, QString action, QString screen, std::function<void(QWidget*)> fill);
+    // A document round on a screen opened from the menu, with `boxes` typed besides its own.
+    task day_stock(QString step, QWidget* invoice, double expected);
+    task day_round(QString action, QString screen, std::vector<std::pair<QString, QString>> boxes);
+    std::vector<std::pair<QString, QString>> round_boxes_;
+    task day_list(QString step, QString action, QString launcher, QStringList path, QString screen, QString caption,
+                  QString text);
     static void fill_header(QWidget* w, const QString& today, const QStringList& lists, const QString& date_box = QString());
     void day_fault(const QString& step, const QString& detail);
     static void type_keys(QWidget* w, const QString& text);
@@ -423,6 +441,75 @@ private:
     // The pass of the walk ("zoom 50"), put before every finding's detail.
     QString pass_;
 };
+
+// What a document round types besides the header's date and lists: header boxes by object name
+// and the cells of the first line by caption. A screen not listed takes one line of the walk's
+// item: its code, quantity 1 and price 1,000 (a column the screen lacks is skipped).
+struct document_entry {
+    QString screen;
+    std::vector<std::pair<QString, QString>> boxes;
+    std::vector<std::pair<QStringList, QString>> cells;
+};
+
+std::vector<std::pair<QStringList, QString>> item_line() {
+    return {{{QStringLiteral("كد كالا"), QStringLiteral("کد کالا"), QStringLiteral("كد كالاي خدماتي")}, QStringLiteral("101")},
+            {{QStringLiteral("تعداد"), QStringLiteral("مقدار")}, QStringLiteral("1")},
+            {{QStringLiteral("في"), QStringLiteral("في واحد")}, QStringLiteral("1000")}};
+}
+
+document_entry document_entry_of(const QString& screen, const QString& today) {
+    // The cheque received goes to the loaded cash box, typed as its list shows it.
+    const std::vector<std::pair<QStringList, QString>> cheque{
+        {{QStringLiteral("شماره")}, QStringLiteral("445566")},
+        {{QStringLiteral("سررسيد")}, QStringLiteral("1405/12/1")},
+        {{QStringLiteral("مبلغ")}, QStringLiteral("2000")},
+        {{QStringLiteral("وضعيت چك")}, QStringLiteral("چک نزد صندوق")},
+        {{QStringLiteral("تاريخ")}, today},
+        {{QStringLiteral("نام حساب")}, QStringLiteral("1,صندوق مرکزي")}};
+    static const std::vector<std::pair<QString, QString>> none;
+    const std::vector<document_entry> entries{
+        // A purchase and a received pro-forma carry the vendor's number.
+        {QStringLiteral("kharid_sanad"), {{QStringLiteral("mfactor"), QStringLiteral("701")}}, item_line()},
+        {QStringLiteral("kharid_sanad_pish"), {{QStringLiteral("mfactor"), QStringLiteral("702")}}, item_line()},
+        {QStringLiteral("nagad_sanad_res_nagad"), {{QStringLiteral("mmoney_res"), QStringLiteral("3000")}}, {}},
+        {QStringLiteral("nagad_sanad_pay_nagad"), {{QStringLiteral("mmoney_pay"), QStringLiteral("3000")}}, {}},
+        {QStringLiteral("nagad_sanad_res_check"), none, cheque},
+        // The cheque paid is typed into the header's boxes.
+        {QStringLiteral("nagad_sanad_pay_check"),
+         {{QStringLiteral("mmoney_pay"), QStringLiteral("2000")}, {QStringLiteral("mnumber_check"), QStringLiteral("445567")}},
+         {}},
+        {QStringLiteral("sale_pas_doreh"), none, {{{QStringLiteral("تاريخ خدمات")}, today}}},
+        // The till takes the item by its barcode.
+        {QStringLiteral("sale_pos"), none,
+         {{{QStringLiteral("باركد")}, QStringLiteral("101101")},
+          {{QStringLiteral("قيمت")}, QStringLiteral("1000")},
+          {{QStringLiteral("تعداد")}, QStringLiteral("1")}}},
+    };
+    for (const document_entry& e : entries)
+        if (e.screen.compare(screen, Qt::CaseInsensitive) == 0) return e;
+    return {screen, none, item_line()};
+}
+
+// The entry grid of a document screen: its lines grid by its design's name, else the first open
+// grid that takes edits.
+QTableView* entry_grid(QWidget* content) {
+    QTableView* first = nullptr;
+    for (QTableView* t : content->findChildren<QTableView*>()) {
+        if (!t->isVisible() || !t->isEnabled() || !t->model() || !(t->editTriggers() != QAbstractItemView::NoEditTriggers))
+            continue;
+        if (t->objectName().compare(QLatin1String("SSDBGrid1"), Qt::CaseInsensitive) == 0) return t;
+        if (!first) first = t;
+    }
+    return first;
+}
+
+int column_of(QTableView* grid, const QStringList& captions) {
+    QAbstractItemModel* m = grid ? grid->model() : nullptr;
+    for (const QString& caption : captions)
+        for (int c = 0; m && c < m->columnCount(); ++c)
+            if (!grid->isColumnHidden(c) && m->headerData(c, Qt::Horizontal).toString().trimmed() == caption) return c;
+    return -1;
+}
 
 task walker::ready_to_draw(QWidget* w) {
     QPointer<QWidget> p(w);
@@ -732,6 +819,14 @@ task walker::day_base_data() {
         WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, QStringLiteral("list_in_out"), true));
     }
 
+    // The requesting unit of purchase and goods requests, and a kind of service.
+    WALK_AWAIT(day_list(QStringLiteral("requesting unit"), QStringLiteral("MENU_KHARID_BASE"), QStringLiteral("kharid_base"),
+                        {QStringLiteral("اطلاعات پايه"), QStringLiteral("واحد درخواست کننده")}, QStringLiteral("list_stock_request"),
+                        QStringLiteral("نام واحد"), QStringLiteral("مالي")));
+    WALK_AWAIT(day_list(QStringLiteral("service kind"), QStringLiteral("MENU_SALE_BASE"), QStringLiteral("sale_base"),
+                        {QStringLiteral("اطلاعات پايه"), QStringLiteral("انواع خدمات")}, QStringLiteral("list_sale_pas_khadamat"),
+                        QStringLiteral("انواع خدمات"), QStringLiteral("تعمير")));
+
     // One person who sells to the company and buys from it.
     WALK_AWAIT(day_record(QStringLiteral("person"), QStringLiteral("menu_file_real"), QStringLiteral("FILE_real"), [](QWidget* w) {
         for (const auto& [name, text] : {std::pair{"mfamily", "نمونه"}, std::pair{"mname", "مشتري"}})
@@ -743,7 +838,8 @@ task walker::day_base_data() {
 
     // The item, with its unit typed.
     WALK_AWAIT(day_record(QStringLiteral("item"), QStringLiteral("menu_stock_part"), QStringLiteral("stock_part"), [](QWidget* w) {
-        for (const auto& [name, text] : {std::pair{"mnumber", "101"}, std::pair{"mname", "کالاي نمونه"}})
+        for (const auto& [name, text] :
+             {std::pair{"mnumber", "101"}, std::pair{"mname", "کالاي نمونه"}, std::pair{"mbarcode", "101101"}})
             if (auto* e = child<QLineEdit>(w, QString::fromLatin1(name))) {
                 e->setFocus();
                 e->selectAll();
@@ -822,6 +918,13 @@ task walker::clerk_day() {
             WALK_AWAIT(close_screen(c->parentWidget(), c, QString::fromLatin1(name), true));
         }
 
+    // With the stock bought: a purchase return of the invoice, a sale and a sale at the till,
+    // each saved, found again and deleted, before the sales settings finalise what is saved.
+    WALK_AWAIT(day_round(QStringLiteral("menu_kharid_return"), QStringLiteral("kharid_return_old"),
+                         {{QStringLiteral("mfactor"), QStringLiteral("501")}}));
+    WALK_AWAIT(day_round(QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), {}));
+    WALK_AWAIT(day_round(QStringLiteral("menu_sale_pos"), QStringLiteral("sale_pos"), {}));
+
     // The sales settings likewise: a saved sale is finalised and gets its stock issue.
     WALK_AWAIT(day_settings(QStringLiteral("sales settings"), QStringLiteral("menu_sale_setup"), QStringLiteral("sale_setup")));
 
@@ -834,46 +937,23 @@ task walker::clerk_day() {
         day_fault(QStringLiteral("stock"), QStringLiteral("the sale screen is gone"));
         co_return;
     }
-    WALK_AWAIT(press_and_answer(record(QStringLiteral("sale_sanad"), QStringLiteral("day")), sale, QStringLiteral("inv_stock"), true));
-    WALK_AWAIT(until([open_child] { return open_child(QStringLiteral("stock_inv_stock")) || find_message(); }, open_ms));
-    WALK_AWAIT(answer_messages(QStringLiteral("stock"), false));
-    QPointer<QWidget> stock(open_child(QStringLiteral("stock_inv_stock")));
-    if (!stock) {
-        day_fault(QStringLiteral("stock"), QStringLiteral("the stock button opens no stock screen"));
-        co_return;
-    }
-    WALK_AWAIT(ready_to_draw(stock));
-    {
-        screen_record& r = record(QStringLiteral("stock_inv_stock"), QStringLiteral("day"));
-        r.shot = shoot(r);
-        QStringList shown;
-        bool six = false;
-        if (auto* figures = child<QTableView>(stock, QStringLiteral("SSDBGrid2")); figures && figures->model()) {
-            QAbstractItemModel* m = figures->model();
-            for (int row = 0; row < m->rowCount(); ++row) {
-                QStringList cells;
-                for (int c = 0; c < m->columnCount(); ++c) cells << m->index(row, c).data().toString().trimmed();
-                shown << cells.join(QLatin1Char('|'));
-                six = six || (cells.contains(QStringLiteral("انبار مرکزي")) && cells.value(0).remove(QLatin1Char(',')).toDouble() == 6.0);
-            }
-        }
-        r.notes << QStringLiteral("stock shown: ") + shown.join(QStringLiteral(" / "));
-        if (!six) day_fault(QStringLiteral("stock"), QStringLiteral("the central warehouse does not show 6 left: ") + shown.join(QStringLiteral(" / ")));
-    }
+    WALK_AWAIT(day_stock(QStringLiteral("stock"), sale, 6));
     // What the saved sale shows: its number, which the return names, its amount and its final
     // total (the tax the settings add included).
     const QString sale_number = sale ? figure(sale, QStringLiteral("mfactor")) : QString();
     const qint64 sale_amount = sale ? figure(sale, QStringLiteral("sum_amount")).toLongLong() : 0;
     const qint64 sale_final = sale ? figure(sale, QStringLiteral("sum_final")).toLongLong() : 0;
-    for (const char* name : {"stock_inv_stock", "sale_sanad"})
-        if (QPointer<QWidget> c = open_child(QString::fromLatin1(name))) {
-            WALK_AWAIT(close_screen(c->parentWidget(), c, QString::fromLatin1(name), true));
-        }
+    if (QPointer<QWidget> c = open_child(QStringLiteral("sale_sanad"))) {
+        WALK_AWAIT(close_screen(c->parentWidget(), c, QStringLiteral("sale_sanad"), true));
+    }
     if (sale_amount != 4 * 2000 || sale_final < sale_amount)
         day_fault(QStringLiteral("sale"),
                   QStringLiteral("4 at 2,000 show an amount of %1 and a final total of %2").arg(sale_amount).arg(sale_final));
 
-    // One of the four comes back: the return typed by keyboard as the sale was.
+    // A return of the sale saved, found again and deleted; then one of the four comes back: the
+    // return typed by keyboard as the sale was.
+    WALK_AWAIT(day_round(QStringLiteral("menu_sale_return"), QStringLiteral("sale_return_old"),
+                         {{QStringLiteral("mfactor"), sale_number}}));
     WALK_AWAIT(day_invoice(QStringLiteral("return"), QStringLiteral("menu_sale_return"), QStringLiteral("sale_return_old"),
                            sale_number, 1, 2000));
     qint64 return_amount = 0, return_final = 0;
@@ -1001,6 +1081,20 @@ task walker::clerk_day() {
                                 QStringLiteral("nagad_sanad_res_check"), true));
     }
 
+    // The stock after the return, from the sale shown again: 10 bought, 4 sold. The returned one
+    // comes back into stock with the return's warehouse receipt, which the returns screen issues
+    // in a batch of its own; the day issues none, so 6 are left.
+    WALK_AWAIT(day_open_menu(QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), w));
+    if (w) {
+        WALK_AWAIT(press_and_answer(record(QStringLiteral("sale_sanad"), QStringLiteral("day")), w, QStringLiteral("m_last"), false));
+        WALK_AWAIT(day_stock(QStringLiteral("stock after the return"), w, 6));
+        if (w) {
+            WALK_AWAIT(close_screen(w->parentWidget(), w, QStringLiteral("sale_sanad"), true));
+        }
+    } else {
+        day_fault(QStringLiteral("stock after the return"), QStringLiteral("the sale screen does not open"));
+    }
+
     // The figures on screen: the invoice book lists the sale with its amount and final total;
     // the debtors list shows the buyer owing the sale less the return (the receipts are not
     // settled against the invoice, so they do not count there).
@@ -1013,6 +1107,62 @@ task walker::clerk_day() {
                            false,
                            {{QStringLiteral("sum_factor"), sale_final}, {QStringLiteral("sum_return"), return_final},
                             {QStringLiteral("sum_mandeh"), sale_final - return_final}}));
+    // The cardexes of the item: 10 bought; 4 sold (the sales cardex lists the returns apart).
+    WALK_AWAIT(day_figures(QStringLiteral("purchase cardex"), QStringLiteral("menu_kharid_report"),
+                           {QStringLiteral("دفاتر"), QStringLiteral("كاردكس خريد كالا")}, QStringLiteral("kharid_cardex_part"), false,
+                           {{QStringLiteral("sum_quantity"), 10}}));
+    WALK_AWAIT(day_figures(QStringLiteral("sales cardex"), QStringLiteral("menu_sale_report"),
+                           {QStringLiteral("دفاتر"), QStringLiteral("كاردكس فروش كالا")}, QStringLiteral("sale_cardex_part"), false,
+                           {{QStringLiteral("sum_quantity"), 4}}));
+}
+
+// The stock of the invoice's first item from the invoice's stock button: the central warehouse
+// must show `expected` left. The stock screen is closed again.
+task walker::day_stock(QString step, QWidget* invoice, double expected) {
+    QMdiArea* mdi = main_->findChild<QMdiArea*>();
+    auto open_child = [mdi](const QString& name) -> QWidget* {
+        for (QMdiSubWindow* s : mdi->subWindowList())
+            if (s->isVisible() && s->widget() && s->widget()->objectName() == name) return s->widget();
+        return nullptr;
+    };
+    QPointer<QWidget> sale(invoice);
+    if (QPointer<QTableView> lines = sale ? child<QTableView>(sale, QStringLiteral("SSDBGrid1")) : nullptr;
+        lines && lines->model()->rowCount() > 0) {
+        const int col = column_of(lines, {QStringLiteral("كد كالا")});
+        post([lines, col] {
+            if (lines && col >= 0) lines->setCurrentIndex(lines->model()->index(0, col));
+        });
+    }
+    WALK_AWAIT(press_and_answer(record(QStringLiteral("sale_sanad"), QStringLiteral("day")), sale, QStringLiteral("inv_stock"), true));
+    WALK_AWAIT(until([open_child] { return open_child(QStringLiteral("stock_inv_stock")) || find_message(); }, open_ms));
+    WALK_AWAIT(answer_messages(step, false));
+    QPointer<QWidget> stock(open_child(QStringLiteral("stock_inv_stock")));
+    if (!stock) {
+        day_fault(step, QStringLiteral("the stock button opens no stock screen"));
+        co_return;
+    }
+    WALK_AWAIT(ready_to_draw(stock));
+    {
+        screen_record& r = record(QStringLiteral("stock_inv_stock"), QStringLiteral("day"));
+        r.shot = shoot(r);
+        QStringList shown;
+        bool left = false;
+        if (auto* figures = child<QTableView>(stock, QStringLiteral("SSDBGrid2")); figures && figures->model()) {
+            QAbstractItemModel* m = figures->model();
+            for (int row = 0; row < m->rowCount(); ++row) {
+                QStringList cells;
+                for (int c = 0; c < m->columnCount(); ++c) cells << m->index(row, c).data().toString().trimmed();
+                shown << cells.join(QLatin1Char('|'));
+                left = left || (cells.contains(QStringLiteral("انبار مرکزي")) && cells.value(0).remove(QLatin1Char(',')).toDouble() == expected);
+            }
+        }
+        r.notes << QStringLiteral("stock shown: ") + shown.join(QStringLiteral(" / "));
+        if (!left)
+            day_fault(step, QStringLiteral("the central warehouse does not show %1 left: ").arg(expected) + shown.join(QStringLiteral(" / ")));
+    }
+    if (stock) {
+        WALK_AWAIT(close_screen(stock->parentWidget(), stock, QStringLiteral("stock_inv_stock"), true));
+    }
 }
 
 // A button of the screen that opens a dialog, and the dialog's accepting button pressed; its
@@ -1098,6 +1248,60 @@ task walker::day_figures(QString step, QString action, QStringList path, QString
     r.notes << shown().join(QStringLiteral(", "));
     if (!met) day_fault(step, QStringLiteral("the figures shown differ: ") + shown().join(QStringLiteral(", ")));
     if (w) {
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, screen, true));
+    }
+}
+
+task walker::day_round(QString action, QString screen, std::vector<std::pair<QString, QString>> boxes) {
+    QPointer<QWidget> w;
+    WALK_AWAIT(day_open_menu(action, screen, w));
+    if (!w) {
+        day_fault(screen, QStringLiteral("the screen does not open for its document round"));
+        co_return;
+    }
+    QMdiArea* mdi = main_->findChild<QMdiArea*>();
+    QWidget* frame = w->parentWidget() && qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w.data();
+    round_boxes_ = std::move(boxes);
+    WALK_AWAIT(exercise_document(record(screen, QStringLiteral("day, document round")), frame, w, mdi_area_rect(mdi)));
+    round_boxes_.clear();
+    if (w) {
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, screen, true));
+    }
+}
+
+// A list of the base data opened from its launcher: one entry typed into a new row of its grid
+// and saved with its save button, which closes the list.
+task walker::day_list(QString step, QString action, QString launcher, QStringList path, QString screen, QString caption,
+                      QString text) {
+    QPointer<QWidget> w;
+    WALK_AWAIT(day_open_leaf(action, launcher, path, screen, w));
+    if (!w) {
+        day_fault(step, QStringLiteral("the list %1 does not open").arg(screen));
+        co_return;
+    }
+    QPointer<QTableView> grid(child<QTableView>(w, QStringLiteral("SSDBGrid1")));
+    if (grid && grid->model()->rowCount() == 0) {
+        post([grid] {
+            if (!grid) return;
+            grid->setFocus(Qt::TabFocusReason);
+            press_key(grid, Qt::Key_Insert);
+        });
+        WALK_AWAIT(until([grid] { return !grid || grid->model()->rowCount() > 0 || find_message(); }, open_ms));
+        WALK_AWAIT(answer_messages(step, false));
+    }
+    auto missing = std::make_shared<QStringList>();
+    auto typed = std::make_shared<bool>(false);
+    WALK_AWAIT(type_cells(step, grid, {{{caption}, text}}, missing, typed));
+    if (!*typed || !missing->isEmpty()) {
+        day_fault(step, QStringLiteral("the entry could not be typed into %1").arg(screen));
+        co_return;
+    }
+    if (!w) co_return;
+    WALK_AWAIT(press_and_answer(record(screen, QStringLiteral("day")), w, QStringLiteral("Command1"), true));
+    WALK_AWAIT(until([w] { return !w || !w->isVisible() || find_message(); }, close_ms));
+    WALK_AWAIT(answer_messages(step, false));
+    if (w && w->isVisible()) {
+        day_fault(step, QStringLiteral("the list %1 stays open after its save").arg(screen));
         WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, screen, true));
     }
 }
@@ -1314,7 +1518,16 @@ task walker::visit(QWidget* frame, QWidget* content, QString name, QString via, 
     // Every record and document screen is used once as a clerk uses it: new, typing, save,
     // reopen and delete.
     QPointer<QWidget> cp(content);
-    if (cp && pass_.isEmpty() && pressing_ && depth_ == 0 && content->inherits("record_screen")) {
+    // Sales and returns need stock and an invoice to return: their rounds come in the clerk's
+    // day, after the purchase.
+    static const QSet<QString> in_the_day{QStringLiteral("sale_sanad"), QStringLiteral("sale_pos"),
+                                          QStringLiteral("sale_return_old"), QStringLiteral("kharid_return_old")};
+    if (cp && pass_.isEmpty() && pressing_ && depth_ == 0 && content->inherits("documents::document_screen") &&
+        in_the_day.contains(name)) {
+        r.notes << QStringLiteral("document: its round comes in the clerk's day");
+    } else if (cp && pass_.isEmpty() && pressing_ && depth_ == 0 && content->inherits("documents::document_screen")) {
+        WALK_AWAIT(exercise_document(r, frame, content, area));
+    } else if (cp && pass_.isEmpty() && pressing_ && depth_ == 0 && content->inherits("record_screen")) {
         WALK_AWAIT(exercise_record(r, frame, content, area));
     }
 }
@@ -1546,6 +1759,212 @@ task walker::exercise_record(screen_record& r, QWidget* frame, QWidget* content,
     }
     if (!cp) co_return;
     WALK_AWAIT(press_and_answer(r, cp, QStringLiteral("m_delete"), true));
+}
+
+task walker::type_cells(QString screen, QPointer<QTableView> grid, std::vector<std::pair<QStringList, QString>> cells,
+                        std::shared_ptr<QStringList> missing, std::shared_ptr<bool> typed) {
+    *typed = true;
+    for (const auto& [captions, text] : cells) {
+        if (!grid || grid->model()->rowCount() == 0) {
+            *typed = false;
+            co_return;
+        }
+        const int col = column_of(grid, captions);
+        if (col < 0) {
+            *missing << captions.first();
+            continue;
+        }
+        auto opened = std::make_shared<bool>(false);
+        const QString t = text;
+        post([grid, col, t, opened] {
+            if (!grid) return;
+            grid->setFocus(Qt::TabFocusReason);
+            grid->setCurrentIndex(grid->model()->index(0, col));
+            // Typing on a cell opens its editor with the first key, unless moving on opened it.
+            QWidget* editor = grid->indexWidget(grid->currentIndex());
+            const bool already = editor != nullptr;
+            if (!already) type_keys(grid, t.left(1));
+            editor = grid->indexWidget(grid->currentIndex());
+            if (!editor) return;
+            *opened = true;
+            QWidget* target = editor;
+            if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) target = combo->lineEdit();
+            type_keys(target, already ? t : t.mid(1));
+            press_key(target, Qt::Key_Tab);
+        });
+        int rounds = 0;
+        WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
+        WALK_AWAIT(answer_messages(screen, true));
+        if (!*opened) *typed = false;
+    }
+}
+
+task walker::save_and_read(QString screen, QWidget* content, std::shared_ptr<QStringList> said) {
+    QPointer<QAbstractButton> save(child<QAbstractButton>(content, QStringLiteral("m_update")));
+    if (!save || !save->isEnabled()) co_return;
+    std::fprintf(stderr, "walk: %s › m_update\n", qPrintable(screen));
+    auto returned = std::make_shared<bool>(false);
+    post([save, returned] {
+        if (save) save->click();
+        *returned = true;
+    });
+    for (;;) {
+        WALK_AWAIT_OK(ok, until([returned] { return *returned || find_message(); }, open_ms));
+        if (!ok) {
+            fault(screen, QStringLiteral("stuck"), QStringLiteral("m_update does not come back"));
+            throw std::runtime_error("save does not return");
+        }
+        if (QWidget* m = find_message()) {
+            *said << one_line(message_text(m));
+            WALK_AWAIT(answer_messages(screen, true, true));
+            continue;
+        }
+        if (*returned) break;
+    }
+    WALK_AWAIT(answer_messages(screen, true, true));
+}
+
+// A document screen used as a clerk uses it: New, the header's date typed and its empty lists
+// picked by key, the header boxes and one line typed, save; the saved document found again with
+// the first and last buttons (its line shown again) and deleted after its question. A document
+// not saved, not found again or not deleted is a finding of the screen; a crash fails the walk.
+task walker::exercise_document(screen_record& r, QWidget* frame, QWidget* content, QRect area) {
+    QPointer<QWidget> cp(content);
+    auto* append = child<QAbstractButton>(content, QStringLiteral("m_append"));
+    if (!append || !append->isVisible() || !append->isEnabled()) {
+        r.notes << QStringLiteral("document: no enabled new button m_append");
+        co_return;
+    }
+    const QString screen = r.screen;
+    documents_.walked << screen;
+    WALK_AWAIT(press_and_answer(r, content, QStringLiteral("m_append"), false));
+    if (!cp) co_return;
+    WALK_AWAIT(ready_to_draw(frame));
+    if (!cp) co_return;
+    const QString today = shown_date();
+    document_entry entry = document_entry_of(screen, today);
+    for (const auto& box : round_boxes_) entry.boxes.push_back(box);
+    // The header: every blank date box typed with the day, every empty look-up list (account
+    // lists aside: an account picked at random is refused where none is needed) given its first
+    // entry by Alt+Down, Down and Return, and the screen's own boxes typed.
+    post([cp, today, entry] {
+        if (!cp) return;
+        QStringList lists;
+        for (QComboBox* c : cp->findChildren<QComboBox*>()) {
+            if (!c->isVisible() || !c->isEnabled() || c->objectName().isEmpty() || c->count() == 0 ||
+                !c->currentText().trimmed().isEmpty())
+                continue;
+            if (c->parentWidget() && (c->parentWidget()->inherits("QAbstractItemView") ||
+                                      (c->parentWidget()->parentWidget() &&
+                                       c->parentWidget()->parentWidget()->inherits("QAbstractItemView"))))
+                continue;
+            const QString name = c->objectName().toLower();
+            // Nor a letter kind: the letter register is another program's.
+            if (name.contains(QLatin1String("hasab")) || name.contains(QLatin1String("moein")) ||
+                name.contains(QLatin1String("taf")) || name.contains(QLatin1String("dollar")) ||
+                name.contains(QLatin1String("dabir")))
+                continue;
+            lists << c->objectName();
+        }
+        fill_header(cp, today, lists);
+        for (const auto& [name, text] : entry.boxes)
+            if (auto* e = child<QLineEdit>(cp, name); e && e->isEnabled() && !e->isReadOnly()) {
+                e->setFocus();
+                e->selectAll();
+                type_keys(e, text);
+            }
+    });
+    {
+        int rounds = 0;
+        WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
+    }
+    WALK_AWAIT(answer_messages(screen, true));
+    if (!cp) co_return;
+    // The line: a new document has none yet, Insert in the grid (or its insert button) adds one.
+    QPointer<QTableView> grid(entry_grid(cp));
+    if (!entry.cells.empty() && grid) {
+        if (grid->model()->rowCount() == 0) {
+            post([grid] {
+                if (!grid) return;
+                grid->setFocus(Qt::TabFocusReason);
+                press_key(grid, Qt::Key_Insert);
+            });
+            int rounds = 0;
+            WALK_AWAIT(until([&rounds, grid] { return find_message() || !grid || grid->model()->rowCount() > 0 || ++rounds > 5; }, open_ms));
+            WALK_AWAIT(answer_messages(screen, true));
+        }
+        if (grid && grid->model()->rowCount() == 0) {
+            if (auto* insert = child<QAbstractButton>(cp, QStringLiteral("insert_row")); insert && insert->isEnabled()) {
+                WALK_AWAIT(press_and_answer(r, cp, QStringLiteral("insert_row"), false));
+            }
+        }
+        auto missing = std::make_shared<QStringList>();
+        auto typed = std::make_shared<bool>(false);
+        WALK_AWAIT(type_cells(screen, grid, entry.cells, missing, typed));
+        if (!missing->isEmpty()) r.notes << QStringLiteral("document: the line has no column ") + missing->join(QStringLiteral(", "));
+        if (!*typed) r.notes << QStringLiteral("document: the line could not be typed");
+    } else if (!entry.cells.empty()) {
+        r.notes << QStringLiteral("document: no lines grid to type into");
+    }
+    if (!cp) co_return;
+    WALK_AWAIT(ready_to_draw(frame));
+    if (!cp) co_return;
+    r.shot += QStringLiteral(" ") + shoot(r, QStringLiteral("-typed"));
+    inspect(r, frame, content, area, QStringLiteral("new document typed"));
+    auto said = std::make_shared<QStringList>();
+    WALK_AWAIT(save_and_read(screen, cp, said));
+    if (!cp) co_return;
+    auto enabled = [cp](const char* name) {
+        auto* b = cp ? child<QAbstractButton>(cp, QString::fromLatin1(name)) : nullptr;
+        return b && b->isEnabled();
+    };
+    // Saved: the notice says so, or the screen shows the document (a screen whose save starts
+    // the next document at once is taken out of it with its cancel button).
+    const bool noticed = said->join(QLatin1Char(' ')).contains(QStringLiteral("ذخيره شد"));
+    if (!noticed && (enabled("m_cancel") || !enabled("m_delete"))) {
+        r.findings.push_back({QStringLiteral("document-round"), QStringLiteral("not saved: ") + said->join(QStringLiteral(" / "))});
+        if (enabled("m_cancel")) {
+            WALK_AWAIT(press_and_answer(r, cp, QStringLiteral("m_cancel"), true));
+        }
+        co_return;
+    }
+    documents_.saved << screen;
+    r.notes << QStringLiteral("document: saved (%1)").arg(said->join(QStringLiteral(" / ")));
+    if (enabled("m_cancel")) {
+        r.notes << QStringLiteral("document: the save started a new document; left with m_cancel");
+        WALK_AWAIT(press_and_answer(r, cp, QStringLiteral("m_cancel"), true));
+        if (!cp) co_return;
+    }
+    // Found again: the first and the last document (the walk's only one) show its line.
+    const int key_column = column_of(grid, entry.cells.empty() ? QStringList() : entry.cells.front().first);
+    const QString key_text = entry.cells.empty() ? QString() : entry.cells.front().second;
+    auto line_shown = [grid, key_column, key_text] {
+        if (key_column < 0) return true;
+        if (!grid || grid->model()->rowCount() == 0) return false;
+        return grid->model()->index(0, key_column).data().toString().trimmed() == key_text;
+    };
+    bool found = true;
+    for (const QString& b : {QStringLiteral("m_first"), QStringLiteral("m_last")}) {
+        if (!cp) co_return;
+        WALK_AWAIT(press_and_answer(r, cp, b, false));
+        if (!cp) co_return;
+        found = found && enabled("m_delete") && line_shown();
+    }
+    if (found) {
+        documents_.reopened << screen;
+    } else {
+        r.findings.push_back({QStringLiteral("document-round"), QStringLiteral("the saved document is not shown again by m_first and m_last")});
+    }
+    if (!cp || !enabled("m_delete")) co_return;
+    WALK_AWAIT(press_and_answer(r, cp, QStringLiteral("m_delete"), true));
+    if (!cp) co_return;
+    WALK_AWAIT(press_and_answer(r, cp, QStringLiteral("m_last"), false));
+    if (!cp) co_return;
+    if (enabled("m_delete") && line_shown() && key_column >= 0) {
+        r.findings.push_back({QStringLiteral("document-round"), QStringLiteral("the document is still there after m_delete")});
+    } else {
+        documents_.deleted << screen;
+    }
 }
 
 // The invoice screen: a new invoice is started as a clerk starts one, checked with its header
@@ -2088,6 +2507,18 @@ void walker::finish_report() {
     QTextStream f(&findings);
     QTextStream r(&report);
     r << "# The walk, screen by screen\n\n";
+    {
+        const document_counts& d = documents_;
+        const QString line = QStringLiteral("document rounds: %1 screens, %2 saved, %3 reopened, %4 deleted")
+                                 .arg(d.walked.size()).arg(d.saved.size()).arg(d.reopened.size()).arg(d.deleted.size());
+        std::fprintf(stderr, "walk: %s\n", qPrintable(line));
+        r << line << "\n\n";
+        for (const QString& s : d.walked)
+            r << "- " << s << ": " << (d.saved.contains(s) ? "saved" : "not saved") << ", "
+              << (d.reopened.contains(s) ? "reopened" : "not reopened") << ", " << (d.deleted.contains(s) ? "deleted" : "not deleted")
+              << "\n";
+        r << "\n";
+    }
     for (const screen_record& s : records) {
         if (s.findings.empty() && s.notes.isEmpty() && s.shot.isEmpty()) continue;
         r << "## " << s.number << ". " << s.screen << " (" << s.via << ")\n";
