@@ -411,8 +411,9 @@ private:
     task day_open_leaf(QString action, QString launcher, QStringList path, QString screen, QPointer<QWidget>& out);
     task day_save(QString step, QWidget* content);
     task day_invoice(QString step, QString action, QString screen, QString number, int quantity, int price);
+    // `tick`, when given, names a box ticked before the figures are read.
     task day_figures(QString step, QString action, QStringList path, QString screen, bool calculate,
-                     std::vector<std::pair<QString, qint64>> expected);
+                     std::vector<std::pair<QString, qint64>> expected, QString tick = QString());
     static QString figure(QWidget* in, const QString& name);
     task day_dialog(QString step, QWidget* content, QString button, QString dialog, QString ok);
     task day_settings(QString step, QString action, QString screen);
@@ -427,6 +428,7 @@ private:
     void day_fault(const QString& step, const QString& detail);
     static void type_keys(QWidget* w, const QString& text);
     static void press_key(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier);
+    static bool type_into_cell(QTableView* grid, int col, const QString& text);
     QStringList day_messages_;
 
     QString out_;
@@ -479,6 +481,11 @@ document_entry document_entry_of(const QString& screen, const QString& today) {
          {{QStringLiteral("mmoney_pay"), QStringLiteral("2000")}, {QStringLiteral("mnumber_check"), QStringLiteral("445567")}},
          {}},
         {QStringLiteral("sale_pas_doreh"), none, {{{QStringLiteral("تاريخ خدمات")}, today}}},
+        // The sales announcements: a price, and a discount by percent.
+        {QStringLiteral("sale_price"), none,
+         {{{QStringLiteral("کد کالا")}, QStringLiteral("101")}, {{QStringLiteral("في فروش")}, QStringLiteral("1000")}}},
+        {QStringLiteral("sale_takhfif"), none,
+         {{{QStringLiteral("کد کالا")}, QStringLiteral("101")}, {{QStringLiteral("درصد تخفيف")}, QStringLiteral("5")}}},
         // The till takes the item by its barcode.
         {QStringLiteral("sale_pos"), none,
          {{{QStringLiteral("باركد")}, QStringLiteral("101101")},
@@ -656,6 +663,24 @@ void walker::type_keys(QWidget* w, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
     }
+}
+
+// Types `text` into the cell of the first line in column `col` as a clerk does: typing on the cell
+// opens its editor with the first key (unless moving on opened it already), the rest is typed
+// into the editor and Tab leaves it. False when no editor opened.
+bool walker::type_into_cell(QTableView* grid, int col, const QString& text) {
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentIndex(grid->model()->index(0, col));
+    QWidget* editor = grid->indexWidget(grid->currentIndex());
+    const bool already = editor != nullptr;
+    if (!already) type_keys(grid, text.left(1));
+    editor = grid->indexWidget(grid->currentIndex());
+    if (!editor) return false;
+    QWidget* target = editor;
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) target = combo->lineEdit();
+    type_keys(target, already ? text : text.mid(1));
+    press_key(target, Qt::Key_Tab);
+    return true;
 }
 
 void walker::press_key(QWidget* w, int key, Qt::KeyboardModifiers m) {
@@ -963,6 +988,15 @@ task walker::clerk_day() {
         // A saved return stays open: its finalise button finalises the returns up to today.
         WALK_AWAIT(day_dialog(QStringLiteral("return final"), c, QStringLiteral("final"), QStringLiteral("sale_final_return"),
                               QStringLiteral("ok")));
+        // The returned goods go back into stock with the return's warehouse receipt: the search
+        // lists the returns and its receipt button issues a receipt for each.
+        if (c) {
+            WALK_AWAIT(press_and_answer(record(QStringLiteral("sale_return_old"), QStringLiteral("day")), c, QStringLiteral("m_calc"), false));
+        }
+        if (c) {
+            WALK_AWAIT(day_dialog(QStringLiteral("return receipt"), c, QStringLiteral("m_resead"), QStringLiteral("sale_sodor_resead"),
+                                  QStringLiteral("ok")));
+        }
         if (c) {
             WALK_AWAIT(close_screen(c->parentWidget(), c, QStringLiteral("sale_return_old"), true));
         }
@@ -1038,19 +1072,7 @@ task walker::clerk_day() {
                 for (int c = 0; c < m->columnCount() && col < 0; ++c)
                     if (m->headerData(c, Qt::Horizontal).toString().trimmed() == caption) col = c;
                 if (col < 0) return;
-                cheques->setFocus(Qt::TabFocusReason);
-                cheques->setCurrentIndex(m->index(0, col));
-                // Typing on a cell opens its editor with the first key, unless moving on opened it.
-                QWidget* editor = cheques->indexWidget(cheques->currentIndex());
-                const bool already = editor != nullptr;
-                if (!already) type_keys(cheques, text.left(1));
-                editor = cheques->indexWidget(cheques->currentIndex());
-                if (!editor) return;
-                *opened = true;
-                QWidget* target = editor;
-                if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) target = combo->lineEdit();
-                type_keys(target, already ? text : text.mid(1));
-                press_key(target, Qt::Key_Tab);
+                *opened = type_into_cell(cheques, col, text);
             });
             int rounds = 0;
             WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
@@ -1081,13 +1103,11 @@ task walker::clerk_day() {
                                 QStringLiteral("nagad_sanad_res_check"), true));
     }
 
-    // The stock after the return, from the sale shown again: 10 bought, 4 sold. The returned one
-    // comes back into stock with the return's warehouse receipt, which the returns screen issues
-    // in a batch of its own; the day issues none, so 6 are left.
+    // The stock after the return's receipt, from the sale shown again: 10 bought, 4 sold, 1 back.
     WALK_AWAIT(day_open_menu(QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), w));
     if (w) {
         WALK_AWAIT(press_and_answer(record(QStringLiteral("sale_sanad"), QStringLiteral("day")), w, QStringLiteral("m_last"), false));
-        WALK_AWAIT(day_stock(QStringLiteral("stock after the return"), w, 6));
+        WALK_AWAIT(day_stock(QStringLiteral("stock after the return"), w, 7));
         if (w) {
             WALK_AWAIT(close_screen(w->parentWidget(), w, QStringLiteral("sale_sanad"), true));
         }
@@ -1107,13 +1127,16 @@ task walker::clerk_day() {
                            false,
                            {{QStringLiteral("sum_factor"), sale_final}, {QStringLiteral("sum_return"), return_final},
                             {QStringLiteral("sum_mandeh"), sale_final - return_final}}));
-    // The cardexes of the item: 10 bought; 4 sold (the sales cardex lists the returns apart).
+    // The cardexes of the item: 10 bought; 4 sold, and with its tick for returns 1 returned.
     WALK_AWAIT(day_figures(QStringLiteral("purchase cardex"), QStringLiteral("menu_kharid_report"),
                            {QStringLiteral("دفاتر"), QStringLiteral("كاردكس خريد كالا")}, QStringLiteral("kharid_cardex_part"), false,
                            {{QStringLiteral("sum_quantity"), 10}}));
     WALK_AWAIT(day_figures(QStringLiteral("sales cardex"), QStringLiteral("menu_sale_report"),
                            {QStringLiteral("دفاتر"), QStringLiteral("كاردكس فروش كالا")}, QStringLiteral("sale_cardex_part"), false,
                            {{QStringLiteral("sum_quantity"), 4}}));
+    WALK_AWAIT(day_figures(QStringLiteral("sales cardex returns"), QStringLiteral("menu_sale_report"),
+                           {QStringLiteral("دفاتر"), QStringLiteral("كاردكس فروش كالا")}, QStringLiteral("sale_cardex_part"), false,
+                           {{QStringLiteral("sum_quantity"), 1}}, QStringLiteral("by_pass")));
 }
 
 // The stock of the invoice's first item from the invoice's stock button: the central warehouse
@@ -1219,7 +1242,7 @@ QString walker::figure(QWidget* in, const QString& name) {
 // calculates it), and its figures read from the boxes under its grid: each named box must show
 // its expected amount.
 task walker::day_figures(QString step, QString action, QStringList path, QString screen, bool calculate,
-                         std::vector<std::pair<QString, qint64>> expected) {
+                         std::vector<std::pair<QString, qint64>> expected, QString tick) {
     QPointer<QWidget> w;
     WALK_AWAIT(day_open_leaf(action, action.mid(5), path, screen, w));
     if (!w) {
@@ -1228,6 +1251,13 @@ task walker::day_figures(QString step, QString action, QStringList path, QString
     }
     if (calculate) {
         WALK_AWAIT(press_and_answer(record(screen, QStringLiteral("day")), w, QStringLiteral("m_calc"), false));
+    }
+    if (auto* box = tick.isEmpty() ? nullptr : child<QAbstractButton>(w, tick)) {
+        click(box);
+        WALK_AWAIT(ready_to_draw(w));
+        WALK_AWAIT(answer_messages(step, false));
+    } else if (!tick.isEmpty()) {
+        day_fault(step, QStringLiteral("no box ") + tick);
     }
     auto shown = [w, expected] {
         QStringList out;
@@ -1448,20 +1478,7 @@ task walker::day_invoice(QString step, QString action, QString screen, QString n
         const QString text = cells[i];
         auto opened = std::make_shared<bool>(false);
         post([lp, col, text, opened] {
-            if (!lp) return;
-            lp->setFocus(Qt::TabFocusReason);
-            lp->setCurrentIndex(lp->model()->index(0, col));
-            // Typing on a cell opens its editor with the first key, unless moving on opened it.
-            QWidget* editor = lp->indexWidget(lp->currentIndex());
-            const bool already = editor != nullptr;
-            if (!already) type_keys(lp, text.left(1));
-            editor = lp->indexWidget(lp->currentIndex());
-            if (!editor) return;
-            *opened = true;
-            QWidget* target = editor;
-            if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) target = combo->lineEdit();
-            type_keys(target, already ? text : text.mid(1));
-            press_key(target, Qt::Key_Tab);
+            if (lp) *opened = type_into_cell(lp, col, text);
         });
         int rounds = 0;
         WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
@@ -1777,20 +1794,7 @@ task walker::type_cells(QString screen, QPointer<QTableView> grid, std::vector<s
         auto opened = std::make_shared<bool>(false);
         const QString t = text;
         post([grid, col, t, opened] {
-            if (!grid) return;
-            grid->setFocus(Qt::TabFocusReason);
-            grid->setCurrentIndex(grid->model()->index(0, col));
-            // Typing on a cell opens its editor with the first key, unless moving on opened it.
-            QWidget* editor = grid->indexWidget(grid->currentIndex());
-            const bool already = editor != nullptr;
-            if (!already) type_keys(grid, t.left(1));
-            editor = grid->indexWidget(grid->currentIndex());
-            if (!editor) return;
-            *opened = true;
-            QWidget* target = editor;
-            if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) target = combo->lineEdit();
-            type_keys(target, already ? t : t.mid(1));
-            press_key(target, Qt::Key_Tab);
+            if (grid) *opened = type_into_cell(grid, col, t);
         });
         int rounds = 0;
         WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
