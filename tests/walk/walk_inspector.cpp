@@ -1107,6 +1107,25 @@ task walker::clerk_day() {
     WALK_AWAIT(day_open_menu(QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), w));
     if (w) {
         WALK_AWAIT(press_and_answer(record(QStringLiteral("sale_sanad"), QStringLiteral("day")), w, QStringLiteral("m_last"), false));
+        // The sale shown is final: Tab from its last cell adds no line to it.
+        if (QPointer<QTableView> lines = w ? child<QTableView>(w, QStringLiteral("SSDBGrid1")) : nullptr;
+            lines && lines->model()->rowCount() > 0) {
+            const int before = lines->model()->rowCount();
+            post([lines] {
+                if (!lines) return;
+                const QHeaderView* h = lines->horizontalHeader();
+                int last = lines->model()->columnCount() - 1;
+                while (last > 0 && lines->isColumnHidden(h->logicalIndex(last))) --last;
+                lines->setFocus(Qt::TabFocusReason);
+                lines->setCurrentIndex(lines->model()->index(lines->model()->rowCount() - 1, h->logicalIndex(last)));
+                press_key(lines, Qt::Key_Tab);
+            });
+            int rounds = 0;
+            WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
+            WALK_AWAIT(answer_messages(QStringLiteral("final sale"), false));
+            if (lines && lines->model()->rowCount() != before)
+                day_fault(QStringLiteral("final sale"), QStringLiteral("Tab at the last cell of the final sale adds a line"));
+        }
         WALK_AWAIT(day_stock(QStringLiteral("stock after the return"), w, 7));
         if (w) {
             WALK_AWAIT(close_screen(w->parentWidget(), w, QStringLiteral("sale_sanad"), true));
