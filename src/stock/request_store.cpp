@@ -314,6 +314,8 @@ request_outcome request_store::save(const request_save& asked, const std::functi
     request.loaded = documents::follow_moves(c, kind, company, asked.loaded);
     request_outcome out;
     try {
+        // The save is refused here, not only by the screen's disabled button.
+        ctx_.rights.require(kind.update_right);
         request_record r = request.request;
         if (r.serial_pish != 0 && ctx_.no_linked_changes)
             throw refusal(QStringLiteral(" پيش فاکتور مرتبط با اين سند صادر شده است .... ذخيره تغييرات امكان پذير نيست ") +
@@ -381,6 +383,10 @@ request_store::delete_outcome request_store::remove(const loaded_request& loaded
     const qint64 serial = loaded.request.serial;
     delete_outcome out;
     if (serial == 0) return out;
+    if (!ctx_.rights.holds(kind_.document.delete_right)) {
+        out.refused = refusal(rights_guard::no_right_message());
+        return out;
+    }
     if (loaded.request.serial_pish != 0 && ctx_.no_linked_changes) {
         out.refused = refusal(QStringLiteral(" پيش فاکتور مرتبط با اين سند صادر شده است") + kind_.no_delete + cr + cr +
                               no_right);

@@ -45,7 +45,7 @@ protected:
         ctx.user_serial = 3;
         ctx.user_name = QStringLiteral("خريدار");
         ctx.today = QStringLiteral("1403/05/01");
-        ctx.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")});
+        ctx.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")});
     }
 
     static kharid_request_line line(qint64 radif, const char* part, const char* quantity) {

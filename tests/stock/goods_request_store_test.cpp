@@ -37,7 +37,7 @@ protected:
         ctx.user_serial = 3;
         ctx.user_name = QStringLiteral("انباردار");
         ctx.today = QStringLiteral("1403/05/01");
-        ctx.rights = rights_guard({QStringLiteral("MENU_STOCK_UPDATEABLE")});
+        ctx.rights = rights_guard({QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE")});
     }
 
     static goods_request_line line(qint64 radif, const char* part, const char* quantity) {
@@ -295,6 +295,37 @@ TEST_P(goods_request_store_test, the_approver_alone_changes_or_withdraws_an_appr
     shown.tayid = true;
     EXPECT_EQ(store.approve(*loaded, shown).refused->message(),
               QStringLiteral(" سند باطل شده ميباشد \r\r ثبت امكان پذير نيست "));
+}
+
+// A request is saved only by a user who may change stock documents and deleted only by one who
+// may delete them, whatever the screen's buttons allowed.
+TEST_P(goods_request_store_test, saves_and_deletes_need_their_rights) {
+    const qint64 serial = save_new(request({line(1, "P1", "2")}));
+    struct right_case {
+        const char* held;
+        bool saves, deletes;
+    };
+    for (const right_case& c : {right_case{"MENU_STOCK_REQUEST", false, false},
+                                right_case{"MENU_STOCK_UPDATEABLE", true, false},
+                                right_case{"MENU_STOCK_DELETEABLE", false, true}}) {
+        SCOPED_TRACE(c.held);
+        stock::goods_request_context clerk = ctx;
+        clerk.rights = rights_guard({QString::fromLatin1(c.held)});
+        stock::goods_request_store store(clerk);
+        const qint64 before = count("stock_request");
+        EXPECT_EQ(store.save({request({line(1, "P1", "3")}), true, {}}, nullptr).done(), c.saves);
+        EXPECT_EQ(count("stock_request"), before + (c.saves ? 1 : 0));
+        const auto loaded = store.load(serial);
+        ASSERT_TRUE(loaded);
+        const auto out = store.remove(*loaded, std::nullopt, nullptr);
+        EXPECT_EQ(out.deleted, c.deletes);
+        if (c.deletes) {
+            save_new(request({line(1, "P1", "2")}));  // the next case finds a request again
+        } else {
+            ASSERT_TRUE(out.refused);
+            EXPECT_EQ(count("stock_request"), before + (c.saves ? 1 : 0));
+        }
+    }
 }
 
 // The request's pictures are stored and removed only by a user who may change stock documents.
