@@ -9,8 +9,8 @@
 
 namespace services {
 
-periodic_service_store::periodic_service_store(db::connection& c, documents::document_actor who)
-    : service_store_base(c, std::move(who), periodic_service_kind()) {}
+periodic_service_store::periodic_service_store(db::connection& c, documents::document_actor who, rights_guard rights)
+    : service_store_base(c, std::move(who), std::move(rights), periodic_service_kind()) {}
 
 QString periodic_service_store::audit_head() const {
     return texts::audit_plan;

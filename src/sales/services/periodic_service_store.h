@@ -14,7 +14,7 @@ using loaded_plan = loaded_document<periodic_plan>;
 
 class periodic_service_store : public service_store_base {
 public:
-    periodic_service_store(db::connection& c, documents::document_actor who);
+    periodic_service_store(db::connection& c, documents::document_actor who, rights_guard rights);
 
     // The plan with its dates in grid order; nullopt when there is none.
     std::optional<loaded_plan> load(qint64 serial);

@@ -312,11 +312,11 @@ db::row_set sale_pas_barg::search_rows() {
 }
 
 std::unique_ptr<service_store_base> sale_pas_barg::base_store() {
-    return std::make_unique<service_sheet_store>(*session().conn, who());
+    return std::make_unique<service_sheet_store>(*session().conn, who(), rights_guard::of(session()));
 }
 
 service_sheet_store sale_pas_barg::store() {
-    return service_sheet_store(*session().conn, who());
+    return service_sheet_store(*session().conn, who(), rights_guard::of(session()));
 }
 
 void sale_pas_barg::empty_file() {
@@ -398,7 +398,7 @@ bool sale_pas_barg::take_request() {
     if (number <= 0) return false;
     for (int row = 0; row < items_->row_count(); ++row)
         if (!grid_text(items_, row, "number").isEmpty()) return false;
-    const auto request = service_request_store(*session().conn, who()).load(number);
+    const auto request = service_request_store(*session().conn, who(), rights_guard::of(session())).load(number);
     if (!request) return false;
     const service_sheet s = sheet_from_request(request->doc);
     quietly([&] {
@@ -552,7 +552,8 @@ sale_pas_barg_final::sale_pas_barg_final(session_state& s, QWidget* parent) : QD
     });
     guarded(this, objectName(), [&] {
         const finalise_defaults d =
-            service_sheet_store(*session_.conn, {session_.company, session_.user_serial, session_.user_name})
+            service_sheet_store(*session_.conn, {session_.company, session_.user_serial, session_.user_name},
+                                rights_guard::of(session_))
                 .finalising_defaults();
         last_serial->setText(QString::number(d.last_final_serial));
         last_date->setText(d.last_final_date);
@@ -563,7 +564,8 @@ sale_pas_barg_final::sale_pas_barg_final(session_state& s, QWidget* parent) : QD
 
 void sale_pas_barg_final::finalise() {
     guarded(this, n("ok"), [this] {
-        service_sheet_store(*session_.conn, {session_.company, session_.user_serial, session_.user_name})
+        service_sheet_store(*session_.conn, {session_.company, session_.user_serial, session_.user_name},
+                                rights_guard::of(session_))
             .finalise(from_->date_text(), to_->date_text());
         active_prompts().notice(this, texts::finalised);
         accept();

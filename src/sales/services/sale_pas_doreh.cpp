@@ -128,11 +128,11 @@ db::row_set sale_pas_doreh::search_rows() {
 }
 
 std::unique_ptr<service_store_base> sale_pas_doreh::base_store() {
-    return std::make_unique<periodic_service_store>(*session().conn, who());
+    return std::make_unique<periodic_service_store>(*session().conn, who(), rights_guard::of(session()));
 }
 
 periodic_service_store sale_pas_doreh::store() {
-    return periodic_service_store(*session().conn, who());
+    return periodic_service_store(*session().conn, who(), rights_guard::of(session()));
 }
 
 void sale_pas_doreh::show_item(const QString& number) {

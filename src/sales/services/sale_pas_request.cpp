@@ -189,11 +189,11 @@ db::row_set sale_pas_request::search_rows() {
 }
 
 std::unique_ptr<service_store_base> sale_pas_request::base_store() {
-    return std::make_unique<service_request_store>(*session().conn, who());
+    return std::make_unique<service_request_store>(*session().conn, who(), rights_guard::of(session()));
 }
 
 service_request_store sale_pas_request::store() {
-    return service_request_store(*session().conn, who());
+    return service_request_store(*session().conn, who(), rights_guard::of(session()));
 }
 
 void sale_pas_request::empty_file() {

@@ -11,8 +11,8 @@
 
 namespace services {
 
-service_request_store::service_request_store(db::connection& c, documents::document_actor who)
-    : service_store_base(c, std::move(who), service_request_kind()) {}
+service_request_store::service_request_store(db::connection& c, documents::document_actor who, rights_guard rights)
+    : service_store_base(c, std::move(who), std::move(rights), service_request_kind()) {}
 
 QString service_request_store::audit_head() const {
     return texts::audit_request;

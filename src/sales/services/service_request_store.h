@@ -18,7 +18,7 @@ using loaded_request = loaded_document<service_request>;
 
 class service_request_store : public service_store_base {
 public:
-    service_request_store(db::connection& c, documents::document_actor who);
+    service_request_store(db::connection& c, documents::document_actor who, rights_guard rights);
 
     // The request with its lines (item names beside them, empty for items no longer in the item
     // master); nullopt when there is none or it has no line.

@@ -14,8 +14,8 @@
 
 namespace services {
 
-service_sheet_store::service_sheet_store(db::connection& c, documents::document_actor who)
-    : service_store_base(c, std::move(who), service_sheet_kind()) {}
+service_sheet_store::service_sheet_store(db::connection& c, documents::document_actor who, rights_guard rights)
+    : service_store_base(c, std::move(who), std::move(rights), service_sheet_kind()) {}
 
 QString service_sheet_store::audit_head() const {
     return texts::audit_sheet;

@@ -22,7 +22,7 @@ struct finalise_defaults {
 
 class service_sheet_store : public service_store_base {
 public:
-    service_sheet_store(db::connection& c, documents::document_actor who);
+    service_sheet_store(db::connection& c, documents::document_actor who, rights_guard rights);
 
     // The sheet with its lines (lines whose item is no longer in the item master are left out);
     // nullopt when there is none.

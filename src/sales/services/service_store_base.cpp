@@ -16,9 +16,9 @@ QVariant stored_text(const QString& s) {
     return t.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(t);
 }
 
-service_store_base::service_store_base(db::connection& c, documents::document_actor who,
+service_store_base::service_store_base(db::connection& c, documents::document_actor who, rights_guard rights,
                                        const documents::document_kind& kind)
-    : c_(c), who_(std::move(who)), kind_(kind) {}
+    : c_(c), who_(std::move(who)), rights_(std::move(rights)), kind_(kind) {}
 
 QString service_store_base::q(const char* name) const {
     return c_.sql().quote(QString::fromLatin1(name));
@@ -88,6 +88,7 @@ save_outcome service_store_base::save_document(bool is_new, const documents::doc
                                                const ask_user& ask,
                                                const std::function<void(qint64)>& refuse_stored,
                                                const std::function<void(qint64, bool)>& write) {
+    rights_.require(kind_.update_right);
     // A document moved down by the delete of an earlier one is saved where it stands now.
     const documents::document_identity loaded = documents::follow_moves(c_, kind_, who_.company, asked);
     for (;;) {
@@ -121,6 +122,7 @@ save_outcome service_store_base::save_document(bool is_new, const documents::doc
 
 qint64 service_store_base::remove(const documents::document_identity& loaded) {
     if (loaded.serial == 0) return 0;
+    rights_.require(kind_.delete_right);
     {
         db::transaction tx(c_);
         documents::lock_document_serials(c_, kind_, who_.company);

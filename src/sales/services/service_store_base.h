@@ -19,6 +19,7 @@
 #include "documents/document_audit.h"
 #include "documents/document_identity.h"
 #include "documents/document_kind.h"
+#include "library/rights_guard.h"
 #include "sales/services/service_records.h"
 
 namespace db {
@@ -37,7 +38,10 @@ struct save_outcome {
 
 class service_store_base {
 public:
-    service_store_base(db::connection& c, documents::document_actor who, const documents::document_kind& kind);
+    // `rights`: the user's rights; a save needs the kind's update right and a delete its delete
+    // right, checked here whatever the screen's buttons allowed.
+    service_store_base(db::connection& c, documents::document_actor who, rights_guard rights,
+                       const documents::document_kind& kind);
     virtual ~service_store_base() = default;
 
     std::optional<qint64> first_serial();
@@ -75,6 +79,7 @@ protected:
 
     db::connection& c_;
     documents::document_actor who_;
+    rights_guard rights_;
     const documents::document_kind& kind_;
 };
 

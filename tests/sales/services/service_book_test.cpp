@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "library/rights_guard.h"
 #include "../../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
 #include "platform/db/db_error.h"
@@ -51,6 +52,9 @@ protected:
         return masterdata_test::count(conn(), table, where, v);
     }
     documents::document_actor who() const { return {1, 7, s("مدير")}; }
+    rights_guard rights() const {
+        return rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")});
+    }
 
     static service_item_line line(const QString& part, const QString& serial_number = {}) {
         service_item_line l;
@@ -79,7 +83,7 @@ protected:
         return x;
     }
     qint64 save(const service_sheet& x) {
-        return service_sheet_store(conn(), who()).save(x, true, {}, no).serial;
+        return service_sheet_store(conn(), who(), rights()).save(x, true, {}, no).serial;
     }
     static QStringList column(const db::row_set& r, const QString& name) {
         QStringList out;
@@ -90,7 +94,7 @@ protected:
 };
 
 TEST_P(service_book_test, a_request_becomes_a_sheet_that_is_finalised_and_listed) {
-    service_request_store requests(conn(), who());
+    service_request_store requests(conn(), who(), rights());
     service_request r;
     r.date = s("1403/02/01");
     r.person = s("16");
@@ -111,14 +115,14 @@ TEST_P(service_book_test, a_request_becomes_a_sheet_that_is_finalised_and_listed
     x.date = s("1403/02/03");
     x.khadamat = s("تعمير");
     const qint64 sheet_number = save(x);
-    const auto loaded = service_sheet_store(conn(), who()).load(sheet_number);
+    const auto loaded = service_sheet_store(conn(), who(), rights()).load(sheet_number);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->doc.darkhast, s("1"));
     EXPECT_EQ(loaded->doc.items.size(), 2u);
 
     // Finalised, it is in the book's default period and listed by its request number.
     EXPECT_EQ(service_book_period(conn(), 1, service_book_kind::sheets).from, s("    /  /  "));
-    EXPECT_EQ(service_sheet_store(conn(), who()).finalise(s("1403/01/01"), s("1403/12/29")), 1);
+    EXPECT_EQ(service_sheet_store(conn(), who(), rights()).finalise(s("1403/01/01"), s("1403/12/29")), 1);
     const auto period = service_book_period(conn(), 1, service_book_kind::sheets);
     EXPECT_EQ(period.to, s("1403/02/03"));
     service_book_filters f;
@@ -197,7 +201,7 @@ TEST_P(service_book_test, service_book_lists_sheets_and_summarises_items) {
 }
 
 TEST_P(service_book_test, request_and_periodic_books_list_lines_and_due_dates) {
-    service_request_store requests(conn(), who());
+    service_request_store requests(conn(), who(), rights());
     service_request r;
     r.date = s("1403/04/01");
     r.person = s("15");
@@ -225,7 +229,7 @@ TEST_P(service_book_test, request_and_periodic_books_list_lines_and_due_dates) {
 
     // Two plans; the book lists the dates that fall in the period, so a one-day period lists the
     // services due that day.
-    periodic_service_store plans(conn(), who());
+    periodic_service_store plans(conn(), who(), rights());
     periodic_plan p;
     p.person = s("15");
     p.part = s("P1");
@@ -255,7 +259,7 @@ TEST_P(service_book_test, request_and_periodic_books_list_lines_and_due_dates) {
 }
 
 TEST_P(service_book_test, pictures_kept_per_document_and_pages_without_gaps) {
-    service_sheet_store sheets(conn(), who());
+    service_sheet_store sheets(conn(), who(), rights());
     save(sheet(s("1403/03/01"), {line(s("P1"))}));
     auto loaded = sheets.load(1);
     service_picture_store pictures(conn(), 1, rights_guard({s("MENU_SALE_UPDATEABLE")}));
@@ -300,7 +304,7 @@ TEST_P(service_book_test, pictures_kept_per_document_and_pages_without_gaps) {
                                                             : s("ALTER TABLE pictures DROP CONSTRAINT no_picture"));
 
     // A request's picture; after another user deleted the request shown, nothing is written.
-    service_request_store requests(conn(), who());
+    service_request_store requests(conn(), who(), rights());
     service_request r;
     r.date = s("1403/02/01");
     r.person = s("15");
@@ -316,7 +320,7 @@ TEST_P(service_book_test, pictures_kept_per_document_and_pages_without_gaps) {
 TEST_P(service_book_test, search_tabs_find_documents_once_by_any_of_their_lines) {
     // A request with item P1 under guarantee and item P2 not: found by P1 together with "ندارد",
     // and listed once although it has two lines.
-    service_request_store requests(conn(), who());
+    service_request_store requests(conn(), who(), rights());
     service_request r;
     r.date = s("1403/02/01");
     r.person = s("15");
@@ -345,7 +349,7 @@ TEST_P(service_book_test, search_tabs_find_documents_once_by_any_of_their_lines)
     // Sheets: open or final, and the sheet referral (kind 29).
     save(sheet(s("1403/03/01"), {line(s("P1"))}));
     save(sheet(s("1403/03/05"), {line(s("P2"))}));
-    service_sheet_store(conn(), who()).finalise(s("1403/03/01"), s("1403/03/01"));
+    service_sheet_store(conn(), who(), rights()).finalise(s("1403/03/01"), s("1403/03/01"));
     sheet_search_filters sf;
     sf.only_final = true;
     EXPECT_EQ(column(sheet_search(conn(), 1, sf), s("serial")), QStringList{s("1")});
@@ -358,7 +362,7 @@ TEST_P(service_book_test, search_tabs_find_documents_once_by_any_of_their_lines)
     EXPECT_EQ(column(sheet_search(conn(), 1, sf), s("serial")), QStringList{s("1")});
 
     // Plans: one row per date of each plan whose customer is in the person file.
-    periodic_service_store plans(conn(), who());
+    periodic_service_store plans(conn(), who(), rights());
     periodic_plan p;
     p.person = s("15");
     p.part = s("P1");

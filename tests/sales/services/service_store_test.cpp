@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "library/rights_guard.h"
 #include "../../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
 #include "platform/db/db_error.h"
@@ -39,6 +40,9 @@ protected:
     }
     QVariant value(const QString& sql, const db::binds& v) { return conn().scalar(sql, v); }
     documents::document_actor who() const { return {1, 7, QStringLiteral("مدير")}; }
+    rights_guard rights() const {
+        return rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")});
+    }
 
     static service_item_line line(const QString& part, const QString& serial_number = {}) {
         service_item_line l;
@@ -101,7 +105,7 @@ protected:
 };
 
 TEST_P(service_store_test, request_numbered_saved_updated_and_deleted_with_renumbering) {
-    service_request_store store(conn(), who());
+    service_request_store store(conn(), who(), rights());
     EXPECT_FALSE(store.last_serial());
     EXPECT_EQ(store.latest_date(), QStringLiteral("    /  /  "));
 
@@ -170,7 +174,7 @@ TEST_P(service_store_test, request_numbered_saved_updated_and_deleted_with_renum
 }
 
 TEST_P(service_store_test, request_refusals_and_the_question_after_another_users_delete) {
-    service_request_store store(conn(), who());
+    service_request_store store(conn(), who(), rights());
     auto refused = [](auto&& work) {
         try {
             work();
@@ -200,7 +204,7 @@ TEST_P(service_store_test, request_refusals_and_the_question_after_another_users
     conn().exec(QStringLiteral("UPDATE sale_pas_request SET tayid = 0"));
     const auto two = store.load(2);
     auto other = database().open();
-    service_request_store(*other, who()).remove(store.load(1)->identity);
+    service_request_store(*other, who(), rights()).remove(store.load(1)->identity);
     QStringList asked;
     const auto ask = [&](const QString& q) {
         asked << q;
@@ -211,7 +215,7 @@ TEST_P(service_store_test, request_refusals_and_the_question_after_another_users
     EXPECT_EQ(store.last_serial(), 1);
     const auto moved = store.load(1);
     ASSERT_TRUE(moved);
-    service_request_store(*other, who()).remove(moved->identity);
+    service_request_store(*other, who(), rights()).remove(moved->identity);
     const auto none = store.save(moved->doc, false, moved->identity, ask);
     EXPECT_FALSE(none.saved());
     ASSERT_EQ(asked.size(), 1);
@@ -225,7 +229,7 @@ TEST_P(service_store_test, request_refusals_and_the_question_after_another_users
 }
 
 TEST_P(service_store_test, sheet_saved_finalised_and_locked) {
-    service_sheet_store store(conn(), who());
+    service_sheet_store store(conn(), who(), rights());
     EXPECT_EQ(store.save(sheet(QStringLiteral("1403/02/01")), true, {}, no).serial, 1);
     EXPECT_EQ(store.save(sheet(QStringLiteral("1403/02/03")), true, {}, no).serial, 2);
     EXPECT_EQ(store.save(sheet(QStringLiteral("1403/02/05")), true, {}, no).serial, 3);
@@ -287,7 +291,7 @@ TEST_P(service_store_test, sheet_saved_finalised_and_locked) {
 }
 
 TEST_P(service_store_test, sheet_delete_renumbers_its_rows_and_pictures_only) {
-    service_sheet_store store(conn(), who());
+    service_sheet_store store(conn(), who(), rights());
     for (int i = 0; i < 4; ++i) store.save(sheet(QStringLiteral("1403/02/01")), true, {}, no);
     for (qint64 s = 1; s <= 4; ++s) {
         file_rows(s, 26, 79, 29);
@@ -306,7 +310,7 @@ TEST_P(service_store_test, sheet_delete_renumbers_its_rows_and_pictures_only) {
 }
 
 TEST_P(service_store_test, failing_save_and_failing_batch_leave_nothing) {
-    service_sheet_store store(conn(), who());
+    service_sheet_store store(conn(), who(), rights());
     store.save(sheet(QStringLiteral("1403/02/01")), true, {}, no);
     const int logs = count(QStringLiteral("pas_sanad_save"));
     // The parts table is gone: the save fails half-way and nothing of it stays.
@@ -326,7 +330,7 @@ TEST_P(service_store_test, failing_save_and_failing_batch_leave_nothing) {
 }
 
 TEST_P(service_store_test, periodic_plan_rows_and_renumbering) {
-    periodic_service_store store(conn(), who());
+    periodic_service_store store(conn(), who(), rights());
     periodic_plan p;
     p.person = QStringLiteral("15");
     p.part = QStringLiteral("P1");
@@ -383,10 +387,27 @@ TEST_P(service_store_test, technicians_list_replaced_whole_after_its_check) {
     EXPECT_EQ(count(QStringLiteral("sale_pas_person"), QStringLiteral("company = 1")), 3);
 }
 
+// A service request or sheet is saved only by a user who may change sales data and deleted only by
+// one who may delete it, whatever the screen's buttons allowed; a refused write leaves everything.
+TEST_P(service_store_test, saves_and_deletes_need_their_rights) {
+    service_request_store mine(conn(), who(), rights());
+    mine.save(request({line(QStringLiteral("P1"))}), true, {}, no);
+    const QStringList before = test_db::snapshot(conn());
+    for (const char* held : {"MENU_SALE_REQUEST", "MENU_SALE_DELETEABLE"}) {
+        SCOPED_TRACE(held);
+        service_request_store clerks(conn(), who(), rights_guard({QString::fromLatin1(held)}));
+        EXPECT_THROW(clerks.save(request({line(QStringLiteral("P2"))}), true, {}, no), refusal);
+        EXPECT_EQ(test_db::snapshot(conn()), before);
+    }
+    service_request_store updater(conn(), who(), rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")}));
+    EXPECT_THROW(updater.remove(mine.load(1)->identity), refusal);
+    EXPECT_EQ(test_db::snapshot(conn()), before);
+}
+
 TEST_P(service_store_test, two_clients_never_share_a_number) {
     auto other = database().open();
-    service_request_store mine(conn(), who());
-    service_request_store theirs(*other, who());
+    service_request_store mine(conn(), who(), rights());
+    service_request_store theirs(*other, who(), rights());
     for (int i = 0; i < 3; ++i) {
         mine.save(request({line(QStringLiteral("P1"))}), true, {}, no);
         theirs.save(request({line(QStringLiteral("P2"))}), true, {}, no);
