@@ -497,8 +497,22 @@ document_entry document_entry_of(const QString& screen, const QString& today) {
     return {screen, none, item_line()};
 }
 
-// The entry grid of a document screen: its lines grid by its design's name, else the first open
-// grid that takes edits.
+// The entry grid of a document screen: its lines grid, named SSDBGrid1 on every document screen,
+// else the first open grid that takes edits.
+// An empty look-up list of a screen's header that a clerk picks from: shown, open, with entries,
+// not a grid cell's editor, and no account list (an account picked at random is refused where
+// none is needed).
+bool empty_header_list(QComboBox* c) {
+    if (!c->isVisible() || !c->isEnabled() || c->count() == 0 || !c->currentText().trimmed().isEmpty()) return false;
+    QWidget* p = c->parentWidget();
+    if (p && (p->inherits("QAbstractItemView") ||
+              (p->parentWidget() && p->parentWidget()->inherits("QAbstractItemView"))))
+        return false;
+    const QString name = c->objectName().toLower();
+    return !name.contains(QLatin1String("hasab")) && !name.contains(QLatin1String("moein")) &&
+           !name.contains(QLatin1String("taf"));
+}
+
 QTableView* entry_grid(QWidget* content) {
     QTableView* first = nullptr;
     for (QTableView* t : content->findChildren<QTableView*>()) {
@@ -1746,17 +1760,7 @@ task walker::exercise_record(screen_record& r, QWidget* frame, QWidget* content,
         post([cp, &picked] {
             if (!cp) return;
             for (QComboBox* c : cp->findChildren<QComboBox*>()) {
-                if (!c->isVisible() || !c->isEnabled() || !c->isEditable() || c->count() == 0 ||
-                    !c->currentText().trimmed().isEmpty())
-                    continue;
-                if (c->parentWidget() && (c->parentWidget()->inherits("QAbstractItemView") ||
-                                          (c->parentWidget()->parentWidget() &&
-                                           c->parentWidget()->parentWidget()->inherits("QAbstractItemView"))))
-                    continue;
-                const QString name = c->objectName().toLower();
-                if (name.contains(QLatin1String("hasab")) || name.contains(QLatin1String("moein")) ||
-                    name.contains(QLatin1String("taf")))
-                    continue;
+                if (!c->isEditable() || !empty_header_list(c)) continue;
                 int at = 0;
                 while (at < c->count() && c->itemText(at).trimmed().isEmpty()) ++at;
                 if (at == c->count()) continue;
@@ -1874,19 +1878,10 @@ task walker::exercise_document(screen_record& r, QWidget* frame, QWidget* conten
         if (!cp) return;
         QStringList lists;
         for (QComboBox* c : cp->findChildren<QComboBox*>()) {
-            if (!c->isVisible() || !c->isEnabled() || c->objectName().isEmpty() || c->count() == 0 ||
-                !c->currentText().trimmed().isEmpty())
-                continue;
-            if (c->parentWidget() && (c->parentWidget()->inherits("QAbstractItemView") ||
-                                      (c->parentWidget()->parentWidget() &&
-                                       c->parentWidget()->parentWidget()->inherits("QAbstractItemView"))))
-                continue;
+            if (c->objectName().isEmpty() || !empty_header_list(c)) continue;
             const QString name = c->objectName().toLower();
-            // Nor a letter kind: the letter register is another program's.
-            if (name.contains(QLatin1String("hasab")) || name.contains(QLatin1String("moein")) ||
-                name.contains(QLatin1String("taf")) || name.contains(QLatin1String("dollar")) ||
-                name.contains(QLatin1String("dabir")))
-                continue;
+            // Nor a currency, nor a letter kind: the letter register is another program's.
+            if (name.contains(QLatin1String("dollar")) || name.contains(QLatin1String("dabir"))) continue;
             lists << c->objectName();
         }
         fill_header(cp, today, lists);
