@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
@@ -216,24 +217,50 @@ QWidget* sale_return_old::build_search_tab() {
 QWidget* sale_return_old::build_list_tab() {
     auto* page = new QWidget(this);
     auto* v = new QVBoxLayout(page);
-    results_ =
-        make_list_grid(page, n("SSDBGrid4"),
-                       {document_column(n("serial"), QStringLiteral("سريال"), {}, 60),
-                        document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
-                        document_column(n("factor"), QStringLiteral("شماره فاكتور"), {}, 80),
-                        document_column(n("person_name"), QStringLiteral("نام خريدار"), {}, 180),
-                        document_column(n("stock_name"), QStringLiteral("انبار"), {}, 120),
-                        document_column(n("center_name"), QStringLiteral("مركز فروش"), {}, 120),
-                        document_column(n("part"), QStringLiteral("كد كالا"), {}, 80),
-                        document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 180),
-                        document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"), 70),
-                        document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
-                        document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 100),
-                        // The kind and line number, hidden: the batch receipts find the listed lines by them.
-                        document_column(n("no_sanad"), QString(), {}, 40),
-                        document_column(n("radif"), QString(), {}, 40)});
+    results_ = make_list_grid(
+        page, n("SSDBGrid4"),
+        {document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 100),
+         document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###"), 80),
+         document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
+         document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,##0.0#"), 70),
+         document_column(n("carton"), QStringLiteral("كارتن"), {}, 37),
+         document_column(n("center_name"), QStringLiteral("نام مركز"), {}, 120),
+         document_column(n("center"), QStringLiteral("مركز"), {}, 50),
+         document_column(n("person_sale"), QStringLiteral("نماينده فروش"), {}, 100),
+         document_column(n("person"), QStringLiteral("نام خريدار"), {}, 180),
+         document_column(n("person_code"), QStringLiteral("كد خريدار"), {}, 40),
+         document_column(n("station"), QStringLiteral("مركز فروش"), {}, 67),
+         document_column(n("stock"), QStringLiteral("انبار"), {}, 100),
+         document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 180),
+         document_column(n("part"), QStringLiteral("كد كالا"), {}, 80),
+         document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
+         document_column(n("factor"), QStringLiteral("فاكتور"), {}, 80),
+         document_column(n("serial"), QStringLiteral("سريال"), {}, 60),
+         document_column(n("radif"), QStringLiteral("رديف"), {}, 40),
+         // The kind, hidden: the batch receipts find the listed lines by it.
+         document_column(n("no_sanad"), QString(), {}, 40)});
     results_->set_column_visible(n("no_sanad"), false);
-    results_->set_column_visible(n("radif"), false);
+    // Ticks that show or hide their columns; the warehouse shows at first, the others do not.
+    auto* switches = new QHBoxLayout;
+    const std::tuple<const char*, QString, const char*, int> shown_by[] = {
+        {"carton", QStringLiteral("كارتن"), "carton", 37},
+        {"station", QStringLiteral("مراكز فروش"), "station", 67},
+        {"stock", QStringLiteral("انبار"), "stock", 100},
+        {"code_person", QStringLiteral("كد خريدار"), "person_code", 40},
+        {"person_sale", QStringLiteral("نماينده"), "person_sale", 100}};
+    for (const auto& [name, caption, column, width] : shown_by) {
+        QCheckBox* tick = check_box(page, name, caption);
+        const bool at_first = QLatin1String(column) == QLatin1String("stock");
+        tick->setChecked(at_first);
+        results_->set_column_visible(n(column), at_first);
+        connect(tick, &QCheckBox::toggled, this, [this, c = n(column), w = width](bool on) {
+            results_->set_column_visible(c, on);
+            if (on) results_->set_column_width(c, w);
+        });
+        switches->addWidget(tick);
+    }
+    switches->addStretch(1);
+    v->addLayout(switches);
     v->addWidget(results_, 1);
     // Warehouse receipts for the listed returns.
     auto* receipts = push(page, "m_resead", QStringLiteral("صدور رسيد انبار"));

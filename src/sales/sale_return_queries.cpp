@@ -141,18 +141,24 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
         return u"COALESCE((SELECT MAX(%1) FROM %2 x WHERE x.%3 = s.%3 AND x.%4 = s.%5), '')"_s.arg(
             text(u"x"_s, name_col), q(table), q("company"), q(key), q(code));
     };
-    const QString person_name =
-        u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND x.%6 = s.%7), '')"_s
-            .arg(text(u"x"_s, "family"), text(u"x"_s, "name"), text(u"x"_s, "laghab"), q("file_person"), q("company"),
-                 q("serial"), q("person"));
+    const auto full_name = [&](const char* code) {
+        return u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND x.%6 = s.%7), "
+               "'')"_s.arg(text(u"x"_s, "family"), text(u"x"_s, "name"), text(u"x"_s, "laghab"), q("file_person"),
+                           q("company"), q("serial"), q(code));
+    };
+    const QString centre_name = name_of("center", "center_name", "center_code", "center");
+    // One row per returned line, its columns named as the result list shows them: the buyer's
+    // name and code, the agent's name, the warehouse and the sales centre by name beside the
+    // line's cost centre code.
     const QString sql =
-        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, %6 AS person_name, %7 AS stock_name, %8 AS center_name, sr.%9, "
-        "TRIM(sr.%10) AS part, COALESCE((SELECT MAX(%11) FROM %12 t WHERE t.%13 = sr.%13 AND t.%14 = TRIM(sr.%10)), "
-        "'') "
-        "AS part_name, -sr.%15 AS quantity, sr.%16, -sr.%17 AS amount "_s
-            .arg(q("serial"), q("date"), q("factor"), q("no_sanad"), q("final"), person_name,
-                 name_of("stock_stock", "name", "serial", "stock"),
-                 name_of("center", "center_name", "center_code", "center"), q("radif"))
+        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, %6 AS person, TRIM(COALESCE(s.%7, '')) AS person_code, "
+        "%8 AS person_sale, %9 AS stock, "_s
+            .arg(q("serial"), q("date"), q("factor"), q("no_sanad"), q("final"), full_name("person"), q("person"),
+                 full_name("person_sale"), name_of("stock_stock", "name", "serial", "stock")) +
+        u"%1 AS station, %1 AS center_name, TRIM(COALESCE(sr.%2, '')) AS center, sr.%3, sr.%4, sr.%5, "_s.arg(
+            centre_name, q("center"), q("takhfif"), q("carton"), q("radif")) +
+        u"TRIM(sr.%1) AS part, COALESCE((SELECT MAX(%2) FROM %3 t WHERE t.%4 = sr.%4 AND t.%5 = TRIM(sr.%1)), '') "
+        "AS part_name, -sr.%6 AS quantity, sr.%7, -sr.%8 AS amount "_s
             .arg(q("part"), text(u"t"_s, "name"), q("stock_part"), q("company"), q("number"), q("quantity"), q("fee"),
                  q("amount")) +
         u"FROM %1 s JOIN %2 sr ON sr.%3 = s.%3 AND sr.%4 = s.%4 AND sr.%5 = s.%5 "

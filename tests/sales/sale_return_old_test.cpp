@@ -136,6 +136,16 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     ASSERT_EQ(results->row_count(), 1);
     EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("2"));
     EXPECT_EQ(results->text(0, QStringLiteral("quantity")).toDouble(), 4);
+    // The list's ticks show and hide their columns: the warehouse shows at first, the buyer's code
+    // only once ticked.
+    auto hidden = [&](const char* column) { return results->isColumnHidden(results->column_index(QString::fromLatin1(column))); };
+    EXPECT_FALSE(hidden("stock"));
+    EXPECT_TRUE(hidden("person_code"));
+    screen.findChild<QCheckBox*>(QStringLiteral("code_person"))->click();
+    EXPECT_FALSE(hidden("person_code"));
+    screen.findChild<QCheckBox*>(QStringLiteral("stock"))->click();
+    EXPECT_TRUE(hidden("stock"));
+    EXPECT_EQ(results->text(0, QStringLiteral("person")), QStringLiteral("نمونه خريدار"));
     // Referral answers: return 2 approved in the office automation.
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, pasokh, ok, company) VALUES (25, 2, 'ok', 1, 1)"));
     screen.findChild<QCheckBox*>(QStringLiteral("mby_pass_old"))->click();

@@ -541,6 +541,36 @@ TEST_P(sale_return_store_test, the_search_bounds_keep_the_lines_worked_out_by_ha
     }
 }
 
+// Each listed line carries what the result list shows of it: the buyer by name and code, the
+// agent by name, the warehouse and the sales centre by name, the line's cost centre, discount and
+// cartons, the returned quantity and amount positive.
+TEST_P(sale_return_store_test, the_search_lists_each_line_with_its_people_centres_and_figures) {
+    ASSERT_EQ(save_new(1), 1);
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, hasab, company) VALUES "
+                               "('2001', 'رضايي', 'علي', 'مهندس', '5002', 1)"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET person_sale = '2001' WHERE no_sanad = 7 AND serial = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET takhfif = 150, carton = 2.5, center = '03' WHERE "
+                               "no_sanad = 7 AND serial = 1 AND radif = 1"));
+    const db::row_set found = sales::search_returns(conn(), 1, sales::return_search_filters{});
+    ASSERT_EQ(found.record_count(), 2);
+    const std::pair<const char*, QString> shown[] = {
+        {"person", QStringLiteral("نمونه خريدار")},
+        {"person_code", QStringLiteral("1001")},
+        {"person_sale", QStringLiteral("رضايي علي مهندس")},
+        {"stock", QStringLiteral("انبار")},
+        {"station", QStringLiteral("مرکز")},
+        {"center_name", QStringLiteral("مرکز")},
+        {"center", QStringLiteral("03")},
+        {"radif", QStringLiteral("1")},
+    };
+    for (const auto& [column, value] : shown)
+        EXPECT_EQ(found.value_at(0, QString::fromLatin1(column)).toString().trimmed(), value) << column;
+    EXPECT_EQ(found.value_at(0, QStringLiteral("takhfif")).toLongLong(), 150);
+    EXPECT_DOUBLE_EQ(found.value_at(0, QStringLiteral("carton")).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(found.value_at(0, QStringLiteral("quantity")).toDouble(), 1);
+    EXPECT_EQ(found.value_at(0, QStringLiteral("amount")).toLongLong(), 1000);
+}
+
 // A return is saved only with the right to change sales documents and deleted only with the
 // right to delete them.
 TEST_P(sale_return_store_test, saves_and_deletes_need_their_rights) {
