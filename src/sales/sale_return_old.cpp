@@ -36,6 +36,7 @@
 #include "sales/sale_nagad.h"
 #include "sales/sale_request.h"
 #include "sales/sale_return_print.h"
+#include "sales/sale_return_rules.h"
 #include "sales/sale_return_texts.h"
 #include "sales/sale_return_view.h"
 #include "sales/sale_sanad.h"
@@ -851,11 +852,20 @@ invoice_totals sale_return_old::calc_return_totals() {
 }
 
 void sale_return_old::on_cell_changed(int row, const QString& column) {
-    if (column == u"quantity" || column == u"fee") {
-        const auto amount = line_amount(lines_->text(row, n("quantity")), lines_->text(row, n("fee")));
-        quietly(
-            [&] { lines_->set_text(row, n("amount"), amount && *amount != 0 ? QString::number(*amount) : QString()); });
-    }
+    line_cells line;
+    line.part = lines_->text(row, n("part"));
+    line.quantity = lines_->text(row, n("quantity"));
+    line.carton = lines_->text(row, n("carton"));
+    line.fee = lines_->text(row, n("fee"));
+    line.amount = lines_->text(row, n("amount"));
+    after_return_line_change(line, column, [this](const QString& part) {
+        return item_zarib1(*session().conn, session().company, part);
+    });
+    quietly([&] {
+        for (const auto& [cell, text] : {std::pair{"quantity", &line.quantity}, std::pair{"fee", &line.fee},
+                                         std::pair{"amount", &line.amount}})
+            if (lines_->text(row, n(cell)) != *text) lines_->set_text(row, n(cell), *text);
+    });
 }
 
 void sale_return_old::apply_lump_discount() {

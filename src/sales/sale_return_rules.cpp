@@ -194,4 +194,26 @@ sale_invoice written_return(const sale_return& screen, qint64 serial, tax_rates 
     return w;
 }
 
+void after_return_line_change(line_cells& line, const QString& column,
+                              const std::function<std::optional<double>(const QString& part)>& zarib1) {
+    line.quantity = quantity_text(line.quantity);
+    const auto work_out_amount = [&line] {
+        const auto a = line_amount(line.quantity, line.fee, 999999999999LL);
+        line.amount = a && *a != 0 ? QString::number(*a) : QString();
+    };
+    if (column == QLatin1String("quantity") || column == QLatin1String("fee")) {
+        work_out_amount();
+    } else if (column == QLatin1String("carton")) {
+        if (cell_micros(line.carton) == 0 || !zarib1) return;
+        if (const auto q = quantity_of_cartons(line.carton, zarib1(line.part.trimmed()))) {
+            line.quantity = *q;
+            work_out_amount();
+        }
+    } else if (column == QLatin1String("amount")) {
+        if (cell_micros(line.quantity) == 0) return;
+        const auto f = fee_from_amount(line.amount, line.quantity);
+        line.fee = f ? *f : QString();
+    }
+}
+
 }  // namespace sales

@@ -16,6 +16,7 @@
 #include "sales/sale_invoice_rules.h"
 #include "sales/sale_invoice_writing.h"
 #include "sales/sale_return_record.h"
+#include "sales/sale_sanad_line_rules.h"
 
 namespace sales {
 
@@ -29,6 +30,14 @@ using item_arzesh_lookup = std::function<std::optional<qint64>(const QString& pa
 // gross, line discounts, all named additions and deductions, and the final sum (gross +
 // additions − line discounts).
 invoice_totals calc_return_totals(sale_return& r, const item_arzesh_lookup& item_arzesh);
+
+// After the clerk changed `column` of a return line: the quantity is rewritten with at most two
+// decimals; a changed quantity or price gives the amount (quantity × price, empty when 0 or above
+// 999,999,999,999 rials), a carton count the quantity by the item's `zarib1` and then the amount,
+// an amount on a line with a quantity the price (empty above 999,999,999,999.99). Other cells,
+// the discount among them, change nothing else.
+void after_return_line_change(line_cells& line, const QString& column,
+                              const std::function<std::optional<double>(const QString& part)>& zarib1);
 
 // What the save writes for the return on the screen, numbered `serial` and saved by `user_name`:
 // the header with the totals the screen shows (`sum_amount`, `sum_amount_f` of the document,

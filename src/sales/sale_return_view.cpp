@@ -7,6 +7,7 @@
 
 #include "library/rights_guard.h"
 #include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
 #include "sales/sale_referral_reply.h"
 #include "sales/sale_return_side.h"
 #include "sales/sale_return_store.h"
@@ -44,7 +45,15 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
         connect(mark, &QCheckBox::clicked, this, [this, mark](bool on) { store_marks(mark, on); });
         if (shown() && this->session().has_right(n("MENU_SALE_UPDATEABLE"))) kept << mark;
     }
-    use_read_only_mode(kept);
+    // The figures of a line can be typed over and are worked out, with the totals, as on the
+    // return screen; the other cells stay as stored, and nothing typed is stored.
+    auto* lines = findChild<widgets::data_grid*>(n("SSDBGrid1"));
+    for (const QString& c : lines->column_names())
+        if (!QStringList{n("quantity"), n("carton"), n("fee"), n("amount"), n("takhfif")}.contains(c))
+            lines->set_column_locked(c, true);
+    lines->set_allow_add_new(false);
+    lines->set_allow_delete(false);
+    use_review_mode(kept, {lines});
 }
 
 void sale_return_view::store_marks(QCheckBox* clicked, bool on) {

@@ -110,6 +110,13 @@ std::optional<QString> fee_from_amount(const QString& amount, const QString& qua
     return micros_text(qint64(hundredths * 10000), 2);
 }
 
+std::optional<QString> quantity_of_cartons(const QString& carton, std::optional<double> zarib1) {
+    const qint64 cartons = cell_micros(carton);
+    if (cartons == 0 || !zarib1 || *zarib1 == 0) return std::nullopt;
+    const qint64 q = qint64(round_half_even(wide(cell_micros(QString::number(*zarib1, 'f', 6))) * cartons, micro));
+    return micros_text(q, 2);
+}
+
 QString discount_cell(const QString& text, const QString& amount) {
     QString t = text.trimmed();
     bool percent = false;
@@ -161,11 +168,9 @@ void after_line_change(line_cells& line, const QString& column, const line_conte
         set_amount(line);
     } else if (column == QLatin1String("carton")) {
         if (cell_micros(line.carton) == 0 || !context.zarib1) return;
-        const auto z = context.zarib1(line.part);
-        if (!z || *z == 0) return;
-        const qint64 q = qint64(round_half_even(wide(cell_micros(QString::number(*z, 'f', 6))) * cell_micros(line.carton),
-                                                micro));
-        line.quantity = micros_text(q, 2);
+        const auto q = quantity_of_cartons(line.carton, context.zarib1(line.part));
+        if (!q) return;
+        line.quantity = *q;
         set_amount(line);
     } else if (column == QLatin1String("fee")) {
         const auto a = line_amount(line.quantity, line.fee);

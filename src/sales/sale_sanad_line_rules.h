@@ -43,6 +43,10 @@ std::optional<qint64> line_amount(const QString& quantity, const QString& fee,
 // quantity is 0.
 std::optional<QString> fee_from_amount(const QString& amount, const QString& quantity);
 
+// The quantity of `carton` cartons of an item with `zarib1` units in a carton, with at most two
+// decimals; nullopt when the carton count is 0 or the item has no `zarib1` (unknown or 0).
+std::optional<QString> quantity_of_cartons(const QString& carton, std::optional<double> zarib1);
+
 // A discount cell: "10%" or "%10" is that percentage of the line amount, rounded; a plain
 // number is rials; 0 is shown empty.
 QString discount_cell(const QString& text, const QString& amount);

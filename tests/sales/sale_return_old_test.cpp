@@ -342,6 +342,19 @@ TEST_P(sale_return_old_test, the_review_shows_a_stored_return) {
     EXPECT_EQ(lines->text(1, QStringLiteral("amount")), QStringLiteral("3000"));
     EXPECT_EQ(view.totals().sum_amount.rials(), 5000);
     EXPECT_EQ(view.totals().sum_final.rials(), 5000 + 450);
+    // A line's figures can be typed over and are worked out with the totals; the item is not, and
+    // nothing typed is stored.
+    const QStringList before = test_db::snapshot(conn());
+    const qint64 fee = lines->text(1, QStringLiteral("fee")).remove(u',').toLongLong();
+    ASSERT_GT(fee, 0);
+    test_db::edit_cell(lines, 1, "quantity", QStringLiteral("5"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("amount")), QString::number(5 * fee));
+    emit lines->left();
+    EXPECT_EQ(view.totals().sum_amount.rials(), 2000 + 5 * fee);
+    const QModelIndex part = lines->model()->index(1, lines->column_index(QStringLiteral("part")));
+    EXPECT_FALSE(lines->model()->flags(part) & Qt::ItemIsEditable);
+    EXPECT_FALSE(view.has_unsaved_edits());
+    EXPECT_EQ(test_db::snapshot(conn()), before);
     EXPECT_FALSE(sales::sale_return_view(session, 9).shown());
 }
 

@@ -302,4 +302,51 @@ TEST(sale_return_rows, are_written_with_the_signs_of_a_return) {
     EXPECT_EQ(z.sum_arzesh2.rials(), -900);
 }
 
+// A typed cell of a return line and what follows it; the item has 12 units a carton, another none.
+TEST(sale_return_line_cells, follow_the_cell_typed_as_the_cases_give) {
+    struct line_case {
+        const char* what;
+        const char* column;
+        sales::line_cells typed;
+        const char* quantity;
+        const char* fee;
+        const char* amount;
+    };
+    const auto cells = [](const char* part, const char* quantity, const char* carton, const char* fee, const char* amount) {
+        sales::line_cells c;
+        c.part = QString::fromLatin1(part);
+        c.quantity = QString::fromLatin1(quantity);
+        c.carton = QString::fromLatin1(carton);
+        c.fee = QString::fromLatin1(fee);
+        c.amount = QString::fromLatin1(amount);
+        return c;
+    };
+    const line_case cases[] = {
+        {"quantity, half to even down", "quantity", cells("P", "2.5", "", "1001", ""), "2.5", "1001", "2502"},
+        {"quantity, half to even up", "quantity", cells("P", "3.5", "", "1001", ""), "3.5", "1001", "3504"},
+        {"quantity rewritten plain", "quantity", cells("P", "1,234.567", "", "10", ""), "1234.57", "10", "12346"},
+        {"price", "fee", cells("P", "3", "", "250", "1"), "3", "250", "750"},
+        {"no price: no amount", "fee", cells("P", "3", "", "", "900"), "3", "", ""},
+        {"amount above the limit", "fee", cells("P", "1000", "", "1000000000000", "5"), "1000", "1000000000000", ""},
+        {"amount gives the price", "amount", cells("P", "3", "", "1", "1000"), "3", "333.33", "1000"},
+        {"amount without quantity", "amount", cells("P", "", "", "7", "1000"), "", "7", "1000"},
+        {"cartons by the item", "carton", cells("P", "1", "2", "100", "100"), "24", "100", "2400"},
+        {"cartons of an item without", "carton", cells("Q", "1", "2", "100", "100"), "1", "100", "100"},
+        {"no cartons", "carton", cells("P", "1", "0", "100", "100"), "1", "100", "100"},
+        {"discount changes nothing else", "takhfif", cells("P", "2", "", "100", "5"), "2", "100", "5"},
+    };
+    const auto zarib1 = [](const QString& part) -> std::optional<double> {
+        if (part == QLatin1String("P")) return 12.0;
+        if (part == QLatin1String("Q")) return 0.0;
+        return std::nullopt;
+    };
+    for (const line_case& k : cases) {
+        sales::line_cells c = k.typed;
+        sales::after_return_line_change(c, QString::fromLatin1(k.column), zarib1);
+        EXPECT_EQ(c.quantity, QString::fromLatin1(k.quantity)) << k.what;
+        EXPECT_EQ(c.fee, QString::fromLatin1(k.fee)) << k.what;
+        EXPECT_EQ(c.amount, QString::fromLatin1(k.amount)) << k.what;
+    }
+}
+
 }  // namespace
