@@ -108,7 +108,9 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
 }
 
 void write_back_deductions(db::connection& c, int company, const QString& user_name, qint64 user_serial,
-                           const std::vector<deduction_row>& rows, bool receipts, int kind) {
+                           const rights_guard& rights, const std::vector<deduction_row>& rows, bool receipts,
+                           int kind) {
+    rights.require(kind == 2 ? QStringLiteral("MENU_KHARID_UPDATEABLE") : QStringLiteral("MENU_SALE_UPDATEABLE"));
     db::transaction tx(c);
     // What is stored now, compared with what was listed: another user's change since then is
     // never overwritten silently.

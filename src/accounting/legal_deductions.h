@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "accounting/draft_voucher.h"
+#include "library/rights_guard.h"
 #include "platform/core/money.h"
 
 namespace db {
@@ -57,9 +58,11 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
 // Before writing, each invoice's stored deductions are compared with those listed: when another
 // user changed (or removed) one since, nothing is written and the refusal names the invoices.
 // `receipts`: the rows carry receipt values, written into `car_sign` ... `menus_sign`.
-// `kind`: 1 sales invoices, 2 purchase invoices (its own usage-log text).
+// `kind`: 1 sales invoices, 2 purchase invoices (its own usage-log text). The writer must hold
+// the right to change that kind's data (`MENU_SALE_UPDATEABLE`, `MENU_KHARID_UPDATEABLE`).
 void write_back_deductions(db::connection& c, int company, const QString& user_name, qint64 user_serial,
-                           const std::vector<deduction_row>& rows, bool receipts = false, int kind = 1);
+                           const rights_guard& rights, const std::vector<deduction_row>& rows,
+                           bool receipts = false, int kind = 1);
 
 // The settings the deductions voucher takes: account and detail per kind (1 good performance,
 // 2 insurance, 3 withholding tax, 4 advance, 5 penalties) and whether the buyer's detail

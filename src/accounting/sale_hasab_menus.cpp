@@ -202,13 +202,16 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
     const std::pair<const char*, QString> captions[] = {{"m_calc", QStringLiteral("محاسبه")},
                                                         {"m_update", QStringLiteral("ثبت کسورات قانوني")},
                                                         {"m_undo", QStringLiteral("پاك كن")},
-                                                        {"m_sanad", QStringLiteral("فاکتور خريد")},
+                                                        {"m_sanad", purchase ? QStringLiteral("فاکتور خريد")
+                                                                             : QStringLiteral("فاکتور فروش")},
                                                         {"m_hasab", QStringLiteral("سند حسابداري")}};
     for (const auto& [name, caption] : captions) {
         if (receipts && n(name) == n("m_hasab")) continue;
-        if (!purchase && n(name) == n("m_sanad")) continue;
         auto* b = new QPushButton(caption, this);
         b->setObjectName(n(name));
+        // The write-back checks the right again; the button only tells the user beforehand.
+        if (n(name) == n("m_update"))
+            b->setEnabled(s_.has_right(purchase ? n("MENU_KHARID_UPDATEABLE") : n("MENU_SALE_UPDATEABLE")));
         buttons->addWidget(b);
         const QString source = n(name);
         connect(b, &QPushButton::clicked, this, [this, source] {
@@ -381,10 +384,14 @@ db::row_set sale_hasab_menus::listed() const {
 }
 
 bool sale_hasab_menus::open_invoice() {
-    if (!purchase_ || grid_->row_count() == 0) return false;
-    if (!s_.has_right(n("MENU_KHARID_SANAD")) || !screen_registry::has(n("kharid_sanad"))) return false;
+    if (grid_->row_count() == 0) return false;
+    // The right to the invoice screen is the right of its menu item.
+    const QString screen = purchase_ ? n("kharid_sanad") : n("sale_sanad");
+    if (!s_.has_right(purchase_ ? n("MENU_KHARID_SANAD") : n("MENU_SALE_SANAD")) || !screen_registry::has(screen))
+        return false;
     const int row = std::max(grid_->current_row(), 0);
-    open_named_screen_on(this, n("kharid_sanad"), QStringLiteral("فاكتور خريد"), grid_->text(row, n("serial")).trimmed().toLongLong());
+    open_named_screen_on(this, screen, purchase_ ? QStringLiteral("فاكتور خريد") : QStringLiteral("فاكتور فروش"),
+                         grid_->text(row, n("serial")).trimmed().toLongLong());
     return true;
 }
 
@@ -393,7 +400,7 @@ void sale_hasab_menus::write_back() {
                                            QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ")))
         return;
     std::vector<deduction_row> rows = typed_rows();
-    write_back_deductions(*s_.conn, s_.company, s_.user_name, s_.user_serial, rows, receipts_, purchase_ ? 2 : 1);
+    write_back_deductions(*s_.conn, s_.company, s_.user_name, s_.user_serial, rights_guard::of(s_), rows, receipts_, purchase_ ? 2 : 1);
     // What is stored now is what the next write-back compares with.
     for (deduction_row& r : rows) r.read = r.typed;
     rows_ = std::move(rows);

@@ -54,6 +54,7 @@ protected:
         s.company = 1;
         s.user_name = QStringLiteral("آزمون");
         s.user_serial = 7;
+        s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_KHARID_UPDATEABLE")};
     }
 
     // What the sales book lists: one row per invoice line.
@@ -168,6 +169,10 @@ TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_chang
     ASSERT_FALSE(p.messages.isEmpty());
     EXPECT_TRUE(p.messages.back().contains(QStringLiteral("102"))) << p.messages.back().toStdString();
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT bimeh FROM sale_book WHERE serial = 1")).toLongLong(), 0);
+
+    // The invoice button opens the sales invoice only for a user who may open that screen.
+    EXPECT_EQ(r->findChild<QPushButton*>(QStringLiteral("m_sanad"))->text(), QStringLiteral("فاکتور فروش"));
+    EXPECT_FALSE(r->open_invoice());
 
     // Without the voucher right the generator does not open; with it, it builds from the register.
     click(r, "m_hasab");

@@ -8,6 +8,7 @@
 #include "accounting/sale_voucher_build.h"
 #include "accounting/voucher_generators.h"
 #include "library/refusal.h"
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 #include "sales_voucher_fixture.h"
 #include "test_db.h"
@@ -17,6 +18,9 @@ using masterdata_test::count;
 using namespace vouchers_test;
 
 namespace {
+
+// A user who may change sales data.
+rights_guard may_change() { return rights_guard(QSet<QString>{QStringLiteral("MENU_SALE_UPDATEABLE")}); }
 
 class sales_vouchers_test : public test_db::backend_test {
 protected:
@@ -279,7 +283,7 @@ TEST_P(sales_vouchers_test, deductions_register_write_back_voucher_and_stamp) {
     ASSERT_EQ(rows.size(), 2u);
     rows[0].typed.car = core::money::from_rials(1000);
     rows[0].typed.maliat = core::money::from_rials(500);
-    accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, rows);
+    accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, may_change(), rows);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT car + maliat FROM sale_book WHERE serial = 1")).toLongLong(), 1500);
     EXPECT_EQ(count(c, QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("بروزآوري")}), 1);
 
@@ -321,7 +325,7 @@ TEST_P(sales_vouchers_test, write_back_refuses_deductions_changed_by_another_use
         other->exec(QStringLiteral("UPDATE sale_book SET pish = 300 WHERE serial = 2"));
     }
     try {
-        accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, rows);
+        accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, may_change(), rows);
         ADD_FAILURE() << "another user's change was overwritten";
     } catch (const refusal& r) {
         EXPECT_TRUE(r.message().contains(QStringLiteral("102"))) << r.message().toStdString();
@@ -329,6 +333,45 @@ TEST_P(sales_vouchers_test, write_back_refuses_deductions_changed_by_another_use
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT bimeh FROM sale_book WHERE serial = 1")).toLongLong(), 0);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT pish FROM sale_book WHERE serial = 2")).toLongLong(), 300);
     EXPECT_EQ(count(c, QStringLiteral("sale_carbar_control")), 0);
+}
+
+// The register writes only for a user who may change the kind's data: the sales change right
+// for the buyers' invoices, the purchase one for the suppliers'.
+TEST_P(sales_vouchers_test, write_back_needs_the_right_to_change_the_kinds_data) {
+    db::connection& c = conn();
+    add_document(c, 1, 1, 1000, 1000);
+    add_document(c, 2, 2, 1000, 1000);
+    struct right_case {
+        int kind;
+        const char* granted;
+        bool written;
+    };
+    const right_case cases[] = {
+        {1, "MENU_SALE_UPDATEABLE", true},   {1, "MENU_KHARID_UPDATEABLE", false}, {1, "", false},
+        {2, "MENU_KHARID_UPDATEABLE", true}, {2, "MENU_SALE_UPDATEABLE", false},
+    };
+    for (const right_case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.kind << " " << k.granted);
+        c.exec(QStringLiteral("UPDATE sale_book SET car = 0"));
+        c.exec(QStringLiteral("DELETE FROM sale_carbar_control"));
+        accounting::deduction_filter f;
+        f.date1 = QStringLiteral("1402/01/01");
+        f.date2 = QStringLiteral("1402/12/29");
+        f.kind = k.kind;
+        std::vector<accounting::deduction_row> rows = accounting::list_deductions(c, 1, f);
+        ASSERT_EQ(rows.size(), 1u);
+        rows[0].typed.car = core::money::from_rials(40);
+        const rights_guard rights(QSet<QString>{QString::fromLatin1(k.granted)});
+        if (k.written) {
+            accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, rights, rows, false, k.kind);
+        } else {
+            EXPECT_THROW(accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, rights, rows, false, k.kind),
+                         refusal);
+        }
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT car FROM sale_book WHERE no_sanad = ?"), {k.kind}).toLongLong(),
+                  k.written ? 40 : 0);
+        EXPECT_EQ(count(c, QStringLiteral("sale_carbar_control")), k.written ? 1 : 0);
+    }
 }
 
 TEST_P(sales_vouchers_test, receipt_record_writes_receipt_values_and_lists_by_them) {
@@ -343,7 +386,7 @@ TEST_P(sales_vouchers_test, receipt_record_writes_receipt_values_and_lists_by_th
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_TRUE(rows[0].read.car.is_zero());  // receipt values, not the deduction
     rows[0].typed.car = core::money::from_rials(1);
-    accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, rows, true);
+    accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, may_change(), rows, true);
     db::row_set r = c.query(QStringLiteral("SELECT car, car_sign FROM sale_book WHERE serial = 1"));
     r.move_first();
     EXPECT_EQ(r.integer("car"), 300);
@@ -355,7 +398,7 @@ TEST_P(sales_vouchers_test, receipt_record_writes_receipt_values_and_lists_by_th
     // A receipt value changed by someone else since the listing is not overwritten.
     c.exec(QStringLiteral("UPDATE sale_book SET car_sign = 2 WHERE serial = 1"));
     rows[0].typed.car = core::money::from_rials(3);
-    EXPECT_THROW(accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, rows, true), refusal);
+    EXPECT_THROW(accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, may_change(), rows, true), refusal);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT car_sign FROM sale_book WHERE serial = 1")).toLongLong(), 2);
 }
 
