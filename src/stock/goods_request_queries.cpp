@@ -4,6 +4,7 @@
 #include "library/refusal.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 namespace stock {
 
@@ -125,7 +126,7 @@ db::row_set search_goods_requests(db::connection& c, int company, const goods_re
     auto text = [&](const QString& value, const char* condition) { add(value, condition, value.trimmed()); };
     auto date = [&](const QString& value, const char* condition) { add(value, condition, value); };
     auto like = [&](const QString& value, const char* condition) {
-        add(value, condition, QLatin1Char('%') + value.trimmed() + QLatin1Char('%'));
+        add(value, condition, db::contains_pattern(value));
     };
     auto number = [&](const QString& value, const char* condition) {
         if (value.trimmed().isEmpty()) return;
@@ -142,11 +143,11 @@ db::row_set search_goods_requests(db::connection& c, int company, const goods_re
     text(f.part, "TRIM(r.\"part\") = ?");
     number(f.quantity_from, "r.\"quantity\" >= ?");
     number(f.quantity_to, "r.\"quantity\" <= ?");
-    like(f.attach, "s.\"attach\" LIKE ?");
+    like(f.attach, "s.\"attach\" LIKE ? ESCAPE '\\'");
     text(f.name_person_ok, "TRIM(s.\"name_person_ok\") = ?");
     number(f.quantity_ok_from, "r.\"quantity_ok\" >= ?");
     number(f.quantity_ok_to, "r.\"quantity_ok\" <= ?");
-    like(f.attach_ok, "s.\"attach_ok\" LIKE ?");
+    like(f.attach_ok, "s.\"attach_ok\" LIKE ? ESCAPE '\\'");
     date(f.tayid_date_from, "s.\"tayid_date\" >= ?");
     date(f.tayid_date_to, "s.\"tayid_date\" <= ?");
     text(f.center, "TRIM(r.\"center\") = ?");
@@ -158,14 +159,14 @@ db::row_set search_goods_requests(db::connection& c, int company, const goods_re
     // Purchase requests have no delivery fields.
     const bool purchase = book == request_book::purchase;
     if (!purchase) {
-        like(f.name_driver, "s.\"name_driver\" LIKE ?");
+        like(f.name_driver, "s.\"name_driver\" LIKE ? ESCAPE '\\'");
         text(f.car_driver, "TRIM(s.\"car_driver\") = ?");
         text(f.num_distribute, "TRIM(s.\"num_distribute\") = ?");
         date(f.date_distribute, "s.\"date_distribute\" = ?");
         text(f.num_gomrok, "TRIM(s.\"num_gomrok\") = ?");
-        like(f.num_barnameh, "s.\"num_barnameh\" LIKE ?");
+        like(f.num_barnameh, "s.\"num_barnameh\" LIKE ? ESCAPE '\\'");
         text(f.no_car, "TRIM(s.\"no_car\") = ?");
-        like(f.name_barnameh, "s.\"name_barnameh\" LIKE ?");
+        like(f.name_barnameh, "s.\"name_barnameh\" LIKE ? ESCAPE '\\'");
     }
     return c.query(QStringLiteral("SELECT DISTINCT s.\"serial\", s.\"date\", s.\"name_person\", s.\"vahead\", "
                                   "s.\"name_person_ok\" FROM ") +

@@ -253,9 +253,9 @@ TEST_P(kharid_request_test, the_search_narrows_by_each_filled_field_with_values_
     db::connection& c = conn();
     c.exec(QStringLiteral(
         "INSERT INTO kharid_request (serial, \"date\", person, name_person, vahead, tayid, tayid_date, batel, attach, "
-        "company) VALUES (1, '1403/01/10', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, 'عادي', 1), "
+        "company) VALUES (1, '1403/01/10', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, 'عادي 500', 1), "
         "(2, '1403/02/05', '', 'احمدي', 'اداري', 0, '    /  /  ', 0, 'فوري براي تعمير', 1), "
-        "(3, '1403/03/01', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, '', 1), "
+        "(3, '1403/03/01', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, '50% پيش', 1), "
         "(4, '1403/02/06', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, 'فوري', 2)"));
     c.exec(QStringLiteral(
         "INSERT INTO kharid_request_radif (serial, radif, part, quantity, quantity_ok, center, projeh, gharar, "
@@ -289,6 +289,8 @@ TEST_P(kharid_request_test, the_search_narrows_by_each_filled_field_with_values_
                 {"item and quantity on the same line",
          with([](filter& f) { f.part = u"P1"_s; f.quantity_from = u"10"_s; }), {1}},
         {"remark containing a text", with([](filter& f) { f.attach = u"فوري"_s; }), {2}},
+        {"a percent sign in a remark stands for itself", with([](filter& f) { f.attach = u"50%"_s; }), {3}},
+        {"an underscore in a remark stands for itself", with([](filter& f) { f.attach = u"5_0"_s; }), {}},
         {"centre", with([](filter& f) { f.center = u"C1"_s; }), {1, 3}},
         {"project", with([](filter& f) { f.projeh = u"J2"_s; }), {3}},
         {"contract", with([](filter& f) { f.gharar = u"G-1"_s; }), {1}},

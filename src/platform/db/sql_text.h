@@ -21,4 +21,15 @@ inline QString join_present(const QStringList& exprs, const QString& separator) 
     return QStringLiteral("SUBSTR(%1, %2)").arg(parts.join(QStringLiteral(" || "))).arg(separator.size() + 1);
 }
 
+// The pattern of `LIKE ? ESCAPE '\'` that finds the trimmed `text` anywhere in a column, its
+// wildcard characters "%" and "_" (and the escape itself) standing for themselves: a clerk who
+// looks for "50%" finds "50%" and not "500".
+inline QString contains_pattern(const QString& text) {
+    QString pattern = text.trimmed();
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + pattern + QLatin1Char('%');
+}
+
 }  // namespace db

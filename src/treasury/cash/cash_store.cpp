@@ -809,17 +809,6 @@ std::optional<qint64> cash_store::serial_of_fish(int kind, const QString& fish) 
                           {ctx_.company, kind, fish.trimmed()}));
 }
 
-namespace {
-// A text matched anywhere, its wildcard characters standing for themselves.
-QString contains_pattern(const QString& text) {
-    QString pattern = text.trimmed();
-    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + pattern + QLatin1Char('%');
-}
-}  // namespace
-
 cash_search_result cash_store::search(int kind, const cash_search& f) {
     const bool receipt = kind == cash_receipt_kind || kind == cheque_receipt_kind;
     const bool cheques = kind == cheque_receipt_kind || kind == cheque_payment_kind;
@@ -842,8 +831,8 @@ cash_search_result cash_store::search(int kind, const cash_search& f) {
         values.push_back(f.money_from.rials());
         values.push_back(f.money_to.rials());
     }
-    if (!blank(f.babat)) add(" AND s.babat LIKE ? ESCAPE '\\'", contains_pattern(f.babat));
-    if (!blank(f.attach)) add(" AND s.attach LIKE ? ESCAPE '\\'", contains_pattern(f.attach));
+    if (!blank(f.babat)) add(" AND s.babat LIKE ? ESCAPE '\\'", db::contains_pattern(f.babat));
+    if (!blank(f.attach)) add(" AND s.attach LIKE ? ESCAPE '\\'", db::contains_pattern(f.attach));
     if (!blank(f.center)) add(" AND s.center = ?", f.center.trimmed());
     if (!blank(f.projeh)) add(" AND s.projeh = ?", f.projeh.trimmed());
     if (f.bank != 0) add(qPrintable(QStringLiteral(" AND %1 = ?").arg(account)), f.bank);
@@ -871,7 +860,7 @@ cash_search_result cash_store::search(int kind, const cash_search& f) {
         range("vosol_date", f.vosol_from, f.vosol_to);
         if (f.situation != 0) add(" AND s.situation = ?", f.situation);
         if (f.out_of_city) where += n(" AND s.out_of_city = 1");
-        if (!blank(f.check_hasab)) add(" AND s.check_hasab LIKE ? ESCAPE '\\'", contains_pattern(f.check_hasab));
+        if (!blank(f.check_hasab)) add(" AND s.check_hasab LIKE ? ESCAPE '\\'", db::contains_pattern(f.check_hasab));
         if (!blank(f.check_from)) add(" AND s.number_check >= ?", f.check_from.trimmed());
         if (!blank(f.check_to)) add(" AND s.number_check <= ?", f.check_to.trimmed());
         if (!blank(f.bank_hasab)) add(" AND s.bank_hasab = ?", f.bank_hasab.trimmed());

@@ -4,6 +4,7 @@
 #include "documents/document_numbering.h"
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
+#include "platform/db/sql_text.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -329,7 +330,7 @@ db::row_set statement_store::search(const statement_search& f) {
     if (!blank(f.center)) add(n("s.center = ?"), f.center.trimmed());
     if (!blank(f.projeh)) add(n("s.projeh = ?"), f.projeh.trimmed());
     if (!blank(f.person)) add(n("s.person = ?"), f.person.trimmed());
-    if (!blank(f.attach)) add(n("s.attach LIKE ?"), QLatin1Char('%') + f.attach.trimmed() + QLatin1Char('%'));
+    if (!blank(f.attach)) add(n("s.attach LIKE ? ESCAPE '\\'"), db::contains_pattern(f.attach));
     if (!blank(f.gharar)) add(n("s.gharar = ?"), f.gharar.trimmed());
     if (f.batel == 0 || f.batel == 1) add(n("COALESCE(s.batel, 0) = ?"), f.batel);
     if (f.final == 0 || f.final == 1) add(n("COALESCE(s.\"final\", 0) = ?"), f.final);

@@ -276,6 +276,20 @@ TEST_P(statement_store_test, the_search_lists_each_statement_once_and_never_one_
     statement_search by_number;
     by_number.number = QStringLiteral("N3");
     EXPECT_EQ(store().search(by_number).record_count(), 0);
+
+    // A remark is looked for as typed: "%" and "_" stand for themselves.
+    conn().exec(QStringLiteral("UPDATE nagad_sorat SET attach = ? WHERE serial = ?"), {q("عادي 500"), 1});
+    conn().exec(QStringLiteral("UPDATE nagad_sorat SET attach = ? WHERE serial = ?"), {q("50% پيش"), 2});
+    const std::pair<QString, std::vector<qint64>> remarks[] = {
+        {q("50"), {1, 2}}, {q("50%"), {2}}, {q("5_0"), {}}, {q("پيش"), {2}}};
+    for (const auto& [typed, serials] : remarks) {
+        statement_search by_remark;
+        by_remark.attach = typed;
+        const db::row_set r = store().search(by_remark);
+        std::vector<qint64> got;
+        for (int i = 0; i < r.record_count(); ++i) got.push_back(r.value_at(i, 0).toLongLong());
+        EXPECT_EQ(got, serials) << typed.toStdString();
+    }
 }
 
 TEST_P(statement_store_test, pictures_are_kept_replaced_and_deleted_with_renumbering) {
