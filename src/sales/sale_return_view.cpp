@@ -1,6 +1,7 @@
 #include "sales/sale_return_view.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -54,6 +55,8 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
     lines->set_allow_add_new(false);
     lines->set_allow_delete(false);
     use_review_mode(kept, {lines});
+    // The review names the return's account by what it is: the buyer's trade debtors.
+    findChild<QLabel*>(n("Label40"))->setText(QStringLiteral("بدهكاران تجاري"));
 }
 
 void sale_return_view::store_marks(QCheckBox* clicked, bool on) {

@@ -193,7 +193,7 @@ QWidget* sale_sanad::build_header(QWidget* page) {
     g->addWidget(red, r, 8);
     g->addWidget(green, r++, 9);
     pair(QStringLiteral("مركز فروش"), center, 0, 2);
-    pair(QStringLiteral("تشخيص حساب"), moein, 3, 1);
+    pair(QStringLiteral("تشخيص حساب"), moein, 3, 1, "Label40");
     g->addWidget(mmoein, r, 5);
     pair(QStringLiteral("موضوع فاکتور"), mins, 6, 1);
     ++r;

@@ -83,6 +83,8 @@ sale_sanad_view::sale_sanad_view(session_state& session, qint64 serial, QWidget*
     if (session.has_right(n("MENU_SALE_UPDATEABLE")) && shown())
         kept << findChild<QCheckBox*>(n("mpos")) << findChild<QCheckBox*>(n("mnasab"));
     use_review_mode(kept, {lines});
+    // The review names the invoice's account by what it is: the buyer's trade debtors.
+    findChild<QLabel*>(n("Label40"))->setText(QStringLiteral("بدهكاران تجاري"));
     show_review_fields();
     guarded(objectName(), [&] {
         if (shown() && referral_.names_invoice(shown_serial()))
