@@ -1,0 +1,484 @@
+// The purchase invoice screen's controls: the header boxes, the extra-fields page, the tool row,
+// the lines and additions grids and their columns.
+
+#include "purchase/kharid_sanad.h"
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include "documents/document_kind.h"
+#include "library/list_refresh.h"
+#include "library/cartable_link.h"
+#include "library/field_binding.h"
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_description.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_printing.h"
+#include "purchase/kharid_final_book.h"
+#include "purchase/kharid_invoice_rules.h"
+#include "reports/cardex_query.h"
+#include "reports/report_lists.h"
+#include "reports/report_rights_store.h"
+#include "purchase/kharid_sanad_print.h"
+#include "sales/sale_screen_cells.h"
+#include "purchase/kharid_return_old.h"
+#include "purchase/kharid_sanad_view.h"
+#include "purchase/kharid_sanad_pish.h"
+#include "masterdata/lists/list_queries.h"
+#include "sales/sale_return_side.h"
+#include "stock/warehouse_referral_reply.h"
+#include "sales/sale_invoice_header_writes.h"
+#include "sales/sale_invoice_queries.h"
+#include "sales/sale_invoice_rules.h"
+#include "sales/sale_line_lists.h"
+#include "sales/sale_nagad.h"
+#include "sales/sale_sanad_serial.h"
+#include "sales/sale_sanad_widgets.h"
+#include "schema/table_declaration.h"
+#include "sales/sale_settings.h"
+#include "salesmgmt/sale_announcement_queries.h"
+
+namespace sales {
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
+}
+
+namespace purchase {
+
+namespace {
+
+using documents::document_column;
+using sales::caption_label;
+using sales::check_box;
+using sales::date_edit;
+using sales::lookup;
+using sales::push;
+using sales::text_box;
+
+using namespace sales::screen_cells;
+
+}  // namespace
+
+// The lines grid's columns in their designed order; the hidden ones carry the attribute as
+// loaded, the unit serials and the tax class the totals write.
+std::vector<widgets::grid_column> kharid_line_columns() {
+    std::vector<widgets::grid_column> c = {
+        documents::document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
+        documents::document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 200),
+        documents::document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"), 80),
+        documents::document_column(n("carton"), QStringLiteral("کارتن / وزن"), QStringLiteral("####.#"), 60),
+        documents::document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
+        documents::document_column(n("amount"), QStringLiteral("مبلغ نهايي"), QStringLiteral("###,###"), 100),
+        documents::document_column(n("request"), QStringLiteral("درخواست"), QStringLiteral("#####"), 60),
+        documents::document_column(n("center"), QStringLiteral("مركز"), {}, 50),
+        documents::document_column(n("projeh"), QStringLiteral("پروژه"), {}, 50),
+        documents::document_column(n("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 80),
+        documents::document_column(n("tolid_date"), QStringLiteral("تاريخ توليد"), {}, 80),
+        documents::document_column(n("lot_number"), QStringLiteral("سري ساخت"), {}, 80),
+        documents::document_column(n("dollar"), QStringLiteral("ارز خارجي"), QStringLiteral("###,###.##"), 80),
+        documents::document_column(n("no_dollar"), QStringLiteral("نوع ارز"), {}, 80),
+        documents::document_column(n("dollar_convert"), QStringLiteral("نرخ تبديل"), QStringLiteral("###,###,###"), 80),
+        documents::document_column(n("gharar"), QStringLiteral("شماره قرارداد"), {}, 90),
+        documents::document_column(n("dabir"), QStringLiteral("رديف انديكاتور"), QStringLiteral("#####"), 80),
+        documents::document_column(n("no_dabir"), QStringLiteral("نوع نامه"), {}, 80),
+        documents::document_column(n("dish"), QStringLiteral("نوع ظرف"), {}, 80),
+        documents::document_column(n("dish_serial"), QStringLiteral("سريال ظرف"), {}, 80),
+        documents::document_column(n("description"), QStringLiteral("توضيحات"), {}, 240)};
+    for (const char* hidden : {"dish_serial_first", "serial_in", "serial_out", "date1", "date2", "attach",
+                               "quantity_serial", "amtiyaz", "sample1", "sample2"})
+        c.push_back(documents::document_column(n(hidden), n(hidden), {}, 60, false));
+    c.push_back(documents::document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###"), 90));
+    return c;
+}
+
+QWidget* kharid_sanad::build_header(QWidget* page) {
+    auto* panel = new QWidget(page);
+    auto* g = new QGridLayout(panel);
+    auto place = [&](int row, int col, const QString& caption, QWidget* w, const char* label = nullptr) {
+        QLabel* l = caption_label(panel, label, caption);
+        if (!label) l->setObjectName(QStringLiteral("label_") + w->objectName());
+        g->addWidget(l, row, col * 2);
+        g->addWidget(w, row, col * 2 + 1);
+    };
+    auto* serial = text_box(panel, "mserial", 10);
+    serial->setReadOnly(true);
+    place(0, 0, QStringLiteral("سريال فاكتور"), serial);
+    auto* factor = text_box(panel, "mfactor", 20);
+    place(0, 1, QStringLiteral("شماره فاكتور"), factor);
+    // The find boxes lie over the serial and the number while they are shown (a double click).
+    auto* find_serial = text_box(panel, "mfind_serial", 10, true);
+    auto* find_factor = text_box(panel, "mfind_factor", 20, true);
+    filter_number_keys(find_serial);
+    g->addWidget(find_serial, 0, 1);
+    g->addWidget(find_factor, 0, 3);
+    for (QLineEdit* f : {find_serial, find_factor}) {
+        connect(f, &QLineEdit::editingFinished, this, [this, f] {
+            if (!f->isHidden()) find_by(f->objectName());
+        });
+    }
+    serial->installEventFilter(this);
+    factor->installEventFilter(this);
+    date_ = date_edit(panel, "MDATE");
+    place(0, 2, QStringLiteral("تاريخ"), date_);
+    // A box with its small button beside it (the linked screens of the document).
+    auto with_button = [&](QWidget* w, const char* button) {
+        auto* holder = new QWidget(panel);
+        auto* h = new QHBoxLayout(holder);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(w, 1);
+        auto* b = push(holder, button, QStringLiteral("..."));
+        b->setMaximumWidth(28);
+        const QString key = n(button);
+        connect(b, &QPushButton::clicked, this, [this, key] { guarded(key, [this, key] { open_linked(key); }); });
+        h->addWidget(b);
+        holder->setObjectName(w->objectName() + QStringLiteral("_holder"));
+        return holder;
+    };
+    place(1, 0, QStringLiteral("نام فروشنده"), with_button(lookup(panel, "person_list"), "SSCommand5"));
+    place(1, 1, QStringLiteral("نماينده خريد"), with_button(lookup(panel, "person_sale_list"), "SSCommand7"));
+    place(1, 2, QStringLiteral("انبار كالا"), lookup(panel, "stock_list"));
+    place(3, 2, QStringLiteral("تشخيص حساب"), lookup(panel, "moein_list"));
+    for (const char* hidden : {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale",
+                               "mno_person_sale", "mstock", "mstock_code", "mmoein", "form_factor"})
+        g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
+    auto* receipt = text_box(panel, "msanad_stock", 10);
+    auto* voucher = text_box(panel, "MHASAB", 10);
+    for (QLineEdit* b : {receipt, voucher}) {
+        b->setReadOnly(true);
+        b->setMaximumWidth(110);
+    }
+    place(2, 0, QStringLiteral("رسيد انبار"), with_button(receipt, "SSCommand2"), "Label36");
+    place(2, 1, QStringLiteral("سند حسابداري"), with_button(voucher, "SSCommand4"));
+    auto* nature = new QComboBox(panel);
+    nature->setObjectName(n("MIN_OUT"));
+    place(2, 2, QStringLiteral("ماهيت"), nature);
+    auto* marks = new QHBoxLayout;
+    if (look_.proforma) {
+        auto* station = text_box(panel, "mstation", 10);
+        filter_number_keys(station);
+        place(3, 2, QStringLiteral("درخواست"), station);
+    }
+    marks->addWidget(check_box(panel, "mbatel", QStringLiteral("باطل شده")));
+    marks->addWidget(check_box(panel, "mrasmi", QStringLiteral("فاکتور رسمي")));
+    marks->addWidget(check_box(panel, "mcontrol_red", QString()));
+    marks->addWidget(check_box(panel, "mcontrol_green", QString()));
+    if (look_.returns) marks->addWidget(check_box(panel, "old_year", QStringLiteral("مرجوع سالهاي قبل")));
+    marks->addStretch(1);
+    g->addLayout(marks, 3, 0, 1, 4);
+
+    // The purchase agents: the persons the company registered as its buyers.
+    widgets::lookup_combo* agents = pick("person_sale_list");
+    agents->set_columns({document_column(n("serial"), QStringLiteral("سريال"), {}, 70),
+                         document_column(n("no_person"), n("no_person"), {}, 0, false),
+                         document_column(n("name"), QStringLiteral("نام"), {}, 200)});
+    agents->set_display_column(n("name"));
+    agents->set_value_column(n("serial"));
+    guarded(n("person_sale_list"), [this, agents] {
+        agents->set_rows(reports::agents(*session().conn, session().company, reports::report_side::kharid));
+    });
+    // The ledger account of the purchase, by its number: the accounts the settings allow for
+    // purchase postings, else every ledger account.
+    widgets::lookup_combo* account = pick("moein_list");
+    guarded(n("moein_list"), [&] { sales::bind_posting_accounts(account, lookups_, session(), 5); });
+    require_in_list(account, this);
+    connect(account, &widgets::lookup_combo::chosen, this,
+            [this, account](int) { box("mmoein")->setText(account->value().toString().trimmed()); });
+    account->setCurrentIndex(-1);
+
+    // A picked vendor, agent or warehouse leaves its name and code in the hidden holders.
+    const std::tuple<const char*, const char*, const char*, const char*> picks[] = {
+        {"person_list", "list_file_person", "Mperson", "mperson_code"},
+        {"person_sale_list", nullptr, "mperson_sale", "mperson_code_sale"},
+        {"stock_list", "list_stock", "mstock", "mstock_code"}};
+    for (const auto& [name, kind, name_box, code_box] : picks) {
+        widgets::lookup_combo* p = pick(name);
+        if (kind) bind_lookup(p, lookups_, session(), n(kind));
+        require_in_list(p, this);
+        connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
+            box(name_box)->setText(p->currentText().trimmed());
+            box(code_box)->setText(p->value().toString().trimmed());
+        });
+        p->setCurrentIndex(-1);
+    }
+    return panel;
+}
+
+QWidget* kharid_sanad::build_more(QWidget* page) {
+    auto* more = new QWidget(page);
+    auto* g = new QGridLayout(more);
+    const std::tuple<const char*, const char*, bool> fields[] = {
+        {"mtakmil1", "mnum_barnameh", false},  {"mtakmil2", "mnum_distribute", false},
+        {"mtakmil3", "mname_driver", false},   {"mtakmil4", "mnum_gomrok", false},
+        {"mtakmil5", "mdate_distribute", true}, {"mtakmil6", "mcar_driver", false}};
+    int k = 0;
+    for (const auto& [label, name, dated] : fields) {
+        g->addWidget(caption_label(more, label, QString()), k / 3, (k % 3) * 2);
+        g->addWidget(dated ? static_cast<QWidget*>(date_edit(more, name)) : text_box(more, name, 50), k / 3,
+                     (k % 3) * 2 + 1);
+        ++k;
+    }
+    g->addWidget(caption_label(more, nullptr, QStringLiteral("تاريخ تسويه")), 2, 0);
+    g->addWidget(date_edit(more, "mdate_pool"), 2, 1);
+    g->addWidget(check_box(more, "mnasab", QStringLiteral("حد نصاب")), 2, 2);
+    g->setRowStretch(3, 1);
+    return more;
+}
+
+void kharid_sanad::add_number_button(QHBoxLayout* row, const char* button, const QString& caption,
+                                     const char* box_name, std::function<void()> act) {
+    QWidget* owner = row->parentWidget() ? row->parentWidget() : this;
+    auto* b = push(owner, button, caption);
+    auto* typed = text_box(owner, box_name, 10, true);
+    filter_number_keys(typed);
+    typed->setMaximumWidth(90);
+    connect(b, &QPushButton::clicked, this, [typed] {
+        typed->clear();
+        typed->show();
+        typed->setFocus();
+    });
+    connect(typed, &QLineEdit::editingFinished, this, [this, typed, act = std::move(act)] {
+        if (typed->isHidden()) return;
+        guarded(typed->objectName(), act);
+    });
+    row->addWidget(b);
+    row->addWidget(typed);
+}
+
+QWidget* kharid_sanad::build_tools(QWidget* page) {
+    auto* tools = new QWidget(page);
+    // Two rows: the tools that fill the lines, then those that open other screens.
+    auto* rows = new QVBoxLayout(tools);
+    auto* h = new QHBoxLayout;
+    auto* h2 = new QHBoxLayout;
+    rows->addLayout(h);
+    rows->addLayout(h2);
+    rows->addStretch(1);
+    auto* serials = push(tools, "serial_number", QStringLiteral("شماره سريال"));
+    connect(serials, &QPushButton::clicked, this,
+            [this] { guarded(n("serial_number"), [this] { edit_line_serials(); }); });
+    h->addWidget(serials);
+    add_number_button(h, "m_copy_sanad", QStringLiteral("كپي سند"), "copy_sanad", [this] { copy_invoice(); });
+    auto* payments = push(tools, "m_pos", QStringLiteral("اسناد پرداخت نقدي و چك"));
+    connect(payments, &QPushButton::clicked, this, [this] { guarded(n("m_pos"), [this] { open_payments(); }); });
+    auto* refer = push(tools, "m_auto", QStringLiteral("انتقال سند به اتوماسيون"));
+    connect(refer, &QPushButton::clicked, this, [this] {
+        guarded(n("m_auto"), [this] {
+            if (!session().has_right(n("MENU_KHARID_SEND2AUTO")))
+                throw refusal(QStringLiteral(" امکان ارسال سند به اتوماسيون وجود ندارد ") + QStringLiteral("\r\r") +
+                              QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+            if (shown_serial() == 0) return;
+            // The referral dialog refers the invoice into the cartable under its automation kind.
+            cartable_link::pending_document() = {kharid_automation_kind, shown_serial()};
+            sales::open_named_screen(this, n("dabir_auto_sanad"), QStringLiteral("انتقال سند به اتوماسيون"));
+        });
+    });
+    auto* item = push(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
+    connect(item, &QPushButton::clicked, this,
+            [this] { guarded(n("SSCommand3"), [this] { open_linked(n("SSCommand3")); }); });
+    // The finalising dialog the purchase settings choose (by dates or by serials).
+    auto* final = push(tools, "final", QStringLiteral("قطعي نمودن"));
+    connect(final, &QPushButton::clicked, this, [this] {
+        guarded(n("final"), [this] {
+            const auto screen = kharid_final_screen(sales::sale_invoice_context::from(session()));
+            if (screen) sales::open_named_screen(this, *screen, QStringLiteral("قطعي نمودن"));
+        });
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{payments, refer, item, final}) h2->addWidget(w);
+    if (!look_.returns && !look_.proforma) {
+        // The approved lines of a purchase request, the item's purchase cardex, the vendor's
+        // accounts and the barcode collector: the invoice's own tools.
+        add_number_button(h, "request", QStringLiteral("کپي سند از در خواست خريد"), "copy_sanad1",
+                          [this] { copy_request(); });
+        const std::pair<const char*, QString> more[] = {{"m_cardex", QStringLiteral("كاردكس خريد كالا")},
+                                                        {"SSCommand1", QStringLiteral("حسابداري اشخاص")},
+                                                        {"SSCommand17", QStringLiteral("جمع آوري اطلاعات از طريق باركد")}};
+        for (const auto& [name, caption] : more) {
+            auto* b = push(tools, name, caption);
+            const QString key = n(name);
+            connect(b, &QPushButton::clicked, this, [this, key] { guarded(key, [this, key] { open_linked(key); }); });
+            (key == u"SSCommand17" ? h : h2)->addWidget(b);
+        }
+    }
+    h2->addStretch(1);
+    h->addWidget(similar_items(tools));
+    // The persons with a price recorded for the current line's item (shown only).
+    widgets::lookup_combo* sellers = sales::make_item_sellers_list(tools, lines_, session());
+    sellers->setToolTip(QStringLiteral("ليست فروشنده هاي اين كالا"));
+    h->addWidget(sellers);
+    h->addStretch(1);
+    return tools;
+}
+
+void kharid_sanad::build_grids(QWidget* page) {
+    lines_ = make_grid(page, n("SSDBGrid1"), kharid_line_columns());
+    connect(lines_, &widgets::data_grid::after_column_update, this,
+            [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
+    connect(lines_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid1"), [this] { calc_totals(); }); });
+    // The items by code and by name (F9 in the name cell narrows the names), centres, projects
+    // and final contracts: the lines' lists the sales documents use, over the purchase items.
+    lookup_catalogue::shared().add({n("kharid_part_list"),
+                                    n("stock_part"),
+                                    n("stock_part"),
+                                    [](db::connection& c, int company) { return kharid_item_list(c, company); },
+                                    {{n("number"), QStringLiteral("كد كالا"), 100},
+                                     {n("name"), QStringLiteral("نام كالا"), 220},
+                                     {n("unit"), QStringLiteral("واحد کالا"), 60},
+                                     {n("quantity"), QStringLiteral("موجودي رزرو"), 80},
+                                     {n("f_quantity"), QStringLiteral("موجودي قطعي"), 80},
+                                     {n("last_kharid"), QStringLiteral("آخرين خريد"), 90},
+                                     {n("max_kharid"), QStringLiteral("بالاترين خريد"), 90},
+                                     {n("last_sale"), QStringLiteral("آخرين فروش"), 90},
+                                     {n("max_sale"), QStringLiteral("بالاترين فروش"), 90}},
+                                    n("number"),
+                                    n("number")});
+    QStringList hidden;
+    guarded(n("SSDBDropDown1"), [&] {
+        if (store().settings().kharid_information == 0)
+            hidden = {n("last_kharid"), n("max_kharid"), n("last_sale"), n("max_sale")};
+    });
+    const sales::sale_line_lists lists =
+        sales::attach_line_lists(this, lines_, lookups_, session(), n("kharid_part_list"), hidden);
+    items_ = lists.items_by_code;
+    // The letter kinds and the currency kinds as value lists.
+    auto* letters = new widgets::grid_drop_down(this);
+    letters->setObjectName(n("no_dabir_list"));
+    letters->set_rows(db::row_set({n("no_dabir")}, {{QStringLiteral("وارده")}, {QStringLiteral("صادره")},
+                                                    {QStringLiteral("داخلي")}}));
+    letters->set_columns({document_column(n("no_dabir"), QStringLiteral("نوع نامه"), {}, 100)});
+    letters->set_value_column(n("no_dabir"));
+    lines_->attach_drop_down(n("no_dabir"), letters);
+    auto* currencies = new widgets::grid_drop_down(this);
+    currencies->setObjectName(n("no_dollar_list"));
+    guarded(n("no_dollar"), [&] {
+        std::vector<QVector<QVariant>> kinds;
+        for (const QString& t : masterdata::lists::coded_list_texts(*session().conn, 20, session().company))
+            kinds.push_back({t.trimmed()});
+        currencies->set_rows(db::row_set({n("explain")}, kinds));
+    });
+    currencies->set_columns({document_column(n("explain"), QStringLiteral("نوع ارز"), {}, 120)});
+    currencies->set_value_column(n("explain"));
+    lines_->attach_drop_down(n("no_dollar"), currencies);
+    // The item's expiry dates, and the approved requests for the line's item, read as they open.
+    sales::attach_expiry_list(this, lines_, session());
+    auto* requests = new widgets::grid_drop_down(this);
+    requests->setObjectName(n("list_request"));
+    requests->set_columns({document_column(n("serial"), QStringLiteral("شماره"), {}, 60),
+                           document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
+                           document_column(n("quantity_ok"), QStringLiteral("درخواست شده"), QStringLiteral("###,###"), 80),
+                           document_column(n("quantity"), QStringLiteral("تحويل شده"), QStringLiteral("###,###"), 80),
+                           document_column(n("mandeh"), QStringLiteral("مانده"), QStringLiteral("###,###"), 80),
+                           document_column(n("name_person"), QStringLiteral("درخواست كننده"), {}, 150),
+                           document_column(n("vahead"), QStringLiteral("واحد درخواست كننده"), {}, 120),
+                           document_column(n("name_person_ok"), QStringLiteral("تاييد كننده"), {}, 150)});
+    requests->set_value_column(n("serial"));
+    requests->set_rows(kharid_requests_for_item(*session().conn, session().company, QString()));
+    lines_->attach_drop_down(n("request"), requests);
+    require_in_list(requests, n("serial"), this);
+    connect(requests, &widgets::grid_drop_down::opened, this, [this, requests] {
+        guarded(n("list_request"), [this, requests] {
+            const int row = lines_->current_row();
+            requests->set_rows(kharid_requests_for_item(*session().conn, session().company,
+                                                        row >= 0 ? lines_->text(row, n("part")) : QString()));
+        });
+    });
+    // The attribute kinds (coded list 94, checked) and the attribute serials (coded list 93).
+    for (const auto& [name, column, kind] : {std::tuple{"dish_list", "dish", 94}, std::tuple{"dish_serial_list", "dish_serial", 93}}) {
+        auto* list = new widgets::grid_drop_down(this);
+        list->setObjectName(n(name));
+        guarded(n(name), [&] {
+            QStringList texts = masterdata::lists::coded_list_texts(*session().conn, kind, session().company);
+            for (QString& t : texts) t = t.trimmed();
+            texts.sort();
+            std::vector<QVector<QVariant>> rows;
+            for (const QString& t : texts) rows.push_back({t});
+            list->set_rows(db::row_set({n("explain")}, rows));
+        });
+        list->set_columns({document_column(n("explain"), QStringLiteral("نام"), {}, 160)});
+        list->set_value_column(n("explain"));
+        lines_->attach_drop_down(n(column), list);
+        if (kind == 94) require_in_list(list, n("explain"), this);
+    }
+
+    additions_ = make_grid(page, n("SSDBGrid3"),
+                           {document_column(n("tik"), QStringLiteral("اعمال شده"), {}, 60),
+                            document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###,###"), 110),
+                            document_column(n("name"), QStringLiteral("نام "), {}, 240)});
+    for (const char* hidden :
+         {"serial", "percent_add", "num_add", "no_add", "arzesh", "mabna", "mabna_takhfif", "takhfif"})
+        additions_->add_column(document_column(n(hidden), n(hidden), {}, 40, false));
+    additions_list_ = new widgets::grid_drop_down(this);
+    additions_list_->setObjectName(n("SSDBDropDown3"));
+    guarded(n("SSDBDropDown3"), [this] {
+        std::vector<QVector<QVariant>> kinds;
+        for (const salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(*session().conn, session().company))
+            kinds.push_back({k.name, k.serial});
+        additions_list_->set_rows(db::row_set({n("name"), n("serial")}, kinds));
+    });
+    additions_list_->set_columns({document_column(n("name"), QStringLiteral("نام"), {}, 200),
+                                  document_column(n("serial"), QStringLiteral("سريال"), {}, 60)});
+    additions_list_->set_value_column(n("name"));
+    additions_->attach_drop_down(n("name"), additions_list_);
+    connect(additions_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
+        guarded(n("SSDBGrid3"), [this, row, column] {
+            if (column != u"name") return;
+            const QString name = additions_->text(row, n("name")).trimmed();
+            const QString serial = additions_list_->find_equal(n("name"), name)
+                                       ? additions_list_->value(n("serial")).toString()
+                                       : QString();
+            const auto kind = salesmgmt::find_add_menu_kind(*session().conn, session().company, serial);
+            if (!kind) return;
+            put_addition(row, sales::addition_from_kind(*kind));
+            calc_totals();
+        });
+    });
+    connect(additions_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid3"), [this] { calc_totals(); }); });
+
+    referrals_ = make_list_grid(page, n("SSDBGrid_auto"),
+                                {document_column(n("faras"), QStringLiteral("فرستنده"), {}, 120),
+                                 document_column(n("date"), QStringLiteral("تاريخ ارسال"), {}, 120),
+                                 document_column(n("arja"), QStringLiteral("گيرنده"), {}, 120),
+                                 document_column(n("pasokh"), QStringLiteral("پاسخ گيرنده"), {}, 200),
+                                 document_column(n("return_date"), QStringLiteral("تاريخ پاسخ"), {}, 120),
+                                 document_column(n("sound"), QStringLiteral("نام پاسخ دهنده"), {}, 120),
+                                 document_column(n("ok"), QStringLiteral("تاييد"), {}, 50),
+                                 document_column(n("not_ok"), QStringLiteral("عدم تاييد"), {}, 60)});
+    history_ = make_list_grid(page, n("history"),
+                              {document_column(n("carbar"), QStringLiteral("نام کاربر"), {}, 140),
+                               document_column(n("amal"), QStringLiteral("نوع عمل"), {}, 260),
+                               document_column(n("zaman"), QStringLiteral("تاريخ / زمان"), {}, 140)});
+}
+
+QWidget* kharid_sanad::build_additions_page(QWidget* parent) {
+    if (look_.proforma) return additions_;
+    auto* page = new QWidget(parent);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(additions_, 1);
+    auto* row = new QHBoxLayout;
+    auto* spread = push(page, "calc_amount", QStringLiteral("ثبت تاثير مبلغ عوارض بر في و مبلغ کالاها"));
+    connect(spread, &QPushButton::clicked, this, [this] { guarded(n("calc_amount"), [this] { spread_additions(); }); });
+    row->addWidget(spread);
+    row->addStretch(1);
+    v->addLayout(row);
+    return page;
+}
+
+}  // namespace purchase

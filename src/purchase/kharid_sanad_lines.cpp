@@ -1,0 +1,329 @@
+// The purchase invoice screen's lines and additions: showing and reading them, the totals
+// they make, spreading the additions over the lines and the lines' unit serials.
+
+#include "purchase/kharid_sanad.h"
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include "documents/document_kind.h"
+#include "library/list_refresh.h"
+#include "library/cartable_link.h"
+#include "library/field_binding.h"
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_description.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_printing.h"
+#include "purchase/kharid_final_book.h"
+#include "purchase/kharid_invoice_rules.h"
+#include "reports/cardex_query.h"
+#include "reports/report_lists.h"
+#include "reports/report_rights_store.h"
+#include "purchase/kharid_sanad_print.h"
+#include "sales/sale_screen_cells.h"
+#include "purchase/kharid_return_old.h"
+#include "purchase/kharid_sanad_view.h"
+#include "purchase/kharid_sanad_pish.h"
+#include "masterdata/lists/list_queries.h"
+#include "sales/sale_return_side.h"
+#include "stock/warehouse_referral_reply.h"
+#include "sales/sale_invoice_header_writes.h"
+#include "sales/sale_invoice_queries.h"
+#include "sales/sale_invoice_rules.h"
+#include "sales/sale_line_lists.h"
+#include "sales/sale_nagad.h"
+#include "sales/sale_sanad_serial.h"
+#include "sales/sale_sanad_widgets.h"
+#include "schema/table_declaration.h"
+#include "sales/sale_settings.h"
+#include "salesmgmt/sale_announcement_queries.h"
+
+namespace purchase {
+
+namespace {
+
+using documents::document_column;
+using sales::caption_label;
+using sales::check_box;
+using sales::date_edit;
+using sales::lookup;
+using sales::push;
+using sales::text_box;
+
+using namespace sales::screen_cells;
+
+}  // namespace
+
+void kharid_sanad::add_line_row(const kharid_line& l) {
+    lines_->add_row({l.part.trimmed(),
+                     l.part_name.trimmed(),
+                     plain(l.quantity),
+                     plain(l.carton),
+                     plain(l.fee),
+                     plain_money(l.amount),
+                     whole(l.request_number),
+                     l.center.trimmed(),
+                     l.projeh.trimmed(),
+                     l.expire_date,
+                     l.tolid_date,
+                     l.lot_number.trimmed(),
+                     plain(l.dollar),
+                     l.no_dollar.trimmed(),
+                     whole(l.dollar_convert),
+                     l.gharar.trimmed(),
+                     whole(l.dabir),
+                     l.no_dabir.trimmed(),
+                     l.dish.trimmed(),
+                     l.dish_serial.trimmed(),
+                     l.description.trimmed(),
+                     l.dish_serial.trimmed(),
+                     l.serials.serial_in,
+                     l.serials.serial_out,
+                     l.serials.date1,
+                     l.serials.date2,
+                     l.serials.attach,
+                     QString(),
+                     QString(),
+                     QString(),
+                     QString(),
+                     plain_money(l.takhfif)});
+}
+
+void kharid_sanad::show_lines(const kharid_invoice& inv) {
+    for (const kharid_line& l : inv.lines) {
+        // Blank rows keep the positions the lines were stored at.
+        while (lines_->row_count() < l.radif - 1) lines_->add_row({});
+        add_line_row(l);
+    }
+}
+
+void kharid_sanad::show_additions(const kharid_invoice& inv) {
+    for (const sales::sale_invoice_addition& a : inv.header.additions) {
+        additions_->add_row(QStringList(additions_->column_count(), QString()));
+        put_addition(additions_->row_count() - 1, a);
+    }
+    // A blank row to choose another addition or deduction in.
+    additions_->add_row(QStringList(additions_->column_count(), QString()));
+}
+
+void kharid_sanad::put_addition(int row, const sales::sale_invoice_addition& a) {
+    quietly([&] {
+        additions_->set_text(row, n("tik"), a.tik == 0 ? QString() : QString::number(a.tik));
+        additions_->set_text(row, n("amount"), plain_money(a.amount));
+        additions_->set_text(row, n("name"), a.name.trimmed());
+        additions_->set_text(row, n("serial"), a.serial.trimmed());
+        additions_->set_text(row, n("percent_add"), a.percent_add.is_zero() ? QString() : a.percent_add.format());
+        additions_->set_text(row, n("num_add"), plain_money(a.num_add));
+        additions_->set_text(row, n("no_add"), QString::number(a.no_add));
+        additions_->set_text(row, n("arzesh"), QString::number(a.arzesh));
+        additions_->set_text(row, n("mabna"), QString::number(a.mabna));
+        additions_->set_text(row, n("mabna_takhfif"), QString::number(a.mabna_takhfif));
+        additions_->set_text(row, n("takhfif"), QString::number(a.takhfif));
+    });
+}
+
+void kharid_sanad::read_lines(kharid_invoice& inv) {
+    inv.lines.clear();
+    // Every grid row counts, blank ones included: the checks number the lines by grid position.
+    for (int row = 0; row < lines_->row_count(); ++row) {
+        auto cell = [&](const char* c) { return lines_->text(row, n(c)); };
+        kharid_line l;
+        l.radif = row + 1;
+        l.part = cell("part").trimmed();
+        l.part_name = cell("part_name").trimmed();
+        l.quantity = typed_quantity(cell("quantity"));
+        l.carton = typed_quantity(cell("carton"));
+        l.fee = typed_quantity(cell("fee"));
+        l.amount = cell_money(cell("amount"));
+        l.request_number = cell_money(cell("request")).rials();
+        l.center = cell("center").trimmed();
+        l.projeh = cell("projeh").trimmed();
+        l.expire_date = date_or_empty(cell("expire_date"));
+        l.tolid_date = date_or_empty(cell("tolid_date"));
+        l.lot_number = cell("lot_number").trimmed();
+        l.dollar = typed_quantity(cell("dollar"));
+        l.no_dollar = cell("no_dollar").trimmed();
+        l.dollar_convert = cell_money(cell("dollar_convert")).rials();
+        l.gharar = cell("gharar").trimmed();
+        l.dabir = cell_money(cell("dabir")).rials();
+        l.no_dabir = cell("no_dabir").trimmed();
+        l.dish = cell("dish").trimmed();
+        l.dish_serial = cell("dish_serial").trimmed();
+        l.description = cell("description").trimmed();
+        l.takhfif = cell_money(cell("takhfif"));
+        l.dish_serial_first = cell("dish_serial_first").trimmed();
+        l.serials = {cell("serial_in"), cell("serial_out"), cell("date1"), cell("date2"), cell("attach"), {}};
+        inv.lines.push_back(l);
+    }
+}
+
+void kharid_sanad::read_additions(kharid_invoice& inv) {
+    inv.header.additions.clear();
+    for (int row = 0; row < additions_->row_count(); ++row) {
+        auto cell = [&](const char* c) { return additions_->text(row, n(c)); };
+        if (cell("name").trimmed().isEmpty()) continue;
+        sales::sale_invoice_addition a;
+        a.tik = cell("tik").trimmed().toLongLong();
+        a.serial = cell("serial").trimmed();
+        a.name = cell("name").trimmed();
+        a.amount = cell_money(cell("amount"));
+        a.percent_add = core::rate::parse(cell("percent_add")).value_or(core::rate());
+        a.num_add = cell_money(cell("num_add"));
+        a.no_add = cell_money(cell("no_add")).rials();
+        a.arzesh = cell_money(cell("arzesh")).rials();
+        a.mabna = cell_money(cell("mabna")).rials();
+        a.mabna_takhfif = cell_money(cell("mabna_takhfif")).rials();
+        a.takhfif = cell_money(cell("takhfif")).rials();
+        inv.header.additions.push_back(a);
+    }
+}
+
+kharid_totals kharid_sanad::calc_totals() {
+    if (computing_) return totals_;
+    computing_ = true;
+    struct reset {
+        bool& flag;
+        ~reset() { flag = false; }
+    } r{computing_};
+    kharid_invoice inv;
+    read_lines(inv);
+    read_additions(inv);
+    totals_ = compute_kharid_totals(inv, read_kharid_facts(*session().conn, session().company, inv));
+    quietly([&] {
+        for (const kharid_line& l : inv.lines) lines_->set_text(int(l.radif) - 1, n("sample2"), l.sample2.format());
+        int k = 0;
+        for (int row = 0; row < additions_->row_count() && k < int(inv.header.additions.size()); ++row) {
+            if (additions_->text(row, n("name")).trimmed().isEmpty()) continue;
+            put_addition(row, inv.header.additions[size_t(k++)]);
+        }
+    });
+    set_total(n("sum_quantity"), kharid_quantity_total(totals_.sum_quantity));
+    set_total(n("sum_amount"), shown_money(totals_.sum_amount));
+    set_total(n("sum_sayer"), shown_money(totals_.sum_sayer));
+    set_total(n("sum_arzesh"), shown_money(totals_.sum_arzesh));
+    set_total(final_total(), shown_money(totals_.sum_amount_f));
+    if (look_.proforma) {
+        // The net of the additions and the final total: blue above zero, red otherwise, each
+        // with its minus sign.
+        const std::pair<QString, core::money> signed_totals[] = {{n("sum_sayer"), totals_.sum_sayer},
+                                                                 {final_total(), totals_.sum_amount_f}};
+        for (const auto& [name, value] : signed_totals)
+            if (auto* l = findChild<QLabel*>(name))
+                l->setStyleSheet(value.rials() > 0 ? QStringLiteral("color: blue") : QStringLiteral("color: red"));
+    }
+    return totals_;
+}
+
+void kharid_sanad::on_cell_changed(int row, const QString& column) {
+    static const std::pair<const char*, int> watched[] = {
+        {"quantity", purchase::cell_quantity}, {"carton", cell_carton}, {"fee", cell_fee}, {"amount", cell_amount}};
+    for (const auto& [name, index] : watched) {
+        if (column != QLatin1String(name)) continue;
+        kharid_cells cells{lines_->text(row, n("part")), lines_->text(row, n("quantity")),
+                           lines_->text(row, n("carton")), lines_->text(row, n("fee")),
+                           lines_->text(row, n("amount"))};
+        after_kharid_cell(cells, index, [this](const QString& part) -> std::optional<core::quantity> {
+            const auto z = sales::item_zarib1(*session().conn, session().company, part);
+            if (!z) return std::nullopt;
+            return core::quantity::from_db(QVariant(*z));
+        });
+        quietly([&] {
+            lines_->set_text(row, n("quantity"), cells.quantity);
+            lines_->set_text(row, n("carton"), cells.carton);
+            lines_->set_text(row, n("fee"), cells.fee);
+            lines_->set_text(row, n("amount"), cells.amount);
+        });
+        calc_totals();
+    }
+}
+
+void kharid_sanad::spread_additions() {
+    calc_totals();
+    kharid_invoice inv;
+    read_lines(inv);
+    read_additions(inv);
+    const kharid_facts facts = read_kharid_facts(*session().conn, session().company, inv);
+    const spread_result done = spread_open_additions(inv, facts, totals_.sum_amount);
+    // With no items total there is nothing to spread over: the lines stay as they are.
+    if (done == spread_result::no_items_total)
+        throw refusal(QStringLiteral(" جمع مبلغ كالاها صفر است .... اعمال عوارض بر في و مبلغ كالاها امكان پذير نيست "));
+    if (done != spread_result::spread) return;
+    quietly([&] {
+        for (const kharid_line& l : inv.lines) {
+            const int row = int(l.radif) - 1;
+            if (lines_->text(row, n("amount")).trimmed().isEmpty() && l.amount.is_zero()) continue;
+            lines_->set_text(row, n("fee"), plain(l.fee));
+            lines_->set_text(row, n("amount"), plain_money(l.amount));
+        }
+        int k = 0;
+        for (int row = 0; row < additions_->row_count() && k < int(inv.header.additions.size()); ++row) {
+            if (additions_->text(row, n("name")).trimmed().isEmpty()) continue;
+            put_addition(row, inv.header.additions[size_t(k++)]);
+        }
+    });
+    mark_dirty();
+    calc_totals();
+}
+
+void kharid_sanad::keep_payment_layout(QWidget* list) {
+    if (session().layout_report_folder.isEmpty()) return;
+    auto* grid = list->findChild<widgets::data_grid*>(n("SSDBGrid1"));
+    const QString path = QDir(session().layout_report_folder)
+                             .filePath(look_.returns ? n("kharid_return_pos.grd") : n("kharid_pos.grd"));
+    if (grid && !QFileInfo::exists(path)) grid->save_layout(path);
+}
+
+void kharid_sanad::open_payments() {
+    sales::treasury_link link;
+    link.purchase = true;
+    keep_payment_layout(sales::sale_nagad::open(session(), QString::number(shown_serial()), link));
+}
+
+void kharid_sanad::edit_line_serials() {
+    const int row = lines_->current_row();
+    if (row < 0 || row >= lines_->row_count()) return;
+    auto cell = [&](const char* column) { return lines_->text(row, n(column)); };
+    const sales::serial_lists lists{cell("serial_in"), cell("serial_out"), cell("date1"),
+                                    cell("date2"),     cell("attach"),     {}};
+    sales::serial_sheet_look look;
+    // The return's sheet keeps its own name and layout file.
+    look.name = look_.returns ? n("kharid_return_old_serial") : n("kharid_sanad_serial");
+    look.caption = QStringLiteral("فرم اطلاعات مربوط به سريال كالا & خريد");
+    look.layout_file = look.name + QStringLiteral(".grd");
+    look.quantities = false;
+    look.saved = QStringLiteral(" در اطلاعات فاكتور خريد ذخيره شد ");
+    look.pack = [](const std::vector<sales::serial_row>& rows) {
+        const packed_serials p = pack_kharid_serial_rows(rows);
+        return sales::serial_sheet_look::packed{p.lists, p.message, p.row};
+    };
+    sales::sale_sanad_serial dialog(session(), cell("part").trimmed(), cell("part_name").trimmed(), lists, this,
+                                    std::move(look));
+    show_form(&dialog, form_kind::dialog);
+    if (!dialog.written()) return;
+    const sales::serial_lists& w = *dialog.written();
+    const std::pair<const char*, QString> cells[] = {{"serial_in", w.serial_in}, {"serial_out", w.serial_out},
+                                                     {"date1", w.date1},         {"date2", w.date2},
+                                                     {"attach", w.attach}};
+    for (const auto& [column, text] : cells) lines_->set_text(row, n(column), text);
+}
+
+}  // namespace purchase

@@ -1,0 +1,393 @@
+// The sales return screen's controls: the header boxes, the supplementary fields, the tool row,
+// the lines and additions grids and the lump discount frame.
+
+#include "sales/sale_return_old.h"
+#include <QCheckBox>
+#include <algorithm>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include "library/document_referral.h"
+#include "library/cartable_link.h"
+#include "library/field_binding.h"
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/lookup_catalogue.h"
+#include "library/print_layouts.h"
+#include "library/refusal.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_printing.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "sales/sale_invoice_checks.h"
+#include "sales/sale_invoice_queries.h"
+#include "sales/sale_invoice_serials.h"
+#include "sales/sale_line_lists.h"
+#include "sales/sale_nagad.h"
+#include "sales/sale_request.h"
+#include "sales/sale_return_print.h"
+#include "sales/sale_return_texts.h"
+#include "sales/sale_return_view.h"
+#include "sales/sale_sanad.h"
+#include "sales/sale_sanad_line_rules.h"
+#include "sales/sale_sanad_serial.h"
+#include "sales/sale_sanad_widgets.h"
+#include "sales/sale_screen_cells.h"
+#include "sales/sale_settings.h"
+#include "salesmgmt/sale_announcement_queries.h"
+
+namespace sales {
+
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
+
+namespace {
+
+using documents::document_column;
+namespace texts = return_texts;
+
+using namespace screen_cells;
+
+// The lines grid's columns in their designed order; the hidden ones carry the unit serials and
+// the tax mark of the totals.
+std::vector<widgets::grid_column> line_columns() {
+    std::vector<widgets::grid_column> c = {
+        document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
+        document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 200),
+        document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"), 80),
+        document_column(n("carton"), QStringLiteral("كارتن"), QStringLiteral("####.#"), 50),
+        document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
+        document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 100),
+        document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###"), 90),
+        document_column(n("center"), QStringLiteral("مركز"), {}, 50),
+        document_column(n("projeh"), QStringLiteral("پروژه"), {}, 50),
+        document_column(n("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 80),
+        document_column(n("tolid_date"), QStringLiteral("تاريخ توليد"), {}, 80),
+        document_column(n("lot_number"), QStringLiteral("سري ساخت"), {}, 80),
+        document_column(n("dollar"), QStringLiteral("ارز خارجي"), QStringLiteral("###,###.##"), 80),
+        document_column(n("no_dollar"), QStringLiteral("نوع ارز"), {}, 80),
+        document_column(n("dollar_convert"), QStringLiteral("نرخ تبديل"), QStringLiteral("###,###,###"), 80),
+        document_column(n("gharar"), QStringLiteral("شماره قرارداد"), {}, 90),
+        document_column(n("dabir"), QStringLiteral("رديف انديكاتور"), {}, 80),
+        document_column(n("no_dabir"), QStringLiteral("نوع نامه"), {}, 80),
+        document_column(n("dish"), QStringLiteral("نوع ظرف"), {}, 80),
+        document_column(n("dish_serial"), QStringLiteral("سريال ظرف"), {}, 80),
+        document_column(n("description"), QStringLiteral("توضيحات"), {}, 240)};
+    for (const char* hidden : {"quantity_first", "dish_serial_first", "part_first", "serial_in", "serial_out", "date1",
+                               "date2", "attach", "quantity_serial", "amtiyaz", "sample1", "sample2"})
+        c.push_back(document_column(n(hidden), n(hidden), {}, 60, false));
+    return c;
+}
+
+}  // namespace
+
+QWidget* sale_return_old::build_header(QWidget* page) {
+    auto* panel = new QWidget(page);
+    auto* g = new QGridLayout(panel);
+    auto place = [&](int row, int col, const QString& caption, QWidget* w, const char* label = nullptr) {
+        g->addWidget(caption_label(panel, label, caption), row, col * 2);
+        g->addWidget(w, row, col * 2 + 1);
+    };
+    auto* serial = text_box(panel, "mserial", 5);
+    serial->setReadOnly(true);
+    place(0, 0, QStringLiteral("سريال فاكتور"), serial, "Label42");
+    auto* factor = text_box(panel, "mfactor", 10);
+    filter_number_keys(factor);
+    place(0, 1, QStringLiteral("شماره فاكتور"), factor, "Label16");
+    date_ = date_edit(panel, "MDATE");
+    place(0, 2, QStringLiteral("تاريخ برگشت"), date_, "Label1");
+    place(1, 0, QStringLiteral("نام خريدار"), lookup(panel, "person_list"), "Label2");
+    place(1, 1, QStringLiteral("انبار كالا"), lookup(panel, "stock_list"), "Label3");
+    place(1, 2, QStringLiteral("مركز فروش"), lookup(panel, "center_list"), "Label4");
+    for (const char* hidden : {"Mperson", "mperson_code", "mstock", "mstock_code", "mcenter", "mcenter_code"})
+        g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
+    auto* receipt = text_box(panel, "msanad_stock", 6);
+    auto* voucher = text_box(panel, "MHASAB", 6);
+    voucher->setToolTip(QStringLiteral("سند حسابداري"));
+    for (QLineEdit* b : {receipt, voucher}) {
+        b->setReadOnly(true);
+        b->setMaximumWidth(90);
+    }
+    place(2, 0, QStringLiteral("رسيد انبار"), receipt, "Label5");
+    place(2, 1, QStringLiteral("سند حسابداري"), voucher);
+    // The ledger account of the posting: the accounts allowed for sales, else every ledger
+    // account; the account chosen is held in `mmoein`.
+    auto* moein = lookup(panel, "moein_list");
+    place(2, 2, QStringLiteral("تشخيص حساب"), moein, "Label40");
+    g->addWidget(text_box(panel, "mmoein", 20, true), 0, 7);
+    bind_posting_accounts(moein, lookups_, session(), 100);
+    connect(moein, &widgets::lookup_combo::chosen, this,
+            [this, moein](int) { box("mmoein")->setText(moein->value(n("number")).toString().trimmed()); });
+    moein->set_leave_check([this, moein] {
+        const QString typed = moein->currentText().trimmed();
+        if (typed.isEmpty()) {
+            box("mmoein")->clear();
+            return true;
+        }
+        if (typed == box("mmoein")->text().trimmed()) return true;
+        active_prompts().message(this, not_in_list_text());
+        return false;
+    });
+    moein->setCurrentIndex(-1);
+    auto* marks = new QHBoxLayout;
+    marks->addWidget(check_box(panel, "old_year", QStringLiteral("مرجوع سالهاي قبل")));
+    marks->addWidget(check_box(panel, "mbatel", QStringLiteral("باطل شده")));
+    marks->addWidget(check_box(panel, "mcontrol_red", QStringLiteral("كنترل شد")));
+    marks->addWidget(check_box(panel, "mcontrol_green", QStringLiteral("كنترل شد")));
+    marks->addStretch(1);
+    g->addLayout(marks, 4, 0, 1, 6);
+    // The sales agent, with the button of his person file beside the picker.
+    auto* agent_row = new QHBoxLayout;
+    agent_row->addWidget(lookup(panel, "person_sale_list"), 1);
+    auto* agent_file = push(panel, "SSCommand7", QStringLiteral("پرونده فروشنده"));
+    agent_file->setToolTip(QStringLiteral("پرونده فروشنده"));
+    connect(agent_file, &QPushButton::clicked, this, [this] { guarded(n("SSCommand7"), [this] { side_button(n("SSCommand7")); }); });
+    agent_row->addWidget(agent_file);
+    g->addWidget(caption_label(panel, "Label7", QStringLiteral("نماينده فروش")), 3, 0);
+    g->addLayout(agent_row, 3, 1);
+    for (const char* hidden : {"mperson_sale", "mperson_code_sale", "mno_person_sale"})
+        g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
+    widgets::lookup_combo* agents = pick("person_sale_list");
+    agents->set_columns({document_column(n("serial"), QStringLiteral("سريال"), {}, 70),
+                         document_column(n("no_person"), {}, {}, 0, false),
+                         document_column(n("name"), QStringLiteral("نام"), {}, 220)});
+    agents->set_display_column(n("name"));
+    agents->set_value_column(n("serial"));
+    agents->set_rows(sale_agent_list(*session().conn, session().company, QString()));
+    agents->setCurrentIndex(-1);
+    connect(agents, &widgets::lookup_combo::chosen, this, [this, agents](int) {
+        box("mperson_sale")->setText(agents->currentText().trimmed());
+        box("mperson_code_sale")->setText(agents->value().toString().trimmed());
+        box("mno_person_sale")->setText(agents->value(n("no_person")).toString().trimmed());
+    });
+    // Leaving: an empty box names no agent; a text that is not the agent chosen is refused.
+    agents->set_leave_check([this, agents] {
+        const QString typed = agents->currentText().trimmed();
+        if (typed.isEmpty()) {
+            box("mperson_sale")->clear();
+            box("mperson_code_sale")->setText(QStringLiteral("0"));
+            box("mno_person_sale")->setText(QStringLiteral("0"));
+            return true;
+        }
+        if (typed == box("mperson_sale")->text().trimmed()) return true;
+        active_prompts().message(this, not_in_list_text());
+        return false;
+    });
+
+    // A picked buyer, warehouse or centre leaves its name and code in the hidden holders.
+    const std::tuple<const char*, const char*, const char*, const char*> picks[] = {
+        {"person_list", "list_file_person", "Mperson", "mperson_code"},
+        {"stock_list", "list_stock", "mstock", "mstock_code"},
+        {"center_list", "list_center", "mcenter", "mcenter_code"}};
+    for (const auto& [name, kind, name_box, code_box] : picks) {
+        widgets::lookup_combo* p = pick(name);
+        bind_lookup(p, lookups_, session(), n(kind));
+        require_in_list(p, this);
+        connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
+            box(name_box)->setText(p->currentText().trimmed());
+            box(code_box)->setText(p->value().toString().trimmed());
+        });
+        p->setCurrentIndex(-1);
+    }
+    return panel;
+}
+
+void sale_return_old::place_supplementary(QWidget* page, QGridLayout* g, bool search) {
+    const sale_setup settings = load_sale_settings(*session().conn, session().company).sale;
+    auto named = [](const QString& setting, const QString& design) {
+        return setting.trimmed().isEmpty() ? design : setting;
+    };
+    // The label and box names of the search carry a "1" (`mtakmil11`, `mnum_barnameh1`).
+    const std::tuple<const char*, QString, const char*, int> fields[] = {
+        {"mtakmil1", named(settings.takmil1, QStringLiteral("شماره بارنامه")), "mnum_barnameh", 50},
+        {"mtakmil2", named(settings.takmil2, QStringLiteral("شماره پخش ")), "mnum_distribute", 10},
+        {"mtakmil3", named(settings.takmil3, QStringLiteral("نام راننده")), "mname_driver", 50},
+        {"mtakmil4", named(settings.takmil4, QStringLiteral("شماره گمركي")), "mnum_gomrok", 50},
+        {"mtakmil5", named(settings.takmil5, QStringLiteral("تاريخ پخش")), "mdate_distribute", 0},
+        {"mtakmil6", named(settings.takmil6, search ? QStringLiteral("ش خودرو") : QStringLiteral("شماره خودرو")),
+         "mcar_driver", 50}};
+    int k = 0;
+    for (const auto& [label, caption, name, length] : fields) {
+        const QByteArray box_name = QByteArray(name) + (search ? "1" : "");
+        const QByteArray label_name = QByteArray(label) + (search ? "1" : "");
+        QWidget* field = length == 0 ? static_cast<QWidget*>(date_edit(page, box_name.constData()))
+                                     : static_cast<QWidget*>(text_box(page, box_name.constData(), length));
+        g->addWidget(caption_label(page, label_name.constData(), caption), k / 3, (k % 3) * 2);
+        g->addWidget(field, k / 3, (k % 3) * 2 + 1);
+        ++k;
+    }
+}
+
+void sale_return_old::build_supplementary(QTabWidget* inner) {
+    // The labels take the company's captions; where it names none, the built-in ones stay, as on
+    // the invoice and the return review (a new company names none).
+    const sale_setup settings = load_sale_settings(*session().conn, session().company).sale;
+    auto named = [](const QString& setting, const QString& design) {
+        return setting.trimmed().isEmpty() ? design : setting;
+    };
+    auto page = [inner](const QString& title) {
+        auto* w = new QWidget(inner);
+        auto* g = new QGridLayout(w);
+        inner->addTab(w, title);
+        return std::pair{w, g};
+    };
+    auto [first, g1] = page(QStringLiteral("تكميلي 1"));
+    place_supplementary(first, g1, false);
+    g1->setRowStretch(2, 1);
+    auto [second, g2] = page(QStringLiteral("تكميلي 2"));
+    auto* prepayment = text_box(second, "MPISH_PAR", 15);
+    // Plain while typed, grouped once left.
+    new whole_range_box(prepayment, 12, 15);
+    g2->addWidget(caption_label(second, "mtakmil7", named(settings.takmil7, QStringLiteral("پيش پرداخت"))), 0, 0);
+    g2->addWidget(prepayment, 0, 1);
+    g2->addWidget(caption_label(second, "mtakmil8", named(settings.takmil8, QStringLiteral("تاريخ تسويه"))), 0, 2);
+    g2->addWidget(date_edit(second, "mdate_pool"), 0, 3);
+    auto* nature = new QComboBox(second);
+    nature->setObjectName(n("MIN_OUT"));
+    nature->setEditable(true);
+    g2->addWidget(caption_label(second, "Label45", QStringLiteral("ماهيت")), 1, 0);
+    g2->addWidget(nature, 1, 1);
+    g2->addWidget(check_box(second, "mrasmi", QStringLiteral("فاکتور رسمي")), 1, 2);
+    auto* pos = check_box(second, "mpos", QStringLiteral("POS"));
+    pos->setToolTip(QStringLiteral("دريافت مبلغ فاکتور از طريق دستگاه POS"));
+    g2->addWidget(pos, 2, 0);
+    g2->addWidget(check_box(second, "mnasab", QStringLiteral("حد نصاب")), 2, 1);
+    g2->setRowStretch(3, 1);
+}
+
+QWidget* sale_return_old::build_tools(QWidget* page) {
+    auto* tools = new QWidget(page);
+    auto* h = new QHBoxLayout(tools);
+    auto* serials = push(tools, "serial_number", QStringLiteral("شماره سريال"));
+    connect(serials, &QPushButton::clicked, this,
+            [this] { guarded(n("serial_number"), [this] { edit_line_serials(); }); });
+    auto* copy = push(tools, "m_copy", QStringLiteral("کپي از فاکتور فروش"));
+    auto* copy_box = text_box(tools, "copy_sanad1", 10, true);
+    filter_number_keys(copy_box);
+    copy_box->setMaximumWidth(90);
+    connect(copy, &QPushButton::clicked, this, [copy_box] {
+        copy_box->clear();
+        copy_box->show();
+        copy_box->setFocus();
+    });
+    connect(copy_box, &QLineEdit::editingFinished, this, [this, copy_box] {
+        if (copy_box->isHidden()) return;
+        guarded(n("copy_sanad1"), [this] { copy_invoice(); });
+    });
+    auto* insert = push(tools, "insert_row", QStringLiteral("درج رديف"));
+    insert->setToolTip(QStringLiteral("درج رديف"));
+    connect(insert, &QPushButton::clicked, this, [this] { guarded(n("insert_row"), [this] { insert_line(); }); });
+    auto* treasury = push(tools, "mm_pos", QStringLiteral("اسناد دريافت نقدي و چك"));
+    connect(treasury, &QPushButton::clicked, this, [this] { guarded(n("mm_pos"), [this] { open_treasury(); }); });
+    // Finalising returns by dates, whatever the sales settings say.
+    auto* finalise = push(tools, "final", QStringLiteral("قطعي نمودن"));
+    connect(finalise, &QPushButton::clicked, this, [this] {
+        guarded(n("final"), [this] {
+            open_named_screen(this, n("sale_final_return"), QStringLiteral("قطعي نمودن"));
+            if (const qint64 shown = box("mserial")->text().trimmed().toLongLong()) show_serial(shown);
+        });
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{insert, serials, copy, copy_box, treasury, finalise}) h->addWidget(w);
+    build_side_tools(h);
+    h->addStretch(1);
+    return tools;
+}
+
+void sale_return_old::build_grids(QWidget* page) {
+    lines_ = make_grid(page, n("SSDBGrid1"), line_columns());
+    connect(lines_, &widgets::data_grid::after_column_update, this,
+            [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
+    connect(lines_, &widgets::data_grid::left, this,
+            [this] { guarded(n("SSDBGrid1"), [this] { calc_return_totals(); }); });
+    // The item by its code; the name follows.
+    items_ = new widgets::grid_drop_down(this);
+    items_->setObjectName(n("SSDBDropDown1"));
+    bind_lookup(items_, lookups_, session(), n("list_part"));
+    items_->set_value_column(n("number"));
+    lines_->attach_drop_down(n("part"), items_);
+    require_in_list(items_, n("number"), this, [this](int) {
+        const int row = lines_->current_row();
+        if (row >= 0) lines_->set_text(row, n("part_name"), items_->value(n("name")).toString().trimmed());
+    });
+
+    additions_ = make_grid(page, n("SSDBGrid3"),
+                           {document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###,###"), 110),
+                            document_column(n("name"), QStringLiteral("نام "), {}, 240),
+                            document_column(n("serial"), QStringLiteral("سريال"), {}, 60)});
+    for (const char* hidden : {"percent_add", "num_add", "no_add", "arzesh", "mabna", "mabna_takhfif", "takhfif"})
+        additions_->add_column(document_column(n(hidden), n(hidden), {}, 40, false));
+    additions_list_ = new widgets::grid_drop_down(this);
+    additions_list_->setObjectName(n("SSDBDropDown3"));
+    guarded(n("SSDBDropDown3"), [this] {
+        std::vector<QVector<QVariant>> kinds;
+        for (const salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(*session().conn, session().company))
+            kinds.push_back({k.name, k.serial});
+        additions_list_->set_rows(db::row_set({n("name"), n("serial")}, kinds));
+    });
+    additions_list_->set_columns({document_column(n("name"), QStringLiteral("نام "), {}, 200),
+                                  document_column(n("serial"), QStringLiteral("سريال"), {}, 60)});
+    additions_list_->set_value_column(n("name"));
+    additions_->attach_drop_down(n("name"), additions_list_);
+    connect(additions_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
+        guarded(n("SSDBGrid3"), [this, row, column] {
+            if (column != u"name") return;
+            const QString name = additions_->text(row, n("name")).trimmed();
+            const QString serial = additions_list_->find_equal(n("name"), name)
+                                       ? additions_list_->value(n("serial")).toString()
+                                       : QString();
+            const auto kind = salesmgmt::find_add_menu_kind(*session().conn, session().company, serial);
+            if (!kind) return;
+            sale_invoice_addition a = addition_from_kind(*kind);
+            apply_chosen_kind(a, totals_.sum_amount, totals_.sum_takhfif);
+            put_addition(row, a);
+            calc_return_totals();
+        });
+    });
+    connect(additions_, &widgets::data_grid::left, this,
+            [this] { guarded(n("SSDBGrid3"), [this] { calc_return_totals(); }); });
+}
+
+void sale_return_old::build_discount_frame(QWidget* page) {
+    // One discount of the whole return, as rials or a percent of its gross amount: shown by a click
+    // on the header of the discount column, applied and hidden when its amount box is left.
+    auto* frame = new QFrame(page);
+    frame->setObjectName(n("takhfif_Frame"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setAutoFillBackground(true);
+    auto* g = new QGridLayout(frame);
+    g->addWidget(new QLabel(QStringLiteral("لطفا مبلغ و يا درصد تخفيف را وارد نماييد"), frame), 0, 0, 1, 2);
+    auto* percent = text_box(frame, "takhfif_percent", 6);
+    auto* money = text_box(frame, "takhfif_money", 15);
+    filter_number_keys(percent);
+    filter_number_keys(money);
+    g->addWidget(percent, 1, 0);
+    g->addWidget(new QLabel(QStringLiteral("%"), frame), 1, 1);
+    g->addWidget(money, 2, 0, 1, 2);
+    frame->adjustSize();
+    frame->hide();
+    discount_frame_ = frame;
+    connect(lines_, &widgets::data_grid::header_clicked, this, [this, frame, percent](const QString& column) {
+        if (column != u"takhfif" || mode() == screen_mode::empty) return;
+        frame->move(lines_->geometry().topLeft() + QPoint(8, 8));
+        frame->raise();
+        frame->show();
+        percent->setFocus();
+    });
+    connect(money, &QLineEdit::editingFinished, this, [this, frame] {
+        if (frame->isHidden()) return;
+        frame->hide();
+        guarded(n("takhfif_money"), [this] { apply_lump_discount(); });
+    });
+}
+
+}  // namespace sales

@@ -1,0 +1,334 @@
+// The sales return screen's lines and additions: showing and reading them, the totals they make,
+// the lump discount, copying the lines of the returned invoice and the lines' unit serials.
+
+#include "sales/sale_return_old.h"
+#include <QCheckBox>
+#include <algorithm>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include "library/document_referral.h"
+#include "library/cartable_link.h"
+#include "library/field_binding.h"
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/lookup_catalogue.h"
+#include "library/print_layouts.h"
+#include "library/refusal.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_printing.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "sales/sale_invoice_checks.h"
+#include "sales/sale_invoice_queries.h"
+#include "sales/sale_invoice_serials.h"
+#include "sales/sale_line_lists.h"
+#include "sales/sale_nagad.h"
+#include "sales/sale_request.h"
+#include "sales/sale_return_print.h"
+#include "sales/sale_return_rules.h"
+#include "sales/sale_return_texts.h"
+#include "sales/sale_return_view.h"
+#include "sales/sale_sanad.h"
+#include "sales/sale_sanad_line_rules.h"
+#include "sales/sale_sanad_serial.h"
+#include "sales/sale_sanad_widgets.h"
+#include "sales/sale_screen_cells.h"
+#include "sales/sale_settings.h"
+#include "salesmgmt/sale_announcement_queries.h"
+
+namespace sales {
+
+namespace {
+
+namespace texts = return_texts;
+
+using namespace screen_cells;
+
+}  // namespace
+
+void sale_return_old::show_lines(const sale_invoice& doc) {
+    for (const sale_invoice_line& l : doc.lines) {
+        QStringList in, out, d1, d2, at, q;
+        for (const sale_invoice_serial& s : doc.serials) {
+            if (s.radif_sale != l.radif - 1) continue;
+            in << s.serial_in;
+            out << s.serial_out;
+            d1 << s.date1;
+            d2 << s.date2;
+            at << s.attach;
+            q << QString::number(s.quantity);
+        }
+        // Blank rows keep the positions the lines were stored at.
+        while (lines_->row_count() < l.radif - 1) lines_->add_row({});
+        const QString sep = QStringLiteral(";");
+        lines_->add_row({l.part.trimmed(),
+                         l.part_name.trimmed(),
+                         plain(l.quantity),
+                         plain(l.carton),
+                         plain(l.fee),
+                         plain_money(l.amount),
+                         plain_money(l.takhfif),
+                         l.center.trimmed(),
+                         l.projeh.trimmed(),
+                         l.expire_date,
+                         l.tolid_date,
+                         l.lot_number.trimmed(),
+                         plain(l.dollar),
+                         l.no_dollar.trimmed(),
+                         l.dollar_convert == 0 ? QString() : QString::number(l.dollar_convert),
+                         l.gharar.trimmed(),
+                         l.dabir == 0 ? QString() : QString::number(l.dabir),
+                         l.no_dabir.trimmed(),
+                         l.dish.trimmed(),
+                         l.dish_serial.trimmed(),
+                         l.description.trimmed(),
+                         plain(l.quantity),
+                         l.dish_serial,
+                         l.part,
+                         in.join(sep),
+                         out.join(sep),
+                         d1.join(sep),
+                         d2.join(sep),
+                         at.join(sep),
+                         q.join(sep),
+                         QString::number(l.amtiyaz),
+                         QString(),
+                         QString()});
+    }
+}
+
+void sale_return_old::put_addition(int row, const sale_invoice_addition& a) {
+    auto put = [&](const char* column, const QString& v) {
+        if (additions_->text(row, n(column)) != v) additions_->set_text(row, n(column), v);
+    };
+    put("amount", QString::number(a.amount.rials()));
+    put("name", a.name);
+    put("serial", a.serial);
+    put("percent_add", a.percent_add.format(-1, false));
+    put("num_add", QString::number(a.num_add.rials()));
+    put("no_add", QString::number(a.no_add));
+    put("arzesh", QString::number(a.arzesh));
+    put("mabna", QString::number(a.mabna));
+    put("mabna_takhfif", QString::number(a.mabna_takhfif));
+    put("takhfif", QString::number(a.takhfif));
+}
+
+void sale_return_old::show_additions(const sale_invoice& doc) {
+    for (const sale_invoice_addition& a : doc.additions) {
+        additions_->add_row(QStringList(additions_->column_count(), QString()));
+        put_addition(additions_->row_count() - 1, a);
+    }
+    // A blank row to choose another addition or deduction in.
+    additions_->add_row(QStringList(additions_->column_count(), QString()));
+}
+
+void sale_return_old::read_lines(sale_invoice& doc) {
+    doc.lines.clear();
+    doc.serials.clear();
+    for (int row = 0; row < lines_->row_count(); ++row) {
+        auto cell = [&](const char* c) { return lines_->text(row, n(c)); };
+        if (cell("part").trimmed().isEmpty()) continue;
+        sale_invoice_line l;
+        l.radif = row + 1;
+        l.part = cell("part").trimmed();
+        l.part_name = cell("part_name").trimmed();
+        l.quantity = typed_quantity(cell("quantity"));
+        l.carton = typed_quantity(cell("carton"));
+        l.fee = typed_quantity(cell("fee"));
+        l.amount = cell_money(cell("amount"));
+        l.takhfif = cell_money(cell("takhfif"));
+        l.center = cell("center").trimmed();
+        l.projeh = cell("projeh").trimmed();
+        l.expire_date = date_or_empty(cell("expire_date"));
+        l.tolid_date = date_or_empty(cell("tolid_date"));
+        l.lot_number = cell("lot_number").trimmed();
+        l.dollar = typed_quantity(cell("dollar"));
+        l.no_dollar = cell("no_dollar").trimmed();
+        l.dollar_convert = cell_money(cell("dollar_convert")).rials();
+        l.gharar = cell("gharar").trimmed();
+        l.dabir = cell_money(cell("dabir")).rials();
+        l.no_dabir = cell("no_dabir").trimmed();
+        l.dish = cell("dish").trimmed();
+        l.dish_serial = cell("dish_serial").trimmed();
+        l.description = cell("description").trimmed();
+        l.amtiyaz = cell_money(cell("amtiyaz")).rials();
+        l.sample2 = cell("sample2").trimmed() == u"1" ? *core::rate::from_percent(1) : core::rate();
+        doc.lines.push_back(l);
+        // Units: entry k of each ";" list is unit k + 1 of the line.
+        const QString in = cell("serial_in");
+        if (in.isEmpty()) continue;
+        const std::vector<serial_row> units = split_serial_lists(
+            {in, cell("serial_out"), cell("date1"), cell("date2"), cell("attach"), cell("quantity_serial")});
+        for (size_t k = 0; k < units.size(); ++k) {
+            sale_invoice_serial s;
+            s.radif_sale = row;
+            s.radif = qint64(k) + 1;
+            s.part = l.part;
+            s.serial_in = units[k].in;
+            s.serial_out = units[k].out;
+            s.date1 = date_or_empty(units[k].first);
+            s.date2 = date_or_empty(units[k].end);
+            s.attach = units[k].desc;
+            s.quantity = cell_money(units[k].quantity).rials();
+            doc.serials.push_back(s);
+        }
+    }
+}
+
+void sale_return_old::read_additions(sale_invoice& doc) {
+    doc.additions.clear();
+    for (int row = 0; row < additions_->row_count(); ++row) {
+        auto cell = [&](const char* c) { return additions_->text(row, n(c)); };
+        if (cell("name").trimmed().isEmpty()) continue;
+        sale_invoice_addition a;
+        a.serial = cell("serial").trimmed();
+        a.name = cell("name").trimmed();
+        a.amount = cell_money(cell("amount"));
+        a.percent_add = core::rate::parse(cell("percent_add")).value_or(core::rate());
+        a.num_add = cell_money(cell("num_add"));
+        a.no_add = cell_money(cell("no_add")).rials();
+        a.arzesh = cell_money(cell("arzesh")).rials();
+        a.mabna = cell_money(cell("mabna")).rials();
+        a.mabna_takhfif = cell_money(cell("mabna_takhfif")).rials();
+        a.takhfif = cell_money(cell("takhfif")).rials();
+        doc.additions.push_back(a);
+    }
+}
+
+invoice_totals sale_return_old::calc_return_totals() {
+    if (computing_) return totals_;
+    computing_ = true;
+    struct reset {
+        bool& flag;
+        ~reset() { flag = false; }
+    } r{computing_};
+    sale_return ret;
+    read_lines(ret.document);
+    read_additions(ret.document);
+    totals_ = sales::calc_return_totals(ret, store().item_tax());
+    quietly([&] {
+        for (const sale_invoice_line& l : ret.document.lines)
+            lines_->set_text(int(l.radif) - 1, n("sample2"),
+                             l.sample2.is_zero() ? QStringLiteral("0") : QStringLiteral("1"));
+        int k = 0;
+        for (int row = 0; row < additions_->row_count() && k < int(ret.document.additions.size()); ++row) {
+            if (additions_->text(row, n("name")).trimmed().isEmpty()) continue;
+            put_addition(row, ret.document.additions[size_t(k++)]);
+        }
+    });
+    set_total(n("sum_quantity"), totals_.sum_quantity.format(1, true));
+    set_total(n("sum_amount"), shown_money(totals_.sum_amount));
+    set_total(n("sum_takhfif"), shown_money(totals_.sum_takhfif));
+    set_total(n("sum_sayer"), shown_money(totals_.sum_sayer));
+    set_total(n("sum_final"), shown_money(totals_.sum_final));
+    return totals_;
+}
+
+void sale_return_old::on_cell_changed(int row, const QString& column) {
+    line_cells line;
+    line.part = lines_->text(row, n("part"));
+    line.quantity = lines_->text(row, n("quantity"));
+    line.carton = lines_->text(row, n("carton"));
+    line.fee = lines_->text(row, n("fee"));
+    line.amount = lines_->text(row, n("amount"));
+    after_return_line_change(line, column, [this](const QString& part) {
+        return item_zarib1(*session().conn, session().company, part);
+    });
+    quietly([&] {
+        for (const auto& [cell, text] : {std::pair{"quantity", &line.quantity}, std::pair{"fee", &line.fee},
+                                         std::pair{"amount", &line.amount}})
+            if (lines_->text(row, n(cell)) != *text) lines_->set_text(row, n(cell), *text);
+    });
+}
+
+void sale_return_old::apply_lump_discount() {
+    // Both boxes are read strictly: "1,500" is 1500, text that is no number is refused.
+    const core::money m = core::money::from_rials(fields::take_units(box("takhfif_money"), 0));
+    const core::rate p = core::rate::from_units(fields::take_units(box("takhfif_percent"), core::rate::scale));
+    const core::money gross = calc_return_totals().sum_amount;
+    if (!invoice_discount_applies(m, p, gross)) return;
+    if (!active_prompts().yes_no(
+            this, QStringLiteral(" آيا شما مايليد مبلغ تخفيف در رديفهاي فاکتور به نسبت مبلغ رديفها تقسيم گردد ") +
+                      QStringLiteral("\r\r") + QStringLiteral(" ..... ادامه ")))
+        return;
+    sale_invoice doc;
+    read_lines(doc);
+    spread_invoice_discount(doc, m, p, gross);
+    for (const sale_invoice_line& l : doc.lines)
+        lines_->set_text(int(l.radif) - 1, n("takhfif"), plain_money(l.takhfif));
+    calc_return_totals();
+}
+
+void sale_return_old::copy_invoice() {
+    QLineEdit* copy_box = box("copy_sanad1");
+    const qint64 serial = fields::take_units(copy_box, 0);
+    copy_box->hide();
+    if (serial <= 0) return;
+    const std::vector<sale_invoice_line> lines = store().invoice_lines(serial);
+    if (lines.empty()) {
+        active_prompts().notice(this, texts::invoice_not_found);
+        return;
+    }
+    // Appended after the lines already in the grid, as the invoice holds them; empty lines left
+    // at the end of the grid make way.
+    while (lines_->row_count() > 0 && lines_->text(lines_->row_count() - 1, n("part")).trimmed().isEmpty())
+        lines_->remove_row(lines_->row_count() - 1);
+    for (const sale_invoice_line& l : lines)
+        lines_->add_row({l.part.trimmed(),
+                         l.part_name.trimmed(),
+                         plain(l.quantity),
+                         plain(l.carton),
+                         plain(l.fee),
+                         plain_money(l.amount),
+                         plain_money(l.takhfif),
+                         l.center.trimmed(),
+                         l.projeh.trimmed(),
+                         l.expire_date,
+                         l.tolid_date,
+                         l.lot_number.trimmed(),
+                         plain(l.dollar),
+                         l.no_dollar.trimmed(),
+                         l.dollar_convert == 0 ? QString() : QString::number(l.dollar_convert),
+                         l.gharar.trimmed(),
+                         l.dabir == 0 ? QString() : QString::number(l.dabir),
+                         l.no_dabir.trimmed(),
+                         l.dish.trimmed(),
+                         l.dish_serial.trimmed(),
+                         l.description.trimmed()});
+    calc_return_totals();
+}
+
+void sale_return_old::edit_line_serials() {
+    const int row = lines_->current_row();
+    if (row < 0 || row >= lines_->row_count() || lines_->text(row, n("part")).trimmed().isEmpty()) return;
+    auto cell = [&](const char* column) { return lines_->text(row, n(column)); };
+    const serial_lists lists{cell("serial_in"), cell("serial_out"), cell("date1"),
+                             cell("date2"),     cell("attach"),     cell("quantity_serial")};
+    serial_sheet_look look;
+    look.name = n("sale_return_old_serial");
+    look.layout_file = n("sale_return_old_serial.grd");
+    look.saved = texts::serials_saved;
+    look.too_long = texts::serials_too_long;
+    sale_sanad_serial dialog(session(), cell("part").trimmed(), cell("part_name").trimmed(), lists, this, look);
+    show_form(&dialog, form_kind::dialog);
+    if (!dialog.written()) return;
+    const serial_lists& w = *dialog.written();
+    const std::pair<const char*, QString> cells[] = {
+        {"serial_in", w.serial_in}, {"serial_out", w.serial_out}, {"date1", w.date1},
+        {"date2", w.date2},         {"attach", w.attach},         {"quantity_serial", w.quantity_serial}};
+    for (const auto& [column, text] : cells) lines_->set_text(row, n(column), text);
+}
+
+}  // namespace sales

@@ -1,0 +1,213 @@
+// The main window's status bar and timers: the open-screens list, the record position of the
+// focused list, the status boxes, and the inbox, backup and noon ticks.
+
+#include "shell/main_zavlin.h"
+#include "library/crash_report.h"
+#include "library/jalali_calendar.h"
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "shell/chart_data.h"
+#include "shell/chart_window.h"
+#include "shell/cmdi_background.h"
+#include "shell/data_grid_access.h"
+#include "shell/export_command.h"
+#include "shell/grid_commands.h"
+#include "shell/grid_tools.h"
+#include "shell/inbox_alarm.h"
+#include "library/cartable_link.h"
+#include "shell/main_window_host.h"
+#include "shell/main_window_store.h"
+#include "shell/main_zavlin_parts.h"
+#include "library/print_layouts.h"
+#include "shell/print_rules.h"
+#include "shell/program_folder.h"
+#include "shell/recipient_list.h"
+#include "shell/rights_listener.h"
+#include "shell/screen_not_ready.h"
+#include "library/screen_registry.h"
+#include "shell/shell_state.h"
+#include "shell/tittle_report.h"
+#include "shell/toolbar_screen.h"
+#include "shell/widget_print_screen.h"
+#include "library/error_handler.h"
+#include "library/help_system.h"
+#include "library/help_system_new.h"
+#include "library/show_form.h"
+#include "session/rights_catalogue.h"
+#include "platform/report/report_preview.h"
+#include "shell/report/designer_report.h"
+#include "shell/report/layout_file_rules.h"
+#include "shell/report/load_report.h"
+#include "shell/report/printer_driver.h"
+#include "shell/report/report_export_rules.h"
+#include "shell/report/report_side.h"
+#include "shell/report/viewer.h"
+#include <QAbstractButton>
+#include <QChildEvent>
+#include <QDate>
+#include <QLabel>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QTemporaryDir>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QRandomGenerator>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using namespace main_zavlin_parts;
+
+}  // namespace
+
+void main_zavlin::refill_open_screens() {
+    ensure_ui();
+    const QString current = open_screens_->currentData().toString();
+    open_screens_->clear();
+    for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        QWidget* w = s->widget();
+        // A window on its way out (closed, waiting to be deleted) is no longer listed.
+        if (!w || !s->isVisible() || !w->isVisibleTo(s)) continue;
+        const QString name = w->objectName();
+        if (name.compare(u"carbar"_s, Qt::CaseInsensitive) == 0 ||
+            name.compare(u"pass_word"_s, Qt::CaseInsensitive) == 0)
+            continue;
+        // The list shows the screen's caption; its name is the entry's data.
+        const QString title = w->windowTitle().trimmed();
+        open_screens_->addItem(title.isEmpty() ? name : title, name);
+        open_screens_->setItemData(open_screens_->count() - 1, title, Qt::ToolTipRole);
+    }
+    open_screens_->setCurrentIndex(open_screens_->findData(current));
+}
+
+void main_zavlin::choose_open_screen(int index) {
+    ensure_ui();
+    const QString name = open_screens_->itemData(index).toString();
+    if (QMdiSubWindow* s = find_subwindow(name)) {
+        if (!s->isVisible()) return;
+        mdi_->setActiveSubWindow(s);
+        s->widget()->setFocus();
+    }
+}
+
+void main_zavlin::set_record_position(int count, int row) {
+    ensure_ui();
+    rec_count_->setText(QString::number(count));
+    rec_no_->setText(row >= 0 ? QString::number(row + 1) : QString());
+}
+
+void main_zavlin::track_focus(QWidget*, QWidget* now) {
+    for (QWidget* w = now; w; w = w->parentWidget()) {
+        if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
+            if (!mdi_->isAncestorOf(g)) return;
+            watch_header_clicks(g);
+            if (tracked_grid_ != g) {
+                if (tracked_grid_) disconnect(tracked_grid_, nullptr, this, nullptr);
+                tracked_grid_ = g;
+                connect(g, &widgets::data_grid::row_column_changed, this,
+                        [this, g](int, const QString&) { set_record_position(g->row_count(), g->current_row()); });
+            }
+            set_record_position(g->row_count(), g->current_row());
+            return;
+        }
+    }
+}
+
+void main_zavlin::follow_position_lists() {
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    if (!active || !active->widget()) return;
+    for (widgets::data_grid* g : active->widget()->findChildren<widgets::data_grid*>())
+        if (g->shows_position())
+            connect(g, &widgets::data_grid::row_column_changed, this, &main_zavlin::position_list_moved,
+                    Qt::UniqueConnection);
+}
+
+void main_zavlin::position_list_moved() {
+    auto* g = qobject_cast<widgets::data_grid*>(sender());
+    if (!g || !mdi_->activeSubWindow() || !mdi_->activeSubWindow()->isAncestorOf(g)) return;
+    set_record_position(g->row_count(), g->current_row());
+}
+
+void main_zavlin::fill_status_bar() {
+    QString today = the_session().today.trimmed();
+    if (today.isEmpty()) {
+        if (db::connection* c = open_connection()) {
+            try {
+                today = server_now_jalali(*c).left(10);
+            } catch (const db::db_error&) {
+                today.clear();
+            }
+        }
+    }
+    if (today.isEmpty()) {
+        const QDate d = QDate::currentDate();
+        today = jalali_date_text(gregorian_to_jalali(d.year(), d.month(), d.day()));
+    }
+    status_boxes_.value(u"status_date"_s)->setText(today);
+    status_boxes_.value(u"status_user"_s)->setText(the_session().user_name.trimmed());
+    status_boxes_.value(u"status_company"_s)->setText(the_session().company_name.trimmed());
+}
+
+QLabel* main_zavlin::status_box(const QString& name) const {
+    return status_boxes_.value(name);
+}
+
+void main_zavlin::inbox_tick() {
+    if (!open_connection()) return;
+    inbox_alarm::tick();
+}
+
+void main_zavlin::backup_tick(const QTime& now) {
+    if (!open_connection()) return;
+    const int hour = int(grid_tools::leading_number(shell_session().auto_backup_clock.trimmed()));
+    QAction* backup = menu_action(u"menu_amkan_backup"_s);
+    if (now.hour() == hour && now.minute() == 0 && backup && backup->isEnabled())
+        open_screen(u"BACKUP_system"_s, menu_kind::dialog);
+}
+
+void main_zavlin::noon_tick(const QTime& now) {
+    db::connection* c = open_connection();
+    if (!c || now.hour() != 12 || now.minute() != 0) return;
+    try {
+        if (!main_window_store::keyboard_check_mixed(*c, the_session().company)) return;
+        const QString br = u"\r\r"_s;
+        prompts_->big_message(
+            u" اخطار  اخطار  اخطار "_s + br +
+            u" براي يكپارچه سازي و يكپارچه بودن اطلاعات بايد تمامي ويندوزهايي كه در شبكه نصب شده اند يا داراي فارسي ساز باشند و يا همگي بدون فارسي ساز باشند در صورتي كه اين مسئله رعايت نگردد رفتار نرم افزار بر روي حروف ي و ك غير قابل پيش بيني ميگردد و كليه محاسباتي كه در آن كلمات به هر دليلي با هم مقايسه ميگردند ممكن است صحيح نباشد كه در سيستم حقوق دستمزد اين محاسبه اشتباه بوضوح قابل مشاهده است "_s +
+            br + u" اين فرم زماني روي صفحه ظاهر ميگردد كه ناهماهنگي از نظر فارسي ساز روي ويندوزهاي شبكه مشاهد شود "_s +
+            br + u" لطفا قبل از هر كاري براي رفع اين مشكل با شركت کوروند تماس بگيريد "_s);
+        main_window_store::audit_row row;
+        row.datetime = server_now_jalali(*c);
+        row.serial = the_session().user_serial;
+        row.name = the_session().user_name;
+        row.amal = u"اخطار"_s;
+        row.attach = u" فروش - نا همگن بودن فارسي ساز كلاينتها "_s;
+        row.company = the_session().company;
+        main_window_store::write_audit(*c, row);
+    } catch (const db::db_error& e) {
+        prompts_->message(e.message());
+    }
+}

@@ -1,0 +1,230 @@
+// The cash screens' header: the document's boxes, its person, counter account and currency rows,
+// and the buttons beside them.
+
+#include "treasury/cash/cash_screen.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <array>
+#include <map>
+#include "library/document_referral.h"
+#include "library/input_checks.h"
+#include "library/line_description.h"
+#include "library/refusal.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "treasury/cash/cash_balance_screen.h"
+#include "treasury/cash/description_list_dialog.h"
+#include "treasury/review/review_reply_panel.h"
+#include "treasury/treasury_final_dialog.h"
+#include "treasury/treasury_screen_parts.h"
+
+namespace treasury {
+
+QWidget* cash_screen::build_header(QWidget* page) {
+    const bool receipt = kind_ == cash_receipt_kind;
+    auto* header = new QWidget(page);
+    header->setObjectName(QStringLiteral("SSFrame4"));
+    auto* g = new QGridLayout(header);
+    serial_ = text_box(header, "mserial");
+    serial_->setReadOnly(true);
+    barg_ = text_box(header, "mbarg", 10);
+    date_ = date_edit(header, "mdate");
+    vosol_date_ = date_edit(header, "mvosol_date");
+    person_ = text_box(header, "mperson_code", 10);
+    mperson_ = text_box(header, "mperson");
+    mno_person_ = text_box(header, "mno_person");
+    mcenter_ = text_box(header, "mcenter");
+    mprojeh_ = text_box(header, "mprojeh");
+    auto lookup = [&](const char* name) {
+        auto* box = new widgets::lookup_combo(header);
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    };
+    person_list_ = lookup("person_list");
+    center_list_ = lookup("center_list");
+    projeh_list_ = lookup("projeh_list");
+    bank_list_ = new QComboBox(header);
+    bank_list_->setObjectName(QStringLiteral("bank_list"));
+    bank_list_->addItem(QString(), 0);
+    for (const auto& a : accounts_) bank_list_->addItem(a.text, a.serial);
+    add_account_companions(bank_list_, "mbank", "mbank_code");
+    money_ = text_box(header, receipt ? "mmoney_res" : "mmoney_pay", 19);
+    dollar_ = text_box(header, receipt ? "mDOLLAR_res" : "mDOLLAR_pay", 19);
+    no_dollar_ = new QComboBox(header);
+    no_dollar_->setObjectName(QStringLiteral("mNO_DOLLAR"));
+    // The currencies are picked, never typed.
+    no_dollar_->setEditable(false);
+    dollar_change_ = text_box(header, "mdollar_change", 15);
+    babat_ = new QComboBox(header);
+    babat_->setObjectName(QStringLiteral("mbabat"));
+    babat_->setEditable(true);
+    auto* babat_list = new QPushButton(QStringLiteral("..."), header);
+    babat_list->setObjectName(QStringLiteral("SSCommand_babat"));
+    babat_list->setToolTip(QStringLiteral("ليست بابت استاندارد"));
+    attach_ = text_box(header, "mattach", 1000);
+    center_ = text_box(header, "mcenter_code", 5);
+    projeh_ = text_box(header, "mprojeh_code", 5);
+    gharar_ = text_box(header, "mgharar", 20);
+    moein_ = text_box(header, "mmoein", 20);
+    sorat_ = text_box(header, "msorat", 50);
+    moein_list_ = lookup("moein_list");
+    sorat_list_ = lookup("sorat_list");
+    fish_ = text_box(header, "mfish", 10);
+    daftar_ = text_box(header, "mdaftar", 10);
+    dabir_ = text_box(header, "MDABIR", 10);
+    no_dabir_ = new QComboBox(header);
+    no_dabir_->setObjectName(QStringLiteral("MNO_DABIR"));
+    no_dabir_->addItems({QString(), QStringLiteral("وارده"), QStringLiteral("صادره"), QStringLiteral("داخلي")});
+    hasab_ = text_box(header, "list_hasab_sanad");
+    hasab_->setToolTip(QStringLiteral("شماره سند پيگيري"));
+    hasab_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), hasab_));
+    batel_ = check_box(header, "mbatel", QStringLiteral("باطل"));
+    control_red_ = check_box(header, "mcontrol_red", QString());
+    control_green_ = check_box(header, "mcontrol_green", QString());
+    auto* balance = new QPushButton(QStringLiteral("موجودي"), header);
+    balance->setObjectName(QStringLiteral("SSCommand6"));
+    balance->setToolTip(QStringLiteral("موجودي نهايي حساب"));
+
+    auto label = [&](const char* text) { return new QLabel(QString::fromUtf8(text), header); };
+    pos_label_ = label("كنترل صندوقدار فعال شده است");
+    pos_label_->setObjectName(QStringLiteral("mnagad_control_pos"));
+    pos_label_->setVisible(scope_.bank != 0);
+    center_label_ = label("كنترل فروشنده فعال شده است");
+    center_label_->setObjectName(QStringLiteral("mnagad_control_center"));
+    center_label_->setVisible(!scope_.center.trimmed().isEmpty());
+    g->addWidget(pos_label_, 8, 0, 1, 3);
+    g->addWidget(center_label_, 8, 3, 1, 3);
+    g->addWidget(label("شماره"), 0, 0);
+    g->addWidget(serial_, 0, 1);
+    g->addWidget(label("برگه"), 0, 2);
+    g->addWidget(barg_, 0, 3);
+    g->addWidget(label("تاريخ"), 0, 4);
+    g->addWidget(date_, 0, 5);
+    g->addWidget(label("تاريخ وصول"), 0, 6);
+    g->addWidget(vosol_date_, 0, 7);
+    g->addWidget(label("شخص"), 1, 0);
+    g->addWidget(person_list_, 1, 1);
+    g->addWidget(label(receipt ? "محل دريافت" : "محل پرداخت"), 1, 2);
+    g->addWidget(bank_list_, 1, 3, 1, 3);
+    g->addWidget(balance, 1, 6);
+    g->addWidget(label("مبلغ"), 2, 0);
+    g->addWidget(money_, 2, 1);
+    g->addWidget(label("مبلغ ارز"), 2, 2);
+    g->addWidget(dollar_, 2, 3);
+    g->addWidget(label("نوع ارز"), 2, 4);
+    g->addWidget(no_dollar_, 2, 5);
+    g->addWidget(label("نرخ تبديل"), 2, 6);
+    g->addWidget(dollar_change_, 2, 7);
+    g->addWidget(label("بابت"), 3, 0);
+    g->addWidget(babat_, 3, 1, 1, 4);
+    g->addWidget(babat_list, 3, 5);
+    g->addWidget(label("توضيحات"), 4, 0);
+    g->addWidget(attach_, 4, 1, 1, 5);
+    g->addWidget(label("مرکز"), 5, 0);
+    g->addWidget(center_list_, 5, 1);
+    g->addWidget(label("پروژه"), 5, 2);
+    g->addWidget(projeh_list_, 5, 3);
+    g->addWidget(label("قرارداد"), 5, 4);
+    g->addWidget(gharar_, 5, 5);
+    g->addWidget(label("تشخيص حساب"), 5, 6);
+    g->addWidget(moein_list_, 5, 7);
+    g->addWidget(label("گردش وجوه"), 6, 0);
+    g->addWidget(sorat_list_, 6, 1);
+    g->addWidget(label("ش فيش واريز"), 6, 2);
+    g->addWidget(fish_, 6, 3);
+    g->addWidget(label("دفتر"), 6, 4);
+    g->addWidget(daftar_, 6, 5);
+    g->addWidget(label("سند حسابداري"), 6, 6);
+    g->addWidget(hasab_, 6, 7);
+    auto* voucher = new QPushButton(QStringLiteral("..."), header);
+    voucher->setObjectName(QStringLiteral("SSCommand3"));
+    voucher->setToolTip(QStringLiteral("سند حسابداري"));
+    g->addWidget(voucher, 6, 8);
+    // The find boxes, hidden over the serial, the leaf number and the deposit slip; the deposit-slip
+    // box opens while a new document is entered too, and then fills it from the document found.
+    auto* finds = new find_boxes(*this);
+    g->addWidget(finds->add(
+                     header, "mfind_sanad", serial_,
+                     [this](const QString& t) -> std::optional<qint64> {
+                         const qint64 wanted = t.toLongLong();
+                         if (store().load(kind_, wanted)) return wanted;
+                         return std::nullopt;
+                     },
+                     QStringLiteral(" اين شماره سند وجود ندارد ")),
+                 0, 1);
+    // The leaf numbers of the cash box of the document shown.
+    g->addWidget(finds->add(
+                     header, "mfind_barg", barg_,
+                     [this](const QString& t) {
+                         return store().serial_of_barg(kind_, bank_list_->currentData().toLongLong(), t.toLongLong());
+                     },
+                     QStringLiteral(" اين شماره برگه وجود ندارد ")),
+                 0, 3);
+    g->addWidget(finds->add(
+                     header, "mfind_fish", fish_, [this](const QString& t) { return store().serial_of_fish(kind_, t); },
+                     QStringLiteral(" اين شماره فيش وجود ندارد "),
+                     [this](qint64 serial) {
+                         // The found document's values fill the fields; the screen stays a new document.
+                         if (const auto found = cash_store(treasury_context::from(session())).load(kind_, serial))
+                             show_document(found->document);
+                     }),
+                 6, 3);
+    connect(voucher, &QPushButton::clicked, this, [this] { open_voucher(); });
+    g->addWidget(label("انديكاتور"), 7, 0);
+    g->addWidget(no_dabir_, 7, 1);
+    g->addWidget(dabir_, 7, 2);
+    g->addWidget(batel_, 7, 3);
+    g->addWidget(control_red_, 7, 4);
+    g->addWidget(control_green_, 7, 5);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             barg_,          date_,   vosol_date_, person_list_,   bank_list_, money_,       dollar_,       no_dollar_,
+             dollar_change_, babat_,  attach_,     center_list_,   projeh_list_,    gharar_,      moein_list_,   sorat_list_,
+             fish_,          daftar_, dabir_,      no_dabir_, batel_,     control_red_, control_green_})
+        watch(w);
+    // The codes and chosen texts are the look-up boxes' hidden companions.
+    for (QLineEdit* e : {person_, mperson_, mno_person_, center_, mcenter_, projeh_, mprojeh_, moein_, sorat_}) e->hide();
+    bind_lookups();
+    // The captions of the approval marks are the company's.
+    guarded(QStringLiteral("mcontrol_red"), [this] {
+        const auto titles = store().mark_titles();
+        control_red_->setText(titles.first);
+        control_green_->setText(titles.second);
+    });
+    // Amounts show plain while edited and with separators after; a bad number is said at once.
+    // The amounts, the currency amount and the rate show bare while edited and grouped after.
+    for (QLineEdit* e : {money_, dollar_, dollar_change_}) {
+        e->installEventFilter(this);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+    }
+    connect(babat_list, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand_babat"), [this] {
+            description_list_dialog dialog(session(), this);
+            dialog.exec();
+            refill_descriptions();
+        });
+    });
+    connect(balance, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand6"), [this] { open_cash_balance(bank_list_->currentData().toLongLong()); });
+    });
+    refill_descriptions();
+    return header;
+}
+
+}  // namespace treasury

@@ -1,0 +1,229 @@
+// The cheque screens' header: the document's boxes and look-ups, and the page below it with the
+// centre, project, contract, voucher, cash-flow category and currency, over the settlement lists.
+
+#include "treasury/cheque_screen.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_registry.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "treasury/cash/cash_balance_screen.h"
+#include "treasury/cash/cash_store.h"
+#include "treasury/cash/description_list_dialog.h"
+#include "treasury/cheque_checks.h"
+#include "treasury/cheque_states.h"
+#include "treasury/review/review_reply_panel.h"
+#include "treasury/treasury_search_panel.h"
+
+namespace treasury {
+
+QWidget* cheque_screen::build_header(QWidget* page) {
+    auto* header = new QWidget(page);
+    header->setObjectName(QStringLiteral("SSFrame4"));
+    auto* g = new QGridLayout(header);
+    serial_ = text_box(header, "mserial");
+    serial_->setReadOnly(true);
+    barg_ = text_box(header, "mbarg");
+    barg_->setReadOnly(true);
+    date_ = date_edit(header, "mdate");
+    auto lookup = [&](const char* name) {
+        auto* box = new widgets::lookup_combo(header);
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    };
+    person_list_ = lookup("person_list");
+    mperson_ = text_box(header, receipt() ? "mperson" : "MPERSON");
+    person_ = text_box(header, "mperson_code", 10);
+    mno_person_ = text_box(header, "mno_person");
+    babat_ = new QComboBox(header);
+    babat_->setObjectName(QStringLiteral("mbabat"));
+    babat_->setEditable(true);
+    auto* babat_list = new QPushButton(QStringLiteral("..."), header);
+    babat_list->setObjectName(QStringLiteral("SSCommand_babat"));
+    babat_list->setToolTip(QStringLiteral("ليست بابت استاندارد"));
+    account_list_ = new QComboBox(header);
+    account_list_->setObjectName(receipt() ? QStringLiteral("pos_list") : QStringLiteral("bank_list"));
+    account_list_->addItem(QString());
+    for (const auto& a : accounts_)
+        // Received cheques go to a cash box, issued ones are drawn on a bank account; a confined
+        // user is offered his own account alone.
+        if (scope_.bank != 0 ? a.serial == scope_.bank : a.nature == (receipt() ? 2 : 1))
+            account_list_->addItem(a.text, a.serial);
+    if (receipt())
+        add_account_companions(account_list_, "mpos", "mpos_code");
+    else
+        add_account_companions(account_list_, "MBANK", "mbank_code");
+    moein_list_ = lookup("moein_list");
+    auto label = [&](const QString& text) { return new QLabel(text, header); };
+    g->addWidget(label(QStringLiteral("شماره")), 0, 0);
+    g->addWidget(serial_, 0, 1);
+    g->addWidget(label(QStringLiteral("برگه")), 0, 2);
+    g->addWidget(barg_, 0, 3);
+    g->addWidget(label(QStringLiteral("تاريخ")), 0, 4);
+    g->addWidget(date_, 0, 5);
+    auto* person_master = new QPushButton(QStringLiteral("..."), header);
+    person_master->setObjectName(QStringLiteral("SSCommand1"));
+    person_master->setToolTip(QStringLiteral("پرونده شخص"));
+    g->addWidget(label(QStringLiteral("شخص")), 1, 0);
+    auto* person_row = new QHBoxLayout;
+    person_row->addWidget(person_list_, 1);
+    person_row->addWidget(person_master);
+    g->addLayout(person_row, 1, 1);
+    connect(person_master, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand1"),
+                [this] { open_person_master(this, session(), mno_person_->text(), person_->text()); });
+    });
+    g->addWidget(label(QStringLiteral("بابت")), 1, 2);
+    auto* babat_row = new QHBoxLayout;
+    babat_row->addWidget(babat_, 1);
+    babat_row->addWidget(babat_list);
+    g->addLayout(babat_row, 1, 3, 1, 3);
+    g->addWidget(label(receipt() ? QStringLiteral("محل تحويل") : QStringLiteral("محل پرداخت")), 2, 0);
+    auto* account_row = new QHBoxLayout;
+    account_row->addWidget(account_list_, 1);
+    g->addLayout(account_row, 2, 1);
+    if (!receipt()) {
+        // The quick balance of the paying account.
+        auto* balance = new QPushButton(QStringLiteral("موجودي"), header);
+        balance->setObjectName(QStringLiteral("SSCommand7"));
+        balance->setToolTip(QStringLiteral("موجودي نهايي حساب"));
+        account_row->addWidget(balance);
+        connect(balance, &QPushButton::clicked, this, [this] {
+            guarded(QStringLiteral("SSCommand7"),
+                    [this] { open_cash_balance(account_list_->currentData().toLongLong()); });
+        });
+    }
+    g->addWidget(label(QStringLiteral("تشخيص حساب")), 2, 2);
+    g->addWidget(moein_list_, 2, 3);
+    if (receipt()) {
+        // The default account of the cheques passed on.
+        moein_vaghozar_ = lookup("moein_list_vaghozar");
+        g->addWidget(label(QStringLiteral("تشخيص حساب واگذاري ")), 2, 4);
+        g->addWidget(moein_vaghozar_, 2, 5);
+        watch(moein_vaghozar_);
+    }
+    // The labels that say the user's cashier and seller controls are in force.
+    auto* pos_label = label(receipt() ? QStringLiteral("كنترل صندوقدار فعال شده ") : QStringLiteral("كنترل صندوقدار فعال شده"));
+    pos_label->setObjectName(QStringLiteral("mnagad_control_pos"));
+    pos_label->setVisible(scope_.bank != 0);
+    auto* center_label = label(QStringLiteral("كنترل فروشنده فعال شده است"));
+    center_label->setObjectName(QStringLiteral("mnagad_control_center"));
+    center_label->setVisible(!scope_.center.trimmed().isEmpty());
+    g->addWidget(pos_label, 3, 0, 1, 2);
+    g->addWidget(center_label, 3, 2, 1, 2);
+    // The find boxes over the serial and the leaf number (leaf numbers count per account).
+    auto* finds = new find_boxes(*this);
+    g->addWidget(finds->add(
+                     header, "mfind_sanad", serial_,
+                     [this](const QString& t) -> std::optional<qint64> {
+                         const qint64 wanted = t.toLongLong();
+                         if (store().load(kind_, wanted)) return wanted;
+                         return std::nullopt;
+                     },
+                     QStringLiteral("اين شماره سند وجود ندارد")),
+                 0, 1);
+    g->addWidget(finds->add(
+                     header, "mfind_barg", barg_,
+                     [this](const QString& t) {
+                         return store().serial_of_barg(kind_, account_list_->currentData().toLongLong(),
+                                                       t.toLongLong());
+                     },
+                     QStringLiteral("اين شماره برگه وجود ندارد")),
+                 0, 3);
+    for (QLineEdit* e : {mperson_, person_, mno_person_}) e->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{date_, person_list_, babat_, account_list_, moein_list_})
+        watch(w);
+    connect(babat_list, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand_babat"), [this] {
+            description_list_dialog dialog(session(), this);
+            dialog.exec();
+            refill_descriptions();
+        });
+    });
+    refill_descriptions();
+    return header;
+}
+
+QWidget* cheque_screen::build_references(QWidget* page) {
+    auto* box = new QWidget(page);
+    auto* v = new QVBoxLayout(box);
+    auto* frame = new QWidget(box);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
+    auto* g = new QGridLayout(frame);
+    auto lookup = [&](const char* name) {
+        auto* l = new widgets::lookup_combo(frame);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    center_list_ = lookup("center_list");
+    projeh_list_ = lookup("projeh_list");
+    sorat_list_ = lookup("sorat_list");
+    mcenter_ = text_box(frame, receipt() ? "mcenter" : "MCENTER");
+    center_ = text_box(frame, "mcenter_code", 5);
+    mprojeh_ = text_box(frame, receipt() ? "mprojeh" : "MPROJEH");
+    projeh_ = text_box(frame, "mprojeh_code", 5);
+    sorat_ = text_box(frame, "msorat", 50);
+    gharar_ = text_box(frame, "mgharar", 20);
+    hasab_ = text_box(frame, "list_hasab_sanad");
+    hasab_->setReadOnly(true);
+    hasab_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), hasab_));
+    watch(hasab_);
+    no_dollar_ = new QComboBox(frame);
+    no_dollar_->setObjectName(QStringLiteral("mno_dollar"));
+    no_dollar_->setEditable(false);  // a currency is picked, never typed
+    dollar_ = text_box(frame, receipt() ? "mdollar_res" : "mdollar_pay", 15);
+    dollar_change_ = text_box(frame, "mdollar_change", 11);
+    auto* voucher = new QPushButton(QStringLiteral("..."), frame);
+    voucher->setObjectName(QStringLiteral("SSCommand3"));
+    voucher->setToolTip(QStringLiteral("سند حسابداري"));
+    auto label = [&](const char* text) { return new QLabel(QString::fromUtf8(text), frame); };
+    g->addWidget(label("مركز"), 0, 0);
+    g->addWidget(center_list_, 0, 1);
+    g->addWidget(label("پروژه"), 0, 2);
+    g->addWidget(projeh_list_, 0, 3);
+    g->addWidget(label("ش قرارداد"), 0, 4);
+    g->addWidget(gharar_, 0, 5);
+    g->addWidget(label("سند مالي"), 0, 6);
+    g->addWidget(hasab_, 0, 7);
+    g->addWidget(voucher, 0, 8);
+    g->addWidget(label("صورت گردش"), 1, 0);
+    g->addWidget(sorat_list_, 1, 1);
+    g->addWidget(label("نوع ارز"), 1, 2);
+    g->addWidget(no_dollar_, 1, 3);
+    g->addWidget(label("ارز"), 1, 4);
+    g->addWidget(dollar_, 1, 5);
+    g->addWidget(label("نرخ تبديل"), 1, 6);
+    g->addWidget(dollar_change_, 1, 7);
+    for (QLineEdit* e : {mcenter_, center_, mprojeh_, projeh_, sorat_}) e->hide();
+    v->addWidget(frame);
+    v->addWidget(build_settlements(box, false), 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{center_list_, projeh_list_, sorat_list_, gharar_, no_dollar_,
+                                                      dollar_, dollar_change_})
+        watch(w);
+    for (QLineEdit* e : {dollar_, dollar_change_}) {
+        e->installEventFilter(this);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+    }
+    connect(voucher, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand3"), [this] {
+            open_voucher_of(*this, session(), hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong());
+        });
+    });
+    return box;
+}
+
+}  // namespace treasury
