@@ -1,9 +1,5 @@
-// The purchase invoice screen's other tabs: the search filters, the list of found invoices with
-// the lines of the chosen one (which the navigation walks while it has rows), and the three
-// picture tabs (the invoice's own picture, its requests' and its pro-formas' pictures). No
-// scanner is reachable from this program: a picture is chosen from a file, and nothing passes
-// through a temporary file (the panel's picture is encoded in memory and bound as the row's
-// bytes).
+// The purchase invoice screen's search and list tabs: the search filters and the list of found
+// invoices with the lines of the chosen one (which the navigation walks while it has rows).
 
 #include <functional>
 
@@ -42,6 +38,7 @@
 #include "reports/report_lists.h"
 #include "sales/sale_request_queries.h"
 #include "sales/sale_sanad_widgets.h"
+#include "sales/sale_screen_cells.h"
 
 namespace sales {
 void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
@@ -73,16 +70,7 @@ using sales::lookup;
 using sales::push;
 using sales::text_box;
 
-QString n(const char* s) {
-    return QString::fromLatin1(s);
-}
-
-// The picture kind of each picture tab, and the suffix its buttons carry.
-const char* const slot_suffix[3] = {"", "1", "2"};
-
-QString slot_name(const char* base, int slot) {
-    return n(base) + n(slot_suffix[slot]);
-}
+using sales::screen_cells::n;
 
 // Ticking one box of a pair unticks the other; neither ticked filters nothing.
 void pair_up(QCheckBox* a, QCheckBox* b) {
@@ -656,136 +644,6 @@ void kharid_sanad::clear_search() {
         if (auto* l = findChild<QLabel*>(n(name))) l->setText(QStringLiteral("0"));
 }
 
-QWidget* kharid_sanad::build_picture_tab(int slot) {
-    auto* page = new QWidget(this);
-    auto* v = new QVBoxLayout(page);
-    auto* view = new widgets::picture_panel(page);
-    view->setObjectName(QStringLiteral("ImgEdit%1").arg(slot + 1));
-    pictures_[slot] = view;
-    v->addWidget(view, 1);
-    auto* buttons = new QHBoxLayout;
-    auto add = [&](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, page);
-        b->setObjectName(name);
-        buttons->addWidget(b);
-        return b;
-    };
-    auto* find = add(slot_name("mfind", slot), QStringLiteral("انتخاب"));
-    auto* scan = add(slot_name("mscanner", slot), QStringLiteral("اسكنر"));
-    auto* zoom = add(slot_name("mzoom", slot), QStringLiteral("بزرگ نمايي"));
-    auto* clear = add(slot_name("mclear", slot), QStringLiteral("پاك كن"));
-    auto* print = add(slot_name("mprint", slot), QStringLiteral("چاپ"));
-    auto* save = add(slot_name("picture_save", slot), QStringLiteral("ذخيره تصوير"));
-    auto* remove = add(slot_name("picture_delete", slot), QStringLiteral("حذف تصوير"));
-    if (slot > 0) {
-        auto* pre = add(slot == 1 ? n("picture_pre") : n("picture_pre1"), QStringLiteral("تصوير قبلي"));
-        auto* next = add(slot == 1 ? n("picture_next") : n("picture_next1"), QStringLiteral("تصوير بعدي"));
-        connect(pre, &QPushButton::clicked, this,
-                [this, slot] { guarded(n("picture_pre"), [this, slot] { picture_step(slot, -1); }); });
-        connect(next, &QPushButton::clicked, this,
-                [this, slot] { guarded(n("picture_next"), [this, slot] { picture_step(slot, 1); }); });
-    }
-    buttons->addStretch(1);
-    v->addLayout(buttons);
-    connect(find, &QPushButton::clicked, this, [this, view] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), picture_file_filter());
-        if (path.isEmpty()) return;
-        if (view->load_file(path)) view->set_fit(true);
-    });
-    connect(scan, &QPushButton::clicked, this,
-            [this] { active_prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
-    connect(zoom, &QPushButton::clicked, view, [view] {
-        if (view->is_displayed()) view->set_fit(false);
-    });
-    connect(clear, &QPushButton::clicked, view, [view] { view->clear(); });
-    connect(print, &QPushButton::clicked, this, [this, view] { print_shown_picture(this, view); });
-    connect(save, &QPushButton::clicked, this,
-            [this, slot] { guarded(n("picture_save"), [this, slot] { picture_save(slot); }); });
-    connect(remove, &QPushButton::clicked, this,
-            [this, slot] { guarded(n("picture_delete"), [this, slot] { picture_delete(slot); }); });
-    return page;
-}
-
-// Shows picture `radif` of the slot (0: the slot's first row, whatever its number); false
-// leaves the display as it was.
-void kharid_sanad::show_slot_picture(int slot, int radif) {
-    kharid_picture_store pictures = picture_store();
-    const auto bytes = pictures.picture(picture_kind(slot), shown_serial(), radif);
-    if (!bytes || !pictures_[slot]->set_bytes(*bytes)) return;
-    pictures_[slot]->set_fit(false);
-    picture_radif_[slot] = radif == 0 ? 1 : radif;
-}
-
-void kharid_sanad::picture_save(int slot) {
-    if (read_only_mode() || mode() != screen_mode::shown || shown_serial() == 0) return;
-    kharid_picture_store pictures = picture_store();
-    widgets::picture_panel* view = pictures_[slot];
-    const int kind = picture_kind(slot);
-    const QByteArray image = view->is_displayed() ? view->encoded("PNG") : QByteArray();
-    if (slot == 0) {
-        pictures.save_only(kind, loaded_.identity, image);
-    } else if (active_prompts().yes_no(
-                   this, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "))) {
-        if (image.isEmpty()) return;
-        picture_radif_[slot] = pictures.add(kind, loaded_.identity, image);
-    } else if (!image.isEmpty()) {
-        // The displayed picture takes the place of the one shown (a slot without pictures gets
-        // its first).
-        if (picture_radif_[slot] == 0)
-            picture_radif_[slot] = pictures.add(kind, loaded_.identity, image);
-        else
-            pictures.replace(kind, loaded_.identity, picture_radif_[slot], image);
-    } else {
-        // Nothing displayed: the picture shown goes and the gap closes.
-        if (picture_radif_[slot] == 0) return;
-        pictures.remove(kind, loaded_.identity, picture_radif_[slot]);
-        picture_radif_[slot] = std::max(0, picture_radif_[slot] - 1);
-        picture_step(slot, 1);
-        return;
-    }
-    picture_serial_[slot] = shown_serial();
-    active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
-}
-
-void kharid_sanad::picture_delete(int slot) {
-    widgets::picture_panel* view = pictures_[slot];
-    if (read_only_mode() || shown_serial() == 0 || !view->is_displayed()) return;
-    if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
-        return;
-    kharid_picture_store pictures = picture_store();
-    const int kind = picture_kind(slot);
-    if (slot == 0) {
-        pictures.remove_all(kind, loaded_.identity);
-        view->clear();
-    } else if (picture_radif_[slot] == 0) {
-        // A file just chosen and not saved: only the display goes.
-        view->clear();
-        return;
-    } else {
-        pictures.remove(kind, loaded_.identity, picture_radif_[slot]);
-        const int left = pictures.count(kind, shown_serial());
-        view->clear();
-        if (left == 0) {
-            picture_radif_[slot] = 0;
-        } else {
-            // The picture that followed the deleted one, or the new last one.
-            const int next = std::min(picture_radif_[slot], left);
-            picture_radif_[slot] = 0;
-            show_slot_picture(slot, next);
-        }
-    }
-    active_prompts().notice(this, QStringLiteral(" حذف شد "));
-}
-
-void kharid_sanad::picture_step(int slot, int step) {
-    kharid_picture_store pictures = picture_store();
-    const int kind = picture_kind(slot);
-    int target = picture_radif_[slot] + step;
-    if (step > 0 && target > pictures.last_radif(kind, shown_serial())) target = pictures.last_radif(kind, shown_serial());
-    if (target <= 0) return;
-    show_slot_picture(slot, target);
-}
-
 void kharid_sanad::tab_shown(int index) {
     if (index == 0) {
         // Back on the entry tab: the invoice chosen in the result list is shown, once the user
@@ -805,19 +663,6 @@ void kharid_sanad::tab_shown(int index) {
     picture_radif_[slot] = 0;
     // The invoice's own picture is its first row whatever its number; the others start at 1.
     guarded(n("SSTab1"), [this, slot] { show_slot_picture(slot, slot == 0 ? 0 : 1); });
-}
-
-}  // namespace purchase
-
-namespace purchase {
-
-kharid_picture_store kharid_sanad::picture_store() {
-    return kharid_picture_store(*session().conn, session().company, rights_guard::of(session()));
-}
-
-int kharid_sanad::picture_kind(int slot) const {
-    constexpr int kinds[3] = {invoice_picture_kind, request_picture_kind, proforma_picture_kind};
-    return kinds[slot];
 }
 
 }  // namespace purchase
