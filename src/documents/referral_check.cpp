@@ -9,9 +9,14 @@ namespace documents {
 
 void require_open_referral(db::connection& c, int company, qint64 inbox, qint64 document_serial, int automation,
                            const QString& user_name) {
+    // Two users answering one item at once: on PostgreSQL the item's row stays locked until the
+    // answer's transaction ends, so the second waits and then finds it answered. On SQLite the
+    // answer's transaction already holds the one write lock.
+    const QString lock = c.kind() == db::backend::postgres ? QStringLiteral(" FOR UPDATE") : QString();
     QSqlQuery found = c.exec(
         QStringLiteral("SELECT \"girandeh\" FROM \"dabir_inbox\" WHERE \"company\" = ? AND \"serial\" = ? AND "
-                       "\"sanad\" = ? AND \"no\" = ? AND (\"pasokh\" = '' OR \"pasokh\" IS NULL)"),
+                       "\"sanad\" = ? AND \"no\" = ? AND (\"pasokh\" = '' OR \"pasokh\" IS NULL)") +
+            lock,
         {company, inbox, document_serial, QString::number(automation)});
     const QString user = user_name.trimmed();
     bool open = false;
