@@ -283,6 +283,9 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     });
     connect(delete_b, &QPushButton::clicked, this, [this] { guarded(this, n("del_row"), [this] { delete_rows(); }); });
     connect(layout_, &QComboBox::currentTextChanged, this, [this] { show_layout_text(true); });
+    // The deductions voucher has one layout: picking it again still explains it.
+    if (kind_ == generator_kind::deductions)
+        connect(layout_, &QComboBox::activated, this, [this] { show_layout_text(true); });
     connect(grid_, &widgets::data_grid::row_column_changed, this,
             [this] { guarded(this, n("SSDBGrid1"), [this] { show_names(); }); });
 
@@ -335,11 +338,16 @@ void sale_sanad_generate::show_layout_text(bool chosen) {
         text1_->setPlainText(return_layout_text(l));
     else if (kind_ == generator_kind::sales)
         text1_->setPlainText(sale_layout_text(l, chosen));
-    else
-        text1_->setPlainText(l == 1 ? sale_layout_text(1)
-                                    : QStringLiteral("براي جايگزين نمودن تفصيلي خريدار به جاي تفصيلي کسورات قانوني بايد "
-                                                     "کسورات قانوني داراي تفصيلي باشد و در تنظيمات فروش جايگزيني انتخاب "
-                                                     "شده باشد "));
+    else  // the deductions voucher: the rule of the buyer's detail until its layout is picked
+        text1_->setPlainText(chosen && l == 1
+                                 ? QStringLiteral(" کد تفصيلي حريدار و معين تشخيص حساب بدهکاران تجاري - حساب معين و تفصيلي "
+                                                  "مرکز فروش بستانکار - ارزش افزوده ( عوارض و ماليات ) بستانکار - معين و "
+                                                  "تفصيلي تخفيفات رديفي بدهکار و کليه عوارض زير فاکتور به مانند حمل و نقل "
+                                                  "و نصب و راه اندازي و تخفيفات متناسب با ماهيت منفي و مثبت بودن آنها "
+                                                  "بدهکار و يا بستانکار ميشوند  ")
+                                 : QStringLiteral("براي جايگزين نمودن تفصيلي خريدار به جاي تفصيلي کسورات قانوني بايد "
+                                                  "کسورات قانوني داراي تفصيلي باشد و در تنظيمات فروش جايگزيني انتخاب "
+                                                  "شده باشد "));
 }
 
 std::vector<draft_row> sale_sanad_generate::draft_rows() const {

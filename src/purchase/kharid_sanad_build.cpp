@@ -155,7 +155,9 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     place(1, 0, QStringLiteral("نام فروشنده"), with_button(lookup(panel, "person_list"), "SSCommand5"));
     place(1, 1, QStringLiteral("نماينده خريد"), with_button(lookup(panel, "person_sale_list"), "SSCommand7"));
     place(1, 2, QStringLiteral("انبار كالا"), lookup(panel, "stock_list"));
-    place(3, 2, QStringLiteral("تشخيص حساب"), lookup(panel, "moein_list"));
+    // The review names the account by what it holds: the trade creditors.
+    place(3, 2, look_.review ? QStringLiteral("بستانكاران تجاري") : QStringLiteral("تشخيص حساب"),
+          lookup(panel, "moein_list"));
     for (const char* hidden : {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale",
                                "mno_person_sale", "mstock", "mstock_code", "mmoein", "form_factor"})
         g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
