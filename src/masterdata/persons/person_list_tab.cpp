@@ -188,7 +188,9 @@ void person_screen::set_agent_for_list() {
     if (!can_update()) return;
     guarded(QStringLiteral("m_update1"), [this] {
         const bool n = natural();
-        if (result_.empty()) {
+        // The persons the list shows, as the toolbar may have filtered and sorted them.
+        const QStringList listed = codes_of_rows(list_->rows());
+        if (listed.isEmpty()) {
             prompts().message(this, n ? QStringLiteral(" اشخاص انتخاب نشده است ") : QStringLiteral("اشخاص انتخاب نشده است"));
             return;
         }
@@ -212,20 +214,22 @@ void person_screen::set_agent_for_list() {
         if (!prompts().yes_no(this, first + QStringLiteral("\r\r") + sure)) return;
         if (!prompts().yes_no(this, (n ? QStringLiteral(" مجددا ") : QStringLiteral("مجددا")) + QStringLiteral("\r\r") + sure))
             return;
-        store_.set_sales_agent(codes_of_rows(result_), agent);
+        store_.set_sales_agent(listed, agent);
         prompts().notice(this, n ? QStringLiteral(" ثبت شد ") : QStringLiteral("ثبت شد"));
     });
 }
 
 void person_screen::store_as_group() {
-    if (result_.empty()) return;
-    guarded(QStringLiteral("sendto"), [this] {
+    // The members are the rows the list shows, in the order it shows them.
+    const QStringList listed = codes_of_rows(list_->rows());
+    if (listed.isEmpty()) return;
+    guarded(QStringLiteral("sendto"), [this, listed] {
         const QString question =
             natural() ? store_as_group_question
                       : QStringLiteral("ليست اشخاص انتخاب شده به عنوان يک مجموعه اشخاص تعريف ميگردد") +
                             QStringLiteral("\r\r") + QStringLiteral("ادامه ......");
         if (!prompts().yes_no(this, question)) return;
-        person_group_store(master_context::from(session())).store_list_as_group(codes_of_rows(result_), kind());
+        person_group_store(master_context::from(session())).store_list_as_group(listed, kind());
         prompts().notice(this, text::saved);
     });
 }

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "library/input_checks.h"
+#include "library/record_screen.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/persons/person_screen.h"
 #include "masterdata/persons/person_screen_layout.h"
@@ -30,18 +31,23 @@ QWidget* person_screen::build_search_tab() {
     if (natural()) f.add(QStringLiteral("نام"), line("m_name"));
     f.add(natural() ? QStringLiteral("فاميلي") : QStringLiteral("نام"), line("m_family"));
     if (!natural()) f.add(QStringLiteral("نام كاركنان"), line("m_nafar"));
-    auto* laghab = new person_list_box(page);
-    laghab->setObjectName(QStringLiteral("m_laghab"));
-    laghab->setEditable(true);
-    laghab->setInsertPolicy(QComboBox::NoInsert);
-    laghab->addItems({QString(), QStringLiteral("مهندس"), QStringLiteral("دكتر"), QStringLiteral("دكتر مهندس")});
-    combos_.insert(laghab->objectName(), laghab);
-    f.add(QStringLiteral("لقب"), laghab);
-    connect(laghab->lineEdit(), &QLineEdit::editingFinished, this, [this, laghab] {
-        if (laghab->currentText().trimmed().size() <= 10) return;
-        prompts().message(this, QStringLiteral(" خطا طول عنوان نبايد از 10 کارکتر بيشتر باشد.. "));
-        laghab->setFocus();
-    });
+    if (natural()) {
+        auto* laghab = new person_list_box(page);
+        laghab->setObjectName(QStringLiteral("m_laghab"));
+        laghab->setEditable(true);
+        laghab->setInsertPolicy(QComboBox::NoInsert);
+        laghab->addItems({QString(), QStringLiteral("مهندس"), QStringLiteral("دكتر"), QStringLiteral("دكتر مهندس")});
+        combos_.insert(laghab->objectName(), laghab);
+        f.add(QStringLiteral("لقب"), laghab);
+        connect(laghab->lineEdit(), &QLineEdit::editingFinished, this, [this, laghab] {
+            if (laghab->currentText().trimmed().size() <= 10) return;
+            prompts().message(this, QStringLiteral(" خطا طول عنوان نبايد از 10 کارکتر بيشتر باشد.. "));
+            laghab->setFocus();
+        });
+    } else {
+        // A firm's title comes from the job-title list, as on the entry tab.
+        f.add(QStringLiteral("عنوان"), list_combo("m_laghab", 5));
+    }
     if (natural()) {
         QComboBox* sex = list_combo("m_sex", -1);
         sex->addItems({QStringLiteral("آقاي"), QStringLiteral("خانم")});
@@ -73,8 +79,12 @@ QWidget* person_screen::build_search_tab() {
                                                                     {"m_fax2", ""},
                                                                     {"m_tel", "شماره تلفن"},
                                                                     {"m_shenaseh", "کد ملي"},
-                                                                    {"mpart_code", "محصول"}})
-        f.add(QString::fromUtf8(caption), line(name));
+                                                                    {"mpart_code", "محصول"}}) {
+        QString label = QString::fromUtf8(caption);
+        if (!natural() && QLatin1String(name) == QLatin1String("m_fax1")) label = QStringLiteral("فاكس م");
+        if (!natural() && QLatin1String(name) == QLatin1String("m_shenaseh")) label = QStringLiteral("شناسه ملي");
+        f.add(label, line(name));
+    }
     auto* agent = new person_list_box(page);
     agent->setObjectName(QStringLiteral("person_sale_list1"));
     agent->setEditable(true);
@@ -171,6 +181,14 @@ QWidget* person_screen::build_search_tab() {
             }
         mdate1_->clear_date();
         mdate2_->clear_date();
+        // The list takes back the layout saved for it, with the indicator columns as the
+        // indicator box shows them; of the print choices the class list is ticked again.
+        use_saved_grid_layout(session().layout_report_folder, list_, objectName() + QStringLiteral("2.grd"));
+        const bool indicators = checks_.value(QStringLiteral("shakhes"))->isChecked();
+        for (int k = 1; k <= 30; ++k) list_->set_column_visible(QStringLiteral("shakhes%1").arg(k), indicators);
+        checks_.value(QStringLiteral("print_tabag"))->setChecked(true);
+        for (const char* choice : {"print_city", "print_post", "print_memail"})
+            checks_.value(QString::fromLatin1(choice))->setChecked(false);
     });
 
     // The indicator kinds (list 72): the search combos, the indicator grid's kind list and the

@@ -415,6 +415,80 @@ TEST_P(person_screens_test, a_legal_person_keeps_contacts_and_deletes_whole) {
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+TEST_P(person_screens_test, the_agent_and_group_buttons_take_the_persons_the_list_shows) {
+    masterdata_test::create_tables(conn(), {"sale_visitor"});
+    person_store legal(persons_test::context(conn()), person_kind::legal);
+    for (const char* code : {"1", "2", "3"})
+        legal.save(persons_test::person(QString::fromLatin1(code), QString(), QStringLiteral("شرکت ") + code,
+                                        person_kind::legal),
+                   std::nullopt);
+    person_store(persons_test::context(conn()), person_kind::natural)
+        .save(persons_test::person("9", QStringLiteral("ويزيتور"), QStringLiteral("فروش")), std::nullopt);
+    conn().exec("INSERT INTO \"sale_visitor\" (\"person\", \"company\", \"no_sanad\") VALUES ('00009', 1, 1)");
+
+    file_unreal screen(session);
+    click(screen, "m_calc");
+    auto* list = field<widgets::data_grid>(screen, "SSDBGrid3");
+    ASSERT_EQ(list->row_count(), 3);
+    // The toolbar's filter and sort leave the list showing firms 3 and 1, in that order.
+    const db::row_set all = list->rows();
+    list->fill(db::row_set(all.columns(), {all.row_at(2), all.row_at(0)}));
+
+    choose(screen, "person_sale_list2", QStringLiteral("فروش ويزيتور"));
+    said.answers = {true, true};
+    click(screen, "m_update1");
+    EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = '00009' AND \"serial\" IN ('00001', '00003')"), 2);
+    EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = '00009'"), 2);
+
+    said.answers = {true};
+    click(screen, "sendto");
+    EXPECT_EQ(count(conn(), "file_collection"), 2);
+    EXPECT_EQ(count(conn(), "file_collection", "\"person\" = '00003' AND \"radif\" = 1 AND \"no_person\" = 2"), 1);
+    EXPECT_EQ(count(conn(), "file_collection", "\"person\" = '00001' AND \"radif\" = 2"), 1);
+
+    // A list filtered down to nothing gives the agent no one.
+    list->fill(db::row_set(all.columns(), {}));
+    said.answers = {true, true};
+    click(screen, "m_update1");
+    EXPECT_EQ(said.messages.last(), QStringLiteral("اشخاص انتخاب نشده است"));
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+TEST_P(person_screens_test, clearing_the_search_resets_the_list_layout_and_the_print_choices) {
+    QTemporaryDir layouts;
+    session.layout_report_folder = layouts.path();
+    masterdata_test::add_list_entry(conn(), 5, "1", QStringLiteral("مدير عامل"));
+    for (const person_kind k : {person_kind::natural, person_kind::legal}) {
+        std::unique_ptr<person_screen> screen;
+        if (k == person_kind::natural)
+            screen = std::make_unique<file_real>(session);
+        else
+            screen = std::make_unique<file_unreal>(session);
+        auto* list = field<widgets::data_grid>(*screen, "SSDBGrid3");
+        // The layout the user saved hides the class column.
+        list->set_column_visible(QStringLiteral("tabag"), false);
+        ASSERT_TRUE(list->save_layout(QDir(layouts.path()).filePath(screen->objectName() + "2.grd")).ok);
+        list->set_column_visible(QStringLiteral("tabag"), true);
+        field<QCheckBox>(*screen, "shakhes")->setChecked(true);
+        click(*screen, "m_calc");
+        field<QCheckBox>(*screen, "tabag")->setChecked(false);
+        for (const char* box : {"city", "post", "memail", "label"}) field<QCheckBox>(*screen, box)->setChecked(true);
+
+        click(*screen, "m_undo");
+        EXPECT_EQ(list->row_count(), 0);
+        EXPECT_FALSE(list->column("tabag").visible);
+        EXPECT_TRUE(list->column("shakhes1").visible);
+        EXPECT_TRUE(field<QCheckBox>(*screen, "tabag")->isChecked());
+        for (const char* box : {"city", "post", "memail"}) EXPECT_FALSE(field<QCheckBox>(*screen, box)->isChecked()) << box;
+        EXPECT_TRUE(field<QCheckBox>(*screen, "label")->isChecked());
+        // A firm's title is looked for among the job titles; a person's among the fixed ones.
+        auto* title = field<QComboBox>(*screen, "m_laghab");
+        EXPECT_EQ(title->findText(QStringLiteral("مدير عامل")) >= 0, k == person_kind::legal);
+        EXPECT_EQ(title->findText(QStringLiteral("مهندس")) >= 0, k == person_kind::natural);
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
 TEST_P(person_screens_test, settings_and_exchange_screens) {
     file_setup setup(session);
     EXPECT_EQ(field(setup, "mserial_width")->text(), "5");
