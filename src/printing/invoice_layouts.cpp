@@ -19,6 +19,7 @@
 #include "platform/report/layout_store.h"
 #include "platform/report/number_format.h"
 #include "platform/report/report_preview.h"
+#include "platform/widgets/data_grid.h"
 
 namespace printing {
 
@@ -133,12 +134,11 @@ QString invoice_overflow_warning(const invoice_print_data& data, int line_capaci
         parts << QStringLiteral(" اين فاکتور %1 رديف دارد و فرم چاپي تنها %2 رديف آن را چاپ ميکند ")
                      .arg(lines)
                      .arg(line_capacity);
-    // Additions fill their slots by position: what counts is the last row with an amount.
-    int additions = 0, position = 0;
-    for (const sales::sale_invoice_addition& a : data.invoice.additions) {
-        ++position;
-        if (!a.amount.is_zero()) additions = position;
-    }
+    // Additions fill their slots by position: what counts is the last row whose amount cell
+    // holds a number (0 included).
+    int additions = 0;
+    for (int position = 1; position <= int(data.invoice.additions.size()); ++position)
+        if (data.addition_listed(position)) additions = position;
     if (addition_capacity > 0 && additions > addition_capacity)
         parts << QStringLiteral(" اين فاکتور %1 رديف کسور و اضافات دارد و فرم چاپي تنها %2 رديف آن را چاپ ميکند ")
                      .arg(additions)
@@ -242,6 +242,19 @@ int fill_page_slots(int count, int page, int slot_count, const std::function<voi
         }
     }
     return shown;
+}
+
+std::vector<int> blank_addition_positions(const QWidget& screen) {
+    std::vector<int> blank;
+    const auto* grid = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    if (!grid) return blank;
+    int position = 0;
+    for (int row = 0; row < grid->row_count(); ++row) {
+        if (grid->text(row, QStringLiteral("name")).trimmed().isEmpty()) continue;
+        ++position;
+        if (grid->text(row, QStringLiteral("amount")).trimmed().isEmpty()) blank.push_back(position);
+    }
+    return blank;
 }
 
 void show_print_preview(report::report_preview* preview) {

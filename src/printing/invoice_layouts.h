@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
+
+class QWidget;
 
 #include "platform/report/report_page.h"
 #include "platform/report/report_run.h"
@@ -114,5 +117,9 @@ int fill_page_slots(int count, int page, int slot_count, const std::function<voi
 // Shows a printed layout's preview as the print set-up places it: at the top-left corner of the
 // program's window area, 11,700 by 7,860 twips enlarged by the user's zoom factor.
 void show_print_preview(report::report_preview* preview);
+
+// Positions (from 1) of the named rows of a document screen's additions grid `SSDBGrid3` whose
+// amount cell is empty, in grid order; none when the screen has no such grid.
+std::vector<int> blank_addition_positions(const QWidget& screen);
 
 }  // namespace printing

@@ -52,7 +52,8 @@ qint64 fill_list_additions(report::report_run& r, const invoice_print_job& job, 
     for (const sales::sale_invoice_addition& a : job.data.invoice.additions) {
         ++i;
         if (i > slot_count) break;
-        if (a.amount.is_zero()) continue;
+        // Slot i shows row i whenever its amount cell holds a number, 0 included.
+        if (!job.data.addition_listed(i)) continue;
         const QString k = QString::number(i);
         for (const QString& name : {s("label_add"), s("MMONEY") + k, s("MDESC") + k})
             if (r.has_control(name)) r.ctl(name).visible = true;

@@ -126,7 +126,7 @@ void fill_form19(report::report_run& r, const invoice_print_job& job) {
     qint64 vat = 0;
     for (int i = 0; i < int(inv.additions.size()) && i < 5; ++i) {
         const sales::sale_invoice_addition& a = inv.additions[size_t(i)];
-        if (!a.amount.is_zero() && a.arzesh == 1) vat = a.amount.rials();
+        if (job.data.addition_listed(i + 1) && a.arzesh == 1) vat = a.amount.rials();
     }
     set_text(r, s("sum_arzesh1"), whole(vat));
     set_text(r, s("sum_col_col1"), whole(job.data.sum_final.rials()));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
+#include <vector>
 
 #include "platform/core/money.h"
 #include "sales/sale_invoice_record.h"
@@ -22,6 +24,13 @@ struct invoice_print_data {
     // Pro-formas only: the terms of sale and the customer request the pro-forma came from.
     sales::sale_proforma_terms terms;
     qint64 request = 0;
+    // Positions (from 1) of the additions whose amount cell the screen shows empty; an amount of
+    // 0 is shown as "0" and is not among them.
+    std::vector<int> blank_additions;
+    // Whether the addition at a position (from 1) fills its slot: its amount cell holds a number.
+    bool addition_listed(int position) const {
+        return std::find(blank_additions.begin(), blank_additions.end(), position) == blank_additions.end();
+    }
     // Rows of the screen's lines grid; the layouts' line tests and continuation pages count them.
     int line_rows() const { return int(invoice.lines.size()); }
 };

@@ -33,6 +33,7 @@ invoice_print_data invoice_data_from_screen(sales::sale_sanad& screen) {
                 break;
             }
     if (d.invoice.taxid.isEmpty()) d.invoice.taxid = saved.taxid;
+    d.blank_additions = blank_addition_positions(screen);
     const sales::invoice_totals& t = screen.totals();
     d.sum_amount = t.sum_amount;
     d.sum_takhfif = t.sum_takhfif;

@@ -70,11 +70,11 @@ void fill_form41_start(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("mperson2"), buyer ? buyer_name(*buyer) : QString());
     set_text(r, s("mtel2"), code.isEmpty() ? QString() : job.queries.first_tel(code));
 
-    // The first two rows of additions and deductions, each only when it has an amount.
+    // The first two rows of additions and deductions, each when its amount cell holds a number.
     for (const char* n : {"MMONEY1", "MDESC1", "MMONEY2", "MDESC2"}) set_text(r, s(n), QString());
     for (int i = 0; i < int(inv.additions.size()) && i < 2; ++i) {
         const sales::sale_invoice_addition& a = inv.additions[size_t(i)];
-        if (a.amount.is_zero()) continue;
+        if (!job.data.addition_listed(i + 1)) continue;
         const QString k = QString::number(i + 1);
         set_text(r, s("MMONEY") + k, whole(a.amount.rials()));
         set_text(r, s("MDESC") + k, a.name);
@@ -157,10 +157,10 @@ void fill_form51_start(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("maddress"), buyer ? buyer->address : QString());
     if (buyer) set_text(r, s("MPERSON"), buyer_name(*buyer));
     set_text(r, s("mtel"), code.isEmpty() ? QString() : job.queries.first_tel(code));
-    // Slot k shows row k of the additions, blank when that row has no amount.
+    // Slot k shows row k of the additions, blank when that row's amount cell is empty.
     for (int i = 0; i < int(inv.additions.size()) && i < 3; ++i) {
         const sales::sale_invoice_addition& a = inv.additions[size_t(i)];
-        if (a.amount.is_zero()) continue;
+        if (!job.data.addition_listed(i + 1)) continue;
         const QString k = QString::number(i + 1);
         set_text(r, s("sum_ADD") + k, whole(a.amount.rials()));
         set_text(r, s("ADD_NAME") + k, a.name);
@@ -251,7 +251,7 @@ void fill_form50_start(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("msanad_stock"), inv.hasab == 0 ? QString() : QString::number(inv.hasab));
     for (int i = 0; i < int(inv.additions.size()) && i < 4; ++i) {
         const sales::sale_invoice_addition& a = inv.additions[size_t(i)];
-        if (a.amount.is_zero()) continue;
+        if (!job.data.addition_listed(i + 1)) continue;
         const QString k = QString::number(i + 1);
         set_text(r, s("sum_add") + k, whole(a.amount.rials()));
         set_text(r, s("add_name") + k, a.name);

@@ -111,6 +111,7 @@ invoice_print_data proforma_data_from_screen(sales::sale_sanad_pish& screen) {
     d.sum_final = core::money::parse(screen_text(screen, "sum_final").trimmed()).value_or(core::money{});
     d.terms = shown.terms;
     d.request = shown.request;
+    d.blank_additions = blank_addition_positions(screen);
     // The discount and additions totals the screen keeps: the lines' two discounts, and the net
     // of the additions and deductions.
     qint64 discounts = 0, additions = 0;

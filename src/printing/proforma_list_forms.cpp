@@ -160,13 +160,13 @@ qint64 rials_of(const db::row_set& rec, const char* column) {
     return rec.text(s(column)).trimmed().toLongLong();
 }
 
-// The additions of the first `slot_count` rows into `amount`k / `name`k; a row without an amount
-// leaves its slot empty, and later rows are not printed.
+// The additions of the first `slot_count` rows into `amount`k / `name`k; a row whose amount cell
+// is empty leaves its slot empty, and later rows are not printed.
 void fill_addition_slots(report::report_run& r, const invoice_print_job& job, int slot_count, const char* amount,
                          const char* name) {
     const auto& rows = job.data.invoice.additions;
     for (int k = 1; k <= slot_count; ++k) {
-        const bool has = k <= int(rows.size()) && !rows[size_t(k - 1)].amount.is_zero();
+        const bool has = k <= int(rows.size()) && job.data.addition_listed(k);
         set_text(r, k_name(amount, k), has ? whole(rows[size_t(k - 1)].amount.rials()) : QString());
         set_text(r, k_name(name, k), has ? rows[size_t(k - 1)].name : QString());
     }

@@ -280,6 +280,7 @@ TEST_P(invoice_company_forms, form33_prints_fourteen_lines_the_screens_totals_ad
     auto d = awkward_invoice(20);
     d.invoice.lines[0].description = t("شرح يك");
     d.invoice.additions = {addition("يك", 100), addition("دو", 0), addition("سه", 300)};
+    d.blank_additions = {2};  // the second row's amount cell is empty on the screen
     d.sum_amount = core::money::from_rials(5000);
     d.sum_sayer = core::money::from_rials(400);
     const printed p = render(QStringLiteral("sale_sanad_num33_REP"), d);

@@ -370,6 +370,7 @@ TEST_P(invoice_numbered_forms, form19_lists_five_additions_and_takes_the_last_li
     auto d = print_test::sample_invoice(2);
     d.invoice.additions = {addition("ماليات", 300, 1), addition("حمل", -5000), addition("ارزش", 700, 1),
                            addition("صفر", 0), addition("پنجم", 1), addition("ششم", 900, 1)};
+    d.blank_additions = {4};  // the fourth row's amount cell is empty on the screen
     const printed p = render(QStringLiteral("sale_sanad_num19_REP"), d);
     EXPECT_EQ(p.text(1, QStringLiteral("sum_arzesh1")), QStringLiteral("700"));
     EXPECT_EQ(p.text(1, QStringLiteral("MMONEY2")), QStringLiteral("-5,000"));  // a deduction keeps its sign
@@ -481,12 +482,16 @@ TEST_P(invoice_numbered_forms, form15_puts_the_additions_and_deductions_on_the_f
 TEST_P(invoice_numbered_forms, form12_copies_the_screens_totals_and_keeps_each_addition_on_its_own_list_line) {
     auto d = print_test::sample_invoice(2);
     d.invoice.additions = {addition("يك", 1000), addition("دو", 0), addition("سه", -3000)};
+    d.blank_additions = {2};  // the second row's amount cell is empty on the screen
     d.sum_sayer = core::money::from_rials(-2000);
     d.invoice.lines[0].description = QStringLiteral("شرح خط");
     const printed p = render(QStringLiteral("sale_sanad_num12_rep"), d);
     EXPECT_EQ(p.text(1, QStringLiteral("sum2")), QStringLiteral("-2,000"));
     EXPECT_EQ(p.text(1, QStringLiteral("MMONEY3")), QStringLiteral("-3,000"));
     EXPECT_FALSE(p.shown(1, QStringLiteral("MDESC2")));
+    // With "0" in its amount cell the row is listed under its name.
+    d.blank_additions.clear();
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_num12_rep"), d).text(1, QStringLiteral("MDESC2")), QStringLiteral("دو"));
     EXPECT_EQ(p.text(1, QStringLiteral("attach1")), QStringLiteral("شرح خط"));
     EXPECT_EQ(p.text(1, QStringLiteral("mtel1")), QStringLiteral("021-1234"));
 }

@@ -318,16 +318,24 @@ TEST_P(invoice_print, forms3_and_4_print_the_levies_list_and_the_payable_amount_
     d.invoice.lines[0].projeh = QStringLiteral(" 7 ");
     d.invoice.lines[1].quantity = core::quantity::from_units(2500000);
     d.invoice.additions.clear();
-    // Row 2 without an amount; seven rows in all.
-    const qint64 amounts[7] = {300, 0, -50, 1, 1, 1000, 1000};
+    // Row 2 with its amount cell left empty, row 4 with 0; seven rows in all.
+    const qint64 amounts[7] = {300, 0, -50, 0, 1, 1000, 1000};
     for (int i = 0; i < 7; ++i) {
         sales::sale_invoice_addition a;
         a.name = QStringLiteral("عوارض %1").arg(i + 1);
         a.amount = core::money::from_rials(amounts[i]);
         d.invoice.additions.push_back(a);
     }
+    d.blank_additions = {2};
+    d.invoice.additions[4].amount = core::money::from_rials(2);  // keeps the levies at 252
     d.sum_final = core::money::from_rials(7777);
     const printed p3 = render(QStringLiteral("sale_sanad_num3_REP"), d);
+    // An amount of 0 is shown on the screen, so its slot prints its name (the amount reads as
+    // nothing).
+    EXPECT_TRUE(p3.shown(0, QStringLiteral("MDESC4")));
+    EXPECT_EQ(p3.text(0, QStringLiteral("MDESC4")), QStringLiteral("عوارض 4"));
+    EXPECT_TRUE(p3.text(0, QStringLiteral("MMONEY4")).isEmpty());
+    EXPECT_FALSE(p3.shown(0, QStringLiteral("MDESC2")));
     EXPECT_EQ(p3.text(0, QStringLiteral("mtel")), QStringLiteral("071-5555"));
     EXPECT_EQ(p3.text(0, QStringLiteral("mfax")), QStringLiteral("071-6666"));
     EXPECT_EQ(p3.text(0, QStringLiteral("meconomy")), QStringLiteral("422222222222"));

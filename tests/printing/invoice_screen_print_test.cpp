@@ -16,6 +16,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "printing/invoice_layouts.h"
 #include "printing/invoice_print_screens.h"
 #include "sales/sale_sanad.h"
 #include "../sales/sale_sanad_fixture.h"
@@ -112,6 +113,12 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
         preview->close();
         delete preview;
     }
+    // The tax row's amount shows "0" before the lines are priced and prints its slot; a cleared
+    // amount cell leaves the slot empty.
+    widgets::data_grid* additions = field<widgets::data_grid>(screen, "SSDBGrid3");
+    EXPECT_TRUE(printing::blank_addition_positions(screen).empty());
+    additions->set_text(0, QStringLiteral("amount"), QString());
+    EXPECT_EQ(printing::blank_addition_positions(screen), std::vector<int>{1});
     EXPECT_TRUE(said.errors.isEmpty()) << error_text();
     current = kept;
 }

@@ -243,21 +243,26 @@ TEST_P(proforma_forms, additions_fill_five_slots_in_order_and_only_those_count) 
         const char* add_amount;
         const char* computed_final;  // lines 14,000 plus the printed additions
         std::vector<int> shown_slots;
+        std::vector<int> blank;  // rows whose amount cell the screen shows empty
     };
     const std::vector<row> rows = {
         {{addition("يك", 100), addition("دو", 200), addition("سه", 300), addition("چهار", 400), addition("پنج", 500),
           addition("شش", 600), addition("هفت", 700)},
          "1,500",
          "15,500",
-         {1, 2, 3, 4, 5}},
-        {{addition("يك", 100), addition("خالي", 0), addition("سه", 300)}, "400", "14,400", {1, 3}},
-        {{}, "", "14,000", {}},
+         {1, 2, 3, 4, 5},
+         {}},
+        {{addition("يك", 100), addition("خالي", 0), addition("سه", 300)}, "400", "14,400", {1, 3}, {2}},
+        // An amount of 0 is a number on the screen: its slot prints.
+        {{addition("يك", 100), addition("صفر", 0), addition("سه", 300)}, "400", "14,400", {1, 2, 3}, {}},
+        {{}, "", "14,000", {}, {}},
         // A deduction larger than the lines keeps its minus sign.
-        {{addition("تخفيف", -20000)}, "-20,000", "-6,000", {1}},
+        {{addition("تخفيف", -20000)}, "-20,000", "-6,000", {1}, {}},
     };
     for (const row& c : rows) {
         auto d = sample_proforma(3);
         d.invoice.additions = c.additions;
+        d.blank_additions = c.blank;
         for (const char* layout : {"sale_sanad_pish1_REP", "sale_sanad_pish3_REP"}) {
             SCOPED_TRACE(layout);
             const printed p = render(QString::fromLatin1(layout), d);
@@ -265,7 +270,9 @@ TEST_P(proforma_forms, additions_fill_five_slots_in_order_and_only_those_count) 
             EXPECT_EQ(p.shown(1, QStringLiteral("label_add")), !c.shown_slots.empty());
             for (int k = 1; k <= 5; ++k) {
                 const bool expected = std::find(c.shown_slots.begin(), c.shown_slots.end(), k) != c.shown_slots.end();
-                EXPECT_EQ(p.shown(1, QStringLiteral("MMONEY%1").arg(k)), expected) << k;
+                // "###,###" prints nothing for 0.
+                const bool zero = k <= int(c.additions.size()) && c.additions[size_t(k - 1)].amount.is_zero();
+                EXPECT_EQ(p.shown(1, QStringLiteral("MMONEY%1").arg(k)), expected && !zero) << k;
                 EXPECT_EQ(p.shown(1, QStringLiteral("MDESC%1").arg(k)), expected) << k;
             }
             if (c.shown_slots == std::vector<int>{1, 3}) {

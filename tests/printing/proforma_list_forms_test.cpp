@@ -398,6 +398,7 @@ TEST_P(proforma_list_forms, each_format_prints_the_additions_its_own_way) {
     auto d = sample_proforma(3);
     d.invoice.additions = {addition("يك", 100),   addition("خالي", 0),  addition("سه", 300),
                            addition("چهار", 400), addition("پنج", 500), addition("شش", 600)};
+    d.blank_additions = {2};  // the second row's amount cell is empty on the screen
     {
         // Format 2: only rows with an amount, in their own slots; the sixth neither prints nor counts.
         const printed p = render(QStringLiteral("sale_sanad_pish_num2_REP"), d);
