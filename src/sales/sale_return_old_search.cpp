@@ -224,14 +224,14 @@ QWidget* sale_return_old::build_list_tab() {
          document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
          document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,##0.0#"), 70),
          document_column(n("carton"), QStringLiteral("كارتن"), {}, 37),
-         document_column(n("center_name"), QStringLiteral("نام مركز"), {}, 120),
+         document_column(n("center_name"), QStringLiteral("نام مركز"), {}, 100),
          document_column(n("center"), QStringLiteral("مركز"), {}, 50),
          document_column(n("person_sale"), QStringLiteral("نماينده فروش"), {}, 100),
-         document_column(n("person"), QStringLiteral("نام خريدار"), {}, 180),
+         document_column(n("person"), QStringLiteral("نام خريدار"), {}, 150),
          document_column(n("person_code"), QStringLiteral("كد خريدار"), {}, 40),
          document_column(n("station"), QStringLiteral("مركز فروش"), {}, 67),
          document_column(n("stock"), QStringLiteral("انبار"), {}, 100),
-         document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 180),
+         document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 150),
          document_column(n("part"), QStringLiteral("كد كالا"), {}, 80),
          document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
          document_column(n("factor"), QStringLiteral("فاكتور"), {}, 80),
@@ -369,7 +369,8 @@ void sale_return_old::run_search() {
     label("sum_fee11")->setText(shown(average.format(true)));
     label("sum_amount11")->setText(shown(amount.format(true)));
     if (!rows.empty()) {
-        results_->set_current(0, n("serial"));
+        // The list opens at its reading edge, the amount first.
+        results_->set_current(0, n("amount"));
         document_tabs()->setCurrentIndex(2);
     }
 }
