@@ -87,7 +87,7 @@ void sale_pas_person::save() {
     guarded(this, n("ok"), [this] {
         if (!session_.has_right(update_right)) return;
         try {
-            const bool saved = technician_store(*session_.conn, session_.company)
+            const bool saved = technician_store(*session_.conn, session_.company, rights_guard::of(session_))
                                    .save(names(), fingerprint_,
                                          [this](const QString& q) { return active_prompts().yes_no(this, q); });
             if (!saved) return;

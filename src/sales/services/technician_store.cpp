@@ -63,6 +63,7 @@ db::row_set technician_store::employees() {
 }
 
 bool technician_store::save(const QStringList& names, const QString& fingerprint, const ask_user& ask) {
+    rights_.require(QStringLiteral("MENU_KHARID_UPDATEABLE"));
     check_technicians(names);
     for (;;) {
         db::transaction tx(c_);

@@ -3,11 +3,13 @@
 // The technicians list (`sale_pas_person`): per company, the names of the people who carry out
 // service jobs. The list is edited as a whole and written as a whole: a save replaces the
 // company's rows with the names on the screen, in one transaction, after checking that nobody
-// changed the stored list since it was read.
+// changed the stored list since it was read. Writing it takes the purchase side's update right
+// (MENU_KHARID_UPDATEABLE), checked here whatever the screen's button allowed.
 
 #include <QString>
 #include <QStringList>
 
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 #include "sales/services/service_store_base.h"
 
@@ -24,12 +26,13 @@ struct technician_list {
 
 class technician_store {
 public:
-    technician_store(db::connection& c, int company) : c_(c), company_(company) {}
+    technician_store(db::connection& c, int company, rights_guard rights = {})
+        : c_(c), company_(company), rights_(std::move(rights)) {}
 
     technician_list load();
     // The employees offered by the name drop-down (`name`: name and family), by name.
     db::row_set employees();
-    // Refuses a name given twice (check_technicians); when the stored rows no longer match
+    // Refuses without the update right, and a name given twice (check_technicians); when the stored rows no longer match
     // `fingerprint`, asks `ask` first (No: nothing written, false). Empty names are not stored.
     bool save(const QStringList& names, const QString& fingerprint, const ask_user& ask);
 
@@ -38,6 +41,7 @@ private:
 
     db::connection& c_;
     int company_;
+    rights_guard rights_;
 };
 
 }  // namespace services

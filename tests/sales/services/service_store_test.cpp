@@ -366,7 +366,7 @@ TEST_P(service_store_test, technicians_list_replaced_whole_after_its_check) {
     c.exec(QStringLiteral("INSERT INTO sale_pas_person (person, person_name, company) VALUES ('', ?, 1), ('15', "
                           "'old', 1), ('', ?, 2)"),
            {QStringLiteral("رضا"), QStringLiteral("ديگر")});
-    technician_store store(c, 1);
+    technician_store store(c, 1, rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")}));
     technician_list list = store.load();
     // In the order of the stored names ("old" first); the person's row shows the person's name.
     EXPECT_EQ(list.names, (QStringList{QStringLiteral("كريمي علي"), QStringLiteral("رضا")}));
@@ -385,6 +385,15 @@ TEST_P(service_store_test, technicians_list_replaced_whole_after_its_check) {
     EXPECT_EQ(count(QStringLiteral("sale_pas_person"), QStringLiteral("company = 1")), 1);
     EXPECT_TRUE(store.save(stale.names, stale.fingerprint, yes));
     EXPECT_EQ(count(QStringLiteral("sale_pas_person"), QStringLiteral("company = 1")), 3);
+
+    // The list is written only by a user who may change purchase data; the sales right is not it.
+    const QStringList before = test_db::snapshot(c);
+    for (const char* held : {"", "MENU_SALE_UPDATEABLE"}) {
+        SCOPED_TRACE(held);
+        technician_store clerks(c, 1, rights_guard({QString::fromLatin1(held)}));
+        EXPECT_THROW(clerks.save({QStringLiteral("y")}, clerks.load().fingerprint, yes), refusal);
+        EXPECT_EQ(test_db::snapshot(c), before);
+    }
 }
 
 // A service request or sheet is saved only by a user who may change sales data and deleted only by
