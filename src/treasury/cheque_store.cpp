@@ -1070,6 +1070,8 @@ std::pair<qint64, QString> cheque_store::last_final(int kind) {
 }
 
 int cheque_store::finalise(int kind_code, const QString& from, const QString& to) {
+    // Finalising changes the documents: only a user who may change treasury documents does it.
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     if (from > to)
         throw refusal(n(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + QStringLiteral("\n\n") +
                       n(" لطفا تصحيح نماييد "));

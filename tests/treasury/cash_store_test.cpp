@@ -727,7 +727,7 @@ TEST_P(cash_store_test, a_review_reply_answers_the_cartable_row_and_sends_a_mess
 // A clerk without the right to change or to delete treasury documents writes none, whatever his
 // screen let him press; one with the other right is refused all the same, and so is one who names
 // a voucher without the right to document links (the vouchers a document already names go back
-// unchanged).
+// unchanged). Finalising a period changes its documents and needs the right to change them.
 TEST_P(cash_store_test, documents_are_saved_and_deleted_only_with_their_rights) {
     save(treasury_test::sample_cash(cash_receipt_kind));
     cheque_store(treasury_test::context(conn())).save(treasury_test::sample_receipt(1));
@@ -772,6 +772,12 @@ TEST_P(cash_store_test, documents_are_saved_and_deleted_only_with_their_rights) 
              cheque_store s(may_save);
              s.remove(cheque_receipt_kind, s.identity(cheque_receipt_kind, 1));
          }},
+        {"cash finalised",
+         [&] { cash_store(may_delete).finalise(cash_receipt_kind, QStringLiteral("1300/01/01"), QStringLiteral("1499/12/29")); }},
+        {"cheques finalised",
+         [&] {
+             cheque_store(may_delete).finalise(cheque_receipt_kind, QStringLiteral("1300/01/01"), QStringLiteral("1499/12/29"));
+         }},
     };
     for (const auto& [what, write] : writes) {
         SCOPED_TRACE(what);
@@ -782,6 +788,7 @@ TEST_P(cash_store_test, documents_are_saved_and_deleted_only_with_their_rights) 
         EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 3 AND serial = 2")), 0);
         EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 4")), 0);
         EXPECT_EQ(store().load(cash_receipt_kind, 1)->document.babat, treasury_test::sample_cash(cash_receipt_kind).babat);
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("\"final\" = '1'")), 0);
     }
     // The voucher the document already names goes back unchanged without that right.
     cash_document again = store().load(cash_receipt_kind, 1)->document;

@@ -734,6 +734,8 @@ std::pair<QString, QString> cash_store::finalise_range(int kind) {
 }
 
 int cash_store::finalise(int kind_code, const QString& from, const QString& to) {
+    // Finalising changes the documents: only a user who may change treasury documents does it.
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     if (from > to)
         throw refusal(n(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + QStringLiteral("\r\r") +
                       n(" لطفا تصحيح نماييد "));

@@ -287,6 +287,8 @@ std::pair<QString, QString> statement_store::finalise_range() {
 }
 
 int statement_store::finalise(const QString& from, const QString& to) {
+    // Finalising changes the documents: only a user who may change treasury documents does it.
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     if (from > to)
         throw refusal(n(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + QStringLiteral("\r\r") +
                       n(" لطفا تصحيح نماييد "));

@@ -218,7 +218,7 @@ TEST_P(statement_store_test, a_delete_moves_later_statements_with_their_lines_pi
               1);
 }
 
-// Statements are written and deleted only by a clerk holding the treasury right to do so.
+// Statements are written, deleted and finalised only by a clerk holding the treasury right to do so.
 TEST_P(statement_store_test, statements_are_saved_and_deleted_only_with_their_rights) {
     save_new(sample(1));
     const auto clerk = [&](const char* right) {
@@ -230,6 +230,11 @@ TEST_P(statement_store_test, statements_are_saved_and_deleted_only_with_their_ri
     EXPECT_EQ(refusal_of([&] { clerk("MENU_NAGAD_DELETEABLE").save(sample(2), {}); }), no_right);
     EXPECT_EQ(refusal_of([&] { clerk("MENU_NAGAD_DELETEABLE").save(sample(3), store().identity(1)); }), no_right);
     EXPECT_EQ(refusal_of([&] { clerk("MENU_NAGAD_UPDATEABLE").remove(store().identity(1)); }), no_right);
+    EXPECT_EQ(refusal_of([&] {
+                  clerk("MENU_NAGAD_DELETEABLE").finalise(QStringLiteral("1300/01/01"), QStringLiteral("1499/12/29"));
+              }),
+              no_right);
+    EXPECT_EQ(rows("nagad_sorat", QStringLiteral("\"final\" = 1")), 0);
     EXPECT_EQ(rows("nagad_sorat"), 1);
     EXPECT_EQ(store().load(1)->doc.number, QStringLiteral("N1"));
     EXPECT_EQ(rows("nagad_sanad_save"), 1);
