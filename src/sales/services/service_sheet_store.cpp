@@ -205,6 +205,8 @@ finalise_defaults service_sheet_store::finalising_defaults() {
 }
 
 int service_sheet_store::finalise(const QString& from, const QString& to) {
+    // Finalising writes the sheets: it takes the right to change them.
+    rights_.require(kind_.update_right);
     check_finalise_range(from, to);
     db::transaction tx(c_);
     // The action-log rows go with the marks: a failed run leaves neither.

@@ -396,8 +396,9 @@ TEST_P(service_store_test, technicians_list_replaced_whole_after_its_check) {
     }
 }
 
-// A service request or sheet is saved only by a user who may change sales data and deleted only by
-// one who may delete it, whatever the screen's buttons allowed; a refused write leaves everything.
+// A service request or sheet is saved (and sheets finalised) only by a user who may change sales
+// data and deleted only by one who may delete it, whatever the screen's buttons allowed; a refused
+// write leaves everything.
 TEST_P(service_store_test, saves_and_deletes_need_their_rights) {
     service_request_store mine(conn(), who(), rights());
     mine.save(request({line(QStringLiteral("P1"))}), true, {}, no);
@@ -410,6 +411,10 @@ TEST_P(service_store_test, saves_and_deletes_need_their_rights) {
     }
     service_request_store updater(conn(), who(), rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")}));
     EXPECT_THROW(updater.remove(mine.load(1)->identity), refusal);
+    EXPECT_EQ(test_db::snapshot(conn()), before);
+    // The batch finalisation of sheets writes them too.
+    service_sheet_store deleter(conn(), who(), rights_guard({QStringLiteral("MENU_SALE_DELETEABLE")}));
+    EXPECT_THROW(deleter.finalise(QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")), refusal);
     EXPECT_EQ(test_db::snapshot(conn()), before);
 }
 
