@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "platform/widgets/data_grid.h"
 #include "sales/sale_referral_reply.h"
 
 using namespace Qt::StringLiterals;
@@ -32,8 +33,16 @@ sale_request_view::sale_request_view(session_state& session, qint64 serial, std:
     inner->addTab(reply_, u"تاييد سند"_s);
     connect(reply_, &referral_reply_panel::done, this, &QWidget::close);
     reply_->attach_to(shown() ? shown_serial() : 0);
+    // The figures of a line can be typed over and are worked out, with the totals, as on the
+    // request screen; the other cells stay as stored, and nothing typed is stored.
+    auto* lines = findChild<widgets::data_grid*>(u"SSDBGrid1"_s);
+    for (const QString& c : lines->column_names())
+        if (!QStringList{u"quantity"_s, u"carton"_s, u"fee"_s, u"amount"_s, u"takhfif_s"_s, u"takhfif"_s}.contains(c))
+            lines->set_column_locked(c, true);
+    lines->set_allow_add_new(false);
+    lines->set_allow_delete(false);
     // The reply and the button that opens the request's pro-forma are the reviewer's.
-    use_read_only_mode({reply_, findChild<QPushButton*>(u"SSCommand20"_s)});
+    use_review_mode({reply_, findChild<QPushButton*>(u"SSCommand20"_s)}, {lines});
 }
 
 }  // namespace sales

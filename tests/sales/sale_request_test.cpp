@@ -390,6 +390,14 @@ TEST_P(sale_request_test, the_review_shows_the_whole_request_and_writes_nothing)
     }
     auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     EXPECT_FALSE(lines->model()->flags(lines->model()->index(0, 0)) & Qt::ItemIsEditable);
+    // A line's figures can be typed over and are worked out with the totals, never stored.
+    const qint64 fee = lines->text(0, QStringLiteral("fee")).remove(u',').toLongLong();
+    ASSERT_GT(fee, 0);
+    const qint64 other = view.totals().sum_amount.rials() - lines->text(0, QStringLiteral("amount")).remove(u',').toLongLong();
+    test_db::edit_cell(lines, 0, "quantity", QStringLiteral("7"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")).remove(u','), QString::number(7 * fee));
+    emit lines->left();
+    EXPECT_EQ(view.totals().sum_amount.rials(), other + 7 * fee);
     QStringList open;
     for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
         if (b->isEnabled() && !b->objectName().isEmpty() && b->objectName() != QLatin1String("m_exit") &&
