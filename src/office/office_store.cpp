@@ -136,10 +136,13 @@ inbox_counts office_store::counts(const QString& user) {
 
 bool office_store::mark_seen(qint64 inbox, const QString& stamp) {
     // Only while unanswered: an answer given meanwhile (by the addressee or the substitute) stays.
+    // Only the addressee, or the user the addressee's profile names as substitute, marks it.
     return ctx_.conn->exec_count(
                QStringLiteral("UPDATE dabir_inbox SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
-                              "WHERE company = ? AND serial = ? AND pasokh = ''"),
-               {seen_text(), stored_text(ctx_.today), stored_text(ctx_.user_name), stored_text(stamp), ctx_.company, inbox}) > 0;
+                              "WHERE company = ? AND serial = ? AND pasokh = '' AND (TRIM(girandeh) = ? OR TRIM(girandeh) "
+                              "IN (SELECT TRIM(a.name) FROM dabir_adari a WHERE a.company = ? AND TRIM(a.person_add) = ?))"),
+               {seen_text(), stored_text(ctx_.today), stored_text(ctx_.user_name), stored_text(stamp), ctx_.company, inbox,
+                ctx_.user_name.trimmed(), ctx_.company, ctx_.user_name.trimmed()}) > 0;
 }
 
 QString office_store::stored_message(qint64 number) {

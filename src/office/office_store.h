@@ -105,7 +105,8 @@ public:
     inbox_counts counts(const QString& user);
 
     // Marks an item seen: its `pasokh` becomes "رويت شد" with the date, the user and the stamp,
-    // only while it is still unanswered (false when someone answered it meanwhile).
+    // only while it is still unanswered and only by its addressee or the addressee's substitute
+    // (false otherwise: nothing is written).
     bool mark_seen(qint64 inbox, const QString& stamp);
     // A stored message (kind 7): its text, and the referral and usage rows written once seen.
     QString stored_message(qint64 number);

@@ -407,8 +407,9 @@ void payam::open_row(bool substitute, int r) {
             return;
         }
         auto seen = [&] {
-            store_.mark_seen(row.serial, stamp);
+            const bool took = store_.mark_seen(row.serial, stamp);
             grid->set_text(r, QStringLiteral("pasokh"), seen_text());
+            return took;
         };
         switch (code) {
         case 0:
@@ -416,9 +417,10 @@ void payam::open_row(bool substitute, int r) {
             show_text(message_text(0, substitute, row, {}));
             break;
         case 7: {
-            seen();
+            // The referral is marked only with the item: one answered meanwhile keeps its answer.
+            const bool took = seen();
             show_text(message_text(7, substitute, row, store_.stored_message(row.sanad)));
-            store_.message_seen(row.sanad, row.serial, stamp, row.faras);
+            if (took) store_.message_seen(row.sanad, row.serial, stamp, row.faras);
             break;
         }
         case 9:

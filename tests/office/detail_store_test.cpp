@@ -38,10 +38,11 @@ protected:
         more.removeIf([this](const QString& t) { return conn().table_exists(t); });
         masterdata_test::create_tables(conn(), more);
     }
-    detail_store store(const char* screen, qint64 sanad, qint64 inbox, int radif, bool answerable = true) {
+    detail_store store(const char* screen, qint64 sanad, qint64 inbox, int radif, bool answerable = true,
+                       const QString& user = receiver) {
         const detail_kind* k = detail_kind_of(QString::fromLatin1(screen));
         EXPECT_NE(k, nullptr);
-        return detail_store(office_test::context(conn(), receiver, 2), *k,
+        return detail_store(office_test::context(conn(), user, 2), *k,
                             detail_item{sanad, inbox, radif, u("موضوع نامه"), sender, answerable, false});
     }
     QString refusal_of(const detail_store& s, const detail_answer& a) {
@@ -359,6 +360,40 @@ TEST_P(detail_store_test, an_archive_row_without_action_is_passed_over_and_a_pay
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox")), before);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT \"attach\" FROM dabir_carbar_control WHERE amal = ?"), {u("رويت شد")}).toString(),
               u(" فيش حقوق  فرستاده شده از ") + sender);
+}
+
+// Only the user the item went to, or the user that user's profile names as substitute, answers
+// it, and only once: anyone else, or a second answer, is refused and writes nothing.
+TEST_P(detail_store_test, an_item_is_answered_only_by_its_addressee_or_substitute_and_only_once) {
+    internal_letter();
+    detail_answer a;
+    a.text = u("انجام شد");
+    a.register_number = QStringLiteral("125");
+    auto answer_as = [&](const QString& user) -> QString {
+        try {
+            store("dabir_auto_sanad_nameh_int_arja", 125, 500, 3, true, user).save(a);
+        } catch (const refusal& r) {
+            return r.message();
+        }
+        return {};
+    };
+    auto written = [&] {
+        return count(conn(), QStringLiteral("dabir_inbox")) * 100 +
+               count(conn(), QStringLiteral("dabir_arja_int"), QStringLiteral("pasokh = ?"), {u("انجام شد")}) * 10 +
+               count(conn(), QStringLiteral("dabir_carbar_control"));
+    };
+    const QString refused = u(" اين ارجاع به شما نيست و يا قبلا پاسخ داده شده است ") + QStringLiteral("\r\r") +
+                            u("  ثبت امكان پذير نيست");
+    const int before = written();
+    EXPECT_EQ(answer_as(QStringLiteral("x1")), refused);
+    EXPECT_EQ(written(), before);
+    // The receiver's profile names the sender as substitute.
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET person_add = ? WHERE name = ?"), {sender, receiver});
+    EXPECT_EQ(answer_as(sender), QString());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pasokh FROM dabir_inbox WHERE serial = 500")).toString(), u("انجام شد"));
+    const int answered = written();
+    EXPECT_EQ(answer_as(receiver), refused);
+    EXPECT_EQ(written(), answered);
 }
 
 ZAVLIN_BOTH_BACKENDS(detail_store_test);

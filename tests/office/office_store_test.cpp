@@ -163,6 +163,9 @@ TEST_P(office_store_test, an_item_is_marked_seen_once_and_an_answered_item_canno
     using office_test::add_inbox;
     const auto inbox = refer_document(as(sender), 24, 3, u("s"), {{{}, receiver, {}}, {{}, receiver, {}}});
     office_store theirs(as(receiver));
+    // Only the addressee, or the addressee's substitute, marks it.
+    EXPECT_FALSE(office_store(as(sender)).mark_seen(inbox[0], QStringLiteral("1403/05/20  10:00:00")));
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("pasokh <> ''")), 0);
     EXPECT_TRUE(theirs.mark_seen(inbox[0], QStringLiteral("1403/05/20  11:00:00")));
     EXPECT_FALSE(theirs.mark_seen(inbox[0], QStringLiteral("1403/05/20  11:05:00")));
     const db::row_set r = conn().query(
@@ -188,6 +191,12 @@ TEST_P(office_store_test, an_item_is_marked_seen_once_and_an_answered_item_canno
     EXPECT_FALSE(office_store(as(receiver)).withdraw(51, QStringLiteral("1")));
     EXPECT_TRUE(mine.withdraw(51, QStringLiteral("1")));
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_arja")), 0);
+    // The substitute marks the items of the user whose profile names it.
+    add_inbox(conn(), 52, QStringLiteral("1403/05/20"), receiver, sender, QStringLiteral("0"));
+    EXPECT_FALSE(mine.mark_seen(52, QStringLiteral("1403/05/20  12:00:00")));
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET person_add = ? WHERE name = ?"), {sender, receiver});
+    EXPECT_TRUE(mine.mark_seen(52, QStringLiteral("1403/05/20  12:00:00")));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT person_pasokh FROM dabir_inbox WHERE serial = 52")).toString(), sender);
 }
 
 TEST_P(office_store_test, the_alarm_checks_unanswered_items_of_one_active_profile) {

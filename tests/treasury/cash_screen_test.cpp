@@ -269,7 +269,7 @@ TEST_P(cash_screen_test, a_review_reply_is_not_written_once_the_cartable_is_clos
                                                               {}, {});
     conn().exec(
         QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, \"no\", pasokh, mozoh, faras, girandeh) "
-                       "VALUES (7, 1, 1, 'دريافت نقدي', '', 'بررسي', 'فرستنده', 'آزمون')"));
+                       "VALUES (7, 1, 1, '14', '', 'بررسي', 'فرستنده', 'كاربر')"));
     treasury::review_context context;
     context.inbox = 7;
     context.document = 1;

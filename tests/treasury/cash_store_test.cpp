@@ -689,10 +689,14 @@ TEST_P(cash_store_test, a_review_reply_answers_the_cartable_row_and_sends_a_mess
     save(treasury_test::sample_cash(cash_receipt_kind));
     conn().exec(
         QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, \"no\", pasokh, mozoh, faras, girandeh) "
-                       "VALUES (7, 1, 1, 'دريافت نقدي', '', 'بررسي', 'فرستنده', 'آزمون')"));
+                       "VALUES (7, 1, 1, '14', '', 'بررسي', 'فرستنده', 'آزمون')"));
     conn().exec(
         QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, \"no\", inbox, pasokh, ok) VALUES "
                        "(1, 1, 14, 7, '', 0)"));
+    // The same document referred to another user.
+    conn().exec(
+        QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, \"no\", pasokh, mozoh, faras, girandeh) "
+                       "VALUES (9, 1, 1, '14', '', 'بررسي', 'فرستنده', 'ديگري')"));
     review_context context;
     context.inbox = 7;
     context.document = 1;
@@ -708,14 +712,22 @@ TEST_P(cash_store_test, a_review_reply_answers_the_cartable_row_and_sends_a_mess
     r.approved = true;
     // A context of another document or kind writes nothing.
     EXPECT_FALSE(refusal_of([&] { reviews.reply(cash_payment_kind, context, 1, r); }).isEmpty());
+    // Another user's item is not answered, nor an item twice.
+    const QString not_yours =
+        QStringLiteral(" اين ارجاع به شما نيست و يا قبلا پاسخ داده شده است \r\r  ثبت امكان پذير نيست");
+    review_context others = context;
+    others.inbox = 9;
+    EXPECT_EQ(refusal_of([&] { reviews.reply(cash_receipt_kind, others, 1, r); }), not_yours);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("pasokh <> ''")), 0);
     reviews.reply(cash_receipt_kind, context, 1, r);
+    EXPECT_EQ(refusal_of([&] { reviews.reply(cash_receipt_kind, context, 1, r); }), not_yours);
     EXPECT_EQ(value(QStringLiteral("SELECT pasokh FROM dabir_inbox WHERE serial = 7")).toString(),
               QStringLiteral("سند تاييد شد"));
     EXPECT_EQ(value(QStringLiteral("SELECT ok FROM dabir_auto_arja")).toInt(), 1);
     const db::row_set back = conn().query(
-        QStringLiteral("SELECT serial, girandeh, olaviat, aghdam, pasokh2 FROM dabir_inbox WHERE serial <> 7"));
+        QStringLiteral("SELECT serial, girandeh, olaviat, aghdam, pasokh2 FROM dabir_inbox WHERE serial NOT IN (7, 9)"));
     ASSERT_EQ(back.record_count(), 1);
-    EXPECT_EQ(back.value_at(0, 0).toLongLong(), 8);
+    EXPECT_EQ(back.value_at(0, 0).toLongLong(), 10);
     EXPECT_EQ(back.value_at(0, 1).toString(), QStringLiteral("فرستنده"));
     EXPECT_EQ(back.value_at(0, 3).toString(), QStringLiteral("سند دريافت نقدي به شماره سريال 1 پاسخ داده شد "));
     EXPECT_EQ(

@@ -260,7 +260,7 @@ TEST_P(cheque_review_test, the_reviewer_sets_only_the_marks_his_rights_allow) {
 TEST_P(cheque_review_test, a_cheque_review_answers_the_cartable_row_that_opened_it) {
     conn().exec(
         QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, \"no\", pasokh, mozoh, faras, girandeh) "
-                       "VALUES (7, 1, 1, 'پرداخت چک', '', 'بررسي', 'فرستنده', 'آزمون')"));
+                       "VALUES (7, 1, 1, '17', '', 'بررسي', 'فرستنده', 'كاربر')"));
     QString marked;
     cartable_link::set_answer_listener([&](qint64, const QString& answer) { marked = answer; });
     treasury::review_context context;

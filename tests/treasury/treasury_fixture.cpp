@@ -15,7 +15,7 @@ void prepare_company(db::connection& c, int company) {
         {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_situation"), QStringLiteral("nagad_sanad_factor"),
          QStringLiteral("nagad_setup"), QStringLiteral("nagad_bank"), QStringLiteral("nagad_check_box"),
          QStringLiteral("nagad_sanad_save"), QStringLiteral("nagad_carbar_control"), QStringLiteral("pictures"),
-         QStringLiteral("dabir_auto_arja"), QStringLiteral("dabir_inbox"), QStringLiteral("hasab_setup"),
+         QStringLiteral("dabir_auto_arja"), QStringLiteral("dabir_inbox"), QStringLiteral("dabir_adari"), QStringLiteral("hasab_setup"),
          QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_sanad_save"),
          QStringLiteral("hasab_carbar_control")});
     c.exec(QStringLiteral("INSERT INTO nagad_setup (company) VALUES (?)"), {company});

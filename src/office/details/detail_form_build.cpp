@@ -259,6 +259,7 @@ void detail_form::build() {
             files_->set_allow_add_new(item_ && item_->answerable && !item_->substitute);
             files_->set_allow_delete(true);
         }
+        if (workflow) fv->addWidget(new QLabel(u("فايلهاي پاسخ"), page));
         fv->addWidget(files_, 1);
         if (workflow) {
             auto* seek = new QPushButton(u("انتخاب فايل"), page);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include "documents/referral_check.h"
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "office/office_kinds.h"
@@ -347,6 +348,8 @@ QString detail_store::save(const detail_answer& a) {
     }
     const QString answered_at = server_now_jalali(c).trimmed();
     db::transaction t(c);
+    // Only the user the item went to, or that user's substitute, answers it, and only once.
+    documents::require_open_referral(c, ctx_.company, item_.inbox, item_.sanad, kind_.inbox_kind, ctx_.user_name);
     if (kind_.payslip) {
         c.exec(QStringLiteral("UPDATE dabir_inbox SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ? "
                               "WHERE company = ? AND serial = ?"),

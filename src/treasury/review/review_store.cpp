@@ -1,5 +1,6 @@
 #include "treasury/review/review_store.h"
 
+#include "documents/referral_check.h"
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
@@ -47,6 +48,8 @@ void review_store::reply(int kind, const review_context& context, qint64 shown_s
     const QString answer = r.answer.trimmed().left(500);
     const QString today = r.today;
     db::transaction t(c);
+    // Only the user the document went to, or that user's substitute, answers it, and only once.
+    documents::require_open_referral(c, ctx_.company, context.inbox, shown_serial, k.referral, ctx_.user_name);
     const QString now = server_now_jalali(c).trimmed();
     c.exec(n("UPDATE dabir_inbox SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ? WHERE "
              "company = ? AND serial = ?"),
