@@ -72,6 +72,18 @@ kharid_request_screen::kharid_request_screen(session_state& session, qint64 open
     build(open_serial);
 }
 
+kharid_request_screen::kharid_request_screen(session_state& session, review_of_one, QWidget* parent)
+    : stock::request_screen(session,
+                            [] {
+                                stock::request_screen_kind k = purchase_screen_kind();
+                                k.name = n("kharid_request_view");
+                                k.title = QStringLiteral("تاييد درخواست خريد & خريد ");
+                                k.lines_layout = n("kharid_request_view.grd");
+                                k.results_layout.clear();
+                                return k;
+                            }(),
+                            parent) {}
+
 kharid_request_store kharid_request_screen::purchase_store() const {
     return kharid_request_store(kharid_request_context::from(session_));
 }

@@ -19,6 +19,10 @@ public:
     kharid_request_print_data print_data() const;
 
 protected:
+    // The screen under the review's name, built by the review.
+    struct review_of_one {};
+    kharid_request_screen(session_state& session, review_of_one, QWidget* parent);
+
     stock::request_store store() const override;
     QTabWidget* build_inner_tabs(QWidget* page) override;
     picture_tab build_picture_tab() override;

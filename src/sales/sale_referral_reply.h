@@ -8,20 +8,17 @@
 // (stock/warehouse_referral_reply.h), and the cartable marks its row. After a sent answer the panel
 // asks its screen to close.
 
-#include <QWidget>
 #include <optional>
 
+#include "documents/referral_reply_panel.h"
 #include "library/cartable_link.h"
 #include "stock/warehouse_referral_reply.h"
 
 struct session_state;
-class QCheckBox;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace sales {
 
-class referral_reply_panel : public QWidget {
+class referral_reply_panel : public documents::referral_reply_panel {
     Q_OBJECT
 public:
     referral_reply_panel(session_state& session, stock::referred_kind kind, std::optional<cartable_link::item> item,
@@ -30,23 +27,13 @@ public:
     // Ties the panel to the document shown (0: none).
     void attach_to(qint64 shown_serial);
 
-signals:
-    // The answer was sent, or the cartable no longer is about this document: the screen closes.
-    void done();
-
 private:
-    void send();
-
     session_state& session_;
     stock::referred_kind kind_;
     std::optional<cartable_link::item> item_;
     // The cartable row, when it is about the document shown.
     std::optional<stock::cartable_context> context_;
     qint64 shown_ = 0;
-    QCheckBox* ok_ = nullptr;
-    QCheckBox* not_ok_ = nullptr;
-    QPlainTextEdit* mpasokh_ = nullptr;
-    QPushButton* m_save_ = nullptr;
 };
 
 }  // namespace sales

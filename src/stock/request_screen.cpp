@@ -52,6 +52,19 @@ request_screen::request_screen(session_state& session, request_screen_kind kind,
 }
 
 void request_screen::build(qint64 open_serial) {
+    build_screen();
+    std::optional<qint64> first;
+    guarded(objectName(), [&] {
+        if (open_serial != 0 && store().load(open_serial))
+            first = open_serial;
+        else
+            first = last_serial();
+    });
+    show_serial(first);
+    apply_rights();
+}
+
+void request_screen::build_screen() {
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(n("SSTab1"));
     entry_page_ = new QWidget(this);
@@ -67,6 +80,13 @@ void request_screen::build(qint64 open_serial) {
          document_column(n("gharar"), QStringLiteral("قرارداد"), {}, 90),
          document_column(n("description"), QStringLiteral("توضيحات"), {}, kind_.description_width),
          document_column(n("dish"), QString(), {}, 90), document_column(n("dish_serial"), QString(), {}, 90)});
+    if (review_) {
+        // Beside the requested quantity, the approved one.
+        lines_->set_caption(n("quantity"), QStringLiteral("تعداد درخواست"));
+        lines_->add_column(document_column(n("quantity_ok"), QStringLiteral("تعداد تاييد شده"),
+                                           QStringLiteral("###,###.##"), kind_.quantity_width));
+        lines_->move_column(n("quantity_ok"), lines_->column_index(n("quantity")) + 1);
+    }
     lines_->set_column_locked(n("part_name"), true);
     lines_->set_enter_as_tab(true);
     lines_->set_key_filter(n("quantity"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
@@ -77,12 +97,13 @@ void request_screen::build(qint64 open_serial) {
     auto* insert = push(entry_page_, "insert_row", QStringLiteral("درج رديف"));
     auto* remove = push(entry_page_, "del_row", QStringLiteral("حذف رديف"));
     connect(insert, &QPushButton::clicked, this, [this] {
+        if (read_only_mode()) return;
         lines_->insert_row(std::max(0, lines_->current_row()));
         mark_dirty();
     });
     connect(remove, &QPushButton::clicked, this, [this] {
         const int row = lines_->current_row();
-        if (row < 0 || row >= lines_->row_count()) return;
+        if (read_only_mode() || row < 0 || row >= lines_->row_count()) return;
         if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
             return;
         lines_->remove_row(row);
@@ -92,7 +113,9 @@ void request_screen::build(qint64 open_serial) {
     row_buttons->addWidget(insert);
     row_buttons->addWidget(remove);
     row_buttons->addStretch(1);
-    row_buttons->addWidget(make_totals_panel(entry_page_, {{n("sum_quantity"), QStringLiteral("جمع تعداد")}}));
+    std::vector<documents::total_field> totals{{n("sum_quantity"), QStringLiteral("جمع تعداد")}};
+    if (review_) totals.push_back({n("sum_quantity_ok"), QStringLiteral("جمع تاييد شده")});
+    row_buttons->addWidget(make_totals_panel(entry_page_, totals));
     v->addLayout(row_buttons);
     v->addWidget(build_inner_tabs(entry_page_), 1);
     v->addWidget(record_buttons());
@@ -135,21 +158,12 @@ void request_screen::build(qint64 open_serial) {
     use_saved_layout(lines_, kind_.lines_layout);
     guarded(objectName(), [this] { build_lists(); });
     fit_to_work_area(kind_.size);
-
-    std::optional<qint64> first;
-    guarded(objectName(), [&] {
-        if (open_serial != 0 && store().load(open_serial))
-            first = open_serial;
-        else
-            first = last_serial();
-    });
-    show_serial(first);
-    apply_rights();
 }
 
 QWidget* request_screen::build_header(QWidget* page) {
     auto* panel = new QWidget(page);
     auto* g = new QGridLayout(panel);
+    header_grid_ = g;
     auto place = [&](int row, int col, const QString& caption, QWidget* w) {
         g->addWidget(new QLabel(caption, panel), row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
@@ -311,6 +325,9 @@ void request_screen::empty_file() {
         tayid_->setChecked(false);
         if (kind_.approval_mark_only_when_approved) tayid_->hide();
         set_total(n("sum_quantity"), QStringLiteral("0"));
+        for (QLineEdit* b : {name_person_ok_, tayid_date_, review_person_})
+            if (b) b->clear();
+        if (review_) set_total(n("sum_quantity_ok"), QStringLiteral("0"));
     });
     loaded_.reset();
 }
@@ -329,13 +346,20 @@ bool request_screen::load_serial(qint64 serial) {
         unit_->setCurrentText(r.vahead);
         batel_->setChecked(r.batel);
         tayid_->setChecked(r.tayid);
-        if (kind_.approval_mark_only_when_approved) tayid_->setVisible(r.tayid);
+        if (kind_.approval_mark_only_when_approved && !review_) tayid_->setVisible(r.tayid);
         show_kind_fields(r);
+        if (review_) {
+            name_person_ok_->setText(r.name_person_ok);
+            tayid_date_->setText(r.tayid_date);
+            if (review_person_) review_person_->setText(r.person);
+        }
         // Lines sit at their stored positions: a gap in the numbering is a blank row.
         for (const request_line& x : r.lines) {
             while (lines_->row_count() < x.radif - 1) lines_->add_row({});
             lines_->add_row({x.part, x.part_name, request_cell(x.quantity), x.center, x.projeh, x.gharar, x.description,
                              x.dish, x.dish_serial});
+            if (review_ && !(kind_.approved_empty_without_request && x.quantity.is_zero()))
+                lines_->set_text(lines_->row_count() - 1, n("quantity_ok"), request_cell(x.quantity_ok));
         }
         for (const action& h : history(r.serial)) history_->add_row({h.carbar, h.amal, h.datetime});
         for (const warehouse_referral& x : store().referrals(r.serial))
@@ -349,9 +373,19 @@ bool request_screen::load_serial(qint64 serial) {
 void request_screen::show_total() {
     // "###,##0.0#": grouped, at least one and at most two decimals.
     set_total(n("sum_quantity"), lines_->column_sum(n("quantity")).format(1, 2));
+    if (review_) set_total(n("sum_quantity_ok"), lines_->column_sum(n("quantity_ok")).format(1, 2));
 }
 
 void request_screen::on_cell_changed(int row, const QString& column) {
+    if (review_ && column == n("quantity_ok")) {
+        // The approved quantity holds at most 9 characters.
+        if (lines_->text(row, column).size() > 9) {
+            active_prompts().message(this, not_in_list_text());
+            quietly([&] { lines_->set_text(row, column, QString()); });
+        }
+        show_total();
+        return;
+    }
     if (column != n("quantity")) return;
     // A quantity is kept with at most two decimals.
     const QString typed = QString(lines_->text(row, column)).remove(QLatin1Char(',')).trimmed();
@@ -444,7 +478,8 @@ void request_screen::delete_request() {
 }
 
 bool request_screen::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == serial_ && mode() == screen_mode::shown) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == serial_ && mode() == screen_mode::shown &&
+        !read_only_mode()) {
         find_->clear();
         find_->show();
         find_->setFocus();
@@ -502,14 +537,14 @@ void request_screen::tab_shown(int index) {
 
 // Saving with nothing displayed removes the stored picture; either way the notice says saved.
 void request_screen::save_picture() {
-    if (mode() != screen_mode::shown || !loaded_) return;
+    if (read_only_mode() || mode() != screen_mode::shown || !loaded_) return;
     store().save_picture(*loaded_, picture_.view->is_displayed() ? picture_.view->encoded("PNG") : QByteArray());
     picture_serial_ = shown_serial();
     active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
 }
 
 void request_screen::delete_picture() {
-    if (mode() != screen_mode::shown || !loaded_) return;
+    if (read_only_mode() || mode() != screen_mode::shown || !loaded_) return;
     if (loaded_->request.tayid) {
         store().delete_picture(*loaded_);  // refused with its message
         return;

@@ -2,10 +2,12 @@
 
 #include <QSize>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "documents/document_screen.h"
+#include "library/cartable_link.h"
 #include "library/lookup_catalogue.h"
 #include "stock/goods_request_queries.h"
 #include "stock/request_store.h"
@@ -48,7 +50,11 @@ struct request_screen_kind {
     int header_stretch = -1;                // the header column that takes the spare width (-1: none)
     bool approval_mark_only_when_approved = false;
     QSize size;
+    // The review's approved quantity shows empty on a line that requests nothing.
+    bool approved_empty_without_request = false;
 };
+
+
 
 // The request entry screen of either kind: one request of the active company at a time, within
 // the user's request control (a unit and requester his requests are confined to). Its header
@@ -57,6 +63,13 @@ struct request_screen_kind {
 // save, back and delete with renumbering come from the request store; the screen reads the typed
 // values back into a request and shows what the store says. A kind's screen adds its header
 // fields, inner tabs, pages and lists, and calls build() at the end of its constructor.
+//
+// The review of a request referred to the user (`stock_request_view`, `kharid_request_view`) is
+// the entry screen in the review mode, built by build_review(): the one request, read-only, with
+// the approver and the approval date, the approved quantity of each line beside the requested one
+// (the only cells that take typing) and their total, without the search, list and tools pages.
+// Its last inner tab answers the referral of the cartable item it was opened from: approve (with
+// the approved quantities) or reject, through the store's answer.
 class request_screen : public documents::document_screen {
     Q_OBJECT
 public:
@@ -75,6 +88,10 @@ protected:
 
     // Builds the screen and shows the request `open_serial` (when stored, else the last one).
     void build(qint64 open_serial);
+    // Builds the screen as the review of request `serial` (nothing shown when it is not stored),
+    // answering the referral `referral` of the cartable item `item` (none: opened from another
+    // screen, no answer).
+    void build_review(qint64 serial, referred_kind referral, std::optional<cartable_link::item> item);
 
     // What a kind's screen adds.
     struct picture_tab {
@@ -148,8 +165,25 @@ protected:
     widgets::data_grid* results_ = nullptr;
     picture_tab picture_;
     qint64 picture_serial_ = 0;
+    // The review: the answered referral, the cartable item it is about, the approval boxes and the
+    // requester's code (made by the review when the kind's header has none).
+    bool review_ = false;
+    referred_kind referral_;
+    std::optional<cartable_link::item> item_;
+    std::optional<cartable_context> context_;
+    QGridLayout* header_grid_ = nullptr;
+    QLineEdit* name_person_ok_ = nullptr;
+    QLineEdit* tayid_date_ = nullptr;
+    QLineEdit* review_person_ = nullptr;
+    std::unique_ptr<QWidget> set_apart_;  // the pages a review leaves out
 
 private:
+    void build_screen();
+    void show_review(qint64 serial);
+    QWidget* build_review_tabs();
+    void lock_review_lines();
+    // The lines with their approved quantities, for the answer.
+    std::vector<request_line> answer_lines() const;
     QWidget* build_header(QWidget* page);
     void build_lists();
     void show_total();

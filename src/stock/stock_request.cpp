@@ -111,6 +111,18 @@ stock_request_screen::stock_request_screen(session_state& session, qint64 open_s
     build(open_serial);
 }
 
+stock_request_screen::stock_request_screen(session_state& session, review_of_one, QWidget* parent)
+    : request_screen(session,
+                     [] {
+                         request_screen_kind k = goods_screen_kind();
+                         k.name = n("stock_request_view");
+                         k.title = QStringLiteral("تاييد درخواست كالا & انبارداري ");
+                         k.lines_layout = n("stock_request_view.grd");
+                         k.approved_empty_without_request = true;
+                         return k;
+                     }(),
+                     parent) {}
+
 request_store stock_request_screen::store() const {
     return goods_request_store(goods_request_context::from(session_));
 }

@@ -16,6 +16,10 @@ public:
     explicit stock_request_screen(session_state& session, qint64 open_serial = 0, QWidget* parent = nullptr);
 
 protected:
+    // The screen under the review's name, built by the review.
+    struct review_of_one {};
+    stock_request_screen(session_state& session, review_of_one, QWidget* parent);
+
     request_store store() const override;
     void add_header_fields(QWidget* panel, QGridLayout* grid) override;
     QTabWidget* build_inner_tabs(QWidget* page) override;

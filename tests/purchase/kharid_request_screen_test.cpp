@@ -30,6 +30,7 @@
 #include "purchase/stock_level_screen.h"
 #include "reports/layout_printing.h"
 #include "report_screen_test.h"
+#include "review_checks.h"
 #include "test_db.h"
 
 namespace {
@@ -571,7 +572,9 @@ TEST_P(kharid_request_screen_test, a_referred_request_is_approved_from_the_carta
     view->findChild<QCheckBox*>(QStringLiteral("ok"))->click();
     EXPECT_EQ(view->findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->toPlainText(), QStringLiteral("سند تاييد شد"));
     QPointer<QWidget> guard(view);
+    cartable_link::set_answer_listener([](qint64, const QString&) {});  // the cartable is open
     view->findChild<QPushButton*>(QStringLiteral("m_save"))->click();
+    cartable_link::set_answer_listener({});
     EXPECT_TRUE(!guard || !guard->isVisible());
     EXPECT_EQ(count("kharid_request", QStringLiteral("serial = 5 AND tayid = 1 AND tayid_date = '1403/05/02' AND "
                                                      "name_person_ok = 'خريدار' AND attach_ok = 'سند تاييد شد'")),
@@ -583,6 +586,62 @@ TEST_P(kharid_request_screen_test, a_referred_request_is_approved_from_the_carta
     EXPECT_EQ(count("dabir_auto_arja", QStringLiteral("no = 23 AND daftar_num = 5 AND ok = 1")), 1);
     EXPECT_EQ(count("dabir_inbox", QStringLiteral("sanad = 5 AND girandeh = 'مدير' AND no = '0'")), 1);
     EXPECT_EQ(count("kharid_carbar_control", QStringLiteral("amal = 'پاسخ'")), 1);
+}
+
+// The review is the entry screen in the review mode: every control of its design, the entry and
+// picture pages only, the approved quantity the one cell that takes typing, and nothing written by
+// any writer of the entry screen forced open, nor by an answer once the cartable has closed.
+TEST_P(kharid_request_screen_test, the_review_shows_every_listed_control_and_writes_nothing_else) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO kharid_request (serial, \"date\", person, name_person, vahead, tayid, tayid_date, "
+                          "batel, attach, company) VALUES (5, '1403/04/10', '1001', 'رضايي', 'توليد', 0, '    /  /  ', 0, "
+                          "'لازم', 1)"));
+    c.exec(QStringLiteral("INSERT INTO kharid_request_radif (serial, radif, part, quantity, quantity_ok, company) VALUES "
+                          "(5, 1, 'P1', 5, 0, 1), (5, 2, 'P2', 2, 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, girandeh, faras) VALUES "
+                          "(40, 5, '23', 1, 'خريدار', 'مدير')"));
+    c.exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) VALUES (?, ?, ?, ?, ?)"),
+           {1, 15, 5, 1, QByteArray("png")});
+    session.rights << QStringLiteral("MENU_KHARID_SEND2AUTO");
+    cartable_link::item item;
+    item.inbox = 40;
+    item.document = 5;
+    item.kind = 23;
+    item.kind_text = QStringLiteral("درخواست خريد");
+    item.sender = QStringLiteral("مدير");
+    item.answerable = true;
+    const QStringList before = test_db::snapshot(c);
+    purchase::kharid_request_view view(session, 5, item);
+    ASSERT_EQ(view.shown_serial(), 5);
+    const QStringList names = test_db::names_in_lower_case(view);
+    for (const char* name : {"SSTab1", "SSTab2", "mserial", "MDATE", "mperson", "mname_person", "Mvahead", "mbatel",
+                             "mtayid", "mname_person_ok", "mtayid_date", "mattach", "sum_quantity", "sum_quantity_ok",
+                             "SSDBGRID1", "SSDBGrid_auto", "ok", "not_ok", "mpasokh", "m_save", "ImgEdit1"})
+        EXPECT_EQ(names.count(QString::fromLatin1(name).toLower()), 1) << name;
+    EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("mperson"))->text(), QStringLiteral("1001"));
+    auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral(" تصوير "));
+    EXPECT_EQ(test_db::open_buttons(view), QStringLiteral("m_save,not_ok,ok"));
+
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    QStringList typed;
+    for (const QString& col : lines->column_names())
+        if (lines->grid_model().flags(lines->grid_model().index(0, lines->column_index(col))) & Qt::ItemIsEditable)
+            typed << col;
+    EXPECT_EQ(typed, QStringList{QStringLiteral("quantity_ok")});
+    lines->set_text(1, QStringLiteral("quantity_ok"), QStringLiteral("1.5"));
+    emit lines->after_column_update(1, QStringLiteral("quantity_ok"));
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("sum_quantity_ok"))->text(), QStringLiteral("1.5"));
+
+    test_db::click_forced(view, {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
+                                 "insert_row", "del_row", "mbatel"});
+    EXPECT_EQ(lines->row_count(), 2);
+    EXPECT_FALSE(view.has_unsaved_edits());
+    // The cartable is not open: the answer writes nothing.
+    view.findChild<QCheckBox*>(QStringLiteral("ok"))->click();
+    view.findChild<QPushButton*>(QStringLiteral("m_save"))->click();
+    EXPECT_EQ(test_db::snapshot(c), before);
 }
 
 }  // namespace

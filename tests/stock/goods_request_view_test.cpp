@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/cartable_link.h"
@@ -19,12 +20,14 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/picture_panel.h"
 #include "library/refusal.h"
 #include "stock/goods_request_store.h"
 #include "stock/stock_request_ok.h"
 #include "stock/stock_request_view.h"
 #include "stock/warehouse_document_view.h"
+#include "review_checks.h"
 #include "test_db.h"
 
 namespace {
@@ -70,6 +73,12 @@ protected:
         item.subject = QStringLiteral("بررسي");
         item.sender = QStringLiteral("مدير");
         item.answerable = true;
+        // The cartable the items come from is open.
+        cartable_link::set_answer_listener([](qint64, const QString&) {});
+    }
+    void TearDown() override {
+        cartable_link::set_answer_listener({});
+        test_db::backend_test::TearDown();
     }
     qint64 count(const char* table, const QString& where) {
         return masterdata_test::count(conn(), QString::fromLatin1(table), where);
@@ -88,8 +97,8 @@ protected:
 TEST_P(goods_request_view_test, shows_the_request_with_totals_and_referrals_and_without_an_item_cannot_answer) {
     stock::stock_request_view view(session, 12);
     EXPECT_EQ(view.shown_serial(), 12);
-    EXPECT_EQ(child<QLineEdit>(&view, "mname_person")->text(), QStringLiteral("رضايي"));
-    EXPECT_EQ(child<QLineEdit>(&view, "Mvahead")->text(), QStringLiteral("توليد"));
+    EXPECT_EQ(child<QComboBox>(&view, "mname_person")->currentText(), QStringLiteral("رضايي"));
+    EXPECT_EQ(child<QComboBox>(&view, "Mvahead")->currentText(), QStringLiteral("توليد"));
     EXPECT_EQ(child<QPlainTextEdit>(&view, "mattach")->toPlainText(), QStringLiteral("فوري لازم است"));
     auto* lines = child<widgets::data_grid>(&view, "SSDBGRID1");
     ASSERT_EQ(lines->row_count(), 3);
@@ -104,7 +113,7 @@ TEST_P(goods_request_view_test, shows_the_request_with_totals_and_referrals_and_
     stock::stock_request_view missing(session, 99);
     EXPECT_EQ(missing.shown_serial(), 0);
     EXPECT_EQ(child<QLineEdit>(&missing, "mserial")->text(), QStringLiteral("0"));
-    EXPECT_EQ(child<QLineEdit>(&missing, "MDATE")->text(), QStringLiteral("    /  /  "));
+    EXPECT_EQ(child<widgets::jalali_date_edit>(&missing, "MDATE")->date_text(), QStringLiteral("    /  /  "));
     EXPECT_EQ(child<widgets::data_grid>(&missing, "SSDBGRID1")->row_count(), 0);
 }
 
@@ -179,6 +188,55 @@ TEST_P(goods_request_view_test, a_rejection_leaves_the_request_and_a_foreign_ite
     // The item is about request 12 while request 13 is shown: nothing can be answered.
     stock::stock_request_view other(session, 13, item);
     EXPECT_FALSE(child<QPushButton>(&other, "m_save")->isEnabled());
+}
+
+// The review is the entry screen in the review mode: every control of its design, the entry and
+// picture pages only, the approved quantity the one cell that takes typing, and nothing written by
+// any writer of the entry screen forced open, nor by an answer once the cartable has closed.
+TEST_P(goods_request_view_test, the_review_shows_every_listed_control_and_writes_nothing_else) {
+    session.rights = {QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE"),
+                      QStringLiteral("MENU_STOCK_SEND2AUTO"), QStringLiteral("MENU_AMKAN_ROYAT")};
+    conn().exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) VALUES (?, ?, ?, ?, ?)"),
+                {1, 10, 12, 1, QByteArray("png")});
+    const QStringList before = test_db::snapshot(conn());
+    stock::stock_request_view view(session, 12, item);
+    ASSERT_EQ(view.shown_serial(), 12);
+    const QStringList names = test_db::names_in_lower_case(view);
+    for (const char* name : {"SSTab1", "SSTab2", "mserial", "MDATE", "mperson", "mname_person", "Mvahead", "mserial_pish",
+                             "mbatel", "Frame1", "mtayid", "mname_person_ok", "mtayid_date", "mattach", "sum_quantity",
+                             "sum_quantity_ok", "SSDBGRID1", "SSDBGrid_auto", "ok", "not_ok", "mpasokh", "m_save",
+                             "ImgEdit1"})
+        EXPECT_EQ(names.count(QString::fromLatin1(name).toLower()), 1) << name;
+    auto* tabs = child<QTabWidget>(&view, "SSTab1");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral(" تصوير "));
+    auto* inner = child<QTabWidget>(&view, "SSTab2");
+    EXPECT_EQ(inner->tabText(0), QStringLiteral("درخواست كننده"));
+    EXPECT_EQ(inner->tabText(inner->count() - 1), QStringLiteral("تاييد سند"));
+    EXPECT_EQ(test_db::open_buttons(view), QStringLiteral("SSCommand19,m_save,not_ok,ok"));
+
+    auto* lines = child<widgets::data_grid>(&view, "SSDBGRID1");
+    EXPECT_EQ(lines->visual_order().mid(0, 5), (QStringList{QStringLiteral("part"), QStringLiteral("part_name"),
+                                                            QStringLiteral("quantity"), QStringLiteral("quantity_ok"),
+                                                            QStringLiteral("center")}));
+    QStringList typed;
+    for (const QString& c : lines->column_names())
+        if (lines->grid_model().flags(lines->grid_model().index(0, lines->column_index(c))) & Qt::ItemIsEditable)
+            typed << c;
+    EXPECT_EQ(typed, QStringList{QStringLiteral("quantity_ok")});
+    lines->set_text(0, QStringLiteral("quantity_ok"), QStringLiteral("4"));
+    emit lines->after_column_update(0, QStringLiteral("quantity_ok"));
+    EXPECT_EQ(child<QLabel>(&view, "sum_quantity_ok")->text(), QStringLiteral("4.0"));
+
+    test_db::click_forced(view, {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
+                                 "insert_row", "del_row", "mbatel", "m_auto"});
+    EXPECT_EQ(lines->row_count(), 3);
+    EXPECT_FALSE(view.has_unsaved_edits());
+    // The cartable closed meanwhile: the answer writes nothing.
+    cartable_link::set_answer_listener({});
+    child<QCheckBox>(&view, "ok")->click();
+    child<QPushButton>(&view, "m_save")->click();
+    EXPECT_EQ(test_db::snapshot(conn()), before);
 }
 
 TEST_P(goods_request_view_test, only_the_recipient_or_its_substitute_answers_an_open_referral) {

@@ -1,0 +1,158 @@
+// The request entry screen as the review of one request referred to the user: the pages a review
+// leaves out, the approval boxes, the approved quantities as the one column that takes typing,
+// and the reply tab that answers the referral through the store.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "documents/referral_reply_panel.h"
+#include "library/input_checks.h"
+#include "library/refusal.h"
+#include "platform/widgets/data_grid.h"
+#include "stock/request_cells.h"
+#include "stock/request_screen.h"
+#include "stock/request_search_panel.h"
+
+namespace stock {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+QLineEdit* locked_box(QWidget* parent, const char* name) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(n(name));
+    b->setReadOnly(true);
+    return b;
+}
+
+}  // namespace
+
+void request_screen::build_review(qint64 serial, referred_kind referral, std::optional<cartable_link::item> item) {
+    review_ = true;
+    referral_ = std::move(referral);
+    item_ = std::move(item);
+    build_screen();
+    QWidget* reply = build_review_tabs();
+    lock_review_lines();
+    show_review(serial);
+    QList<QWidget*> kept{reply};
+    // The linked pro-forma's button only opens it.
+    if (auto* b = findChild<QPushButton*>(n("SSCommand19"))) kept << b;
+    use_review_mode(kept, {lines_});
+}
+
+// The review shows the entry page and the picture; the search, the list, the tools and the
+// kind's own pages are set apart. The header takes the design's names of the requester and the
+// unit, the requester's code and the approval.
+QWidget* request_screen::build_review_tabs() {
+    QTabWidget* tabs = document_tabs();
+    auto* inner = findChild<QTabWidget*>(n("SSTab2"));
+    set_apart_ = std::make_unique<QWidget>();
+    QList<QWidget*> apart;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i) != entry_page_ && tabs->widget(i) != picture_.page) apart << tabs->widget(i);
+    for (int i = 0; i < inner->count(); ++i)
+        if (inner->tabText(i).trimmed() == QStringLiteral("ابزار")) apart << inner->widget(i);
+    for (QWidget* w : apart) {
+        if (const int at = tabs->indexOf(w); at >= 0) tabs->removeTab(at);
+        if (const int at = inner->indexOf(w); at >= 0) inner->removeTab(at);
+        w->setParent(set_apart_.get());
+    }
+    tabs->setTabText(tabs->indexOf(picture_.page), QStringLiteral(" تصوير "));
+    inner->setTabText(inner->indexOf(attach_), QStringLiteral("درخواست كننده"));
+
+    requester_->setObjectName(n("mname_person"));
+    unit_->setObjectName(n("Mvahead"));
+    QWidget* header = serial_->parentWidget();
+    if (!findChild<QLineEdit*>(n("mperson"))) {
+        review_person_ = locked_box(header, "mperson");
+        header_grid_->addWidget(review_person_, 1, 4);
+    }
+    // The approval as stored: shown, never changed here.
+    auto* approval = new QGroupBox(header);
+    approval->setObjectName(n("Frame1"));
+    auto* a = new QHBoxLayout(approval);
+    tayid_->setParent(approval);
+    tayid_->setText(QStringLiteral("تاييد شد"));
+    tayid_->show();
+    name_person_ok_ = locked_box(approval, "mname_person_ok");
+    tayid_date_ = locked_box(approval, "mtayid_date");
+    a->addWidget(tayid_);
+    a->addWidget(new QLabel(QStringLiteral("تاييد کننده"), approval));
+    a->addWidget(name_person_ok_);
+    a->addWidget(new QLabel(QStringLiteral("تاريخ تاييد"), approval));
+    a->addWidget(tayid_date_);
+    a->addStretch(1);
+    approval->setEnabled(false);
+    header_grid_->addWidget(approval, 3, 0, 1, kind_.header_columns);
+
+    auto* reply = new documents::referral_reply_panel(
+        {.text_for_mark = answer_for_mark,
+         .allowed = [this] { return reply_allowed(context_, referral_, shown_serial()); },
+         .write =
+             [this](const documents::referral_reply_panel::answer& x) {
+                 const referral_answer a{x.ok, x.not_ok, x.text};
+                 store().answer_referral(shown_serial(), *context_, a,
+                                         a.ok && !a.not_ok ? answer_lines() : std::vector<request_line>{});
+                 return context_->inbox;
+             },
+         .answer_length = 250},
+        inner);
+    connect(reply, &documents::referral_reply_panel::done, this, &QWidget::close);
+    inner->addTab(reply, QStringLiteral("تاييد سند"));
+    return reply;
+}
+
+// Only the approved quantity takes typing, number characters only; no line comes or goes and the
+// look-up lists are off.
+void request_screen::lock_review_lines() {
+    for (const QString& c : lines_->column_names()) {
+        lines_->attach_drop_down(c, nullptr);
+        lines_->set_column_locked(c, c != n("quantity_ok"));
+    }
+    lines_->set_key_filter(n("quantity_ok"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
+    lines_->set_allow_add_new(false);
+    lines_->set_allow_delete(false);
+}
+
+// The one request, or nothing when it is not stored; the answer may be sent only when the
+// cartable item it was opened from is about this request.
+void request_screen::show_review(qint64 serial) {
+    std::optional<qint64> shown;
+    guarded(objectName(), [&] {
+        if (serial != 0 && store().load(serial)) shown = serial;
+    });
+    show_serial(shown);
+    context_.reset();
+    if (item_ && item_->document == shown_serial() && shown_serial() != 0)
+        context_ = cartable_context{item_->document, item_->inbox,   item_->subject, item_->sender,
+                                   item_->kind_text, QString(), item_->answerable ? 0 : 1};
+    if (auto* reply = findChild<documents::referral_reply_panel*>()) reply->refresh();
+}
+
+std::vector<request_line> request_screen::answer_lines() const {
+    std::vector<request_line> lines = read_request().lines;
+    for (request_line& l : lines) {
+        const int row = int(l.radif) - 1;
+        const auto ok = read_request_cell(lines_->text(row, n("quantity_ok")));
+        if (!l.part.isEmpty() && !ok)
+            throw refusal(QStringLiteral("خطا در خط ") + QString::number(row + 1) + QStringLiteral("\r") +
+                              not_in_list_text(),
+                          n("SSDBGRID1"));
+        l.quantity_ok = ok.value_or(core::quantity());
+    }
+    return lines;
+}
+
+}  // namespace stock
