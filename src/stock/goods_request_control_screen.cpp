@@ -79,6 +79,8 @@ goods_request_control_screen::goods_request_control_screen(session_state& sessio
     del_row->setObjectName(n("del_row"));
     auto* command1 = new QPushButton(QStringLiteral("ذخيره"), this);
     command1->setObjectName(n("Command1"));
+    // The store asks the right again; the button only tells the user beforehand.
+    command1->setEnabled(session_.has_right(side.update_right));
     auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
     command2->setObjectName(n("Command2"));
     auto* grids = new QHBoxLayout;
@@ -157,7 +159,8 @@ void goods_request_control_screen::fill_from_group(widgets::lookup_combo* box, r
 }
 
 goods_request_control_store goods_request_control_screen::store() const {
-    return goods_request_control_store(*session_.conn, session_.company, session_.user_serial, session_.user_name, side_);
+    return goods_request_control_store(*session_.conn, session_.company, session_.user_serial, session_.user_name,
+                                       rights_guard::of(session_), side_);
 }
 
 void goods_request_control_screen::load() {

@@ -37,7 +37,9 @@ const request_control_side& goods_request_control_side() {
                                         QStringLiteral(" نام شخص درخواست کننده وارد نشده است . "),
                                         QStringLiteral(" نام واحد وارد نشده است . "),
                                         n("stock_control_request"),
-                                        QStringLiteral("كنترل درخواست كالا & انبارداري")};
+                                        QStringLiteral("كنترل درخواست كالا & انبارداري"),
+                                        QString(),
+                                        n("MENU_STOCK_CARBAR")};
     return s;
 }
 
@@ -51,13 +53,20 @@ const request_control_side& purchase_request_control_side() {
                                         QStringLiteral(" نام واحد بايد وارد گردد . "),
                                         n("kharid_control_request"),
                                         QStringLiteral("كنترل درخواست خريد كالا"),
-                                        QStringLiteral("(محدود نمودن مراکز ، پروژه ها و قراردادها")};
+                                        QStringLiteral("(محدود نمودن مراکز ، پروژه ها و قراردادها"),
+                                        n("MENU_KHARID_SETUP")};
     return s;
 }
 
 goods_request_control_store::goods_request_control_store(db::connection& c, int company, int user_serial,
-                                                         QString user_name, const request_control_side& side)
-    : c_(c), company_(company), user_serial_(user_serial), user_name_(std::move(user_name)), side_(side) {}
+                                                         QString user_name, rights_guard rights,
+                                                         const request_control_side& side)
+    : c_(c),
+      company_(company),
+      user_serial_(user_serial),
+      user_name_(std::move(user_name)),
+      rights_(std::move(rights)),
+      side_(side) {}
 
 std::vector<request_control_row> goods_request_control_store::load(bool* turned_off) {
     db::row_set r = c_.query(QStringLiteral("SELECT \"person\", \"vahead\", \"carbar\", \"active\" FROM "
@@ -152,6 +161,8 @@ QString goods_request_control_store::fingerprint() {
 bool goods_request_control_store::save(const std::vector<request_control_row>& rows, bool turned_off,
                                        const QString& user, const std::vector<request_limit_row>& limits,
                                        const QString& seen, const std::function<bool(const QString&)>& ask) {
+    // The control decides what every user may request: only the holder of its right changes it.
+    rights_.require(side_.update_right);
     for (std::size_t i = 0; i < limits.size(); ++i) {
         const request_limit_row& l = limits[i];
         const QString line = QStringLiteral("خطا در خط") + QLatin1Char(' ') + QString::number(i + 1) + QLatin1Char('\r');

@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include "library/rights_guard.h"
+
 namespace db {
 class connection;
 class row_set;
@@ -29,6 +31,7 @@ struct request_control_side {
     QString no_person, no_unit;  // messages of a users-grid row without requester or unit
     QString screen_name, caption;
     QString limits_caption = {};  // the heading over the allowed centres, projects and contracts
+    QString update_right = {};    // the right the save asks: it decides what other users may request
 };
 const request_control_side& goods_request_control_side();
 const request_control_side& purchase_request_control_side();
@@ -48,7 +51,7 @@ enum class request_group { centres, projects, contracts };
 class goods_request_control_store {
 public:
     goods_request_control_store(db::connection& c, int company, int user_serial, QString user_name,
-                                const request_control_side& side = goods_request_control_side());
+                                rights_guard rights, const request_control_side& side = goods_request_control_side());
 
     // The company's control rows in stored order, and the switch of the first (true: turned off).
     std::vector<request_control_row> load(bool* turned_off = nullptr);
@@ -64,7 +67,7 @@ public:
     // The digest of the stored control and restriction rows, read when the screen shows them.
     QString fingerprint();
 
-    // Checks the rows (restrictions first: contract, centre, project of each row; then a user
+    // Refused without the side's right. Checks the rows (restrictions first: contract, centre, project of each row; then a user
     // named twice; then a row without requester, unit or user) and throws `refusal` with its
     // message; then replaces the rows in one transaction with the audit row. When `seen` is given
     // and the stored rows changed since, `ask` is asked (with no transaction open) before they
@@ -78,6 +81,7 @@ private:
     int company_;
     int user_serial_;
     QString user_name_;
+    rights_guard rights_;
     const request_control_side& side_;
 };
 

@@ -516,9 +516,22 @@ TEST_P(kharid_request_test, the_request_control_is_kept_in_the_purchase_tables) 
                                        QStringLiteral("carbar"), QStringLiteral("stock_control_request")});
     c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('C1', 'مرکز', 1)"));
     c.exec(QStringLiteral("INSERT INTO kharid_request_person (person_name, company) VALUES ('رضايي', 1)"));
-    stock::goods_request_control_store store(c, 1, 3, QStringLiteral("خريدار"), stock::purchase_request_control_side());
+    stock::goods_request_control_store store(c, 1, 3, QStringLiteral("خريدار"),
+                                             rights_guard(QSet<QString>{QStringLiteral("MENU_KHARID_SETUP")}),
+                                             stock::purchase_request_control_side());
     EXPECT_EQ(store.persons(), QStringList{QStringLiteral("رضايي")});
     const std::vector<stock::request_limit_row> limits{{QStringLiteral("C1"), {}, QStringLiteral("G-1")}};
+    // The control decides what others may request: a user without the purchase settings' right
+    // (the purchase data right alone, or the goods side's) changes nothing of it.
+    for (const char* right : {"MENU_KHARID_UPDATEABLE", "MENU_STOCK_CARBAR"}) {
+        stock::goods_request_control_store clerk(c, 1, 3, QStringLiteral("خريدار"),
+                                                 rights_guard(QSet<QString>{QString::fromLatin1(right)}),
+                                                 stock::purchase_request_control_side());
+        EXPECT_THROW(clerk.save({{QStringLiteral("رضايي"), QStringLiteral("توليد"), QStringLiteral("ali")}}, true,
+                                QStringLiteral("ali"), limits, {}, {}),
+                     refusal)
+            << right;
+    }
     auto refused = [&](std::vector<stock::request_control_row> rows, std::vector<stock::request_limit_row> l) {
         try {
             store.save(rows, false, QStringLiteral("ali"), l, {}, {});
@@ -542,7 +555,7 @@ TEST_P(kharid_request_test, the_request_control_is_kept_in_the_purchase_tables) 
               QStringLiteral(" كنترل درخواست خريد كالا در تنظيمات خريد "));
     EXPECT_EQ(store.limits(QStringLiteral("ali")).size(), 1u);
     // The goods side sees none of it.
-    stock::goods_request_control_store goods(c, 1, 3, QStringLiteral("خريدار"));
+    stock::goods_request_control_store goods(c, 1, 3, QStringLiteral("خريدار"), rights_guard());
     EXPECT_TRUE(goods.load().empty());
     EXPECT_TRUE(goods.limits(QStringLiteral("ali")).empty());
 }

@@ -62,7 +62,8 @@ protected:
         session.user_serial = 3;
         session.user_name = QStringLiteral("انباردار");
         session.today = QStringLiteral("1403/05/02");
-        session.rights = {QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE")};
+        session.rights = {QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE"),
+                          QStringLiteral("MENU_STOCK_CARBAR")};
     }
     static QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
     static QComboBox* combo(QWidget& w, const char* name) { return w.findChild<QComboBox*>(QString::fromLatin1(name)); }
