@@ -77,6 +77,7 @@ QWidget* request_screen::build_review_tabs() {
     QWidget* header = serial_->parentWidget();
     if (!findChild<QLineEdit*>(n("mperson"))) {
         review_person_ = locked_box(header, "mperson");
+        review_person_->setMaximumWidth(160);
         header_grid_->addWidget(review_person_, 1, 4);
     }
     // The approval as stored: shown, never changed here.

@@ -323,7 +323,7 @@ void request_screen::empty_file() {
         attach_->clear();
         batel_->setChecked(false);
         tayid_->setChecked(false);
-        if (kind_.approval_mark_only_when_approved) tayid_->hide();
+        if (kind_.approval_mark_only_when_approved && !review_) tayid_->hide();
         set_total(n("sum_quantity"), QStringLiteral("0"));
         for (QLineEdit* b : {name_person_ok_, tayid_date_, review_person_})
             if (b) b->clear();
