@@ -8,8 +8,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Whether a text is a code written with leading zeros ("00042"), which must keep them.
+bool zero_filled(const QString& t) {
+    return t.size() > 1 && t.at(0) == u'0' && t.at(1).isDigit();
+}
+
 // Texts that all read as whole numbers (or all as numbers) become numbers, so that sorting and
-// searching a numeric column compare numbers, not texts.
+// searching a numeric column compare numbers, not texts. A column of zero-filled codes stays
+// text: the grid shows the view's values again, and "00042" must not come back as "42" (codes
+// of one width sort the same as text).
 db::row_set typed(const db::row_set& texts) {
     const int ncols = int(texts.columns().size());
     std::vector<QVector<QVariant>> rows;
@@ -21,6 +28,10 @@ db::row_set typed(const db::row_set& texts) {
             const QString t = row.value(c).toString().trimmed();
             if (t.isEmpty()) continue;
             any = true;
+            if (zero_filled(t)) {
+                all_num = false;
+                break;
+            }
             bool ok = false;
             t.toLongLong(&ok);
             if (!ok) all_int = false;

@@ -128,7 +128,8 @@ void main_zavlin::print_active_screen() {
         }
         QWidget* screen = active_screen();
         if (!screen || is_report_window(screen->objectName())) return;
-        if (c) shell_session().print_server_time = server_now_jalali(*c);
+        // The layouts print the server's date and time of this print in their headers.
+        if (c) the_session().print_server_time = shell_session().print_server_time = server_now_jalali(*c);
         widget_print_screen view(screen, screen->objectName());
         print_host_impl host(*this, screen, [this](const QString& l, QWidget* s) { return open_layout(l, s); });
         print_rules::apply(view, host);

@@ -74,6 +74,8 @@ TEST_P(main_window_db_test, printing_asks_for_report_titles_first) {
     window->print_active_screen();
     EXPECT_EQ(shown, QStringList{"SALE_bojeh_rep"});
     EXPECT_EQ(shell_session().print_server_time.size(), 21);  // date, two blanks, time, one blank
+    // The layouts read it from the session when they fill their headers.
+    EXPECT_EQ(current_session().print_server_time, shell_session().print_server_time);
     // The print right is checked inside the action, not only by the button's state.
     current_session().rights.clear();
     window->print_active_screen();

@@ -30,6 +30,8 @@
 #include "platform/widgets/data_grid.h"
 #include "scripted_prompts.h"
 #include "shell/app_start.h"
+#include "shell/data_grid_access.h"
+#include "shell/grid_tools.h"
 #include "shell/main_zavlin.h"
 #include "shell/menu_catalogue.h"
 #include "shell/rights_listener.h"
@@ -292,6 +294,31 @@ TEST_F(main_window_test, grid_tools_search_filter_sort_and_sum_the_focused_grid)
     g->setProperty("chosen_column", QString());
     window->sort_grid(true);
     EXPECT_TRUE(prompts->messages.last().contains(QStringLiteral("ستون را انتخاب")));
+}
+
+TEST(grid_tools_on_a_grid, sorting_and_filtering_keep_zero_filled_codes_as_shown) {
+    widgets::data_grid grid;
+    grid.setObjectName(QStringLiteral("SSDBGrid3"));
+    widgets::grid_column code, amount;
+    code.name = QStringLiteral("serial");
+    amount.name = QStringLiteral("atabar");
+    grid.set_columns({code, amount});
+    grid.fill(db::row_set({QStringLiteral("serial"), QStringLiteral("atabar")},
+                          {{QStringLiteral("00002"), QStringLiteral("900")},
+                           {QStringLiteral("00010"), QStringLiteral("1000")},
+                           {QStringLiteral("00003"), QStringLiteral("50")}}));
+    data_grid_access access(&grid);
+    ASSERT_EQ(grid_tools::sort(access, 0, false), grid_tools::outcome::done);
+    EXPECT_EQ(column_texts(&grid, "serial"), (QStringList{"00010", "00003", "00002"}));
+    // A column of plain numbers still sorts as numbers.
+    ASSERT_EQ(grid_tools::sort(access, 1, true), grid_tools::outcome::done);
+    EXPECT_EQ(column_texts(&grid, "atabar"), (QStringList{"50", "900", "1000"}));
+    EXPECT_EQ(column_texts(&grid, "serial"), (QStringList{"00003", "00002", "00010"}));
+    search_answers code_text;
+    code_text.text = QStringLiteral("00010");
+    access.set_current_row(2);
+    ASSERT_EQ(grid_tools::filter(access, 0, code_text), grid_tools::outcome::done);
+    EXPECT_EQ(column_texts(&grid, "serial"), QStringList{"00010"});
 }
 
 TEST_F(main_window_test, the_column_chosen_by_its_header_wins_over_a_selected_cell_of_a_one_row_grid) {

@@ -41,8 +41,8 @@ QString prefix(person_kind k) {
     return k == person_kind::natural ? QStringLiteral("file_real") : QStringLiteral("file_unreal");
 }
 
-// Every layout of the family: the numbered column sets (the legal family has no 11), the phone,
-// remarks and label lists, and for natural persons the address list.
+}  // namespace
+
 QStringList family_layouts() {
     QStringList names;
     for (person_kind kind : {person_kind::natural, person_kind::legal}) {
@@ -56,12 +56,9 @@ QStringList family_layouts() {
     return names;
 }
 
-}  // namespace
-
 QStringList layouts_to_print(person_kind kind, const print_choices& c) {
     QStringList out;
     const QString p = prefix(kind);
-    if (kind == person_kind::legal && c.label) return {p + QStringLiteral("_label_REP")};
     if (!c.label && !c.tel && !c.desc) {
         const int groups =
             (c.tabag ? g_class : 0) | (c.city ? g_place : 0) | (c.post ? g_post : 0) | (c.memail ? g_mail : 0);

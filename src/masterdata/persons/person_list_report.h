@@ -27,6 +27,10 @@ struct print_choices {
 // The layouts one print opens, in order.
 QStringList layouts_to_print(person_kind kind, const print_choices& c);
 
+// Every layout of the family: the numbered column sets (the legal family has no 11), the phone,
+// remarks and label lists, and for natural persons the address list.
+QStringList family_layouts();
+
 // The built-in design of a layout of the family (throws std::invalid_argument for another name).
 report::layout person_list_layout(const QString& name);
 // Checks at start that every layout file of the family is compiled in (throws std::logic_error).

@@ -2,6 +2,7 @@
 // choices, the batch sales agent, the hand-over to the messaging screens and the person group.
 
 #include <QCheckBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -188,8 +189,7 @@ void person_screen::set_agent_for_list() {
     if (!can_update()) return;
     guarded(QStringLiteral("m_update1"), [this] {
         const bool n = natural();
-        // The persons the list shows, as the toolbar may have filtered and sorted them.
-        const QStringList listed = codes_of_rows(list_->rows());
+        const QStringList listed = codes_of_rows(shown_rows());
         if (listed.isEmpty()) {
             prompts().message(this, n ? QStringLiteral(" اشخاص انتخاب نشده است ") : QStringLiteral("اشخاص انتخاب نشده است"));
             return;
@@ -221,7 +221,7 @@ void person_screen::set_agent_for_list() {
 
 void person_screen::store_as_group() {
     // The members are the rows the list shows, in the order it shows them.
-    const QStringList listed = codes_of_rows(list_->rows());
+    const QStringList listed = codes_of_rows(shown_rows());
     if (listed.isEmpty()) return;
     guarded(QStringLiteral("sendto"), [this, listed] {
         const QString question =
@@ -252,8 +252,33 @@ void person_screen::send_to(channel ch) {
     });
 }
 
+db::row_set person_screen::shown_rows() const {
+    // The toolbar's filter and sort show a view of the list's rows; each shown row is found in
+    // the result by its code, which keeps every column of the person.
+    QHash<QString, int> at;
+    const int serial = result_.column_index(QStringLiteral("serial"));
+    for (int i = 0; serial >= 0 && i < result_.record_count(); ++i)
+        at.insert(result_.value_at(i, serial).toString().trimmed(), i);
+    std::vector<QVector<QVariant>> rows;
+    for (int r = 0; r < list_->row_count(); ++r) {
+        const auto it = at.constFind(list_->text(r, QStringLiteral("serial")).trimmed());
+        if (it != at.constEnd()) rows.push_back(result_.row_at(*it));
+    }
+    return db::row_set(result_.columns(), std::move(rows));
+}
+
+void person_screen::print_layout(const QString& layout) {
+    guarded(QStringLiteral("print"), [this, &layout] {
+        printed_person_list p = print_person_list(layout, shown_rows(), session(), comment_->text());
+        if (!p.message.isEmpty()) prompts().notice(this, p.message);
+        auto* preview = new report::report_preview(std::move(p.document));
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->show();
+    });
+}
+
 void person_screen::print_list() {
-    if (result_.empty()) return;
+    if (list_->row_count() == 0) return;
     guarded(QStringLiteral("print"), [this] {
         print_choices c;
         const auto on = [this](const char* n) {
@@ -267,13 +292,7 @@ void person_screen::print_list() {
         c.tel = on("tel");
         c.desc = on("desc");
         c.address = on("address");
-        for (const QString& layout : layouts_to_print(kind(), c)) {
-            printed_person_list p = print_person_list(layout, result_, session(), comment_->text());
-            if (!p.message.isEmpty()) prompts().notice(this, p.message);
-            auto* preview = new report::report_preview(std::move(p.document));
-            preview->setAttribute(Qt::WA_DeleteOnClose);
-            preview->show();
-        }
+        for (const QString& layout : layouts_to_print(kind(), c)) print_layout(layout);
     });
 }
 

@@ -61,8 +61,12 @@ public:
     const db::row_set& result() const { return result_; }
     // Runs the search of the search tab.
     void search();
+    // The result rows the list shows, in its order: the toolbar's filter and sort apply.
+    db::row_set shown_rows() const;
     // Prints the result list with the print choices of the list tab.
     void print_list();
+    // Prints the shown rows on one printed list layout, with the comment.
+    void print_layout(const QString& layout);
     // Hands the listed persons with an address for the channel to its send screen.
     void send_to(channel ch);
     // Stores the listed persons as a person group.

@@ -1,5 +1,6 @@
 #include "masterdata/persons/person_screens.h"
 
+#include "library/print_layouts.h"
 #include "library/session_state.h"
 #include "masterdata/persons/file_base.h"
 #include "masterdata/persons/file_collection.h"
@@ -15,6 +16,11 @@ namespace masterdata::persons {
 // The person screens open by name from the menus, the launchers and other screens.
 void register_person_screens() {
     register_person_layouts();
+    // The toolbar's print on a person screen shows the list layouts its print rule picks.
+    for (const QString& layout : family_layouts())
+        print_layouts::add(layout, [layout](QWidget* screen) {
+            if (auto* persons = dynamic_cast<person_screen*>(screen)) persons->print_layout(layout);
+        });
     // Opened from another screen, on the person chosen there.
     screen_registry::add_keyed(QStringLiteral("FILE_real"), [](QWidget* p, const QVariant& code) {
         return new file_real(current_session(), p, code.toString());

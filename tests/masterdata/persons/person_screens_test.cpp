@@ -32,7 +32,9 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "library/print_layouts.h"
 #include "library/show_form.h"
+#include "platform/report/report_preview.h"
 #include "shell/screen_registry.h"
 #include "test_db.h"
 
@@ -446,6 +448,18 @@ TEST_P(person_screens_test, the_agent_and_group_buttons_take_the_persons_the_lis
     EXPECT_EQ(count(conn(), "file_collection", "\"person\" = '00003' AND \"radif\" = 1 AND \"no_person\" = 2"), 1);
     EXPECT_EQ(count(conn(), "file_collection", "\"person\" = '00001' AND \"radif\" = 2"), 1);
 
+    // The toolbar's print shows the same rows, in the same order.
+    ASSERT_TRUE(print_layouts::show(QStringLiteral("file_unreal1_REP"), &screen));
+    report::report_preview* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w)) preview = p;
+    ASSERT_NE(preview, nullptr);
+    QStringList codes;
+    for (const auto& it : report::record(preview->document()))
+        if (it.text.startsWith(QStringLiteral("0000"))) codes << it.text;
+    EXPECT_EQ(codes, (QStringList{"00003", "00001"}));
+    delete preview;
+
     // A list filtered down to nothing gives the agent no one.
     list->fill(db::row_set(all.columns(), {}));
     said.answers = {true, true};
@@ -691,7 +705,12 @@ TEST(person_list_layouts, each_choice_opens_its_layouts_and_every_layout_renders
         {{true, false, false, false, true, true, false, false},
          person_kind::natural,
          {"file_real_label_REP", "file_real_tel_REP"}},
-        {{true, false, false, false, true, true, false, false}, person_kind::legal, {"file_unreal_label_REP"}},
+        {{true, false, false, false, true, true, false, false},
+         person_kind::legal,
+         {"file_unreal_label_REP", "file_unreal_tel_REP"}},
+        {{true, true, true, true, true, true, true, false},
+         person_kind::legal,
+         {"file_unreal_label_REP", "file_unreal_tel_REP", "file_unreal_desc_REP"}},
     };
     for (const auto& c : cases) EXPECT_EQ(layouts_to_print(c.kind, c.c), c.expect);
 
