@@ -547,6 +547,7 @@ bool sale_sanad_generate::post() {
     g.user_name = s_.user_name;
     g.user_serial = s_.user_serial;
     g.setup = setup_;
+    g.rights = rights_guard::of(s_);
     if (kind_ == generator_kind::deductions) {
         const std::vector<qint64> listed = source_.listed_serials ? source_.listed_serials() : std::vector<qint64>{};
         if (!listed.empty()) {

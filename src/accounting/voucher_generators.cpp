@@ -59,6 +59,10 @@ draft_post generator_post(generator_kind kind, const generator_context& g, const
     p.col_width = g.setup.col_width;
     p.rows = d.rows;
     p.taken = d.taken;
+    p.rights = g.rights;
+    p.post_right = kind == generator_kind::purchases || kind == generator_kind::purchase_returns
+                       ? QStringLiteral("MENU_KHARID_SODOR_SANAD")
+                       : QStringLiteral("MENU_SALE_SODOR_SANAD");
     const int company = g.company;
     const QString range = QStringLiteral(" از فاكتورهاي شماره ") + audit_number(g.first_listed) + QStringLiteral(" تا ") +
                           audit_number(g.last_listed);

@@ -34,6 +34,9 @@ struct generator_context {
     voucher_setup setup;
     // The lowest and highest serials the opener lists, for the usage-log texts.
     qint64 first_listed = 0, last_listed = 0;
+    // The user's rights: a sales voucher is issued only with `MENU_SALE_SODOR_SANAD`, a purchase
+    // one only with `MENU_KHARID_SODOR_SANAD`.
+    rights_guard rights;
 };
 
 // The post of a draft built by one of the generators, in the layout (the layout box's text) and

@@ -35,6 +35,7 @@ int account_code_width(db::connection& c, int company);
 
 #include "accounting/draft_voucher.h"
 #include "accounting/draft_voucher_checks.h"
+#include "library/rights_guard.h"
 
 namespace accounting {
 
@@ -60,6 +61,10 @@ struct draft_post {
     draft_wording wording = draft_wording::sales;  // the words of the checks' refusals
     QString user_name;
     qint64 user_serial = 0;
+    // The right to issue the voucher, asked of `rights` before anything is written; none asked
+    // when empty.
+    QString post_right;
+    rights_guard rights;
     std::vector<draft_row> rows;
     std::vector<qint64> taken;
     // Stamps the taken documents with the voucher's tracking number, inside the transaction,

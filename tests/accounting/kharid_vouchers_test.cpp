@@ -8,6 +8,7 @@
 #include "accounting/receivables_query.h"
 #include "accounting/voucher_generators.h"
 #include "library/refusal.h"
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 #include "sales_voucher_fixture.h"
 #include "test_db.h"
@@ -80,6 +81,7 @@ protected:
         g.setup = accounting::read_voucher_setup(conn(), 1);
         g.first_listed = first;
         g.last_listed = last;
+        g.rights = rights_guard(QSet<QString>{QStringLiteral("MENU_KHARID_SODOR_SANAD")});
         return g;
     }
 

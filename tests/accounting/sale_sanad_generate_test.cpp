@@ -81,6 +81,7 @@ protected:
 
 TEST_P(sale_sanad_generate_test, build_edit_summarise_and_post) {
     scripted_prompts p;
+    s.rights.insert(QStringLiteral("MENU_SALE_SODOR_SANAD"));
     QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::sales, book());
     w->resize(1200, 700);
     w->show();

@@ -54,6 +54,7 @@ protected:
         g.setup = accounting::read_voucher_setup(conn(), 1);
         g.first_listed = first;
         g.last_listed = last;
+        g.rights = rights_guard(QSet<QString>{QStringLiteral("MENU_SALE_SODOR_SANAD")});
         return g;
     }
 
@@ -306,6 +307,35 @@ TEST_P(sales_vouchers_test, deductions_register_write_back_voucher_and_stamp) {
     EXPECT_EQ(count(c, QStringLiteral("hasab_sanad_save")), 0);
     EXPECT_EQ(count(c, QStringLiteral("hasab_carbar_control")), 0);
     EXPECT_EQ(count(c, QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("صدور سند")}), 1);
+}
+
+// A voucher is issued only by a user who may issue the kind's vouchers: the sales right for the
+// sales generators, the purchase right for the purchase ones.
+TEST_P(sales_vouchers_test, a_voucher_is_posted_only_with_the_right_to_issue_it) {
+    db::connection& c = conn();
+    add_document(c, 1, 1, 1000, 1000, {{QStringLiteral("moein"), QStringLiteral("101-01")},
+                                       {QStringLiteral("taf"), QStringLiteral("5001")}, {QStringLiteral("car"), 100}});
+    accounting::deduction_filter f;
+    f.date1 = QStringLiteral("1402/01/01");
+    f.date2 = QStringLiteral("1402/12/29");
+    const accounting::draft_voucher d = accounting::build_deduction_draft(
+        accounting::list_deductions(c, 1, f), accounting::read_deduction_settings(c, 1), 3);
+    ASSERT_FALSE(d.rows.empty());
+    for (const char* granted : {"", "MENU_KHARID_SODOR_SANAD", "MENU_SALE_UPDATEABLE"}) {
+        SCOPED_TRACE(granted);
+        accounting::generator_context g = context(1, 1);
+        g.rights = rights_guard(QSet<QString>{QString::fromLatin1(granted)});
+        EXPECT_THROW(accounting::post_draft(c, accounting::generator_post(accounting::generator_kind::deductions, g,
+                                                                          QStringLiteral("نوع اول"),
+                                                                          QStringLiteral("1402/05/31"), d)),
+                     refusal);
+        EXPECT_EQ(count(c, QStringLiteral("hasab_sanad")), 0);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT hasab_menus FROM sale_book WHERE serial = 1")).toLongLong(), 0);
+    }
+    const documents::voucher_number n = accounting::post_draft(
+        c, accounting::generator_post(accounting::generator_kind::deductions, context(1, 1), QStringLiteral("نوع اول"),
+                                      QStringLiteral("1402/05/31"), d));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT hasab_menus FROM sale_book WHERE serial = 1")).toLongLong(), n.paygir);
 }
 
 TEST_P(sales_vouchers_test, write_back_refuses_deductions_changed_by_another_user) {
