@@ -1,5 +1,6 @@
 #include "masterdata/persons/person_screen.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -131,25 +132,39 @@ void person_screen::fit_in_work_area() {
     }
 }
 
+// While the result list has rows, moving walks the list as it shows them (the toolbar may have
+// sorted or filtered it), from its current row; the row reached becomes the current one.
+QString person_screen::listed_code(int row) {
+    list_->set_current(row, QStringLiteral("serial"));
+    return list_->text(row, QStringLiteral("serial")).trimmed();
+}
+
+std::optional<QString> person_screen::first_code() {
+    if (list_->row_count() > 0) return listed_code(0);
+    return store_.first_code();
+}
+
+std::optional<QString> person_screen::last_code() {
+    if (list_->row_count() > 0) return listed_code(list_->row_count() - 1);
+    return store_.last_code();
+}
+
 std::optional<QString> person_screen::next_code(const QString& after) {
-    // With a result list, moving walks the listed persons.
-    if (!result_.empty()) {
-        for (int i = 0; i < result_.record_count(); ++i) {
-            const QString c = result_.value_at(i, QStringLiteral("serial")).toString().trimmed();
-            if (c > after.trimmed()) return c;
-        }
-        return result_.value_at(result_.record_count() - 1, QStringLiteral("serial")).toString().trimmed();
+    const int rows = list_->row_count();
+    if (rows > 0) {
+        for (int r = std::max(0, list_->current_row()); r < rows; ++r)
+            if (list_->text(r, QStringLiteral("serial")).trimmed() > after.trimmed()) return listed_code(r);
+        return listed_code(rows - 1);
     }
     return store_.next_code(after);
 }
 
 std::optional<QString> person_screen::previous_code(const QString& before) {
-    if (!result_.empty()) {
-        for (int i = result_.record_count() - 1; i >= 0; --i) {
-            const QString c = result_.value_at(i, QStringLiteral("serial")).toString().trimmed();
-            if (c < before.trimmed()) return c;
-        }
-        return result_.value_at(0, QStringLiteral("serial")).toString().trimmed();
+    const int rows = list_->row_count();
+    if (rows > 0) {
+        for (int r = std::min(rows - 1, std::max(0, list_->current_row())); r >= 0; --r)
+            if (list_->text(r, QStringLiteral("serial")).trimmed() < before.trimmed()) return listed_code(r);
+        return listed_code(0);
     }
     return store_.previous_code(before);
 }

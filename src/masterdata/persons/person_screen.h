@@ -90,8 +90,8 @@ public:
     void set_signature(int slot, const QByteArray& image);
 
 protected:
-    std::optional<QString> first_code() override { return store_.first_code(); }
-    std::optional<QString> last_code() override { return store_.last_code(); }
+    std::optional<QString> first_code() override;
+    std::optional<QString> last_code() override;
     std::optional<QString> next_code(const QString& after) override;
     std::optional<QString> previous_code(const QString& before) override;
     bool load_record(const QString& code) override;
@@ -154,6 +154,7 @@ private:
     QByteArray staged_picture_;  // the picture the gallery area shows
     person_record shown_;
     db::row_set result_;
+    QString listed_code(int row);
     QString last_use_;
     QHash<QComboBox*, int> list_kinds_;
     QHash<QComboBox*, QString> chosen_;  // the companion text of each list combo

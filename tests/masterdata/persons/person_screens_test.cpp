@@ -468,6 +468,39 @@ TEST_P(person_screens_test, the_agent_and_group_buttons_take_the_persons_the_lis
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 
+TEST_P(person_screens_test, browsing_walks_the_result_list_in_the_order_it_shows) {
+    person_store legal(persons_test::context(conn()), person_kind::legal);
+    for (const char* code : {"1", "2", "3"})
+        legal.save(persons_test::person(QString::fromLatin1(code), QString(), QStringLiteral("شرکت ") + code,
+                                        person_kind::legal),
+                   std::nullopt);
+    file_unreal screen(session);
+    click(screen, "m_calc");
+    auto* list = field<widgets::data_grid>(screen, "SSDBGrid3");
+    const db::row_set all = list->rows();
+    // Sorted by the toolbar: 3, 1, 2.
+    list->fill(db::row_set(all.columns(), {all.row_at(2), all.row_at(0), all.row_at(1)}));
+    const struct {
+        const char* button;
+        const char* shown;
+    } steps[] = {{"m_first", "00003"},
+                 {"m_next", "00002"},  // no later row has a greater code: the last row
+                 {"m_pre", "00001"},
+                 {"m_pre", "00003"},   // no earlier row has a smaller code: the first row
+                 {"m_last", "00002"}};
+    for (const auto& step : steps) {
+        click(screen, step.button);
+        EXPECT_EQ(field(screen, "mserial")->text(), QString::fromLatin1(step.shown)) << step.button;
+    }
+    // Without a result the moves follow the codes.
+    click(screen, "m_undo");
+    click(screen, "m_first");
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("00001"));
+    click(screen, "m_next");
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("00002"));
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
 TEST_P(person_screens_test, clearing_the_search_resets_the_list_layout_and_the_print_choices) {
     QTemporaryDir layouts;
     session.layout_report_folder = layouts.path();
