@@ -79,6 +79,15 @@ kharid_batch_outcome kharid_posting_batch::issue(const kharid_batch_request& r,
 kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch_request& r,
                                                const std::function<bool(const QString&)>& confirm) {
     kharid_batch_outcome out;
+    // Warehouse documents are issued only by a user who may issue documents from the purchase
+    // books, and not while a stock count is announced.
+    ctx_.rights.require(n("MENU_KHARID_SODOR_SANAD"),
+                        (receipts ? QStringLiteral(" امکان صدور رسيد انبار وجود ندارد ")
+                                  : QStringLiteral(" امکان صدور حواله انبار وجود ندارد ")) +
+                            cr2 + rights_guard::no_right_message());
+    if (ctx_.conn->scalar(QStringLiteral("SELECT anbar_gardan FROM stock_setup WHERE company = ?"), {ctx_.company})
+            .toLongLong() == 1)
+        throw refusal(QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست "));
     if (confirm && !confirm(receipts ? QStringLiteral(" آيا مطمئن هستيد ..... ") : QStringLiteral(" آيا مطمئن هستيد "))) {
         out.confirmed = false;
         return out;

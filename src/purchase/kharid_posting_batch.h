@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "library/refusal.h"
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 
 namespace db {
@@ -36,6 +37,8 @@ struct kharid_batch_context {
     int user_serial = 0;
     QString user_name;
     documents::stock_slip_writer* slips = nullptr;
+    // The user's rights: the warehouse documents are issued only with `MENU_KHARID_SODOR_SANAD`.
+    rights_guard rights;
 };
 
 struct kharid_batch_request {

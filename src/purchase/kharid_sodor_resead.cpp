@@ -37,6 +37,7 @@ kharid_batch_context batch_context(const session_state& s) {
     c.user_serial = s.user_serial;
     c.user_name = s.user_name;
     c.slips = documents::installed_document_writers().slip;
+    c.rights = rights_guard::of(s);
     return c;
 }
 

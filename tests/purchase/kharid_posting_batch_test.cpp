@@ -49,6 +49,7 @@ protected:
         x.user_serial = 7;
         x.user_name = QStringLiteral("آزمون");
         x.slips = slips;
+        x.rights = rights_guard(QSet<QString>{QStringLiteral("MENU_KHARID_SODOR_SANAD")});
         return x;
     }
     // The book's listing of the stored invoices' lines, in serial and line order.
@@ -142,6 +143,27 @@ TEST_P(kharid_batch_test, refusals_before_the_run_write_nothing) {
     r.lines = db::row_set();
     EXPECT_THROW(batch.receive(r, nullptr), refusal);
     EXPECT_FALSE(batch.receive(request(), [](const QString&) { return false; }).confirmed);
+    // Without the right to issue from the purchase books, and while a stock count is announced,
+    // neither receipts nor issues are written.
+    const auto refusal_of = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const refusal& r) {
+            return r.message();
+        }
+        return QString();
+    };
+    purchase::kharid_batch_context clerk = context(&w.slips);
+    clerk.rights = rights_guard(QSet<QString>{QStringLiteral("MENU_KHARID_UPDATEABLE")});
+    EXPECT_EQ(refusal_of([&] { purchase::kharid_posting_batch(clerk).receive(request(), nullptr); }),
+              QStringLiteral(" امکان صدور رسيد انبار وجود ندارد \r\rبراي انجام اين عمل دسترسي لازم را نداريد"));
+    EXPECT_THROW(purchase::kharid_posting_batch(clerk).issue(request(), nullptr), refusal);
+    if (count(conn(), QStringLiteral("stock_setup"), QStringLiteral("company = 1")) == 0)
+        conn().exec(QStringLiteral("INSERT INTO stock_setup (company) VALUES (1)"));
+    conn().exec(QStringLiteral("UPDATE stock_setup SET anbar_gardan = 1 WHERE company = 1"));
+    EXPECT_EQ(refusal_of([&] { batch.receive(request(), nullptr); }),
+              QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست "));
+    conn().exec(QStringLiteral("UPDATE stock_setup SET anbar_gardan = 0 WHERE company = 1"));
     EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
 
     // A bill of materials: A is made of 2 B per unit; received as its material.
