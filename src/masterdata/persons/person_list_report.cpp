@@ -6,6 +6,7 @@
 #include "library/report_layout_setup.h"
 #include "platform/report/layout_store.h"
 #include "library/print_fill.h"
+#include "platform/db/connection.h"
 #include "platform/report/report_run.h"
 
 namespace masterdata::persons {
@@ -100,8 +101,28 @@ printed_person_list print_person_list(const QString& layout, const db::row_set& 
         fill_company_header(r, s);
         r.ctl(QStringLiteral("Text1")).text = comment;
     };
-    run.hooks.fetch = [](report::report_run& r) {
+    const bool phones = layout.endsWith(QStringLiteral("_tel_REP"), Qt::CaseInsensitive);
+    run.hooks.fetch = [&s, phones](report::report_run& r) {
         r.ctl(QStringLiteral("radif")).text = QString::number(r.record_number());
+        const db::row_set* rec = r.record();
+        if (!phones || !rec) return;
+        const auto column = [rec](const char* name) {
+            return rec->has_column(QString::fromLatin1(name)) ? rec->text(QString::fromLatin1(name)) : QString();
+        };
+        // The phone list writes each person's fax numbers and phones out in full.
+        if (r.has_control(QStringLiteral("fax")))
+            r.ctl(QStringLiteral("fax")).text =
+                column("fax1") + QStringLiteral(" - ") + column("fax2") + QStringLiteral(" , ") + column("fax3");
+        if (r.has_control(QStringLiteral("tel")) && s.conn) {
+            QString text;
+            const db::row_set tels = s.conn->query(
+                QStringLiteral("SELECT \"mahal\", \"tel\" FROM \"file_person_tel\" WHERE \"company\" = ? AND "
+                               "\"serial\" = ? ORDER BY \"radif\""),
+                {s.company, column("serial")});
+            for (int i = 0; i < tels.record_count(); ++i)
+                text += tels.value_at(i, 0).toString() + QLatin1Char('=') + tels.value_at(i, 1).toString();
+            r.ctl(QStringLiteral("tel")).text = text;
+        }
     };
     run.hooks.format = fill_page_number;
     return {layout, run.render(), loaded.message};

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <tuple>
 
 #include "../masterdata_fixture.h"
 #include "../scripted_prompts.h"
@@ -465,6 +466,39 @@ TEST_P(person_screens_test, the_agent_and_group_buttons_take_the_persons_the_lis
     said.answers = {true, true};
     click(screen, "m_update1");
     EXPECT_EQ(said.messages.last(), QStringLiteral("اشخاص انتخاب نشده است"));
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+TEST_P(person_screens_test, the_phone_list_writes_out_each_persons_faxes_and_phones) {
+    for (const person_kind k : {person_kind::natural, person_kind::legal}) {
+        person_record firm = persons_test::person(k == person_kind::natural ? "1" : "2", QStringLiteral("علي"),
+                                                  QStringLiteral("البرز"), k);
+        firm.fax1 = QStringLiteral("021");
+        person_store(persons_test::context(conn()), k).save(firm, std::nullopt);
+    }
+    conn().exec(
+        "INSERT INTO \"file_person_tel\" (\"serial\", \"tel\", \"mahal\", \"company\", \"radif\") VALUES "
+        "('00001', '111', 'دفتر', 1, 0), ('00001', '222', 'کارخانه', 1, 1), ('00002', '333', 'انبار', 1, 0)");
+    for (const auto& [kind, layout, phones] :
+         {std::tuple{person_kind::natural, "file_real_tel_REP", "دفتر=111کارخانه=222"},
+          std::tuple{person_kind::legal, "file_unreal_tel_REP", "انبار=333"}}) {
+        std::unique_ptr<person_screen> screen;
+        if (kind == person_kind::natural)
+            screen = std::make_unique<file_real>(session);
+        else
+            screen = std::make_unique<file_unreal>(session);
+        click(*screen, "m_calc");
+        ASSERT_TRUE(print_layouts::show(QString::fromLatin1(layout), screen.get()));
+        report::report_preview* preview = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<report::report_preview*>(w)) preview = p;
+        ASSERT_NE(preview, nullptr);
+        QStringList texts;
+        for (const auto& it : report::record(preview->document())) texts << it.text;
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(phones))) << layout << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("021 -  , "))) << layout;
+        delete preview;
+    }
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 
