@@ -290,25 +290,26 @@ QWidget* sale_sanad_pish::build_list_tab() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     using documents::document_column;
+    // Both lists stand in the order of their design, the first column at the reading edge.
     results_ = make_list_grid(page, n("SSDBGrid4"),
-                              {document_column(n("serial"), QStringLiteral("سريال"), {}, 70),
-                               document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
-                               document_column(n("person_name"), QStringLiteral("خريدار"), {}, 200),
-                               document_column(n("person_sale_name"), QStringLiteral("نماينده فروش"), {}, 160),
-                               document_column(n("stock_name"), QStringLiteral("نام انبار"), {}, 120),
+                              {document_column(n("attach"), QStringLiteral("ملاحظات"), {}, 200),
                                document_column(n("center_name"), QStringLiteral("مرکز فروش"), {}, 120),
-                               document_column(n("attach"), QStringLiteral("ملاحظات"), {}, 200)});
+                               document_column(n("stock_name"), QStringLiteral("نام انبار"), {}, 120),
+                               document_column(n("person_sale_name"), QStringLiteral("نماينده فروش"), {}, 160),
+                               document_column(n("person_name"), QStringLiteral("خريدار"), {}, 200),
+                               document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
+                               document_column(n("serial"), QStringLiteral("سريال"), {}, 70)});
     result_lines_ = make_list_grid(page, n("SSDBGrid5"),
-                                   {document_column(n("radif"), QStringLiteral("رديف"), {}, 50),
-                                    document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
+                                   {document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###")),
+                                    document_column(n("takhfif_s"), QStringLiteral("تخفيف شرکتي"), QStringLiteral("###,###")),
+                                    document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 110),
+                                    document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###")),
+                                    document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##")),
                                     document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 200),
+                                    document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
                                     document_column(n("dish"), {}, {}, 90),
                                     document_column(n("dish_serial"), {}, {}, 90),
-                                    document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##")),
-                                    document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###")),
-                                    document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 110),
-                                    document_column(n("takhfif_s"), QStringLiteral("تخفيف شرکتي"), QStringLiteral("###,###")),
-                                    document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###")),
+                                    document_column(n("radif"), QStringLiteral("رديف"), {}, 50),
                                     document_column(n("expire_date"), QStringLiteral("تاريخ اعتبار")),
                                     document_column(n("tolid_date"), QStringLiteral("تاريخ توليد")),
                                     document_column(n("lot_number"), QStringLiteral("شماره سريال"))});
