@@ -240,7 +240,7 @@ void cheque_screen::bind_lookups() {
 
 void cheque_screen::refill_descriptions() {
     guarded(QStringLiteral("mbabat"), [this] {
-        const auto texts = cash_store(treasury_context::from(session())).descriptions();
+        const auto texts = cash_store(treasury_context::from(session())).descriptions(true);
         if (texts.empty()) return;
         const QString typed = babat_->currentText();
         quietly([&] {

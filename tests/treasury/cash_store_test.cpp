@@ -675,13 +675,20 @@ TEST_P(cash_store_test, the_quick_balance_adds_cash_and_cheques_of_an_account_up
     EXPECT_EQ(store().latest_date(false), empty_date);
 }
 
+// The description box offers them by their text, the list dialog in their stored order; only a
+// user who may change treasury documents replaces them.
 TEST_P(cash_store_test, standard_descriptions_are_replaced_as_a_whole_and_refuse_repeats) {
-    store().save_descriptions({QStringLiteral("اجاره"), QString(), QStringLiteral(" حقوق ")});
-    EXPECT_EQ(store().descriptions(), (std::vector<QString>{QStringLiteral("اجاره"), QStringLiteral("حقوق")}));
+    store().save_descriptions({QStringLiteral(" حقوق "), QString(), QStringLiteral("اجاره")});
+    EXPECT_EQ(store().descriptions(), (std::vector<QString>{QStringLiteral("حقوق"), QStringLiteral("اجاره")}));
+    EXPECT_EQ(store().descriptions(true), (std::vector<QString>{QStringLiteral("اجاره"), QStringLiteral("حقوق")}));
     EXPECT_EQ(refusal_of([&] {
                   store().save_descriptions({QStringLiteral("a"), QStringLiteral("a")});
               }),
               QStringLiteral(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست "));
+    treasury_context clerk = treasury_test::context(conn());
+    clerk.rights = rights_guard({QStringLiteral("MENU_NAGAD_DELETEABLE")});
+    EXPECT_EQ(refusal_of([&] { cash_store(clerk).save_descriptions({QStringLiteral("b")}); }),
+              QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
     EXPECT_EQ(store().descriptions().size(), 2u);
 }
 

@@ -322,7 +322,7 @@ void cash_screen::open_voucher() {
 
 void cash_screen::refill_descriptions() {
     guarded(QStringLiteral("mbabat"), [this] {
-        const auto texts = store().descriptions();
+        const auto texts = store().descriptions(true);
         if (texts.empty()) return;
         const QString typed = babat_->currentText();
         quietly([&] {

@@ -1165,15 +1165,18 @@ db::row_set cash_store::categories(int kind) {
         {ctx_.company, kind == cash_receipt_kind ? n("ورود") : n("خروج")});
 }
 
-std::vector<QString> cash_store::descriptions() {
+std::vector<QString> cash_store::descriptions(bool by_text) {
     const db::row_set r = ctx_.conn->query(
-        n("SELECT explain FROM list_desc WHERE code = 7 AND company = ? ORDER BY radif, explain"), {ctx_.company});
+        by_text ? n("SELECT explain FROM list_desc WHERE code = 7 AND company = ? ORDER BY explain, radif")
+                : n("SELECT explain FROM list_desc WHERE code = 7 AND company = ? ORDER BY radif, explain"),
+        {ctx_.company});
     std::vector<QString> out;
     for (int i = 0; i < r.record_count(); ++i) out.push_back(r.value_at(i, 0).toString().trimmed());
     return out;
 }
 
 void cash_store::save_descriptions(const std::vector<QString>& texts) {
+    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     // The same text twice (exactly, blanks included) is refused before anything changes.
     QSet<QString> seen;
     for (const QString& t : texts) {

@@ -229,9 +229,11 @@ public:
     db::row_set counter_accounts(int kind);
     db::row_set categories(int kind);
 
-    // The company's standard descriptions of treasury documents, in their order.
-    std::vector<QString> descriptions();
+    // The company's standard descriptions of treasury documents, in their order, or with
+    // `by_text` sorted by their text (as the description box offers them).
+    std::vector<QString> descriptions(bool by_text = false);
     // Replaces the company's list in one transaction.
+    // Only a user who may change treasury documents replaces them.
     void save_descriptions(const std::vector<QString>& texts);
 
 private:

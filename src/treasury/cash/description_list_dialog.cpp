@@ -35,6 +35,8 @@ description_list_dialog::description_list_dialog(session_state& s, QWidget* pare
     auto* row = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("ذخيره"), this);
     ok->setObjectName(QStringLiteral("Command1"));
+    // The store asks the right again; the button only tells the user beforehand.
+    ok->setEnabled(session_.has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE")));
     auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
     row->addWidget(ok);
