@@ -32,9 +32,6 @@ namespace treasury {
 
 namespace {
 
-const QString update_right = QStringLiteral("MENU_NAGAD_UPDATEABLE");
-const QString delete_right = QStringLiteral("MENU_NAGAD_DELETEABLE");
-
 // The cash kind whose lists (counter accounts, cash-flow categories) a cheque kind shares:
 // receipts take those of money coming in, payments those of money going out.
 int cash_side(int kind) {
@@ -62,23 +59,13 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, con
 
 cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, const review_context* review,
                              QWidget* parent)
-    : documents::document_screen(s, update_right, delete_right, parent), kind_(kind) {
+    : treasury_screen_over(s, kind, parent) {
     guarded(QStringLiteral("open"), [this, review] {
-        const treasury_context ctx = treasury_context::from(session());
-        // The cashier and seller controls of the user confine what the screen finds; a cashier
-        // sees the company's bank accounts and of the cash boxes only his own. A reviewer reads
-        // the document referred to him, wherever it was entered.
-        if (!review) scope_ = cash_store(ctx).scope_of(kind_, session().user_name);
-        for (const account_choice& a : cheque_store(ctx).accounts())
-            if (scope_.bank == 0 || a.nature == 1 || a.serial == scope_.bank) accounts_.push_back(a);
+        // A cashier sees the company's bank accounts and of the cash boxes only his own.
+        read_scope(review, [this](const account_choice& a) { return a.nature == 1 || a.serial == scope_.bank; });
     });
     build();
-    guarded(objectName(), [this, open_serial] {
-        std::optional<qint64> first = open_serial != 0 ? std::optional<qint64>(open_serial) : last_serial();
-        show_serial(first);
-        if (mode() != screen_mode::shown && open_serial != 0) show_serial(last_serial());
-    });
-    document_tabs()->setCurrentIndex(0);
+    open_at(open_serial);
     if (review) use_review_mode(*review);
     fit_to_work_area(QSize(1200, 780));
 }
@@ -252,17 +239,7 @@ void cheque_screen::refill_descriptions() {
 }
 
 bool cheque_screen::eventFilter(QObject* watched, QEvent* e) {
-    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
-        (watched == money_ || watched == dollar_ || watched == dollar_change_)) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        quietly([&] {
-            reformat_amount_box(box,
-                                box == dollar_  ? amount_kind::currency
-                                : box == money_ ? amount_kind::money
-                                                : amount_kind::rate,
-                                e->type() == QEvent::FocusIn);
-        });
-    }
+    follow_amount_focus(watched, e, money_, dollar_, dollar_change_);
     return documents::document_screen::eventFilter(watched, e);
 }
 
@@ -301,29 +278,6 @@ qint64 cheque_screen::account_serial(const QString& text) const {
     for (const auto& a : accounts_)
         if (a.text == t) return a.serial;
     return -1;
-}
-
-std::optional<qint64> cheque_screen::first_serial() {
-    return store().first_serial(kind_);
-}
-std::optional<qint64> cheque_screen::last_serial() {
-    const qint64 s = store().last_serial(kind_);
-    return s > 0 ? std::optional<qint64>(s) : std::nullopt;
-}
-std::optional<qint64> cheque_screen::serial_before(qint64 serial) {
-    return store().serial_before(kind_, serial);
-}
-std::optional<qint64> cheque_screen::serial_after(qint64 serial) {
-    return store().serial_after(kind_, serial);
-}
-
-bool cheque_screen::load_serial(qint64 serial) {
-    const auto l = store().load(kind_, serial);
-    if (!l) return false;
-    identity_ = l->identity;
-    show_document(l->document);
-    set_stored_code(QString::number(serial));
-    return true;
 }
 
 void cheque_screen::show_document(const cheque_document& d) {
@@ -528,21 +482,8 @@ void cheque_screen::begin_new() {
 }
 
 std::optional<QString> cheque_screen::save_record() {
-    const save_outcome out =
-        store().save(read_document(), adding() ? documents::document_identity{} : identity_, save_options(),
-                     [this](const QString& q) { return active_prompts().yes_no(this, q); });
-    // Another user deleted the document meanwhile and the clerk would not store it as new.
-    if (out.serial == 0) return std::nullopt;
-    identity_ = out.identity;
-    if (!out.auto_final_warning.isEmpty()) {
-        auto_final_off_ = true;
-        active_prompts().message(this, out.auto_final_warning);
-    }
-    return QString::number(out.serial);
-}
-
-QString cheque_screen::delete_question_text() const {
-    return treasury_delete_question();
+    return saved(store().save(read_document(), adding() ? documents::document_identity{} : identity_, save_options(),
+                              [this](const QString& q) { return active_prompts().yes_no(this, q); }));
 }
 
 bool cheque_screen::chk_exist() {

@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "documents/document_identity.h"
-#include "documents/document_screen.h"
+#include "treasury/treasury_document_screen.h"
 #include "library/lookup_catalogue.h"
 #include "treasury/cheque_record.h"
 #include "treasury/cheque_store.h"
@@ -40,7 +40,7 @@ class treasury_search_panel;
 
 void register_cheque_screens();
 
-class cheque_screen : public documents::document_screen {
+class cheque_screen : public treasury_screen_over<cheque_store, cheque_document> {
     Q_OBJECT
 public:
     cheque_screen(session_state& session, int kind, qint64 open_serial = 0, QWidget* parent = nullptr);
@@ -52,7 +52,6 @@ public:
     cheque_screen(session_state& session, int kind, qint64 open_serial, const review_context& review,
                   QWidget* parent = nullptr);
 
-    int kind() const { return kind_; }
     // The document as the controls hold it; throws a refusal for an amount that is no number.
     cheque_document read_document() const;
 
@@ -61,11 +60,6 @@ public:
     void delete_history_row();
 
 protected:
-    std::optional<qint64> first_serial() override;
-    std::optional<qint64> last_serial() override;
-    std::optional<qint64> serial_before(qint64 serial) override;
-    std::optional<qint64> serial_after(qint64 serial) override;
-    bool load_serial(qint64 serial) override;
 
     bool chk_sanad() override;
     void empty_file() override;
@@ -74,8 +68,6 @@ protected:
     void begin_new() override;
     std::optional<QString> save_record() override;
     void delete_record() override;
-    QString cannot_delete_text() const override { return delete_refused_; }
-    QString delete_question_text() const override;
     void mode_changed() override;
     void tab_shown(int index) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -84,7 +76,7 @@ private:
     cheque_screen(session_state& session, int kind, qint64 open_serial, const review_context* review,
                   QWidget* parent);
     void use_review_mode(const review_context& review);
-    cheque_store store();
+    cheque_store store() override;
     cheque_save_options save_options();
     bool receipt() const { return kind_ == cheque_receipt_kind; }
     void build();
@@ -105,7 +97,7 @@ private:
     void refill_descriptions();
     void show_links(const std::vector<settlement_link>& links);
     std::vector<settlement_link> read_links(const QString& cheque) const;
-    void show_document(const cheque_document& d);
+    void show_document(const cheque_document& d) override;
     void show_history();
     void show_cheque_total();
     void insert_cheque_row();
@@ -116,12 +108,6 @@ private:
     QString account_text(qint64 serial) const;
     qint64 account_serial(const QString& text) const;
 
-    int kind_;
-    cash_scope scope_;
-    bool auto_final_off_ = false;  // automatic finalisation off until the screen is opened again
-    std::vector<account_choice> accounts_;
-    documents::document_identity identity_;
-    QString delete_refused_;  // why the shown document may not be deleted, told before the question
     int shown_final_ = 0;  // the final mark of the document shown, saved back as it was
     lookup_lists lookups_;
     // The settlement grids: what the document's cheques pay for.

@@ -37,9 +37,6 @@ namespace treasury {
 
 namespace {
 
-const QString update_right = QStringLiteral("MENU_NAGAD_UPDATEABLE");
-const QString delete_right = QStringLiteral("MENU_NAGAD_DELETEABLE");
-
 // The lines of a settlement list of a cash document of `kind`: the invoice number or serial
 // (as many digits as the numbers of its list hold), the amount, the earlier-year mark and, on the
 // invoice lists, the return mark. Numbers and amounts take digits, "," and "." only.
@@ -114,22 +111,13 @@ cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const r
 
 cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const review_context* review,
                          QWidget* parent)
-    : documents::document_screen(s, update_right, delete_right, parent), kind_(kind) {
+    : treasury_screen_over(s, kind, parent) {
     guarded(QStringLiteral("open"), [this, review] {
-        const treasury_context ctx = treasury_context::from(session());
-        // The cashier and seller controls of the user confine what the screen finds. A reviewer
-        // reads the document referred to him, wherever it was entered.
-        if (!review) scope_ = cash_store(ctx).scope_of(kind_, session().user_name);
-        for (const account_choice& a : cheque_store(ctx).accounts())
-            if (scope_.bank == 0 || a.serial == scope_.bank) accounts_.push_back(a);
+        read_scope(review, [this](const account_choice& a) { return a.serial == scope_.bank; });
         settings_ = store().settings(kind_);  // a company without its settings row gets one
     });
     build();
-    guarded(objectName(), [this, open_serial] {
-        show_serial(open_serial != 0 ? std::optional<qint64>(open_serial) : last_serial());
-        if (mode() != screen_mode::shown && open_serial != 0) show_serial(last_serial());
-    });
-    document_tabs()->setCurrentIndex(0);
+    open_at(open_serial);
     if (review) use_review_mode(*review);
     fit_to_work_area(QSize(1150, 760));
 }
@@ -333,28 +321,6 @@ void cash_screen::refill_descriptions() {
     });
 }
 
-std::optional<qint64> cash_screen::first_serial() {
-    return store().first_serial(kind_);
-}
-std::optional<qint64> cash_screen::last_serial() {
-    return store().last_serial(kind_);
-}
-std::optional<qint64> cash_screen::serial_before(qint64 serial) {
-    return store().serial_before(kind_, serial);
-}
-std::optional<qint64> cash_screen::serial_after(qint64 serial) {
-    return store().serial_after(kind_, serial);
-}
-
-bool cash_screen::load_serial(qint64 serial) {
-    const auto l = store().load(kind_, serial);
-    if (!l) return false;
-    identity_ = l->identity;
-    show_document(l->document);
-    set_stored_code(QString::number(serial));
-    return true;
-}
-
 void cash_screen::show_document(const cash_document& d) {
     quietly([&] {
         serial_->setText(QString::number(d.serial));
@@ -490,22 +456,8 @@ void cash_screen::begin_new() {
 }
 
 std::optional<QString> cash_screen::save_record() {
-    const cash_save_outcome out =
-        store().save(read_document(), adding() ? documents::document_identity{} : identity_, save_options(),
-                     [this](const QString& q) { return active_prompts().yes_no(this, q); });
-    // Another user deleted the document meanwhile and the clerk would not store it as new.
-    if (out.serial == 0) return std::nullopt;
-    identity_ = out.identity;
-    if (!out.auto_final_warning.isEmpty()) {
-        // Automatic finalisation and posting stay off on this screen until it is opened again.
-        auto_final_off_ = true;
-        active_prompts().message(this, out.auto_final_warning);
-    }
-    return QString::number(out.serial);
-}
-
-QString cash_screen::delete_question_text() const {
-    return treasury_delete_question();
+    return saved(store().save(read_document(), adding() ? documents::document_identity{} : identity_, save_options(),
+                              [this](const QString& q) { return active_prompts().yes_no(this, q); }));
 }
 
 bool cash_screen::chk_exist() {
@@ -518,19 +470,7 @@ void cash_screen::delete_record() {
 }
 
 bool cash_screen::eventFilter(QObject* watched, QEvent* e) {
-    // Editing form on entering an amount box, display form on leaving it; a text that is no
-    // number stays as typed (the save refuses it).
-    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
-        (watched == money_ || watched == dollar_ || watched == dollar_change_)) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        quietly([&] {
-            reformat_amount_box(box,
-                                box == dollar_  ? amount_kind::currency
-                                : box == money_ ? amount_kind::money
-                                                : amount_kind::rate,
-                                e->type() == QEvent::FocusIn);
-        });
-    }
+    follow_amount_focus(watched, e, money_, dollar_, dollar_change_);
     return documents::document_screen::eventFilter(watched, e);
 }
 

@@ -14,11 +14,11 @@
 #include <optional>
 
 #include "documents/document_identity.h"
-#include "documents/document_screen.h"
 #include "library/lookup_catalogue.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/review/review_store.h"
 #include "treasury/treasury_screen_parts.h"
+#include "treasury/treasury_document_screen.h"
 #include "treasury/treasury_search_panel.h"
 
 class QCheckBox;
@@ -38,7 +38,7 @@ namespace treasury {
 
 void register_cash_screens();
 
-class cash_screen : public documents::document_screen {
+class cash_screen : public treasury_screen_over<cash_store, cash_document> {
     Q_OBJECT
 public:
     cash_screen(session_state& session, int kind, qint64 open_serial = 0, QWidget* parent = nullptr);
@@ -50,16 +50,10 @@ public:
     cash_screen(session_state& session, int kind, qint64 open_serial, const review_context& review,
                 QWidget* parent = nullptr);
 
-    int kind() const { return kind_; }
     // The document as the controls hold it; throws a refusal for an amount that is no number.
     cash_document read_document() const;
 
 protected:
-    std::optional<qint64> first_serial() override;
-    std::optional<qint64> last_serial() override;
-    std::optional<qint64> serial_before(qint64 serial) override;
-    std::optional<qint64> serial_after(qint64 serial) override;
-    bool load_serial(qint64 serial) override;
 
     bool chk_sanad() override;
     void empty_file() override;
@@ -68,8 +62,6 @@ protected:
     void begin_new() override;
     std::optional<QString> save_record() override;
     void delete_record() override;
-    QString cannot_delete_text() const override { return delete_refused_; }
-    QString delete_question_text() const override;
     void mode_changed() override;
     void keyPressEvent(QKeyEvent* e) override;
     void tab_shown(int index) override;
@@ -77,13 +69,13 @@ protected:
 private:
     cash_screen(session_state& session, int kind, qint64 open_serial, const review_context* review, QWidget* parent);
     void use_review_mode(const review_context& review);
-    cash_store store();
+    cash_store store() override;
     cash_save_options save_options();
     void build();
     QWidget* build_header(QWidget* page);
     QWidget* build_settlements(QWidget* page);
     QWidget* build_search_tab();
-    void show_document(const cash_document& d);
+    void show_document(const cash_document& d) override;
     void run_search();
     void clear_search();
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -100,13 +92,7 @@ private:
     void show_lookups();
     void show_currency(const QString& currency);
 
-    int kind_;
-    bool auto_final_off_ = false;
     cash_settings settings_;
-    cash_scope scope_;
-    std::vector<account_choice> accounts_;
-    documents::document_identity identity_;
-    QString delete_refused_;  // why the shown document may not be deleted, told before the question
     QLineEdit* serial_ = nullptr;
     QLineEdit* barg_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;

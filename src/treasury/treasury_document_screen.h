@@ -1,0 +1,92 @@
+#pragma once
+
+// What the cash and cheque screens share on top of the document-screen frame: the kind of
+// document, the user's cashier and seller confinement with the bank accounts it offers, the
+// identity of the document shown, the opening on the document another screen chose, what a save
+// answers and the delete's refusal, told before its question.
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "documents/document_identity.h"
+#include "documents/document_screen.h"
+#include "library/user_prompts.h"
+#include "treasury/cheque_store.h"
+
+class QEvent;
+class QLineEdit;
+
+namespace treasury {
+
+class treasury_document_screen : public documents::document_screen {
+    Q_OBJECT
+public:
+    int kind() const { return kind_; }
+
+protected:
+    treasury_document_screen(session_state& session, int kind, QWidget* parent);
+
+    // The user's cashier and seller controls confine what the screen finds (a reviewer reads the
+    // document referred to him, wherever it was entered); of the company's accounts those that
+    // `offered` lets through with the confinement are kept.
+    void read_scope(bool review, const std::function<bool(const account_choice&)>& offered);
+    // Shows `open_serial` (0, or a document no longer stored: the last one) on the first tab.
+    void open_at(qint64 open_serial);
+    // What the store answered a save: nothing to show when another user deleted the document
+    // meanwhile and the clerk would not store it as new; a warning of the automatic finalisation
+    // turns it off on this screen until it is opened again.
+    template <class Outcome>
+    std::optional<QString> saved(const Outcome& out) {
+        if (out.serial == 0) return std::nullopt;
+        identity_ = out.identity;
+        if (!out.auto_final_warning.isEmpty()) {
+            auto_final_off_ = true;
+            active_prompts().message(this, out.auto_final_warning);
+        }
+        return QString::number(out.serial);
+    }
+    // The amount boxes take their editing form on entering and their display form on leaving; a
+    // text that is no number stays as typed (the save refuses it).
+    void follow_amount_focus(QObject* watched, QEvent* e, QLineEdit* money, QLineEdit* currency, QLineEdit* rate);
+    QString cannot_delete_text() const override { return delete_refused_; }
+    QString delete_question_text() const override;
+
+    int kind_;
+    bool auto_final_off_ = false;  // automatic finalisation off until the screen is opened again
+    cash_scope scope_;
+    std::vector<account_choice> accounts_;
+    documents::document_identity identity_;
+    QString delete_refused_;  // why the shown document may not be deleted, told before the question
+};
+
+// The navigation and the load of a screen over the documents of `Store`, which finds them by kind:
+// the screen gives its store and shows a document.
+template <class Store, class Document>
+class treasury_screen_over : public treasury_document_screen {
+protected:
+    using treasury_document_screen::treasury_document_screen;
+
+    virtual Store store() = 0;
+    virtual void show_document(const Document& d) = 0;
+
+    std::optional<qint64> first_serial() override { return store().first_serial(kind_); }
+    std::optional<qint64> last_serial() override { return found(store().last_serial(kind_)); }
+    std::optional<qint64> serial_before(qint64 serial) override { return store().serial_before(kind_, serial); }
+    std::optional<qint64> serial_after(qint64 serial) override { return store().serial_after(kind_, serial); }
+    bool load_serial(qint64 serial) override {
+        const auto l = store().load(kind_, serial);
+        if (!l) return false;
+        identity_ = l->identity;
+        show_document(l->document);
+        set_stored_code(QString::number(serial));
+        return true;
+    }
+
+private:
+    static std::optional<qint64> found(std::optional<qint64> serial) { return serial; }
+    static std::optional<qint64> found(qint64 serial) { return serial > 0 ? std::optional<qint64>(serial) : std::nullopt; }
+};
+
+}  // namespace treasury
