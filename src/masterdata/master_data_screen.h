@@ -7,8 +7,13 @@
 #include <QString>
 
 #include "library/record_screen.h"
+#include "platform/db/row_set.h"
 #include "platform/widgets/grid_column.h"
 #include "shell/toolbar_screen.h"
+
+namespace widgets {
+class data_grid;
+}
 
 namespace masterdata {
 
@@ -22,6 +27,11 @@ inline widgets::grid_column grid_col(const QString& name, const QString& caption
     c.visible = visible;
     return c;
 }
+
+// The rows of a search result in the order its list grid shows them: the toolbar's filter and
+// sort show a view of the grid's own rows, and each shown row is found again in the result by
+// its code in column `key`, with every column the search read.
+db::row_set rows_as_listed(const db::row_set& result, const widgets::data_grid& list, const QString& key);
 
 class master_data_screen : public record_screen, public toolbar_screen {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "masterdata/stock_part.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -369,12 +371,17 @@ QString stock_part::delete_question_text() const {
     return stock_part_msg::delete_question;
 }
 
+// The item code of a row of the result list as the list shows it (the toolbar may have sorted or
+// filtered it).
+QString stock_part::listed_code(int row) const {
+    return results_->text(row, QStringLiteral("number")).trimmed();
+}
+
 bool stock_part::navigate_own(const QString& which) {
-    if (result_.empty()) return false;
-    const int n = result_.record_count();
-    const int col = result_.column_index(QStringLiteral("number"));
+    const int n = results_->row_count();
+    if (n == 0) return false;
     const QString shown = stored_code().trimmed();
-    int row = results_->current_row() < 0 ? 0 : results_->current_row();
+    int row = results_->current_row() < 0 ? 0 : std::min(results_->current_row(), n - 1);
     if (which == QLatin1String("m_first"))
         row = 0;
     else if (which == QLatin1String("m_last"))
@@ -382,7 +389,7 @@ bool stock_part::navigate_own(const QString& which) {
     else if (which == QLatin1String("m_next")) {
         int found = n - 1;
         for (int i = row; i < n; ++i)
-            if (result_.value_at(i, col).toString().trimmed() > shown) {
+            if (listed_code(i) > shown) {
                 found = i;
                 break;
             }
@@ -390,14 +397,14 @@ bool stock_part::navigate_own(const QString& which) {
     } else {
         int found = 0;
         for (int i = row; i >= 0; --i)
-            if (result_.value_at(i, col).toString().trimmed() < shown) {
+            if (listed_code(i) < shown) {
                 found = i;
                 break;
             }
         row = found;
     }
     results_->set_current(row, QStringLiteral("number"));
-    show_or_empty(result_.value_at(row, col).toString().trimmed());
+    show_or_empty(listed_code(row));
     return true;
 }
 
@@ -407,26 +414,24 @@ void stock_part::on_tab_changed(int index) {
         return;
     }
     guarded(QStringLiteral("SSTab1"), [this, index] {
-        if (index == 0 && !result_.empty() && results_->current_row() >= 0) {
-            const QString code =
-                result_.value_at(results_->current_row(), QStringLiteral("number")).toString().trimmed();
+        const int rows = results_->row_count();
+        if (index == 0 && rows > 0 && results_->current_row() >= 0 && results_->current_row() < rows) {
+            const QString code = listed_code(results_->current_row());
             if (code != mnumber_->text().trimmed() && !load_record(code)) {
-                // The row's item is gone: the result's last row is shown instead.
-                const int last = result_.record_count() - 1;
-                results_->set_current(last, QStringLiteral("number"));
-                show_or_empty(result_.value_at(last, QStringLiteral("number")).toString().trimmed());
+                // The row's item is gone: the list's last row is shown instead.
+                results_->set_current(rows - 1, QStringLiteral("number"));
+                show_or_empty(listed_code(rows - 1));
             }
             else if (code != stored_code())
                 set_mode(screen_mode::shown);
-        } else if (index == 2 && !result_.empty()) {
-            // The result's current row moves onto the item shown.
+        } else if (index == 2 && rows > 0) {
+            // The list's current row moves onto the item shown.
             const QString shown = stored_code().trimmed();
-            const int col = result_.column_index(QStringLiteral("number"));
-            int row = results_->current_row() < 0 ? 0 : results_->current_row();
-            const bool forward = shown > result_.value_at(row, col).toString().trimmed();
-            while (result_.value_at(row, col).toString().trimmed() != shown) {
+            int row = results_->current_row() < 0 ? 0 : std::min(results_->current_row(), rows - 1);
+            const bool forward = shown > listed_code(row);
+            while (listed_code(row) != shown) {
                 const int next = forward ? row + 1 : row - 1;
-                if (next < 0 || next >= result_.record_count()) break;
+                if (next < 0 || next >= rows) break;
                 row = next;
             }
             results_->set_current(row, QStringLiteral("number"));

@@ -71,6 +71,7 @@ protected:
     QString cannot_delete_text() const override;
     QString delete_question_text() const override;
     bool navigate_own(const QString& button) override;
+    QString listed_code(int row) const;
 
 private:
     void build_entry_tab(QWidget* page);

@@ -213,9 +213,11 @@ void stock_part::search() {
 }
 
 void stock_part::print_list() {
-    if (result_.empty()) return;
+    if (results_->row_count() == 0) return;
     guarded(QStringLiteral("print"), [this] {
-        printed_list p = print_stock_part_list(result_, session(), comment_->text());
+        // The list prints the items as the list shows them, in its order.
+        printed_list p =
+            print_stock_part_list(rows_as_listed(result_, *results_, QStringLiteral("number")), session(), comment_->text());
         if (!p.message.isEmpty()) active_prompts().notice(this, p.message);
         auto* preview = new report::report_preview(std::move(p.document));
         preview->setAttribute(Qt::WA_DeleteOnClose);

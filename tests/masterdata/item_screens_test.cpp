@@ -25,6 +25,7 @@
 #include "masterdata/stock_stock.h"
 #include "masterdata/stock_stock_rules.h"
 #include "item_texts.h"
+#include "platform/report/report_preview.h"
 #include "masterdata_fixture.h"
 #include "platform/report/layout_file.h"
 #include "platform/report/layout_store.h"
@@ -392,6 +393,41 @@ TEST_P(item_screens_test, navigation_walks_the_search_result_until_it_is_cleared
     EXPECT_TRUE(screen.search_result().empty());
     click(screen, "m_next");
     EXPECT_EQ(screen.stored_code(), QStringLiteral("200"));
+}
+
+TEST_P(item_screens_test, a_filtered_and_sorted_list_is_shown_walked_and_printed_as_it_stands) {
+    for (const char* code : {"120", "121", "122"})
+        masterdata_test::add_item(conn(), QString::fromLatin1(code),
+                                  QStringLiteral("كالا ") + QString::fromLatin1(code));
+    stock_part screen(session, QStringLiteral("120"));
+    field(screen, "mnumber1")->setText(QStringLiteral("12%"));
+    click(screen, "m_calc");
+    auto* results = field<widgets::data_grid>(screen, "SSDBGrid3");
+    ASSERT_EQ(results->row_count(), 3);
+    // The toolbar's filter and sort leave 122 and 120, in that order.
+    const db::row_set all = results->rows();
+    results->fill(db::row_set(all.columns(), {all.row_at(2), all.row_at(0)}));
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    tabs->setCurrentIndex(2);
+    results->set_current(0, QStringLiteral("number"));
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("122"));
+    click(screen, "m_last");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("120"));
+    click(screen, "m_first");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("122"));
+
+    screen.print_list();
+    report::report_preview* preview = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w)) preview = p;
+    ASSERT_NE(preview, nullptr);
+    QStringList codes;
+    for (const auto& it : report::record(preview->document()))
+        if (it.text.startsWith(QStringLiteral("12"))) codes << it.text;
+    EXPECT_EQ(codes, (QStringList{"122", "120"}));
+    delete preview;
+    EXPECT_TRUE(said.errors.isEmpty());
 }
 
 TEST_P(item_screens_test, warehouse_in_use_keeps_its_code_and_name) {

@@ -2,7 +2,6 @@
 // choices, the batch sales agent, the hand-over to the messaging screens and the person group.
 
 #include <QCheckBox>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -253,18 +252,7 @@ void person_screen::send_to(channel ch) {
 }
 
 db::row_set person_screen::shown_rows() const {
-    // The toolbar's filter and sort show a view of the list's rows; each shown row is found in
-    // the result by its code, which keeps every column of the person.
-    QHash<QString, int> at;
-    const int serial = result_.column_index(QStringLiteral("serial"));
-    for (int i = 0; serial >= 0 && i < result_.record_count(); ++i)
-        at.insert(result_.value_at(i, serial).toString().trimmed(), i);
-    std::vector<QVector<QVariant>> rows;
-    for (int r = 0; r < list_->row_count(); ++r) {
-        const auto it = at.constFind(list_->text(r, QStringLiteral("serial")).trimmed());
-        if (it != at.constEnd()) rows.push_back(result_.row_at(*it));
-    }
-    return db::row_set(result_.columns(), std::move(rows));
+    return rows_as_listed(result_, *list_, QStringLiteral("serial"));
 }
 
 void person_screen::print_layout(const QString& layout) {
