@@ -25,6 +25,7 @@
 #include "masterdata/stock_stock.h"
 #include "masterdata/stock_stock_rules.h"
 #include "item_texts.h"
+#include "preview_texts.h"
 #include "platform/report/report_preview.h"
 #include "masterdata_fixture.h"
 #include "platform/report/layout_file.h"
@@ -418,15 +419,8 @@ TEST_P(item_screens_test, a_filtered_and_sorted_list_is_shown_walked_and_printed
     EXPECT_EQ(screen.stored_code(), QStringLiteral("122"));
 
     screen.print_list();
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w)) preview = p;
-    ASSERT_NE(preview, nullptr);
-    QStringList codes;
-    for (const auto& it : report::record(preview->document()))
-        if (it.text.startsWith(QStringLiteral("12"))) codes << it.text;
-    EXPECT_EQ(codes, (QStringList{"122", "120"}));
-    delete preview;
+    EXPECT_EQ(masterdata_test::take_preview_texts().filter(QRegularExpression(QStringLiteral("^12"))),
+              (QStringList{"122", "120"}));
     EXPECT_TRUE(said.errors.isEmpty());
 }
 

@@ -15,11 +15,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <tuple>
 
 #include "../masterdata_fixture.h"
+#include "../preview_texts.h"
 #include "../scripted_prompts.h"
 #include "masterdata/persons/file_collection.h"
 #include "masterdata/persons/person_group_store.h"
@@ -451,15 +453,8 @@ TEST_P(person_screens_test, the_agent_and_group_buttons_take_the_persons_the_lis
 
     // The toolbar's print shows the same rows, in the same order.
     ASSERT_TRUE(print_layouts::show(QStringLiteral("file_unreal1_REP"), &screen));
-    report::report_preview* preview = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::report_preview*>(w)) preview = p;
-    ASSERT_NE(preview, nullptr);
-    QStringList codes;
-    for (const auto& it : report::record(preview->document()))
-        if (it.text.startsWith(QStringLiteral("0000"))) codes << it.text;
-    EXPECT_EQ(codes, (QStringList{"00003", "00001"}));
-    delete preview;
+    EXPECT_EQ(masterdata_test::take_preview_texts().filter(QRegularExpression(QStringLiteral("^0000"))),
+              (QStringList{"00003", "00001"}));
 
     // A list filtered down to nothing gives the agent no one.
     list->fill(db::row_set(all.columns(), {}));
@@ -489,15 +484,9 @@ TEST_P(person_screens_test, the_phone_list_writes_out_each_persons_faxes_and_pho
             screen = std::make_unique<file_unreal>(session);
         click(*screen, "m_calc");
         ASSERT_TRUE(print_layouts::show(QString::fromLatin1(layout), screen.get()));
-        report::report_preview* preview = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<report::report_preview*>(w)) preview = p;
-        ASSERT_NE(preview, nullptr);
-        QStringList texts;
-        for (const auto& it : report::record(preview->document())) texts << it.text;
+        const QStringList texts = masterdata_test::take_preview_texts();
         EXPECT_TRUE(texts.contains(QString::fromUtf8(phones))) << layout << texts.join(u'|').toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral("021 -  , "))) << layout;
-        delete preview;
     }
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
