@@ -51,6 +51,12 @@ db::row_set typed(const db::row_set& texts) {
     return db::row_set(texts.columns(), std::move(rows));
 }
 
+// The column a refilled grid keeps its current cell in: the current one, or its first.
+QString current_or_first_column(const widgets::data_grid& grid) {
+    const QString current = grid.current_column();
+    return current.isEmpty() && grid.column_count() > 0 ? grid.column_name(0) : current;
+}
+
 }  // namespace
 
 grid_row_keeper::grid_row_keeper(widgets::data_grid* grid) : QObject(grid), grid_(grid) {
@@ -79,7 +85,7 @@ void grid_row_keeper::show_view() {
     const int pos = rows_.position();
     grid_->fill(rows_);
     refilling_ = false;
-    if (pos >= 0 && pos < grid_->row_count()) grid_->set_current(pos, grid_->current_column());
+    if (pos >= 0 && pos < grid_->row_count()) grid_->set_current(pos, current_or_first_column(*grid_));
 }
 
 void watch_header_clicks(widgets::data_grid* grid) {
@@ -103,6 +109,9 @@ int data_grid_access::data_mode() const {
 
 db::row_set* data_grid_access::rows() {
     if (!grid_ || data_mode() != 0) return nullptr;
+    // A grid bound to a row set of its screen is filtered and sorted in that row set itself, so
+    // that the screen, reading its row set by the grid's row, reads the row the grid shows.
+    if (grid_->bound()) return &grid_->source();
     auto* keeper = grid_->findChild<grid_row_keeper*>(u"toolbar_rows"_s, Qt::FindDirectChildrenOnly);
     if (!keeper) keeper = new grid_row_keeper(grid_);
     return &keeper->rows();
@@ -137,6 +146,7 @@ int data_grid_access::row_count() const {
 int data_grid_access::current_row() const {
     if (!grid_) return -1;
     if (data_mode() == 0) {
+        if (grid_->bound()) return grid_->source().position();
         auto* keeper = grid_->findChild<grid_row_keeper*>(u"toolbar_rows"_s, Qt::FindDirectChildrenOnly);
         if (keeper) return keeper->rows().position();
     }
@@ -153,6 +163,10 @@ void data_grid_access::set_current_row(int row) {
     grid_->set_current(row, col);
     if (sel) sel->select(keep, QItemSelectionModel::Select);
     if (data_mode() == 0) {
+        if (grid_->bound()) {
+            grid_->source().move_to(row);
+            return;
+        }
         auto* keeper = grid_->findChild<grid_row_keeper*>(u"toolbar_rows"_s, Qt::FindDirectChildrenOnly);
         if (keeper) keeper->rows().move_to(row);
     }
@@ -179,6 +193,12 @@ void data_grid_access::set_redraw(bool on) {
 
 void data_grid_access::rows_changed() {
     if (!grid_) return;
+    if (grid_->bound()) {
+        const int pos = grid_->source().position();
+        grid_->refresh_bound();
+        if (pos >= 0 && pos < grid_->row_count()) grid_->set_current(pos, current_or_first_column(*grid_));
+        return;
+    }
     auto* keeper = grid_->findChild<grid_row_keeper*>(u"toolbar_rows"_s, Qt::FindDirectChildrenOnly);
     if (keeper) keeper->show_view();
 }

@@ -321,6 +321,30 @@ TEST(grid_tools_on_a_grid, sorting_and_filtering_keep_zero_filled_codes_as_shown
     EXPECT_EQ(column_texts(&grid, "serial"), QStringList{"00010"});
 }
 
+TEST(grid_tools_on_a_grid, a_bound_grid_is_filtered_and_sorted_in_its_screens_row_set) {
+    // A report screen reads its row set at the grid's current row: after the toolbar's filter
+    // and sort that must be the row the grid shows.
+    widgets::data_grid grid;
+    grid.setObjectName(QStringLiteral("SSDBGrid1"));
+    widgets::grid_column part, amount;
+    part.name = QStringLiteral("number");
+    amount.name = QStringLiteral("amount");
+    grid.set_columns({part, amount});
+    grid.bind(db::row_set({QStringLiteral("number"), QStringLiteral("amount")},
+                          {{QStringLiteral("P1"), 900}, {QStringLiteral("Q2"), 1000}, {QStringLiteral("P3"), 50}}));
+    data_grid_access access(&grid);
+    access.set_current_row(0);
+    search_answers p;
+    p.text = QStringLiteral("P");
+    ASSERT_EQ(grid_tools::filter(access, 0, p), grid_tools::outcome::done);
+    ASSERT_EQ(grid_tools::sort(access, 1, true), grid_tools::outcome::done);
+    EXPECT_TRUE(grid.bound());
+    EXPECT_EQ(column_texts(&grid, "number"), (QStringList{"P3", "P1"}));
+    for (int r = 0; r < grid.row_count(); ++r)
+        EXPECT_EQ(grid.source().value_at(r, QStringLiteral("number")).toString(), grid.text(r, QStringLiteral("number")));
+    EXPECT_EQ(grid_tools::column_sum(access, 1).decimal_text(), QStringLiteral("950"));
+}
+
 TEST_F(main_window_test, the_column_chosen_by_its_header_wins_over_a_selected_cell_of_a_one_row_grid) {
     widgets::data_grid* g = open_grid(-1);
     emit g->header_clicked(QStringLiteral("city"));
