@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     g.setup = setup;
     g.first_listed = listed.front().serial;
     g.last_listed = listed.back().serial;
+    g.rights = rights_guard(QSet<QString>{QStringLiteral("MENU_SALE_SODOR_SANAD")});
     t.restart();
     int failed = 0;
     try {

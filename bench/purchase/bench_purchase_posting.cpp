@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
             bc.user_serial = 1;
             bc.user_name = QStringLiteral("محک");
             bc.slips = &slips;
+            bc.rights = rights_guard(QSet<QString>{QStringLiteral("MENU_KHARID_SODOR_SANAD")});
             purchase::kharid_posting_batch batch(bc);
             QElapsedTimer t;
             t.start();
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
             g.setup = accounting::read_voucher_setup(c, company);
             g.first_listed = 1;
             g.last_listed = invoices;
+            g.rights = rights_guard(QSet<QString>{QStringLiteral("MENU_KHARID_SODOR_SANAD")});
             const documents::voucher_number n = accounting::post_draft(
                 c, accounting::generator_post(accounting::generator_kind::purchases, g, QStringLiteral("نوع اول"),
                                               QStringLiteral("1403/12/29"), d));
