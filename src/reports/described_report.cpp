@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/print_layouts.h"
 #include "library/refusal.h"
@@ -31,12 +32,24 @@ namespace {
 
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 
+// A drop-down that runs `before` each time its list opens.
+class refilled_combo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> before;
+    void showPopup() override {
+        if (before) before();
+        QComboBox::showPopup();
+    }
+};
+
 }  // namespace
 
 described_report::described_report(session_state& s, report_description d, QWidget* parent)
     : report_frame(s, d.name, d.title, parent), d_(std::move(d)) {
     if (!d_.clear_button) clear_button()->hide();
     for (const filter_field& f : d_.filters) add_field(f);
+    if (d_.stretch_column >= 0) filter_grid()->setColumnStretch(d_.stretch_column, 1);
     for (const report_grid& g : d_.grids) {
         widgets::data_grid* grid = add_grid(g.number, g.tab, g.columns);
         for (const report_total& t : g.totals) add_total(grid, t.column, t.label);
@@ -70,6 +83,8 @@ void described_report::add_field(const filter_field& f) {
         case filter_kind::date_range: {
             auto [from, to] = add_date_range(f.row, f.column, f.caption, f.name, f.to_name);
             checked_dates(this, {from, to});
+            if (!f.copy_name.isEmpty())
+                if (auto* copy = page->findChild<QPushButton*>(f.name + u"_to"_s)) copy->setObjectName(f.copy_name);
             fields_.insert(f.name, from);
             fields_.insert(f.to_name, to);
             return;
@@ -78,15 +93,30 @@ void described_report::add_field(const filter_field& f) {
             w = new QLineEdit(page);
             break;
         case filter_kind::coded_list: {
-            auto* c = new QComboBox(page);
+            QComboBox* c = nullptr;
+            if (f.refilled) {
+                auto* r = new refilled_combo(page);
+                r->before = [this, r, f] { guarded(this, f.name, [&] { refill(r, f); }); };
+                c = r;
+            } else {
+                c = new QComboBox(page);
+            }
             c->setEditable(true);
             require_in_list(c, this, invalid_text);
             w = c;
             break;
         }
-        case filter_kind::lookup:
-            w = new widgets::lookup_combo(page);
+        case filter_kind::lookup: {
+            auto* box = new widgets::lookup_combo(page);
+            if (!f.list_columns.empty()) {
+                box->set_columns(f.list_columns);
+                box->set_value_column(f.list_columns.front().name);
+                if (f.list_columns.size() > 1) box->set_display_column(f.list_columns[1].name);
+                require_in_list(box, this, {}, invalid_text);
+            }
+            w = box;
             break;
+        }
         case filter_kind::check: {
             auto* b = new QCheckBox(f.caption, page);
             b->setObjectName(f.name);
@@ -96,9 +126,40 @@ void described_report::add_field(const filter_field& f) {
         }
     }
     w->setObjectName(f.name);
-    g->addWidget(new QLabel(f.caption, page), f.row, f.column);
-    g->addWidget(w, f.row, f.column + 1);
+    if (f.min_width > 0) w->setMinimumWidth(f.min_width);
+    auto* label = new QLabel(f.caption, page);
+    label->setObjectName(f.name + u"_caption"_s);
+    g->addWidget(label, f.row, f.column);
+    g->addWidget(w, f.row, f.column + 1, 1, f.span);
     fields_.insert(f.name, w);
+}
+
+void described_report::refill(QComboBox* box, const filter_field& f) {
+    session_state& s = session();
+    if (!s.conn) return;
+    const QStringList items = coded_list(*s.conn, s.company, f.list_number);
+    if (items.isEmpty()) return;
+    const QString typed = box->currentText();
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setEditText(typed);
+}
+
+void described_report::set_opening_date(const filter_field& f) {
+    if (f.dates == date_opening::none) return;
+    session_state& s = session();
+    const report_side side = d_.leaf.side;
+    if (f.kind == filter_kind::date && f.dates == date_opening::last_document) {
+        const document_dates dates = first_and_last_dates(*s.conn, s.company, side);
+        static_cast<widgets::jalali_date_edit*>(fields_.value(f.name))
+            ->set_date_text(dates.min_date.isEmpty() ? empty_jalali_date : dates.max_date);
+    } else if (f.kind == filter_kind::date_range && f.dates == date_opening::period) {
+        const report_period p =
+            default_period(first_and_last_dates(*s.conn, s.company, side), read_date_report(*s.conn, s.company, side));
+        static_cast<widgets::jalali_date_edit*>(fields_.value(f.name))->set_date_text(p.from);
+        static_cast<widgets::jalali_date_edit*>(fields_.value(f.to_name))->set_date_text(p.to);
+    }
 }
 
 void described_report::fill_fields() {
@@ -110,16 +171,22 @@ void described_report::fill_fields() {
                 static_cast<QLineEdit*>(w)->setText(f.initial);
                 break;
             case filter_kind::coded_list: {
+                if (f.refilled) break;  // filled when its list opens
                 auto* c = static_cast<QComboBox*>(w);
                 c->clear();
-                c->addItems(coded_list(*s.conn, s.company, f.list_number));
+                c->addItems(f.list_items ? f.list_items(*s.conn, s.company) : coded_list(*s.conn, s.company, f.list_number));
                 c->setCurrentIndex(-1);
                 c->setEditText(QString());
                 break;
             }
             case filter_kind::lookup: {
-                if (f.lookup.isEmpty()) break;  // the opening fills it
                 auto* box = static_cast<widgets::lookup_combo*>(w);
+                if (f.list_rows) {
+                    box->set_rows(f.list_rows(*s.conn, s.company));
+                    box->setCurrentIndex(-1);
+                    break;
+                }
+                if (f.lookup.isEmpty()) break;  // the opening fills it
                 bind_lookup(box, lists_, s, f.lookup);
                 names_on_f9(box, f.lookup);
                 box->setCurrentIndex(-1);
@@ -128,10 +195,29 @@ void described_report::fill_fields() {
             }
             case filter_kind::date:
             case filter_kind::date_range:
+                set_opening_date(f);
+                break;
             case filter_kind::check:
                 break;
         }
     }
+}
+
+std::vector<std::pair<QString, QString>> described_report::printed_texts() const {
+    std::vector<std::pair<QString, QString>> out;
+    for (const filter_field& f : d_.filters) {
+        if (f.printed.isEmpty()) continue;
+        QWidget* w = fields_.value(f.name);
+        QString text;
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            text = c->currentText().trimmed();
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            text = e->text().trimmed();
+        else if (auto* d = qobject_cast<widgets::jalali_date_edit*>(w))
+            text = d->date_text();
+        out.emplace_back(f.printed, text.isEmpty() ? f.printed_empty : text);
+    }
+    return out;
 }
 
 report_values described_report::values() const {
@@ -206,6 +292,7 @@ void described_report::clear_filters() {
                 break;
             case filter_kind::date:
             case filter_kind::date_range:
+                set_opening_date(f);
                 break;
         }
     }
@@ -217,7 +304,11 @@ void register_report(const report_description& d, screen_registry::factory make)
     register_screen(d.name, std::move(make));
     if (!d.layout.isEmpty()) {
         print_layouts::show_function show = d.print;
-        if (!show) show = [layout = d.layout, name = d.name](QWidget* w) { show_report_layout(w, layout, name); };
+        if (!show)
+            show = [layout = d.layout, name = d.name](QWidget* w) {
+                auto* r = qobject_cast<described_report*>(w);
+                show_report_layout(w, layout, name, r ? r->printed_texts() : std::vector<std::pair<QString, QString>>{});
+            };
         print_layouts::add({d.layout, std::move(show), d.name, u"SSDBGrid1"_s});
     }
     if (!d.leaf.caption.isEmpty()) add_report_leaf(d.leaf.side, d.leaf.group, {d.leaf.caption, d.name});

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+class QComboBox;
+
 #include "library/lookup_catalogue.h"
 #include "reports/report_description.h"
 #include "reports/report_frame.h"
@@ -22,6 +24,8 @@ public:
     report_values values() const;
     // The field of that object name (the "from" box of a date range); nullptr when none.
     QWidget* field(const QString& name) const { return fields_.value(name); }
+    // The printed filters' header controls and their texts, as the panel now holds them.
+    std::vector<std::pair<QString, QString>> printed_texts() const;
 
 protected:
     calc_job prepare_calc() override;
@@ -30,6 +34,8 @@ protected:
 private:
     void add_field(const filter_field& f);
     void fill_fields();
+    void set_opening_date(const filter_field& f);
+    void refill(QComboBox* box, const filter_field& f);
     void show_result(const report_result& r);
 
     report_description d_;

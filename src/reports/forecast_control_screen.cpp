@@ -1,39 +1,16 @@
 #include "reports/forecast_control_screen.h"
 
-#include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include "library/jalali_calendar.h"
-#include "library/lookup_binding.h"
-#include "library/print_layouts.h"
-#include "library/refusal.h"
-#include "library/report_setup_rules.h"
-#include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
-#include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
-#include "platform/widgets/jalali_date_edit.h"
-#include "platform/widgets/lookup_combo.h"
-#include "reports/profit_printing.h"
 #include "reports/report_lists.h"
-#include "reports/report_period.h"
 #include "reports/report_launcher.h"
 #include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
 namespace reports {
-
-namespace {
-
-const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
-
-}  // namespace
 
 report_description forecast_control_screen::description() {
     const QString q = u"###,###.##"_s, a = u"###,###"_s;
@@ -43,7 +20,12 @@ report_description forecast_control_screen::description() {
     d.leaf = {.side = report_side::kharid, .group = u"برنامه ريزي"_s, .caption = u"كنترل خريد"_s};
     d.clear_button = false;
     d.filters = {
-        {.kind = filter_kind::date, .name = u"mdate2"_s, .caption = u"تا تاريخ"_s, .row = 0},
+        // The last purchase document's date; no calculation at opening.
+        {.kind = filter_kind::date,
+         .name = u"mdate2"_s,
+         .caption = u"تا تاريخ"_s,
+         .row = 0,
+         .dates = date_opening::last_document},
         {.kind = filter_kind::text, .name = u"mnum_part"_s, .caption = u"كد كالا"_s, .row = 1, .initial = u"%"_s},
         {.kind = filter_kind::coded_list, .name = u"mtabag"_s, .caption = u"طبقه كالا"_s, .row = 2, .list_number = 15},
         {.kind = filter_kind::coded_list, .name = u"mgroup"_s, .caption = u"گروه كالا"_s, .row = 3, .list_number = 16},
@@ -84,13 +66,6 @@ report_description forecast_control_screen::description() {
         r.grids.emplace_back(1, forecast_against_purchases(c, company, f));
         return r;
     };
-    // No calculation at opening; the date is the last purchase document's.
-    d.opening = [](described_report& r) {
-        session_state& st = r.session();
-        const document_dates dates = first_and_last_dates(*st.conn, st.company, report_side::kharid);
-        static_cast<widgets::jalali_date_edit*>(r.field(u"mdate2"_s))
-            ->set_date_text(dates.min_date.isEmpty() ? empty_jalali_date : dates.max_date);
-    };
     d.layout = u"kharid_bojeh_part_rep"_s;
     return d;
 }
@@ -107,10 +82,35 @@ report_description forecast_fee_screen::description() {
     d.clear_button = false;
     d.calculate_at_opening = true;
     d.filters = {
-        {.kind = filter_kind::text, .name = u"mnum_part"_s, .caption = u"كد كالا"_s, .row = 0, .initial = u"%"_s},
-        {.kind = filter_kind::coded_list, .name = u"mtabag"_s, .caption = u"طبقه كالا"_s, .row = 1, .list_number = 15},
-        {.kind = filter_kind::coded_list, .name = u"mgroup"_s, .caption = u"گروه كالا"_s, .row = 2, .list_number = 16},
-        {.kind = filter_kind::lookup, .name = u"part_mix_list"_s, .caption = u"تركيب كالا"_s, .row = 3},
+        {.kind = filter_kind::text,
+         .name = u"mnum_part"_s,
+         .caption = u"كد كالا"_s,
+         .row = 0,
+         .initial = u"%"_s,
+         .printed = u"mnum_part"_s},
+        {.kind = filter_kind::coded_list,
+         .name = u"mtabag"_s,
+         .caption = u"طبقه كالا"_s,
+         .row = 1,
+         .list_number = 15,
+         .printed = u"MTABAG"_s,
+         .printed_empty = u"بدون طبقه بندي"_s},
+        {.kind = filter_kind::coded_list,
+         .name = u"mgroup"_s,
+         .caption = u"گروه كالا"_s,
+         .row = 2,
+         .list_number = 16,
+         .printed = u"MGROUP"_s,
+         .printed_empty = u"بدون گروه بندي"_s},
+        // The item mixes, by serial and name, chosen by name.
+        {.kind = filter_kind::lookup,
+         .name = u"part_mix_list"_s,
+         .caption = u"تركيب كالا"_s,
+         .row = 3,
+         .list_columns = {report_column(u"serial"_s, u"شماره"_s, 70), report_column(u"name"_s, u"نام"_s, 200)},
+         .list_rows = part_mixes,
+         .printed = u"mpart_mix"_s,
+         .printed_empty = u"بدون مجموع كالا"_s},
     };
     std::vector<widgets::grid_column> columns;
     static const char16_t* months[] = {u"فروردين", u"ارديبهشت", u"خرداد", u"تير", u"مرداد", u"شهريور",
@@ -136,39 +136,7 @@ report_description forecast_fee_screen::description() {
         r.grids.emplace_back(1, forecast_fees_by_month(c, company, f));
         return r;
     };
-    // The item mixes, by serial and name, chosen by name.
-    d.opening = [](described_report& r) {
-        session_state& st = r.session();
-        auto* mix = static_cast<widgets::lookup_combo*>(r.field(u"part_mix_list"_s));
-        mix->set_columns({report_column(u"serial"_s, u"شماره"_s, 70), report_column(u"name"_s, u"نام"_s, 200)});
-        mix->set_display_column(u"name"_s);
-        mix->set_value_column(u"serial"_s);
-        mix->set_rows(part_mixes(*st.conn, st.company));
-        mix->setCurrentIndex(-1);
-        require_in_list(mix, &r, {}, invalid_text);
-    };
     d.layout = u"kharid_bojeh_scale_rep"_s;
-    d.print = [](QWidget* w) {
-        auto* screen = qobject_cast<forecast_fee_screen*>(w);
-        if (!screen || screen->grid(1)->row_count() == 0) return;
-        guarded(screen, u"kharid_bojeh_scale_rep"_s, [&] {
-            session_state& st = current_session();
-            profit_print_texts t;
-            t.title =
-                u" گزارش "_s + (st.conn ? get_report_title(*st.conn, st.company, u"kharid_bojeh_scale"_s) : QString());
-            auto text = [&](const QString& name) {
-                if (auto* c = screen->findChild<QComboBox*>(name)) return c->currentText().trimmed();
-                return QString();
-            };
-            const QString tabag = text(u"mtabag"_s), group = text(u"mgroup"_s), mix = text(u"part_mix_list"_s);
-            t.labels = {{u"mnum_part"_s, screen->findChild<QLineEdit*>(u"mnum_part"_s)->text().trimmed()},
-                        {u"MTABAG"_s, tabag.isEmpty() ? u"بدون طبقه بندي"_s : tabag},
-                        {u"MGROUP"_s, group.isEmpty() ? u"بدون گروه بندي"_s : group},
-                        {u"mpart_mix"_s, mix.isEmpty() ? u"بدون مجموع كالا"_s : mix}};
-            preview_printed(screen, u"kharid_bojeh_scale_rep"_s,
-                            print_profit(u"kharid_bojeh_scale_rep"_s, screen->grid(1)->source(), t, st));
-        });
-    };
     return d;
 }
 

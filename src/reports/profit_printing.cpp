@@ -96,7 +96,8 @@ printed_profit print_profit_months(const db::row_set& rows, const QString& title
     return {run.render(), loaded.message};
 }
 
-void show_report_layout(QWidget* screen, const QString& layout, const QString& title_code) {
+void show_report_layout(QWidget* screen, const QString& layout, const QString& title_code,
+                        std::vector<std::pair<QString, QString>> labels) {
     auto* g = screen ? screen->findChild<widgets::data_grid*>(u"SSDBGrid1"_s) : nullptr;
     if (!g || g->row_count() == 0) return;
     guarded(screen, layout, [&] {
@@ -110,6 +111,7 @@ void show_report_layout(QWidget* screen, const QString& layout, const QString& t
         if (auto* c = screen->findChild<QComboBox*>(u"mgroup"_s)) t.group = c->currentText().trimmed();
         if (auto* e = screen->findChild<QLineEdit*>(u"mnum_part"_s)) t.part_pattern = e->text();
         if (auto* b = screen->findChild<QCheckBox*>(u"with_sanad"_s)) t.with_sanad = b->isChecked();
+        t.labels = std::move(labels);
         preview_printed(screen, layout, print_profit(layout, g->source(), t, s));
     });
 }

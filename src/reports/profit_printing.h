@@ -43,8 +43,10 @@ void preview_printed(QWidget* screen, const QString& layout, printed_profit p);
 
 // Prints grid SSDBGrid1 of `screen` (when it holds a row) through `layout` with the screen's
 // period (mdate1, mdate2; a screen with one date prints it as MDATE), its item filters and the
-// title of `title_code`, and shows the preview.
-void show_report_layout(QWidget* screen, const QString& layout, const QString& title_code);
+// title of `title_code`, then the header controls of `labels` with their texts, and shows the
+// preview.
+void show_report_layout(QWidget* screen, const QString& layout, const QString& title_code,
+                        std::vector<std::pair<QString, QString>> labels = {});
 
 // Declares the layouts with the print command.
 void declare_profit_layouts();

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <utility>
@@ -35,14 +36,23 @@ enum class filter_kind {
     date,        // a Solar Hijri date box, checked when the user leaves it
     date_range,  // "from" `name` and "to" `to_name` with the "تا" copy button between them
     text,        // a line box holding `initial` at opening
-    coded_list,  // an editable drop-down of the company's coded list `list_number`; other text is refused
+    coded_list,  // an editable drop-down of the company's coded list `list_number` (or of
+                 // `list_items`); other text is refused
     lookup,      // a look-up list of the kind `lookup` ("list_center"), or filled by the opening when
                  // none; text not in it is refused
     check,       // a tick box captioned `caption`
 };
 
-// One field of the filter panel: its caption in `column` of the filter grid's `row`, the field in
-// the next column (a tick box, which carries its caption, stands in `column` itself).
+// What a date field holds at opening and after a clear, by the documents of the report's side.
+enum class date_opening {
+    none,           // what the opening sets, else the box's own empty date
+    last_document,  // the last document's date (a date), the empty date when there is none
+    period,         // the side's default period (a date range)
+};
+
+// One field of the filter panel: its caption (named `<name>_caption`) in `column` of the filter
+// grid's `row`, the field in the next column (a tick box, which carries its caption, stands in
+// `column` itself).
 struct filter_field {
     filter_kind kind = filter_kind::text;
     QString name{};
@@ -53,6 +63,22 @@ struct filter_field {
     QString lookup{};
     int list_number = 0;
     QString initial{};
+    date_opening dates = date_opening::none;
+    // A look-up filled at opening with `list_rows` in place of a catalogue list: its columns, the
+    // first one the value the query gets, the second the text shown and typed.
+    std::vector<widgets::grid_column> list_columns{};
+    std::function<db::row_set(db::connection&, int company)> list_rows{};
+    // A drop-down's items read at opening in place of a coded list.
+    std::function<QStringList(db::connection&, int company)> list_items{};
+    // A coded list read again each time its list opens (keeping the typed text), not at opening.
+    bool refilled = false;
+    int min_width = 0;  // 0: as wide as its column
+    int span = 1;       // the filter grid's columns the field takes
+    QString copy_name{};  // a date range's copy button; empty: `<name>_to`
+    // The header control of the printed layout that shows the field's text (trimmed), and the
+    // text it shows when the field is empty; empty: the field is not printed.
+    QString printed{};
+    QString printed_empty{};
 };
 
 // What the filter panel holds when the calculation starts, by the fields' object names: a box's
@@ -119,13 +145,15 @@ struct report_description {
     std::vector<report_grid> grids{};
     std::vector<report_button> buttons{};
     bool clear_button = true;  // m_undo: clears the fields back to their opening values
+    int stretch_column = -1;   // the filter grid's column that takes the spare width; -1: none
     bool calculate_at_opening = false;
     // Runs in the background on a connection of its own; refuses bad input by throwing.
     std::function<report_result(db::connection&, int company, const report_values&)> query{};
     // At opening, after the fields are filled: what the report sets on its own (a default date).
     std::function<void(described_report&)> opening{};
-    // The printed layout the print button shows, filled from the screen's grid 1 with the
-    // report's title and the filter texts; empty: none.
+    // The printed layout the print button shows, filled from the screen's grid 1 with its title
+    // rows: " گزارش " and the company's title of the report's name, the period, the item filters
+    // and each printed filter's text; empty: none.
     QString layout{};
     // The layout's own fill when the standard one does not serve; empty: the standard one.
     std::function<void(QWidget*)> print{};

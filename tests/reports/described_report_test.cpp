@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/print_layouts.h"
@@ -161,6 +162,65 @@ TEST_P(described_report_test, registering_makes_the_screen_its_printout_and_its_
     }
     EXPECT_EQ(found, 1);
     EXPECT_NE(reports::find_report(report_side::kharid, u"گزارش آزمايشي echo_registered"_s), nullptr);
+}
+
+// What a report sets on its own from the side's documents and lists: a closing date at the last
+// document, a period by the side's setting, a look-up filled from rows of its own; the captions
+// carry their fields' names, and the printed filters give their texts or their empty texts.
+TEST_P(described_report_test, the_opening_dates_own_lists_and_printed_texts_come_from_the_description) {
+    masterdata_test::create_tables(conn(), {u"sale_book"_s});
+    for (const auto& [serial, side, date] : {std::tuple{1, 2, "1403/02/01"}, {2, 2, "1403/06/06"}, {3, 1, "1403/09/09"}})
+        conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, company) VALUES (?, ?, ?, 1)"_s.arg(
+                        conn().sql().quote(u"date"_s)),
+                    {serial, side, QString::fromLatin1(date)});
+    reports::report_description d = echo_report(u"echo_dates"_s);
+    d.opening = {};
+    d.filters[0].dates = reports::date_opening::period;
+    d.filters[1].dates = reports::date_opening::last_document;
+    d.filters[2].printed = u"MNUM"_s;
+    d.filters[3].printed = u"MTABAG"_s;
+    d.filters[3].printed_empty = u"بدون طبقه بندي"_s;
+    d.filters[4] = {.kind = filter_kind::lookup,
+                    .name = u"center_list"_s,
+                    .caption = u"مجموع"_s,
+                    .row = 4,
+                    .list_columns = {reports::report_column(u"serial"_s, QString()), reports::report_column(u"name"_s, u"نام"_s)},
+                    .list_rows = [](db::connection&, int) {
+                        return db::row_set({u"serial"_s, u"name"_s}, {{4, u"بسته اول"_s}, {9, u"بسته دوم"_s}});
+                    },
+                    .min_width = 220,
+                    .printed = u"MMIX"_s};
+    auto* screen = new reports::described_report(s, d);
+    screen->show();
+    auto date = [&](const char* name) { return screen->findChild<widgets::jalali_date_edit*>(QString::fromLatin1(name)); };
+    EXPECT_EQ(date("mdate1")->date_text(), u"1403/02/01"_s);  // the purchases' first date to their last
+    EXPECT_EQ(date("mdate2")->date_text(), u"1403/06/06"_s);
+    EXPECT_EQ(date("mdate3")->date_text(), u"1403/06/06"_s);
+    for (const char* name : {"mdate3", "mnum_part", "mtabag", "center_list"})
+        EXPECT_NE(screen->findChild<QLabel*>(QString::fromLatin1(name) + u"_caption"_s), nullptr) << name;
+    auto* mix = screen->findChild<widgets::lookup_combo*>(u"center_list"_s);
+    EXPECT_EQ(mix->minimumWidth(), 220);
+    EXPECT_TRUE(mix->currentText().isEmpty());
+    const std::vector<std::pair<QString, QString>> empty = {
+        {u"MNUM"_s, u"%"_s}, {u"MTABAG"_s, u"بدون طبقه بندي"_s}, {u"MMIX"_s, QString()}};
+    EXPECT_EQ(screen->printed_texts(), empty);
+
+    mix->set_position(1);
+    EXPECT_EQ(mix->currentText(), u"بسته دوم"_s);  // shown by its name
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(cell(screen, u"center_list"_s), u"9"_s);  // read by its serial
+    screen->findChild<QComboBox*>(u"mtabag"_s)->setEditText(u"لبنيات"_s);
+    const std::vector<std::pair<QString, QString>> typed = {
+        {u"MNUM"_s, u"%"_s}, {u"MTABAG"_s, u"لبنيات"_s}, {u"MMIX"_s, u"بسته دوم"_s}};
+    EXPECT_EQ(screen->printed_texts(), typed);
+
+    // The clear gives the dates back their opening values.
+    date("mdate2")->set_date_text(u"1403/12/29"_s);
+    date("mdate3")->set_date_text(u"1403/12/29"_s);
+    screen->clear();
+    EXPECT_EQ(date("mdate2")->date_text(), u"1403/06/06"_s);
+    EXPECT_EQ(date("mdate3")->date_text(), u"1403/06/06"_s);
 }
 
 ZAVLIN_BOTH_BACKENDS(described_report_test);
