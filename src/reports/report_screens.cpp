@@ -4,16 +4,15 @@
 #include "library/session_state.h"
 #include "reports/book_printing.h"
 #include "reports/cardex_part_screen.h"
+#include "reports/described_reports.h"
 #include "reports/kharid_book_screen.h"
 #include "reports/layout_printing.h"
-#include "reports/part_unit_screen.h"
 #include "reports/report_launcher.h"
 #include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_pish_screen.h"
 #include "reports/sale_book_request_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/kharid_hasab_credit_screen.h"
-#include "reports/request_control_screen.h"
 #include "reports/kharid_hasab_factor_screen.h"
 #include "reports/kharid_hasab_money_ok_screen.h"
 #include "reports/kharid_hasab_person_screen.h"
@@ -24,7 +23,6 @@
 #include "reports/scale_final_screen.h"
 #include "reports/scale_group_screen.h"
 #include "reports/scale_month_screen.h"
-#include "reports/turn_group_screen.h"
 #include "reports/turn_part_screen.h"
 #include "reports/turn_place_screen.h"
 #include "reports/attribute_book_screen.h"
@@ -53,7 +51,7 @@ void register_report_screens() {
     register_currency_screens();
     register_forecast_screens();
     register_forecast_control_screens();
-    register_request_control_screen();
+    register_report(request_control_report());
     register_place_report_screens();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
@@ -107,20 +105,15 @@ void register_report_screens() {
                                    });
         register_screen(sale ? u"sale_scale_final"_s : u"kharid_scale_final"_s,
                         [side](QWidget* p) { return new scale_final_screen(current_session(), side, p); });
-        register_screen(sale ? u"sale_turn_tabag"_s : u"kharid_turn_tabag"_s, [side](QWidget* p) {
-            return new turn_group_screen(current_session(), side, turn_key::tabag, p);
-        });
-        register_screen(sale ? u"sale_turn_group"_s : u"kharid_turn_group"_s, [side](QWidget* p) {
-            return new turn_group_screen(current_session(), side, turn_key::band, p);
-        });
+        register_report(turn_group_report(side, turn_key::tabag));
+        register_report(turn_group_report(side, turn_key::band));
         register_screen(sale ? u"sale_turn_stock"_s : u"kharid_turn_stock"_s, [side](QWidget* p) {
             return new turn_place_screen(current_session(), side, turn_key::stock, p);
         });
         register_screen(sale ? u"sale_turn_person"_s : u"kharid_turn_person"_s, [side](QWidget* p) {
             return new turn_place_screen(current_session(), side, turn_key::person, p);
         });
-        register_screen(sale ? u"sale_part_unit"_s : u"kharid_part_unit"_s,
-                        [side](QWidget* p) { return new part_unit_screen(current_session(), side, p); });
+        register_report(part_unit_report(side));
     }
 }
 
