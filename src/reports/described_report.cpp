@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,11 @@ described_report::described_report(session_state& s, report_description d, QWidg
     : report_frame(s, d.name, d.title, parent), d_(std::move(d)) {
     if (!d_.clear_button) clear_button()->hide();
     for (const filter_field& f : d_.filters) add_field(f);
+    for (QHBoxLayout* line : std::as_const(lines_)) line->addStretch();
+    for (const filter_field& f : d_.filters)
+        if (!f.exclusive_with.isEmpty())
+            exclusive_pair(static_cast<QCheckBox*>(fields_.value(f.name)),
+                           static_cast<QCheckBox*>(fields_.value(f.exclusive_with)));
     if (d_.stretch_column >= 0) filter_grid()->setColumnStretch(d_.stretch_column, 1);
     for (const report_grid& g : d_.grids) {
         widgets::data_grid* grid = add_grid(g.number, g.tab, g.columns);
@@ -61,6 +67,7 @@ described_report::described_report(session_state& s, report_description d, QWidg
         else
             add_hand_over_button(b.name, b.caption, b.hand_over);
     }
+    if (d_.built) d_.built(*this);
     guarded(this, u"load"_s, [this] {
         load_layouts();
         fill_fields();
@@ -120,7 +127,16 @@ void described_report::add_field(const filter_field& f) {
         case filter_kind::check: {
             auto* b = new QCheckBox(f.caption, page);
             b->setObjectName(f.name);
-            g->addWidget(b, f.row, f.column);
+            if (f.in_line) {
+                QHBoxLayout*& line = lines_[f.row];
+                if (!line) {
+                    line = new QHBoxLayout;
+                    g->addLayout(line, f.row, 0, 1, -1);
+                }
+                line->addWidget(b);
+            } else {
+                g->addWidget(b, f.row, f.column);
+            }
             fields_.insert(f.name, b);
             return;
         }
@@ -130,7 +146,7 @@ void described_report::add_field(const filter_field& f) {
     auto* label = new QLabel(f.caption, page);
     label->setObjectName(f.name + u"_caption"_s);
     g->addWidget(label, f.row, f.column);
-    g->addWidget(w, f.row, f.column + 1, 1, f.span);
+    g->addWidget(w, f.row, f.column + 1, 1, f.span, f.leading ? Qt::AlignLeading : Qt::Alignment());
     fields_.insert(f.name, w);
 }
 

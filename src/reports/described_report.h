@@ -3,6 +3,7 @@
 #include <QHash>
 
 class QComboBox;
+class QHBoxLayout;
 
 #include "library/lookup_catalogue.h"
 #include "reports/report_description.h"
@@ -40,6 +41,7 @@ private:
 
     report_description d_;
     QHash<QString, QWidget*> fields_;
+    QHash<int, QHBoxLayout*> lines_;  // the strips of ticks side by side, by row
     lookup_lists lists_;
 };
 

@@ -74,6 +74,11 @@ struct filter_field {
     bool refilled = false;
     int min_width = 0;  // 0: as wide as its column
     int span = 1;       // the filter grid's columns the field takes
+    bool leading = false;  // kept at its own width at the reading side of its column
+    // Ticks: `in_line` ones of a row stand side by side in a strip over the whole row; a tick
+    // with `exclusive_with` unticks that tick when ticked, and is unticked by it.
+    bool in_line = false;
+    QString exclusive_with{};
     QString copy_name{};  // a date range's copy button; empty: `<name>_to`
     // The header control of the printed layout that shows the field's text (trimmed), and the
     // text it shows when the field is empty; empty: the field is not printed.
@@ -149,7 +154,10 @@ struct report_description {
     bool calculate_at_opening = false;
     // Runs in the background on a connection of its own; refuses bad input by throwing.
     std::function<report_result(db::connection&, int company, const report_values&)> query{};
-    // At opening, after the fields are filled: what the report sets on its own (a default date).
+    // Once the screen is built: the report's own wiring of its fields (a box's checks).
+    std::function<void(described_report&)> built{};
+    // At opening, after the fields are filled, and after each clear: what the report sets on its
+    // own (a default date).
     std::function<void(described_report&)> opening{};
     // The printed layout the print button shows, filled from the screen's grid 1 with its title
     // rows: " گزارش " and the company's title of the report's name, the period, the item filters
