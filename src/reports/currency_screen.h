@@ -1,10 +1,7 @@
 #pragma once
 
 #include "reports/currency_query.h"
-#include "reports/report_frame.h"
-
-class QCheckBox;
-class QComboBox;
+#include "reports/described_report.h"
 
 namespace reports {
 
@@ -13,26 +10,15 @@ namespace reports {
 // centre), `kharid_projeh_dollar` (the line's project), `sale_person_dollar` and
 // `kharid_person_dollar` (buyer, supplier). Each sums the period's currency and rial amounts per
 // key and currency kind, with the two totals under the grid; it opens without a run.
-class currency_screen : public report_frame {
+class currency_screen : public described_report {
     Q_OBJECT
 public:
     currency_screen(session_state& s, currency_key key, report_side side, QWidget* parent = nullptr);
 
+    static report_description description(currency_key key, report_side side);
     static QString screen_name(currency_key key, report_side side);
     // The printed layout of the screen; empty for those without one.
     static QString layout_name(currency_key key, report_side side);
-    currency_filters filters() const;
-
-protected:
-    calc_job prepare_calc() override;
-    void clear_filters() override {}
-
-private:
-    currency_key key_;
-    report_side side_;
-    widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
-    QComboBox* no_dollar_ = nullptr;
-    QCheckBox *by_pass_ = nullptr, *by_pass_only_ = nullptr;
 };
 
 void register_currency_screens();
