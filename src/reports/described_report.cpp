@@ -113,6 +113,12 @@ void described_report::add_field(const filter_field& f) {
             w = c;
             break;
         }
+        case filter_kind::choice: {
+            auto* c = new QComboBox(page);
+            c->addItems(f.choices);
+            w = c;
+            break;
+        }
         case filter_kind::lookup: {
             auto* box = new widgets::lookup_combo(page);
             if (!f.list_columns.empty()) {
@@ -209,6 +215,9 @@ void described_report::fill_fields() {
                 require_in_list(box, this, {}, invalid_text);
                 break;
             }
+            case filter_kind::choice:
+                static_cast<QComboBox*>(w)->setCurrentIndex(0);
+                break;
             case filter_kind::date:
             case filter_kind::date_range:
                 set_opening_date(f);
@@ -252,6 +261,7 @@ report_values described_report::values() const {
                 v.set(f.name, static_cast<QLineEdit*>(w)->text());
                 break;
             case filter_kind::coded_list:
+            case filter_kind::choice:
                 v.set(f.name, static_cast<QComboBox*>(w)->currentText().trimmed());
                 break;
             case filter_kind::lookup: {
@@ -279,9 +289,12 @@ report_frame::calc_job described_report::prepare_calc() {
 }
 
 void described_report::show_result(const report_result& r) {
+    for (const report_result::caption& c : r.captions)
+        if (widgets::data_grid* g = grid(c.grid)) g->set_caption(c.column, c.text);
     for (const auto& [number, rows] : r.grids)
         if (widgets::data_grid* g = grid(number)) g->bind(rows);
     for (const report_result::total& t : r.totals) set_total(t.label, t.decimal, t.pattern);
+    if (d_.shown) d_.shown(*this, r);
 }
 
 void described_report::clear_filters() {
@@ -305,6 +318,9 @@ void described_report::clear_filters() {
             }
             case filter_kind::text:
                 static_cast<QLineEdit*>(w)->setText(f.initial);
+                break;
+            case filter_kind::choice:
+                static_cast<QComboBox*>(w)->setCurrentIndex(0);
                 break;
             case filter_kind::date:
             case filter_kind::date_range:

@@ -41,6 +41,7 @@ enum class filter_kind {
     lookup,      // a look-up list of the kind `lookup` ("list_center"), or filled by the opening when
                  // none; text not in it is refused
     check,       // a tick box captioned `caption`
+    choice,      // a fixed drop-down of `choices`, its first one chosen at opening
 };
 
 // What a date field holds at opening and after a clear, by the documents of the report's side.
@@ -68,6 +69,7 @@ struct filter_field {
     // first one the value the query gets, the second the text shown and typed.
     std::vector<widgets::grid_column> list_columns{};
     std::function<db::row_set(db::connection&, int company)> list_rows{};
+    QStringList choices{};
     // A drop-down's items read at opening in place of a coded list.
     std::function<QStringList(db::connection&, int company)> list_items{};
     // A coded list read again each time its list opens (keeping the typed text), not at opening.
@@ -121,8 +123,15 @@ struct report_result {
         QString decimal{};
         QString pattern{};
     };
+    // A column caption the run gives a grid (the grouping it ran by).
+    struct caption {
+        int grid = 1;
+        QString column{};
+        QString text{};
+    };
     std::vector<std::pair<int, db::row_set>> grids{};
     std::vector<total> totals{};
+    std::vector<caption> captions{};
 };
 
 // A button beside calculate: it opens another screen after the checks of report_frame::hand_over,
@@ -159,6 +168,8 @@ struct report_description {
     // At opening, after the fields are filled, and after each clear: what the report sets on its
     // own (a default date).
     std::function<void(described_report&)> opening{};
+    // After a run's grids and totals are shown: what the report shows on its own from them.
+    std::function<void(described_report&, const report_result&)> shown{};
     // The printed layout the print button shows, filled from the screen's grid 1 with its title
     // rows: " گزارش " and the company's title of the report's name, the period, the item filters
     // and each printed filter's text; empty: none.
