@@ -79,8 +79,9 @@ void register_report_screens() {
     register_screen(QStringLiteral("sale_book_takhfif"), [](QWidget* p) {
         return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::discount, p);
     });
-    register_screen(u"sale_scale_city"_s, [](QWidget* p) { return new scale_group_screen(current_session(), false, p); });
-    register_screen(u"sale_scale_center"_s, [](QWidget* p) { return new scale_group_screen(current_session(), true, p); });
+    for (bool by_centre : {false, true})
+        register_report(scale_group_screen::description(by_centre),
+                        [by_centre](QWidget* p) { return new scale_group_screen(current_session(), by_centre, p); });
     register_screen(u"sale_turn_center"_s, [](QWidget* p) {
         return new turn_place_screen(current_session(), report_side::sale, turn_key::center, p);
     });

@@ -1,10 +1,6 @@
 #include "reports/scale_group_screen.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
 
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -12,92 +8,101 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/comparison_query.h"
-#include "reports/report_period.h"
 
 using namespace Qt::StringLiterals;
 
 namespace reports {
 
-scale_group_screen::scale_group_screen(session_state& s, bool by_centre, QWidget* parent)
-    : report_frame(s, by_centre ? u"sale_scale_center"_s : u"sale_scale_city"_s,
-                   by_centre ? u"مقايسه فروش مراكز & فروش"_s : u"مقايسه فروش بر اساس طبقه بندي & فروش"_s, parent),
-      by_centre_(by_centre) {
-    QWidget* page = filter_page();
-    QGridLayout* g = filter_grid();
-    std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
-    int row = 1;
-    if (!by_centre_) {
-        attribute_ = new QComboBox(page);
-        attribute_->setObjectName(u"list_group"_s);
-        for (const buyer_attribute& a : buyer_attributes()) attribute_->addItem(a.caption);
-        auto* l = new QLabel(u"طبقه بندي"_s, page);
-        l->setObjectName(u"list_group_caption"_s);
-        g->addWidget(l, row, 0);
-        g->addWidget(attribute_, row++, 1);
-    }
-    returns_ = new QCheckBox(u"با اسناد و كالاهاي مرجوعي"_s, page);
-    returns_->setObjectName(u"mby_pass"_s);
-    g->addWidget(returns_, row++, 1);
-    const QString a = u"###,###"_s;
-    widgets::data_grid* groups = add_grid(
-        1, u"ليست اطلاعات"_s,
-        {report_column(u"sum_amount_f"_s, u"جمع نهايي فروش"_s, 130, a),
-         report_column(u"sum_amount"_s, u"جمع فروش كالا"_s, 130, a),
-         report_column(by_centre_ ? u"center_name"_s : u"city"_s, by_centre_ ? u"مركز فروش"_s : u"طبقه بندي"_s, 220)});
-    auto zero_empty = [](widgets::data_grid* grid, QStringList columns) {
-        grid->set_row_look([grid, columns](int r, const QString& column, widgets::cell_look& look) {
-            if (!grid->bound() || r < 0 || r >= grid->source().record_count() || !columns.contains(column)) return;
-            if (grid->source().value_at(r, column).toString().trimmed() == u"0"_s) look.text.clear();
-        });
-    };
-    zero_empty(groups, {u"sum_amount_f"_s, u"sum_amount"_s});
-    if (!by_centre_) {
-        widgets::data_grid* items = add_grid(
-            2, u"كالاها"_s,
-            {report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 110, a), report_column(u"amount"_s, u"مبلغ"_s, 120, a),
-             report_column(u"fee"_s, u"في متوسط"_s, 110, a),
-             report_column(u"quantity"_s, u"تعداد"_s, 90, u"###,##0.0#"_s), report_column(u"unit"_s, u"واحد"_s, 70),
-             report_column(u"part_name"_s, u"نام كالا"_s, 200), report_column(u"part"_s, u"كد كالا"_s, 90)});
-        zero_empty(items, {u"takhfif"_s});
-        // The items follow the current value; with a single row a click asks again.
-        connect(groups, &widgets::data_grid::row_column_changed, this, [this] {
-            guarded(this, u"SSDBGrid1"_s, [this] { show_items(); });
-        });
-        connect(groups, &widgets::data_grid::clicked, this, [this, groups] {
-            if (groups->row_count() == 1) guarded(this, u"SSDBGrid1"_s, [this] { show_items(); });
-        });
-    }
-    clear_button()->hide();
-    guarded(this, u"load"_s, [this] {
-        load_layouts();
-        session_state& st = session();
-        const report_period p = default_period(first_and_last_dates(*st.conn, st.company, report_side::sale),
-                                               read_date_report(*st.conn, st.company, report_side::sale));
-        date1_->set_date_text(p.from);
-        date2_->set_date_text(p.to);
-        if (attribute_) attribute_->setCurrentIndex(0);
-        calculate();
+namespace {
+
+void zero_empty(widgets::data_grid* grid, QStringList columns) {
+    grid->set_row_look([grid, columns](int r, const QString& column, widgets::cell_look& look) {
+        if (!grid->bound() || r < 0 || r >= grid->source().record_count() || !columns.contains(column)) return;
+        if (grid->source().value_at(r, column).toString().trimmed() == u"0"_s) look.text.clear();
     });
 }
 
-report_frame::calc_job scale_group_screen::prepare_calc() {
-    const QString from = date1_->date_text(), to = date2_->date_text();
-    const bool with_returns = returns_->isChecked();
-    const int company = session().company;
-    const QString caption = attribute_ ? attribute_->currentText() : QString();
-    const bool centre = by_centre_;
-    auto out = std::make_shared<db::row_set>();
-    return {[=](db::connection& c) {
-                *out = centre ? scale_by_center(c, company, from, to, with_returns)
-                              : scale_by_attribute(c, company, from, to, caption, with_returns);
-            },
-            [this, caption, out] {
-                run_caption_ = caption;
-                if (!by_centre_) grid(1)->set_caption(u"city"_s, caption);
-                grid(1)->bind(*out);
-                if (!by_centre_) show_items();
-            }};
+}  // namespace
+
+report_description scale_group_screen::description(bool by_centre) {
+    const QString a = u"###,###"_s;
+    report_description d;
+    d.name = by_centre ? u"sale_scale_center"_s : u"sale_scale_city"_s;
+    d.title = by_centre ? u"مقايسه فروش مراكز & فروش"_s : u"مقايسه فروش بر اساس طبقه بندي & فروش"_s;
+    d.leaf = {.side = report_side::sale,
+              .group = u"مقايسه"_s,
+              .caption = by_centre ? u"مقايسه فروش مراكز"_s : u"مقايسه فروش بر اساس طبقه بندي"_s};
+    d.clear_button = false;
+    d.calculate_at_opening = true;
+    d.filters.push_back({.kind = filter_kind::date_range,
+                         .name = u"mdate1"_s,
+                         .caption = u"از تاريخ"_s,
+                         .row = 0,
+                         .to_name = u"mdate2"_s,
+                         .dates = date_opening::period});
+    int row = 1;
+    if (!by_centre) {
+        QStringList attributes;
+        for (const buyer_attribute& b : buyer_attributes()) attributes << b.caption;
+        d.filters.push_back(
+            {.kind = filter_kind::choice, .name = u"list_group"_s, .caption = u"طبقه بندي"_s, .row = row++, .choices = attributes});
+    }
+    d.filters.push_back(
+        {.kind = filter_kind::check, .name = u"mby_pass"_s, .caption = u"با اسناد و كالاهاي مرجوعي"_s, .row = row, .column = 1});
+    d.grids.push_back(
+        {.number = 1,
+         .tab = u"ليست اطلاعات"_s,
+         .columns = {report_column(u"sum_amount_f"_s, u"جمع نهايي فروش"_s, 130, a),
+                     report_column(u"sum_amount"_s, u"جمع فروش كالا"_s, 130, a),
+                     report_column(by_centre ? u"center_name"_s : u"city"_s, by_centre ? u"مركز فروش"_s : u"طبقه بندي"_s, 220)},
+         .look = [](widgets::data_grid* g) { zero_empty(g, {u"sum_amount_f"_s, u"sum_amount"_s}); }});
+    if (!by_centre) {
+        d.grids.push_back(
+            {.number = 2,
+             .tab = u"كالاها"_s,
+             .columns = {report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 110, a), report_column(u"amount"_s, u"مبلغ"_s, 120, a),
+                         report_column(u"fee"_s, u"في متوسط"_s, 110, a),
+                         report_column(u"quantity"_s, u"تعداد"_s, 90, u"###,##0.0#"_s), report_column(u"unit"_s, u"واحد"_s, 70),
+                         report_column(u"part_name"_s, u"نام كالا"_s, 200), report_column(u"part"_s, u"كد كالا"_s, 90)},
+             .look = [](widgets::data_grid* g) { zero_empty(g, {u"takhfif"_s}); }});
+        // The items follow the current value; with a single row a click asks again. (Built while
+        // the screen is still being made: it is found as the comparison screen when a row moves.)
+        d.built = [](described_report& r) {
+            widgets::data_grid* groups = r.grid(1);
+            auto items = [&r] {
+                if (auto* screen = qobject_cast<scale_group_screen*>(&r))
+                    guarded(screen, u"SSDBGrid1"_s, [screen] { screen->show_items(); });
+            };
+            connect(groups, &widgets::data_grid::row_column_changed, &r, items);
+            connect(groups, &widgets::data_grid::clicked, &r, [groups, items] {
+                if (groups->row_count() == 1) items();
+            });
+        };
+        d.shown = [](described_report& r, const report_result& result) {
+            auto* screen = qobject_cast<scale_group_screen*>(&r);
+            if (!screen) return;
+            screen->run_caption_ = result.captions.empty() ? QString() : result.captions.front().text;
+            screen->show_items();
+        };
+    }
+    d.query = [by_centre](db::connection& c, int company, const report_values& v) {
+        const QString from = v.text(u"mdate1"_s), to = v.text(u"mdate2"_s);
+        const bool with_returns = v.checked(u"mby_pass"_s);
+        report_result r;
+        if (by_centre) {
+            r.grids.emplace_back(1, scale_by_center(c, company, from, to, with_returns));
+        } else {
+            const QString caption = v.text(u"list_group"_s);
+            r.captions.push_back({.grid = 1, .column = u"city"_s, .text = caption});
+            r.grids.emplace_back(1, scale_by_attribute(c, company, from, to, caption, with_returns));
+        }
+        return r;
+    };
+    return d;
 }
+
+scale_group_screen::scale_group_screen(session_state& s, bool by_centre, QWidget* parent)
+    : described_report(s, description(by_centre), parent), by_centre_(by_centre) {}
 
 void scale_group_screen::show_items() {
     widgets::data_grid* groups = grid(1);
@@ -105,8 +110,9 @@ void scale_group_screen::show_items() {
     const int r = groups->current_row() < 0 ? 0 : groups->current_row();
     if (r >= groups->source().record_count()) return;
     session_state& s = session();
-    grid(2)->bind(scale_attribute_items(*s.conn, s.company, date1_->date_text(), date2_->date_text(), run_caption_,
-                                        groups->source().value_at(r, u"city"_s).toString(), returns_->isChecked()));
+    const report_values v = values();
+    grid(2)->bind(scale_attribute_items(*s.conn, s.company, v.text(u"mdate1"_s), v.text(u"mdate2"_s), run_caption_,
+                                        groups->source().value_at(r, u"city"_s).toString(), v.checked(u"mby_pass"_s)));
 }
 
 }  // namespace reports
