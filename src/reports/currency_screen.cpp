@@ -65,12 +65,7 @@ report_description currency_screen::description(currency_key key, report_side si
     d.leaf = {.side = side, .group = u"ارز خارجي"_s, .caption = QString::fromUtf16(m.leaf)};
     d.clear_button = false;
     d.filters = {
-        {.kind = filter_kind::date_range,
-         .name = u"mdate1"_s,
-         .caption = u"از تاريخ"_s,
-         .row = 0,
-         .to_name = u"mdate2"_s,
-         .dates = date_opening::period},
+        period_field(),
         {.kind = filter_kind::coded_list, .name = u"mNO_DOLLAR"_s, .caption = u"نوع ارز"_s, .row = 1, .list_number = 20},
         {.kind = filter_kind::check,
          .name = u"mby_pass"_s,

@@ -88,6 +88,16 @@ struct filter_field {
     QString printed_empty{};
 };
 
+// The period "از تاريخ" `mdate1` to `mdate2` at `row`, holding the side's default period at opening.
+inline filter_field period_field(int row = 0) {
+    return {.kind = filter_kind::date_range,
+            .name = QStringLiteral("mdate1"),
+            .caption = QStringLiteral("از تاريخ"),
+            .row = row,
+            .to_name = QStringLiteral("mdate2"),
+            .dates = date_opening::period};
+}
+
 // What the filter panel holds when the calculation starts, by the fields' object names: a box's
 // text, a list's text trimmed, a look-up's chosen code trimmed (empty when nothing is chosen), a
 // tick as true or false. A date range gives both of its boxes.

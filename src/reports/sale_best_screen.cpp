@@ -34,12 +34,7 @@ report_description sale_best_screen::description(kind k) {
     d.clear_button = false;
     d.calculate_at_opening = true;
     d.filters = {
-        {.kind = filter_kind::date_range,
-         .name = u"mdate1"_s,
-         .caption = u"از تاريخ"_s,
-         .row = 0,
-         .to_name = u"mdate2"_s,
-         .dates = date_opening::period},
+        period_field(),
         {.kind = filter_kind::text, .name = u"number"_s, .caption = u"تعداد"_s, .row = 1, .initial = u"10"_s, .leading = true},
     };
     d.built = [](described_report& r) {

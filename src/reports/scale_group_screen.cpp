@@ -34,12 +34,7 @@ report_description scale_group_screen::description(bool by_centre) {
               .caption = by_centre ? u"مقايسه فروش مراكز"_s : u"مقايسه فروش بر اساس طبقه بندي"_s};
     d.clear_button = false;
     d.calculate_at_opening = true;
-    d.filters.push_back({.kind = filter_kind::date_range,
-                         .name = u"mdate1"_s,
-                         .caption = u"از تاريخ"_s,
-                         .row = 0,
-                         .to_name = u"mdate2"_s,
-                         .dates = date_opening::period});
+    d.filters.push_back(period_field());
     int row = 1;
     if (!by_centre) {
         QStringList attributes;

@@ -22,12 +22,7 @@ report_description turn_group_report(report_side side, turn_key key) {
               .group = u"دوره اي"_s,
               .caption = word + (by_tabag ? u" دوره اي طبقه بندي كالاها"_s : u" دوره اي گروه بندي كالاها"_s)};
     d.clear_button = false;
-    d.filters.push_back({.kind = filter_kind::date_range,
-                         .name = u"mdate1"_s,
-                         .caption = u"از تاريخ"_s,
-                         .row = 0,
-                         .to_name = u"mdate2"_s,
-                         .dates = date_opening::period});
+    d.filters.push_back(period_field());
     int row = 1;
     if (!by_tabag)
         d.filters.push_back(
