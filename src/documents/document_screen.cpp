@@ -283,4 +283,21 @@ bool remove_chosen_rows(QWidget* owner, widgets::data_grid* grid) {
     return true;
 }
 
+void document_screen::set_apart(const QList<QWidget*>& parts) {
+    if (!set_apart_) set_apart_ = std::make_unique<QWidget>();
+    const QList<QTabWidget*> tab_controls = findChildren<QTabWidget*>();
+    for (QWidget* w : parts) {
+        if (!w) continue;
+        for (QTabWidget* t : tab_controls)
+            if (const int at = t->indexOf(w); at >= 0) t->removeTab(at);
+        w->setParent(set_apart_.get());
+    }
+}
+
+QWidget* document_screen::tab_page(QTabWidget* tabs, const QString& caption) {
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).trimmed() == caption.trimmed()) return tabs->widget(i);
+    return nullptr;
+}
+
 }  // namespace documents

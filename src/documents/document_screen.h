@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,11 @@ protected:
     // The main tab control and its entry page.
     void use_document_tabs(QTabWidget* tabs, QWidget* entry);
     QTabWidget* document_tabs() const { return tabs_; }
+    // Takes `parts` off the screen, each page off the tab control that holds it; they live on,
+    // unseen, as long as the screen does (what a review leaves out). A null part is passed over.
+    void set_apart(const QList<QWidget*>& parts);
+    // The page of `tabs` captioned `caption` (blanks aside), or nullptr.
+    static QWidget* tab_page(QTabWidget* tabs, const QString& caption);
     // Navigation walks `results` (by its `serial_column`) while it has rows.
     void use_search_results(widgets::data_grid* results, QString serial_column);
 
@@ -147,6 +153,7 @@ private:
     widgets::data_grid* results_ = nullptr;
     QString results_serial_column_;
     int quiet_ = 0;
+    std::unique_ptr<QWidget> set_apart_;
 };
 
 // Removes the chosen rows of an entry grid (the current row when none is chosen) once the user

@@ -248,15 +248,7 @@ void kharid_sanad::open_at(qint64 open_serial) {
 void kharid_sanad::open_review(qint64 serial, QWidget* reply) {
     QTabWidget* tabs = document_tabs();
     auto* inner = findChild<QTabWidget*>(n("SSTab2"));
-    set_apart_ = std::make_unique<QWidget>();
-    QList<QWidget*> apart{tabs->widget(1), tabs->widget(2)};
-    for (int i = 0; i < inner->count(); ++i)
-        if (inner->tabText(i).trimmed() == QStringLiteral("ابزار")) apart << inner->widget(i);
-    for (QWidget* w : apart) {
-        if (const int at = tabs->indexOf(w); at >= 0) tabs->removeTab(at);
-        if (const int at = inner->indexOf(w); at >= 0) inner->removeTab(at);
-        w->setParent(set_apart_.get());
-    }
+    set_apart({tabs->widget(1), tabs->widget(2), tab_page(inner, QStringLiteral("ابزار"))});
     // The receipt's (or issue's) button goes by the review's name.
     if (QPushButton* slip = button("SSCommand2")) {
         slip->setObjectName(n("SSCommand1"));

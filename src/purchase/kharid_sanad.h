@@ -206,7 +206,6 @@ protected:
     bool f2f5_ = false;
     QWidget* picture_pages_[3] = {};
     // What a review has no use for, kept apart from the screen (its code still holds it).
-    std::unique_ptr<QWidget> set_apart_;
 };
 
 // The columns of a purchase document's lines grid in their designed order (the entry and review

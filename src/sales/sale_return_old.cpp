@@ -153,16 +153,7 @@ void sale_return_old::set_apart_what_a_review_lacks(QTabWidget* tabs, QTabWidget
     }
     row->addStretch(1);
     header->addLayout(row, header->rowCount(), 0, 1, 6);
-    set_apart_ = std::make_unique<QWidget>();
-    QList<QWidget*> apart{tabs->widget(1), tabs->widget(2), button("m_auto")};
-    for (int i = 0; i < inner->count(); ++i)
-        if (inner->tabText(i).trimmed() == QStringLiteral("ابزار")) apart << inner->widget(i);
-    for (QWidget* w : apart) {
-        if (!w) continue;
-        if (const int at = tabs->indexOf(w); at >= 0) tabs->removeTab(at);
-        if (const int at = inner->indexOf(w); at >= 0) inner->removeTab(at);
-        w->setParent(set_apart_.get());
-    }
+    set_apart({tabs->widget(1), tabs->widget(2), button("m_auto"), tab_page(inner, QStringLiteral("ابزار"))});
 }
 
 void sale_return_old::apply_settings() {

@@ -144,7 +144,6 @@ private:
     bool review_ = false;
     QWidget* picture_page_ = nullptr;
     // What the review has no use for, kept apart from the screen (its code still holds it).
-    std::unique_ptr<QWidget> set_apart_;
 };
 
 // Registers the return screen with the main window's screen registry.

@@ -88,17 +88,8 @@ sale_sanad::sale_sanad(session_state& s, qint64 open_serial, bool review, QWidge
 sale_sanad::~sale_sanad() = default;
 
 void sale_sanad::set_apart_what_a_review_lacks() {
-    set_apart_ = std::make_unique<QWidget>();
-    QList<QWidget*> apart;
-    for (QWidget* page : {tabs_->widget(1), tabs_->widget(2)}) apart << page;
-    for (int i = 0; i < inner_->count(); ++i)
-        if (inner_->tabText(i) == QStringLiteral("ابزار")) apart << inner_->widget(i);
-    apart << button("SSCommand1") << button("m_auto");
-    for (QWidget* w : apart) {
-        if (const int at = tabs_->indexOf(w); at >= 0) tabs_->removeTab(at);
-        if (const int at = inner_->indexOf(w); at >= 0) inner_->removeTab(at);
-        w->setParent(set_apart_.get());
-    }
+    set_apart({tabs_->widget(1), tabs_->widget(2), tab_page(inner_, QStringLiteral("ابزار")), button("SSCommand1"),
+               button("m_auto")});
 }
 
 sale_invoice_store sale_sanad::store() {

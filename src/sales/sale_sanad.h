@@ -192,7 +192,6 @@ private:
     bool review_ = false;
     QWidget* picture_page_ = nullptr;
     // What the review has no use for, kept apart from the screen (its code still holds it).
-    std::unique_ptr<QWidget> set_apart_;
     qint64 picture_serial_ = 0;
     std::optional<invoice_search_filters> search_filters_;  // the filters of the list shown  // the invoice whose picture the picture tab shows
 };

@@ -171,12 +171,7 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, boo
 }
 
 void sale_sanad_pish::set_apart_what_a_review_lacks(QTabWidget* tabs) {
-    set_apart_ = std::make_unique<QWidget>();
-    const QList<QWidget*> apart{tabs->widget(1), tabs->widget(2), button("m_auto"), button("m_copy_sanad")};
-    for (QWidget* w : apart) {
-        if (const int at = tabs->indexOf(w); at >= 0) tabs->removeTab(at);
-        w->setParent(set_apart_.get());
-    }
+    set_apart({tabs->widget(1), tabs->widget(2), button("m_auto"), button("m_copy_sanad")});
 }
 
 void sale_sanad_pish::apply_rights() {

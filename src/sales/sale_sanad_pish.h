@@ -150,7 +150,6 @@ private:
     QWidget* picture_page_ = nullptr;          // the pro-forma's own picture
     QWidget* request_picture_page_ = nullptr;  // the request pictures
     // What the review has no use for, kept apart from the screen (its code still holds it).
-    std::unique_ptr<QWidget> set_apart_;
 };
 
 // Registers the pro-forma screen with the main window's screen registry.

@@ -58,17 +58,10 @@ void request_screen::build_review(qint64 serial, referred_kind referral, std::op
 QWidget* request_screen::build_review_tabs() {
     QTabWidget* tabs = document_tabs();
     auto* inner = findChild<QTabWidget*>(n("SSTab2"));
-    set_apart_ = std::make_unique<QWidget>();
-    QList<QWidget*> apart;
+    QList<QWidget*> apart{tab_page(inner, QStringLiteral("ابزار"))};
     for (int i = 0; i < tabs->count(); ++i)
         if (tabs->widget(i) != entry_page_ && tabs->widget(i) != picture_.page) apart << tabs->widget(i);
-    for (int i = 0; i < inner->count(); ++i)
-        if (inner->tabText(i).trimmed() == QStringLiteral("ابزار")) apart << inner->widget(i);
-    for (QWidget* w : apart) {
-        if (const int at = tabs->indexOf(w); at >= 0) tabs->removeTab(at);
-        if (const int at = inner->indexOf(w); at >= 0) inner->removeTab(at);
-        w->setParent(set_apart_.get());
-    }
+    set_apart(apart);
     tabs->setTabText(tabs->indexOf(picture_.page), QStringLiteral(" تصوير "));
     inner->setTabText(inner->indexOf(attach_), QStringLiteral("درخواست كننده"));
 

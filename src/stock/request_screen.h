@@ -175,7 +175,6 @@ protected:
     QLineEdit* name_person_ok_ = nullptr;
     QLineEdit* tayid_date_ = nullptr;
     QLineEdit* review_person_ = nullptr;
-    std::unique_ptr<QWidget> set_apart_;  // the pages a review leaves out
 
 private:
     void build_screen();
