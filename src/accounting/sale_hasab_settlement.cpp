@@ -207,7 +207,7 @@ std::vector<qint64> sale_hasab_money_ok::write_marks(db::connection& c, int comp
     for (int i = 0; i < grid(1)->row_count() && i < rows_->record_count(); ++i)
         marks.push_back({rows_->value_at(i, u"serial"_s).toLongLong(), mark(i), rows_->value_at(i, u"money_ok"_s).toInt(),
                          rows_->value_at(i, u"sum_mandeh"_s).toLongLong()});
-    return save_settlement_marks(c, company, calculated_, marks, next);
+    return save_settlement_marks(c, company, rights_guard::of(session()), calculated_, marks, next);
 }
 
 }  // namespace accounting

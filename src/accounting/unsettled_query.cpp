@@ -281,8 +281,10 @@ db::row_set settlement_list(db::connection& c, int company, const unsettled_filt
     return db::row_set(rows.columns(), std::move(sorted));
 }
 
-std::vector<qint64> save_settlement_marks(db::connection& c, int company, const unsettled_filter& f,
-                                          const std::vector<settlement_mark>& marks, db::connection* next) {
+std::vector<qint64> save_settlement_marks(db::connection& c, int company, const rights_guard& rights,
+                                          const unsettled_filter& f, const std::vector<settlement_mark>& marks,
+                                          db::connection* next) {
+    rights.require(u"MENU_SALE_UPDATEABLE"_s);
     db::transaction tr(c);
     // What the list holds now, read inside the transaction.
     const db::row_set now = invoice_balances(c, company, f, 0, {next});

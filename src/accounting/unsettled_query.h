@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "library/rights_guard.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 
@@ -82,8 +83,10 @@ struct settlement_mark {
     int money_ok_read = 0;  // as the calculation read it
     qint64 mandeh_read = 0;
 };
-std::vector<qint64> save_settlement_marks(db::connection& c, int company, const unsettled_filter& f,
-                                          const std::vector<settlement_mark>& marks, db::connection* next = nullptr);
+// Only a user who may change sales data (`MENU_SALE_UPDATEABLE`) marks invoices settled.
+std::vector<qint64> save_settlement_marks(db::connection& c, int company, const rights_guard& rights,
+                                          const unsettled_filter& f, const std::vector<settlement_mark>& marks,
+                                          db::connection* next = nullptr);
 
 // The final sales invoices of the date range with lines in a foreign currency, one row per
 // invoice and currency, by buyer: serial, factor, date, person_name, person, no_person,

@@ -147,6 +147,7 @@ TEST_P(unsettled_screens_test, returns_and_currency_lists_calculate_at_opening) 
 }
 
 TEST_P(unsettled_screens_test, settlement_marks_saved_unless_another_user_changed_the_invoices) {
+    s.rights.insert(u"MENU_SALE_UPDATEABLE"_s);
     auto* screen = new accounting::sale_hasab_money_ok(s);
     screen->show();
     EXPECT_EQ(screen->grid(1)->row_count(), 0);

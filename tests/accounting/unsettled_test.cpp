@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "accounting/unsettled_query.h"
+#include "library/refusal.h"
 #include "platform/db/row_set.h"
 #include "sales_voucher_fixture.h"
 #include "test_db.h"
@@ -174,21 +175,27 @@ TEST_P(unsettled_test, settlement_list_sorts_and_saves_only_what_nobody_changed)
                          rows.value_at(i, q("sum_mandeh")).toLongLong()});
         return m;
     };
+    const rights_guard may_change(QSet<QString>{q("MENU_SALE_UPDATEABLE")});
     // Another user settles F5 after this list was calculated: nothing is written.
     std::vector<accounting::settlement_mark> marks = marks_of(list, true);
+    // A user who may not change sales data marks nothing.
+    EXPECT_THROW(accounting::save_settlement_marks(conn(), 1, rights_guard(QSet<QString>{q("MENU_SALE_DELETEABLE")}), f,
+                                                   marks),
+                 refusal);
+    EXPECT_EQ(conn().scalar(q("SELECT COUNT(*) FROM sale_book WHERE money_ok = 1")).toInt(), 1);  // F3 as stored
     auto other = database().open();
     other->exec(q("UPDATE sale_book SET money_ok = 1 WHERE serial = 5 AND no_sanad = 1"));
-    EXPECT_EQ(accounting::save_settlement_marks(conn(), 1, f, marks), (std::vector<qint64>{5}));
+    EXPECT_EQ(accounting::save_settlement_marks(conn(), 1, may_change, f, marks), (std::vector<qint64>{5}));
     EXPECT_EQ(conn().scalar(q("SELECT COUNT(*) FROM sale_book WHERE money_ok = 1")).toInt(), 2);  // F3 and F5
     other->exec(q("UPDATE sale_book SET money_ok = 0 WHERE serial = 5 AND no_sanad = 1"));
     // A receipt recorded since the calculation changes F1's remaining amount: refused as well.
     treasury(*other, 110, 1, {}, 0);
     link(*other, 110, 1, {}, q("F1"), 100);
-    EXPECT_EQ(accounting::save_settlement_marks(conn(), 1, f, marks), (std::vector<qint64>{1}));
+    EXPECT_EQ(accounting::save_settlement_marks(conn(), 1, may_change, f, marks), (std::vector<qint64>{1}));
     other->exec(q("DELETE FROM nagad_sanad_factor WHERE serial = 110"));
 
     // Unchanged: every listed invoice takes its mark, with the remaining amount as read.
-    EXPECT_TRUE(accounting::save_settlement_marks(conn(), 1, f, marks).empty());
+    EXPECT_TRUE(accounting::save_settlement_marks(conn(), 1, may_change, f, marks).empty());
     const db::row_set saved =
         conn().query(q("SELECT serial, money_ok, money_check FROM sale_book WHERE no_sanad = 1 ORDER BY serial"));
     QStringList shown;
@@ -199,7 +206,7 @@ TEST_P(unsettled_test, settlement_list_sorts_and_saves_only_what_nobody_changed)
     // Unmarking clears the remaining amount.
     list = accounting::settlement_list(conn(), 1, filter(), q("serial"));
     marks = marks_of(list, false);
-    EXPECT_TRUE(accounting::save_settlement_marks(conn(), 1, filter(), marks).empty());
+    EXPECT_TRUE(accounting::save_settlement_marks(conn(), 1, may_change, filter(), marks).empty());
     EXPECT_EQ(conn().scalar(q("SELECT COUNT(*) FROM sale_book WHERE money_ok = 1 OR money_check <> ''")).toInt(), 0);
 }
 
