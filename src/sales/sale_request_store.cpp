@@ -467,6 +467,8 @@ std::optional<QByteArray> sale_request_store::picture(qint64 serial) {
 // ---- Issuing pro-formas ----
 
 std::vector<qint64> sale_request_store::issue_proformas(const std::vector<qint64>& serials, const ask_user& confirm) {
+    // Writing pro-formas, like finalising requests, needs the right to change sales documents.
+    ctx_.rights.require(kind().update_right);
     db::connection& c = *ctx_.conn;
     const int company = ctx_.company;
     if (serials.empty()) throw refusal(texts::nothing_found);
@@ -573,6 +575,7 @@ request_final_range sale_request_store::final_range() {
 }
 
 void sale_request_store::finalise(const QString& from, const QString& to) {
+    ctx_.rights.require(kind().update_right);
     if (from > to) throw refusal(texts::range_reversed + u"\r\r"_s + texts::please_correct, n("text4"));
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();

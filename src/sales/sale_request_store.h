@@ -101,6 +101,7 @@ public:
     // Turns the listed requests (in this order) into unfinished pro-formas numbered after the
     // company's last pro-forma, each linked both ways to its request. Every request is checked
     // first (cancelled, not final); then `confirm` is asked. The whole run is one transaction.
+    // Refused without `MENU_SALE_UPDATEABLE`, as is `finalise`.
     // Returns the pro-forma serials in the order of the requests (empty after a "no").
     std::vector<qint64> issue_proformas(const std::vector<qint64>& serials, const ask_user& confirm);
 

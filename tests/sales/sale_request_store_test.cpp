@@ -6,6 +6,8 @@
 
 #include "sales/sale_request_store.h"
 
+#include <functional>
+
 #include "../documents/sale_invoice_fixture.h"
 #include "../documents/sale_request_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -394,6 +396,25 @@ TEST_P(sale_request_store_test, saves_and_deletes_need_their_rights) {
     ASSERT_TRUE(deleted.refused);
     EXPECT_EQ(deleted.refused->message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
     EXPECT_EQ(text("SELECT COUNT(*) FROM sale_request"), QStringLiteral("1"));
+    // Finalising requests and issuing pro-formas from them change sales documents too.
+    auto clerk = with("MENU_SALE_DELETEABLE");
+    const std::vector<std::function<void()>> runs = {
+        [&] { clerk.finalise(QStringLiteral("1300/01/01"), QStringLiteral("1499/12/29")); },
+        [&] { clerk.issue_proformas({serial}, [](const QString&) { return true; }); },
+    };
+    conn().exec(QStringLiteral("UPDATE sale_request SET final = 1"));
+    for (const auto& run : runs) {
+        QString message;
+        try {
+            run();
+        } catch (const refusal& r) {
+            message = r.message();
+        }
+        EXPECT_EQ(message, QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = 'قطعي نمودن'")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("amal = 'قطعي'")), 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_request_store_test);
