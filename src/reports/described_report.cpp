@@ -16,6 +16,7 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -276,6 +277,7 @@ report_values described_report::values() const {
                 break;
         }
     }
+    if (d_.more_values) d_.more_values(*this, v);
     return v;
 }
 
@@ -295,6 +297,7 @@ void described_report::show_result(const report_result& r) {
         if (widgets::data_grid* g = grid(number)) g->bind(rows);
     for (const report_result::total& t : r.totals) set_total(t.label, t.decimal, t.pattern);
     if (d_.shown) d_.shown(*this, r);
+    if (!r.notice.isEmpty()) active_prompts().message(this, r.notice);
 }
 
 void described_report::clear_filters() {

@@ -105,6 +105,7 @@ class report_values {
 public:
     QString text(const QString& name) const { return values_.value(name).toString(); }
     bool checked(const QString& name) const { return values_.value(name).toBool(); }
+    QVariant value(const QString& name) const { return values_.value(name); }
     void set(const QString& name, const QVariant& value) { values_.insert(name, value); }
 
 private:
@@ -142,6 +143,7 @@ struct report_result {
     std::vector<std::pair<int, db::row_set>> grids{};
     std::vector<total> totals{};
     std::vector<caption> captions{};
+    QString notice{};  // shown once the result is (a part that could not be read)
 };
 
 // A button beside calculate: it opens another screen after the checks of report_frame::hand_over,
@@ -171,6 +173,9 @@ struct report_description {
     bool clear_button = true;  // m_undo: clears the fields back to their opening values
     int stretch_column = -1;   // the filter grid's column that takes the spare width; -1: none
     bool calculate_at_opening = false;
+    // What the report reads on its own besides its fields when the calculation starts (a list it
+    // holds, the session's year), into the values the query gets.
+    std::function<void(const described_report&, report_values&)> more_values{};
     // Runs in the background on a connection of its own; refuses bad input by throwing.
     std::function<report_result(db::connection&, int company, const report_values&)> query{};
     // Once the screen is built: the report's own wiring of its fields (a box's checks).
