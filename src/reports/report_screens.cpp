@@ -104,7 +104,7 @@ void register_report_screens() {
                                    [side](QWidget* p, const QVariant& part) {
                                        return new cardex_part_screen(current_session(), side, part.toString(), p);
                                    });
-        register_screen(sale ? u"sale_scale_final"_s : u"kharid_scale_final"_s,
+        register_report(scale_final_screen::description(side),
                         [side](QWidget* p) { return new scale_final_screen(current_session(), side, p); });
         register_report(turn_group_report(side, turn_key::tabag));
         register_report(turn_group_report(side, turn_key::band));
