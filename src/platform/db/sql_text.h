@@ -1,9 +1,34 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace db {
+
+class connection;
+class dialect;
+
+// Quotes the many names of one statement as db::quoted does: `const db::quoter q(c);` and then
+// `q("serial")`. Given a table alias, `db::quoter s(c, "s")` names `s."serial"`.
+class quoter {
+public:
+    explicit quoter(const connection& c, QAnyStringView alias = {});
+    explicit quoter(const dialect& d, QAnyStringView alias = {});
+    QString operator()(QAnyStringView identifier) const;
+
+private:
+    const dialect& d_;
+    QString prefix_;  // "alias." or empty
+};
+
+// A statement that names its tables and columns in place: every `{name}` (one plain name in
+// braces) becomes that name quoted, so `named(c, u"SELECT {serial} FROM {sale_sanad} s WHERE
+// s.{company} = ?")` needs no positional pasting. Other braces are left as they are. Values are
+// never written into the text: they are bound.
+QString named(const dialect& d, QStringView sql);
+QString named(const connection& c, QStringView sql);
 
 // An SQL expression, the same on both back-ends, that joins the trimmed texts of `exprs` that are
 // not empty with `separator` (a constant of the program, never typed text): an empty or NULL part

@@ -53,6 +53,24 @@ TEST_P(dialect_test, upsert_inserts_then_updates_with_reserved_names) {
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM tables_status")).toInt(), 2);
 }
 
+TEST_P(dialect_test, a_statements_quoter_names_reserved_columns_with_and_without_an_alias) {
+    db::connection& c = conn();
+    const db::quoter q(c);
+    const db::quoter t(c, "t");
+    EXPECT_EQ(q("Order"), QStringLiteral("\"order\""));
+    EXPECT_EQ(t("user"), QStringLiteral("t.\"user\""));
+    EXPECT_EQ(q(u"a\"b"), db::quoted(c, "a\"b"));
+    c.exec(QStringLiteral("CREATE TABLE %1 (%2 INTEGER, %3 VARCHAR(10))").arg(q("Group"), q("order"), q("user")));
+    c.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(q("group"), q("order"), q("user")), {7, "ali"});
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT %1 FROM %2 t WHERE %3 = ?").arg(t("user"), q("group"), t("order")), {7})
+                  .toString(),
+              QStringLiteral("ali"));
+    // The same statement with its names in place.
+    const QString in_place = db::named(c, u"SELECT t.{User} FROM {group} t WHERE t.{order} = ? AND '{}' = '{}'");
+    EXPECT_EQ(in_place, QStringLiteral("SELECT t.\"user\" FROM \"group\" t WHERE t.\"order\" = ? AND '{}' = '{}'"));
+    EXPECT_EQ(c.scalar(in_place, {7}).toString(), QStringLiteral("ali"));
+}
+
 TEST_P(dialect_test, requery_reads_again_and_keeps_filter_and_sort) {
     db::connection& c = conn();
     const QString explain = c.sql().quote(QStringLiteral("explain"));
