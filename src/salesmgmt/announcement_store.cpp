@@ -6,6 +6,7 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -219,7 +220,7 @@ QString announcement_store::fingerprint(qint64 serial) {
 
 std::optional<announcement> announcement_store::read(qint64 serial, QString* fp) {
     const auto& d = c_.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     QStringList cols = {QStringLiteral("r.%1").arg(q("date")),     QStringLiteral("r.%1").arg(q("person")),
                         QStringLiteral("r.%1").arg(q("person_sale")), QStringLiteral("r.%1").arg(q("batel")),
                         QStringLiteral("r.%1").arg(q("fori")),     QStringLiteral("r.%1").arg(q("part")),
@@ -384,7 +385,7 @@ void announcement_store::remove(qint64 serial, const activity_user& u) {
 
 db::row_set announcement_store::search(const search_filter& f) {
     const auto& d = c_.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     QString where = QStringLiteral("%1 = ?").arg(q("company"));
     db::binds b{company_};
     auto add = [&](const QString& cond, const QVariant& v) {
@@ -419,7 +420,7 @@ db::row_set announcement_store::search(const search_filter& f) {
 
 db::row_set announcement_store::filtered_items(const item_filter& f) {
     const auto& d = c_.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 1 AND %6 = 1")
                       .arg(q("number"), q("name"), q("stock_part"), q("company"), q("active"), q("active_sale"));
     db::binds b{company_};
@@ -447,7 +448,7 @@ db::row_set announcement_store::filtered_items(const item_filter& f) {
 
 db::row_set announcement_store::sellable_items() {
     const auto& d = c_.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     return c_.query(QStringLiteral("SELECT trim(%1) AS %1, trim(%2) AS %2, %3, %4, %5 FROM %6"
                                    " WHERE %7 = ? AND %8 = 1 AND %9 = 1 ORDER BY %1")
                         .arg(q("number"), q("name"), q("tabag"), q("band"), q("unit"), q("stock_part"), q("company"),
@@ -457,7 +458,7 @@ db::row_set announcement_store::sellable_items() {
 
 db::row_set announcement_store::sale_agents() {
     const auto& d = c_.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     return c_.query(
         QStringLiteral("SELECT DISTINCT p.%1 AS %1, p.%2 AS %2,"
                        " trim(coalesce(p.%3, '')) || ' ' || trim(coalesce(p.%4, '')) || ' ' || trim(coalesce(p.%5, ''))"
@@ -472,7 +473,7 @@ db::row_set announcement_store::sale_agents() {
 
 db::row_set announcement_store::item_mixes() {
     const auto& d = c_.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     return c_.query(QStringLiteral("SELECT %1, max(%2) AS %2 FROM %3 WHERE %4 = ? GROUP BY %1 ORDER BY %1")
                         .arg(q("serial"), q("name"), q("stock_part_mix"), q("company")),
                     {company_});

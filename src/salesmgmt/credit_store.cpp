@@ -6,6 +6,7 @@
 #include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "salesmgmt/announcement_store.h"
@@ -15,7 +16,7 @@ namespace salesmgmt {
 namespace {
 
 QString full_name_sql(const db::dialect& d, const QString& alias) {
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     return QStringLiteral("trim(trim(coalesce(%1.%2, '')) || ' ' || trim(coalesce(%1.%3, '')) || ' ' || "
                           "trim(coalesce(%1.%4, '')))")
         .arg(alias, q("family"), q("name"), q("laghab"));
@@ -51,7 +52,7 @@ bool same_settings(const credit_settings& a, const credit_settings& b) {
 
 std::vector<credit_settings> credit_register(db::connection& c, int company, const credit_filter& f) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     QString where = QStringLiteral("p.%1 = ? AND p.%2 = 1").arg(q("company"), q("active"));
     db::binds b{company};
     auto add = [&](const char* column, const QString& value) {
@@ -98,7 +99,7 @@ std::vector<QString> save_credit_register(db::connection& c, int company, const 
                                           const std::vector<credit_settings>& as_read, const activity_user& u) {
     rights.require(sales_update_right);
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     db::transaction t(c);
     if (!as_read.empty()) {
         // What the search read must still be stored: otherwise another user's save would be lost.
@@ -135,7 +136,7 @@ std::vector<QString> save_credit_register(db::connection& c, int company, const 
 
 db::row_set credit_holders(db::connection& c, int company, const QString& user_name, bool agents) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     return c.query(QStringLiteral("SELECT DISTINCT p.%1 AS %1, p.%2 AS %2, %3 AS %4, p.%5 AS f, p.%4 AS n, p.%6 AS l"
                                   " FROM %7 a JOIN %8 p ON p.%1 = a.%9 AND p.%10 = a.%10"
                                   " WHERE a.%10 = ? AND trim(a.%11) = ? ORDER BY f, n, l")
@@ -167,7 +168,7 @@ int credit_method(db::connection& c, int company) {
 
 std::vector<approval_row> unapproved_documents(db::connection& c, int company, const approval_filter& f) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     auto name_of = [&](const char* column) {
         return QStringLiteral("coalesce((SELECT %1 FROM %2 p WHERE p.%3 = b.%3 AND p.%4 = b.%5), '')")
             .arg(full_name_sql(d, QStringLiteral("p")), q("file_person"), q("company"), q("serial"), q(column));
@@ -232,7 +233,7 @@ std::optional<std::vector<qint64>> approve_documents(db::connection& c, int comp
     const int method = credit_method(c, company);
     if (method == 0) return std::nullopt;
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     std::vector<qint64> approved;
     // One run, one transaction: the remaining credit read for a row counts the approvals of the
     // rows before it, and a failure leaves no approval half done.
@@ -271,7 +272,7 @@ std::optional<std::vector<qint64>> approve_documents(db::connection& c, int comp
 
 std::vector<credit_control_row> credit_control_rows(db::connection& c, int company) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     const db::row_set r = c.query(
         QStringLiteral("SELECT a.%1, a.%2, a.%3, coalesce(%4, '') AS person_name, coalesce(%5, '') AS person_sale_name"
                        " FROM %6 a LEFT JOIN %7 p ON p.%8 = a.%2 AND p.%9 = a.%9"
@@ -290,7 +291,7 @@ std::vector<credit_control_row> credit_control_rows(db::connection& c, int compa
 
 db::row_set credit_control_users(db::connection& c, int company) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     return c.query(QStringLiteral("SELECT DISTINCT trim(%1) AS %1 FROM %2 WHERE %3 = ? AND trim(coalesce(%1, '')) <> ''"
                                   " ORDER BY 1")
                        .arg(q("name"), q("carbar"), q("company")),
@@ -330,7 +331,7 @@ bool save_credit_control(db::connection& c, int company, const rights_guard& rig
                          const std::optional<std::vector<credit_control_row>>& as_read, const activity_user& u) {
     rights.require(sales_update_right);
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     db::transaction t(c);
     if (as_read && assignment_keys(credit_control_rows(c, company)) != assignment_keys(*as_read)) {
         t.rollback();

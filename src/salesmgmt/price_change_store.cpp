@@ -4,6 +4,7 @@
 
 #include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -22,7 +23,7 @@ bool blank_date(const QString& d) {
 }
 
 QString full_name(const db::dialect& d, const QString& alias) {
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     return QStringLiteral("trim(trim(coalesce(%1.%2, '')) || ' ' || trim(coalesce(%1.%3, '')) || ' ' || "
                           "trim(coalesce(%1.%4, '')))")
         .arg(alias, q("family"), q("name"), q("laghab"));
@@ -38,7 +39,7 @@ core::money rounded(__int128 numerator, __int128 denominator) {
 
 db::row_set select_price_rows(db::connection& c, int company, const price_row_filter& f) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     auto person_name = [&](const char* column) {
         return QStringLiteral("coalesce((SELECT %1 FROM %2 p WHERE p.%3 = r.%3 AND p.%4 = r.%5), '')")
             .arg(full_name(d, QStringLiteral("p")), q("file_person"), q("company"), q("serial"), q(column));
@@ -92,7 +93,7 @@ int apply_price_change(db::connection& c, int company, const rights_guard& right
                        const std::vector<price_row_ref>& rows, core::money amount, core::rate percent, bool increase) {
     rights.require(price_right);
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     db::transaction t(c);
     // The row is changed only while it still holds the price the selection read, compared in
     // hundredths of a rial so that an empty price or one with a fraction compares as read.
@@ -115,7 +116,7 @@ int apply_price_change(db::connection& c, int company, const rights_guard& right
 
 db::row_set sale_products(db::connection& c, int company, const QString& tabag, const QString& band) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     QString sql = QStringLiteral("SELECT trim(%1) AS %1, trim(%2) AS %2, %3 FROM %4 WHERE %5 = ? AND %6 = 1 AND %7 = 1")
                       .arg(q("number"), q("name"), q("unit"), q("stock_part"), q("company"), q("active"), q("active_sale"));
     db::binds b{company};
@@ -132,7 +133,7 @@ db::row_set sale_products(db::connection& c, int company, const QString& tabag, 
 
 db::row_set active_items(db::connection& c, int company) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     return c.query(QStringLiteral("SELECT trim(%1) AS %1, trim(%2) AS %2 FROM %3 WHERE %4 = ? AND %5 = 1 ORDER BY %1")
                        .arg(q("number"), q("name"), q("stock_part"), q("company"), q("active")),
                    {company});
@@ -140,7 +141,7 @@ db::row_set active_items(db::connection& c, int company) {
 
 db::row_set material_shares(db::connection& c, int company, const QString& product) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     // A share whose material is no item any more still shows (without a name), so that a save
     // of the grid does not drop it unseen.
     return c.query(QStringLiteral("SELECT trim(m.%1) AS %2, trim(coalesce(s.%3, '')) AS %3, m.%4 AS amount FROM %5 m LEFT JOIN %6 s"
@@ -154,7 +155,7 @@ void save_material_shares(db::connection& c, int company, const rights_guard& ri
                           const std::vector<material_share>& shares) {
     rights.require(price_right);
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     db::transaction t(c);
     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(q("sale_mavad"), q("company"), q("part")),
            {company, product.trimmed()});
@@ -172,7 +173,7 @@ std::vector<rollup_line> roll_up_material_prices(db::connection& c, int company,
                                                  const QStringList& titles, bool write) {
     if (write) rights.require(price_right);
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     QSet<QString> wanted;
     for (const QString& t : titles) wanted.insert(t.trimmed());
     std::vector<rollup_line> out;

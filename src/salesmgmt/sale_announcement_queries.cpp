@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 namespace salesmgmt {
 
@@ -64,7 +65,7 @@ std::optional<add_menu_kind> find_add_menu_kind(db::connection& c, int company, 
 std::vector<fee_list_row> fee_list(db::connection& c, int company, const QString& part, const QString& buyer,
                                    const QString& agent) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
                       .arg(q("onvan"), q("fee"), q("sale_price"), q("company"), q("part"));
     db::binds b{company, part.trimmed()};
