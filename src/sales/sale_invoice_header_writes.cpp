@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "sales/sale_invoice_store.h"
 #include "sales/sale_invoice_store_texts.h"
@@ -85,7 +86,7 @@ void save_taxpayer_fields(const sale_invoice_context& ctx, const documents::docu
         cash = qint64(v < 0 ? v - 0.5 : v + 0.5);
     }
     const QString taxid = f.taxid.trimmed();
-    auto q = [&](const QString& n) { return c.sql().quote(n); };
+    const db::quoter q(c);
     db::transaction t(c);
     check_identity(c, company, loaded);
     if (!taxid.isEmpty() && taxid != loaded_taxid.trimmed()) {

@@ -4,6 +4,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "sales/sale_invoice_store.h"
 
@@ -20,7 +21,7 @@ const QString deleted_meanwhile = u" اين اطلاعات توسط كاربر �
 void check_invoice(db::connection& c, int company, const documents::document_identity& loaded) {
     if (!documents::identity_holds(c, sale_invoice_document_kind(), company, loaded)) throw refusal(deleted_meanwhile);
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     const db::row_set head = c.query(
         u"SELECT %1, %2, %3 FROM %4 WHERE %5 = 1 AND %6 = ? AND %7 = ?"_s.arg(
             q("final"), q("control_red"), q("control_green"), q("sale_book"), q("no_sanad"), q("company"), q("serial")),

@@ -8,6 +8,7 @@
 #include "library/sale_price_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "sales/sale_invoice_rules.h"
 
 namespace sales {
@@ -61,7 +62,7 @@ void for_item_codes(db::connection& c, int company, const QString& sql, const QS
 
 std::map<QString, item_facts> find_items(db::connection& c, int company, const QStringList& parts) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     std::map<QString, item_facts> out;
     for_item_codes(c, company,
                    QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND %6 IN (")
@@ -112,7 +113,7 @@ bool lot_on_receipt(db::connection& c, int company, const QString& lot_number) {
 core::quantity stock_by_characteristics(db::connection& c, int company, const QString& part, const QString& dish,
                                         const QString& dish_serial, const std::optional<QString>& warehouse) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     QString sql = QStringLiteral(
                       "SELECT coalesce(sum(sr.%1), 0) AS i_quantity, coalesce(sum(sr.%2), 0) AS o_quantity"
                       " FROM %3 s JOIN %4 sr ON sr.%5 = s.%5 AND sr.%6 = s.%6 AND sr.%7 = s.%7"
@@ -134,7 +135,7 @@ core::quantity stock_by_characteristics(db::connection& c, int company, const QS
 std::map<QString, warehouse_movement> warehouse_stocks(db::connection& c, int company, const QString& warehouse,
                                                        const QStringList& parts) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     // The items' lines first, through their index by item and company, then each line's document
     // through its key: the cost follows the items' lines, not the warehouse's documents. A CROSS
     // JOIN keeps SQLite's planner to that order; PostgreSQL's would hash every document of the
@@ -232,7 +233,7 @@ bool has_bill_of_materials(db::connection& c, int company, const QString& part) 
 
 core::quantity producible_quantity(db::connection& c, int company, const QString& product, int mode) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     const QString components =
         QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? ORDER BY %6")
             .arg(q("part"), q("quantity"), q("stock_product"), q("company"), q("product"), q("radif"));

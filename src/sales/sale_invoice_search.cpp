@@ -5,6 +5,7 @@
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -184,7 +185,7 @@ db::row_set search_invoices(db::connection& c, int company, const invoice_search
     const search_condition cond = make_condition(f);
     if (cond.written.size() > invoice_search_max_condition) throw refusal(too_long_text);
     const db::dialect& d = c.sql();
-    auto q = [&](const QString& n) { return d.quote(n); };
+    const db::quoter q(d);
     auto text = [&](const QString& alias, const QString& n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
     auto full_name = [&](const QString& alias) {
         return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(text(alias, u"family"_s), text(alias, u"name"_s),
@@ -219,7 +220,7 @@ db::row_set search_invoices(db::connection& c, int company, const invoice_search
 
 db::row_set found_invoice_lines(db::connection& c, int company, qint64 serial) {
     const db::dialect& d = c.sql();
-    auto q = [&](const QString& n) { return d.quote(n); };
+    const db::quoter q(d);
     const QString sql =
         u"SELECT sr.%1, sr.%2, sr.%3, sr.%4, sr.%5 AS o_quantity, TRIM(COALESCE(t.%6, '')) AS part_name, sr.%7, "
         "sr.%8 FROM %9 sr LEFT JOIN %10 t ON t.%11 = sr.%7 AND t.%12 = sr.%12 "

@@ -23,7 +23,7 @@ invoice_treasury_list invoice_treasury_documents(db::connection& c, int company,
     const QString number = factor.trimmed();
     if (number.isEmpty()) return out;
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
     const QString bank_name = db::join_present({u"b."_s + q("bank"), u"b."_s + q("shoab"), u"b."_s + q("num_hasab")}, u","_s);
     const QString person_name =

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "platform/db/sql_text.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_settings.h"
 
@@ -82,7 +83,7 @@ sale_pos_store::sale_pos_store(sale_invoice_context ctx) : ctx_(std::move(ctx)) 
 std::optional<pos_loaded> sale_pos_store::load(qint64 serial) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     auto name_of = [&](const QString& alias) {
         return u"TRIM(TRIM(COALESCE(%1.%2, '')) || ' ' || TRIM(COALESCE(%1.%3, '')) || ' ' || TRIM(COALESCE(%1.%4, '')))"_s
             .arg(alias, q("family"), q("name"), q("laghab"));
@@ -204,7 +205,7 @@ std::optional<qint64> sale_pos_store::find_factor(const QString& factor) {
 pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask_user& ask) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     const documents::document_kind& kind = sale_invoice_document_kind();
     pos_save_outcome out;
     ctx_.rights.require(kind.update_right);

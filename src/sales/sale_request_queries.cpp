@@ -5,6 +5,7 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "reports/report_filter.h"
 #include "sales/sale_request_store.h"
 
@@ -102,7 +103,7 @@ reports::report_filter request_where(const request_search_filters& f, int compan
 }
 
 QString person_name_sql(const db::dialect& d) {
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     auto text = [&](const char* n) { return u"TRIM(COALESCE(x.%1, ''))"_s.arg(q(n)); };
     return u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND x.%6 = s.%7), "
            "'')"_s.arg(text("family"), text("name"), text("laghab"), q("file_person"), q("company"), q("serial"),
@@ -110,7 +111,7 @@ QString person_name_sql(const db::dialect& d) {
 }
 
 QString part_name_sql(const db::dialect& d) {
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     return u"COALESCE((SELECT MAX(TRIM(t.%1)) FROM %2 t WHERE t.%3 = sr.%3 AND t.%4 = TRIM(sr.%5)), '')"_s.arg(
         q("name"), q("stock_part"), q("company"), q("number"), q("part"));
 }

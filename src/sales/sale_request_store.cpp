@@ -6,6 +6,7 @@
 #include "documents/document_pictures.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sales/sale_invoice_checks.h"
@@ -107,7 +108,7 @@ bool item_exists(db::connection& c, int company, const QString& part) {
 
 void write_rows(db::connection& c, int company, qint64 serial, const sale_request& r, const QString& user_name) {
     const db::dialect& d = c.sql();
-    auto q = [&](const char* name) { return d.quote(n(name)); };
+    const db::quoter q(d);
     c.exec(u"INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18, %19, %20, "
              "%21, %22) VALUES (?, ?, ?, ?, '', ?, '', ?, ?, 0, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?)"_s
                .arg(q("sale_request"), q("serial"), q("person_save"), q("date"), q("attach"), q("attach_ok"),
@@ -183,7 +184,7 @@ qint64 sale_request_store::last_serial() {
 std::optional<loaded_request> sale_request_store::load(qint64 serial) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
-    auto q = [&](const char* name) { return d.quote(n(name)); };
+    const db::quoter q(d);
     const int company = ctx_.company;
     QString sql = u"SELECT * FROM %1 WHERE %2 = ? AND %3 = ?"_s.arg(q("sale_request"), q("company"), q("serial"));
     db::binds b{company, serial};

@@ -4,6 +4,7 @@
 #include "library/refusal.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "reports/report_filter.h"
 #include "sales/sale_return_record.h"
 
@@ -135,7 +136,7 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
     flag(f.no_receipt, u"s.sanad_stock"_s, 0);
 
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
     auto name_of = [&](const char* table, const char* name_col, const char* key, const char* code) {
         return u"COALESCE((SELECT MAX(%1) FROM %2 x WHERE x.%3 = s.%3 AND x.%4 = s.%5), '')"_s.arg(
@@ -172,7 +173,7 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
 
 return_print_parties read_return_print_parties(db::connection& c, int company, const QString& person) {
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     return_print_parties out;
     const db::row_set co = c.query(
         u"SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ?"_s.arg(

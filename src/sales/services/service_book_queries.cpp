@@ -2,6 +2,7 @@
 
 #include "library/refusal.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "reports/report_filter.h"
 #include "sales/services/service_kinds.h"
 #include "sales/services/service_rules.h"
@@ -64,7 +65,6 @@ private:
 
 // The service book's condition; without a dialect only its text is built.
 book_condition sheet_condition(const db::dialect* d, int company, const service_book_filters& f) {
-    const auto q = [&](const char* s) { return d->quote(n(s)); };
     book_condition b({n("b.serial"), n("b.date"), n("b.person"), n("b.service"), n("b.projeh"), n("b.garanti"),
                       n("b.khadamat"), n("b.darkhast"), n("b.sale"), n("b.garanti_number"), n("b.attach"),
                       n("b.batel"), n("b.gharar")});
@@ -92,9 +92,13 @@ book_condition sheet_condition(const db::dialect* d, int company, const service_
                                                      {"sale_pas_barg_radif2", f.used_part}};
     for (const auto& [table, part] : items) {
         if (part.trimmed().isEmpty()) continue;
-        b.fixed(d ? QStringLiteral("b.%1 IN (SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?)")
-                        .arg(q("serial"), q(table), q("company"), q("part"))
-                  : QString(),
+        QString sql;
+        if (d) {
+            const db::quoter q(*d);
+            sql = QStringLiteral("b.%1 IN (SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?)")
+                      .arg(q("serial"), q(table), q("company"), q("part"));
+        }
+        b.fixed(sql,
                 QStringLiteral("b.serial in (select serial from %1 where company = %2 and part = '%3')")
                     .arg(n(table))
                     .arg(company)
@@ -113,7 +117,7 @@ void check_service_book_condition(int company, const service_book_filters& f) {
 service_book_result service_book_rows(db::connection& c, int company, const service_book_filters& f) {
     check_service_book_condition(company, f);
     const book_condition b = sheet_condition(&c.sql(), company, f);
-    const auto q = [&](const char* s) { return c.sql().quote(n(s)); };
+    const db::quoter q(c);
     const QString where = b.filter().where(c.sql());
     db::binds values{company};
     values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
@@ -143,7 +147,7 @@ service_book_result service_book_rows(db::connection& c, int company, const serv
 }
 
 db::row_set request_book_rows(db::connection& c, int company, const request_book_filters& f) {
-    const auto q = [&](const char* s) { return c.sql().quote(n(s)); };
+    const db::quoter q(c);
     book_condition b({n("h.serial"), n("h.date"), n("h.person"), n("h.attach"), n("h.batel"), n("h.gharar"),
                       n("r.garanti"), n("r.khadamat"), n("r.serial_number"), n("r.garanti_number"), n("r.part")});
     b.number(n("h.serial"), op::ge, f.serial_from);
@@ -183,7 +187,7 @@ db::row_set request_book_rows(db::connection& c, int company, const request_book
 }
 
 db::row_set periodic_book_rows(db::connection& c, int company, const periodic_book_filters& f) {
-    const auto q = [&](const char* s) { return c.sql().quote(n(s)); };
+    const db::quoter q(c);
     book_condition b({n("d.date"), n("d.person"), n("d.doreh"), n("d.khadamat"), n("d.attach"), n("d.part"),
                       n("d.gharar")});
     b.date(n("d.date"), op::ge, f.date_from);
@@ -213,7 +217,7 @@ namespace {
 // A referral of the document in the office automation (`dabir_auto_arja` of its kind).
 void referral_clauses(book_condition& b, const db::dialect& d, int company, int automation, const QString& serial,
                       bool ok_auto, bool not_ok_auto, const QString& recipient) {
-    const auto q = [&](const char* s) { return d.quote(n(s)); };
+    const db::quoter q(d);
     const QString sub = QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE %4 = ? AND %5 = ? AND ")
                             .arg(serial, q("daftar_num"), q("dabir_auto_arja"), q("company"), q("no"));
     if (ok_auto) b.fixed(sub + QStringLiteral("%1 = 1)").arg(q("ok")), QStringLiteral("ok_auto"), {company, automation});
@@ -225,7 +229,7 @@ void referral_clauses(book_condition& b, const db::dialect& d, int company, int 
 }
 
 QString person_name_sql(const db::dialect& d, const char* alias) {
-    const auto q = [&](const char* s) { return QString::fromLatin1(alias) + QLatin1Char('.') + d.quote(n(s)); };
+    const db::quoter q(d, alias);
     return QStringLiteral("TRIM(COALESCE(%1, '') || ' ' || COALESCE(%2, '') || ' ' || COALESCE(%3, ''))")
         .arg(q("family"), q("name"), q("laghab"));
 }
@@ -234,7 +238,7 @@ QString person_name_sql(const db::dialect& d, const char* alias) {
 
 db::row_set request_search(db::connection& c, int company, const request_search_filters& f) {
     const db::dialect& d = c.sql();
-    const auto q = [&](const char* s) { return d.quote(n(s)); };
+    const db::quoter q(d);
     book_condition b({n("h.serial"), n("h.date"), n("h.person"), n("h.gharar"), n("h.attach")});
     b.number(n("h.serial"), op::ge, f.serial_from);
     b.number(n("h.serial"), op::le, f.serial_to);
@@ -274,7 +278,7 @@ db::row_set request_search(db::connection& c, int company, const request_search_
 
 db::row_set sheet_search(db::connection& c, int company, const sheet_search_filters& f) {
     const db::dialect& d = c.sql();
-    const auto q = [&](const char* s) { return d.quote(n(s)); };
+    const db::quoter q(d);
     book_condition b = sheet_condition(&d, company, f);
     if (f.only_open) b.fixed(QStringLiteral("b.%1 = 0").arg(q("final")), QStringLiteral("final = 0"));
     if (f.only_final) b.fixed(QStringLiteral("b.%1 = 1").arg(q("final")), QStringLiteral("final = 1"));
@@ -291,7 +295,7 @@ db::row_set sheet_search(db::connection& c, int company, const sheet_search_filt
 
 db::row_set plan_search(db::connection& c, int company, const plan_search_filters& f) {
     const db::dialect& d = c.sql();
-    const auto q = [&](const char* s) { return d.quote(n(s)); };
+    const db::quoter q(d);
     book_condition b({n("p.serial"), n("p.date"), n("p.person"), n("p.part"), n("p.khadamat"), n("p.doreh"),
                       n("p.attach")});
     b.number(n("p.serial"), op::ge, f.serial_from);
@@ -314,7 +318,7 @@ db::row_set plan_search(db::connection& c, int company, const plan_search_filter
 }
 
 reports::report_period service_book_period(db::connection& c, int company, service_book_kind kind) {
-    const auto q = [&](const char* s) { return c.sql().quote(n(s)); };
+    const db::quoter q(c);
     const char* table = kind == service_book_kind::sheets     ? "sale_pas_barg"
                         : kind == service_book_kind::requests ? "sale_pas_request"
                                                               : "sale_pas_doreh";
