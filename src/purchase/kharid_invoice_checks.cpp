@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "purchase/kharid_invoice_texts.h"
 #include "sales/sale_invoice_rule_queries.h"
 
@@ -38,7 +39,7 @@ std::vector<QString> chk_kharid_sanad(db::connection& c, int company, const khar
                                       const kharid_facts& facts, const kharid_check_context& context) {
     const db::dialect& d = c.sql();
     const sales::sale_invoice& h = inv.header;
-    auto q = [&d](const char* name) { return d.quote(n(name)); };
+    const db::quoter q(d);
 
     if (!context.new_invoice) {
         const QVariant final = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")

@@ -6,6 +6,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/write_group.h"
 #include "purchase/kharid_invoice_texts.h"
 #include "sales/sale_invoice_rule_queries.h"
@@ -49,7 +50,7 @@ std::vector<documents::voucher_line_request> kharid_voucher_lines(
     db::connection& c, const kharid_invoice& inv, const masterdata::base_data::kharid_settings& settings,
     const kharid_facts& facts) {
     const db::dialect& d = c.sql();
-    auto q = [&d](const char* name) { return d.quote(n(name)); };
+    const db::quoter q(d);
     const sales::sale_invoice& h = inv.header;
     const int company = h.company;
     if (h.sum_amount.is_zero()) throw voucher_refusal(texts::voucher_no_amount);
@@ -297,7 +298,7 @@ void record_purchase_prices(db::write_group& g, const documents::slip_request& r
     }
     if (prices.empty()) return;
     const db::dialect& d = g.conn().sql();
-    auto q = [&d](const char* name) { return d.quote(n(name)); };
+    const db::quoter q(d);
     // Typed values, so that PostgreSQL can prepare the statement.
     QStringList rows;
     db::binds values;

@@ -4,6 +4,7 @@
 #include "library/refusal.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "purchase/kharid_invoice_record.h"
 #include "purchase/kharid_invoice_rules.h"
 #include "reports/report_filter.h"
@@ -184,7 +185,7 @@ static reports::report_filter search_conditions(int company, const kharid_search
 db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_search_filters& f) {
     const reports::report_filter where = search_conditions(company, f);
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
     // The full name of the person whose code is in the header's column `code`.
     auto person_of = [&](const char* code) {
@@ -218,7 +219,7 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
 db::row_set search_kharid_return_lines(db::connection& c, int company, const kharid_search_filters& f) {
     const reports::report_filter where = search_conditions(company, f);
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
     // The name in `table`.`name_col` of the row whose `key` equals `alias`.`code`.
     auto name_of = [&](const char* table, const char* name_col, const char* key, const QString& alias,
@@ -281,7 +282,7 @@ db::row_set kharid_request_choices(db::connection& c, int company) {
     if (!c.table_exists(u"kharid_request"_s))
         return db::row_set({u"serial"_s, u"date"_s, u"person_name"_s, u"attach"_s}, {});
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     return c.query(
         u"SELECT r.%1, r.%2, COALESCE((SELECT MAX(TRIM(TRIM(COALESCE(x.%3, '')) || ' ' || TRIM(COALESCE(x.%4, '')))) "
         "FROM %5 x WHERE x.%6 = r.%6 AND x.%1 = r.%7), '') AS person_name, TRIM(COALESCE(r.%8, '')) AS attach "
@@ -297,7 +298,7 @@ db::row_set kharid_requests_for_item(db::connection& c, int company, const QStri
     const std::vector<QVector<QVariant>> placeholder{{0, QString(), 0, 0, 0, QString(), QString(), QString()}};
     if (!c.table_exists(u"kharid_request"_s) || part.trimmed().isEmpty()) return db::row_set(columns, placeholder);
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     auto person = [&](const char* code) {
         return u"COALESCE((SELECT MAX(TRIM(TRIM(COALESCE(x.%1, '')) || ' ' || TRIM(COALESCE(x.%2, '')))) FROM %3 x "
                "WHERE x.%4 = r.%4 AND x.%5 = r.%6), '')"_s
@@ -342,7 +343,7 @@ db::row_set approved_kharid_request_lines(db::connection& c, int company, qint64
     const QStringList columns{u"part"_s, u"part_name"_s, u"quantity_ok"_s};
     if (!c.table_exists(u"kharid_request"_s)) return db::row_set(columns, {});
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     return c.query(
         u"SELECT TRIM(rr.%1) AS part, COALESCE((SELECT MAX(TRIM(p.%2)) FROM %3 p WHERE p.%4 = rr.%4 AND "
         "TRIM(p.%5) = TRIM(rr.%1)), '') AS part_name, rr.%6 AS quantity_ok FROM %7 r JOIN %8 rr ON rr.%4 = r.%4 "
@@ -363,7 +364,7 @@ qint64 stock_barcode_kind(db::connection& c, int company) {
 
 db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, const kharid_kinds& kinds) {
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     db::binds b{company, serial};
     const QString marks = kind_marks(kinds, b);
     const bool negated = kinds.line_sign < 0;
@@ -383,7 +384,7 @@ db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, co
 
 db::row_set kharid_item_list(db::connection& c, int company) {
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     return c.query(u"SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 WHERE %11 = ? AND %12 = 1 AND %13 = 1 "
                    "ORDER BY %1"_s.arg(q("number"), q("name"), q("unit"), q("quantity"), q("f_quantity"),
                                        q("last_kharid"), q("max_kharid"), q("last_sale"), q("max_sale"))
@@ -400,7 +401,7 @@ sales::invoice_treasury_list kharid_treasury_documents(db::connection& c, int co
 kharid_print_vendor read_kharid_print_vendor(db::connection& c, int company, const QString& person) {
     kharid_print_vendor v;
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     const db::row_set row = c.query(
         d.limit(u"SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10 FROM %11 WHERE %12 = ? AND %13 = ?"_s
                     .arg(q("no_person"), q("sex"), q("name"), q("family"), q("laghab"), q("address"), q("hasab"),
@@ -430,7 +431,7 @@ std::optional<account_totals> hasab_taraz_az(db::connection& c, int company, con
     // No account, no balance: an empty code would gather the lines that name no detail account.
     if (detail_account.trimmed().isEmpty()) return std::nullopt;
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     const db::row_set r = c.query(
         u"SELECT COUNT(*), COALESCE(SUM(r.%1), 0), COALESCE(SUM(r.%2), 0) FROM %3 r JOIN %4 s ON s.%5 = r.%5 AND "
         "s.%6 = r.%6 WHERE r.%5 = ? AND TRIM(s.%7) = '1' AND TRIM(r.%8) = ?"_s.arg(q("debit"), q("credit"),

@@ -8,6 +8,7 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/db/write_group.h"
 #include "purchase/kharid_invoice_checks.h"
@@ -353,7 +354,7 @@ std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company
     if (serial == 0) return std::nullopt;
     const db::dialect& d = c.sql();
     const QString co = d.quote(n("company"));
-    auto q = [&d](const char* name) { return d.quote(n(name)); };
+    const db::quoter q(d);
 
     const auto& lines_map = kharid_line_map();
     const QString part_name =

@@ -3,6 +3,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "purchase/kharid_invoice_record.h"
 #include "purchase/kharid_invoice_store.h"
@@ -25,7 +26,7 @@ void kharid_picture_store::check_invoice(const documents::document_identity& loa
     rights_.require(kind_->update_right);
     if (!documents::identity_holds(c_, *kind_, company_, loaded)) throw refusal(deleted_meanwhile);
     const db::dialect& d = c_.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     // The document's kinds (one, or several sharing a run of serials), bound.
     db::binds b{company_, loaded.serial};
     QStringList marks;
@@ -53,7 +54,7 @@ void kharid_picture_store::check_invoice(const documents::document_identity& loa
 
 std::optional<QByteArray> kharid_picture_store::picture(int kind, qint64 serial, int radif) {
     const db::dialect& d = c_.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     QString sql = u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(q("picture"), q("pictures"), q("company"),
                                                                              q("no_sanad"), q("sanad"));
     db::binds b{company_, kind, serial};
@@ -71,7 +72,7 @@ std::optional<QByteArray> kharid_picture_store::picture(int kind, qint64 serial,
 
 int kharid_picture_store::last_radif(int kind, qint64 serial) {
     const db::dialect& d = c_.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     return c_
         .scalar(u"SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
                     q("radif"), q("pictures"), q("company"), q("no_sanad"), q("sanad")),
@@ -81,7 +82,7 @@ int kharid_picture_store::last_radif(int kind, qint64 serial) {
 
 int kharid_picture_store::count(int kind, qint64 serial) {
     const db::dialect& d = c_.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     return c_
         .scalar(u"SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?"_s.arg(q("pictures"), q("company"),
                                                                                  q("no_sanad"), q("sanad")),
@@ -91,7 +92,7 @@ int kharid_picture_store::count(int kind, qint64 serial) {
 
 void kharid_picture_store::insert(int kind, qint64 serial, int radif, const QByteArray& image) {
     const db::dialect& d = c_.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     c_.exec(u"INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)"_s.arg(q("pictures"), q("no_sanad"), q("sanad"),
                                                                              q("radif"), q("company"), q("picture")),
             {kind, serial, radif, company_, image});
@@ -99,7 +100,7 @@ void kharid_picture_store::insert(int kind, qint64 serial, int radif, const QByt
 
 void kharid_picture_store::delete_rows(int kind, qint64 serial, std::optional<int> radif) {
     const db::dialect& d = c_.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     QString sql =
         u"DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?"_s.arg(q("pictures"), q("company"), q("no_sanad"), q("sanad"));
     db::binds b{company_, kind, serial};
@@ -146,7 +147,7 @@ void kharid_picture_store::remove(int kind, const documents::document_identity& 
     check_invoice(loaded);
     delete_rows(kind, loaded.serial, radif);
     const db::dialect& d = c_.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     c_.exec(u"UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %2 > ?"_s.arg(
                 q("pictures"), q("radif"), q("company"), q("no_sanad"), q("sanad")),
             {company_, kind, loaded.serial, radif});

@@ -5,6 +5,7 @@
 #include "documents/document_numbering.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "purchase/kharid_invoice_checks.h"
 #include "purchase/kharid_invoice_texts.h"
@@ -233,7 +234,7 @@ void kharid_return_store::check(const kharid_return& r, bool new_return, core::m
     const int company = ctx_.company;
     const kharid_settings& s = settings();
     const sales::sale_invoice& h = r.document.header;
-    auto q = [&d](const char* name) { return d.quote(n(name)); };
+    const db::quoter q(d);
 
     if (!new_return && h.serial != 0) {
         const QVariant final = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ?")
