@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/db/sql_text.h"
 #include "reports/comparison_query.h"
 
 #include <tuple>
@@ -183,7 +184,7 @@ attribute_book_result run_attribute_book(db::connection& c, int company, const a
                                      const attribute_book_filters& f) {
     const report_filter where = attribute_book_condition(k, f, company);
     const db::dialect& d = c.sql();
-    auto q = [&](const QString& n) { return d.quote(n); };
+    const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) { return u"TRIM(COALESCE(%1, ''))"_s.arg(col(alias, n)); };
     auto person_name = [&](const QString& alias) {

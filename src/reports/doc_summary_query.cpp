@@ -12,6 +12,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_parts.h"
+#include "platform/db/sql_text.h"
 #include "reports/book_input.h"
 
 using namespace Qt::StringLiterals;
@@ -101,7 +102,7 @@ QHash<QString, QVariant> own_copy(const QHash<QString, QVariant>& names) {
 summary_result run_sale_summary(db::connection& c, int company, const summary_filters& f) {
     const report_filter where = sale_summary_condition(f, company);
     const db::dialect& d = c.sql();
-    auto q = [&](const QString& n) { return d.quote(n); };
+    const db::quoter q(d);
     auto text = [&](const QString& alias, const QString& n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
     // The documents alone, in one statement: a summary of a year lists every invoice, and
     // joining four look-up tables row by row costs more than reading the documents. The names
@@ -241,7 +242,7 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
 
 db::row_set document_additions(db::connection& c, int company, qint64 serial, int kind) {
     const db::dialect& d = c.sql();
-    auto q = [&](const QString& n) { return d.quote(n); };
+    const db::quoter q(d);
     return c.query(u"SELECT m.%1, k.%2, k.%3, m.%9 FROM %4 m JOIN %5 k ON k.%3 = m.%3 AND k.%6 = m.%6 "
                    "WHERE m.%7 = ? AND m.%8 = ? AND m.%6 = ? ORDER BY k.%3"_s.arg(
                        q(u"amount"_s), q(u"name"_s), q(u"serial"_s), q(u"sale_sanad_add_menus"_s),

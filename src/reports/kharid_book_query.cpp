@@ -5,6 +5,7 @@
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "reports/book_input.h"
 
 using namespace Qt::StringLiterals;
@@ -125,7 +126,7 @@ report_filter kharid_book_condition(const kharid_book_filters& f, int company) {
 kharid_book_result run_kharid_book(db::connection& c, int company, const kharid_book_filters& f) {
     const report_filter where = kharid_book_condition(f, company);
     const db::dialect& d = c.sql();
-    auto q = [&](const QString& n) { return d.quote(n); };
+    const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) { return u"TRIM(COALESCE(%1, ''))"_s.arg(col(alias, n)); };
     auto person_name = [&](const QString& alias) {

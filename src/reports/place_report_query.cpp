@@ -6,6 +6,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "reports/sale_book_query.h"
 
 using namespace Qt::StringLiterals;
@@ -61,7 +62,7 @@ report_filter place_line_condition(const place_filters& f, line_key key, const Q
 
 db::row_set sale_list_book(db::connection& c, int company, const report_filter& where) {
     const db::dialect& d = c.sql();
-    auto q = [&](const QString& n) { return d.quote(n); };
+    const db::quoter q(d);
     db::binds values{company};
     values.insert(values.end(), where.values().begin(), where.values().end());
     return c.query(

@@ -1,6 +1,7 @@
 #include "reports/report_lists.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,7 +12,7 @@ db::row_set agents(db::connection& c, int company, report_side side) {
     if (!c.table_exists(table) || !c.table_exists(u"file_person"_s))
         return db::row_set({u"no_person"_s, u"serial"_s, u"name"_s}, {});
     const db::dialect& d = c.sql();
-    auto q = [&](const QString& n) { return d.quote(n); };
+    const db::quoter q(d);
     auto t = [&](const QString& n) { return u"TRIM(COALESCE(f.%1, ''))"_s.arg(q(n)); };
     return c.query(u"SELECT f.%1, f.%2, TRIM(%3 || ' ' || %4 || ' ' || %5) AS %6 FROM %7 v JOIN %8 f ON f.%2 = v.%9 "
                    "AND f.%10 = v.%10 WHERE v.%11 = ? AND v.%10 = ? ORDER BY f.%12, f.%6, f.%13"_s

@@ -1,6 +1,7 @@
 #include "reports/sale_book_pish_query.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -50,7 +51,7 @@ proforma_book_result run_proforma_book(db::connection& c, int company, sale_book
     out.book = run_sale_book(c, company, f);
     const report_filter where = summary_condition(f, company);
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     auto name = [&](const QString& alias) {
         return u"TRIM(TRIM(COALESCE(%1.%2, '')) || ' ' || TRIM(COALESCE(%1.%3, '')) || ' ' || TRIM(COALESCE(%1.%4, '')))"_s
             .arg(alias, q("family"), q("name"), q("laghab"));

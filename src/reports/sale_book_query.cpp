@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/db/sql_text.h"
 #include "reports/book_input.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
@@ -134,7 +135,7 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
 sale_book_result run_sale_book(db::connection& c, int company, const sale_book_filters& f) {
     const report_filter where = sale_book_condition(f, company);
     const db::dialect& d = c.sql();
-    auto q = [&](const QString& n) { return d.quote(n); };
+    const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) {
         return u"TRIM(COALESCE(%1, ''))"_s.arg(col(alias, n));

@@ -5,6 +5,7 @@
 #include "library/jalali_calendar.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "reports/book_input.h"
 #include "reports/report_filter.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 // The full name of the person whose code is in `code_column` of `s`.
 QString person_name(const db::dialect& d, const char* code_column) {
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     auto text = [&](const char* n) { return u"TRIM(COALESCE(x.%1, ''))"_s.arg(q(n)); };
     return u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND "
            "x.%6 = TRIM(s.%7)), '')"_s.arg(text("family"), text("name"), text("laghab"), q("file_person"),
@@ -27,7 +28,7 @@ QString person_name(const db::dialect& d, const char* code_column) {
 
 request_book_result run_request_book(db::connection& c, int company, const request_book_filters& f) {
     const db::dialect& d = c.sql();
-    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::quoter q(d);
     QString where = u"s.%1 = ? AND sr.%1 = ? AND s.%2 = 1"_s.arg(q("company"), q("final"));
     db::binds b{company, company};
     if (!blank_date(f.date_from)) {

@@ -11,6 +11,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
@@ -34,7 +35,7 @@ struct key_sql {
 };
 
 key_sql key_of(turn_key key, const db::dialect& d) {
-    auto q = [&](const QString& n) { return d.quote(n); };
+    const db::quoter q(d);
     auto text = [&](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
     const QString person_name = u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(
         text(u"f."_s + q(u"family"_s)), text(u"f."_s + q(u"name"_s)), text(u"f."_s + q(u"laghab"_s)));
@@ -108,7 +109,7 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
                             const QString& d2, const QString& line_where, const db::binds& line_values,
                             const QString& item_where, const db::binds& item_values) {
     const db::dialect& d = c.sql();
-    auto q = [&](const QString& n) { return d.quote(n); };
+    const db::quoter q(d);
     const bool attributes = key == turn_key::part_dish;
     const bool item_level = key != turn_key::stock && key != turn_key::person && key != turn_key::center;
     QString line_value;
@@ -516,7 +517,7 @@ place_result run_place_turnover(db::connection& c, int company, const turn_filte
     using op = report_filter::op;
     const db::dialect& d = c.sql();
     const bool sale = f.side == report_side::sale;
-    auto q = [&](const QString& n) { return d.quote(n); };
+    const db::quoter q(d);
     auto text = [&](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
     const QString line_date = u"sr."_s + q(u"date"_s);
     const QString d1 = f.date_from, d2 = f.date_to;
