@@ -6,6 +6,7 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ std::vector<agent_customer_credit> agent_customer_credits(db::connection& c, int
     // Documents dated up to `date_to`, when one is given.
     const QString upto = date_to.isEmpty() ? QString() : QStringLiteral(" AND {date} <= ?");
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     db::row_set customers = c.query(
         quoted(d, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 IN (SELECT DISTINCT {person} FROM {sale_book}"
                                  " WHERE {company} = ? AND {no_sanad} IN (1, 3) AND {by_pass} = 0 AND {batel} = 0"

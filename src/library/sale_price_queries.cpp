@@ -4,6 +4,7 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 #include <QHash>
 #include <algorithm>
@@ -74,7 +75,7 @@ enum read_what { read_prices = 1, read_discounts = 2 };
 // share, so the connection's kept statement serves it again without a new prepare.
 read_result read_rows(db::connection& c, int company, int what, const std::vector<sale_line_query>& lines) {
     const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::quoter q(d);
     db::binds items;
     const QString marks = item_marks(lines, items);
     // The lines of one document share its date, buyer and agent: those conditions narrow the

@@ -4,13 +4,14 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 QString full_name_sql(db::connection& c) {
-    const auto q = [&](const char* id) { return c.sql().quote(QString::fromLatin1(id)); };
+    const db::quoter q(c);
     return c.sql().concat({q("family"), u"' '"_s, q("name"), u"' '"_s, q("laghab")});
 }
 
@@ -27,7 +28,7 @@ QString sms_text(db::connection& c, const recipient_request& r, const db::row_se
                u" ريال ميباشد خواهشمنديم نسبت به تسويه حساب مبلغ بستانكاري اقدامات لازم بعمل آيد "_s +
                r.company_line.trimmed();
     if (screen == u"sale_book"_s) {
-        const auto q = [&](const char* id) { return c.sql().quote(QString::fromLatin1(id)); };
+        const db::quoter q(c);
         const QString name_sql = c.sql().concat({q("laghab"), u"' '"_s, q("name"), u"' '"_s, q("family")});
         const QVariant buyer = c.scalar(c.sql().limit(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?"_s.arg(
                                                           name_sql, q("file_person"), q("company"), q("serial")),
@@ -59,7 +60,7 @@ std::vector<recipient_row> collect_recipients(db::connection& c, grid_access& gr
     db::row_set* rs = grid.rows();
     if (grid.data_mode() != 0 || number < 1 || number > 7 || !rs || rs->empty()) return out;
     const QString field = grid.column(column).field;
-    const auto q = [&](const char* id) { return c.sql().quote(QString::fromLatin1(id)); };
+    const db::quoter q(c);
     const QString lookup = c.sql().limit(u"SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 WHERE %11 = ? AND "_s
                                                  .arg(q("serial"), q("laghab"), q("name"), q("family"), q("e_mail"),
                                                       q("fax1"), q("fax2"), q("fax3"), q("mobile"))

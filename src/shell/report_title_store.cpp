@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -552,7 +553,7 @@ const std::vector<report_title_row>& predefined_report_titles() {
 namespace report_title_store {
 
 std::vector<report_title_row> load(db::connection& c, int company) {
-    const auto q = [&](const char* id) { return c.sql().quote(QString::fromLatin1(id)); };
+    const db::quoter q(c);
     db::row_set rs =
         c.query(u"SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %4"_s.arg(
                     q("name3"), q("name2"), q("category"), q("radif"), q("name1"), q("tittle_report"), q("company")),
@@ -567,7 +568,7 @@ std::vector<report_title_row> load(db::connection& c, int company) {
 }
 
 void save(db::connection& c, int company, const std::vector<report_title_row>& rows) {
-    const auto q = [&](const char* id) { return c.sql().quote(QString::fromLatin1(id)); };
+    const db::quoter q(c);
     db::transaction tx(c);
     c.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(q("tittle_report"), q("company")), {company});
     const QString insert = u"INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, ?)"_s.arg(
@@ -586,7 +587,7 @@ void save(db::connection& c, int company, const std::vector<report_title_row>& r
 }
 
 QString title_for(db::connection& c, int company, const QString& code) {
-    const auto q = [&](const char* id) { return c.sql().quote(QString::fromLatin1(id)); };
+    const db::quoter q(c);
     db::row_set rs = c.query(c.sql().limit(u"SELECT %1, %2 FROM %3 WHERE %4 = ? AND LOWER(%5) = ?"_s.arg(
                                                q("name3"), q("name2"), q("tittle_report"), q("company"), q("name1")),
                                            1),

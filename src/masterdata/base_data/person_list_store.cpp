@@ -4,6 +4,7 @@
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::base_data {
@@ -47,8 +48,8 @@ const person_list_kind& sale_agent_kind() {
 std::vector<person_list_row> person_list_store::load() {
     db::connection& c = ctx_.c();
     const auto& d = c.sql();
-    auto p = [&](const char* n) { return QStringLiteral("p.") + d.quote(QString::fromLatin1(n)); };
-    auto l = [&](const char* n) { return QStringLiteral("l.") + d.quote(QString::fromLatin1(n)); };
+    const db::quoter p(d, "p");
+    const db::quoter l(d, "l");
     const db::row_set rows = c.query(
         QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 l JOIN %7 p ON %8 = %1 AND %9 = ? WHERE %10 = ? AND %11 = ?")
             .arg(l("person"), p("family"), p("name"), p("laghab"), p("no_person"), d.quote(kind_.table),

@@ -6,6 +6,7 @@
 #include "documents/audit_number.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 namespace treasury {
 
@@ -337,7 +338,7 @@ voucher_source_row row_of(const db::row_set& r) {
 // The columns every list row takes from `nagad_sanad` (alias s), the three that differ by kind
 // given after them.
 QString common_columns(db::connection& c) {
-    const auto q = [&](const char* col) { return QStringLiteral("s.") + c.sql().quote(n(col)); };
+    const db::quoter q(c, "s");
     return QStringList{q("no"),         q("serial"),      q("money_res"),   q("money_pay"),  q("person"),
                        q("hasab_finding"), q("hasab_finding_vaghozar"), q("bank"), q("pos"), q("center"),
                        q("projeh"),     q("gharar"),      q("babat"),       q("barg"),       q("date"),
