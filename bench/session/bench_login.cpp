@@ -14,7 +14,7 @@
 #include "platform/db/db_settings.h"
 #include "session/login_service.h"
 #include "session/schema_seam.h"
-#include "session/schema_wiring.h"
+#include "schema/session_runner.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ figures measure(db::backend kind, const QString& folder) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     // The login builds the schema through the runner the program hands to the session.
-    session::set_schema_runner(session::schema_layer_runner());
+    session::set_schema_runner(schema::session_runner());
     QTemporaryDir dir;
     try {
         if (bench::postgres_available()) {

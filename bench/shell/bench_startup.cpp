@@ -28,7 +28,7 @@
 #include "session/pass_word.h"
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
-#include "session/schema_wiring.h"
+#include "schema/session_runner.h"
 #include "session/session_prompts.h"
 #include "session/user_store.h"
 #include "shell/main_zavlin.h"
@@ -81,7 +81,7 @@ int run_app(QApplication& app, const QString& home) {
     window->set_prompts(std::make_unique<quiet_shell_prompts>());
     window->prepare(home);
     window->show();
-    session::program_session program(session::schema_layer_runner());
+    session::program_session program(schema::session_runner());
     session::register_session_screens();
     session::pass_word dialog(current_session(), program.login(), home, window);
     dialog.short_date = [] { return QStringLiteral("1403/01/01"); };
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     const int year = 1403;
     try {
         // The database is built as the program's login builds it.
-        session::set_schema_runner(session::schema_layer_runner());
+        session::set_schema_runner(schema::session_runner());
         db::connection_params server;
         server.kind = db::backend::sqlite;
         server.folder = data;

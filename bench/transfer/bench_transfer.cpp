@@ -14,7 +14,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "session/schema_seam.h"
-#include "session/schema_wiring.h"
+#include "schema/session_runner.h"
 #include "session/transfer/transfer_run.h"
 #include "session/transfer/transfer_target.h"
 #include "../../tests/support/test_cluster.h"
@@ -113,7 +113,7 @@ db::connection_params pg_server() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    session::set_schema_runner(session::schema_layer_runner());
+    session::set_schema_runner(schema::session_runner());
     QTemporaryDir folder;
     db::connection_params files;
     files.kind = db::backend::sqlite;

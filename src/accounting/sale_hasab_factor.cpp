@@ -26,7 +26,7 @@
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "reports/report_screen_parts.h"
-#include "schema/admin/fiscal_year_databases.h"
+#include "session/fiscal_year_list.h"
 
 using namespace Qt::StringLiterals;
 
@@ -162,7 +162,7 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
         // The four-digit years of the server's fiscal-year databases, in name order.
         QStringList years;
         try {
-            for (const QString& name : schema::admin::list_fiscal_year_databases(st.conn->params())) years << name.right(4);
+            for (const QString& name : session::list_fiscal_year_databases(st.conn->params())) years << name.right(4);
         } catch (const db::db_error&) {
             years << QString::number(st.fiscal_year);
         }

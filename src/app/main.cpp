@@ -7,7 +7,7 @@
 #include "app/document_wiring.h"
 #include "app/screens.h"
 #include "session/login.h"
-#include "session/schema_wiring.h"
+#include "schema/session_runner.h"
 #include "shell/app_start.h"
 
 namespace {
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     // The session (its connection and lists) lives inside the application object's lifetime and
     // ends before it: destroyed after Qt has shut down, the connection would call into a Qt SQL
     // that is gone.
-    session::program_session session(session::schema_layer_runner());
+    session::program_session session(schema::session_runner());
     install_document_writers();
     register_all_screens();
     set_login_function([](QWidget* parent) {

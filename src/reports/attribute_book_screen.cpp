@@ -23,7 +23,7 @@
 #include "reports/book_input.h"
 #include "reports/comparison_query.h"
 #include "reports/report_lists.h"
-#include "schema/admin/fiscal_year_databases.h"
+#include "session/fiscal_year_list.h"
 
 using namespace Qt::StringLiterals;
 
@@ -338,7 +338,7 @@ void attribute_book_screen::load() {
         // The fiscal-year databases of the session's server, in name order, read at opening.
         QStringList years;
         try {
-            for (const QString& name : schema::admin::list_fiscal_year_databases(s.conn->params())) years << name.right(4);
+            for (const QString& name : session::list_fiscal_year_databases(s.conn->params())) years << name.right(4);
         } catch (const db::db_error&) {
             years << QString::number(s.fiscal_year);
         }

@@ -2,7 +2,7 @@
 
 #include "library/session_state.h"
 #include "library/user_prompts.h"
-#include "schema/admin/fiscal_year_databases.h"
+#include "session/fiscal_year_list.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,8 +12,8 @@ std::optional<db::connection_params> next_year_database(const session_state& s) 
     if (!s.conn) return std::nullopt;
     const db::connection_params here = s.conn->params();
     const QString wanted = u"account"_s + QString::number(s.fiscal_year + 1);
-    for (const QString& name : schema::admin::list_fiscal_year_databases(here))
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0) return schema::admin::database_params(here, name);
+    for (const QString& name : session::list_fiscal_year_databases(here))
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0) return session::database_params(here, name);
     return std::nullopt;
 }
 

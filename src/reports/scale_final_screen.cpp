@@ -6,7 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "reports/comparison_query.h"
-#include "schema/admin/fiscal_year_databases.h"
+#include "session/fiscal_year_list.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,7 +72,7 @@ report_description scale_final_screen::description(report_side side) {
     d.opening = [](described_report& r) {
         QStringList years;
         try {
-            for (const QString& name : schema::admin::list_fiscal_year_databases(r.session().conn->params()))
+            for (const QString& name : session::list_fiscal_year_databases(r.session().conn->params()))
                 years << name.right(4);
         } catch (const db::db_error&) {
             // A server whose list cannot be read: the session's own year is still there.

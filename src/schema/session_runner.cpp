@@ -1,13 +1,15 @@
-#include "session/schema_wiring.h"
+#include "schema/session_runner.h"
 
 #include "schema/replication_publisher.h"
 #include "schema/schema_sequence.h"
 
-namespace session {
+namespace schema {
 
-schema_runner schema_layer_runner() {
+using session::schema_caller;
+
+session::schema_runner session_runner() {
     return [](db::connection& conn, schema_caller who, int active_company) {
-        schema_outcome out;
+        session::schema_outcome out;
         switch (who) {
             case schema_caller::login:
                 out.replication_on =
@@ -32,4 +34,4 @@ schema_runner schema_layer_runner() {
     };
 }
 
-}  // namespace session
+}  // namespace schema

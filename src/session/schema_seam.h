@@ -19,7 +19,7 @@ struct schema_outcome {
 };
 
 // The schema build sequence, handed to the session by the program (the schema layer's runner,
-// see schema_wiring.h) or by a test. The session itself does not know the schema layer.
+// see schema/session_runner.h) or by a test. The session itself does not know the schema layer.
 using schema_runner = std::function<schema_outcome(db::connection&, schema_caller, int active_company)>;
 void set_schema_runner(schema_runner runner);
 // Runs the installed sequence (nothing when none is installed), then makes sure the password

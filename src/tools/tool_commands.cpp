@@ -14,7 +14,7 @@
 #include "platform/io/xlsx_reader.h"
 #include "schema/admin/database_backup.h"
 #include "session/schema_seam.h"
-#include "session/schema_wiring.h"
+#include "schema/session_runner.h"
 #include "session/server_config.h"
 #include "session/server_roles.h"
 #include "shell/program_folder.h"
@@ -267,7 +267,7 @@ int setup_server_command(const command_line& line, QTextStream& out, const secre
     const db::row_set years = server->query(
         QStringLiteral("SELECT datname FROM pg_database WHERE datname ~ '^account[0-9]{4}$' ORDER BY datname"));
     server.reset();
-    session::set_schema_runner(session::schema_layer_runner());
+    session::set_schema_runner(schema::session_runner());
     for (int i = 0; i < years.record_count(); ++i) {
         const int year = years.value_at(i, 0).toString().mid(7).toInt();
         if (line.year && *line.year != year) continue;  // --year: that fiscal year alone

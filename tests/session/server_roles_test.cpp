@@ -18,7 +18,7 @@
 #include "session/own_data_store.h"
 #include "session/period_change.h"
 #include "session/schema_seam.h"
-#include "session/schema_wiring.h"
+#include "schema/session_runner.h"
 #include "session/user_store.h"
 #include "session_fixture.h"
 #include "test_db.h"
@@ -269,7 +269,7 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
     session_test::install_fixture_schema();
     // The program's own schema sequence: the administrator builds the database, and a user's
     // sign-in runs the sequence again under his role, which may change no table.
-    session::set_schema_runner(session::schema_layer_runner());
+    session::set_schema_runner(schema::session_runner());
     session_test::year_database year(db::backend::postgres);
     year.write_config();
     auto admin = year.open();
@@ -370,7 +370,7 @@ TEST(server_roles_login, the_administrators_login_is_asked_for_what_only_it_may_
     }
     session_test::install_fixture_schema();
     // The program's sequence and one step more that makes a table: what a later version adds.
-    session::set_schema_runner([program = session::schema_layer_runner()](db::connection& c, session::schema_caller who,
+    session::set_schema_runner([program = schema::session_runner()](db::connection& c, session::schema_caller who,
                                                                            int company) {
         const session::schema_outcome out = program(c, who, company);
         if (!c.table_exists(QStringLiteral("later_table")))

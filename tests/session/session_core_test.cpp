@@ -16,7 +16,7 @@
 #include "session/period_change.h"
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
-#include "session/schema_wiring.h"
+#include "schema/session_runner.h"
 #include "session/server_config.h"
 #include "session/session_clock.h"
 #include "session/user_store.h"
@@ -286,7 +286,7 @@ TEST_P(session_login_flow, editing_a_company_keeps_the_columns_other_screens_own
 }
 
 TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_then_logs_in) {
-    set_schema_runner(schema_layer_runner());  // the schema layer's own build of an empty database
+    set_schema_runner(schema::session_runner());  // the schema layer's own build of an empty database
     connect();
     EXPECT_TRUE(ctx.conn->table_exists(QStringLiteral("carbar")));
     EXPECT_TRUE(service->companies().empty());

@@ -22,7 +22,7 @@
 #include "session/pass_word.h"
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
-#include "session/schema_wiring.h"
+#include "schema/session_runner.h"
 #include "session/server_config.h"
 #include "session/server_roles.h"
 #include "session/user_store.h"
@@ -100,7 +100,7 @@ protected:
     void SetUp() override {
         if (GetParam() == db::backend::postgres && !test_db::postgres_available())
             GTEST_SKIP() << "no PostgreSQL cluster";
-        set_schema_runner(schema_layer_runner());  // the schema layer builds the empty database
+        set_schema_runner(schema::session_runner());  // the schema layer builds the empty database
         set_prompts(&prompts_);
         year = std::make_unique<session_test::year_database>(GetParam());
         year->write_config();
@@ -507,7 +507,7 @@ TEST(users_screen_roles, the_users_screen_asks_for_the_administrators_login) {
         if (qEnvironmentVariableIsSet("ZAVLIN_TEST_PG_REQUIRED")) GTEST_FAIL() << "no PostgreSQL test cluster";
         GTEST_SKIP() << "no PostgreSQL test cluster (run through scripts/test)";
     }
-    set_schema_runner(schema_layer_runner());
+    set_schema_runner(schema::session_runner());
     session_test::year_database year(db::backend::postgres);
     auto admin = year.open();
     run_schema_sequence(*admin, schema_caller::login);

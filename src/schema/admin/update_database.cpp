@@ -85,7 +85,7 @@ void update_database::fill_list() {
     guarded(this, QStringLiteral("update_database"), [this] {
         grid_->clear_rows();
         if (!s_.conn) return;
-        for (const QString& name : list_fiscal_year_databases(s_.conn->params())) grid_->add_row({name});
+        for (const QString& name : session::list_fiscal_year_databases(s_.conn->params())) grid_->add_row({name});
     });
 }
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "platform/db/statement.h"
-#include "schema/admin/fiscal_year_databases.h"
+#include "session/fiscal_year_list.h"
 #include "session/year_opening.h"
 
 namespace session::transfer {
@@ -278,13 +278,13 @@ db::row_set company_list(db::connection& c) {
 
 QStringList year_list(const db::connection_params& server) {
     QStringList out;
-    for (const QString& name : schema::admin::list_fiscal_year_databases(server)) out << name.right(4);
+    for (const QString& name : session::list_fiscal_year_databases(server)) out << name.right(4);
     return out;
 }
 
 bool year_exists(const db::connection_params& server, int year) {
     const QString wanted = QStringLiteral("account%1").arg(year);
-    for (const QString& name : schema::admin::list_fiscal_year_databases(server))
+    for (const QString& name : session::list_fiscal_year_databases(server))
         if (name.compare(wanted, Qt::CaseInsensitive) == 0) return true;
     return false;
 }

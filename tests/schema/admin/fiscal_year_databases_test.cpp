@@ -9,6 +9,9 @@
 #include "test_db.h"
 
 using namespace schema::admin;
+using session::database_params;
+using session::is_fiscal_year_database;
+using session::list_fiscal_year_databases;
 
 TEST(fiscal_year_databases, names_that_qualify) {
     struct c {

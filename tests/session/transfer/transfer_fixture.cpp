@@ -7,13 +7,13 @@
 #include <algorithm>
 
 #include "session/schema_seam.h"
-#include "session/schema_wiring.h"
+#include "schema/session_runner.h"
 #include "session/transfer/transfer_store.h"
 #include "test_db.h"
 
 namespace transfer_test {
 
-void install_schema() { session::set_schema_runner(session::schema_layer_runner()); }
+void install_schema() { session::set_schema_runner(schema::session_runner()); }
 
 void build_schema(db::connection& c, int company) {
     install_schema();
