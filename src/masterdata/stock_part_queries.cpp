@@ -2,6 +2,7 @@
 
 #include "masterdata/master_context.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 namespace masterdata {
 
@@ -95,6 +96,13 @@ db::row_set list_part(db::connection& c, int company) {
                  d.quote(QStringLiteral("band")), d.quote(QStringLiteral("unit")),
                  d.quote(QStringLiteral("stock_part")), d.quote(QStringLiteral("company"))),
         {company});
+}
+
+db::row_set kharid_item_list(db::connection& c, int company) {
+    return c.query(db::named(c, u"SELECT {number}, {name}, {unit}, {quantity}, {f_quantity}, {last_kharid}, "
+                                u"{max_kharid}, {last_sale}, {max_sale} FROM {stock_part} "
+                                u"WHERE {company} = ? AND {active} = 1 AND {active_kharid} = 1 ORDER BY {number}"),
+                   {company});
 }
 
 }  // namespace masterdata

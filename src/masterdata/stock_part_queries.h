@@ -41,4 +41,9 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
 // Every item of the company (code, name, unit, class, group), ordered by name: the shared item list.
 db::row_set list_part(db::connection& c, int company);
 
+// The items a purchase document's lines offer: the active items open to purchase, by code, with
+// their unit, stock, last and highest purchase and sale prices (`number`, `name`, `unit`,
+// `quantity`, `f_quantity`, `last_kharid`, `max_kharid`, `last_sale`, `max_sale`).
+db::row_set kharid_item_list(db::connection& c, int company);
+
 }  // namespace masterdata

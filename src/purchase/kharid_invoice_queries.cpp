@@ -382,16 +382,6 @@ db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, co
         b);
 }
 
-db::row_set kharid_item_list(db::connection& c, int company) {
-    const db::dialect& d = c.sql();
-    const db::quoter q(d);
-    return c.query(u"SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 WHERE %11 = ? AND %12 = 1 AND %13 = 1 "
-                   "ORDER BY %1"_s.arg(q("number"), q("name"), q("unit"), q("quantity"), q("f_quantity"),
-                                       q("last_kharid"), q("max_kharid"), q("last_sale"), q("max_sale"))
-                       .arg(q("stock_part"), q("company"), q("active"), q("active_kharid")),
-                   {company});
-}
-
 sales::invoice_treasury_list kharid_treasury_documents(db::connection& c, int company, qint64 serial) {
     sales::treasury_link link;
     link.purchase = true;

@@ -130,10 +130,6 @@ qint64 stock_barcode_kind(db::connection& c, int company);
 // `request_number`.
 db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, const kharid_kinds& kinds = {});
 
-// The items a purchase document's lines offer: the active items open to purchase, by code, with
-// their unit, stock, last and highest purchase and sale prices (`number`, `name`, `unit`,
-// `quantity`, `f_quantity`, `last_kharid`, `max_kharid`, `last_sale`, `max_sale`).
-db::row_set kharid_item_list(db::connection& c, int company);
 
 // The cash and cheque documents settled against purchase invoice `serial` in this fiscal year,
 // with the totals paid and received (the purchase side's payment list).

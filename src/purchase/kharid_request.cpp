@@ -1,5 +1,6 @@
 #include "purchase/kharid_request.h"
 
+#include "masterdata/stock_part_queries.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "purchase/kharid_request_ok.h"
 #include "purchase/kharid_request_person.h"
@@ -157,7 +158,7 @@ void kharid_request_screen::build_kind_lists() {
     lookup_catalogue::shared().add({n("kharid_request_part_list"),
                                     n("stock_part"),
                                     n("stock_part"),
-                                    [](db::connection& c, int company) { return kharid_item_list(c, company); },
+                                    [](db::connection& c, int company) { return masterdata::kharid_item_list(c, company); },
                                     {{n("number"), QStringLiteral("كد كالا"), 100},
                                      {n("name"), QStringLiteral("نام كالا"), 220},
                                      {n("unit"), QStringLiteral("واحد"), 60},

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "masterdata/stock_part_queries.h"
 #include "purchase/kharid_invoice_queries.h"
 
 #include <QCheckBox>
@@ -71,7 +72,7 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
         items->set_columns({stock::approval_column("name", QStringLiteral("نام كالا"), 220), stock::approval_column("number", QStringLiteral("كد كالا"), 100)});
         items->set_display_column(n("name"));
         items->set_value_column(n("number"));
-        items->set_rows(kharid_item_list(c, session_.company));
+        items->set_rows(masterdata::kharid_item_list(c, session_.company));
         items->setCurrentIndex(-1);
         filter_by_words_on_f9(items, n("name"));
         require_in_list(items, this);

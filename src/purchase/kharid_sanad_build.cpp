@@ -1,6 +1,7 @@
 // The purchase invoice screen's controls: the header boxes, the extra-fields page, the tool row,
 // the lines and additions grids and their columns.
 
+#include "masterdata/stock_part_queries.h"
 #include "purchase/kharid_sanad.h"
 #include <QCheckBox>
 #include <QDir>
@@ -339,7 +340,7 @@ void kharid_sanad::build_grids(QWidget* page) {
     lookup_catalogue::shared().add({n("kharid_part_list"),
                                     n("stock_part"),
                                     n("stock_part"),
-                                    [](db::connection& c, int company) { return kharid_item_list(c, company); },
+                                    [](db::connection& c, int company) { return masterdata::kharid_item_list(c, company); },
                                     {{n("number"), QStringLiteral("كد كالا"), 100},
                                      {n("name"), QStringLiteral("نام كالا"), 220},
                                      {n("unit"), QStringLiteral("واحد کالا"), 60},

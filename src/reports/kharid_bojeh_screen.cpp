@@ -21,13 +21,13 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/base_data/list_fingerprint.h"
+#include "masterdata/stock_part_queries.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_totals.h"
 #include "reports/profit_printing.h"
 #include "reports/purchase_forecast.h"
-#include "purchase/kharid_invoice_queries.h"
 #include "sales/sale_line_lists.h"
 
 using namespace Qt::StringLiterals;
@@ -134,7 +134,7 @@ kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QW
         // declared here when no purchase document has declared it yet); centres and projects theirs.
         if (!lookup_catalogue::shared().find(u"kharid_part_list"_s))
             lookup_catalogue::shared().add({u"kharid_part_list"_s, u"stock_part"_s, u"stock_part"_s,
-                                            [](db::connection& c, int company) { return purchase::kharid_item_list(c, company); },
+                                            [](db::connection& c, int company) { return masterdata::kharid_item_list(c, company); },
                                             {{u"number"_s, u"كد كالا"_s, 100}, {u"name"_s, u"نام كالا"_s, 220},
                                              {u"unit"_s, u"واحد کالا"_s, 60}},
                                             u"number"_s, u"number"_s});

@@ -20,7 +20,6 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
-#include "purchase/kharid_invoice_queries.h"
 #include "reports/next_year_database.h"
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"

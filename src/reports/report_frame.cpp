@@ -2,7 +2,6 @@
 
 #include "library/lookup_binding.h"
 
-#include "purchase/kharid_invoice_queries.h"
 
 #include <algorithm>
 

@@ -10,6 +10,7 @@
 #include "reports/report_launcher.h"
 #include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_pish_screen.h"
+#include "reports/sale_book_query.h"
 #include "reports/sale_book_request_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/kharid_hasab_credit_screen.h"
@@ -31,6 +32,7 @@
 #include "reports/kharid_bojeh_screen.h"
 #include "reports/forecast_control_screen.h"
 #include "reports/place_report_screen.h"
+#include "sales/sale_sodor_haval.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +60,11 @@ void register_report_screens() {
     register_screen(QStringLiteral("kharid_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::kharid, p); });
     register_screen(QStringLiteral("sale_book"), [](QWidget* p) { return new sale_book_screen(current_session(), p); });
+    // The book's issue button: a slip for every invoice the session's last book result lists.
+    screen_registry::add(u"sale_sodor_haval"_s, [](QWidget* p) {
+        const sale_book_result* book = last_sale_book();
+        return new sales::sale_sodor_haval(current_session(), false, book ? book->lines : db::row_set(), p);
+    });
     register_screen(QStringLiteral("sale_book_pish"),
                     [](QWidget* p) { return new sale_book_pish_screen(current_session(), p); });
     register_screen(QStringLiteral("sale_book_request"),

@@ -19,7 +19,6 @@
 #include "library/work_progress.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
-#include "reports/sale_book_query.h"
 #include "sales/sale_slip_batch.h"
 #include "sales/sale_sanad_widgets.h"
 
@@ -125,10 +124,6 @@ void sale_sodor_haval::run() {
 }
 
 void register_slip_batch_screens() {
-    screen_registry::add(n("sale_sodor_haval"), [](QWidget* p) {
-        const reports::sale_book_result* book = reports::last_sale_book();
-        return new sale_sodor_haval(current_session(), false, book ? book->lines : db::row_set(), p);
-    });
     screen_registry::add(n("sale_sodor_resead"), [](QWidget* p) {
         db::row_set listed;
         if (QWidget* returns = find_open_screen(n("sale_return_old")))

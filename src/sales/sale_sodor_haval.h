@@ -37,8 +37,8 @@ private:
     QComboBox* nature_ = nullptr;
 };
 
-// Registers both dialogs; the issue dialog reads the session's last sales book result, the
-// receipt dialog the search list (`SSDBGrid4`) of the open returns screen.
+// Registers the receipt dialog, which reads the search list (`SSDBGrid4`) of the open returns
+// screen. The issue dialog is the sales book's: the reports register it with the book's result.
 void register_slip_batch_screens();
 
 }  // namespace sales
