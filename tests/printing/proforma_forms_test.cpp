@@ -50,12 +50,14 @@ struct column {
 std::vector<column> columns(bool expiry, bool currency) {
     std::vector<column> c = {{"رديف", "radif", 436}, {"كد كالا ", "Field311", 1430}, {"نام كالا ", "field251", 3129}};
     if (expiry) c.push_back({"تاريخ انقضاء", "Field380", 992});
-    c.insert(
-        c.end(),
-        {{"تعداد", "quantity", 1430}, {"كارتن", "Field370", 529}, {"في", "fee", 1287}, {"مبلغ", "Field371", 1287}});
+    // Appended one by one: g++ 12 warns falsely (-Warray-bounds) on an optimised insert of a list.
+    for (const column& k : {column{"تعداد", "quantity", 1430}, column{"كارتن", "Field370", 529},
+                            column{"في", "fee", 1287}, column{"مبلغ", "Field371", 1287}})
+        c.push_back(k);
     if (currency)
-        c.insert(c.end(),
-                 {{"مبلغ ارز", "Field381", 1012}, {"نوع ارز", "Field382", 1012}, {"نرخ تبديل", "Field383", 1012}});
+        for (const column& k : {column{"مبلغ ارز", "Field381", 1012}, column{"نوع ارز", "Field382", 1012},
+                                column{"نرخ تبديل", "Field383", 1012}})
+            c.push_back(k);
     c.push_back({"توضيحات", "description", currency ? 2418 : 3405});
     return c;
 }
