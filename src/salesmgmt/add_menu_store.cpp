@@ -4,6 +4,7 @@
 #include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace salesmgmt {
@@ -68,13 +69,13 @@ std::optional<QString> add_menu_store::code_where(const char* aggregate, const c
     const auto& d = c_.sql();
     db::binds b{company_};
     if (*condition) b.push_back(text_value(code.trimmed()));
-    const QVariant v = c_.scalar(QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4 = ?%5")
-                                     .arg(QLatin1String(aggregate), d.quote(QStringLiteral("serial")), d.quote(table),
-                                          d.quote(QStringLiteral("company")),
-                                          *condition ? QStringLiteral(" AND %1 %2 ?")
-                                                           .arg(d.quote(QStringLiteral("serial")), QLatin1String(condition))
-                                                     : QString()),
-                                 b);
+    const QVariant v = c_.scalar(
+        db::named(d, u"SELECT %1({serial}) FROM %2 WHERE {company} = ?%3")
+            .arg(QLatin1String(aggregate), d.quote(table),
+                 *condition
+                     ? QStringLiteral(" AND %1 %2 ?").arg(d.quote(QStringLiteral("serial")), QLatin1String(condition))
+                     : QString()),
+        b);
     if (v.isNull() || !v.isValid()) return std::nullopt;
     return v.toString().trimmed();
 }
@@ -113,10 +114,10 @@ std::optional<add_menu> add_menu_store::read(const QString& code) {
 
 db::row_set add_menu_store::list() {
     const auto& d = c_.sql();
-    return c_.query(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %1")
-                        .arg(d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("name")),
-                             d.quote(QStringLiteral("no_add")), d.quote(QStringLiteral("percent_add")),
-                             d.quote(QStringLiteral("num_add")), d.quote(table), d.quote(QStringLiteral("company"))),
+    return c_.query(db::named(d,
+                              u"SELECT {serial}, {name}, {no_add}, {percent_add}, {num_add} FROM %1 WHERE {company} = "
+                              u"? ORDER BY {serial}")
+                        .arg(d.quote(table)),
                     {company_});
 }
 
@@ -124,11 +125,10 @@ void add_menu_store::check_accounts(const add_menu& m) {
     const auto& d = c_.sql();
     for (const add_menu_account& a : add_menu_accounts(m)) {
         if (a.moein.trimmed().isEmpty() || a.taf.trimmed().isEmpty()) continue;
-        const QVariant ok = c_.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 4 AND %5 = ?")
-                                          .arg(d.quote(QStringLiteral("taf_ok")), d.quote(QStringLiteral("hasab_hasab")),
-                                               d.quote(QStringLiteral("company")), d.quote(QStringLiteral("level_hasab")),
-                                               d.quote(QStringLiteral("number"))),
-                                      {company_, a.moein.trimmed()});
+        const QVariant ok = c_.scalar(
+            db::named(d,
+                      u"SELECT {taf_ok} FROM {hasab_hasab} WHERE {company} = ? AND {level_hasab} = 4 AND {number} = ?"),
+            {company_, a.moein.trimmed()});
         const QString second = QStringLiteral("\r\r") + QStringLiteral(" ثبت امکان پذير نميباشد ");
         if (!ok.isValid()) throw refusal(QStringLiteral(" کد حساب معين تعريف نشده است ") + second, a.focus);
         if (ok.toLongLong() == 0) throw refusal(QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد ") + second, a.focus);
@@ -146,12 +146,11 @@ bool add_menu_store::name_taken(const QString& name, const QString& except_code)
 
 std::optional<QString> add_menu_store::first_use(const QString& code) {
     const auto& d = c_.sql();
-    db::row_set r = c_.query(QStringLiteral("SELECT b.%1, b.%2, b.%3 FROM %4 s JOIN %5 b ON b.%2 = s.%6 AND b.%3 = s.%3"
-                                            " AND b.%7 = s.%7 WHERE s.%7 = ? AND s.%2 = ? ORDER BY b.%3, b.%2")
-                                 .arg(d.quote(QStringLiteral("factor")), d.quote(QStringLiteral("serial")),
-                                      d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("sale_sanad_add_menus")),
-                                      d.quote(QStringLiteral("sale_book")), d.quote(QStringLiteral("factor")),
-                                      d.quote(QStringLiteral("company"))),
+    db::row_set r = c_.query(db::named(d,
+                                       u"SELECT b.{factor}, b.{serial}, b.{no_sanad} FROM {sale_sanad_add_menus} s "
+                                       u"JOIN {sale_book} b ON b.{serial} = s.{factor} AND b.{no_sanad} = s.{no_sanad}"
+                                       u" AND b.{company} = s.{company} WHERE s.{company} = ? AND s.{serial} = ? ORDER "
+                                       u"BY b.{no_sanad}, b.{serial}"),
                              {company_, text_value(code.trimmed())});
     if (r.empty()) return std::nullopt;
     r.move_first();
@@ -246,9 +245,8 @@ QString add_menu_store::save_new(const add_menu& m, const activity_user& u) {
     b.insert(b.end(), v.begin(), v.end());
     QStringList marks;
     for (std::size_t i = 0; i < b.size(); ++i) marks << QStringLiteral("?");
-    c_.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (%5)")
-                .arg(d.quote(table), d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("company")),
-                     d.quote_list(written_columns), marks.join(QStringLiteral(", "))),
+    c_.exec(db::named(d, u"INSERT INTO %1 ({serial}, {company}, %2) VALUES (%3)")
+                .arg(d.quote(table), d.quote_list(written_columns), marks.join(QStringLiteral(", "))),
             b);
     update_tables_status(c_, table, company_);
     log(u, QStringLiteral("درج"), code, m.name);

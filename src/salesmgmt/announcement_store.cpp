@@ -201,10 +201,8 @@ QString announcement_store::fingerprint(qint64 serial) {
              << QStringLiteral("nobat");
     else
         cols << QStringLiteral("onvan") << QStringLiteral("tasviyeh");
-    db::row_set r = c_.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5")
-                                 .arg(d.quote_list(cols), d.quote(announcement_table(kind_)),
-                                      d.quote(QStringLiteral("company")), d.quote(QStringLiteral("serial")),
-                                      d.quote(QStringLiteral("radif"))),
+    db::row_set r = c_.query(db::named(d, u"SELECT %1 FROM %2 WHERE {company} = ? AND {serial} = ? ORDER BY {radif}")
+                                 .arg(d.quote_list(cols), d.quote(announcement_table(kind_))),
                              {company_, serial});
     if (r.empty()) return {};
     QCryptographicHash h(QCryptographicHash::Sha1);
@@ -252,12 +250,12 @@ std::optional<announcement> announcement_store::read(qint64 serial, QString* fp)
         a.onvan = head.text(QStringLiteral("onvan")).trimmed();
         a.tasviyeh = head.text(QStringLiteral("tasviyeh")).trimmed();
     }
-    db::row_set r = c_.query(
-        QStringLiteral("SELECT %1 FROM %2 r JOIN %3 s ON s.%4 = r.%5 AND s.%6 = r.%6 WHERE r.%6 = ? AND r.%7 = ? "
-                       "ORDER BY r.%8")
-            .arg(cols.join(QStringLiteral(", ")), d.quote(announcement_table(kind_)), q("stock_part"), q("number"),
-                 q("part"), q("company"), q("serial"), q("radif")),
-        {company_, serial});
+    db::row_set r = c_.query(db::named(d,
+                                       u"SELECT %1 FROM %2 r JOIN {stock_part} s ON s.{number} = r.{part} AND "
+                                       u"s.{company} = r.{company} WHERE r.{company} = ? AND r.{serial} = ? "
+                                       u"ORDER BY r.{radif}")
+                                 .arg(cols.join(QStringLiteral(", ")), d.quote(announcement_table(kind_))),
+                             {company_, serial});
     auto num = [&r](const char* col, int places) {
         const core::quantity v = core::quantity::from_db(r.value(QLatin1String(col))).value_or(core::quantity());
         return v.is_zero() ? QString() : v.format(places, false);
@@ -401,18 +399,21 @@ db::row_set announcement_store::search(const search_filter& f) {
     if (f.serial_from != 0) add(QStringLiteral("%1 >= ?").arg(q("serial")), f.serial_from);
     if (f.serial_to != 0) add(QStringLiteral("%1 <= ?").arg(q("serial")), f.serial_to);
     auto name_of = [&](const char* code_col) {
-        return QStringLiteral(
-                   "coalesce((SELECT trim(coalesce(p.%1, '')) || ' ' || trim(coalesce(p.%2, '')) || ' ' || "
-                   "trim(coalesce(p.%3, '')) FROM %4 p WHERE p.%5 = ? AND p.%6 = h.%7), '')")
-            .arg(q("family"), q("name"), q("laghab"), q("file_person"), q("company"), q("serial"), q(code_col));
+        return db::named(
+                   d,
+                   u"coalesce((SELECT trim(coalesce(p.{family}, '')) || ' ' || trim(coalesce(p.{name}, '')) || ' ' || "
+                   u"trim(coalesce(p.{laghab}, '')) FROM {file_person} p WHERE p.{company} = ? AND p.{serial} = h.%1), "
+                   u"'')")
+            .arg(q(code_col));
     };
     // One line per announcement; its header values are the same on every row.
     const QString sql =
-        QStringLiteral("SELECT h.%1 AS serial, h.%2 AS date, %3 AS person_name, %4 AS person_sale_name FROM"
-                       " (SELECT %1, max(%2) AS %2, max(%5) AS %5, max(%6) AS %6 FROM %7 WHERE %8 GROUP BY %1) h"
-                       " ORDER BY h.%1")
-            .arg(q("serial"), q("date"), name_of("person"), name_of("person_sale"), q("person"), q("person_sale"),
-                 d.quote(announcement_table(kind_)), where);
+        db::named(d,
+                  u"SELECT h.{serial} AS serial, h.{date} AS date, %1 AS person_name, %2 AS person_sale_name FROM"
+                  u" (SELECT {serial}, max({date}) AS {date}, max({person}) AS {person}, max({person_sale}) AS "
+                  u"{person_sale} FROM %3 WHERE %4 GROUP BY {serial}) h"
+                  u" ORDER BY h.{serial}")
+            .arg(name_of("person"), name_of("person_sale"), d.quote(announcement_table(kind_)), where);
     db::binds all{company_, company_};
     all.insert(all.end(), b.begin(), b.end());
     return c_.query(sql, all);
@@ -421,8 +422,8 @@ db::row_set announcement_store::search(const search_filter& f) {
 db::row_set announcement_store::filtered_items(const item_filter& f) {
     const auto& d = c_.sql();
     const db::quoter q(d);
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 1 AND %6 = 1")
-                      .arg(q("number"), q("name"), q("stock_part"), q("company"), q("active"), q("active_sale"));
+    QString sql = db::named(
+        d, u"SELECT {number}, {name} FROM {stock_part} WHERE {company} = ? AND {active} = 1 AND {active_sale} = 1");
     db::binds b{company_};
     if (!f.tabag.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND %1 = ?").arg(q("tabag"));
@@ -437,8 +438,8 @@ db::row_set announcement_store::filtered_items(const item_filter& f) {
         b.push_back(f.pattern.trimmed());
     }
     if (!f.mix.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND %1 IN (SELECT %2 FROM %3 WHERE %4 = ? AND %5 = ?)")
-                   .arg(q("number"), q("part"), q("stock_part_mix"), q("company"), q("serial"));
+        sql += db::named(
+            d, u" AND {number} IN (SELECT {part} FROM {stock_part_mix} WHERE {company} = ? AND {serial} = ?)");
         b.push_back(company_);
         b.push_back(f.mix.trimmed().toLongLong());
     }
@@ -448,27 +449,25 @@ db::row_set announcement_store::filtered_items(const item_filter& f) {
 
 db::row_set announcement_store::sellable_items() {
     const auto& d = c_.sql();
-    const db::quoter q(d);
-    return c_.query(QStringLiteral("SELECT trim(%1) AS %1, trim(%2) AS %2, %3, %4, %5 FROM %6"
-                                   " WHERE %7 = ? AND %8 = 1 AND %9 = 1 ORDER BY %1")
-                        .arg(q("number"), q("name"), q("tabag"), q("band"), q("unit"), q("stock_part"), q("company"),
-                             q("active"), q("active_sale")),
-                    {company_});
+    return c_.query(
+        db::named(
+            d,
+            u"SELECT trim({number}) AS {number}, trim({name}) AS {name}, {tabag}, {band}, {unit} FROM {stock_part}"
+            u" WHERE {company} = ? AND {active} = 1 AND {active_sale} = 1 ORDER BY {number}"),
+        {company_});
 }
 
 db::row_set announcement_store::sale_agents() {
     const auto& d = c_.sql();
-    const db::quoter q(d);
-    return c_.query(
-        QStringLiteral("SELECT DISTINCT p.%1 AS %1, p.%2 AS %2,"
-                       " trim(coalesce(p.%3, '')) || ' ' || trim(coalesce(p.%4, '')) || ' ' || trim(coalesce(p.%5, ''))"
-                       " AS %4, p.%3 AS f, p.%4 AS n, p.%5 AS l"
-                       " FROM %6 v JOIN %7 p ON p.%1 = v.%8 AND p.%9 = v.%9 WHERE v.%9 = ? AND v.%10 = 1"
-                       " ORDER BY f, n, l")
-            .arg(q("serial"), q("no_person"), q("family"), q("name"), q("laghab"), q("sale_visitor"), q("file_person"),
-                 q("person"), q("company"))
-            .arg(q("no_sanad")),
-        {company_});
+    return c_.query(db::named(d,
+                              u"SELECT DISTINCT p.{serial} AS {serial}, p.{no_person} AS {no_person},"
+                              u" trim(coalesce(p.{family}, '')) || ' ' || trim(coalesce(p.{name}, '')) || ' ' || "
+                              u"trim(coalesce(p.{laghab}, ''))"
+                              u" AS {name}, p.{family} AS f, p.{name} AS n, p.{laghab} AS l"
+                              u" FROM {sale_visitor} v JOIN {file_person} p ON p.{serial} = v.{person} AND p.{company} "
+                              u"= v.{company} WHERE v.{company} = ? AND v.{no_sanad} = 1"
+                              u" ORDER BY f, n, l"),
+                    {company_});
 }
 
 db::row_set announcement_store::item_mixes() {

@@ -4,6 +4,7 @@
 
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "salesmgmt/commission_rules.h"
 
 namespace salesmgmt {
@@ -36,12 +37,12 @@ QString period_where(const db::dialect& d) {
 
 db::row_set porsant_factor_rows(db::connection& c, int company, const commission_period& p) {
     const auto& d = c.sql();
-    QString sql = QStringLiteral("SELECT b.serial, b.no_sanad, b.factor, b.%1 AS date, %2 AS porsant, b.sum_amount,"
-                                 " %3 AS person_name, (SELECT f.char_name FROM file_person f WHERE f.company ="
-                                 " b.company AND f.serial = b.person) AS char_name, %4 AS person_sale_name FROM"
-                                 " sale_book b WHERE %5")
-                      .arg(d.quote(QStringLiteral("date")), total_sql(),
-                           person_name_sql(QStringLiteral("b.person"), QStringLiteral("p1")),
+    QString sql = db::named(d,
+                            u"SELECT b.serial, b.no_sanad, b.factor, b.{date} AS date, %1 AS porsant, b.sum_amount,"
+                            u" %2 AS person_name, (SELECT f.char_name FROM file_person f WHERE f.company ="
+                            u" b.company AND f.serial = b.person) AS char_name, %3 AS person_sale_name FROM"
+                            u" sale_book b WHERE %4")
+                      .arg(total_sql(), person_name_sql(QStringLiteral("b.person"), QStringLiteral("p1")),
                            person_name_sql(QStringLiteral("b.person_sale"), QStringLiteral("p2")), period_where(d));
     if (!p.without) sql += QStringLiteral(" AND ") + total_sql() + QStringLiteral(" <> 0");
     return c.query(sql + QStringLiteral(" ORDER BY b.serial"), {company, p.from, p.to});
@@ -49,16 +50,16 @@ db::row_set porsant_factor_rows(db::connection& c, int company, const commission
 
 db::row_set porsant_return_rows(db::connection& c, int company, const commission_period& p) {
     const auto& d = c.sql();
-    db::row_set rows = c.query(
-        QStringLiteral("SELECT b.serial, b.no_sanad, b.factor, b.%1 AS date, %2 AS porsant, b.sum_amount,"
-                       " b.by_pass_amount, 0 AS by_Pass_porsant, %3 AS person_name, (SELECT f.char_name FROM"
-                       " file_person f WHERE f.company = b.company AND f.serial = b.person) AS char_name, %4 AS"
-                       " person_sale_name FROM sale_book b WHERE %5 AND coalesce(b.by_pass_amount, 0) <> 0"
-                       " ORDER BY b.serial")
-            .arg(d.quote(QStringLiteral("date")), total_sql(),
-                 person_name_sql(QStringLiteral("b.person"), QStringLiteral("p1")),
-                 person_name_sql(QStringLiteral("b.person_sale"), QStringLiteral("p2")), period_where(d)),
-        {company, p.from, p.to});
+    db::row_set rows =
+        c.query(db::named(d,
+                          u"SELECT b.serial, b.no_sanad, b.factor, b.{date} AS date, %1 AS porsant, b.sum_amount,"
+                          u" b.by_pass_amount, 0 AS by_Pass_porsant, %2 AS person_name, (SELECT f.char_name FROM"
+                          u" file_person f WHERE f.company = b.company AND f.serial = b.person) AS char_name, %3 AS"
+                          u" person_sale_name FROM sale_book b WHERE %4 AND coalesce(b.by_pass_amount, 0) <> 0"
+                          u" ORDER BY b.serial")
+                    .arg(total_sql(), person_name_sql(QStringLiteral("b.person"), QStringLiteral("p1")),
+                         person_name_sql(QStringLiteral("b.person_sale"), QStringLiteral("p2")), period_where(d)),
+                {company, p.from, p.to});
     // The commission taken back: the returned share of the invoice's commission.
     for (rows.move_first(); !rows.eof(); rows.move_next()) {
         qint64 amount = 0, returned = 0;
@@ -86,11 +87,11 @@ db::row_set porsant_centers(db::connection& c, int company, const commission_per
 
 db::row_set porsant_center_rows(db::connection& c, int company, const commission_period& p, const QString& center) {
     const auto& d = c.sql();
-    QString sql = QStringLiteral("SELECT b.serial, b.no_sanad, b.factor, b.%1 AS date, %2 AS porsant, b.sum_amount,"
-                                 " %3 AS person_name, %4 AS stock_name FROM sale_book b WHERE %5 AND b.center = ?")
-                      .arg(d.quote(QStringLiteral("date")), total_sql(),
-                           person_name_sql(QStringLiteral("b.person"), QStringLiteral("p1")), stock_name_sql(),
-                           period_where(d));
+    QString sql = db::named(d,
+                            u"SELECT b.serial, b.no_sanad, b.factor, b.{date} AS date, %1 AS porsant, b.sum_amount,"
+                            u" %2 AS person_name, %3 AS stock_name FROM sale_book b WHERE %4 AND b.center = ?")
+                      .arg(total_sql(), person_name_sql(QStringLiteral("b.person"), QStringLiteral("p1")),
+                           stock_name_sql(), period_where(d));
     if (!p.without) sql += QStringLiteral(" AND ") + total_sql() + QStringLiteral(" <> 0");
     return c.query(sql + QStringLiteral(" ORDER BY b.serial"), {company, p.from, p.to, center});
 }

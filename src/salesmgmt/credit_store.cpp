@@ -77,17 +77,16 @@ std::vector<credit_settings> credit_register(db::connection& c, int company, con
     if (f.real) where += QStringLiteral(" AND p.%1 = 1").arg(q("no_person"));
     if (f.unreal) where += QStringLiteral(" AND p.%1 = 2").arg(q("no_person"));
     if (f.agents_only) {
-        where += QStringLiteral(" AND p.%1 IN (SELECT %2 FROM %3 WHERE %4 = 1 AND %5 = ?)")
-                     .arg(q("serial"), q("person"), q("sale_visitor"), q("no_sanad"), q("company"));
+        where += db::named(
+            d, u" AND p.{serial} IN (SELECT {person} FROM {sale_visitor} WHERE {no_sanad} = 1 AND {company} = ?)");
         b.push_back(company);
     }
     if (f.with_amount) where += QStringLiteral(" AND coalesce(p.%1, 0) <> 0").arg(q("atabar"));
-    db::row_set r = c.query(QStringLiteral("SELECT p.%1, p.%2, p.%3, p.%4, p.%5, p.%6, p.%7, %8 AS person_name FROM %9 p"
-                                           " WHERE %10 ORDER BY p.%1")
-                                .arg(q("serial"), q("no_person"), q("atabar"), q("atabar2"), q("atabar3"),
-                                     q("atabar5"), q("atabar_date"), full_name_sql(d, QStringLiteral("p")),
-                                     q("file_person"))
-                                .arg(where),
+    db::row_set r = c.query(db::named(d,
+                                      u"SELECT p.{serial}, p.{no_person}, p.{atabar}, p.{atabar2}, p.{atabar3}, "
+                                      u"p.{atabar5}, p.{atabar_date}, %1 AS person_name FROM {file_person} p"
+                                      u" WHERE %2 ORDER BY p.{serial}")
+                                .arg(full_name_sql(d, QStringLiteral("p")), where),
                             b);
     std::vector<credit_settings> out;
     for (r.move_first(); !r.eof(); r.move_next()) out.push_back(settings_of(r));
@@ -99,15 +98,14 @@ std::vector<QString> save_credit_register(db::connection& c, int company, const 
                                           const std::vector<credit_settings>& as_read, const activity_user& u) {
     rights.require(sales_update_right);
     const auto& d = c.sql();
-    const db::quoter q(d);
     db::transaction t(c);
     if (!as_read.empty()) {
         // What the search read must still be stored: otherwise another user's save would be lost.
         std::vector<QString> changed;
         QHash<QString, credit_settings> now;
-        db::row_set r = c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, '' AS person_name FROM %8 WHERE %9 = ?")
-                                    .arg(q("serial"), q("no_person"), q("atabar"), q("atabar2"), q("atabar3"),
-                                         q("atabar5"), q("atabar_date"), q("file_person"), q("company")),
+        db::row_set r = c.query(db::named(d,
+                                          u"SELECT {serial}, {no_person}, {atabar}, {atabar2}, {atabar3}, {atabar5}, "
+                                          u"{atabar_date}, '' AS person_name FROM {file_person} WHERE {company} = ?"),
                                 {company});
         for (r.move_first(); !r.eof(); r.move_next()) {
             const credit_settings s = settings_of(r);
@@ -122,10 +120,10 @@ std::vector<QString> save_credit_register(db::connection& c, int company, const 
             return changed;
         }
     }
-    db::statement upd(c, QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = 0"
-                                        " WHERE %8 = ? AND %9 = ?")
-                             .arg(q("file_person"), q("atabar"), q("atabar2"), q("atabar3"), q("atabar5"),
-                                  q("atabar_date"), q("atabar4"), q("serial"), q("company")));
+    db::statement upd(c, db::named(d,
+                                   u"UPDATE {file_person} SET {atabar} = ?, {atabar2} = ?, {atabar3} = ?, {atabar5} = "
+                                   u"?, {atabar_date} = ?, {atabar4} = 0"
+                                   u" WHERE {serial} = ? AND {company} = ?"));
     for (const credit_settings& s : rows)
         upd.exec({s.atabar.rials(), s.atabar2, s.atabar3, s.atabar5,
                   s.atabar_date.isNull() ? QStringLiteral("") : s.atabar_date, s.person.trimmed(), company});
@@ -137,14 +135,15 @@ std::vector<QString> save_credit_register(db::connection& c, int company, const 
 db::row_set credit_holders(db::connection& c, int company, const QString& user_name, bool agents) {
     const auto& d = c.sql();
     const db::quoter q(d);
-    return c.query(QStringLiteral("SELECT DISTINCT p.%1 AS %1, p.%2 AS %2, %3 AS %4, p.%5 AS f, p.%4 AS n, p.%6 AS l"
-                                  " FROM %7 a JOIN %8 p ON p.%1 = a.%9 AND p.%10 = a.%10"
-                                  " WHERE a.%10 = ? AND trim(a.%11) = ? ORDER BY f, n, l")
-                       .arg(q("serial"), q("no_person"), full_name_sql(d, QStringLiteral("p")), q("name"), q("family"),
-                            q("laghab"), q("sale_control_atabar"), q("file_person"),
-                            q(agents ? "person_sale" : "person"))
-                       .arg(q("company"), q("carbar")),
-                   {company, user_name.trimmed()});
+    return c.query(
+        db::named(
+            d,
+            u"SELECT DISTINCT p.{serial} AS {serial}, p.{no_person} AS {no_person}, %1 AS {name}, p.{family} AS f, "
+            u"p.{name} AS n, p.{laghab} AS l"
+            u" FROM {sale_control_atabar} a JOIN {file_person} p ON p.{serial} = a.%2 AND p.{company} = a.{company}"
+            u" WHERE a.{company} = ? AND trim(a.{carbar}) = ? ORDER BY f, n, l")
+            .arg(full_name_sql(d, QStringLiteral("p")), q(agents ? "person_sale" : "person")),
+        {company, user_name.trimmed()});
 }
 
 QString last_document_date(db::connection& c, int company) {
@@ -170,8 +169,10 @@ std::vector<approval_row> unapproved_documents(db::connection& c, int company, c
     const auto& d = c.sql();
     const db::quoter q(d);
     auto name_of = [&](const char* column) {
-        return QStringLiteral("coalesce((SELECT %1 FROM %2 p WHERE p.%3 = b.%3 AND p.%4 = b.%5), '')")
-            .arg(full_name_sql(d, QStringLiteral("p")), q("file_person"), q("company"), q("serial"), q(column));
+        return db::named(d,
+                         u"coalesce((SELECT %1 FROM {file_person} p WHERE p.{company} = b.{company} AND p.{serial} = "
+                         u"b.%2), '')")
+            .arg(full_name_sql(d, QStringLiteral("p")), q(column));
     };
     QString where = QStringLiteral("b.%1 = ? AND b.%2 = 0 AND b.%3 = 0 AND b.%4 = 0 AND b.%5 = ? AND b.%6 >= ? "
                                    "AND b.%6 <= ?")
@@ -194,14 +195,15 @@ std::vector<approval_row> unapproved_documents(db::connection& c, int company, c
         b.push_back(f.serial_to);
     }
     db::row_set r = c.query(
-        QStringLiteral("SELECT b.%1, b.%2, b.%3, b.%4, b.%5, b.%6, b.%7, b.%8, b.%9, b.%10, %11 AS person_name,")
-                .arg(q("serial"), q("no_sanad"), q("factor"), q("date"), q("person"), q("person_sale"),
-                     q("person_atabar"), q("person_sale_atabar"), q("sum_amount_f"))
-                .arg(q("by_pass_amount_f"), name_of("person")) +
-            QStringLiteral(" %1 AS person_sale_name, %2 AS person_atabar_name, %3 AS person_sale_atabar_name"
-                           " FROM %4 b WHERE %5 ORDER BY b.%6")
-                .arg(name_of("person_sale"), name_of("person_atabar"), name_of("person_sale_atabar"), q("sale_book"),
-                     where, q("serial")),
+        db::named(
+            d,
+            u"SELECT b.{serial}, b.{no_sanad}, b.{factor}, b.{date}, b.{person}, b.{person_sale}, b.{person_atabar}, "
+            u"b.{person_sale_atabar}, b.{sum_amount_f}, b.{by_pass_amount_f}, %1 AS person_name,")
+                .arg(name_of("person")) +
+            db::named(d,
+                      u" %1 AS person_sale_name, %2 AS person_atabar_name, %3 AS person_sale_atabar_name"
+                      u" FROM {sale_book} b WHERE %4 ORDER BY b.{serial}")
+                .arg(name_of("person_sale"), name_of("person_atabar"), name_of("person_sale_atabar"), where),
         b);
     std::vector<approval_row> out;
     for (r.move_first(); !r.eof(); r.move_next()) {
@@ -260,9 +262,9 @@ std::optional<std::vector<qint64>> approve_documents(db::connection& c, int comp
         b.push_back(company);
         b.push_back(r.serial);
         b.push_back(r.no_sanad);
-        c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                   .arg(q("sale_book"), set, q("company"), q("serial"), q("no_sanad")),
-               b);
+        c.exec(
+            db::named(d, u"UPDATE {sale_book} SET %1 WHERE {company} = ? AND {serial} = ? AND {no_sanad} = ?").arg(set),
+            b);
         approved.push_back(r.serial);
     }
     log_activity(c, company, u, QStringLiteral(" تاييد اعتبار فاکتورها و پيش فاکتورهاي فروش "));
@@ -272,15 +274,16 @@ std::optional<std::vector<qint64>> approve_documents(db::connection& c, int comp
 
 std::vector<credit_control_row> credit_control_rows(db::connection& c, int company) {
     const auto& d = c.sql();
-    const db::quoter q(d);
-    const db::row_set r = c.query(
-        QStringLiteral("SELECT a.%1, a.%2, a.%3, coalesce(%4, '') AS person_name, coalesce(%5, '') AS person_sale_name"
-                       " FROM %6 a LEFT JOIN %7 p ON p.%8 = a.%2 AND p.%9 = a.%9"
-                       " LEFT JOIN %7 s ON s.%8 = a.%3 AND s.%9 = a.%9 WHERE a.%9 = ? ORDER BY a.%1")
-            .arg(q("carbar"), q("person"), q("person_sale"), full_name_sql(d, QStringLiteral("p")),
-                 full_name_sql(d, QStringLiteral("s")), q("sale_control_atabar"), q("file_person"), q("serial"),
-                 q("company")),
-        {company});
+    const db::row_set r =
+        c.query(db::named(d,
+                          u"SELECT a.{carbar}, a.{person}, a.{person_sale}, coalesce(%1, '') AS person_name, "
+                          u"coalesce(%2, '') AS person_sale_name"
+                          u" FROM {sale_control_atabar} a LEFT JOIN {file_person} p ON p.{serial} = a.{person} AND "
+                          u"p.{company} = a.{company}"
+                          u" LEFT JOIN {file_person} s ON s.{serial} = a.{person_sale} AND s.{company} = a.{company} "
+                          u"WHERE a.{company} = ? ORDER BY a.{carbar}")
+                    .arg(full_name_sql(d, QStringLiteral("p")), full_name_sql(d, QStringLiteral("s"))),
+                {company});
     std::vector<credit_control_row> out;
     for (int i = 0; i < r.record_count(); ++i)
         out.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed(),
@@ -338,9 +341,9 @@ bool save_credit_control(db::connection& c, int company, const rights_guard& rig
         return false;
     }
     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("sale_control_atabar"), q("company")), {company});
-    db::statement ins(c, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, 0)")
-                             .arg(q("sale_control_atabar"), q("carbar"), q("person"), q("person_sale"), q("company"),
-                                  q("radif")));
+    db::statement ins(c, db::named(d,
+                                   u"INSERT INTO {sale_control_atabar} ({carbar}, {person}, {person_sale}, {company}, "
+                                   u"{radif}) VALUES (?, ?, ?, ?, 0)"));
     for (const credit_control_row& r : rows)
         ins.exec({text_value(r.carbar.trimmed()), text_value(r.person.trimmed()), text_value(r.person_sale.trimmed()), company});
     log_activity(c, company, u, QStringLiteral("کنترل اعتبارات در تنظيمات فروش"));

@@ -7,6 +7,7 @@
 
 #include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "salesmgmt/announcement_store.h"
@@ -449,12 +450,13 @@ const QString invoice_score = QStringLiteral(
 
 db::row_set invoice_scores(db::connection& c, int company, const QString& from, const QString& to) {
     const auto& d = c.sql();
-    return c.query(QStringLiteral("SELECT b.serial, b.factor, b.%1 AS date, %2 AS person_name, %3 AS person_sale_name,"
-                                  " b.sum_amount, fb.char_name, %4 AS amtiyaz FROM sale_book b JOIN file_person fb ON"
-                                  " fb.company = b.company AND fb.serial = b.person JOIN file_person fa ON fa.company ="
-                                  " b.company AND fa.serial = b.person_sale WHERE %5 ORDER BY b.serial")
-                       .arg(d.quote(QStringLiteral("date")), full_name_sql(QStringLiteral("fb")),
-                            full_name_sql(QStringLiteral("fa")), invoice_score, counted_invoices(d)),
+    return c.query(db::named(d,
+                             u"SELECT b.serial, b.factor, b.{date} AS date, %1 AS person_name, %2 AS person_sale_name,"
+                             u" b.sum_amount, fb.char_name, %3 AS amtiyaz FROM sale_book b JOIN file_person fb ON"
+                             u" fb.company = b.company AND fb.serial = b.person JOIN file_person fa ON fa.company ="
+                             u" b.company AND fa.serial = b.person_sale WHERE %4 ORDER BY b.serial")
+                       .arg(full_name_sql(QStringLiteral("fb")), full_name_sql(QStringLiteral("fa")), invoice_score,
+                            counted_invoices(d)),
                    {company, from, to});
 }
 

@@ -41,8 +41,10 @@ db::row_set select_price_rows(db::connection& c, int company, const price_row_fi
     const auto& d = c.sql();
     const db::quoter q(d);
     auto person_name = [&](const char* column) {
-        return QStringLiteral("coalesce((SELECT %1 FROM %2 p WHERE p.%3 = r.%3 AND p.%4 = r.%5), '')")
-            .arg(full_name(d, QStringLiteral("p")), q("file_person"), q("company"), q("serial"), q(column));
+        return db::named(d,
+                         u"coalesce((SELECT %1 FROM {file_person} p WHERE p.{company} = r.{company} AND p.{serial} = "
+                         u"r.%2), '')")
+            .arg(full_name(d, QStringLiteral("p")), q(column));
     };
     QString where = QStringLiteral("r.%1 = ?").arg(q("company"));
     db::binds b{company};
@@ -62,16 +64,17 @@ db::row_set select_price_rows(db::connection& c, int company, const price_row_fi
     if (f.serial_to != 0) add(QStringLiteral("r.%1 <= ?").arg(q("serial")), f.serial_to);
     if (!blank_date(f.date_from)) add(QStringLiteral("r.%1 >= ?").arg(q("date1")), f.date_from.trimmed());
     if (!blank_date(f.date_to)) add(QStringLiteral("r.%1 <= ?").arg(q("date2")), f.date_to.trimmed());
-    return c.query(
-        QStringLiteral("SELECT r.%1, r.%2, r.%3, r.%4, r.%5, r.%6, r.%7, r.%8, trim(r.%9) AS %9, trim(s.%10) AS part_name,"
-                       " r.%11, %12 AS person_name, r.%13, %14 AS person_sale_name")
-                .arg(q("serial"), q("radif"), q("date"), q("onvan"), q("fee"), q("date1"), q("date2"), q("quantity1"),
-                     q("part"))
-                .arg(q("name"), q("person"), person_name("person"), q("person_sale"), person_name("person_sale")) +
-            QStringLiteral(", r.%1, CAST(round(r.%10 * 100) AS bigint) AS fee_stored FROM %2 r JOIN %3 s ON s.%4 = r.%5 AND s.%6 = r.%6 WHERE %7 ORDER BY r.%8, r.%5, r.%9")
-                .arg(q("quantity2"), q("sale_price"), q("stock_part"), q("number"), q("part"), q("company"), where,
-                     q("serial"), q("radif"), q("fee")),
-        b);
+    return c.query(db::named(d,
+                             u"SELECT r.{serial}, r.{radif}, r.{date}, r.{onvan}, r.{fee}, r.{date1}, r.{date2}, "
+                             u"r.{quantity1}, trim(r.{part}) AS {part}, trim(s.{name}) AS part_name,"
+                             u" r.{person}, %1 AS person_name, r.{person_sale}, %2 AS person_sale_name")
+                           .arg(person_name("person"), person_name("person_sale")) +
+                       db::named(d,
+                                 u", r.{quantity2}, CAST(round(r.{fee} * 100) AS bigint) AS fee_stored FROM "
+                                 u"{sale_price} r JOIN {stock_part} s ON s.{number} = r.{part} AND s.{company} = "
+                                 u"r.{company} WHERE %1 ORDER BY r.{serial}, r.{part}, r.{radif}")
+                           .arg(where),
+                   b);
 }
 
 price_row_ref price_row_at(const db::row_set& rows) {
@@ -93,13 +96,13 @@ int apply_price_change(db::connection& c, int company, const rights_guard& right
                        const std::vector<price_row_ref>& rows, core::money amount, core::rate percent, bool increase) {
     rights.require(price_right);
     const auto& d = c.sql();
-    const db::quoter q(d);
     db::transaction t(c);
     // The row is changed only while it still holds the price the selection read, compared in
     // hundredths of a rial so that an empty price or one with a fraction compares as read.
-    db::statement upd(c, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?"
-                                        " AND coalesce(CAST(round(%2 * 100) AS bigint), ?) = ?")
-                             .arg(q("sale_price"), q("fee"), q("company"), q("serial"), q("radif")));
+    db::statement upd(
+        c, db::named(d,
+                     u"UPDATE {sale_price} SET {fee} = ? WHERE {company} = ? AND {serial} = ? AND {radif} = ?"
+                     u" AND coalesce(CAST(round({fee} * 100) AS bigint), ?) = ?"));
     int stale = 0;
     for (const price_row_ref& r : rows) {
         const core::money now = changed_price(r.fee, amount, percent, increase);
@@ -117,8 +120,9 @@ int apply_price_change(db::connection& c, int company, const rights_guard& right
 db::row_set sale_products(db::connection& c, int company, const QString& tabag, const QString& band) {
     const auto& d = c.sql();
     const db::quoter q(d);
-    QString sql = QStringLiteral("SELECT trim(%1) AS %1, trim(%2) AS %2, %3 FROM %4 WHERE %5 = ? AND %6 = 1 AND %7 = 1")
-                      .arg(q("number"), q("name"), q("unit"), q("stock_part"), q("company"), q("active"), q("active_sale"));
+    QString sql = db::named(d,
+                            u"SELECT trim({number}) AS {number}, trim({name}) AS {name}, {unit} FROM {stock_part} "
+                            u"WHERE {company} = ? AND {active} = 1 AND {active_sale} = 1");
     db::binds b{company};
     if (!tabag.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND trim(%1) = ?").arg(q("tabag"));
@@ -133,21 +137,21 @@ db::row_set sale_products(db::connection& c, int company, const QString& tabag, 
 
 db::row_set active_items(db::connection& c, int company) {
     const auto& d = c.sql();
-    const db::quoter q(d);
-    return c.query(QStringLiteral("SELECT trim(%1) AS %1, trim(%2) AS %2 FROM %3 WHERE %4 = ? AND %5 = 1 ORDER BY %1")
-                       .arg(q("number"), q("name"), q("stock_part"), q("company"), q("active")),
+    return c.query(db::named(d,
+                             u"SELECT trim({number}) AS {number}, trim({name}) AS {name} FROM {stock_part} WHERE "
+                             u"{company} = ? AND {active} = 1 ORDER BY {number}"),
                    {company});
 }
 
 db::row_set material_shares(db::connection& c, int company, const QString& product) {
     const auto& d = c.sql();
-    const db::quoter q(d);
     // A share whose material is no item any more still shows (without a name), so that a save
     // of the grid does not drop it unseen.
-    return c.query(QStringLiteral("SELECT trim(m.%1) AS %2, trim(coalesce(s.%3, '')) AS %3, m.%4 AS amount FROM %5 m LEFT JOIN %6 s"
-                                  " ON s.%2 = m.%1 AND s.%7 = m.%7 WHERE m.%7 = ? AND m.%8 = ? ORDER BY m.%1")
-                       .arg(q("part_mavad"), q("number"), q("name"), q("fee"), q("sale_mavad"), q("stock_part"),
-                            q("company"), q("part")),
+    return c.query(db::named(d,
+                             u"SELECT trim(m.{part_mavad}) AS {number}, trim(coalesce(s.{name}, '')) AS {name}, "
+                             u"m.{fee} AS amount FROM {sale_mavad} m LEFT JOIN {stock_part} s"
+                             u" ON s.{number} = m.{part_mavad} AND s.{company} = m.{company} WHERE m.{company} = ? AND "
+                             u"m.{part} = ? ORDER BY m.{part_mavad}"),
                    {company, product.trimmed()});
 }
 
@@ -159,8 +163,8 @@ void save_material_shares(db::connection& c, int company, const rights_guard& ri
     db::transaction t(c);
     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(q("sale_mavad"), q("company"), q("part")),
            {company, product.trimmed()});
-    db::statement ins(c, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-                             .arg(q("sale_mavad"), q("part"), q("part_mavad"), q("fee"), q("company")));
+    db::statement ins(
+        c, db::named(d, u"INSERT INTO {sale_mavad} ({part}, {part_mavad}, {fee}, {company}) VALUES (?, ?, ?, ?)"));
     for (const material_share& s : shares) {
         if (s.material.trimmed().isEmpty()) continue;
         ins.exec({product.trimmed(), s.material.trimmed(), s.share.to_db(), company});
@@ -173,7 +177,6 @@ std::vector<rollup_line> roll_up_material_prices(db::connection& c, int company,
                                                  const QStringList& titles, bool write) {
     if (write) rights.require(price_right);
     const auto& d = c.sql();
-    const db::quoter q(d);
     QSet<QString> wanted;
     for (const QString& t : titles) wanted.insert(t.trimmed());
     std::vector<rollup_line> out;
@@ -185,16 +188,17 @@ std::vector<rollup_line> roll_up_material_prices(db::connection& c, int company,
         const bool increase = !m.increase.is_zero();
         const core::rate percent = increase ? m.increase : m.decrease;
         if (percent.is_zero() || m.material.trimmed().isEmpty()) continue;
-        db::row_set shares = c.query(QStringLiteral("SELECT trim(%1) AS %1, %2 FROM %3 WHERE %4 = ? AND trim(%5) = ?")
-                                         .arg(q("part"), q("fee"), q("sale_mavad"), q("company"), q("part_mavad")),
+        db::row_set shares = c.query(db::named(d,
+                                               u"SELECT trim({part}) AS {part}, {fee} FROM {sale_mavad} WHERE "
+                                               u"{company} = ? AND trim({part_mavad}) = ?"),
                                      {company, m.material.trimmed()});
         for (shares.move_first(); !shares.eof(); shares.move_next()) {
             const QString product = shares.text(QStringLiteral("part"));
             const core::rate share = core::rate::from_db(shares.value(QStringLiteral("fee"))).value_or(core::rate());
-            db::row_set prices = c.query(
-                QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND trim(%7) = ? ORDER BY %1, %2")
-                    .arg(q("serial"), q("radif"), q("onvan"), q("fee"), q("sale_price"), q("company"), q("part")),
-                {company, product});
+            db::row_set prices = c.query(db::named(d,
+                                                   u"SELECT {serial}, {radif}, {onvan}, {fee} FROM {sale_price} WHERE "
+                                                   u"{company} = ? AND trim({part}) = ? ORDER BY {serial}, {radif}"),
+                                         {company, product});
             for (prices.move_first(); !prices.eof(); prices.move_next()) {
                 const QString onvan = prices.text(QStringLiteral("onvan")).trimmed();
                 if (!wanted.contains(onvan)) continue;
@@ -218,8 +222,8 @@ std::vector<rollup_line> roll_up_material_prices(db::connection& c, int company,
         }
     }
     if (write) {
-        db::statement upd(c, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                                 .arg(q("sale_price"), q("fee"), q("company"), q("serial"), q("radif")));
+        db::statement upd(
+            c, db::named(d, u"UPDATE {sale_price} SET {fee} = ? WHERE {company} = ? AND {serial} = ? AND {radif} = ?"));
         for (const rollup_line& l : out) upd.exec({l.after.rials(), company, l.serial, l.radif});
         t.commit();
     } else {

@@ -66,8 +66,7 @@ std::vector<fee_list_row> fee_list(db::connection& c, int company, const QString
                                    const QString& agent) {
     const auto& d = c.sql();
     const db::quoter q(d);
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
-                      .arg(q("onvan"), q("fee"), q("sale_price"), q("company"), q("part"));
+    QString sql = db::named(d, u"SELECT {onvan}, {fee} FROM {sale_price} WHERE {company} = ? AND {part} = ?");
     db::binds b{company, part.trimmed()};
     if (!buyer.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND %1 = ?").arg(q("person"));
