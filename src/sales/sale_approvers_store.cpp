@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -20,10 +21,10 @@ QString text(const QString& v) {
 
 std::vector<sale_approver> read_sale_approvers(db::connection& c, int company) {
     const db::dialect& d = c.sql();
-    const db::row_set rows = c.query(u"SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? ORDER BY %6"_s.arg(
-                                         d.quote(u"name"_s), d.quote(u"onvan"_s), d.quote(u"hasab_tayid"_s),
-                                         d.quote(u"no_sanad"_s), d.quote(u"company"_s), d.quote(u"radif"_s)),
-                                     {sale_sheets, company});
+    const db::row_set rows = c.query(
+        db::named(d,
+                  u"SELECT {name}, {onvan} FROM {hasab_tayid} WHERE {no_sanad} = ? AND {company} = ? ORDER BY {radif}"),
+        {sale_sheets, company});
     std::vector<sale_approver> out;
     for (int i = 0; i < rows.record_count(); ++i)
         out.push_back(
@@ -37,9 +38,8 @@ void save_sale_approvers(db::connection& c, int company, const std::vector<sale_
     c.exec(u"DELETE FROM %1 WHERE %2 = ? AND %3 = ?"_s.arg(d.quote(u"hasab_tayid"_s), d.quote(u"no_sanad"_s),
                                                            d.quote(u"company"_s)),
            {sale_sheets, company});
-    const QString insert = u"INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)"_s.arg(
-        d.quote(u"hasab_tayid"_s), d.quote(u"onvan"_s), d.quote(u"name"_s), d.quote(u"company"_s),
-        d.quote(u"no_sanad"_s), d.quote(u"radif"_s));
+    const QString insert = db::named(
+        d, u"INSERT INTO {hasab_tayid} ({onvan}, {name}, {company}, {no_sanad}, {radif}) VALUES (?, ?, ?, ?, ?)");
     int radif = 0;
     for (const sale_approver& a : rows) c.exec(insert, {text(a.onvan), text(a.name), company, sale_sheets, ++radif});
     t.commit();

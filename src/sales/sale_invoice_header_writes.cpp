@@ -56,10 +56,8 @@ void write_control_mark(db::connection& c, int company, const rights_guard& righ
     const QString of_kind = db::equals_any(c.sql(), c.sql().quote(kind.kind_column), kind.kind_value, b);
     b.push_back(company);
     b.push_back(loaded.serial);
-    c.exec(u"UPDATE %1 SET %2 = ? WHERE %3 AND %4 = ? AND %5 = ?"_s.arg(c.sql().quote(kind.header_table),
-                                                                      c.sql().quote(column), of_kind,
-                                                                      c.sql().quote(u"company"_s),
-                                                                      c.sql().quote(u"serial"_s)),
+    c.exec(db::named(c, u"UPDATE %1 SET %2 = ? WHERE %3 AND {company} = ? AND {serial} = ?")
+               .arg(c.sql().quote(kind.header_table), c.sql().quote(column), of_kind),
            b);
     t.commit();
 }
@@ -90,10 +88,10 @@ void save_taxpayer_fields(const sale_invoice_context& ctx, const documents::docu
     db::transaction t(c);
     check_identity(c, company, loaded);
     if (!taxid.isEmpty() && taxid != loaded_taxid.trimmed()) {
-        const db::row_set other =
-            c.query(u"SELECT %1 FROM %2 WHERE %3 = 1 AND %4 = ? AND %5 = ? AND %1 <> ?"_s.arg(
-                        q(u"serial"_s), q(u"sale_book"_s), q(u"no_sanad"_s), q(u"company"_s), q(u"taxid"_s)),
-                    {company, taxid, loaded.serial});
+        const db::row_set other = c.query(db::named(c,
+                                                    u"SELECT {serial} FROM {sale_book} WHERE {no_sanad} = 1 AND "
+                                                    u"{company} = ? AND {taxid} = ? AND {serial} <> ?"),
+                                          {company, taxid, loaded.serial});
         if (!other.empty())
             throw refusal(store_texts::duplicate_taxid + other.value_at(0, u"serial"_s).toString().trimmed(),
                           u"mtaxid"_s);
@@ -103,10 +101,10 @@ void save_taxpayer_fields(const sale_invoice_context& ctx, const documents::docu
                               u"taxid"_s,    u"shoab"_s,    u"tax_gharar"_s, u"ins"_s};
     QStringList selected;
     for (const QString& col : columns) selected << q(col);
-    const db::row_set old = c.query(u"SELECT %1 FROM %2 WHERE %3 = 1 AND %4 = ? AND %5 = ?"_s.arg(
-                                        selected.join(u", "_s), q(u"sale_book"_s), q(u"no_sanad"_s),
-                                        q(u"company"_s), q(u"serial"_s)),
-                                    {company, loaded.serial});
+    const db::row_set old =
+        c.query(db::named(c, u"SELECT %1 FROM {sale_book} WHERE {no_sanad} = 1 AND {company} = ? AND {serial} = ?")
+                    .arg(selected.join(u", "_s)),
+                {company, loaded.serial});
     const QStringList written{text(f.tasviyeh), QString::number(cash),     text(f.inp),        text(f.inty),
                               text(taxid),      stored_branch(f.shoab), text(f.tax_gharar), text(f.ins)};
     QStringList changes;
@@ -115,9 +113,9 @@ void save_taxpayer_fields(const sale_invoice_context& ctx, const documents::docu
         const bool same = i == 1 ? before.toDouble() == written[i].toDouble() : before == written[i];
         if (!same) changes << u"%1: %2 > %3"_s.arg(columns[i], before, written[i]);
     }
-    c.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ?, %8 = ?, %9 = ? "_s.arg(
-               q(u"sale_book"_s), q(u"tasviyeh"_s), q(u"pish_par"_s), q(u"inp"_s), q(u"inty"_s), q(u"taxid"_s),
-               q(u"shoab"_s), q(u"tax_gharar"_s), q(u"ins"_s)) +
+    c.exec(db::named(c,
+                     u"UPDATE {sale_book} SET {tasviyeh} = ?, {pish_par} = ?, {inp} = ?, {inty} = ?, {taxid} = ?, "
+                     u"{shoab} = ?, {tax_gharar} = ?, {ins} = ? ") +
                u"WHERE %1 = 1 AND %2 = ? AND %3 = ?"_s.arg(q(u"no_sanad"_s), q(u"company"_s), q(u"serial"_s)),
            {text(f.tasviyeh), cash, text(f.inp), text(f.inty), text(taxid), stored_branch(f.shoab), text(f.tax_gharar),
             text(f.ins), company, loaded.serial});

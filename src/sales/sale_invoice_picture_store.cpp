@@ -22,10 +22,10 @@ void check_invoice(db::connection& c, int company, const documents::document_ide
     if (!documents::identity_holds(c, sale_invoice_document_kind(), company, loaded)) throw refusal(deleted_meanwhile);
     const db::dialect& d = c.sql();
     const db::quoter q(d);
-    const db::row_set head = c.query(
-        u"SELECT %1, %2, %3 FROM %4 WHERE %5 = 1 AND %6 = ? AND %7 = ?"_s.arg(
-            q("final"), q("control_red"), q("control_green"), q("sale_book"), q("no_sanad"), q("company"), q("serial")),
-        {company, loaded.serial});
+    const db::row_set head = c.query(db::named(d,
+                                               u"SELECT {final}, {control_red}, {control_green} FROM {sale_book} WHERE "
+                                               u"{no_sanad} = 1 AND {company} = ? AND {serial} = ?"),
+                                     {company, loaded.serial});
     if (head.empty()) throw refusal(deleted_meanwhile);
     if (head.value_at(0, 0).toLongLong() == 1) throw refusal(u" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "_s);
     const bool marked = head.value_at(0, 1).toLongLong() != 0 || head.value_at(0, 2).toLongLong() != 0;

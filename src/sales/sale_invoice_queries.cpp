@@ -3,6 +3,7 @@
 #include "library/field_types.h"
 #include "masterdata/lists/list_queries.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 namespace sales {
 
@@ -64,9 +65,10 @@ documents::document_restrictions read_sale_restrictions(db::connection& c, int c
     auto read = [&](const char* table, const char* column, const char* allows) -> QString {
         if (!c.table_exists(QString::fromLatin1(table))) return {};
         const db::row_set rows = c.query(
-            c.sql().limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE trim(%4) = ? AND %5 = ? AND trim(%6) = ?")
-                              .arg(q(c, column), q(c, "active"), q(c, table), q(c, "carbar"), q(c, "company"), q(c, allows)),
-                          1),
+            c.sql().limit(
+                db::named(c, u"SELECT %1, {active} FROM %2 WHERE trim({carbar}) = ? AND {company} = ? AND trim(%3) = ?")
+                    .arg(q(c, column), q(c, table), q(c, allows)),
+                1),
             {user_name.trimmed(), company, QStringLiteral("دارد")});
         if (rows.empty() || rows.value_at(0, QStringLiteral("active")).toInt() != 0) return {};
         return rows.value_at(0, QString::fromLatin1(column)).toString().trimmed();
@@ -110,9 +112,10 @@ bool invoice_visible(db::connection& c, int company, const documents::document_r
                      int kind) {
     db::binds b;
     QString sql = QStringLiteral("SELECT COUNT(*)") + invoices_where(c, company, r, b, kind);
-    sql += QStringLiteral(" AND s.%1 = ? AND EXISTS (SELECT 1 FROM %2 sr WHERE sr.%3 = s.%3 AND sr.%4 = s.%4 AND "
-                          "sr.%1 = s.%1 AND CAST(sr.%5 AS NUMERIC) > 0)")
-               .arg(q(c, "serial"), q(c, "sale_book_radif"), q(c, "company"), q(c, "no_sanad"), q(c, "quantity"));
+    sql += db::named(c,
+                     u" AND s.{serial} = ? AND EXISTS (SELECT 1 FROM {sale_book_radif} sr WHERE sr.{company} = "
+                     u"s.{company} AND sr.{no_sanad} = s.{no_sanad} AND "
+                     u"sr.{serial} = s.{serial} AND CAST(sr.{quantity} AS NUMERIC) > 0)");
     b.push_back(serial);
     return c.scalar(sql, b).toLongLong() > 0;
 }
@@ -128,18 +131,20 @@ std::optional<qint64> invoice_by_taxid(db::connection& c, int company, const doc
 }
 
 QString latest_final_date(db::connection& c, int company, int kind) {
-    return c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = 1")
-                        .arg(q(c, "date"), q(c, "sale_book"), q(c, "no_sanad"), q(c, "company"), q(c, "final")),
-                    {kind, company})
+    return c
+        .scalar(
+            db::named(c, u"SELECT MAX({date}) FROM {sale_book} WHERE {no_sanad} = ? AND {company} = ? AND {final} = 1"),
+            {kind, company})
         .toString();
 }
 
 sale_max_min sale_max_min_date(db::connection& c, int company, int kind) {
     sale_max_min out;
     const db::row_set last = c.query(
-        c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5 DESC")
-                          .arg(q(c, "date"), q(c, "sale_book"), q(c, "no_sanad"), q(c, "company"), q(c, "serial")),
-                      1),
+        c.sql().limit(
+            db::named(c,
+                      u"SELECT {date} FROM {sale_book} WHERE {no_sanad} = ? AND {company} = ? ORDER BY {serial} DESC"),
+            1),
         {kind, company});
     if (last.empty()) return out;
     out.any = true;
@@ -161,12 +166,12 @@ sale_max_min sale_max_min_date(db::connection& c, int company, int kind) {
 
 db::row_set sale_agent_list(db::connection& c, int company, const QString& marketer_restriction) {
     db::binds b{company, company};
-    QString sql = QStringLiteral(
-                      "SELECT p.%1, p.%2, trim(trim(p.%3) || ' ' || trim(p.%4) || ' ' || trim(p.%5)) AS %4 "
-                      "FROM %6 v JOIN %7 p ON p.%2 = v.%8 AND p.%9 = v.%9 "
-                      "WHERE v.%10 = 1 AND v.%9 = ? AND p.%9 = ?")
-                      .arg(q(c, "no_person"), q(c, "serial"), q(c, "family"), q(c, "name"), q(c, "laghab"),
-                           q(c, "sale_visitor"), q(c, "file_person"), q(c, "person"), q(c, "company"), q(c, "no_sanad"));
+    QString sql = db::named(
+        c,
+        u"SELECT p.{no_person}, p.{serial}, trim(trim(p.{family}) || ' ' || trim(p.{name}) || ' ' || trim(p.{laghab})) "
+        u"AS {name} "
+        u"FROM {sale_visitor} v JOIN {file_person} p ON p.{serial} = v.{person} AND p.{company} = v.{company} "
+        u"WHERE v.{no_sanad} = 1 AND v.{company} = ? AND p.{company} = ?");
     if (!marketer_restriction.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND trim(v.%1) = ?").arg(q(c, "person"));
         b.push_back(marketer_restriction.trimmed());
@@ -176,30 +181,28 @@ db::row_set sale_agent_list(db::connection& c, int company, const QString& marke
 }
 
 db::row_set sale_add_menus_list(db::connection& c, int company) {
-    return c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 WHERE %11 = ? ORDER BY %1")
-                       .arg(q(c, "serial"), q(c, "name"), q(c, "percent_add"), q(c, "num_add"), q(c, "no_add"),
-                            q(c, "arzesh"), q(c, "mabna"), q(c, "mabna_takhfif"), q(c, "takhfif"),
-                            q(c, "sale_add_menus"), q(c, "company")),
+    return c.query(db::named(c,
+                             u"SELECT {serial}, {name}, {percent_add}, {num_add}, {no_add}, {arzesh}, {mabna}, "
+                             u"{mabna_takhfif}, {takhfif} FROM {sale_add_menus} WHERE {company} = ? ORDER BY {serial}"),
                    {company});
 }
 
 db::row_set sale_moein_list(db::connection& c, int company, int finding_kind) {
-    return c.query(QStringLiteral("SELECT f.%1 AS %2, h.%3, h.%4 FROM %5 f JOIN %6 h ON h.%2 = f.%1 AND h.%7 = f.%7 "
-                                  "WHERE h.%8 = 4 AND f.%9 = ? AND f.%7 = ? ORDER BY f.%1")
-                       .arg(q(c, "moein"), q(c, "number"), q(c, "name"), q(c, "taf_ok"), q(c, "hasab_finding"),
-                            q(c, "hasab_hasab"), q(c, "company"), q(c, "level_hasab"), q(c, "no_sanad")),
+    return c.query(db::named(c,
+                             u"SELECT f.{moein} AS {number}, h.{name}, h.{taf_ok} FROM {hasab_finding} f JOIN "
+                             u"{hasab_hasab} h ON h.{number} = f.{moein} AND h.{company} = f.{company} "
+                             u"WHERE h.{level_hasab} = 4 AND f.{no_sanad} = ? AND f.{company} = ? ORDER BY f.{moein}"),
                    {finding_kind, company});
 }
 
 db::row_set sale_gharar_list(db::connection& c, int company) {
     return c.query(
-        QStringLiteral("SELECT g.%1, g.%2, g.%3, g.%4, g.%5, "
-                       "trim(trim(p.%6) || ' ' || trim(p.%7) || ' ' || trim(p.%8)) AS %9 "
-                       "FROM %10 g JOIN %11 p ON p.%12 = g.%4 AND p.%13 = g.%13 "
-                       "WHERE trim(g.%14) = '1' AND g.%13 = ? ORDER BY g.%2")
-            .arg(q(c, "payman"), q(c, "number"), q(c, "date"), q(c, "person"), q(c, "mozoh"), q(c, "family"), q(c, "name"),
-                 q(c, "laghab"), q(c, "person_name"), q(c, "gharar_sanad"), q(c, "file_person"), q(c, "serial"),
-                 q(c, "company"), q(c, "final")),
+        db::named(
+            c,
+            u"SELECT g.{payman}, g.{number}, g.{date}, g.{person}, g.{mozoh}, "
+            u"trim(trim(p.{family}) || ' ' || trim(p.{name}) || ' ' || trim(p.{laghab})) AS {person_name} "
+            u"FROM {gharar_sanad} g JOIN {file_person} p ON p.{serial} = g.{person} AND p.{company} = g.{company} "
+            u"WHERE trim(g.{final}) = '1' AND g.{company} = ? ORDER BY g.{number}"),
         {company});
 }
 
@@ -211,39 +214,37 @@ QStringList sale_in_out_list(db::connection& c, int company) {
 }
 
 db::row_set sale_item_list(db::connection& c, int company) {
-    return c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 "
-                                  "WHERE %11 = ? AND %12 = 1 AND %13 = 1 ORDER BY %1")
-                       .arg(q(c, "number"), q(c, "name"), q(c, "unit"), q(c, "quantity"), q(c, "f_quantity"),
-                            q(c, "price"), q(c, "last_sale"), q(c, "max_sale"), q(c, "last_kharid"), q(c, "stock_part"),
-                            q(c, "company"), q(c, "active"), q(c, "active_sale")),
+    return c.query(db::named(c,
+                             u"SELECT {number}, {name}, {unit}, {quantity}, {f_quantity}, {price}, {last_sale}, "
+                             u"{max_sale}, {last_kharid} FROM {stock_part} "
+                             u"WHERE {company} = ? AND {active} = 1 AND {active_sale} = 1 ORDER BY {number}"),
                    {company});
 }
 
 db::row_set item_expiry_list(db::connection& c, int company, const QString& part) {
     return c.query(
-        QStringLiteral("SELECT r.%1, "
-                       "SUM(CASE WHEN b.%2 = 1 THEN 0 ELSE r.%3 - r.%4 END) AS %5, "
-                       "SUM(CASE WHEN b.%2 = 1 THEN r.%3 - r.%4 ELSE 0 END) AS %6 "
-                       "FROM %7 b JOIN %8 r ON r.%9 = b.%9 AND r.%10 = b.%10 AND r.%11 = b.%11 "
-                       "WHERE b.%12 = 0 AND b.%11 = ? AND trim(r.%13) = ? GROUP BY r.%1 ORDER BY r.%1")
-            .arg(q(c, "expire_date"), q(c, "final"), q(c, "i_quantity"), q(c, "o_quantity"), q(c, "quantity"),
-                 q(c, "f_quantity"), q(c, "stock_book"), q(c, "stock_book_radif"), q(c, "serial"), q(c, "no_sanad"),
-                 q(c, "company"), q(c, "batel"), q(c, "part")),
+        db::named(c,
+                  u"SELECT r.{expire_date}, "
+                  u"SUM(CASE WHEN b.{final} = 1 THEN 0 ELSE r.{i_quantity} - r.{o_quantity} END) AS {quantity}, "
+                  u"SUM(CASE WHEN b.{final} = 1 THEN r.{i_quantity} - r.{o_quantity} ELSE 0 END) AS {f_quantity} "
+                  u"FROM {stock_book} b JOIN {stock_book_radif} r ON r.{serial} = b.{serial} AND r.{no_sanad} = "
+                  u"b.{no_sanad} AND r.{company} = b.{company} "
+                  u"WHERE b.{batel} = 0 AND b.{company} = ? AND trim(r.{part}) = ? GROUP BY r.{expire_date} ORDER BY "
+                  u"r.{expire_date}"),
         {company, part.trimmed()});
 }
 
 void set_invoice_link(db::connection& c, int company, qint64 serial, bool voucher, qint64 value) {
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = 1 AND %5 = ?")
-               .arg(q(c, "sale_book"), q(c, voucher ? "hasab" : "sanad_stock"), q(c, "company"), q(c, "no_sanad"),
-                    q(c, "serial")),
+    c.exec(db::named(c, u"UPDATE {sale_book} SET %1 = ? WHERE {company} = ? AND {no_sanad} = 1 AND {serial} = ?")
+               .arg(q(c, voucher ? "hasab" : "sanad_stock")),
            {value, company, serial});
 }
 
 std::optional<QByteArray> invoice_picture(db::connection& c, int company, qint64 serial) {
     if (!c.table_exists(QStringLiteral("pictures"))) return std::nullopt;
-    const QVariant v = c.scalar(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 17 AND %4 = ? AND %5 = ? ORDER BY %6")
-                                                  .arg(q(c, "picture"), q(c, "pictures"), q(c, "no_sanad"), q(c, "sanad"),
-                                                       q(c, "company"), q(c, "radif")),
+    const QVariant v = c.scalar(c.sql().limit(db::named(c,
+                                                        u"SELECT {picture} FROM {pictures} WHERE {no_sanad} = 17 AND "
+                                                        u"{sanad} = ? AND {company} = ? ORDER BY {radif}"),
                                               1),
                                 {serial, company});
     const QByteArray bytes = v.toByteArray();
@@ -252,33 +253,34 @@ std::optional<QByteArray> invoice_picture(db::connection& c, int company, qint64
 }
 
 db::row_set similar_items(db::connection& c, int company, const QString& part) {
-    return c.query(QStringLiteral("SELECT p.%1, p.%2, p.%3, p.%4, p.%5, p.%6, p.%7, p.%8 FROM %9 s JOIN %10 p "
-                                  "ON trim(p.%1) = trim(s.%11) AND p.%12 = s.%12 WHERE s.%12 = ? AND trim(s.%13) = ? "
-                                  "ORDER BY p.%1")
-                       .arg(q(c, "number"), q(c, "name"), q(c, "quantity"), q(c, "f_quantity"), q(c, "last_kharid"),
-                            q(c, "max_kharid"), q(c, "last_sale"), q(c, "max_sale"), q(c, "stock_part_similar"),
-                            q(c, "stock_part"), q(c, "part_similar"), q(c, "company"), q(c, "part")),
-                   {company, part.trimmed()});
+    return c.query(
+        db::named(c,
+                  u"SELECT p.{number}, p.{name}, p.{quantity}, p.{f_quantity}, p.{last_kharid}, p.{max_kharid}, "
+                  u"p.{last_sale}, p.{max_sale} FROM {stock_part_similar} s JOIN {stock_part} p "
+                  u"ON trim(p.{number}) = trim(s.{part_similar}) AND p.{company} = s.{company} WHERE s.{company} = ? "
+                  u"AND trim(s.{part}) = ? "
+                  u"ORDER BY p.{number}"),
+        {company, part.trimmed()});
 }
 
 db::row_set item_sellers(db::connection& c, int company, const QString& part) {
-    return c.query(QStringLiteral("SELECT f.%1 AS %2, trim(trim(p.%3) || ' ' || trim(p.%4)) AS %5, f.%6, f.%7 FROM %8 f "
-                                  "LEFT JOIN %9 p ON trim(p.%1) = trim(f.%1) AND p.%10 = f.%10 "
-                                  "WHERE f.%10 = ? AND trim(f.%11) = ? ORDER BY f.%1")
-                       .arg(q(c, "serial"), q(c, "person"), q(c, "family"), q(c, "name"), q(c, "person_name"),
-                            q(c, "fee"), q(c, "attach"), q(c, "file_person_part"), q(c, "file_person"), q(c, "company"),
-                            q(c, "part")),
-                   {company, part.trimmed()});
+    return c.query(
+        db::named(c,
+                  u"SELECT f.{serial} AS {person}, trim(trim(p.{family}) || ' ' || trim(p.{name})) AS {person_name}, "
+                  u"f.{fee}, f.{attach} FROM {file_person_part} f "
+                  u"LEFT JOIN {file_person} p ON trim(p.{serial}) = trim(f.{serial}) AND p.{company} = f.{company} "
+                  u"WHERE f.{company} = ? AND trim(f.{part}) = ? ORDER BY f.{serial}"),
+        {company, part.trimmed()});
 }
 
 std::optional<person_name> find_person_name(db::connection& c, int company, const QString& serial) {
-    const db::row_set rows = c.query(
-        c.sql().limit(QStringLiteral("SELECT trim(trim(%1) || ' ' || trim(%2) || ' ' || trim(%3)) AS %2, %4 FROM %5 "
-                                     "WHERE %6 = ? AND trim(%7) = ?")
-                          .arg(q(c, "family"), q(c, "name"), q(c, "laghab"), q(c, "no_person"), q(c, "file_person"),
-                               q(c, "company"), q(c, "serial")),
-                      1),
-        {company, serial.trimmed()});
+    const db::row_set rows =
+        c.query(c.sql().limit(db::named(c,
+                                        u"SELECT trim(trim({family}) || ' ' || trim({name}) || ' ' || trim({laghab})) "
+                                        u"AS {name}, {no_person} FROM {file_person} "
+                                        u"WHERE {company} = ? AND trim({serial}) = ?"),
+                              1),
+                {company, serial.trimmed()});
     if (rows.empty()) return std::nullopt;
     return person_name{rows.value_at(0, 0).toString().trimmed(), rows.value_at(0, 1).toString().trimmed()};
 }
@@ -294,16 +296,17 @@ std::optional<double> item_zarib1(db::connection& c, int company, const QString&
 
 db::row_set invoice_referrals(db::connection& c, int company, qint64 serial) {
     if (!c.table_exists(QStringLiteral("dabir_auto_arja"))) return {};
-    return c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = 24 AND %3 = ? AND %4 = ? ORDER BY %5")
-                       .arg(q(c, "dabir_auto_arja"), q(c, "no"), q(c, "daftar_num"), q(c, "company"), q(c, "zaman_arja")),
+    return c.query(db::named(c,
+                             u"SELECT * FROM {dabir_auto_arja} WHERE {no} = 24 AND {daftar_num} = ? AND {company} = ? "
+                             u"ORDER BY {zaman_arja}"),
                    {serial, company});
 }
 
 db::row_set invoice_history(db::connection& c, int company, qint64 serial) {
     if (!c.table_exists(QStringLiteral("zavlin_sanad_save"))) return {};
-    return c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = 20 AND %6 = ? AND %7 = ? ORDER BY %3")
-                       .arg(q(c, "carbar"), q(c, "amal"), q(c, "datetime"), q(c, "zavlin_sanad_save"), q(c, "no_sanad"),
-                            q(c, "sanad"), q(c, "company")),
+    return c.query(db::named(c,
+                             u"SELECT {carbar}, {amal}, {datetime} FROM {zavlin_sanad_save} WHERE {no_sanad} = 20 AND "
+                             u"{sanad} = ? AND {company} = ? ORDER BY {datetime}"),
                    {serial, company});
 }
 

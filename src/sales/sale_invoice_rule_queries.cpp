@@ -62,12 +62,11 @@ void for_item_codes(db::connection& c, int company, const QString& sql, const QS
 
 std::map<QString, item_facts> find_items(db::connection& c, int company, const QStringList& parts) {
     const auto& d = c.sql();
-    const db::quoter q(d);
     std::map<QString, item_facts> out;
     for_item_codes(c, company,
-                   QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND %6 IN (")
-                       .arg(q("khadamat"), q("arzesh"), q("arzesh_number"), q("f_quantity"), q("quantity"), q("number"),
-                            q("stock_part"), q("company")),
+                   db::named(d,
+                             u"SELECT {khadamat}, {arzesh}, {arzesh_number}, {f_quantity}, {quantity}, {number} FROM "
+                             u"{stock_part} WHERE {company} = ? AND {number} IN ("),
                    {}, parts, [&](const db::row_set& r, int i) {
                        item_facts f;
                        f.khadamat = r.value_at(i, 0).toLongLong();
@@ -88,13 +87,11 @@ std::optional<item_facts> find_item(db::connection& c, int company, const QStrin
 
 QString stored_final_flag(db::connection& c, int company, qint64 serial) {
     const auto& d = c.sql();
-    const QVariant v =
-        c.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 1 AND %5 = ?")
-                             .arg(d.quote(QStringLiteral("final")), d.quote(QStringLiteral("sale_book")),
-                                  d.quote(QStringLiteral("company")), d.quote(QStringLiteral("no_sanad")),
-                                  d.quote(QStringLiteral("serial"))),
-                         1),
-                 {company, serial});
+    const QVariant v = c.scalar(
+        d.limit(
+            db::named(d, u"SELECT {final} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = 1 AND {serial} = ?"),
+            1),
+        {company, serial});
     if (!v.isValid() || v.isNull()) return QStringLiteral("0");
     return QString::number(leading_whole(v.toString()));
 }
@@ -114,13 +111,12 @@ core::quantity stock_by_characteristics(db::connection& c, int company, const QS
                                         const QString& dish_serial, const std::optional<QString>& warehouse) {
     const auto& d = c.sql();
     const db::quoter q(d);
-    QString sql = QStringLiteral(
-                      "SELECT coalesce(sum(sr.%1), 0) AS i_quantity, coalesce(sum(sr.%2), 0) AS o_quantity"
-                      " FROM %3 s JOIN %4 sr ON sr.%5 = s.%5 AND sr.%6 = s.%6 AND sr.%7 = s.%7"
-                      " WHERE s.%7 = ? AND s.%8 = 0 AND sr.%9 = ? AND sr.%10 = ? AND sr.%11 = ?")
-                      .arg(q("i_quantity"), q("o_quantity"), q("stock_book"), q("stock_book_radif"), q("serial"),
-                           q("no_sanad"), q("company"), q("batel"), q("part"))
-                      .arg(q("dish_serial"), q("dish"));
+    QString sql = db::named(
+        d,
+        u"SELECT coalesce(sum(sr.{i_quantity}), 0) AS i_quantity, coalesce(sum(sr.{o_quantity}), 0) AS o_quantity"
+        u" FROM {stock_book} s JOIN {stock_book_radif} sr ON sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} "
+        u"AND sr.{company} = s.{company}"
+        u" WHERE s.{company} = ? AND s.{batel} = 0 AND sr.{part} = ? AND sr.{dish_serial} = ? AND sr.{dish} = ?");
     db::binds b{company, part.trimmed(), dish_serial.trimmed(), dish.trimmed()};
     if (warehouse) {
         sql += QStringLiteral(" AND s.%1 = ?").arg(q("stock"));
@@ -143,22 +139,23 @@ std::map<QString, warehouse_movement> warehouse_stocks(db::connection& c, int co
     // one), which pairs the same rows.
     const QString documents =
         c.kind() == db::backend::postgres
-            ? QStringLiteral(
-                  "CROSS JOIN LATERAL (SELECT s.%1 FROM %2 s WHERE s.%3 = ? AND s.%4 = sr.%4 AND s.%5 = sr.%5"
-                  " AND s.%6 = sr.%6 AND s.%7 = 0 OFFSET 0) s WHERE sr.%6 = ?")
-                  .arg(q("final"), q("stock_book"), q("stock"), q("serial"), q("no_sanad"), q("company"), q("batel"))
-            : QStringLiteral(
-                  "CROSS JOIN %1 s WHERE s.%2 = ? AND s.%3 = sr.%3 AND s.%4 = sr.%4 AND s.%5 = sr.%5"
-                  " AND s.%6 = 0 AND sr.%5 = ?")
-                  .arg(q("stock_book"), q("stock"), q("serial"), q("no_sanad"), q("company"), q("batel"));
+            ? db::named(d,
+                        u"CROSS JOIN LATERAL (SELECT s.{final} FROM {stock_book} s WHERE s.{stock} = ? AND s.{serial} "
+                        u"= sr.{serial} AND s.{no_sanad} = sr.{no_sanad}"
+                        u" AND s.{company} = sr.{company} AND s.{batel} = 0 OFFSET 0) s WHERE sr.{company} = ?")
+            : db::named(d,
+                        u"CROSS JOIN {stock_book} s WHERE s.{stock} = ? AND s.{serial} = sr.{serial} AND s.{no_sanad} "
+                        u"= sr.{no_sanad} AND s.{company} = sr.{company}"
+                        u" AND s.{batel} = 0 AND sr.{company} = ?");
     const QString sql =
-        QStringLiteral(
-            "SELECT sr.%5, coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%2 ELSE 0 END), 0) AS f_i_quantity,"
-            " coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%3 ELSE 0 END), 0) AS f_o_quantity,"
-            " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%2 ELSE 0 END), 0) AS i_quantity,"
-            " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%3 ELSE 0 END), 0) AS o_quantity"
-            " FROM %4 sr %6 AND sr.%5 IN (")
-            .arg(q("final"), q("i_quantity"), q("o_quantity"), q("stock_book_radif"), q("part"), documents);
+        db::named(d,
+                  u"SELECT sr.{part}, coalesce(sum(CASE WHEN s.{final} = 1 THEN sr.{i_quantity} ELSE 0 END), 0) AS "
+                  u"f_i_quantity,"
+                  u" coalesce(sum(CASE WHEN s.{final} = 1 THEN sr.{o_quantity} ELSE 0 END), 0) AS f_o_quantity,"
+                  u" coalesce(sum(CASE WHEN s.{final} = 0 THEN sr.{i_quantity} ELSE 0 END), 0) AS i_quantity,"
+                  u" coalesce(sum(CASE WHEN s.{final} = 0 THEN sr.{o_quantity} ELSE 0 END), 0) AS o_quantity"
+                  u" FROM {stock_book_radif} sr %1 AND sr.{part} IN (")
+            .arg(documents);
     std::map<QString, warehouse_movement> out;
     QStringList codes = parts;
     for (QString& code : codes) code = code.trimmed();
@@ -233,10 +230,8 @@ bool has_bill_of_materials(db::connection& c, int company, const QString& part) 
 
 core::quantity producible_quantity(db::connection& c, int company, const QString& product, int mode) {
     const auto& d = c.sql();
-    const db::quoter q(d);
-    const QString components =
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? ORDER BY %6")
-            .arg(q("part"), q("quantity"), q("stock_product"), q("company"), q("product"), q("radif"));
+    const QString components = db::named(
+        d, u"SELECT {part}, {quantity} FROM {stock_product} WHERE {company} = ? AND {product} = ? ORDER BY {radif}");
     // Requirement per unit of the product, per component; a component that is a product itself
     // is replaced by its own components. Kept in memory, so concurrent calls never meet, and
     // exact, so a component needed 0.5 per unit is required as 0.5.
@@ -277,16 +272,16 @@ core::quantity producible_quantity(db::connection& c, int company, const QString
 std::map<QString, qint64> items_points(db::connection& c, int company, const QStringList& parts) {
     const auto& d = c.sql();
     std::map<QString, qint64> out;
-    for_item_codes(c, company,
-                   QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %3 IN (")
-                       .arg(d.quote(QStringLiteral("shakhes")), d.quote(QStringLiteral("description")),
-                            d.quote(QStringLiteral("part")), d.quote(QStringLiteral("stock_part_shakhes")),
-                            d.quote(QStringLiteral("company"))),
-                   {}, parts, [&](const db::row_set& r, int i) {
-                       if (r.value_at(i, 0).toString().trimmed() != QStringLiteral("امتياز")) return;
-                       // The first attribute row of an item holds.
-                       out.emplace(r.value_at(i, 2).toString().trimmed(), leading_whole(r.value_at(i, 1).toString()));
-                   });
+    for_item_codes(
+        c, company,
+        db::named(
+            d,
+            u"SELECT {shakhes}, {description}, {part} FROM {stock_part_shakhes} WHERE {company} = ? AND {part} IN ("),
+        {}, parts, [&](const db::row_set& r, int i) {
+            if (r.value_at(i, 0).toString().trimmed() != QStringLiteral("امتياز")) return;
+            // The first attribute row of an item holds.
+            out.emplace(r.value_at(i, 2).toString().trimmed(), leading_whole(r.value_at(i, 1).toString()));
+        });
     return out;
 }
 

@@ -192,26 +192,26 @@ db::row_set search_invoices(db::connection& c, int company, const invoice_search
                                                            text(alias, u"laghab"_s));
     };
     // The first seller may have no person row: his name is then empty.
-    const QString seller_name = u"COALESCE((SELECT %1 FROM %2 a WHERE a.%3 = s.%3 AND a.%4 = s.%5), '')"_s.arg(
-        full_name(u"a"_s), q(u"file_person"_s), q(u"company"_s), q(u"serial"_s), q(u"person_sale"_s));
+    const QString seller_name = db::named(d,
+                                          u"COALESCE((SELECT %1 FROM {file_person} a WHERE a.{company} = s.{company} "
+                                          u"AND a.{serial} = s.{person_sale}), '')")
+                                    .arg(full_name(u"a"_s));
     QStringList select = {u"s.*"_s, full_name(u"p"_s) + u" AS person_name"_s, seller_name + u" AS person_sale_name"_s,
                           text(u"w"_s, u"name"_s) + u" AS stock_name"_s,
                           text(u"cn"_s, u"center_name"_s) + u" AS center_name"_s};
     for (const char* col : {"ostan", "city", "address", "economy", "shenaseh"})
         select << u"p.%1"_s.arg(q(QString::fromLatin1(col)));
     // One row per invoice however many of its lines match: the lines are a test, not a join.
-    const QString sql =
-        u"SELECT %1 FROM %2 s "
-        "JOIN %3 cn ON cn.%4 = s.%5 AND cn.%6 = s.%6 "
-        "JOIN %7 p ON p.%8 = s.%9 AND p.%6 = s.%6 "
-        "JOIN %10 w ON w.%8 = s.%11 AND w.%6 = s.%6 "
-        "WHERE s.%6 = ? AND s.%12 = 1 AND %13 "
-        "AND EXISTS (SELECT 1 FROM %14 sr WHERE sr.%8 = s.%8 AND sr.%6 = s.%6 AND sr.%12 = 1 AND %15) "
-        "ORDER BY s.%8"_s
-            .arg(select.join(u", "_s), q(u"sale_book"_s), q(u"center"_s), q(u"center_code"_s), q(u"center"_s),
-                 q(u"company"_s), q(u"file_person"_s), q(u"serial"_s), q(u"person"_s))
-            .arg(q(u"stock_stock"_s), q(u"stock"_s), q(u"no_sanad"_s), cond.header.where(d), q(u"sale_book_radif"_s),
-                 cond.lines.where(d));
+    const QString sql = db::named(d,
+                                  u"SELECT %1 FROM {sale_book} s "
+                                  u"JOIN {center} cn ON cn.{center_code} = s.{center} AND cn.{company} = s.{company} "
+                                  u"JOIN {file_person} p ON p.{serial} = s.{person} AND p.{company} = s.{company} "
+                                  u"JOIN {stock_stock} w ON w.{serial} = s.{stock} AND w.{company} = s.{company} "
+                                  u"WHERE s.{company} = ? AND s.{no_sanad} = 1 AND %2 "
+                                  u"AND EXISTS (SELECT 1 FROM {sale_book_radif} sr WHERE sr.{serial} = s.{serial} AND "
+                                  u"sr.{company} = s.{company} AND sr.{no_sanad} = 1 AND %3) "
+                                  u"ORDER BY s.{serial}")
+                            .arg(select.join(u", "_s), cond.header.where(d), cond.lines.where(d));
     db::binds values{company};
     for (const QVariant& v : cond.header.values()) values.push_back(v);
     for (const QVariant& v : cond.lines.values()) values.push_back(v);
@@ -220,14 +220,13 @@ db::row_set search_invoices(db::connection& c, int company, const invoice_search
 
 db::row_set found_invoice_lines(db::connection& c, int company, qint64 serial) {
     const db::dialect& d = c.sql();
-    const db::quoter q(d);
-    const QString sql =
-        u"SELECT sr.%1, sr.%2, sr.%3, sr.%4, sr.%5 AS o_quantity, TRIM(COALESCE(t.%6, '')) AS part_name, sr.%7, "
-        "sr.%8 FROM %9 sr LEFT JOIN %10 t ON t.%11 = sr.%7 AND t.%12 = sr.%12 "
-        "WHERE sr.%12 = ? AND sr.%13 = 1 AND sr.%14 = ? AND CAST(sr.%5 AS NUMERIC) > 0 ORDER BY sr.%8"_s
-            .arg(q(u"takhfif"_s), q(u"takhfif_s"_s), q(u"amount"_s), q(u"fee"_s), q(u"quantity"_s), q(u"name"_s),
-                 q(u"part"_s), q(u"radif"_s), q(u"sale_book_radif"_s))
-            .arg(q(u"stock_part"_s), q(u"number"_s), q(u"company"_s), q(u"no_sanad"_s), q(u"serial"_s));
+    const QString sql = db::named(d,
+                                  u"SELECT sr.{takhfif}, sr.{takhfif_s}, sr.{amount}, sr.{fee}, sr.{quantity} AS "
+                                  u"o_quantity, TRIM(COALESCE(t.{name}, '')) AS part_name, sr.{part}, "
+                                  u"sr.{radif} FROM {sale_book_radif} sr LEFT JOIN {stock_part} t ON t.{number} = "
+                                  u"sr.{part} AND t.{company} = sr.{company} "
+                                  u"WHERE sr.{company} = ? AND sr.{no_sanad} = 1 AND sr.{serial} = ? AND "
+                                  u"CAST(sr.{quantity} AS NUMERIC) > 0 ORDER BY sr.{radif}");
     return c.query(sql, {company, serial});
 }
 

@@ -10,6 +10,7 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/db/write_group.h"
@@ -122,12 +123,11 @@ QString full_name_sql(const db::dialect& d, const QString& alias) {
 std::optional<std::pair<int, qint64>> settlement_of(db::connection& c, int company, const QString& factor) {
     const db::dialect& d = c.sql();
     const db::row_set r = c.query(
-        d.limit(
-            QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 0 AND %6 = 0 AND %7 = ? AND %2 IN (1, 2, 3, 4) "
-                           "ORDER BY %2, %1")
-                .arg(d.quote(n("serial")), d.quote(n("no_sanad")), d.quote(n("nagad_sanad_factor")),
-                     d.quote(n("company")), d.quote(n("no_kharid_zavlin")), d.quote(n("year")), d.quote(n("zavlin"))),
-            1),
+        d.limit(db::named(d,
+                          u"SELECT {serial}, {no_sanad} FROM {nagad_sanad_factor} WHERE {company} = ? AND "
+                          u"{no_kharid_zavlin} = 0 AND {year} = 0 AND {zavlin} = ? AND {no_sanad} IN (1, 2, 3, 4) "
+                          u"ORDER BY {no_sanad}, {serial}"),
+                1),
         {company, factor.trimmed()});
     if (r.empty()) return std::nullopt;
     return std::make_pair(int(r.value_at(0, 1).toLongLong()), r.value_at(0, 0).toLongLong());
@@ -149,10 +149,10 @@ QString settled_phrase(int k) {
 // Date and printed number of the company's invoice with this serial.
 std::optional<std::pair<QString, QString>> date_and_number(db::connection& c, int company, qint64 serial) {
     const db::dialect& d = c.sql();
-    const db::row_set r = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ?")
-                                      .arg(d.quote(n("date")), d.quote(n("factor")), d.quote(n("sale_book")),
-                                           d.quote(n("company")), d.quote(n("no_sanad")), d.quote(n("serial"))),
-                                  {company, sale_invoice_kind, serial});
+    const db::row_set r = c.query(
+        db::named(d,
+                  u"SELECT {date}, {factor} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
+        {company, sale_invoice_kind, serial});
     if (r.empty()) return std::nullopt;
     return std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
 }
@@ -205,9 +205,10 @@ qint64 largest_number(db::connection& c, int company, const std::optional<std::p
 qint64 invoice_with(db::connection& c, int company, const char* column, const QString& value) {
     const db::dialect& d = c.sql();
     return c
-        .scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? ORDER BY %1")
-                            .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
-                                 d.quote(n("no_sanad")), d.quote(n(column))),
+        .scalar(d.limit(db::named(d,
+                                  u"SELECT {serial} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND %1 = ? "
+                                  u"ORDER BY {serial}")
+                            .arg(d.quote(n(column))),
                         1),
                 {company, sale_invoice_kind, value})
         .toLongLong();
@@ -222,11 +223,10 @@ std::vector<invoice_referral> read_document_referrals(db::connection& c, int com
     const QString co = d.quote(n("company"));
     std::vector<invoice_referral> referrals;
     const db::row_set refs = c.query(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? AND %10 = ? AND %11 = ? ORDER BY %2")
-            .arg(d.quote(n("faras")), d.quote(n("zaman_arja")), d.quote(n("mahal")), d.quote(n("pasokh")),
-                 d.quote(n("zaman_pasokh")), d.quote(n("person_pasokh")), d.quote(n("ok")),
-                 d.quote(n("dabir_auto_arja")), d.quote(n("no")))
-            .arg(d.quote(n("daftar_num")), co),
+        db::named(d,
+                  u"SELECT {faras}, {zaman_arja}, {mahal}, {pasokh}, {zaman_pasokh}, {person_pasokh}, {ok} FROM "
+                  u"{dabir_auto_arja} WHERE {no} = ? AND {daftar_num} = ? AND %1 = ? ORDER BY {zaman_arja}")
+            .arg(co),
         {automation, serial, company});
     for (int i = 0; i < refs.record_count(); ++i) {
         invoice_referral r;
@@ -248,11 +248,11 @@ std::vector<invoice_history_row> read_document_history(db::connection& c, int co
     const db::dialect& d = c.sql();
     const QString co = d.quote(n("company"));
     std::vector<invoice_history_row> history;
-    const db::row_set log =
-        c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? ORDER BY %3")
-                    .arg(d.quote(n("carbar")), d.quote(n("amal")), d.quote(n("datetime")),
-                         d.quote(n("zavlin_sanad_save")), d.quote(n("no_sanad")), d.quote(n("sanad")), co),
-                {action_log, serial, company});
+    const db::row_set log = c.query(db::named(d,
+                                              u"SELECT {carbar}, {amal}, {datetime} FROM {zavlin_sanad_save} WHERE "
+                                              u"{no_sanad} = ? AND {sanad} = ? AND %1 = ? ORDER BY {datetime}")
+                                        .arg(co),
+                                    {action_log, serial, company});
     for (int i = 0; i < log.record_count(); ++i)
         history.push_back(
             {log.value_at(i, 0).toString(), log.value_at(i, 1).toString(), log.value_at(i, 2).toString()});
@@ -269,9 +269,10 @@ std::optional<loaded_invoice> load_trade_document(db::connection& c, int company
 
     // Lines with a quantity above zero (below, for a return): without one the load finds nothing.
     const auto& lines_map = sale_book_radif_map();
-    const QString part_name =
-        QStringLiteral("(SELECT MAX(p.%1) FROM %2 p WHERE p.%3 = r.%3 AND p.%4 = TRIM(r.%5)) AS part_name")
-            .arg(d.quote(n("name")), d.quote(n("stock_part")), co, d.quote(n("number")), d.quote(n("part")));
+    const QString part_name = db::named(d,
+                                        u"(SELECT MAX(p.{name}) FROM {stock_part} p WHERE p.%1 = r.%1 AND p.{number} = "
+                                        u"TRIM(r.{part})) AS part_name")
+                                  .arg(co);
     const db::row_set line_rows = c.query(
         QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 %9 0 ORDER BY r.%8")
             .arg(lines_map.select_list(d), part_name, d.quote(lines_map.table()), co, d.quote(n("no_sanad")),
@@ -282,17 +283,19 @@ std::optional<loaded_invoice> load_trade_document(db::connection& c, int company
 
     const auto& header_map = sale_book_map();
     const QString names =
-        QStringLiteral(
-            "(SELECT MAX(%1) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%5) AS person_name, "
-            "(SELECT MAX(f.%6) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%5) AS no_person, "
-            "(SELECT MAX(%1) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%7) AS person_sale_name, "
-            "(SELECT MAX(f.%6) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%7) AS no_person_sale, "
-            "(SELECT MAX(w.%8) FROM %9 w WHERE w.%3 = s.%3 AND w.%4 = s.%10) AS stock_name, "
-            "(SELECT MAX(k.%11) FROM %12 k WHERE k.%3 = s.%3 AND k.%13 = s.%14) AS center_name")
-            .arg(full_name_sql(d, n("f")), d.quote(n("file_person")), co, d.quote(n("serial")), d.quote(n("person")),
-                 d.quote(n("no_person")), d.quote(n("person_sale")), d.quote(n("name")), d.quote(n("stock_stock")))
-            .arg(d.quote(n("stock")), d.quote(n("center_name")), d.quote(n("center")), d.quote(n("center_code")),
-                 d.quote(n("center")));
+        db::named(
+            d,
+            u"(SELECT MAX(%1) FROM {file_person} f WHERE f.%2 = s.%2 AND f.{serial} = s.{person}) AS person_name, "
+            u"(SELECT MAX(f.{no_person}) FROM {file_person} f WHERE f.%2 = s.%2 AND f.{serial} = s.{person}) AS "
+            u"no_person, "
+            u"(SELECT MAX(%1) FROM {file_person} f WHERE f.%2 = s.%2 AND f.{serial} = s.{person_sale}) AS "
+            u"person_sale_name, "
+            u"(SELECT MAX(f.{no_person}) FROM {file_person} f WHERE f.%2 = s.%2 AND f.{serial} = s.{person_sale}) AS "
+            u"no_person_sale, "
+            u"(SELECT MAX(w.{name}) FROM {stock_stock} w WHERE w.%2 = s.%2 AND w.{serial} = s.{stock}) AS stock_name, "
+            u"(SELECT MAX(k.{center_name}) FROM {center} k WHERE k.%2 = s.%2 AND k.{center_code} = s.{center}) AS "
+            u"center_name")
+            .arg(full_name_sql(d, n("f")), co);
     const db::row_set head = c.query(
         QStringLiteral("SELECT %1, %2 FROM %3 s WHERE s.%4 = ? AND s.%5 = ? AND s.%6 = ?")
             .arg(header_map.select_list(d), names, d.quote(header_map.table()), co, d.quote(n("no_sanad")), serial_col),
@@ -352,16 +355,15 @@ std::optional<loaded_invoice> load_trade_document(db::connection& c, int company
             if (u.radif_sale == l.radif - 1 && u.part.trimmed() == l.part) inv.serials.push_back(u);
 
     // Applied additions with the list entry's own columns.
-    const db::row_set adds = c.query(
-        QStringLiteral("SELECT a.%1, CAST(m.%2 AS TEXT) AS %2, a.%3, a.%4, CAST(a.%5 AS TEXT) AS %5, a.%6, a.%7, a.%8, "
-                       "a.%9, a.%13 FROM %10 m JOIN %11 a ON a.%1 = m.%1 AND a.%12 = m.%12 "
-                       "WHERE m.%14 = ? AND m.%15 = ? AND m.%12 = ?")
-            .arg(d.quote(n("serial")), d.quote(n("amount")), d.quote(n("name")), d.quote(n("no_add")),
-                 d.quote(n("percent_add")), d.quote(n("num_add")), d.quote(n("arzesh")), d.quote(n("mabna")),
-                 d.quote(n("mabna_takhfif")))
-            .arg(d.quote(n("sale_sanad_add_menus")), d.quote(n("sale_add_menus")), co, d.quote(n("takhfif")),
-                 d.quote(n("no_sanad")), d.quote(n("factor"))),
-        {codes.no_sanad, serial, company});
+    const db::row_set adds =
+        c.query(db::named(d,
+                          u"SELECT a.{serial}, CAST(m.{amount} AS TEXT) AS {amount}, a.{name}, a.{no_add}, "
+                          u"CAST(a.{percent_add} AS TEXT) AS {percent_add}, a.{num_add}, a.{arzesh}, a.{mabna}, "
+                          u"a.{mabna_takhfif}, a.{takhfif} FROM {sale_sanad_add_menus} m JOIN {sale_add_menus} a ON "
+                          u"a.{serial} = m.{serial} AND a.%1 = m.%1 "
+                          u"WHERE m.{no_sanad} = ? AND m.{factor} = ? AND m.%1 = ?")
+                    .arg(co),
+                {codes.no_sanad, serial, company});
     for (int i = 0; i < adds.record_count(); ++i) {
         sale_invoice_addition a;
         a.serial = adds.value_at(i, n("serial")).toString();
@@ -453,11 +455,10 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
             tax_rates rates;
             for (const sale_invoice_addition& a : screen.additions) {
                 if (a.arzesh != 1) continue;
-                const db::row_set r =
-                    c.query(QStringLiteral("SELECT CAST(%1 AS TEXT), CAST(%2 AS TEXT) FROM %3 WHERE %4 = ? AND %5 = ?")
-                                .arg(d.quote(n("zarib24")), d.quote(n("zarib36")), d.quote(n("sale_add_menus")),
-                                     d.quote(n("company")), d.quote(n("serial"))),
-                            {company, a.serial});
+                const db::row_set r = c.query(db::named(d,
+                                                        u"SELECT CAST({zarib24} AS TEXT), CAST({zarib36} AS TEXT) FROM "
+                                                        u"{sale_add_menus} WHERE {company} = ? AND {serial} = ?"),
+                                              {company, a.serial});
                 if (!r.empty()) {
                     rates.zarib24 = record_rate::from_db(r.value_at(0, 0)).value_or(record_rate{});
                     rates.zarib36 = record_rate::from_db(r.value_at(0, 1)).value_or(record_rate{});
@@ -638,11 +639,10 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
             if (request.hasab != 0) throw refusal(parts({texts::delete_voucher_linked, texts::no_right}));
             if (request.sanad_stock != 0) throw refusal(parts({texts::delete_slip_linked, texts::no_right}));
             const qint64 proforma =
-                c.scalar(d.limit(QStringLiteral(
-                                     "SELECT %1 FROM %2 WHERE %3 = 0 AND %4 = 3 AND %5 = ? AND %6 = ? ORDER BY %1")
-                                     .arg(d.quote(n("serial")), d.quote(n("sale_book")),
-                                          fields::number_expression(d, n("batel"), field_kind::integer),
-                                          d.quote(n("no_sanad")), d.quote(n("company")), d.quote(n("factor"))),
+                c.scalar(d.limit(db::named(d,
+                                           u"SELECT {serial} FROM {sale_book} WHERE %1 = 0 AND {no_sanad} = 3 AND "
+                                           u"{company} = ? AND {factor} = ? ORDER BY {serial}")
+                                     .arg(fields::number_expression(d, n("batel"), field_kind::integer)),
                                  1),
                          {company, factor})
                     .toLongLong();
@@ -655,11 +655,11 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
                                      texts::no_right}));
         }
         // For every user: final, control marks, settlements.
-        const qint64 final = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                                          .arg(d.quote(n("final")), d.quote(n("sale_book")), d.quote(n("company")),
-                                               d.quote(n("no_sanad")), d.quote(n("serial"))),
-                                      {company, sale_invoice_kind, serial})
-                                 .toLongLong();
+        const qint64 final =
+            c.scalar(db::named(
+                         d, u"SELECT {final} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
+                     {company, sale_invoice_kind, serial})
+                .toLongLong();
         if (final == 1) throw refusal(texts::final_no_delete);
         if (settings.sale.control_green == 1 && (request.control_green || request.control_red))
             throw refusal(texts::controlled_no_delete);
@@ -682,10 +682,11 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
             // down with the invoices' numbers (which the renumbering moved with their serials).
             // Under the numbering lock, so the numbers of invoices saved meanwhile are among them.
             const QString zavlin = documents::whole_number_expression(c, d.quote(n("zavlin")));
-            c.exec(QStringLiteral("UPDATE %1 SET %2 = CAST(%3 - 1 AS VARCHAR(20)) WHERE %4 = 0 AND %5 = 0 AND %3 > ? "
-                                  "AND %6 = ? AND %7 IN (1, 2, 3, 4)")
-                       .arg(d.quote(n("nagad_sanad_factor")), d.quote(n("zavlin")), zavlin, d.quote(n("year")),
-                            d.quote(n("no_kharid_zavlin")), d.quote(n("company")), d.quote(n("no_sanad"))),
+            c.exec(db::named(d,
+                             u"UPDATE {nagad_sanad_factor} SET {zavlin} = CAST(%1 - 1 AS VARCHAR(20)) WHERE {year} = 0 "
+                             u"AND {no_kharid_zavlin} = 0 AND %1 > ? "
+                             u"AND {company} = ? AND {no_sanad} IN (1, 2, 3, 4)")
+                       .arg(zavlin),
                    {leading_number(factor), company});
         }
         const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
@@ -720,12 +721,12 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
                        .toLongLong();
         }
         const bool loadable =
-            show != 0 &&
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 > 0")
-                         .arg(d.quote(n("sale_book_radif")), d.quote(n("company")), d.quote(n("no_sanad")),
-                              d.quote(n("serial")), sale_book_radif_map().compare_expression(d, n("quantity"))),
-                     {company, sale_invoice_kind, show})
-                    .toLongLong() > 0;
+            show != 0 && c.scalar(db::named(d,
+                                            u"SELECT COUNT(*) FROM {sale_book_radif} WHERE {company} = ? AND "
+                                            u"{no_sanad} = ? AND {serial} = ? AND %1 > 0")
+                                      .arg(sale_book_radif_map().compare_expression(d, n("quantity"))),
+                                  {company, sale_invoice_kind, show})
+                                 .toLongLong() > 0;
         if (!loadable)
             show = c.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) %2").arg(d.quote(n("serial")), base), b)
                        .toLongLong();

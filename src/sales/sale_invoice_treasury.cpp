@@ -26,20 +26,25 @@ invoice_treasury_list invoice_treasury_documents(db::connection& c, int company,
     const db::quoter q(d);
     auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
     const QString bank_name = db::join_present({u"b."_s + q("bank"), u"b."_s + q("shoab"), u"b."_s + q("num_hasab")}, u","_s);
-    const QString person_name =
-        u"COALESCE((SELECT TRIM(%1 || ' ' || %2 || ' ' || %3) FROM %4 p WHERE p.%5 = ? AND p.%6 = s.%7), '')"_s.arg(
-            text(u"p"_s, "family"), text(u"p"_s, "name"), text(u"p"_s, "laghab"), q("file_person"), q("company"),
-            q("serial"), q("person"));
+    const QString person_name = db::named(d,
+                                          u"COALESCE((SELECT TRIM(%1 || ' ' || %2 || ' ' || %3) FROM {file_person} p "
+                                          u"WHERE p.{company} = ? AND p.{serial} = s.{person}), '')")
+                                    .arg(text(u"p"_s, "family"), text(u"p"_s, "name"), text(u"p"_s, "laghab"));
     // The two selections share their tables and conditions; they differ in the settlement's
     // `vagozar` and in which amount column the settled amount goes to.
     auto selection = [&](const QString& res, const QString& pay, const QString& extra) {
-        return u"SELECT %1 AS sum_res, %2 AS sum_pay, s.%3 AS situation, %4 AS bank_name, %5 AS person_name, "
-               "s.%6 AS doc_date, s.%7 AS doc_no, s.%8 AS doc_serial, s.%9 AS doc_kind, "_s.arg(
-                   res, pay, q("situation"), bank_name, person_name, q("date"), q("no"), q("serial"), q("no_sanad")) +
+        return db::named(
+                   d,
+                   u"SELECT %1 AS sum_res, %2 AS sum_pay, s.{situation} AS situation, %3 AS bank_name, %4 AS "
+                   u"person_name, "
+                   u"s.{date} AS doc_date, s.{no} AS doc_no, s.{serial} AS doc_serial, s.{no_sanad} AS doc_kind, ")
+                   .arg(res, pay, bank_name, person_name) +
                u"COALESCE(s.%1, 0) AS doc_vosol "_s.arg(q("vosol")) +
-               u"FROM %1 s JOIN %2 f ON s.%3 = f.%3 AND s.%4 = f.%4 AND s.%5 = f.%6 JOIN %7 b ON s.%8 = b.%3 "
-               "WHERE s.%9 = ? "_s.arg(q("nagad_sanad"), q("nagad_sanad_factor"), q("serial"), q("no_sanad"),
-                                       q("check_hasab"), q("number_check"), q("nagad_bank"), q("bank"), q("company")) +
+               db::named(
+                   d,
+                   u"FROM {nagad_sanad} s JOIN {nagad_sanad_factor} f ON s.{serial} = f.{serial} AND s.{no_sanad} = "
+                   u"f.{no_sanad} AND s.{check_hasab} = f.{number_check} JOIN {nagad_bank} b ON s.{bank} = b.{serial} "
+                   u"WHERE s.{company} = ? ") +
                u"AND b.%1 = ? AND f.%1 = ? AND f.%2 = ? AND f.%3 = ? AND COALESCE(s.%4, 0) = 0 AND f.%5 = ? AND "_s.arg(
                    q("company"), q("no_kharid_zavlin"), q("year"), q("batel"), q(link.purchase ? "kharid" : "zavlin")) +
                extra;

@@ -89,19 +89,21 @@ std::optional<pos_loaded> sale_pos_store::load(qint64 serial) {
             .arg(alias, q("family"), q("name"), q("laghab"));
     };
     const db::row_set head = c.query(
-        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, s.%6, s.%7, s.%8, s.%9, "_s.arg(
-            q("serial"), q("date"), q("factor"), q("attach"), q("final"), q("person"), q("person_sale"), q("stock"),
-            q("center")) +
+        db::named(d,
+                  u"SELECT s.{serial}, s.{date}, s.{factor}, s.{attach}, s.{final}, s.{person}, s.{person_sale}, "
+                  u"s.{stock}, s.{center}, ") +
             u"s.%1, s.%2, s.%3, s.%4, "_s.arg(q("person_save"), q("person_ok"), q("by_pass"), q("batel")) +
             name_of(u"p"_s) + u" AS person_name, p."_s + q("no_person") + u" AS no_person, "_s + name_of(u"a"_s) +
             u" AS person_sale_name, a."_s + q("no_person") + u" AS no_person_sale, w."_s + q("name") +
             u" AS stock_name, cn."_s + q("center_name") + u" AS center_name "_s +
-            u"FROM %1 s LEFT JOIN %2 p ON p.%3 = s.%3 AND p.%4 = s.%5 LEFT JOIN %2 a ON a.%3 = s.%3 AND a.%4 = s.%6 "
-            "LEFT JOIN %7 w ON w.%3 = s.%3 AND w.%4 = s.%8 LEFT JOIN %9 cn ON cn.%3 = s.%3 AND "_s.arg(
-                q("sale_book"), q("file_person"), q("company"), q("serial"), q("person"), q("person_sale"),
-                q("stock_stock"), q("stock"), q("center")) +
-            u"cn.%1 = s.%2 WHERE s.%3 = ? AND s.%4 = 1 AND s.%5 = ?"_s.arg(q("center_code"), q("center"), q("company"),
-                                                                           q("no_sanad"), q("serial")),
+            db::named(
+                d,
+                u"FROM {sale_book} s LEFT JOIN {file_person} p ON p.{company} = s.{company} AND p.{serial} = "
+                u"s.{person} LEFT JOIN {file_person} a ON a.{company} = s.{company} AND a.{serial} = s.{person_sale} "
+                u"LEFT JOIN {stock_stock} w ON w.{company} = s.{company} AND w.{serial} = s.{stock} LEFT JOIN {center} "
+                u"cn ON cn.{company} = s.{company} AND ") +
+            db::named(d,
+                      u"cn.{center_code} = s.{center} WHERE s.{company} = ? AND s.{no_sanad} = 1 AND s.{serial} = ?"),
         {ctx_.company, serial});
     if (head.empty()) return std::nullopt;
     pos_loaded out;
@@ -127,15 +129,14 @@ std::optional<pos_loaded> sale_pos_store::load(qint64 serial) {
     s.person_ok = t("person_ok");
     s.by_pass = h("by_pass").toLongLong() != 0;
     s.batel = h("batel").toLongLong() != 0;
-    const db::row_set lines = c.query(
-        u"SELECT sr.%1, sr.%2, sr.%3, sr.%4, t.%5, t.%6 AS part_name FROM %7 sr LEFT JOIN %8 t ON t.%9 = sr.%9 AND "
-        "t.%10 = sr.%11 "_s
-                .arg(q("part"), q("fee"), q("quantity"), q("amount"), q("barcode"), q("name"), q("sale_book_radif"),
-                     q("stock_part"), q("company"))
-                .arg(q("number"), q("part")) +
-            u"WHERE sr.%1 = ? AND sr.%2 = 1 AND sr.%3 = ? ORDER BY sr.%4"_s.arg(q("company"), q("no_sanad"),
-                                                                                q("serial"), q("radif")),
-        {ctx_.company, serial});
+    const db::row_set lines =
+        c.query(db::named(d,
+                          u"SELECT sr.{part}, sr.{fee}, sr.{quantity}, sr.{amount}, t.{barcode}, t.{name} AS part_name "
+                          u"FROM {sale_book_radif} sr LEFT JOIN {stock_part} t ON t.{company} = sr.{company} AND "
+                          u"t.{number} = sr.{part} ") +
+                    u"WHERE sr.%1 = ? AND sr.%2 = 1 AND sr.%3 = ? ORDER BY sr.%4"_s.arg(q("company"), q("no_sanad"),
+                                                                                        q("serial"), q("radif")),
+                {ctx_.company, serial});
     for (int i = 0; i < lines.record_count(); ++i) {
         auto l = [&](const char* n) { return lines.value_at(i, QString::fromLatin1(n)); };
         const core::quantity quantity = core::quantity::from_units(whole(l("quantity").toDouble() * 1e6));
@@ -177,10 +178,9 @@ QString sale_pos_store::latest_date() {
 std::optional<pos_row> sale_pos_store::item_by_barcode(const QString& barcode) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
-    const db::row_set r = c.query(u"SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ?"_s.arg(
-                                      d.quote(u"name"_s), d.quote(u"number"_s), d.quote(u"price"_s),
-                                      d.quote(u"stock_part"_s), d.quote(u"company"_s), d.quote(u"barcode"_s)),
-                                  {ctx_.company, barcode.trimmed()});
+    const db::row_set r = c.query(
+        db::named(d, u"SELECT {name}, {number}, {price} FROM {stock_part} WHERE {company} = ? AND {barcode} = ?"),
+        {ctx_.company, barcode.trimmed()});
     if (r.empty()) return std::nullopt;
     pos_row row;
     row.barcode = barcode;
@@ -194,10 +194,9 @@ std::optional<pos_row> sale_pos_store::item_by_barcode(const QString& barcode) {
 std::optional<qint64> sale_pos_store::find_factor(const QString& factor) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
-    const db::row_set r = c.query(u"SELECT MIN(%1) FROM %2 WHERE %3 = ? AND %4 = 1 AND %5 = ?"_s.arg(
-                                      d.quote(u"serial"_s), d.quote(u"sale_book"_s), d.quote(u"company"_s),
-                                      d.quote(u"no_sanad"_s), d.quote(u"factor"_s)),
-                                  {ctx_.company, factor.trimmed()});
+    const db::row_set r = c.query(
+        db::named(d, u"SELECT MIN({serial}) FROM {sale_book} WHERE {company} = ? AND {no_sanad} = 1 AND {factor} = ?"),
+        {ctx_.company, factor.trimmed()});
     if (r.empty() || r.value_at(0, 0).isNull()) return std::nullopt;
     return r.value_at(0, 0).toLongLong();
 }
@@ -259,16 +258,18 @@ pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask
         if (!documents::identity_holds(c, kind, ctx_.company, request.loaded)) throw refusal(deleted_meanwhile);
         // An invoice of the invoice screen keeps values the cash desk would lose on a rewrite. SQLite
         // keeps the widened line quantity as decimal text ("1.00"): it is compared as a number.
-        const db::row_set kept = c.query(
-            u"SELECT (SELECT COUNT(*) FROM %1 h WHERE h.%3 = ? AND h.%4 = 1 AND h.%5 = ? AND (h.%6 <> 0 OR h.%7 <> 0)) "
-            "+ (SELECT COUNT(*) FROM %2 r WHERE r.%3 = ? AND r.%4 = 1 AND r.%5 = ? AND CAST(r.%8 AS NUMERIC) <> 1) "_s.arg(
-                q("sale_book"), q("sale_book_radif"), q("company"), q("no_sanad"), q("serial"), q("hasab"),
-                q("sanad_stock"), q("quantity")) +
-                u"+ (SELECT COUNT(*) FROM %1 x WHERE x.%2 = ? AND x.%3 = 1 AND x.%4 = ?) "
-                "+ (SELECT COUNT(*) FROM %5 m WHERE m.%2 = ? AND m.%3 = 1 AND m.%6 = ?)"_s.arg(
-                    q("sale_book_serial"), q("company"), q("no_sanad"), q("serial"), q("sale_sanad_add_menus"),
-                    q("factor")),
-            {ctx_.company, serial, ctx_.company, serial, ctx_.company, serial, ctx_.company, serial});
+        const db::row_set kept =
+            c.query(db::named(d,
+                              u"SELECT (SELECT COUNT(*) FROM {sale_book} h WHERE h.{company} = ? AND h.{no_sanad} = 1 "
+                              u"AND h.{serial} = ? AND (h.{hasab} <> 0 OR h.{sanad_stock} <> 0)) "
+                              u"+ (SELECT COUNT(*) FROM {sale_book_radif} r WHERE r.{company} = ? AND r.{no_sanad} = 1 "
+                              u"AND r.{serial} = ? AND CAST(r.{quantity} AS NUMERIC) <> 1) ") +
+                        db::named(d,
+                                  u"+ (SELECT COUNT(*) FROM {sale_book_serial} x WHERE x.{company} = ? AND "
+                                  u"x.{no_sanad} = 1 AND x.{serial} = ?) "
+                                  u"+ (SELECT COUNT(*) FROM {sale_sanad_add_menus} m WHERE m.{company} = ? AND "
+                                  u"m.{no_sanad} = 1 AND m.{factor} = ?)"),
+                    {ctx_.company, serial, ctx_.company, serial, ctx_.company, serial, ctx_.company, serial});
         if (kept.value_at(0, 0).toLongLong() > 0) throw refusal(kept_values_text);
         for (const char* table : {"sale_book", "sale_book_radif"})
             c.exec(u"DELETE FROM %1 WHERE %2 = 1 AND %3 = ? AND %4 = ?"_s.arg(q(table), q("no_sanad"), q("serial"),
@@ -276,9 +277,9 @@ pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask
                    {serial, ctx_.company});
     }
     const qint64 total = pos_total(s.rows);
-    c.exec(u"INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, "_s.arg(q("sale_book"), q("serial"), q("factor"),
-                                                                     q("date"), q("attach"), q("person"),
-                                                                     q("person_sale"), q("stock"), q("center")) +
+    c.exec(db::named(d,
+                     u"INSERT INTO {sale_book} ({serial}, {factor}, {date}, {attach}, {person}, {person_sale}, "
+                     u"{stock}, {center}, ") +
                u"%1, %2, %3, %4, %5, %6, %7, %8, %9, "_s.arg(q("name_driver"), q("car_driver"), q("num_distribute"),
                                                              q("date_distribute"), q("num_gomrok"), q("num_barnameh"),
                                                              q("station"), q("batel"), q("by_pass")) +
@@ -292,9 +293,9 @@ pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask
             code_or_zero(s.center, s.center_name), empty_date(), s.batel ? 1 : 0, s.by_pass ? 1 : 0, ctx_.company,
             text(ctx_.user_name), total, total});
     const QString line_sql =
-        u"INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, "_s.arg(q("sale_book_radif"), q("serial"), q("date"),
-                                                                  q("radif"), q("part"), q("expire_date"),
-                                                                  q("tolid_date"), q("lot_number"), q("dollar")) +
+        db::named(d,
+                  u"INSERT INTO {sale_book_radif} ({serial}, {date}, {radif}, {part}, {expire_date}, {tolid_date}, "
+                  u"{lot_number}, {dollar}, ") +
         u"%1, %2, %3, %4, %5, %6, %7, %8, %9, "_s.arg(q("no_dollar"), q("carton"), q("quantity"), q("fee"), q("amount"),
                                                       q("no_sanad"), q("company"), q("dollar_convert"),
                                                       q("description")) +

@@ -6,6 +6,7 @@
 #include "library/action_log_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sales/sale_proforma_texts.h"
@@ -46,12 +47,12 @@ QVariant text(const QString& s) {
 
 QString person_name_sql(db::connection& c, const char* alias, const char* code_column) {
     // family, name and title of the company's person with that code ('' when none).
-    return QStringLiteral(
-               "COALESCE((SELECT trim(trim(COALESCE(p.%1, '')) || ' ' || trim(COALESCE(p.%2, '')) || ' ' || "
-               "trim(COALESCE(p.%3, ''))) FROM %4 p WHERE p.%5 = "
-               "%6.%7 AND p.%5 <> '' AND p.%8 = %6.%8), '')")
-        .arg(q(c, "family"), q(c, "name"), q(c, "laghab"), q(c, "file_person"), q(c, "serial"),
-             QString::fromLatin1(alias), q(c, code_column), q(c, "company"));
+    return db::named(
+               c,
+               u"COALESCE((SELECT trim(trim(COALESCE(p.{family}, '')) || ' ' || trim(COALESCE(p.{name}, '')) || ' ' || "
+               u"trim(COALESCE(p.{laghab}, ''))) FROM {file_person} p WHERE p.{serial} = "
+               u"%1.%2 AND p.{serial} <> '' AND p.{company} = %1.{company}), '')")
+        .arg(QString::fromLatin1(alias), q(c, code_column));
 }
 
 }  // namespace
@@ -153,9 +154,8 @@ void sale_proforma_batch::set_mark(qint64 serial, proforma_mark mark, bool on) {
     ctx_.rights.require(mark == proforma_mark::red ? QStringLiteral("MENU_SALE_CONTROL_RED")
                                                    : QStringLiteral("MENU_SALE_CONTROL_GREEN"));
     db::connection& c = *ctx_.conn;
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
-               .arg(q(c, "sale_book"), mark == proforma_mark::red ? q(c, "control_red") : q(c, "control_green"),
-                    q(c, "company"), q(c, "no_sanad"), q(c, "serial")),
+    c.exec(db::named(c, u"UPDATE {sale_book} SET %1 = ? WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?")
+               .arg(mark == proforma_mark::red ? q(c, "control_red") : q(c, "control_green")),
            {on ? 1 : 0, ctx_.company, sale_proforma_kind, serial});
 }
 
@@ -172,9 +172,9 @@ proforma_goods_outcome sale_proforma_batch::convert_to_goods_requests(
         sale_proforma_store store(ctx_);
         std::vector<loaded_proforma> listed;
         for (const qint64 serial : serials) {
-            const db::row_set r = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ?")
-                                              .arg(q(c, "batel"), q(c, "final"), q(c, "sale_book"), q(c, "company"),
-                                                   q(c, "no_sanad"), q(c, "serial")),
+            const db::row_set r = c.query(db::named(c,
+                                                    u"SELECT {batel}, {final} FROM {sale_book} WHERE {company} = ? AND "
+                                                    u"{no_sanad} = ? AND {serial} = ?"),
                                           {company, sale_proforma_kind, serial});
             auto loaded = r.empty() ? std::nullopt : store.load(serial);
             QString reason;
@@ -192,12 +192,12 @@ proforma_goods_outcome sale_proforma_batch::convert_to_goods_requests(
         // The user's goods-request settings: the requesting person and unit.
         QString asker, unit;
         {
-            const db::row_set s = c.query(
-                c.sql().limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND trim(%5) = ?")
-                                  .arg(q(c, "person"), q(c, "vahead"), q(c, "stock_control_request"),
-                                       q(c, "company"), q(c, "carbar")),
-                              1),
-                {company, ctx_.user_name.trimmed()});
+            const db::row_set s =
+                c.query(c.sql().limit(db::named(c,
+                                                u"SELECT {person}, {vahead} FROM {stock_control_request} WHERE "
+                                                u"{company} = ? AND trim({carbar}) = ?"),
+                                      1),
+                        {company, ctx_.user_name.trimmed()});
             if (!s.empty()) {
                 asker = s.value_at(0, 0).toString().trimmed();
                 unit = s.value_at(0, 1).toString().trimmed();
@@ -213,11 +213,10 @@ proforma_goods_outcome sale_proforma_batch::convert_to_goods_requests(
         // is never met half-way.
         const documents::document_kind requests = documents::goods_request_document_kind(company);
         documents::lock_document_serials(c, requests, company);
-        db::statement line(c, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11) "
-                                             "VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)")
-                                  .arg(q(c, "stock_request_radif"), q(c, "serial"), q(c, "radif"), q(c, "part"),
-                                       q(c, "quantity"), q(c, "quantity_ok"), q(c, "company"), q(c, "center"),
-                                       q(c, "projeh"), q(c, "gharar"), q(c, "description")));
+        db::statement line(c, db::named(c,
+                                        u"INSERT INTO {stock_request_radif} ({serial}, {radif}, {part}, {quantity}, "
+                                        u"{quantity_ok}, {company}, {center}, {projeh}, {gharar}, {description}) "
+                                        u"VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"));
         for (size_t k = 0; k < listed.size(); ++k) {
             const qint64 serial = serials[k];
             const sale_invoice& pf = listed[k].proforma.document;
@@ -225,21 +224,20 @@ proforma_goods_outcome sale_proforma_batch::convert_to_goods_requests(
                 throw refusal(texts::changed_by_others);
             // Numbered after the company's last request, under the requests' locks.
             const qint64 request = documents::next_document_serial(c, requests, company);
-            c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15) "
-                                  "VALUES (?, ?, ?, '', '', '', ?, ?, ?, 0, 0, ?, ?, ?)")
-                       .arg(q(c, "stock_request"), q(c, "serial"), q(c, "date"), q(c, "attach"), q(c, "attach_ok"),
-                            q(c, "person_ok"), q(c, "name_person_ok"), q(c, "person"), q(c, "name_person"),
-                            q(c, "vahead"), q(c, "batel"), q(c, "tayid"), q(c, "tayid_date"), q(c, "company"),
-                            q(c, "serial_pish")),
+            c.exec(db::named(c,
+                             u"INSERT INTO {stock_request} ({serial}, {date}, {attach}, {attach_ok}, {person_ok}, "
+                             u"{name_person_ok}, {person}, {name_person}, {vahead}, {batel}, {tayid}, {tayid_date}, "
+                             u"{company}, {serial_pish}) "
+                             u"VALUES (?, ?, ?, '', '', '', ?, ?, ?, 0, 0, ?, ?, ?)"),
                    {request, pf.date, text(pf.attach), text(pf.person), text(asker), text(unit), empty_date(), company,
                     serial});
             ::log_document_action(c, ctx_.user_name, company, request, goods_request_log_code, texts::transfer_action);
             documents::write_document_audit(c, sale_proforma_document_kind(), who, texts::issue,
                                             texts::goods_request_audit + QString::number(request) +
                                                 texts::from_proforma + QString::number(serial));
-            c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                       .arg(q(c, "sale_book"), q(c, "request_stock"), q(c, "company"), q(c, "no_sanad"),
-                            q(c, "serial")),
+            c.exec(db::named(c,
+                             u"UPDATE {sale_book} SET {request_stock} = ? WHERE {company} = ? AND {no_sanad} = ? AND "
+                             u"{serial} = ?"),
                    {request, company, sale_proforma_kind, serial});
             for (size_t r = 0; r < pf.lines.size(); ++r) {
                 const sale_invoice_line& l = pf.lines[r];
@@ -261,10 +259,9 @@ proforma_goods_outcome sale_proforma_batch::convert_to_goods_requests(
 
 std::array<QString, 3> sale_proforma_batch::agent_titles() {
     db::connection& c = *ctx_.conn;
-    const db::row_set r = c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
-                                      .arg(q(c, "takmil71"), q(c, "takmil81"), q(c, "takmil91"), q(c, "sale_setup"),
-                                           q(c, "company")),
-                                  {ctx_.company});
+    const db::row_set r =
+        c.query(db::named(c, u"SELECT {takmil71}, {takmil81}, {takmil91} FROM {sale_setup} WHERE {company} = ?"),
+                {ctx_.company});
     std::array<QString, 3> out;
     for (int k = 0; k < 3 && !r.empty(); ++k) out[size_t(k)] = r.value_at(0, k).toString().trimmed();
     return out;
@@ -272,13 +269,12 @@ std::array<QString, 3> sale_proforma_batch::agent_titles() {
 
 std::vector<proforma_agent_row> sale_proforma_batch::agent_list(const proforma_agent_filter& f) {
     db::connection& c = *ctx_.conn;
-    QString sql =
-        QStringLiteral("SELECT s.%1, s.%2, s.%3, %4, %5, %6, %7 FROM %8 s WHERE s.%9 = ? AND s.%10 = 0 AND s.%11 = 1 "
-                       "AND s.%12 = ? AND s.%2 BETWEEN ? AND ?")
-            .arg(q(c, "serial"), q(c, "date"), q(c, "sum_amount_f"), person_name_sql(c, "s", "person"),
-                 person_name_sql(c, "s", "person_sale"), person_name_sql(c, "s", "person_sale2"),
-                 person_name_sql(c, "s", "person_sale3"), q(c, "sale_book"), q(c, "company"), q(c, "batel"),
-                 q(c, "final"), q(c, "no_sanad"));
+    QString sql = db::named(c,
+                            u"SELECT s.{serial}, s.{date}, s.{sum_amount_f}, %1, %2, %3, %4 FROM {sale_book} s WHERE "
+                            u"s.{company} = ? AND s.{batel} = 0 AND s.{final} = 1 "
+                            u"AND s.{no_sanad} = ? AND s.{date} BETWEEN ? AND ?")
+                      .arg(person_name_sql(c, "s", "person"), person_name_sql(c, "s", "person_sale"),
+                           person_name_sql(c, "s", "person_sale2"), person_name_sql(c, "s", "person_sale3"));
     db::binds b{ctx_.company, sale_proforma_kind, f.date_from, f.date_to};
     if (!f.person.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND s.%1 = ?").arg(q(c, "person"));
@@ -319,9 +315,9 @@ void sale_proforma_batch::assign_agents(const std::vector<qint64>& serials, cons
     db::transaction tx(c);
     for (const auto& [column, code] : {std::pair{"person_sale2", agent2}, std::pair{"person_sale3", agent3}}) {
         if (code.trimmed().isEmpty()) continue;
-        db::statement set(c, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                                 .arg(q(c, "sale_book"), q(c, column), q(c, "no_sanad"), q(c, "company"),
-                                      q(c, "serial")));
+        db::statement set(
+            c, db::named(c, u"UPDATE {sale_book} SET %1 = ? WHERE {no_sanad} = ? AND {company} = ? AND {serial} = ?")
+                   .arg(q(c, column)));
         for (const qint64 serial : serials) set.exec({text(code), sale_proforma_kind, ctx_.company, serial});
     }
     tx.commit();

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "library/credit_queries.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "sales/sale_invoice_rule_queries.h"
 
 namespace sales {
@@ -67,10 +68,11 @@ QString proforma_person_name(db::connection& c, int company, const QString& code
     const db::dialect& d = c.sql();
     auto col = [&](const char* name) { return QStringLiteral("COALESCE(%1, '')").arg(d.quote(n(name))); };
     return c
-        .scalar(QStringLiteral("SELECT TRIM(%1 || ' ' || %2 || ' ' || %3) FROM %4 WHERE %5 = ? AND %6 = ?")
-                    .arg(col("family"), col("name"), col("laghab"), d.quote(n("file_person")), d.quote(n("company")),
-                         d.quote(n("serial"))),
-                {company, code.trimmed()})
+        .scalar(
+            db::named(
+                d, u"SELECT TRIM(%1 || ' ' || %2 || ' ' || %3) FROM {file_person} WHERE {company} = ? AND {serial} = ?")
+                .arg(col("family"), col("name"), col("laghab")),
+            {company, code.trimmed()})
         .toString()
         .trimmed();
 }
@@ -89,10 +91,9 @@ credit_person credit_person_of(db::connection& c, int company, const QString& co
     credit_person out;
     if (code.trimmed().isEmpty()) return out;
     const db::dialect& d = c.sql();
-    const db::row_set r = c.query(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 = ?")
-                                      .arg(d.quote(n("atabar")), d.quote(n("atabar3")), d.quote(n("atabar5")),
-                                           d.quote(n("atabar_date")), d.quote(n("file_person")),
-                                           d.quote(n("company")), d.quote(n("serial"))),
+    const db::row_set r = c.query(db::named(d,
+                                            u"SELECT {atabar}, {atabar3}, {atabar5}, {atabar_date} FROM {file_person} "
+                                            u"WHERE {company} = ? AND {serial} = ?"),
                                   {company, code.trimmed()});
     if (r.empty()) return out;
     const QString since = r.value_at(0, 3).toString();

@@ -14,6 +14,7 @@
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/io/xml_rowset.h"
@@ -169,10 +170,10 @@ sale_proforma_exchange::sale_proforma_exchange(sale_invoice_context ctx, const e
 
 proforma_export_filter sale_proforma_exchange::export_defaults() {
     db::connection& c = *ctx_.conn;
-    const db::row_set r = c.query(QStringLiteral("SELECT MAX(%1), MAX(%2), COUNT(*) FROM %3 WHERE %4 = ? AND %5 = ?")
-                                      .arg(q(c, "serial"), q(c, "date"), q(c, "sale_book"), q(c, "company"),
-                                           q(c, "no_sanad")),
-                                  {ctx_.company, book_.kind});
+    const db::row_set r = c.query(
+        db::named(
+            c, u"SELECT MAX({serial}), MAX({date}), COUNT(*) FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ?"),
+        {ctx_.company, book_.kind});
     proforma_export_filter f;
     f.date_from = f.date_to = empty_date();
     if (r.empty() || r.value_at(0, 2).toLongLong() == 0) return f;

@@ -4,6 +4,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "sales/sale_proforma_store.h"
 #include "sales/sale_proforma_texts.h"
@@ -28,10 +29,10 @@ void sale_proforma_pictures::check_change(const proforma_picture_owner& owner) {
     ctx_.rights.require(u"MENU_SALE_UPDATEABLE"_s);
     db::connection& c = *ctx_.conn;
     if (owner.stored) {
-        const QVariant final = c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
-                                            q(c, "final"), q(c, "sale_book"), q(c, "company"), q(c, "no_sanad"),
-                                            q(c, "serial")),
-                                        {ctx_.company, sale_proforma_kind, owner.serial});
+        const QVariant final = c.scalar(
+            db::named(c,
+                      u"SELECT MAX({final}) FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
+            {ctx_.company, sale_proforma_kind, owner.serial});
         if (final.toLongLong() == 1) throw refusal(texts::picture_final);
     }
     if ((owner.control_red || owner.control_green) && load_sale_settings(c, ctx_.company).sale.control_green == 1)
@@ -44,9 +45,10 @@ std::optional<QByteArray> sale_proforma_pictures::picture(qint64 serial) {
 
 void sale_proforma_pictures::insert_row(int kind, qint64 serial, qint64 radif, const QByteArray& image) {
     db::connection& c = *ctx_.conn;
-    c.exec(u"INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)"_s.arg(
-               q(c, "pictures"), q(c, "no_sanad"), q(c, "sanad"), q(c, "radif"), q(c, "company"), q(c, "picture")),
-           {kind, serial, radif, ctx_.company, image});
+    c.exec(
+        db::named(
+            c, u"INSERT INTO {pictures} ({no_sanad}, {sanad}, {radif}, {company}, {picture}) VALUES (?, ?, ?, ?, ?)"),
+        {kind, serial, radif, ctx_.company, image});
 }
 
 void sale_proforma_pictures::save_picture(const proforma_picture_owner& owner, const QByteArray& image) {
@@ -64,12 +66,11 @@ void sale_proforma_pictures::delete_picture(const proforma_picture_owner& owner)
 
 std::optional<numbered_picture> sale_proforma_pictures::request_row(qint64 serial, qint64 radif) {
     db::connection& c = *ctx_.conn;
-    const db::row_set r =
-        c.query(c.sql().limit(u"SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ? AND %2 = ?"_s.arg(
-                                  q(c, "picture"), q(c, "radif"), q(c, "pictures"), q(c, "no_sanad"),
-                                  q(c, "sanad"), q(c, "company")),
-                              1),
-                {proforma_request_picture_kind, serial, ctx_.company, radif});
+    const db::row_set r = c.query(c.sql().limit(db::named(c,
+                                                          u"SELECT {picture}, {radif} FROM {pictures} WHERE {no_sanad} "
+                                                          u"= ? AND {sanad} = ? AND {company} = ? AND {radif} = ?"),
+                                                1),
+                                  {proforma_request_picture_kind, serial, ctx_.company, radif});
     if (r.empty()) return std::nullopt;
     return numbered_picture{r.value_at(0, 1).toLongLong(), r.value_at(0, 0).toByteArray()};
 }
@@ -78,10 +79,9 @@ std::optional<numbered_picture> sale_proforma_pictures::next_request_picture(qin
     std::optional<numbered_picture> p = request_row(serial, current + 1);
     if (!p) {
         db::connection& c = *ctx_.conn;
-        const QVariant last = c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
-                                           q(c, "radif"), q(c, "pictures"), q(c, "no_sanad"), q(c, "sanad"),
-                                           q(c, "company")),
-                                       {proforma_request_picture_kind, serial, ctx_.company});
+        const QVariant last = c.scalar(
+            db::named(c, u"SELECT MAX({radif}) FROM {pictures} WHERE {no_sanad} = ? AND {sanad} = ? AND {company} = ?"),
+            {proforma_request_picture_kind, serial, ctx_.company});
         if (last.isNull()) return std::nullopt;
         p = request_row(serial, last.toLongLong());
     }
@@ -110,12 +110,12 @@ qint64 sale_proforma_pictures::add_request_picture(const proforma_picture_owner&
     db::connection& c = *ctx_.conn;
     db::transaction t(c);
     check_change(owner);
-    const qint64 radif = c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
-                                      q(c, "radif"), q(c, "pictures"), q(c, "no_sanad"), q(c, "sanad"),
-                                      q(c, "company")),
-                                  {proforma_request_picture_kind, owner.serial, ctx_.company})
-                             .toLongLong() +
-                         1;
+    const qint64 radif =
+        c.scalar(db::named(
+                     c, u"SELECT MAX({radif}) FROM {pictures} WHERE {no_sanad} = ? AND {sanad} = ? AND {company} = ?"),
+                 {proforma_request_picture_kind, owner.serial, ctx_.company})
+            .toLongLong() +
+        1;
     insert_row(proforma_request_picture_kind, owner.serial, radif, image);
     t.commit();
     return radif;
@@ -123,9 +123,9 @@ qint64 sale_proforma_pictures::add_request_picture(const proforma_picture_owner&
 
 void sale_proforma_pictures::remove_request_row(qint64 serial, qint64 radif) {
     db::connection& c = *ctx_.conn;
-    c.exec(u"DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
-               q(c, "pictures"), q(c, "no_sanad"), q(c, "sanad"), q(c, "company"), q(c, "radif")),
-           {proforma_request_picture_kind, serial, ctx_.company, radif});
+    c.exec(
+        db::named(c, u"DELETE FROM {pictures} WHERE {no_sanad} = ? AND {sanad} = ? AND {company} = ? AND {radif} = ?"),
+        {proforma_request_picture_kind, serial, ctx_.company, radif});
 }
 
 void sale_proforma_pictures::replace_request_picture(const proforma_picture_owner& owner, qint64 radif,
@@ -148,8 +148,9 @@ qint64 sale_proforma_pictures::delete_request_picture(const proforma_picture_own
     db::transaction t(c);
     check_change(owner);
     remove_request_row(owner.serial, radif);
-    c.exec(u"UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %2 > ?"_s.arg(
-               q(c, "pictures"), q(c, "radif"), q(c, "no_sanad"), q(c, "sanad"), q(c, "company")),
+    c.exec(db::named(c,
+                     u"UPDATE {pictures} SET {radif} = {radif} - 1 WHERE {no_sanad} = ? AND {sanad} = ? AND {company} "
+                     u"= ? AND {radif} > ?"),
            {proforma_request_picture_kind, owner.serial, ctx_.company, radif});
     const qint64 left = request_picture_count(owner.serial);
     t.commit();

@@ -6,6 +6,7 @@
 #include "documents/document_restrictions.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "sales/sale_proforma_store.h"
 
 namespace sales {
@@ -46,11 +47,12 @@ std::optional<qint64> value_bound(const QString& text, const QString& box) {
 
 // The full name of the company's person whose code is in column `code` of `s`.
 QString name_of(db::connection& c, const char* code) {
-    return QStringLiteral(
-               "COALESCE((SELECT MAX(trim(trim(COALESCE(f.%1, '')) || ' ' || trim(COALESCE(f.%2, '')) || ' ' || "
-               "trim(COALESCE(f.%3, '')))) FROM %4 f WHERE f.%5 = s.%5 AND f.%6 = s.%7), '')")
-        .arg(q(c, "family"), q(c, "name"), q(c, "laghab"), q(c, "file_person"), q(c, "company"), q(c, "serial"),
-             q(c, code));
+    return db::named(c,
+                     u"COALESCE((SELECT MAX(trim(trim(COALESCE(f.{family}, '')) || ' ' || trim(COALESCE(f.{name}, '')) "
+                     u"|| ' ' || "
+                     u"trim(COALESCE(f.{laghab}, '')))) FROM {file_person} f WHERE f.{company} = s.{company} AND "
+                     u"f.{serial} = s.%1), '')")
+        .arg(q(c, code));
 }
 
 }  // namespace
@@ -99,11 +101,10 @@ db::row_set sale_list_sanad_distinct(db::connection& c, int company, const docum
                          .arg(q(c, column), *issued ? QStringLiteral("<>") : QStringLiteral("="));
     // Referred to the automation user and answered there.
     if (!f.auto_user.trimmed().isEmpty()) {
-        where += QStringLiteral(
-                     " AND s.%1 IN (SELECT a.%2 FROM %3 a WHERE a.%4 = ? AND a.%5 = ? AND trim(a.%6) = ? "
-                     "AND trim(COALESCE(a.%7, '')) <> '')")
-                     .arg(q(c, "serial"), q(c, "daftar_num"), q(c, "dabir_auto_arja"), q(c, "company"), q(c, "no"),
-                          q(c, "mahal"), q(c, "pasokh"));
+        where += db::named(c,
+                           u" AND s.{serial} IN (SELECT a.{daftar_num} FROM {dabir_auto_arja} a WHERE a.{company} = ? "
+                           u"AND a.{no} = ? AND trim(a.{mahal}) = ? "
+                           u"AND trim(COALESCE(a.{pasokh}, '')) <> '')");
         b.push_back(company);
         b.push_back(proforma_automation_kind);
         b.push_back(f.auto_user.trimmed());
@@ -142,33 +143,36 @@ db::row_set sale_list_sanad_distinct(db::connection& c, int company, const docum
     if (const auto hi = serial_bound(f.lot_to, QStringLiteral("mlot2"))) line(lot + QStringLiteral(" <= ?"), *hi);
     if (f.without_money) line(QStringLiteral("COALESCE(sr.%1, 0) = ?").arg(q(c, "amount")), 0);
     if (!lines.isEmpty()) {
-        where += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 sr WHERE sr.%2 = s.%2 AND sr.%3 = s.%3 AND sr.%4 = s.%4%5)")
-                     .arg(q(c, "sale_book_radif"), q(c, "company"), q(c, "no_sanad"), q(c, "serial"), lines);
+        where += db::named(c,
+                           u" AND EXISTS (SELECT 1 FROM {sale_book_radif} sr WHERE sr.{company} = s.{company} AND "
+                           u"sr.{no_sanad} = s.{no_sanad} AND sr.{serial} = s.{serial}%1)")
+                     .arg(lines);
         for (const QVariant& v : line_binds) b.push_back(v);
     }
     return c.query(
-        QStringLiteral("SELECT s.%1 AS serial, s.%2 AS date, %3 AS person_name, %4 AS person_sale_name, "
-                       "COALESCE((SELECT MAX(w.%5) FROM %6 w WHERE w.%7 = s.%7 AND w.%1 = s.%8), '') AS stock_name, "
-                       "COALESCE((SELECT MAX(k.%9) FROM %10 k WHERE k.%7 = s.%7 AND k.%11 = s.%10), '') AS center_name, "
-                       "s.%12 AS attach FROM %13 s WHERE %14 ORDER BY s.%1")
-            .arg(q(c, "serial"), q(c, "date"), name_of(c, "person"), name_of(c, "person_sale"), q(c, "name"),
-                 q(c, "stock_stock"), q(c, "company"), q(c, "stock"), q(c, "center_name"), q(c, "center"),
-                 q(c, "center_code"), q(c, "attach"), q(c, "sale_book"), where),
+        db::named(c,
+                  u"SELECT s.{serial} AS serial, s.{date} AS date, %1 AS person_name, %2 AS person_sale_name, "
+                  u"COALESCE((SELECT MAX(w.{name}) FROM {stock_stock} w WHERE w.{company} = s.{company} AND w.{serial} "
+                  u"= s.{stock}), '') AS stock_name, "
+                  u"COALESCE((SELECT MAX(k.{center_name}) FROM {center} k WHERE k.{company} = s.{company} AND "
+                  u"k.{center_code} = s.{center}), '') AS center_name, "
+                  u"s.{attach} AS attach FROM {sale_book} s WHERE %3 ORDER BY s.{serial}")
+            .arg(name_of(c, "person"), name_of(c, "person_sale"), where),
         b);
 }
 
 db::row_set proforma_search_lines(db::connection& c, int company, qint64 serial) {
-    return c.query(
-        QStringLiteral("SELECT sr.%1 AS radif, sr.%2 AS part, COALESCE((SELECT MAX(p.%3) FROM %4 p WHERE p.%5 = sr.%5 "
-                       "AND p.%6 = sr.%2), '') AS part_name, sr.%7 AS quantity, sr.%8 AS fee, sr.%9 AS amount, "
-                       "sr.%10 AS takhfif, sr.%11 AS takhfif_s, sr.%12 AS expire_date, sr.%16 AS dish, "
-                       "sr.%17 AS dish_serial, sr.%18 AS tolid_date, sr.%19 AS lot_number FROM %13 sr "
-                       "WHERE sr.%5 = ? AND sr.%14 = ? AND sr.%15 = ? ORDER BY sr.%1")
-            .arg(q(c, "radif"), q(c, "part"), q(c, "name"), q(c, "stock_part"), q(c, "company"), q(c, "number"),
-                 q(c, "quantity"), q(c, "fee"), q(c, "amount"), q(c, "takhfif"), q(c, "takhfif_s"),
-                 q(c, "expire_date"), q(c, "sale_book_radif"), q(c, "no_sanad"), q(c, "serial"), q(c, "dish"),
-                 q(c, "dish_serial"), q(c, "tolid_date"), q(c, "lot_number")),
-        {company, sale_proforma_kind, serial});
+    return c.query(db::named(c,
+                             u"SELECT sr.{radif} AS radif, sr.{part} AS part, COALESCE((SELECT MAX(p.{name}) FROM "
+                             u"{stock_part} p WHERE p.{company} = sr.{company} "
+                             u"AND p.{number} = sr.{part}), '') AS part_name, sr.{quantity} AS quantity, sr.{fee} AS "
+                             u"fee, sr.{amount} AS amount, "
+                             u"sr.{takhfif} AS takhfif, sr.{takhfif_s} AS takhfif_s, sr.{expire_date} AS expire_date, "
+                             u"sr.{dish} AS dish, "
+                             u"sr.{dish_serial} AS dish_serial, sr.{tolid_date} AS tolid_date, sr.{lot_number} AS "
+                             u"lot_number FROM {sale_book_radif} sr "
+                             u"WHERE sr.{company} = ? AND sr.{no_sanad} = ? AND sr.{serial} = ? ORDER BY sr.{radif}"),
+                   {company, sale_proforma_kind, serial});
 }
 
 }  // namespace sales

@@ -1,5 +1,6 @@
 #include "sales/sale_proforma_store.h"
 
+#include "platform/db/sql_text.h"
 #include "sales/sale_invoice_checks.h"
 
 #include "documents/audit_number.h"
@@ -58,12 +59,10 @@ struct stored_marks {
 stored_marks marks_of(db::connection& c, int company, qint64 serial) {
     const db::dialect& d = c.sql();
     const db::row_set r =
-        c.query(QStringLiteral("SELECT %1, %2, %3, %4, %9, %10 FROM %5 WHERE %6 = ? AND %7 = ? AND %8 = ?")
-                    .arg(documents::whole_number_expression(c, d.quote(n("factor"))), d.quote(n("request")),
-                         d.quote(n("request_stock")), d.quote(n("final")), d.quote(n("sale_book")),
-                         d.quote(n("company")), d.quote(n("no_sanad")), d.quote(n("serial")),
-                         d.quote(n("sum_amount_f")))
-                    .arg(d.quote(n("by_pass_amount_f"))),
+        c.query(db::named(d,
+                          u"SELECT %1, {request}, {request_stock}, {final}, {sum_amount_f}, {by_pass_amount_f} FROM "
+                          u"{sale_book} WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?")
+                    .arg(documents::whole_number_expression(c, d.quote(n("factor")))),
                 {company, sale_proforma_kind, serial});
     stored_marks m;
     if (r.empty()) return m;
@@ -91,11 +90,10 @@ tax_rates rates_of(db::connection& c, int company, const std::vector<sale_invoic
     tax_rates rates;
     for (const sale_invoice_addition& a : additions) {
         if (a.arzesh != 1) continue;
-        const db::row_set r =
-            c.query(QStringLiteral("SELECT CAST(%1 AS TEXT), CAST(%2 AS TEXT) FROM %3 WHERE %4 = ? AND %5 = ?")
-                        .arg(d.quote(n("zarib24")), d.quote(n("zarib36")), d.quote(n("sale_add_menus")),
-                             d.quote(n("company")), d.quote(n("serial"))),
-                    {company, a.serial});
+        const db::row_set r = c.query(db::named(d,
+                                                u"SELECT CAST({zarib24} AS TEXT), CAST({zarib36} AS TEXT) FROM "
+                                                u"{sale_add_menus} WHERE {company} = ? AND {serial} = ?"),
+                                      {company, a.serial});
         if (!r.empty()) {
             rates.zarib24 = record_rate::from_db(r.value_at(0, 0)).value_or(record_rate{});
             rates.zarib36 = record_rate::from_db(r.value_at(0, 1)).value_or(record_rate{});
@@ -154,15 +152,14 @@ void insert_issued_proforma(db::connection& c, int company, qint64 serial, const
     w.additions.clear();
     w.serials.clear();
     sale_book_map().insert(c, w, {company, sale_proforma_kind});
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
-               .arg(d.quote(n("sale_book")), d.quote(n("request")), d.quote(n("company")), d.quote(n("no_sanad")),
-                    d.quote(n("serial"))),
-           {p.request, company, sale_proforma_kind, serial});
-    c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-               .arg(d.quote(n("sale_pish_add")), d.quote(n("company")), d.quote(n("serial")), d.quote(n("no_pish")),
-                    d.quote(n("date_pish")), d.quote(n("place_pish"))),
-           {company, serial, text_value(p.terms.no_pish), text_value(p.terms.date_pish),
-            text_value(p.terms.place_pish)});
+    c.exec(
+        db::named(d, u"UPDATE {sale_book} SET {request} = ? WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
+        {p.request, company, sale_proforma_kind, serial});
+    c.exec(
+        db::named(d,
+                  u"INSERT INTO {sale_pish_add} ({company}, {serial}, {no_pish}, {date_pish}, {place_pish}) VALUES (?, "
+                  u"?, ?, ?, ?)"),
+        {company, serial, text_value(p.terms.no_pish), text_value(p.terms.date_pish), text_value(p.terms.place_pish)});
     const auto& m = sale_book_radif_map();
     db::statement ins(c, m.insert_sql(d));
     for (const sale_invoice_line& l : w.lines) ins.exec(m.insert_values(l, {company, sale_proforma_kind, serial, w.date}));
@@ -194,12 +191,11 @@ std::optional<loaded_proforma> sale_proforma_store::load(qint64 serial) {
     const stored_marks m = marks_of(c, company, serial);
     out.proforma.request = m.request;
     out.proforma.request_stock = m.request_stock;
-    const db::row_set t = c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND %9 = ?")
-                                      .arg(d.quote(n("no_pish")), d.quote(n("date_pish")), d.quote(n("place_pish")),
-                                           d.quote(n("atabar_pish")), d.quote(n("money_pish")),
-                                           d.quote(n("hamel_pish")), d.quote(n("sale_pish_add")),
-                                           d.quote(n("company")), d.quote(n("serial"))),
-                                  {company, serial});
+    const db::row_set t =
+        c.query(db::named(d,
+                          u"SELECT {no_pish}, {date_pish}, {place_pish}, {atabar_pish}, {money_pish}, {hamel_pish} "
+                          u"FROM {sale_pish_add} WHERE {company} = ? AND {serial} = ?"),
+                {company, serial});
     if (!t.empty()) {
         sale_proforma_terms& terms = out.proforma.terms;
         terms.no_pish = t.value_at(0, 0).toString().trimmed();
@@ -321,16 +317,16 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
                        {company, serial});
                 sale_book_map().update(c, w, scope);
             }
-            c.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 = ? AND %6 = ?")
-                       .arg(d.quote(n("sale_book")), d.quote(n("request")), d.quote(n("request_stock")),
-                            d.quote(n("company")), d.quote(n("no_sanad")), d.quote(n("serial"))),
+            c.exec(db::named(d,
+                             u"UPDATE {sale_book} SET {request} = ?, {request_stock} = ? WHERE {company} = ? AND "
+                             u"{no_sanad} = ? AND {serial} = ?"),
                    {p.request, p.request_stock, company, sale_proforma_kind, serial});
             {
                 const sale_proforma_terms& t = p.terms;
-                c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                           .arg(d.quote(n("sale_pish_add")), d.quote(n("company")), d.quote(n("serial")),
-                                d.quote(n("no_pish")), d.quote(n("date_pish")), d.quote(n("place_pish")),
-                                d.quote(n("atabar_pish")), d.quote(n("money_pish")), d.quote(n("hamel_pish"))),
+                c.exec(db::named(
+                           d,
+                           u"INSERT INTO {sale_pish_add} ({company}, {serial}, {no_pish}, {date_pish}, {place_pish}, "
+                           u"{atabar_pish}, {money_pish}, {hamel_pish}) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                        {company, serial, text_value(t.no_pish), text_value(t.date_pish), text_value(t.place_pish),
                         text_value(t.atabar_pish), t.money_pish, blank(t.hamel_pish) ? empty_date() : t.hamel_pish});
             }
@@ -447,10 +443,9 @@ proforma_conversion_outcome sale_proforma_store::convert_to_invoices(
         const sale_setup stock_rules = load_sale_settings(c, company).sale;
         check_context stock_taken;
         for (const qint64 serial : serials) {
-            const db::row_set r = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ?")
-                                              .arg(d.quote(n("batel")), d.quote(n("final")), d.quote(n("sale_book")),
-                                                   d.quote(n("company")), d.quote(n("no_sanad")),
-                                                   d.quote(n("serial"))),
+            const db::row_set r = c.query(db::named(d,
+                                                    u"SELECT {batel}, {final} FROM {sale_book} WHERE {company} = ? AND "
+                                                    u"{no_sanad} = ? AND {serial} = ?"),
                                           {company, sale_proforma_kind, serial});
             const auto loaded = load(serial);
             QString reason;
@@ -531,10 +526,11 @@ proforma_conversion_outcome sale_proforma_store::convert_to_invoices(
                 // that was read.
                 documents::lock_document_serials(cc, kind(), company);
                 if (!documents::identity_holds(cc, kind(), company, pf_identity)) throw refusal(texts::changed_by_others);
-                cc.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                            .arg(d.quote(n("sale_book")), d.quote(n("factor")), d.quote(n("company")),
-                                 d.quote(n("no_sanad")), d.quote(n("serial"))),
-                        {QString::number(invoice_serial), company, sale_proforma_kind, serial});
+                cc.exec(
+                    db::named(
+                        d,
+                        u"UPDATE {sale_book} SET {factor} = ? WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
+                    {QString::number(invoice_serial), company, sale_proforma_kind, serial});
                 documents::write_document_audit(cc, sale_invoice_document_kind(), who, texts::issue,
                                                 texts::issued_invoice + QString::number(invoice_serial) +
                                                     texts::from_proforma + QString::number(serial));

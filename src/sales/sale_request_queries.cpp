@@ -105,15 +105,17 @@ reports::report_filter request_where(const request_search_filters& f, int compan
 QString person_name_sql(const db::dialect& d) {
     const db::quoter q(d);
     auto text = [&](const char* n) { return u"TRIM(COALESCE(x.%1, ''))"_s.arg(q(n)); };
-    return u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND x.%6 = s.%7), "
-           "'')"_s.arg(text("family"), text("name"), text("laghab"), q("file_person"), q("company"), q("serial"),
-                       q("person"));
+    return db::named(d,
+                     u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM {file_person} x WHERE x.{company} "
+                     u"= s.{company} AND x.{serial} = s.{person}), "
+                     u"'')")
+        .arg(text("family"), text("name"), text("laghab"));
 }
 
 QString part_name_sql(const db::dialect& d) {
-    const db::quoter q(d);
-    return u"COALESCE((SELECT MAX(TRIM(t.%1)) FROM %2 t WHERE t.%3 = sr.%3 AND t.%4 = TRIM(sr.%5)), '')"_s.arg(
-        q("name"), q("stock_part"), q("company"), q("number"), q("part"));
+    return db::named(d,
+                     u"COALESCE((SELECT MAX(TRIM(t.{name})) FROM {stock_part} t WHERE t.{company} = sr.{company} AND "
+                     u"t.{number} = TRIM(sr.{part})), '')");
 }
 
 db::binds with(const db::binds& first, const std::vector<QVariant>& more) {

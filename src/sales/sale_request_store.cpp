@@ -60,11 +60,9 @@ struct request_setup {
 
 request_setup read_setup(db::connection& c, int company) {
     const db::dialect& d = c.sql();
-    const db::row_set r =
-        c.query(u"SELECT %1, %2, %3 FROM %4 WHERE %5 = ?"_s.arg(d.quote(n("request_number")), d.quote(n("control_green")),
-                                                                 d.quote(n("add_new_date")), d.quote(n("sale_setup")),
-                                                                 d.quote(n("company"))),
-                {company});
+    const db::row_set r = c.query(
+        db::named(d, u"SELECT {request_number}, {control_green}, {add_new_date} FROM {sale_setup} WHERE {company} = ?"),
+        {company});
     request_setup s;
     if (r.empty()) return s;
     s.request_number = r.value_at(0, 0).isNull() ? 1 : r.value_at(0, 0).toLongLong();
@@ -80,12 +78,12 @@ struct stored_state {
 
 stored_state state_of(db::connection& c, int company, qint64 serial) {
     const db::dialect& d = c.sql();
-    const db::row_set r = c.query(
-        d.limit(u"SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %8 = ?"_s.arg(
-                    d.quote(n("final")), d.quote(n("tayid")), d.quote(n("control_red")), d.quote(n("control_green")),
-                    d.quote(n("factor")), d.quote(n("sale_request")), d.quote(n("company")), d.quote(n("serial"))),
-                1),
-        {company, serial});
+    const db::row_set r =
+        c.query(d.limit(db::named(d,
+                                  u"SELECT {final}, {tayid}, {control_red}, {control_green}, {factor} FROM "
+                                  u"{sale_request} WHERE {company} = ? AND {serial} = ?"),
+                        1),
+                {company, serial});
     stored_state s;
     if (r.empty()) return s;
     s.found = true;
@@ -108,25 +106,22 @@ bool item_exists(db::connection& c, int company, const QString& part) {
 
 void write_rows(db::connection& c, int company, qint64 serial, const sale_request& r, const QString& user_name) {
     const db::dialect& d = c.sql();
-    const db::quoter q(d);
-    c.exec(u"INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18, %19, %20, "
-             "%21, %22) VALUES (?, ?, ?, ?, '', ?, '', ?, ?, 0, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?)"_s
-               .arg(q("sale_request"), q("serial"), q("person_save"), q("date"), q("attach"), q("attach_ok"),
-                    q("person"), q("person_ok"), q("person_sale"), q("batel"))
-               .arg(q("tayid"), q("tayid_date"), q("company"), q("vahead"), q("tasvihe1"), q("tasvihe2"),
-                    q("tasvihe3"), q("factor"), q("control_red"), q("control_green"))
-               .arg(q("stock"), q("center_sale")),
-           {serial, text(user_name), date_text(r.date), text(r.attach), text(r.person), text(r.person_sale),
-            r.batel ? 1 : 0, empty_date(), company, text(r.tasvihe1), text(r.tasvihe2), text(r.tasvihe3), r.factor,
-            r.control_red ? 1 : 0, r.control_green ? 1 : 0, blank(r.stock_name) ? u""_s : text(r.stock),
-            blank(r.center_name) ? u""_s : text(r.center_sale)});
-    db::statement ins(c, u"INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, "
-                          "%18, %19, %20, %21) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s
-                            .arg(q("sale_request_radif"), q("serial"), q("radif"), q("part"), q("quantity"), q("fee"),
-                                 q("amount"), q("takhfif_s"), q("takhfif"), q("sum_takhfif_row"))
-                            .arg(q("quantity_ok"), q("company"), q("carton"), q("description"), q("sum_mandeh"),
-                                 q("center"), q("projeh"), q("gharar"), q("expire_date"), q("tolid_date"))
-                            .arg(q("lot_number")));
+    c.exec(
+        db::named(d,
+                  u"INSERT INTO {sale_request} ({serial}, {person_save}, {date}, {attach}, {attach_ok}, {person}, "
+                  u"{person_ok}, {person_sale}, {batel}, {tayid}, {tayid_date}, {company}, {vahead}, {tasvihe1}, "
+                  u"{tasvihe2}, {tasvihe3}, {factor}, {control_red}, {control_green}, "
+                  u"{stock}, {center_sale}) VALUES (?, ?, ?, ?, '', ?, '', ?, ?, 0, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {serial, text(user_name), date_text(r.date), text(r.attach), text(r.person), text(r.person_sale),
+         r.batel ? 1 : 0, empty_date(), company, text(r.tasvihe1), text(r.tasvihe2), text(r.tasvihe3), r.factor,
+         r.control_red ? 1 : 0, r.control_green ? 1 : 0, blank(r.stock_name) ? u""_s : text(r.stock),
+         blank(r.center_name) ? u""_s : text(r.center_sale)});
+    db::statement ins(c, db::named(d,
+                                   u"INSERT INTO {sale_request_radif} ({serial}, {radif}, {part}, {quantity}, {fee}, "
+                                   u"{amount}, {takhfif_s}, {takhfif}, {sum_takhfif_row}, {quantity_ok}, {company}, "
+                                   u"{carton}, {description}, {sum_mandeh}, {center}, {projeh}, "
+                                   u"{gharar}, {expire_date}, {tolid_date}, {lot_number}) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                   u"?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const sale_request_line& l : written_request_lines(r.lines)) {
         const core::money discounts = l.takhfif + l.takhfif_s;
         ins.exec({serial, l.radif, l.part, l.quantity.to_db(), l.fee.to_db(), l.amount.to_db(), l.takhfif_s.to_db(),
@@ -225,11 +220,11 @@ std::optional<loaded_request> sale_request_store::load(qint64 serial) {
     // The names beside the codes.
     auto person = [&](const QString& code, QString& name, qint64* kind_out) {
         if (code.isEmpty()) return;
-        const db::row_set p = c.query(
-            d.limit(u"SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 = ?"_s.arg(
-                        q("family"), q("name"), q("laghab"), q("no_person"), q("file_person"), q("company"), q("serial")),
-                    1),
-            {company, code});
+        const db::row_set p = c.query(d.limit(db::named(d,
+                                                        u"SELECT {family}, {name}, {laghab}, {no_person} FROM "
+                                                        u"{file_person} WHERE {company} = ? AND {serial} = ?"),
+                                              1),
+                                      {company, code});
         if (p.empty()) return;
         name = full_name(p.value_at(0, 0).toString(), p.value_at(0, 1).toString(), p.value_at(0, 2).toString());
         if (kind_out) *kind_out = p.value_at(0, 3).toLongLong();
@@ -249,11 +244,12 @@ std::optional<loaded_request> sale_request_store::load(qint64 serial) {
                             .toString()
                             .trimmed();
 
-    const db::row_set lines = c.query(
-        u"SELECT l.*, (SELECT MAX(p.%1) FROM %2 p WHERE p.%3 = l.%3 AND p.%4 = TRIM(l.%5)) AS part_name FROM %6 l "
-        "WHERE l.%3 = ? AND l.%7 = ? ORDER BY l.%8"_s.arg(q("name"), q("stock_part"), q("company"), q("number"),
-                                                         q("part"), q("sale_request_radif"), q("serial"), q("radif")),
-        {company, serial});
+    const db::row_set lines =
+        c.query(db::named(d,
+                          u"SELECT l.*, (SELECT MAX(p.{name}) FROM {stock_part} p WHERE p.{company} = l.{company} AND "
+                          u"p.{number} = TRIM(l.{part})) AS part_name FROM {sale_request_radif} l "
+                          u"WHERE l.{company} = ? AND l.{serial} = ? ORDER BY l.{radif}"),
+                {company, serial});
     for (int k = 0; k < lines.record_count(); ++k) {
         auto v = [&](const char* col) { return lines.value_at(k, n(col)); };
         sale_request_line l;
@@ -582,17 +578,17 @@ void sale_request_store::finalise(const QString& from, const QString& to) {
     const db::dialect& d = c.sql();
     const int company = ctx_.company;
     db::transaction tx(c);
-    const db::row_set open = c.query(
-        u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 >= ? AND %4 <= ? AND (%5 IS NULL OR %5 <> 1) ORDER BY %1"_s.arg(
-            d.quote(n("serial")), d.quote(n("sale_request")), d.quote(n("company")), d.quote(n("date")),
-            d.quote(n("final"))),
-        {company, from, to});
+    const db::row_set open =
+        c.query(db::named(d,
+                          u"SELECT {serial} FROM {sale_request} WHERE {company} = ? AND {date} >= ? AND {date} <= ? "
+                          u"AND ({final} IS NULL OR {final} <> 1) ORDER BY {serial}"),
+                {company, from, to});
     const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
     for (int i = 0; i < open.record_count(); ++i)
         documents::log_document_action(c, kind(), who, open.value_at(i, 0).toLongLong(), u"قطعي"_s);
-    c.exec(u"UPDATE %1 SET %2 = 1, %3 = ? WHERE %4 = ? AND %5 >= ? AND %5 <= ?"_s.arg(
-               d.quote(n("sale_request")), d.quote(n("final")), d.quote(n("person_ok")), d.quote(n("company")),
-               d.quote(n("date"))),
+    c.exec(db::named(d,
+                     u"UPDATE {sale_request} SET {final} = 1, {person_ok} = ? WHERE {company} = ? AND {date} >= ? AND "
+                     u"{date} <= ?"),
            {text(ctx_.user_name), company, from, to});
     documents::write_document_audit(c, kind(), who, u"قطعي نمودن"_s,
                                     texts::final_audit_from + from + texts::final_audit_to + to);

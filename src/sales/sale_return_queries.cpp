@@ -25,9 +25,8 @@ bool blank_date(const QString& d) {
 std::optional<qint64> return_serial_near(db::connection& c, int company, qint64 serial, int direction) {
     const db::dialect& d = c.sql();
     const QString col = d.quote(u"serial"_s);
-    QString sql = u"SELECT %1(%2) FROM %3 WHERE %4 = ? AND %5 IN (?, ?)"_s.arg(
-        direction > 0 ? u"MIN"_s : u"MAX"_s, col, d.quote(u"sale_book"_s), d.quote(u"company"_s),
-        d.quote(u"no_sanad"_s));
+    QString sql = db::named(d, u"SELECT %1(%2) FROM {sale_book} WHERE {company} = ? AND {no_sanad} IN (?, ?)")
+                      .arg(direction > 0 ? u"MIN"_s : u"MAX"_s, col);
     db::binds b{company, sale_return_earlier_kind, sale_return_kind};
     if (serial != 0) {
         sql += u" AND %1 %2 ?"_s.arg(col, direction > 0 ? u">"_s : u"<"_s);
@@ -139,33 +138,39 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
     const db::quoter q(d);
     auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
     auto name_of = [&](const char* table, const char* name_col, const char* key, const char* code) {
-        return u"COALESCE((SELECT MAX(%1) FROM %2 x WHERE x.%3 = s.%3 AND x.%4 = s.%5), '')"_s.arg(
-            text(u"x"_s, name_col), q(table), q("company"), q(key), q(code));
+        return db::named(d, u"COALESCE((SELECT MAX(%1) FROM %2 x WHERE x.{company} = s.{company} AND x.%3 = s.%4), '')")
+            .arg(text(u"x"_s, name_col), q(table), q(key), q(code));
     };
     const auto full_name = [&](const char* code) {
-        return u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND x.%6 = s.%7), "
-               "'')"_s.arg(text(u"x"_s, "family"), text(u"x"_s, "name"), text(u"x"_s, "laghab"), q("file_person"),
-                           q("company"), q("serial"), q(code));
+        return db::named(d,
+                         u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM {file_person} x WHERE "
+                         u"x.{company} = s.{company} AND x.{serial} = s.%4), "
+                         u"'')")
+            .arg(text(u"x"_s, "family"), text(u"x"_s, "name"), text(u"x"_s, "laghab"), q(code));
     };
     const QString centre_name = name_of("center", "center_name", "center_code", "center");
     // One row per returned line, its columns named as the result list shows them: the buyer's
     // name and code, the agent's name, the warehouse and the sales centre by name beside the
     // line's cost centre code.
     const QString sql =
-        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, %6 AS person, TRIM(COALESCE(s.%7, '')) AS person_code, "
-        "%8 AS person_sale, %9 AS stock, "_s
-            .arg(q("serial"), q("date"), q("factor"), q("no_sanad"), q("final"), full_name("person"), q("person"),
-                 full_name("person_sale"), name_of("stock_stock", "name", "serial", "stock")) +
+        db::named(d,
+                  u"SELECT s.{serial}, s.{date}, s.{factor}, s.{no_sanad}, s.{final}, %1 AS person, "
+                  u"TRIM(COALESCE(s.{person}, '')) AS person_code, "
+                  u"%2 AS person_sale, %3 AS stock, ")
+            .arg(full_name("person"), full_name("person_sale"), name_of("stock_stock", "name", "serial", "stock")) +
         u"%1 AS station, %1 AS center_name, TRIM(COALESCE(sr.%2, '')) AS center, sr.%3, sr.%4, sr.%5, "_s.arg(
             centre_name, q("center"), q("takhfif"), q("carton"), q("radif")) +
-        u"TRIM(sr.%1) AS part, COALESCE((SELECT MAX(%2) FROM %3 t WHERE t.%4 = sr.%4 AND t.%5 = TRIM(sr.%1)), '') "
-        "AS part_name, -sr.%6 AS quantity, sr.%7, -sr.%8 AS amount "_s
-            .arg(q("part"), text(u"t"_s, "name"), q("stock_part"), q("company"), q("number"), q("quantity"), q("fee"),
-                 q("amount")) +
-        u"FROM %1 s JOIN %2 sr ON sr.%3 = s.%3 AND sr.%4 = s.%4 AND sr.%5 = s.%5 "
-        "WHERE s.%3 = ? AND s.%5 IN (?, ?) AND CAST(sr.%6 AS NUMERIC) < 0 AND %7 ORDER BY s.%4, sr.%8"_s.arg(
-            q("sale_book"), q("sale_book_radif"), q("company"), q("serial"), q("no_sanad"), q("quantity"),
-            where.where(d), q("radif"));
+        db::named(d,
+                  u"TRIM(sr.{part}) AS part, COALESCE((SELECT MAX(%1) FROM {stock_part} t WHERE t.{company} = "
+                  u"sr.{company} AND t.{number} = TRIM(sr.{part})), '') "
+                  u"AS part_name, -sr.{quantity} AS quantity, sr.{fee}, -sr.{amount} AS amount ")
+            .arg(text(u"t"_s, "name")) +
+        db::named(d,
+                  u"FROM {sale_book} s JOIN {sale_book_radif} sr ON sr.{company} = s.{company} AND sr.{serial} = "
+                  u"s.{serial} AND sr.{no_sanad} = s.{no_sanad} "
+                  u"WHERE s.{company} = ? AND s.{no_sanad} IN (?, ?) AND CAST(sr.{quantity} AS NUMERIC) < 0 AND %1 "
+                  u"ORDER BY s.{serial}, sr.{radif}")
+            .arg(where.where(d));
     db::binds values{company, sale_return_earlier_kind, sale_return_kind};
     for (const QVariant& v : where.values()) values.push_back(v);
     return c.query(sql, values);
@@ -173,11 +178,10 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
 
 return_print_parties read_return_print_parties(db::connection& c, int company, const QString& person) {
     const db::dialect& d = c.sql();
-    const db::quoter q(d);
     return_print_parties out;
     const db::row_set co = c.query(
-        u"SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ?"_s.arg(
-            q("description1"), q("economy"), q("post"), q("tel"), q("fax"), q("address"), q("company"), q("serial")),
+        db::named(
+            d, u"SELECT {description1}, {economy}, {post}, {tel}, {fax}, {address} FROM {company} WHERE {serial} = ?"),
         {company});
     if (!co.empty()) {
         out.company_found = true;
@@ -191,11 +195,11 @@ return_print_parties read_return_print_parties(db::connection& c, int company, c
     }
     const QString code = person.trimmed();
     if (code.isEmpty()) return out;
-    const db::row_set p = c.query(u"SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10 FROM %11 WHERE %12 = ? AND %13 = ?"_s
-                                      .arg(q("economy"), q("fax1"), q("fax2"), q("post_code"), q("no_person"), q("sex"),
-                                           q("name"), q("family"), q("laghab"))
-                                      .arg(q("address"), q("file_person"), q("serial"), q("company")),
-                                  {code, company});
+    const db::row_set p =
+        c.query(db::named(d,
+                          u"SELECT {economy}, {fax1}, {fax2}, {post_code}, {no_person}, {sex}, {name}, {family}, "
+                          u"{laghab}, {address} FROM {file_person} WHERE {serial} = ? AND {company} = ?"),
+                {code, company});
     if (!p.empty()) {
         out.buyer_found = true;
         auto v = [&](int i) { return p.value_at(0, i).toString().trimmed(); };
@@ -210,10 +214,11 @@ return_print_parties read_return_print_parties(db::connection& c, int company, c
         out.laghab = v(8);
         out.buyer_address = v(9);
     }
-    const db::row_set t = c.query(d.limit(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5"_s.arg(
-                                              q("tel"), q("file_person_tel"), q("serial"), q("company"), q("radif")),
-                                          1),
-                                  {code, company});
+    const db::row_set t = c.query(
+        d.limit(
+            db::named(d, u"SELECT {tel} FROM {file_person_tel} WHERE {serial} = ? AND {company} = ? ORDER BY {radif}"),
+            1),
+        {code, company});
     if (!t.empty()) out.buyer_tel = t.value_at(0, 0).toString().trimmed();
     return out;
 }

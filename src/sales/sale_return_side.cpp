@@ -4,6 +4,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "sales/sale_invoice_store.h"
 #include "sales/sale_return_store.h"
@@ -25,10 +26,10 @@ void check_identity(db::connection& c, int company, const documents::document_id
 // Inside the transaction: the return is still the one loaded and not final.
 void check_picture_write(db::connection& c, int company, const documents::document_identity& loaded) {
     check_identity(c, company, loaded);
-    const QVariant final = c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ?"_s.arg(
-                                        q(c, "final"), q(c, "sale_book"), q(c, "company"), q(c, "no_sanad"),
-                                        q(c, "serial")),
-                                    {company, sale_return_earlier_kind, sale_return_kind, loaded.serial});
+    const QVariant final = c.scalar(
+        db::named(
+            c, u"SELECT MAX({final}) FROM {sale_book} WHERE {company} = ? AND {no_sanad} IN (?, ?) AND {serial} = ?"),
+        {company, sale_return_earlier_kind, sale_return_kind, loaded.serial});
     if (final.toLongLong() == 1) throw refusal(return_texts::final_no_save);
 }
 
@@ -40,9 +41,8 @@ void write_return_control_mark(db::connection& c, int company, const rights_guar
     rights.require(control_mark_right(sale_invoice_document_kind(), mark));
     db::transaction t(c);
     check_identity(c, company, loaded);
-    c.exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ?"_s.arg(
-               q(c, "sale_book"), q(c, mark == control_mark::red ? "control_red" : "control_green"), q(c, "company"),
-               q(c, "no_sanad"), q(c, "serial")),
+    c.exec(db::named(c, u"UPDATE {sale_book} SET %1 = ? WHERE {company} = ? AND {no_sanad} IN (?, ?) AND {serial} = ?")
+               .arg(q(c, mark == control_mark::red ? "control_red" : "control_green")),
            {on ? 1 : 0, company, sale_return_earlier_kind, sale_return_kind, loaded.serial});
     t.commit();
 }
@@ -76,14 +76,14 @@ void write_return_links(db::connection& c, int company, const rights_guard& righ
     db::transaction t(c);
     check_identity(c, company, loaded);
     // Only a final return takes the numbers by hand.
-    const QVariant final = c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ?"_s.arg(
-                                        q(c, "final"), q(c, "sale_book"), q(c, "company"), q(c, "no_sanad"),
-                                        q(c, "serial")),
-                                    {company, sale_return_earlier_kind, sale_return_kind, loaded.serial});
+    const QVariant final = c.scalar(
+        db::named(
+            c, u"SELECT MAX({final}) FROM {sale_book} WHERE {company} = ? AND {no_sanad} IN (?, ?) AND {serial} = ?"),
+        {company, sale_return_earlier_kind, sale_return_kind, loaded.serial});
     if (final.toLongLong() != 1) return;
-    c.exec(u"UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 IN (?, ?) AND %6 = ?"_s.arg(
-               q(c, "sale_book"), q(c, "hasab"), q(c, "sanad_stock"), q(c, "company"), q(c, "no_sanad"),
-               q(c, "serial")),
+    c.exec(db::named(c,
+                     u"UPDATE {sale_book} SET {hasab} = ?, {sanad_stock} = ? WHERE {company} = ? AND {no_sanad} IN (?, "
+                     u"?) AND {serial} = ?"),
            {hasab, sanad_stock, company, sale_return_earlier_kind, sale_return_kind, loaded.serial});
     t.commit();
 }
@@ -94,8 +94,9 @@ void write_return_pos_nasab(db::connection& c, int company, const rights_guard& 
     rights.require(u"MENU_SALE_UPDATEABLE"_s);
     db::transaction t(c);
     check_identity(c, company, loaded);
-    c.exec(u"UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 IN (?, ?) AND %6 = ?"_s.arg(
-               q(c, "sale_book"), q(c, "pos"), q(c, "nasab"), q(c, "company"), q(c, "no_sanad"), q(c, "serial")),
+    c.exec(db::named(c,
+                     u"UPDATE {sale_book} SET {pos} = ?, {nasab} = ? WHERE {company} = ? AND {no_sanad} IN (?, ?) AND "
+                     u"{serial} = ?"),
            {pos ? 1 : 0, nasab ? 1 : 0, company, sale_return_earlier_kind, sale_return_kind, loaded.serial});
     t.commit();
 }

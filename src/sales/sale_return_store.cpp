@@ -7,6 +7,7 @@
 #include "documents/document_numbering.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sales/sale_invoice_checks.h"
@@ -63,14 +64,13 @@ int stored_kind(db::connection& c, int company, qint64 serial) {
 std::optional<std::pair<int, qint64>> settlement_of(db::connection& c, int company, const QString& factor,
                                                     bool old_year) {
     const db::dialect& d = c.sql();
-    const db::row_set r = c.query(
-        d.limit(
-            QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = -1 AND %6 = ? AND %7 = ? AND %2 IN (1, 2, "
-                           "3, 4) ORDER BY %2, %1")
-                .arg(d.quote(n("serial")), d.quote(n("no_sanad")), d.quote(n("nagad_sanad_factor")),
-                     d.quote(n("company")), d.quote(n("no_kharid_zavlin")), d.quote(n("year")), d.quote(n("zavlin"))),
-            1),
-        {company, old_year ? -1 : 0, factor.trimmed()});
+    const db::row_set r =
+        c.query(d.limit(db::named(d,
+                                  u"SELECT {serial}, {no_sanad} FROM {nagad_sanad_factor} WHERE {company} = ? AND "
+                                  u"{no_kharid_zavlin} = -1 AND {year} = ? AND {zavlin} = ? AND {no_sanad} IN (1, 2, "
+                                  u"3, 4) ORDER BY {no_sanad}, {serial}"),
+                        1),
+                {company, old_year ? -1 : 0, factor.trimmed()});
     if (r.empty()) return std::nullopt;
     return std::make_pair(int(r.value_at(0, 1).toLongLong()), r.value_at(0, 0).toLongLong());
 }
@@ -95,11 +95,10 @@ tax_rates rates_of(db::connection& c, int company, const std::vector<sale_invoic
     tax_rates rates;
     for (const sale_invoice_addition& a : additions) {
         if (a.arzesh != 1) continue;
-        const db::row_set r =
-            c.query(QStringLiteral("SELECT CAST(%1 AS TEXT), CAST(%2 AS TEXT) FROM %3 WHERE %4 = ? AND %5 = ?")
-                        .arg(d.quote(n("zarib24")), d.quote(n("zarib36")), d.quote(n("sale_add_menus")),
-                             d.quote(n("company")), d.quote(n("serial"))),
-                    {company, a.serial.trimmed()});
+        const db::row_set r = c.query(db::named(d,
+                                                u"SELECT CAST({zarib24} AS TEXT), CAST({zarib36} AS TEXT) FROM "
+                                                u"{sale_add_menus} WHERE {company} = ? AND {serial} = ?"),
+                                      {company, a.serial.trimmed()});
         if (!r.empty()) {
             rates.zarib24 = record_rate::from_db(r.value_at(0, 0)).value_or(record_rate{});
             rates.zarib36 = record_rate::from_db(r.value_at(0, 1)).value_or(record_rate{});
@@ -263,11 +262,11 @@ void sale_return_store::check(sale_return& r, bool new_return, core::money sum_f
                                          .toLongLong();
 
     if (!new_return && doc.serial != 0) {
-        const QVariant final =
-            c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ?")
-                         .arg(c.sql().quote(n("final")), c.sql().quote(n("sale_book")), c.sql().quote(n("company")),
-                              c.sql().quote(n("no_sanad")), c.sql().quote(n("serial"))),
-                     {company, sale_return_earlier_kind, sale_return_kind, doc.serial});
+        const QVariant final = c.scalar(
+            db::named(
+                c,
+                u"SELECT MAX({final}) FROM {sale_book} WHERE {company} = ? AND {no_sanad} IN (?, ?) AND {serial} = ?"),
+            {company, sale_return_earlier_kind, sale_return_kind, doc.serial});
         if (final.toLongLong() == 1) throw sale_check_refusal(texts::final_no_save, {});
     }
     if (!r.old_year && !exists(c, n("sale_book"),
@@ -427,11 +426,11 @@ delete_outcome sale_return_store::remove(const return_delete_request& request, c
                                      shared::settlement_kind_word(s->first) + shared::with_serial + documents::audit_number(s->second),
                                      shared::no_right}));
         }
-        const QVariant final =
-            c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ?")
-                         .arg(d.quote(n("final")), d.quote(n("sale_book")), d.quote(n("company")),
-                              d.quote(n("no_sanad")), d.quote(n("serial"))),
-                     {company, sale_return_earlier_kind, sale_return_kind, serial});
+        const QVariant final = c.scalar(
+            db::named(
+                d,
+                u"SELECT MAX({final}) FROM {sale_book} WHERE {company} = ? AND {no_sanad} IN (?, ?) AND {serial} = ?"),
+            {company, sale_return_earlier_kind, sale_return_kind, serial});
         if (final.toLongLong() == 1) throw refusal(shared::final_no_delete);
         if (const auto s = settlement_of(c, company, request.factor, request.old_year))
             throw refusal(parts({settled_word(s->first) + documents::audit_number(s->second) + shared::entered,

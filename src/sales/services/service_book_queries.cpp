@@ -131,14 +131,13 @@ service_book_result service_book_rows(db::connection& c, int company, const serv
     auto summary = [&](const char* lines, const QString& measure) {
         db::binds all{company, company};
         all.insert(all.end(), values.begin(), values.end());
-        return c.query(QStringLiteral("SELECT r.%1 AS %1, p.%2 AS part_name, %3 AS %4 FROM %5 r "
-                                      "JOIN %6 p ON p.%7 = r.%7 AND p.%8 = r.%1 "
-                                      "JOIN %9 b ON b.%7 = r.%7 AND b.%10 = r.%10 "
-                                      "WHERE r.%7 = ? AND p.%7 = ? AND b.%7 = ? AND %11 "
-                                      "GROUP BY r.%1, p.%2 ORDER BY r.%1")
-                           .arg(q("part"), q("name"), measure, q("quantity"), q(lines), q("stock_part"), q("company"),
-                                q("number"), q("sale_pas_barg"))
-                           .arg(q("serial"), where),
+        return c.query(db::named(c,
+                                 u"SELECT r.{part} AS {part}, p.{name} AS part_name, %1 AS {quantity} FROM %2 r "
+                                 u"JOIN {stock_part} p ON p.{company} = r.{company} AND p.{number} = r.{part} "
+                                 u"JOIN {sale_pas_barg} b ON b.{company} = r.{company} AND b.{serial} = r.{serial} "
+                                 u"WHERE r.{company} = ? AND p.{company} = ? AND b.{company} = ? AND %3 "
+                                 u"GROUP BY r.{part}, p.{name} ORDER BY r.{part}")
+                           .arg(measure, q(lines), where),
                        all);
     };
     out.service_items = summary("sale_pas_barg_radif1", QStringLiteral("COUNT(*)"));
@@ -147,7 +146,6 @@ service_book_result service_book_rows(db::connection& c, int company, const serv
 }
 
 db::row_set request_book_rows(db::connection& c, int company, const request_book_filters& f) {
-    const db::quoter q(c);
     book_condition b({n("h.serial"), n("h.date"), n("h.person"), n("h.attach"), n("h.batel"), n("h.gharar"),
                       n("r.garanti"), n("r.khadamat"), n("r.serial_number"), n("r.garanti_number"), n("r.part")});
     b.number(n("h.serial"), op::ge, f.serial_from);
@@ -169,25 +167,25 @@ db::row_set request_book_rows(db::connection& c, int company, const request_book
     db::binds values{company, company, company, company};
     values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
     return c.query(
-        QStringLiteral("SELECT h.%1 AS %1, h.%2 AS %2, h.%3 AS %3, p.%4 AS part_name, r.%5 AS %5, r.%6 AS %6, "
-                       "r.%7 AS %7, r.%8 AS %8, r.%9 AS %9, r.%10 AS %10, r.%11 AS %11, "
-                       "TRIM(COALESCE(f.%4, '') || ' ' || COALESCE(f.%12, '') || ' ' || COALESCE(f.%13, '')) AS "
-                       "person_name FROM %14 h ")
-                .arg(q("serial"), q("date"), q("attach"), q("name"), q("radif"), q("part"), q("serial_number"),
-                     q("khadamat"), q("garanti"))
-                .arg(q("garanti_number"), q("company"), q("family"), q("laghab"), q("sale_pas_request")) +
-            QStringLiteral("JOIN %1 r ON r.%2 = h.%2 AND r.%3 = h.%3 "
-                           "JOIN %4 p ON p.%3 = r.%3 AND p.%5 = r.%6 "
-                           "JOIN %7 f ON f.%3 = h.%3 AND f.%2 = h.%8 "
-                           "WHERE h.%3 = ? AND r.%3 = ? AND p.%3 = ? AND f.%3 = ? AND %9 ORDER BY h.%2, r.%10")
-                .arg(q("sale_pas_request_radif"), q("serial"), q("company"), q("stock_part"), q("number"), q("part"),
-                     q("file_person"), q("person"), b.filter().where(c.sql()))
-                .arg(q("radif")),
+        db::named(
+            c,
+            u"SELECT h.{serial} AS {serial}, h.{date} AS {date}, h.{attach} AS {attach}, p.{name} AS part_name, "
+            u"r.{radif} AS {radif}, r.{part} AS {part}, "
+            u"r.{serial_number} AS {serial_number}, r.{khadamat} AS {khadamat}, r.{garanti} AS {garanti}, "
+            u"r.{garanti_number} AS {garanti_number}, r.{company} AS {company}, "
+            u"TRIM(COALESCE(f.{name}, '') || ' ' || COALESCE(f.{family}, '') || ' ' || COALESCE(f.{laghab}, '')) AS "
+            u"person_name FROM {sale_pas_request} h ") +
+            db::named(c,
+                      u"JOIN {sale_pas_request_radif} r ON r.{serial} = h.{serial} AND r.{company} = h.{company} "
+                      u"JOIN {stock_part} p ON p.{company} = r.{company} AND p.{number} = r.{part} "
+                      u"JOIN {file_person} f ON f.{company} = h.{company} AND f.{serial} = h.{person} "
+                      u"WHERE h.{company} = ? AND r.{company} = ? AND p.{company} = ? AND f.{company} = ? AND %1 ORDER "
+                      u"BY h.{serial}, r.{radif}")
+                .arg(b.filter().where(c.sql())),
         values);
 }
 
 db::row_set periodic_book_rows(db::connection& c, int company, const periodic_book_filters& f) {
-    const db::quoter q(c);
     book_condition b({n("d.date"), n("d.person"), n("d.doreh"), n("d.khadamat"), n("d.attach"), n("d.part"),
                       n("d.gharar")});
     b.date(n("d.date"), op::ge, f.date_from);
@@ -201,14 +199,15 @@ db::row_set periodic_book_rows(db::connection& c, int company, const periodic_bo
     db::binds values{company, company, company};
     values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
     return c.query(
-        QStringLiteral("SELECT d.*, p.%1 AS part_name, "
-                       "TRIM(COALESCE(f.%1, '') || ' ' || COALESCE(f.%2, '') || ' ' || COALESCE(f.%3, '')) AS "
-                       "person_name FROM %4 d JOIN %5 p ON p.%6 = d.%6 AND p.%7 = d.%8 "
-                       "JOIN %9 f ON f.%6 = d.%6 AND f.%10 = d.%11 "
-                       "WHERE d.%6 = ? AND p.%6 = ? AND f.%6 = ? AND %12 ORDER BY d.%10, d.%13")
-            .arg(q("name"), q("family"), q("laghab"), q("sale_pas_doreh"), q("stock_part"), q("company"),
-                 q("number"), q("part"), q("file_person"))
-            .arg(q("serial"), q("person"), b.filter().where(c.sql()), q("date")),
+        db::named(
+            c,
+            u"SELECT d.*, p.{name} AS part_name, "
+            u"TRIM(COALESCE(f.{name}, '') || ' ' || COALESCE(f.{family}, '') || ' ' || COALESCE(f.{laghab}, '')) AS "
+            u"person_name FROM {sale_pas_doreh} d JOIN {stock_part} p ON p.{company} = d.{company} AND p.{number} = "
+            u"d.{part} "
+            u"JOIN {file_person} f ON f.{company} = d.{company} AND f.{serial} = d.{person} "
+            u"WHERE d.{company} = ? AND p.{company} = ? AND f.{company} = ? AND %1 ORDER BY d.{serial}, d.{date}")
+            .arg(b.filter().where(c.sql())),
         values);
 }
 
@@ -218,8 +217,9 @@ namespace {
 void referral_clauses(book_condition& b, const db::dialect& d, int company, int automation, const QString& serial,
                       bool ok_auto, bool not_ok_auto, const QString& recipient) {
     const db::quoter q(d);
-    const QString sub = QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE %4 = ? AND %5 = ? AND ")
-                            .arg(serial, q("daftar_num"), q("dabir_auto_arja"), q("company"), q("no"));
+    const QString sub =
+        db::named(d, u"%1 IN (SELECT {daftar_num} FROM {dabir_auto_arja} WHERE {company} = ? AND {no} = ? AND ")
+            .arg(serial);
     if (ok_auto) b.fixed(sub + QStringLiteral("%1 = 1)").arg(q("ok")), QStringLiteral("ok_auto"), {company, automation});
     if (not_ok_auto)
         b.fixed(sub + QStringLiteral("%1 = 0)").arg(q("ok")), QStringLiteral("not_ok_auto"), {company, automation});
@@ -249,9 +249,11 @@ db::row_set request_search(db::connection& c, int company, const request_search_
     // Each line clause may be met by another line of the same request.
     auto line = [&](const char* column, const char* sign, const QString& value) {
         if (value.trimmed().isEmpty()) return;
-        b.fixed(QStringLiteral("h.%1 IN (SELECT %1 FROM %2 WHERE %3 = ? AND %4 %5 ?)")
-                    .arg(q("serial"), q("sale_pas_request_radif"), q("company"), q(column), n(sign)),
-                n(column) + QLatin1Char(' ') + n(sign) + QLatin1Char(' ') + value.trimmed(), {company, value.trimmed()});
+        b.fixed(db::named(
+                    d, u"h.{serial} IN (SELECT {serial} FROM {sale_pas_request_radif} WHERE {company} = ? AND %1 %2 ?)")
+                    .arg(q(column), n(sign)),
+                n(column) + QLatin1Char(' ') + n(sign) + QLatin1Char(' ') + value.trimmed(),
+                {company, value.trimmed()});
     };
     line("part", "=", f.part);
     line("serial_number", ">=", f.serial_number_from);
@@ -266,14 +268,15 @@ db::row_set request_search(db::connection& c, int company, const request_search_
     db::binds values{company, company, company};
     values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
     // Every request read joins its lines: one without a line is not listed.
-    return c.query(QStringLiteral("SELECT h.%1 AS %1, h.%2 AS %2, %3 AS person_name FROM %4 h "
-                                  "JOIN %7 f ON f.%6 = h.%6 AND f.%1 = h.%8 "
-                                  "WHERE h.%6 = ? AND f.%6 = ? AND h.%1 IN (SELECT %1 FROM %5 WHERE %6 = ?) AND %9 "
-                                  "ORDER BY h.%1")
-                       .arg(q("serial"), q("date"), person_name_sql(d, "f"), q("sale_pas_request"),
-                            q("sale_pas_request_radif"), q("company"), q("file_person"), q("person"),
-                            b.filter().where(d)),
-                   values);
+    return c.query(
+        db::named(d,
+                  u"SELECT h.{serial} AS {serial}, h.{date} AS {date}, %1 AS person_name FROM {sale_pas_request} h "
+                  u"JOIN {file_person} f ON f.{company} = h.{company} AND f.{serial} = h.{person} "
+                  u"WHERE h.{company} = ? AND f.{company} = ? AND h.{serial} IN (SELECT {serial} FROM "
+                  u"{sale_pas_request_radif} WHERE {company} = ?) AND %2 "
+                  u"ORDER BY h.{serial}")
+            .arg(person_name_sql(d, "f"), b.filter().where(d)),
+        values);
 }
 
 db::row_set sheet_search(db::connection& c, int company, const sheet_search_filters& f) {
@@ -286,16 +289,16 @@ db::row_set sheet_search(db::connection& c, int company, const sheet_search_filt
                      f.not_ok_auto, f.recipient);
     db::binds values{company};
     values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
-    return c.query(QStringLiteral("SELECT b.%1, b.%2, b.%3, b.%4, b.%5, b.%6 FROM %7 b WHERE b.%8 = ? AND %9 "
-                                  "ORDER BY b.%1")
-                       .arg(q("serial"), q("date"), q("service"), q("garanti"), q("khadamat"), q("attach"),
-                            q("sale_pas_barg"), q("company"), b.filter().where(d)),
+    return c.query(db::named(d,
+                             u"SELECT b.{serial}, b.{date}, b.{service}, b.{garanti}, b.{khadamat}, b.{attach} FROM "
+                             u"{sale_pas_barg} b WHERE b.{company} = ? AND %1 "
+                             u"ORDER BY b.{serial}")
+                       .arg(b.filter().where(d)),
                    values);
 }
 
 db::row_set plan_search(db::connection& c, int company, const plan_search_filters& f) {
     const db::dialect& d = c.sql();
-    const db::quoter q(d);
     book_condition b({n("p.serial"), n("p.date"), n("p.person"), n("p.part"), n("p.khadamat"), n("p.doreh"),
                       n("p.attach")});
     b.number(n("p.serial"), op::ge, f.serial_from);
@@ -309,12 +312,15 @@ db::row_set plan_search(db::connection& c, int company, const plan_search_filter
     if (!f.attach.trimmed().isEmpty()) b.add(n("p.attach"), op::contains, f.attach.trimmed());
     db::binds values{company, company};
     values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
-    return c.query(QStringLiteral("SELECT DISTINCT p.%1 AS %1, p.%2 AS %2, %3 AS person_name FROM %4 p "
-                                  "JOIN %5 f ON f.%6 = p.%6 AND f.%1 = p.%7 WHERE p.%6 = ? AND f.%6 = ? AND %8 "
-                                  "ORDER BY p.%1, p.%2")
-                       .arg(q("serial"), q("date"), person_name_sql(d, "f"), q("sale_pas_doreh"), q("file_person"),
-                            q("company"), q("person"), b.filter().where(d)),
-                   values);
+    return c.query(
+        db::named(
+            d,
+            u"SELECT DISTINCT p.{serial} AS {serial}, p.{date} AS {date}, %1 AS person_name FROM {sale_pas_doreh} p "
+            u"JOIN {file_person} f ON f.{company} = p.{company} AND f.{serial} = p.{person} WHERE p.{company} = ? AND "
+            u"f.{company} = ? AND %2 "
+            u"ORDER BY p.{serial}, p.{date}")
+            .arg(person_name_sql(d, "f"), b.filter().where(d)),
+        values);
 }
 
 reports::report_period service_book_period(db::connection& c, int company, service_book_kind kind) {

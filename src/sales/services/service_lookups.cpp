@@ -4,6 +4,7 @@
 
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "sales/sale_invoice_queries.h"
 
 namespace services {
@@ -16,12 +17,11 @@ constexpr auto q = &db::quoted;
 
 std::optional<person_display> find_person(db::connection& c, int company, const QString& code) {
     if (code.trimmed().isEmpty()) return std::nullopt;
-    const db::row_set r = c.query(
-        QStringLiteral("SELECT TRIM(COALESCE(%1, '')), TRIM(COALESCE(%2, '')), TRIM(COALESCE(%3, '')), %4 FROM %5 "
-                       "WHERE %6 = ? AND %7 = ?")
-            .arg(q(c, "family"), q(c, "name"), q(c, "laghab"), q(c, "no_person"), q(c, "file_person"),
-                 q(c, "company"), q(c, "serial")),
-        {company, code.trimmed()});
+    const db::row_set r = c.query(db::named(c,
+                                            u"SELECT TRIM(COALESCE({family}, '')), TRIM(COALESCE({name}, '')), "
+                                            u"TRIM(COALESCE({laghab}, '')), {no_person} FROM {file_person} "
+                                            u"WHERE {company} = ? AND {serial} = ?"),
+                                  {company, code.trimmed()});
     if (r.empty()) return std::nullopt;
     person_display p;
     p.name = (r.value_at(0, 0).toString() + QLatin1Char(' ') + r.value_at(0, 1).toString() + QLatin1Char(' ') +
@@ -68,12 +68,12 @@ db::row_set technician_names(db::connection& c, int company) {
 }
 
 db::row_set service_items(db::connection& c, int company) {
-    return c.query(QStringLiteral("SELECT TRIM(%1) AS %1, TRIM(%2) AS %2, %3, %4, %5 FROM %6 "
-                                  "WHERE %7 = ? AND %8 = 1 AND %9 = 1 ORDER BY %1")
-                       .arg(q(c, "number"), q(c, "name"), q(c, "tabag"), q(c, "band"), q(c, "unit"),
-                            q(c, "stock_part"), q(c, "company"), q(c, "active"))
-                       .arg(q(c, "active_sale")),
-                   {company});
+    return c.query(
+        db::named(
+            c,
+            u"SELECT TRIM({number}) AS {number}, TRIM({name}) AS {name}, {tabag}, {band}, {unit} FROM {stock_part} "
+            u"WHERE {company} = ? AND {active} = 1 AND {active_sale} = 1 ORDER BY {number}"),
+        {company});
 }
 
 }  // namespace services

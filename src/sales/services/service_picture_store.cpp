@@ -3,6 +3,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "sales/services/service_kinds.h"
 #include "sales/services/service_texts.h"
@@ -19,20 +20,20 @@ QString n(const char* s) {
 
 QByteArray service_picture_store::load(int kind, qint64 sanad, qint64 radif) {
     const db::dialect& d = c_.sql();
-    const db::row_set r = c_.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %6 = ?")
-                                       .arg(d.quote(n("picture")), d.quote(n("pictures")), d.quote(n("company")),
-                                            d.quote(n("no_sanad")), d.quote(n("sanad")), d.quote(n("radif"))),
-                                   {company_, kind, sanad, radif});
+    const db::row_set r = c_.query(
+        db::named(
+            d,
+            u"SELECT {picture} FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
+        {company_, kind, sanad, radif});
     return r.empty() ? QByteArray() : r.value_at(0, 0).toByteArray();
 }
 
 qint64 service_picture_store::last_page(qint64 sheet) {
     const db::dialect& d = c_.sql();
     return c_
-        .scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                    .arg(d.quote(n("radif")), d.quote(n("pictures")), d.quote(n("company")), d.quote(n("no_sanad")),
-                         d.quote(n("sanad"))),
-                {company_, sheet_request_picture_code, sheet})
+        .scalar(
+            db::named(d, u"SELECT MAX({radif}) FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ?"),
+            {company_, sheet_request_picture_code, sheet})
         .toLongLong();
 }
 
@@ -65,10 +66,10 @@ void service_picture_store::delete_rows(int kind, qint64 sanad, qint64 radif) {
 
 void service_picture_store::insert(int kind, qint64 sanad, qint64 radif, const QByteArray& bytes) {
     const db::dialect& d = c_.sql();
-    c_.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-                .arg(d.quote(n("pictures")), d.quote(n("no_sanad")), d.quote(n("sanad")), d.quote(n("radif")),
-                     d.quote(n("company")), d.quote(n("picture"))),
-            {kind, sanad, radif, company_, bytes});
+    c_.exec(
+        db::named(
+            d, u"INSERT INTO {pictures} ({no_sanad}, {sanad}, {radif}, {company}, {picture}) VALUES (?, ?, ?, ?, ?)"),
+        {kind, sanad, radif, company_, bytes});
 }
 
 void service_picture_store::replace(int kind, const documents::document_identity& loaded, const QByteArray& bytes) {
@@ -115,9 +116,9 @@ qint64 service_picture_store::remove_page(const documents::document_identity& sh
         check(sheet_request_picture_code, sheet);
         delete_rows(sheet_request_picture_code, sheet.serial, page);
         const db::dialect& d = c_.sql();
-        c_.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %2 > ?")
-                    .arg(d.quote(n("pictures")), d.quote(n("radif")), d.quote(n("company")), d.quote(n("no_sanad")),
-                         d.quote(n("sanad"))),
+        c_.exec(db::named(d,
+                          u"UPDATE {pictures} SET {radif} = {radif} - 1 WHERE {company} = ? AND {no_sanad} = ? AND "
+                          u"{sanad} = ? AND {radif} > ?"),
                 {company_, sheet_request_picture_code, sheet.serial, page});
         t.commit();
     }

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sales/services/service_lookups.h"
@@ -55,11 +56,11 @@ technician_list technician_store::load() {
 }
 
 db::row_set technician_store::employees() {
-    return c_.query(QStringLiteral("SELECT TRIM(TRIM(COALESCE(%1, '')) || ' ' || TRIM(COALESCE(%2, ''))) AS %1 "
-                                   "FROM %3 WHERE %4 = ? AND %5 = 1 ORDER BY %1, %2")
-                        .arg(q(c_, "name"), q(c_, "family"), q(c_, "person_person"), q(c_, "company"),
-                             q(c_, "final")),
-                    {company_});
+    return c_.query(
+        db::named(c_,
+                  u"SELECT TRIM(TRIM(COALESCE({name}, '')) || ' ' || TRIM(COALESCE({family}, ''))) AS {name} "
+                  u"FROM {person_person} WHERE {company} = ? AND {final} = 1 ORDER BY {name}, {family}"),
+        {company_});
 }
 
 bool technician_store::save(const QStringList& names, const QString& fingerprint, const ask_user& ask) {
