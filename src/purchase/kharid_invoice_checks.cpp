@@ -42,18 +42,20 @@ std::vector<QString> chk_kharid_sanad(db::connection& c, int company, const khar
     const db::quoter q(d);
 
     if (!context.new_invoice) {
-        const QVariant final = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                                            .arg(q("final"), q("sale_book"), q("company"), q("no_sanad"), q("serial")),
-                                        {company, kharid_invoice_kind, h.serial});
+        const QVariant final = c.scalar(
+            db::named(d, u"SELECT {final} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
+            {company, kharid_invoice_kind, h.serial});
         if (final.isValid() && final.toLongLong() == 1) throw refusal(texts::final_no_save);
     }
     if (settings.control_green == 1 && (h.control_green || h.control_red)) throw refusal(texts::controlled_no_save);
     if (!h.moein.trimmed().isEmpty()) {
-        const db::row_set account =
-            c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 4 AND %5 = ?")
-                                .arg(q("taf_ok"), q("hasab_hasab"), q("company"), q("level_hasab"), q("number")),
-                            1),
-                    {company, h.moein.trimmed()});
+        const db::row_set account = c.query(
+            d.limit(
+                db::named(
+                    d,
+                    u"SELECT {taf_ok} FROM {hasab_hasab} WHERE {company} = ? AND {level_hasab} = 4 AND {number} = ?"),
+                1),
+            {company, h.moein.trimmed()});
         if (account.empty()) throw refusal(texts::account_missing, n("moein_list"));
         if (account.value_at(0, 0).toLongLong() == 0) throw refusal(texts::account_without_detail, n("moein_list"));
     }

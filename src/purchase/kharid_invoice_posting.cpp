@@ -71,14 +71,14 @@ std::vector<documents::voucher_line_request> kharid_voucher_lines(
         QStringList parts;
         for (const kharid_line& l : inv.lines) parts << l.part.trimmed();
         QHash<QString, std::pair<QString, QString>> accounts;
-        sales::for_item_codes(c, company,
-                              QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %1 IN (")
-                                  .arg(q("number"), q("moein6"), q("taf6"), q("stock_part"), q("company")),
-                              {}, parts, [&](const db::row_set& r, int i) {
-                                  const QString code = r.value_at(i, 0).toString().trimmed();
-                                  if (!accounts.contains(code))
-                                      accounts.insert(code, {r.value_at(i, 1).toString(), r.value_at(i, 2).toString()});
-                              });
+        sales::for_item_codes(
+            c, company,
+            db::named(d, u"SELECT {number}, {moein6}, {taf6} FROM {stock_part} WHERE {company} = ? AND {number} IN ("),
+            {}, parts, [&](const db::row_set& r, int i) {
+                const QString code = r.value_at(i, 0).toString().trimmed();
+                if (!accounts.contains(code))
+                    accounts.insert(code, {r.value_at(i, 1).toString(), r.value_at(i, 2).toString()});
+            });
         for (const kharid_line& l : inv.lines) {
             const auto a = accounts.value(l.part.trimmed());
             out.push_back(line(a.first, a.second, l.amount, money()));
@@ -298,7 +298,6 @@ void record_purchase_prices(db::write_group& g, const documents::slip_request& r
     }
     if (prices.empty()) return;
     const db::dialect& d = g.conn().sql();
-    const db::quoter q(d);
     // Typed values, so that PostgreSQL can prepare the statement.
     QStringList rows;
     db::binds values;
@@ -311,10 +310,11 @@ void record_purchase_prices(db::write_group& g, const documents::slip_request& r
         values.push_back(p.highest.to_db());
     }
     values.push_back(receipt.company);
-    g.add(QStringLiteral("UPDATE %1 SET %2 = v.last_fee, %3 = CASE WHEN %1.%3 < v.top_fee THEN v.top_fee ELSE %1.%3 END "
-                         "FROM (%4) AS v WHERE %1.%5 = ? AND %1.%6 = v.number")
-              .arg(q("stock_part"), q("last_kharid"), q("max_kharid"), rows.join(QStringLiteral(" UNION ALL ")),
-                   q("company"), q("number")),
+    g.add(db::named(d,
+                    u"UPDATE {stock_part} SET {last_kharid} = v.last_fee, {max_kharid} = CASE WHEN "
+                    u"{stock_part}.{max_kharid} < v.top_fee THEN v.top_fee ELSE {stock_part}.{max_kharid} END "
+                    u"FROM (%1) AS v WHERE {stock_part}.{company} = ? AND {stock_part}.{number} = v.number")
+              .arg(rows.join(QStringLiteral(" UNION ALL "))),
           values);
 }
 

@@ -39,9 +39,8 @@ std::optional<qint64> kharid_serial_near(db::connection& c, int company, qint64 
     const QString col = d.quote(u"serial"_s);
     db::binds b{company};
     const QString marks = kind_marks(kinds, b);
-    QString sql = u"SELECT %1(%2) FROM %3 WHERE %4 = ? AND %5 IN (%6)"_s.arg(
-        direction > 0 ? u"MIN"_s : u"MAX"_s, col, d.quote(u"sale_book"_s), d.quote(u"company"_s),
-        d.quote(u"no_sanad"_s), marks);
+    QString sql = db::named(d, u"SELECT %1(%2) FROM {sale_book} WHERE {company} = ? AND {no_sanad} IN (%3)")
+                      .arg(direction > 0 ? u"MIN"_s : u"MAX"_s, col, marks);
     if (serial != 0) {
         sql += u" AND %1 %2 ?"_s.arg(col, direction > 0 ? u">"_s : u"<"_s);
         b.push_back(serial);
@@ -189,14 +188,18 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
     auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
     // The full name of the person whose code is in the header's column `code`.
     auto person_of = [&](const char* code) {
-        return u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND x.%6 = s.%7), "
-               "'')"_s.arg(text(u"x"_s, "family"), text(u"x"_s, "name"), text(u"x"_s, "laghab"), q("file_person"),
-                           q("company"), q("serial"), q(code));
+        return db::named(d,
+                         u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM {file_person} x WHERE "
+                         u"x.{company} = s.{company} AND x.{serial} = s.%4), "
+                         u"'')")
+            .arg(text(u"x"_s, "family"), text(u"x"_s, "name"), text(u"x"_s, "laghab"), q(code));
     };
     const QString person_name = person_of("person");
     const QString person_sale_name = person_of("person_sale");
-    const QString stock_name = u"COALESCE((SELECT MAX(%1) FROM %2 x WHERE x.%3 = s.%3 AND x.%4 = s.%5), '')"_s.arg(
-        text(u"x"_s, "name"), q("stock_stock"), q("company"), q("serial"), q("stock"));
+    const QString stock_name = db::named(d,
+                                         u"COALESCE((SELECT MAX(%1) FROM {stock_stock} x WHERE x.{company} = "
+                                         u"s.{company} AND x.{serial} = s.{stock}), '')")
+                                   .arg(text(u"x"_s, "name"));
     db::binds values{company};
     const QString kinds = kind_marks(f.kinds, values);
     const QString sign = f.kinds.line_sign < 0 ? u"<"_s : u">"_s;
@@ -228,31 +231,35 @@ db::row_set search_kharid_return_lines(db::connection& c, int company, const kha
             text(u"x"_s, name_col), q(table), q("company"), q(key), q(code), alias);
     };
     auto person_of = [&](const char* code) {
-        return u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND x.%6 = s.%7), "
-               "'')"_s.arg(text(u"x"_s, "family"), text(u"x"_s, "name"), text(u"x"_s, "laghab"), q("file_person"),
-                           q("company"), q("serial"), q(code));
+        return db::named(d,
+                         u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM {file_person} x WHERE "
+                         u"x.{company} = s.{company} AND x.{serial} = s.%4), "
+                         u"'')")
+            .arg(text(u"x"_s, "family"), text(u"x"_s, "name"), text(u"x"_s, "laghab"), q(code));
     };
     db::binds values{company};
     const QString kinds = kind_marks(f.kinds, values);
     const QString sql =
-        u"SELECT sr.%1, sr.%2, sr.%3, sr.%4, sr.%5, %6 AS center_name, TRIM(COALESCE(sr.%7, '')) AS center, "
-        "%8 AS person_sale_name, %9 AS person_name, "_s
-            .arg(q("amount"), q("takhfif"), q("fee"), q("quantity"), q("carton"),
-                 // A database without the cost centres names none.
-                 c.table_exists(u"center"_s) ? name_of("center", "center_name", "center_code", u"sr"_s, "center")
-                                             : u"''"_s,
-                 q("center"),
-                 person_of("person_sale"), person_of("person")) +
+        db::named(d,
+                  u"SELECT sr.{amount}, sr.{takhfif}, sr.{fee}, sr.{quantity}, sr.{carton}, %1 AS center_name, "
+                  u"TRIM(COALESCE(sr.{center}, '')) AS center, "
+                  u"%2 AS person_sale_name, %3 AS person_name, ")
+            .arg(  // A database without the cost centres names none.
+                c.table_exists(u"center"_s) ? name_of("center", "center_name", "center_code", u"sr"_s, "center")
+                                            : u"''"_s,
+                person_of("person_sale"), person_of("person")) +
         u"TRIM(COALESCE(s.%1, '')) AS person, %2 AS stock_name, %3 AS part_name, TRIM(sr.%4) AS part, s.%5, s.%6, "
         "s.%7, sr.%8, s.%9 "_s.arg(q("person"), name_of("stock_stock", "name", "serial", u"s"_s, "stock"),
-                                   u"COALESCE((SELECT MAX(%1) FROM %2 t WHERE t.%3 = sr.%3 AND t.%4 = TRIM(sr.%5)), '')"_s
-                                       .arg(text(u"t"_s, "name"), q("stock_part"), q("company"), q("number"),
-                                            q("part")),
+                                   db::named(d,
+                                             u"COALESCE((SELECT MAX(%1) FROM {stock_part} t WHERE t.{company} = "
+                                             u"sr.{company} AND t.{number} = TRIM(sr.{part})), '')")
+                                       .arg(text(u"t"_s, "name")),
                                    q("part"), q("date"), q("factor"), q("serial"), q("radif"), q("no_sanad")) +
-        u"FROM %1 s JOIN %2 sr ON sr.%3 = s.%3 AND sr.%4 = s.%4 AND sr.%5 = s.%5 "
-        "WHERE s.%3 = ? AND s.%4 IN (%6) AND CAST(sr.%7 AS NUMERIC) %8 0 AND "_s.arg(q("sale_book"), q("sale_book_radif"), q("company"),
-                                                                 q("no_sanad"), q("serial"), kinds, q("quantity"),
-                                                                 f.kinds.line_sign < 0 ? u"<"_s : u">"_s) +
+        db::named(d,
+                  u"FROM {sale_book} s JOIN {sale_book_radif} sr ON sr.{company} = s.{company} AND sr.{no_sanad} = "
+                  u"s.{no_sanad} AND sr.{serial} = s.{serial} "
+                  u"WHERE s.{company} = ? AND s.{no_sanad} IN (%1) AND CAST(sr.{quantity} AS NUMERIC) %2 0 AND ")
+            .arg(kinds, f.kinds.line_sign < 0 ? u"<"_s : u">"_s) +
         where.where(d) + u" ORDER BY s.%1, sr.%2"_s.arg(q("serial"), q("radif"));
     for (const QVariant& v : where.values()) values.push_back(v);
     return c.query(sql, values);
@@ -282,14 +289,13 @@ db::row_set kharid_request_choices(db::connection& c, int company) {
     if (!c.table_exists(u"kharid_request"_s))
         return db::row_set({u"serial"_s, u"date"_s, u"person_name"_s, u"attach"_s}, {});
     const db::dialect& d = c.sql();
-    const db::quoter q(d);
-    return c.query(
-        u"SELECT r.%1, r.%2, COALESCE((SELECT MAX(TRIM(TRIM(COALESCE(x.%3, '')) || ' ' || TRIM(COALESCE(x.%4, '')))) "
-        "FROM %5 x WHERE x.%6 = r.%6 AND x.%1 = r.%7), '') AS person_name, TRIM(COALESCE(r.%8, '')) AS attach "
-        "FROM %9 r WHERE r.%6 = ? ORDER BY r.%1 DESC"_s
-            .arg(q("serial"), q("date"), q("family"), q("name"), q("file_person"), q("company"), q("person"),
-                 q("attach"), q("kharid_request")),
-        {company});
+    return c.query(db::named(d,
+                             u"SELECT r.{serial}, r.{date}, COALESCE((SELECT MAX(TRIM(TRIM(COALESCE(x.{family}, '')) "
+                             u"|| ' ' || TRIM(COALESCE(x.{name}, '')))) "
+                             u"FROM {file_person} x WHERE x.{company} = r.{company} AND x.{serial} = r.{person}), '') "
+                             u"AS person_name, TRIM(COALESCE(r.{attach}, '')) AS attach "
+                             u"FROM {kharid_request} r WHERE r.{company} = ? ORDER BY r.{serial} DESC"),
+                   {company});
 }
 
 db::row_set kharid_requests_for_item(db::connection& c, int company, const QString& part) {
@@ -300,22 +306,26 @@ db::row_set kharid_requests_for_item(db::connection& c, int company, const QStri
     const db::dialect& d = c.sql();
     const db::quoter q(d);
     auto person = [&](const char* code) {
-        return u"COALESCE((SELECT MAX(TRIM(TRIM(COALESCE(x.%1, '')) || ' ' || TRIM(COALESCE(x.%2, '')))) FROM %3 x "
-               "WHERE x.%4 = r.%4 AND x.%5 = r.%6), '')"_s
-            .arg(q("family"), q("name"), q("file_person"), q("company"), q("serial"), q(code));
+        return db::named(d,
+                         u"COALESCE((SELECT MAX(TRIM(TRIM(COALESCE(x.{family}, '')) || ' ' || TRIM(COALESCE(x.{name}, "
+                         u"'')))) FROM {file_person} x "
+                         u"WHERE x.{company} = r.{company} AND x.{serial} = r.%1), '')")
+            .arg(q(code));
     };
     const db::row_set r = c.query(
-        u"SELECT r.%1, r.%2, rr.%3, COALESCE((SELECT SUM(sr.%4) FROM %5 sr JOIN %6 s ON s.%7 = sr.%7 AND s.%8 = sr.%8 "
-        "AND s.%1 = sr.%1 WHERE sr.%7 = r.%7 AND sr.%8 = 2 AND COALESCE(s.%9, 0) = 0 AND TRIM(sr.%10) = TRIM(rr.%10) "
-        "AND sr.%11 = r.%1), 0) AS bought, "_s
-                .arg(q("serial"), q("date"), q("quantity_ok"), q("quantity"), q("sale_book_radif"), q("sale_book"),
-                     q("company"), q("no_sanad"), q("batel"))
-                .arg(q("part"), q("request_number")) +
+        db::named(
+            d,
+            u"SELECT r.{serial}, r.{date}, rr.{quantity_ok}, COALESCE((SELECT SUM(sr.{quantity}) FROM "
+            u"{sale_book_radif} sr JOIN {sale_book} s ON s.{company} = sr.{company} AND s.{no_sanad} = sr.{no_sanad} "
+            u"AND s.{serial} = sr.{serial} WHERE sr.{company} = r.{company} AND sr.{no_sanad} = 2 AND "
+            u"COALESCE(s.{batel}, 0) = 0 AND TRIM(sr.{part}) = TRIM(rr.{part}) "
+            u"AND sr.{request_number} = r.{serial}), 0) AS bought, ") +
             person("person") + u" AS name_person, "_s + person("person_ok") +
-            u" AS name_person_ok, TRIM(COALESCE(r.%1, '')) AS vahead FROM %2 r JOIN %3 rr ON rr.%4 = r.%4 AND rr.%5 = "
-            "r.%5 WHERE r.%4 = ? AND r.%6 = 1 AND TRIM(rr.%7) = ? ORDER BY r.%5"_s.arg(
-                q("vahead"), q("kharid_request"), q("kharid_request_radif"), q("company"), q("serial"), q("tayid"),
-                q("part")),
+            db::named(
+                d,
+                u" AS name_person_ok, TRIM(COALESCE(r.{vahead}, '')) AS vahead FROM {kharid_request} r JOIN "
+                u"{kharid_request_radif} rr ON rr.{company} = r.{company} AND rr.{serial} = "
+                u"r.{serial} WHERE r.{company} = ? AND r.{tayid} = 1 AND TRIM(rr.{part}) = ? ORDER BY r.{serial}"),
         {company, part.trimmed()});
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < r.record_count(); ++i) {
@@ -332,10 +342,8 @@ QString latest_kharid_date(db::connection& c, int company, const kharid_kinds& k
     const db::dialect& d = c.sql();
     db::binds b{company};
     const QString marks = kind_marks(kinds, b);
-    const QVariant last = c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 IN (%5)"_s.arg(
-                                       d.quote(u"date"_s), d.quote(u"sale_book"_s), d.quote(u"company"_s),
-                                       d.quote(u"no_sanad"_s), marks),
-                                   b);
+    const QVariant last = c.scalar(
+        db::named(d, u"SELECT MAX({date}) FROM {sale_book} WHERE {company} = ? AND {no_sanad} IN (%1)").arg(marks), b);
     return last.isNull() || last.toString().trimmed().isEmpty() ? empty_jalali_date : last.toString();
 }
 
@@ -343,15 +351,14 @@ db::row_set approved_kharid_request_lines(db::connection& c, int company, qint64
     const QStringList columns{u"part"_s, u"part_name"_s, u"quantity_ok"_s};
     if (!c.table_exists(u"kharid_request"_s)) return db::row_set(columns, {});
     const db::dialect& d = c.sql();
-    const db::quoter q(d);
-    return c.query(
-        u"SELECT TRIM(rr.%1) AS part, COALESCE((SELECT MAX(TRIM(p.%2)) FROM %3 p WHERE p.%4 = rr.%4 AND "
-        "TRIM(p.%5) = TRIM(rr.%1)), '') AS part_name, rr.%6 AS quantity_ok FROM %7 r JOIN %8 rr ON rr.%4 = r.%4 "
-        "AND rr.%9 = r.%9 WHERE r.%4 = ? AND r.%9 = ? AND r.%10 = 1 ORDER BY rr.%11"_s
-            .arg(q("part"), q("name"), q("stock_part"), q("company"), q("number"), q("quantity_ok"),
-                 q("kharid_request"), q("kharid_request_radif"), q("serial"))
-            .arg(q("tayid"), q("radif")),
-        {company, serial});
+    return c.query(db::named(d,
+                             u"SELECT TRIM(rr.{part}) AS part, COALESCE((SELECT MAX(TRIM(p.{name})) FROM {stock_part} "
+                             u"p WHERE p.{company} = rr.{company} AND "
+                             u"TRIM(p.{number}) = TRIM(rr.{part})), '') AS part_name, rr.{quantity_ok} AS quantity_ok "
+                             u"FROM {kharid_request} r JOIN {kharid_request_radif} rr ON rr.{company} = r.{company} "
+                             u"AND rr.{serial} = r.{serial} WHERE r.{company} = ? AND r.{serial} = ? AND r.{tayid} = 1 "
+                             u"ORDER BY rr.{radif}"),
+                   {company, serial});
 }
 
 qint64 stock_barcode_kind(db::connection& c, int company) {
@@ -391,14 +398,12 @@ sales::invoice_treasury_list kharid_treasury_documents(db::connection& c, int co
 kharid_print_vendor read_kharid_print_vendor(db::connection& c, int company, const QString& person) {
     kharid_print_vendor v;
     const db::dialect& d = c.sql();
-    const db::quoter q(d);
-    const db::row_set row = c.query(
-        d.limit(u"SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10 FROM %11 WHERE %12 = ? AND %13 = ?"_s
-                    .arg(q("no_person"), q("sex"), q("name"), q("family"), q("laghab"), q("address"), q("hasab"),
-                         q("fax1"), q("fax2"))
-                    .arg(q("mobile"), q("file_person"), q("company"), q("serial")),
-                1),
-        {company, person.trimmed()});
+    const db::row_set row =
+        c.query(d.limit(db::named(d,
+                                  u"SELECT {no_person}, {sex}, {name}, {family}, {laghab}, {address}, {hasab}, {fax1}, "
+                                  u"{fax2}, {mobile} FROM {file_person} WHERE {company} = ? AND {serial} = ?"),
+                        1),
+                {company, person.trimmed()});
     if (!row.empty()) {
         v.found = true;
         auto t = [&](int i) { return row.value_at(0, i).toString().trimmed(); };
@@ -410,9 +415,9 @@ kharid_print_vendor read_kharid_print_vendor(db::connection& c, int company, con
         v.fax2 = t(8);
         v.mobile = t(9);
     }
-    const db::row_set tels = c.query(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5"_s.arg(
-                                         q("tel"), q("file_person_tel"), q("company"), q("serial"), q("radif")),
-                                     {company, person.trimmed()});
+    const db::row_set tels = c.query(
+        db::named(d, u"SELECT {tel} FROM {file_person_tel} WHERE {company} = ? AND {serial} = ? ORDER BY {radif}"),
+        {company, person.trimmed()});
     for (int i = 0; i < tels.record_count(); ++i) v.tels << tels.value_at(i, 0).toString().trimmed();
     return v;
 }
@@ -421,13 +426,11 @@ std::optional<account_totals> hasab_taraz_az(db::connection& c, int company, con
     // No account, no balance: an empty code would gather the lines that name no detail account.
     if (detail_account.trimmed().isEmpty()) return std::nullopt;
     const db::dialect& d = c.sql();
-    const db::quoter q(d);
     const db::row_set r = c.query(
-        u"SELECT COUNT(*), COALESCE(SUM(r.%1), 0), COALESCE(SUM(r.%2), 0) FROM %3 r JOIN %4 s ON s.%5 = r.%5 AND "
-        "s.%6 = r.%6 WHERE r.%5 = ? AND TRIM(s.%7) = '1' AND TRIM(r.%8) = ?"_s.arg(q("debit"), q("credit"),
-                                                                               q("hasab_sanad_radif"), q("hasab_sanad"),
-                                                                               q("company"), q("serial"), q("final"),
-                                                                               q("number5")),
+        db::named(d,
+                  u"SELECT COUNT(*), COALESCE(SUM(r.{debit}), 0), COALESCE(SUM(r.{credit}), 0) FROM "
+                  u"{hasab_sanad_radif} r JOIN {hasab_sanad} s ON s.{company} = r.{company} AND "
+                  u"s.{serial} = r.{serial} WHERE r.{company} = ? AND TRIM(s.{final}) = '1' AND TRIM(r.{number5}) = ?"),
         {company, detail_account.trimmed()});
     if (r.empty() || r.value_at(0, 0).toLongLong() == 0) return std::nullopt;
     return account_totals{core::money::from_db(r.value_at(0, 1)).value_or(core::money()),

@@ -97,11 +97,11 @@ const documents::document_kind& kind() {
 std::optional<std::pair<int, qint64>> settlement_of(db::connection& c, int company, qint64 serial) {
     const db::dialect& d = c.sql();
     const db::row_set r =
-        c.query(d.limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 0 AND %6 = 0 AND %7 = ? "
-                                       "AND %2 IN (1, 2, 3, 4) ORDER BY %2, %1")
-                            .arg(d.quote(n("serial")), d.quote(n("no_sanad")), d.quote(n("nagad_sanad_factor")),
-                                 d.quote(n("company")), d.quote(n("no_kharid_zavlin")), d.quote(n("year")),
-                                 documents::whole_number_expression(c, d.quote(n("kharid")))),
+        c.query(d.limit(db::named(d,
+                                  u"SELECT {serial}, {no_sanad} FROM {nagad_sanad_factor} WHERE {company} = ? AND "
+                                  u"{no_kharid_zavlin} = 0 AND {year} = 0 AND %1 = ? "
+                                  u"AND {no_sanad} IN (1, 2, 3, 4) ORDER BY {no_sanad}, {serial}")
+                            .arg(documents::whole_number_expression(c, d.quote(n("kharid")))),
                         1),
                 {company, serial});
     if (r.empty()) return std::nullopt;
@@ -124,10 +124,9 @@ QString settled_phrase(int k) {
 // The date of the company's purchase invoice with this serial.
 std::optional<QString> date_of(db::connection& c, int company, qint64 serial) {
     const db::dialect& d = c.sql();
-    const db::row_set r = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                                      .arg(d.quote(n("date")), d.quote(n("sale_book")), d.quote(n("company")),
-                                           d.quote(n("no_sanad")), d.quote(n("serial"))),
-                                  {company, kharid_invoice_kind, serial});
+    const db::row_set r =
+        c.query(db::named(d, u"SELECT {date} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
+                {company, kharid_invoice_kind, serial});
     if (r.empty()) return std::nullopt;
     return r.value_at(0, 0).toString();
 }
@@ -145,10 +144,10 @@ receipt_settings stock_settings(db::connection& c, int company) {
     const QString last_receipt = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = 1")
                                      .arg(d.quote(n("date")), d.quote(n("stock_book")), d.quote(n("company")),
                                           d.quote(n("no_sanad")));
-    const db::row_set r = c.query(QStringLiteral("SELECT %1, %2, %3, (%4) FROM %5 WHERE %6 = ?")
-                                      .arg(d.quote(n("anbar_gardan")), d.quote(n("barg")), d.quote(n("control_date")),
-                                           last_receipt, d.quote(n("stock_setup")), d.quote(n("company"))),
-                                  {company, company});
+    const db::row_set r = c.query(
+        db::named(d, u"SELECT {anbar_gardan}, {barg}, {control_date}, (%1) FROM {stock_setup} WHERE {company} = ?")
+            .arg(last_receipt),
+        {company, company});
     if (r.empty()) {
         s.last_receipt_date = c.scalar(last_receipt, {company}).toString();
         return s;
@@ -303,12 +302,11 @@ qint64 kharid_invoice_store::last_serial() {
 std::optional<qint64> kharid_invoice_store::serial_of_factor(const QString& factor) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
-    const db::row_set r =
-        c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? ORDER BY %1")
-                            .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
-                                 d.quote(n("no_sanad")), d.quote(n("factor"))),
-                        1),
-                {ctx_.company, kharid_invoice_kind, factor.trimmed()});
+    const db::row_set r = c.query(d.limit(db::named(d,
+                                                    u"SELECT {serial} FROM {sale_book} WHERE {company} = ? AND "
+                                                    u"{no_sanad} = ? AND {factor} = ? ORDER BY {serial}"),
+                                          1),
+                                  {ctx_.company, kharid_invoice_kind, factor.trimmed()});
     if (r.empty()) return std::nullopt;
     return r.value_at(0, 0).toLongLong();
 }
@@ -316,12 +314,11 @@ std::optional<qint64> kharid_invoice_store::serial_of_factor(const QString& fact
 std::optional<qint64> kharid_invoice_store::serial_of_taxid(const QString& taxid) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
-    const db::row_set r =
-        c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND TRIM(%5) = ? ORDER BY %1")
-                            .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
-                                 d.quote(n("no_sanad")), d.quote(n("taxid"))),
-                        1),
-                {ctx_.company, kharid_invoice_kind, taxid.trimmed()});
+    const db::row_set r = c.query(d.limit(db::named(d,
+                                                    u"SELECT {serial} FROM {sale_book} WHERE {company} = ? AND "
+                                                    u"{no_sanad} = ? AND TRIM({taxid}) = ? ORDER BY {serial}"),
+                                          1),
+                                  {ctx_.company, kharid_invoice_kind, taxid.trimmed()});
     if (r.empty()) return std::nullopt;
     return r.value_at(0, 0).toLongLong();
 }
@@ -333,9 +330,7 @@ documents::document_identity kharid_invoice_store::save_taxid(const documents::d
     db::transaction tx(c);
     if (!documents::identity_holds(c, kind(), ctx_.company, loaded))
         throw refusal(texts::deleted_by_others.left(texts::deleted_by_others.indexOf(u'.') + 1));
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
-               .arg(d.quote(n("sale_book")), d.quote(n("taxid")), d.quote(n("company")), d.quote(n("no_sanad")),
-                    d.quote(n("serial"))),
+    c.exec(db::named(d, u"UPDATE {sale_book} SET {taxid} = ? WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
            {taxid.trimmed(), ctx_.company, kharid_invoice_kind, loaded.serial});
     const documents::document_identity now = documents::read_document_identity(c, kind(), ctx_.company, loaded.serial);
     tx.commit();
@@ -357,9 +352,10 @@ std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company
     const db::quoter q(d);
 
     const auto& lines_map = kharid_line_map();
-    const QString part_name =
-        QStringLiteral("(SELECT MAX(p.%1) FROM %2 p WHERE p.%3 = r.%3 AND p.%4 = TRIM(r.%5)) AS part_name")
-            .arg(q("name"), q("stock_part"), co, q("number"), q("part"));
+    const QString part_name = db::named(d,
+                                        u"(SELECT MAX(p.{name}) FROM {stock_part} p WHERE p.%1 = r.%1 AND p.{number} = "
+                                        u"TRIM(r.{part})) AS part_name")
+                                  .arg(co);
     const db::row_set line_rows = c.query(
         QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 %9 0 ORDER BY r.%8")
             .arg(lines_map.select_list(d), part_name, q("sale_book_radif"), co, q("no_sanad"), q("serial"),
@@ -370,23 +366,23 @@ std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company
 
     const auto& header_map = sales::sale_book_map();
     auto full_name = [&](const char* column) {
-        return QStringLiteral(
-                   "(SELECT MAX(TRIM(COALESCE(f.%1, '') || ' ' || COALESCE(f.%2, '') || ' ' || "
-                   "COALESCE(f.%3, ''))) FROM %4 f WHERE f.%5 = s.%5 AND f.%6 = s.%7)")
-            .arg(q("family"), q("name"), q("laghab"), q("file_person"), co, q("serial"), q(column));
+        return db::named(d,
+                         u"(SELECT MAX(TRIM(COALESCE(f.{family}, '') || ' ' || COALESCE(f.{name}, '') || ' ' || "
+                         u"COALESCE(f.{laghab}, ''))) FROM {file_person} f WHERE f.%1 = s.%1 AND f.{serial} = s.%2)")
+            .arg(co, q(column));
     };
-    const QString names =
-        QStringLiteral(
-            "%1 AS person_name, %2 AS person_sale_name, (SELECT MAX(w.%3) FROM %4 w WHERE w.%5 = s.%5 AND "
-            "w.%6 = s.%7) AS stock_name, (SELECT MAX(f.%8) FROM %9 f WHERE f.%5 = s.%5 AND f.%6 = s.%10) "
-            "AS no_person, (SELECT MAX(f.%8) FROM %9 f WHERE f.%5 = s.%5 AND f.%6 = s.%11) AS "
-            "no_person_sale")
-            .arg(full_name("person"), full_name("person_sale"), q("name"), q("stock_stock"), co, q("serial"),
-                 q("stock"), q("no_person"), q("file_person"))
-            .arg(q("person"), q("person_sale"));
+    const QString names = db::named(d,
+                                    u"%1 AS person_name, %2 AS person_sale_name, (SELECT MAX(w.{name}) FROM "
+                                    u"{stock_stock} w WHERE w.%3 = s.%3 AND "
+                                    u"w.{serial} = s.{stock}) AS stock_name, (SELECT MAX(f.{no_person}) FROM "
+                                    u"{file_person} f WHERE f.%3 = s.%3 AND f.{serial} = s.{person}) "
+                                    u"AS no_person, (SELECT MAX(f.{no_person}) FROM {file_person} f WHERE f.%3 = s.%3 "
+                                    u"AND f.{serial} = s.{person_sale}) AS "
+                                    u"no_person_sale")
+                              .arg(full_name("person"), full_name("person_sale"), co);
     const db::row_set head =
-        c.query(QStringLiteral("SELECT %1, %2 FROM %3 s WHERE s.%4 = ? AND s.%5 = ? AND s.%6 = ?")
-                    .arg(header_map.select_list(d), names, q("sale_book"), co, q("no_sanad"), q("serial")),
+        c.query(db::named(d, u"SELECT %1, %2 FROM {sale_book} s WHERE s.%3 = ? AND s.{no_sanad} = ? AND s.{serial} = ?")
+                    .arg(header_map.select_list(d), names, co),
                 {company, codes.no_sanad, serial});
     if (head.empty()) return std::nullopt;
 
@@ -420,13 +416,13 @@ std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company
 
     // Applied additions with the columns of their kinds.
     const db::row_set adds = c.query(
-        QStringLiteral("SELECT a.%1, CAST(a.%2 AS TEXT) AS %2, a.%3, m.%4, m.%5, CAST(m.%6 AS TEXT) AS %6, "
-                       "CAST(m.%7 AS TEXT) AS %7, m.%8, m.%9, m.%10, m.%11 FROM %12 a JOIN %13 m ON m.%1 = a.%1 AND "
-                       "m.%14 = a.%14 WHERE a.%14 = ? AND a.%15 = ? AND a.%16 = ?")
-            .arg(q("serial"), q("amount"), q("tik"), q("name"), q("no_add"), q("percent_add"), q("num_add"),
-                 q("arzesh"), q("mabna"))
-            .arg(q("mabna_takhfif"), q("takhfif"), q("sale_sanad_add_menus"), q("sale_add_menus"), co, q("no_sanad"),
-                 q("factor")),
+        db::named(d,
+                  u"SELECT a.{serial}, CAST(a.{amount} AS TEXT) AS {amount}, a.{tik}, m.{name}, m.{no_add}, "
+                  u"CAST(m.{percent_add} AS TEXT) AS {percent_add}, "
+                  u"CAST(m.{num_add} AS TEXT) AS {num_add}, m.{arzesh}, m.{mabna}, m.{mabna_takhfif}, m.{takhfif} FROM "
+                  u"{sale_sanad_add_menus} a JOIN {sale_add_menus} m ON m.{serial} = a.{serial} AND "
+                  u"m.%1 = a.%1 WHERE a.%1 = ? AND a.{no_sanad} = ? AND a.{factor} = ?")
+            .arg(co),
         {company, codes.no_sanad, serial});
     for (int i = 0; i < adds.record_count(); ++i) {
         sales::sale_invoice_addition a;
@@ -446,10 +442,10 @@ std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company
 
     // Referrals in the office automation and the action log.
     const db::row_set refs = c.query(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? AND %10 = ? AND %11 = ? ORDER BY %2")
-            .arg(q("faras"), q("zaman_arja"), q("mahal"), q("pasokh"), q("zaman_pasokh"), q("person_pasokh"), q("ok"),
-                 q("dabir_auto_arja"), q("no"))
-            .arg(q("daftar_num"), co),
+        db::named(d,
+                  u"SELECT {faras}, {zaman_arja}, {mahal}, {pasokh}, {zaman_pasokh}, {person_pasokh}, {ok} FROM "
+                  u"{dabir_auto_arja} WHERE {no} = ? AND {daftar_num} = ? AND %1 = ? ORDER BY {zaman_arja}")
+            .arg(co),
         {codes.automation, serial, company});
     for (int i = 0; i < refs.record_count(); ++i) {
         sales::invoice_referral r;
@@ -464,10 +460,11 @@ std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company
         r.not_ok = answered && refs.value_at(i, 6).toLongLong() != 1;
         out.referrals.push_back(r);
     }
-    const db::row_set log =
-        c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? ORDER BY %3")
-                    .arg(q("carbar"), q("amal"), q("datetime"), q("kharid_sanad_save"), q("no_sanad"), q("sanad"), co),
-                {codes.action_log, serial, company});
+    const db::row_set log = c.query(db::named(d,
+                                              u"SELECT {carbar}, {amal}, {datetime} FROM {kharid_sanad_save} WHERE "
+                                              u"{no_sanad} = ? AND {sanad} = ? AND %1 = ? ORDER BY {datetime}")
+                                        .arg(co),
+                                    {codes.action_log, serial, company});
     for (int i = 0; i < log.record_count(); ++i)
         out.history.push_back(
             {log.value_at(i, 0).toString(), log.value_at(i, 1).toString(), log.value_at(i, 2).toString()});
@@ -515,13 +512,12 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
             // The vendor's invoice number is his own per invoice.
             if (settings.factor_repead == 1 && (is_new || h.factor.trimmed() != request.loaded_factor.trimmed() ||
                                                 h.person.trimmed() != request.loaded_person.trimmed())) {
-                const db::row_set other = c.query(
-                    d.limit(
-                        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %6 = ? ORDER BY %1")
-                            .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
-                                 d.quote(n("no_sanad")), d.quote(n("factor")), d.quote(n("person"))),
-                        1),
-                    {company, kharid_invoice_kind, h.factor.trimmed(), h.person.trimmed()});
+                const db::row_set other =
+                    c.query(d.limit(db::named(d,
+                                              u"SELECT {serial} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = "
+                                              u"? AND {factor} = ? AND {person} = ? ORDER BY {serial}"),
+                                    1),
+                            {company, kharid_invoice_kind, h.factor.trimmed(), h.person.trimmed()});
                 if (!other.empty())
                     throw refusal(texts::duplicate_factor + other.value_at(0, 0).toString(), n("mfactor"));
             }
@@ -690,11 +686,12 @@ kharid_delete_outcome kharid_invoice_store::remove(const kharid_delete_request& 
                      sales::store_texts::settlement_kind_word(s->first) + texts::with_serial + documents::audit_number(s->second), texts::no_right}));
         }
         if (!request.new_invoice) {
-            const qint64 final = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                                              .arg(d.quote(n("final")), d.quote(n("sale_book")), d.quote(n("company")),
-                                                   d.quote(n("no_sanad")), d.quote(n("serial"))),
-                                          {company, kharid_invoice_kind, serial})
-                                     .toLongLong();
+            const qint64 final =
+                c.scalar(
+                     db::named(
+                         d, u"SELECT {final} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
+                     {company, kharid_invoice_kind, serial})
+                    .toLongLong();
             if (final == 1) throw refusal(texts::final_no_delete);
         }
         if (settings.control_green == 1 && (request.control_green || request.control_red))
@@ -718,12 +715,12 @@ kharid_delete_outcome kharid_invoice_store::remove(const kharid_delete_request& 
         out.deleted = true;
 
         // The invoice that moved into the serial, else the last one.
-        const bool loadable =
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 > 0")
-                         .arg(d.quote(n("sale_book_radif")), d.quote(n("company")), d.quote(n("no_sanad")),
-                              d.quote(n("serial")), kharid_line_map().compare_expression(d, n("quantity"))),
-                     {company, kharid_invoice_kind, serial})
-                .toLongLong() > 0;
+        const bool loadable = c.scalar(db::named(d,
+                                                 u"SELECT COUNT(*) FROM {sale_book_radif} WHERE {company} = ? AND "
+                                                 u"{no_sanad} = ? AND {serial} = ? AND %1 > 0")
+                                           .arg(kharid_line_map().compare_expression(d, n("quantity"))),
+                                       {company, kharid_invoice_kind, serial})
+                                  .toLongLong() > 0;
         out.show_serial = loadable ? serial : last_serial();
         return out;
     } catch (const refusal& r) {

@@ -36,11 +36,11 @@ void kharid_picture_store::check_invoice(const documents::document_identity& loa
         marks << u"?"_s;
         b.push_back(k);
     }
-    const db::row_set head =
-        c_.query(u"SELECT %1, %2, %3 FROM %4 WHERE %6 = ? AND %7 = ? AND %5 IN (%8)"_s.arg(
-                     q("final"), q("control_red"), q("control_green"), q("sale_book"), q("no_sanad"), q("company"),
-                     q("serial"), marks.join(u", "_s)),
-                 b);
+    const db::row_set head = c_.query(db::named(d,
+                                                u"SELECT {final}, {control_red}, {control_green} FROM {sale_book} "
+                                                u"WHERE {company} = ? AND {serial} = ? AND {no_sanad} IN (%1)")
+                                          .arg(marks.join(u", "_s)),
+                                      b);
     if (head.empty()) throw refusal(deleted_meanwhile);
     if (head.value_at(0, 0).toLongLong() == 1) throw refusal(texts::final_no_save);
     const bool marked = head.value_at(0, 1).toLongLong() != 0 || head.value_at(0, 2).toLongLong() != 0;
@@ -55,8 +55,8 @@ void kharid_picture_store::check_invoice(const documents::document_identity& loa
 std::optional<QByteArray> kharid_picture_store::picture(int kind, qint64 serial, int radif) {
     const db::dialect& d = c_.sql();
     const db::quoter q(d);
-    QString sql = u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(q("picture"), q("pictures"), q("company"),
-                                                                             q("no_sanad"), q("sanad"));
+    QString sql =
+        db::named(d, u"SELECT {picture} FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ?");
     db::binds b{company_, kind, serial};
     if (radif > 0) {
         sql += u" AND %1 = ?"_s.arg(q("radif"));
@@ -72,10 +72,10 @@ std::optional<QByteArray> kharid_picture_store::picture(int kind, qint64 serial,
 
 int kharid_picture_store::last_radif(int kind, qint64 serial) {
     const db::dialect& d = c_.sql();
-    const db::quoter q(d);
     return c_
-        .scalar(u"SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
-                    q("radif"), q("pictures"), q("company"), q("no_sanad"), q("sanad")),
+        .scalar(db::named(d,
+                          u"SELECT COALESCE(MAX({radif}), 0) FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? "
+                          u"AND {sanad} = ?"),
                 {company_, kind, serial})
         .toInt();
 }
@@ -92,10 +92,10 @@ int kharid_picture_store::count(int kind, qint64 serial) {
 
 void kharid_picture_store::insert(int kind, qint64 serial, int radif, const QByteArray& image) {
     const db::dialect& d = c_.sql();
-    const db::quoter q(d);
-    c_.exec(u"INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)"_s.arg(q("pictures"), q("no_sanad"), q("sanad"),
-                                                                             q("radif"), q("company"), q("picture")),
-            {kind, serial, radif, company_, image});
+    c_.exec(
+        db::named(
+            d, u"INSERT INTO {pictures} ({no_sanad}, {sanad}, {radif}, {company}, {picture}) VALUES (?, ?, ?, ?, ?)"),
+        {kind, serial, radif, company_, image});
 }
 
 void kharid_picture_store::delete_rows(int kind, qint64 serial, std::optional<int> radif) {
@@ -147,9 +147,9 @@ void kharid_picture_store::remove(int kind, const documents::document_identity& 
     check_invoice(loaded);
     delete_rows(kind, loaded.serial, radif);
     const db::dialect& d = c_.sql();
-    const db::quoter q(d);
-    c_.exec(u"UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %2 > ?"_s.arg(
-                q("pictures"), q("radif"), q("company"), q("no_sanad"), q("sanad")),
+    c_.exec(db::named(d,
+                      u"UPDATE {pictures} SET {radif} = {radif} - 1 WHERE {company} = ? AND {no_sanad} = ? AND {sanad} "
+                      u"= ? AND {radif} > ?"),
             {company_, kind, loaded.serial, radif});
     t.commit();
 }

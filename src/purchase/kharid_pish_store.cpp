@@ -5,6 +5,7 @@
 #include "documents/document_numbering.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "purchase/kharid_invoice_texts.h"
 #include "sales/sale_invoice_maps.h"
@@ -47,10 +48,10 @@ documents::serial_reference reference(const char* table, const char* column,
 
 bool is_final(db::connection& c, int company, qint64 serial) {
     const db::dialect& d = c.sql();
-    return c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                        .arg(d.quote(n("final")), d.quote(n("sale_book")), d.quote(n("company")),
-                             d.quote(n("no_sanad")), d.quote(n("serial"))),
-                    {company, kharid_pish_kind, serial})
+    return c.scalar(
+                db::named(
+                    d, u"SELECT MAX({final}) FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
+                {company, kharid_pish_kind, serial})
                .toLongLong() == 1;
 }
 
@@ -157,13 +158,12 @@ std::optional<loaded_kharid_pish> kharid_pish_store::load(qint64 serial) {
     if (!doc) return std::nullopt;
     loaded_kharid_pish out;
     out.doc = std::move(*doc);
-    const db::row_set t = c.query(
-        d.limit(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %8 = ?")
-                    .arg(d.quote(n("no_pish")), d.quote(n("date_pish")), d.quote(n("place_pish")),
-                         d.quote(n("atabar_pish")), d.quote(n("money_pish")), d.quote(n("kharid_pish_add")),
-                         d.quote(n("company")), d.quote(n("serial"))),
-                1),
-        {ctx_.company, serial});
+    const db::row_set t =
+        c.query(d.limit(db::named(d,
+                                  u"SELECT {no_pish}, {date_pish}, {place_pish}, {atabar_pish}, {money_pish} FROM "
+                                  u"{kharid_pish_add} WHERE {company} = ? AND {serial} = ?"),
+                        1),
+                {ctx_.company, serial});
     if (!t.empty()) {
         out.terms.no_pish = t.value_at(0, 0).toString().trimmed();
         out.terms.date_pish = t.value_at(0, 1).toString().trimmed();
@@ -177,12 +177,11 @@ std::optional<loaded_kharid_pish> kharid_pish_store::load(qint64 serial) {
 std::optional<qint64> kharid_pish_store::serial_of_factor(const QString& factor) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
-    const db::row_set r =
-        c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? ORDER BY %1")
-                            .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
-                                 d.quote(n("no_sanad")), d.quote(n("factor"))),
-                        1),
-                {ctx_.company, kharid_pish_kind, factor.trimmed()});
+    const db::row_set r = c.query(d.limit(db::named(d,
+                                                    u"SELECT {serial} FROM {sale_book} WHERE {company} = ? AND "
+                                                    u"{no_sanad} = ? AND {factor} = ? ORDER BY {serial}"),
+                                          1),
+                                  {ctx_.company, kharid_pish_kind, factor.trimmed()});
     if (r.empty()) return std::nullopt;
     return r.value_at(0, 0).toLongLong();
 }
@@ -264,10 +263,9 @@ kharid_save_outcome kharid_pish_store::save(const kharid_pish_save_request& aske
                 db::binds b{serial};
                 b.insert(b.end(), terms.begin(), terms.end());
                 b.push_back(company);
-                c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8) VALUES (?, ?, ?, ?, ?, ?, ?)")
-                           .arg(d.quote(n("kharid_pish_add")), d.quote(n("serial")), d.quote(n("no_pish")),
-                                d.quote(n("date_pish")), d.quote(n("place_pish")), d.quote(n("atabar_pish")),
-                                d.quote(n("money_pish")), d.quote(n("company"))),
+                c.exec(db::named(d,
+                                 u"INSERT INTO {kharid_pish_add} ({serial}, {no_pish}, {date_pish}, {place_pish}, "
+                                 u"{atabar_pish}, {money_pish}, {company}) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                        b);
             } else {
                 // The header in place: only the columns this screen owns change.
@@ -288,10 +286,10 @@ kharid_save_outcome kharid_pish_store::save(const kharid_pish_save_request& aske
                 b.push_back(company);
                 b.push_back(kharid_pish_kind);
                 b.push_back(serial);
-                c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                           .arg(d.quote(n("sale_book")), sets.join(QStringLiteral(", ")), d.quote(n("company")),
-                                d.quote(n("no_sanad")), d.quote(n("serial"))),
-                       b);
+                c.exec(
+                    db::named(d, u"UPDATE {sale_book} SET %1 WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?")
+                        .arg(sets.join(QStringLiteral(", "))),
+                    b);
                 for (const auto& [table, column] :
                      {std::pair{n("sale_book_radif"), n("serial")}, std::pair{n("sale_sanad_add_menus"), n("factor")}})
                     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
@@ -300,20 +298,18 @@ kharid_save_outcome kharid_pish_store::save(const kharid_pish_save_request& aske
                 db::binds tb = terms;
                 tb.push_back(company);
                 tb.push_back(serial);
-                const int updated =
-                    c.exec_count(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ? WHERE %7 = ? AND %8 = ?")
-                               .arg(d.quote(n("kharid_pish_add")), d.quote(n("no_pish")), d.quote(n("date_pish")),
-                                    d.quote(n("place_pish")), d.quote(n("atabar_pish")), d.quote(n("money_pish")),
-                                    d.quote(n("company")), d.quote(n("serial"))),
-                           tb);
+                const int updated = c.exec_count(
+                    db::named(d,
+                              u"UPDATE {kharid_pish_add} SET {no_pish} = ?, {date_pish} = ?, {place_pish} = ?, "
+                              u"{atabar_pish} = ?, {money_pish} = ? WHERE {company} = ? AND {serial} = ?"),
+                    tb);
                 if (updated == 0) {
                     db::binds b{serial};
                     b.insert(b.end(), terms.begin(), terms.end());
                     b.push_back(company);
-                    c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8) VALUES (?, ?, ?, ?, ?, ?, ?)")
-                               .arg(d.quote(n("kharid_pish_add")), d.quote(n("serial")), d.quote(n("no_pish")),
-                                    d.quote(n("date_pish")), d.quote(n("place_pish")), d.quote(n("atabar_pish")),
-                                    d.quote(n("money_pish")), d.quote(n("company"))),
+                    c.exec(db::named(d,
+                                     u"INSERT INTO {kharid_pish_add} ({serial}, {no_pish}, {date_pish}, {place_pish}, "
+                                     u"{atabar_pish}, {money_pish}, {company}) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                            b);
                 }
             }
@@ -372,9 +368,8 @@ documents::document_identity kharid_pish_store::write_mark(const documents::docu
     ctx_.rights.require(red ? n("MENU_KHARID_CONTROL_RED") : n("MENU_KHARID_CONTROL_GREEN"));
     db::transaction tx(c);
     if (!documents::identity_holds(c, kind(), ctx_.company, loaded)) throw refusal(changed_by_others);
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
-               .arg(d.quote(n("sale_book")), d.quote(n(red ? "control_red" : "control_green")), d.quote(n("company")),
-                    d.quote(n("no_sanad")), d.quote(n("serial"))),
+    c.exec(db::named(d, u"UPDATE {sale_book} SET %1 = ? WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?")
+               .arg(d.quote(n(red ? "control_red" : "control_green"))),
            {on ? 1 : 0, ctx_.company, kharid_pish_kind, loaded.serial});
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
     documents::write_document_audit(

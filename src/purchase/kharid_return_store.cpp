@@ -59,11 +59,11 @@ int stored_kind(db::connection& c, int company, qint64 serial) {
 std::optional<std::pair<int, qint64>> settlement_of(db::connection& c, int company, qint64 serial, bool old_year) {
     const db::dialect& d = c.sql();
     const db::row_set r =
-        c.query(d.limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = -1 AND %6 = ? AND %7 = ? "
-                                       "AND %2 IN (1, 2, 3, 4) ORDER BY %2, %1")
-                            .arg(d.quote(n("serial")), d.quote(n("no_sanad")), d.quote(n("nagad_sanad_factor")),
-                                 d.quote(n("company")), d.quote(n("no_kharid_zavlin")), d.quote(n("year")),
-                                 documents::whole_number_expression(c, d.quote(n("kharid")))),
+        c.query(d.limit(db::named(d,
+                                  u"SELECT {serial}, {no_sanad} FROM {nagad_sanad_factor} WHERE {company} = ? AND "
+                                  u"{no_kharid_zavlin} = -1 AND {year} = ? AND %1 = ? "
+                                  u"AND {no_sanad} IN (1, 2, 3, 4) ORDER BY {no_sanad}, {serial}")
+                            .arg(documents::whole_number_expression(c, d.quote(n("kharid")))),
                         1),
                 {company, old_year ? -1 : 0, serial});
     if (r.empty()) return std::nullopt;
@@ -86,10 +86,10 @@ QString settled_phrase(int k) {
 // The date of the company's return with this serial (either kind).
 std::optional<QString> date_of(db::connection& c, int company, qint64 serial) {
     const db::dialect& d = c.sql();
-    const db::row_set r = c.query(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ?")
-                                      .arg(d.quote(n("date")), d.quote(n("sale_book")), d.quote(n("company")),
-                                           d.quote(n("no_sanad")), d.quote(n("serial"))),
-                                  {company, kharid_return_earlier_kind, kharid_return_kind, serial});
+    const db::row_set r = c.query(
+        db::named(d,
+                  u"SELECT MAX({date}) FROM {sale_book} WHERE {company} = ? AND {no_sanad} IN (?, ?) AND {serial} = ?"),
+        {company, kharid_return_earlier_kind, kharid_return_kind, serial});
     if (r.empty() || r.value_at(0, 0).isNull()) return std::nullopt;
     return r.value_at(0, 0).toString();
 }
@@ -194,12 +194,11 @@ std::vector<kharid_line> kharid_return_store::invoice_lines(qint64 serial) {
 std::optional<qint64> kharid_return_store::serial_of_factor(const QString& factor) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
-    const db::row_set r =
-        c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ? ORDER BY %1")
-                            .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
-                                 d.quote(n("no_sanad")), d.quote(n("factor"))),
-                        1),
-                {ctx_.company, kharid_return_earlier_kind, kharid_return_kind, factor.trimmed()});
+    const db::row_set r = c.query(d.limit(db::named(d,
+                                                    u"SELECT {serial} FROM {sale_book} WHERE {company} = ? AND "
+                                                    u"{no_sanad} IN (?, ?) AND {factor} = ? ORDER BY {serial}"),
+                                          1),
+                                  {ctx_.company, kharid_return_earlier_kind, kharid_return_kind, factor.trimmed()});
     if (r.empty()) return std::nullopt;
     return r.value_at(0, 0).toLongLong();
 }
@@ -212,9 +211,8 @@ documents::document_identity kharid_return_store::write_mark(const documents::do
     ctx_.rights.require(red ? n("MENU_KHARID_CONTROL_RED") : n("MENU_KHARID_CONTROL_GREEN"));
     db::transaction tx(c);
     if (!documents::identity_holds(c, kind(), ctx_.company, loaded)) throw refusal(rt::changed_by_others);
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ?")
-               .arg(d.quote(n("sale_book")), d.quote(n(red ? "control_red" : "control_green")), d.quote(n("company")),
-                    d.quote(n("no_sanad")), d.quote(n("serial"))),
+    c.exec(db::named(d, u"UPDATE {sale_book} SET %1 = ? WHERE {company} = ? AND {no_sanad} IN (?, ?) AND {serial} = ?")
+               .arg(d.quote(n(red ? "control_red" : "control_green"))),
            {on ? 1 : 0, ctx_.company, kharid_return_earlier_kind, kharid_return_kind, loaded.serial});
     const documents::document_identity now = documents::read_document_identity(c, kind(), ctx_.company, loaded.serial);
     tx.commit();
@@ -237,23 +235,30 @@ void kharid_return_store::check(const kharid_return& r, bool new_return, core::m
     const db::quoter q(d);
 
     if (!new_return && h.serial != 0) {
-        const QVariant final = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ?")
-                                            .arg(q("final"), q("sale_book"), q("company"), q("no_sanad"), q("serial")),
-                                        {company, kharid_return_earlier_kind, kharid_return_kind, h.serial});
+        const QVariant final = c.scalar(
+            db::named(
+                d,
+                u"SELECT MAX({final}) FROM {sale_book} WHERE {company} = ? AND {no_sanad} IN (?, ?) AND {serial} = ?"),
+            {company, kharid_return_earlier_kind, kharid_return_kind, h.serial});
         if (final.toLongLong() == 1) throw refusal(texts::final_no_save);
     }
-    if (!r.old_year && !exists(c,
-                               QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?")
-                                   .arg(q("sale_book"), q("company"), q("no_sanad"), q("factor"), q("person")),
-                               {company, kharid_invoice_kind, h.factor.trimmed(), h.person.trimmed()}))
+    if (!r.old_year &&
+        !exists(
+            c,
+            db::named(
+                d,
+                u"SELECT 1 FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND {factor} = ? AND {person} = ?"),
+            {company, kharid_invoice_kind, h.factor.trimmed(), h.person.trimmed()}))
         throw refusal(rt::invoice_missing, n("mfactor"));
     if (s.control_green == 1 && (h.control_green || h.control_red)) throw refusal(texts::controlled_no_save);
     if (!blank(h.moein)) {
-        const db::row_set account =
-            c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 4 AND %5 = ?")
-                                .arg(q("taf_ok"), q("hasab_hasab"), q("company"), q("level_hasab"), q("number")),
-                            1),
-                    {company, h.moein.trimmed()});
+        const db::row_set account = c.query(
+            d.limit(
+                db::named(
+                    d,
+                    u"SELECT {taf_ok} FROM {hasab_hasab} WHERE {company} = ? AND {level_hasab} = 4 AND {number} = ?"),
+                1),
+            {company, h.moein.trimmed()});
         if (account.empty()) throw refusal(texts::account_missing, n("moein_list"));
         if (account.value_at(0, 0).toLongLong() == 0) throw refusal(texts::account_without_detail, n("moein_list"));
     }
@@ -415,11 +420,10 @@ kharid_delete_outcome kharid_return_store::remove(const kharid_delete_request& r
                                      texts::no_right}));
         }
         if (!request.new_invoice) {
-            const QVariant final =
-                c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ?")
-                             .arg(d.quote(n("final")), d.quote(n("sale_book")), d.quote(n("company")),
-                                  d.quote(n("no_sanad")), d.quote(n("serial"))),
-                         {company, kharid_return_earlier_kind, kharid_return_kind, serial});
+            const QVariant final = c.scalar(db::named(d,
+                                                      u"SELECT MAX({final}) FROM {sale_book} WHERE {company} = ? AND "
+                                                      u"{no_sanad} IN (?, ?) AND {serial} = ?"),
+                                            {company, kharid_return_earlier_kind, kharid_return_kind, serial});
             if (final.toLongLong() == 1) throw refusal(texts::final_no_delete);
         }
         if (const auto s = settlement_of(c, company, serial, old_year))
