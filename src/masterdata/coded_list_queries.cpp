@@ -2,15 +2,15 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 namespace masterdata {
 
 std::vector<coded_list_entry> file_list_group(db::connection& c, int kind, int company) {
     const auto& d = c.sql();
-    db::row_set rows = c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? ORDER BY %2")
-                                   .arg(d.quote(QStringLiteral("explain")), d.quote(QStringLiteral("radif")),
-                                        d.quote(QStringLiteral("number")), d.quote(QStringLiteral("list_group")),
-                                        d.quote(QStringLiteral("code")), d.quote(QStringLiteral("company"))),
+    db::row_set rows = c.query(db::named(d,
+                                         u"SELECT {explain}, {radif}, {number} FROM {list_group} WHERE {code} = ? AND "
+                                         u"{company} = ? ORDER BY {radif}"),
                                {kind, company});
     std::vector<coded_list_entry> out;
     for (int i = 0; i < rows.record_count(); ++i) {
@@ -22,13 +22,11 @@ std::vector<coded_list_entry> file_list_group(db::connection& c, int kind, int c
 
 QString coded_list_code(db::connection& c, int kind, int company, const QString& text) {
     const auto& d = c.sql();
-    const QVariant v =
-        c.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND TRIM(%5) = ?")
-                             .arg(d.quote(QStringLiteral("radif")), d.quote(QStringLiteral("list_group")),
-                                  d.quote(QStringLiteral("code")), d.quote(QStringLiteral("company")),
-                                  d.quote(QStringLiteral("explain"))),
-                         1),
-                 {kind, company, text.trimmed()});
+    const QVariant v = c.scalar(
+        d.limit(db::named(
+                    d, u"SELECT {radif} FROM {list_group} WHERE {code} = ? AND {company} = ? AND TRIM({explain}) = ?"),
+                1),
+        {kind, company, text.trimmed()});
     return v.toString().trimmed();
 }
 

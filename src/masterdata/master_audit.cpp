@@ -3,17 +3,18 @@
 #include "library/jalali_calendar.h"
 #include "library/lookup_stamp_queries.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 namespace masterdata {
 
 void write_audit_row(db::connection& c, const QString& audit_table, const master_context& ctx, const QString& action,
                      const QString& attach) {
     const auto& d = c.sql();
-    c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, ?)")
-               .arg(d.quote(audit_table), d.quote(QStringLiteral("datetime")), d.quote(QStringLiteral("serial")),
-                    d.quote(QStringLiteral("name")), d.quote(QStringLiteral("amal")), d.quote(QStringLiteral("attach")),
-                    d.quote(QStringLiteral("company"))),
-           bound({server_now_jalali(c), ctx.user_serial, ctx.user_name, action, attach.left(500), ctx.company}));
+    c.exec(
+        db::named(
+            d, u"INSERT INTO %1 ({datetime}, {serial}, {name}, {amal}, {attach}, {company}) VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(d.quote(audit_table)),
+        bound({server_now_jalali(c), ctx.user_serial, ctx.user_name, action, attach.left(500), ctx.company}));
 }
 
 void update_tables_status(db::connection& c, const QString& table, int company) {

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata {
@@ -26,12 +27,11 @@ db::serial_key picture_numbers(int company, int kind, const QString& code) {
 
 std::optional<QByteArray> record_pictures_store::picture(const QString& code, int radif) {
     db::connection& cn = c();
-    db::row_set r =
-        cn.query(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %6 = ?")
-                                    .arg(q(cn, "picture"), q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"),
-                                         q(cn, "number"), q(cn, "radif")),
-                                1),
-                 {ctx_.company, kind_, code.trimmed(), radif});
+    db::row_set r = cn.query(cn.sql().limit(db::named(cn,
+                                                      u"SELECT {picture} FROM {pictures} WHERE {company} = ? AND "
+                                                      u"{no_sanad} = ? AND {number} = ? AND {radif} = ?"),
+                                            1),
+                             {ctx_.company, kind_, code.trimmed(), radif});
     if (r.empty()) return std::nullopt;
     const QByteArray bytes = r.value_at(0, 0).toByteArray();
     if (bytes.isEmpty()) return std::nullopt;
@@ -41,8 +41,9 @@ std::optional<QByteArray> record_pictures_store::picture(const QString& code, in
 int record_pictures_store::last_radif(const QString& code) {
     db::connection& cn = c();
     return cn
-        .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                    .arg(q(cn, "radif"), q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number")),
+        .scalar(db::named(cn,
+                          u"SELECT COALESCE(MAX({radif}), 0) FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? "
+                          u"AND {number} = ?"),
                 {ctx_.company, kind_, code.trimmed()})
         .toInt();
 }
@@ -62,10 +63,10 @@ int record_pictures_store::add(const QString& code, const QByteArray& image) {
     db::transaction tx(cn);
     // Two users adding a picture to one record at once must not take the same number.
     const int radif = int(db::next_serial(cn, picture_numbers(ctx_.company, kind_, code)));
-    cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif"),
-                     q(cn, "picture")),
-            {ctx_.company, kind_, code.trimmed(), radif, image});
+    cn.exec(
+        db::named(
+            cn, u"INSERT INTO {pictures} ({company}, {no_sanad}, {number}, {radif}, {picture}) VALUES (?, ?, ?, ?, ?)"),
+        {ctx_.company, kind_, code.trimmed(), radif, image});
     tx.commit();
     return radif;
 }
@@ -74,13 +75,13 @@ void record_pictures_store::replace(const QString& code, int radif, const QByteA
     ctx_.rights.require(right_);
     db::connection& cn = c();
     db::transaction tx(cn);
-    cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?")
-                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif")),
+    cn.exec(db::named(
+                cn, u"DELETE FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {number} = ? AND {radif} = ?"),
             {ctx_.company, kind_, code.trimmed(), radif});
-    cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif"),
-                     q(cn, "picture")),
-            {ctx_.company, kind_, code.trimmed(), radif, image});
+    cn.exec(
+        db::named(
+            cn, u"INSERT INTO {pictures} ({company}, {no_sanad}, {number}, {radif}, {picture}) VALUES (?, ?, ?, ?, ?)"),
+        {ctx_.company, kind_, code.trimmed(), radif, image});
     tx.commit();
 }
 
@@ -89,11 +90,12 @@ void record_pictures_store::remove(const QString& code, int radif) {
     db::connection& cn = c();
     db::transaction tx(cn);
     db::lock_serials(cn, picture_numbers(ctx_.company, kind_, code));
-    cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?")
-                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif")),
+    cn.exec(db::named(
+                cn, u"DELETE FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {number} = ? AND {radif} = ?"),
             {ctx_.company, kind_, code.trimmed(), radif});
-    cn.exec(QStringLiteral("UPDATE %1 SET %5 = %5 - 1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 > ?")
-                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif")),
+    cn.exec(db::named(cn,
+                      u"UPDATE {pictures} SET {radif} = {radif} - 1 WHERE {company} = ? AND {no_sanad} = ? AND "
+                      u"{number} = ? AND {radif} > ?"),
             {ctx_.company, kind_, code.trimmed(), radif});
     tx.commit();
 }

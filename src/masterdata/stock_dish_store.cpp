@@ -7,6 +7,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata {
@@ -27,10 +28,10 @@ std::optional<check_failure> check_attribute_rows(const QStringList& rows) {
 
 QString stock_dish_store::fingerprint(int kind) {
     db::connection& cn = c();
-    db::row_set rows =
-        cn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? ORDER BY %2, %1")
-                     .arg(q(cn, "explain"), q(cn, "radif"), q(cn, "list_group"), q(cn, "code"), q(cn, "company")),
-                 {kind, ctx_.company});
+    db::row_set rows = cn.query(db::named(cn,
+                                          u"SELECT {explain}, {radif} FROM {list_group} WHERE {code} = ? AND {company} "
+                                          u"= ? ORDER BY {radif}, {explain}"),
+                                {kind, ctx_.company});
     QCryptographicHash h(QCryptographicHash::Sha1);
     for (int i = 0; i < rows.record_count(); ++i) {
         h.addData(rows.value_at(i, 0).toString().toUtf8());
@@ -85,10 +86,11 @@ void stock_dish_store::save(int kind, const QStringList& rows, const QString& re
     for (int i = 0; i < rows.size(); ++i) {
         const QString text = rows.at(i).trimmed();
         if (text.isEmpty()) continue;
-        cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, '')")
-                    .arg(q(cn, "list_group"), q(cn, "explain"), q(cn, "code"), q(cn, "radif"), q(cn, "company"),
-                         q(cn, "number")),
-                {text, kind, QString::number(i + 1), ctx_.company});
+        cn.exec(
+            db::named(
+                cn,
+                u"INSERT INTO {list_group} ({explain}, {code}, {radif}, {company}, {number}) VALUES (?, ?, ?, ?, '')"),
+            {text, kind, QString::number(i + 1), ctx_.company});
     }
     // Document screens re-read their attribute lists when this stamp moves.
     update_tables_status(cn, QStringLiteral("stock_dish"), ctx_.company);

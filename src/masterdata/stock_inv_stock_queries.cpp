@@ -7,6 +7,7 @@
 #include "masterdata/stock_part_record.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 namespace masterdata {
 
@@ -25,18 +26,17 @@ std::vector<warehouse_stock_row> stock_per_warehouse(db::connection& c, int comp
     const QString net =
         QStringLiteral("(COALESCE(r.%1, 0) - COALESCE(r.%2, 0))").arg(q(c, "i_quantity"), q(c, "o_quantity"));
     const QString sql =
-        QStringLiteral(
-            "SELECT h.%1, w.%2, "
-            "SUM(CASE WHEN h.%3 = 0 AND h.%4 = 1 THEN %5 ELSE 0 END), "
-            "SUM(CASE WHEN h.%3 = 0 AND h.%4 = 0 THEN %5 ELSE 0 END), "
-            "SUM(CASE WHEN h.%3 = 0 THEN %5 ELSE 0 END) "
-            "FROM %6 h JOIN %7 r ON r.%8 = h.%8 AND r.%9 = h.%9 "
-            "JOIN %10 w ON w.%8 = h.%1 AND w.%11 = ? "
-            "WHERE h.%11 = ? AND r.%11 = ? AND r.%12 = ? "
-            "GROUP BY h.%1, w.%2 ORDER BY h.%1")
-            .arg(q(c, "stock"), q(c, "name"), q(c, "batel"), q(c, "final"), net, q(c, "stock_book"),
-                 q(c, "stock_book_radif"), q(c, "serial"), q(c, "no_sanad"), q(c, "stock_stock"), q(c, "company"))
-            .arg(q(c, "part"));
+        db::named(
+            c,
+            u"SELECT h.{stock}, w.{name}, "
+            u"SUM(CASE WHEN h.{batel} = 0 AND h.{final} = 1 THEN %1 ELSE 0 END), "
+            u"SUM(CASE WHEN h.{batel} = 0 AND h.{final} = 0 THEN %1 ELSE 0 END), "
+            u"SUM(CASE WHEN h.{batel} = 0 THEN %1 ELSE 0 END) "
+            u"FROM {stock_book} h JOIN {stock_book_radif} r ON r.{serial} = h.{serial} AND r.{no_sanad} = h.{no_sanad} "
+            u"JOIN {stock_stock} w ON w.{serial} = h.{stock} AND w.{company} = ? "
+            u"WHERE h.{company} = ? AND r.{company} = ? AND r.{part} = ? "
+            u"GROUP BY h.{stock}, w.{name} ORDER BY h.{stock}")
+            .arg(net);
     db::row_set rows = c.query(sql, {company, company, company, item.trimmed()});
     std::vector<warehouse_stock_row> out;
     for (int i = 0; i < rows.record_count(); ++i) {
@@ -53,8 +53,7 @@ std::vector<warehouse_stock_row> stock_per_warehouse(db::connection& c, int comp
 
 qint64 producible_quantity(db::connection& c, int company, const QString& product) {
     const QString bill_sql =
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
-            .arg(q(c, "part"), q(c, "quantity"), q(c, "stock_product"), q(c, "company"), q(c, "product"));
+        db::named(c, u"SELECT {part}, {quantity} FROM {stock_product} WHERE {company} = ? AND {product} = ?");
     db::row_set bill = c.query(bill_sql, {company, product.trimmed()});
     // The work rows: component code and its need, one level below sub-assemblies.
     QMap<QString, double> need;
@@ -86,10 +85,10 @@ qint64 producible_quantity(db::connection& c, int company, const QString& produc
 }
 
 std::vector<product_row> composite_products(db::connection& c, int company) {
-    db::row_set rows = c.query(QStringLiteral("SELECT DISTINCT p.%1, p.%2, p.%3 FROM %4 b JOIN %5 p ON p.%1 = b.%6 "
-                                              "WHERE b.%7 = ? AND p.%7 = ? ORDER BY p.%2")
-                                   .arg(q(c, "number"), q(c, "name"), q(c, "unit"), q(c, "stock_product"),
-                                        q(c, "stock_part"), q(c, "product"), q(c, "company")),
+    db::row_set rows = c.query(db::named(c,
+                                         u"SELECT DISTINCT p.{number}, p.{name}, p.{unit} FROM {stock_product} b JOIN "
+                                         u"{stock_part} p ON p.{number} = b.{product} "
+                                         u"WHERE b.{company} = ? AND p.{company} = ? ORDER BY p.{name}"),
                                {company, company});
     std::vector<product_row> out;
     for (int i = 0; i < rows.record_count(); ++i)

@@ -70,10 +70,9 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
         add("date", ">=", s.date_from);
     if (!s.date_to.isEmpty() && s.date_to != empty_date && !s.date_to.trimmed().isEmpty()) add("date", "<=", s.date_to);
     if (!s.shakhes.trimmed().isEmpty() && !s.tarif.trimmed().isEmpty()) {
-        where << QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ?)")
-                     .arg(d.quote(QStringLiteral("number")), d.quote(QStringLiteral("part")),
-                          d.quote(QStringLiteral("stock_part_shakhes")), d.quote(QStringLiteral("company")),
-                          d.quote(QStringLiteral("shakhes")), d.quote(QStringLiteral("description")));
+        where << db::named(d,
+                           u"{number} IN (SELECT {part} FROM {stock_part_shakhes} WHERE {company} = ? AND {shakhes} = "
+                           u"? AND {description} = ?)");
         values.push_back(company);
         values.push_back(s.shakhes.trimmed());
         values.push_back(s.tarif.trimmed());
@@ -81,9 +80,8 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
     if (s.with_iran_code) where << QStringLiteral("COALESCE(%1, '') <> ''").arg(d.quote(QStringLiteral("iran_code")));
     if (s.without_iran_code) where << QStringLiteral("COALESCE(%1, '') = ''").arg(d.quote(QStringLiteral("iran_code")));
     if (!s.iran_code.isEmpty()) add("iran_code", "=", s.iran_code);
-    return c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4%5")
-                       .arg(d.quote_list(stock_part_search_columns()), d.quote(QStringLiteral("stock_part")),
-                            where.join(QStringLiteral(" AND ")), d.quote(QStringLiteral("number")),
+    return c.query(db::named(d, u"SELECT %1 FROM {stock_part} WHERE %2 ORDER BY {number}%3")
+                       .arg(d.quote_list(stock_part_search_columns()), where.join(QStringLiteral(" AND ")),
                             code_collation(c.kind() == db::backend::postgres)),
                    values);
 }
@@ -91,10 +89,9 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
 db::row_set list_part(db::connection& c, int company) {
     const auto& d = c.sql();
     return c.query(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %2")
-            .arg(d.quote(QStringLiteral("number")), d.quote(QStringLiteral("name")), d.quote(QStringLiteral("tabag")),
-                 d.quote(QStringLiteral("band")), d.quote(QStringLiteral("unit")),
-                 d.quote(QStringLiteral("stock_part")), d.quote(QStringLiteral("company"))),
+        db::named(
+            d,
+            u"SELECT {number}, {name}, {tabag}, {band}, {unit} FROM {stock_part} WHERE {company} = ? ORDER BY {name}"),
         {company});
 }
 

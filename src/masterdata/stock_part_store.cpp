@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/db/write_group.h"
 
@@ -82,13 +83,12 @@ std::optional<stock_part_record> stock_part_store::load(const QString& code) {
 
     const QString key = r.number.trimmed();
     // Places in table order, with the warehouse's name.
-    db::row_set places = cn.query(
-        QStringLiteral(
-            "SELECT p.%1, p.%2, p.%3, p.%4, p.%5, (SELECT MIN(s.%6) FROM %7 s WHERE s.%8 = ? AND s.%9 = p.%2) "
-            "FROM %10 p WHERE p.%8 = ? AND p.%11 = ?")
-            .arg(q(cn, "vorood"), q(cn, "stock"), q(cn, "room"), q(cn, "ghafas"), q(cn, "radif"), q(cn, "name"),
-                 q(cn, "stock_stock"), q(cn, "company"), q(cn, "serial"), q(cn, "stock_part_place"), q(cn, "part")),
-        {ctx_.company, ctx_.company, key});
+    db::row_set places =
+        cn.query(db::named(cn,
+                           u"SELECT p.{vorood}, p.{stock}, p.{room}, p.{ghafas}, p.{radif}, (SELECT MIN(s.{name}) FROM "
+                           u"{stock_stock} s WHERE s.{company} = ? AND s.{serial} = p.{stock}) "
+                           u"FROM {stock_part_place} p WHERE p.{company} = ? AND p.{part} = ?"),
+                 {ctx_.company, ctx_.company, key});
     for (int i = 0; i < places.record_count(); ++i) {
         stock_part_place_row p;
         p.vorood = places.value_at(i, 0).toString();
@@ -105,8 +105,7 @@ std::optional<stock_part_record> stock_part_store::load(const QString& code) {
                  {ctx_.company, key});
     for (int i = 0; i < similar.record_count(); ++i) r.similar.push_back(similar.value_at(i, 0).toString().trimmed());
     db::row_set ind = cn.query(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
-            .arg(q(cn, "shakhes"), q(cn, "description"), q(cn, "stock_part_shakhes"), q(cn, "company"), q(cn, "part")),
+        db::named(cn, u"SELECT {shakhes}, {description} FROM {stock_part_shakhes} WHERE {company} = ? AND {part} = ?"),
         {ctx_.company, key});
     for (int i = 0; i < ind.record_count(); ++i)
         r.indicators.push_back({ind.value_at(i, 0).toString().trimmed(), ind.value_at(i, 1).toString().trimmed()});
@@ -176,12 +175,11 @@ bool stock_part_store::name_exists(const QString& name) {
 item_code_settings stock_part_store::code_settings() {
     db::connection& cn = c();
     item_code_settings s;
-    db::row_set row =
-        cn.query(cn.sql().limit(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ?")
-                                    .arg(q(cn, "tabag"), q(cn, "band"), q(cn, "band1"), q(cn, "band2"),
-                                         q(cn, "counter"), q(cn, "separator"), q(cn, "stock_setup"), q(cn, "company")),
-                                1),
-                 {ctx_.company});
+    db::row_set row = cn.query(cn.sql().limit(db::named(cn,
+                                                        u"SELECT {tabag}, {band}, {band1}, {band2}, {counter}, "
+                                                        u"{separator} FROM {stock_setup} WHERE {company} = ?"),
+                                              1),
+                               {ctx_.company});
     if (row.empty()) {
         s.separator.clear();
         return s;
@@ -269,9 +267,9 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
     for (const stock_part_place_row& p : r.places) {
         QString stock = p.stock.trimmed();
         if (stock.isEmpty() || stock == QStringLiteral("0")) stock = QStringLiteral("0");
-        rows.add(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8) VALUES (?, ?, ?, ?, ?, ?, ?)")
-                     .arg(q(cn, "stock_part_place"), q(cn, "part"), q(cn, "stock"), q(cn, "vorood"), q(cn, "room"),
-                          q(cn, "ghafas"), q(cn, "radif"), q(cn, "company")),
+        rows.add(db::named(cn,
+                           u"INSERT INTO {stock_part_place} ({part}, {stock}, {vorood}, {room}, {ghafas}, {radif}, "
+                           u"{company}) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  bound({code, stock, p.vorood.trimmed(), p.room.trimmed(), p.ghafas.trimmed(), p.radif.trimmed(),
                         ctx_.company}));
     }
@@ -283,10 +281,11 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
     }
     for (const stock_part_shakhes_row& s : r.indicators) {
         if (s.shakhes.trimmed().isEmpty()) continue;
-        rows.add(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-                     .arg(q(cn, "stock_part_shakhes"), q(cn, "part"), q(cn, "shakhes"), q(cn, "description"),
-                          q(cn, "company")),
-                 bound({code, s.shakhes.trimmed(), s.description.trimmed(), ctx_.company}));
+        rows.add(
+            db::named(
+                cn,
+                u"INSERT INTO {stock_part_shakhes} ({part}, {shakhes}, {description}, {company}) VALUES (?, ?, ?, ?)"),
+            bound({code, s.shakhes.trimmed(), s.description.trimmed(), ctx_.company}));
     }
     rows.run();
     update_tables_status(cn, t_part, ctx_.company);
@@ -345,13 +344,11 @@ bool stock_part_store::has_base_data_right(const QString& right_text) {
     db::connection& cn = c();
     if (!cn.table_exists(QStringLiteral("carbar"))) return false;
     return cn
-        .scalar(
-            cn.sql().limit(
-                QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND LOWER(%5) LIKE 'menu_stock%'")
-                    .arg(q(cn, "carbar"), q(cn, "company"), q(cn, "serial"), q(cn, "name_ability"),
-                         q(cn, "menu_ability")),
-                1),
-            {ctx_.company, ctx_.user_serial, right_text})
+        .scalar(cn.sql().limit(db::named(cn,
+                                         u"SELECT 1 FROM {carbar} WHERE {company} = ? AND {serial} = ? AND "
+                                         u"{name_ability} = ? AND LOWER({menu_ability}) LIKE 'menu_stock%'"),
+                               1),
+                {ctx_.company, ctx_.user_serial, right_text})
         .isValid();
 }
 
@@ -361,10 +358,11 @@ qint64 stock_part_store::create_mix(const std::vector<QString>& codes) {
     const qint64 serial = db::next_serial(cn, {QStringLiteral("stock_part_mix"), ctx_.company});
     int radif = 0;
     for (const QString& code : codes) {
-        cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-                    .arg(q(cn, "stock_part_mix"), q(cn, "serial"), q(cn, "name"), q(cn, "part"), q(cn, "company"),
-                         q(cn, "radif")),
-                {serial, QStringLiteral("مجموعه کالاي نمونه"), code.trimmed(), ctx_.company, ++radif});
+        cn.exec(
+            db::named(
+                cn,
+                u"INSERT INTO {stock_part_mix} ({serial}, {name}, {part}, {company}, {radif}) VALUES (?, ?, ?, ?, ?)"),
+            {serial, QStringLiteral("مجموعه کالاي نمونه"), code.trimmed(), ctx_.company, ++radif});
     }
     tx.commit();
     return serial;

@@ -1,5 +1,6 @@
 #include "masterdata/stock_part_store.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 // The tables that still use an item, in the order the usage check asks them.
 namespace masterdata {
@@ -60,13 +61,12 @@ std::vector<usage_lookup> stock_part_usage_lookups(db::connection& c) {
                        }));
     // 15: trade document lines with their headers.
     {
-        const QString sql =
-            d.limit(QStringLiteral("SELECT b.%1, b.%2, r.%3 FROM %4 r JOIN %5 b ON b.%2 = r.%2 AND b.%3 = r.%3 "
-                                   "WHERE r.%6 = ? AND b.%6 = ? AND r.%7 = ?")
-                        .arg(d.quote(QStringLiteral("factor")), d.quote(serial), d.quote(QStringLiteral("no_sanad")),
-                             d.quote(QStringLiteral("sale_book_radif")), d.quote(QStringLiteral("sale_book")),
-                             d.quote(QStringLiteral("company")), d.quote(QStringLiteral("part"))),
-                    1);
+        const QString sql = d.limit(db::named(d,
+                                              u"SELECT b.{factor}, b.%1, r.{no_sanad} FROM {sale_book_radif} r JOIN "
+                                              u"{sale_book} b ON b.%1 = r.%1 AND b.{no_sanad} = r.{no_sanad} "
+                                              u"WHERE r.{company} = ? AND b.{company} = ? AND r.{part} = ?")
+                                        .arg(d.quote(serial)),
+                                    1);
         l.push_back(usage_lookup{
             {QStringLiteral("sale_book_radif"), QStringLiteral("sale_book")},
             sql,
@@ -132,12 +132,11 @@ std::vector<usage_lookup> stock_part_usage_lookups(db::connection& c) {
     }
     // 19: contract items with their contract.
     {
-        const QString sql = d.limit(
-            QStringLiteral("SELECT g.%1 FROM %2 p JOIN %3 g ON g.%4 = p.%4 WHERE p.%5 = ? AND g.%5 = ? AND p.%6 = ?")
-                .arg(d.quote(QStringLiteral("number")), d.quote(QStringLiteral("gharar_sanad_part")),
-                     d.quote(QStringLiteral("gharar_sanad")), d.quote(serial), d.quote(QStringLiteral("company")),
-                     d.quote(QStringLiteral("part"))),
-            1);
+        const QString sql = d.limit(db::named(d,
+                                              u"SELECT g.{number} FROM {gharar_sanad_part} p JOIN {gharar_sanad} g ON "
+                                              u"g.%1 = p.%1 WHERE p.{company} = ? AND g.{company} = ? AND p.{part} = ?")
+                                        .arg(d.quote(serial)),
+                                    1);
         l.push_back(usage_lookup{{QStringLiteral("gharar_sanad_part"), QStringLiteral("gharar_sanad")},
                                  sql,
                                  QStringLiteral("cck"),

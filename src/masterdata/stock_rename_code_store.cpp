@@ -5,6 +5,7 @@
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata {
@@ -174,11 +175,10 @@ std::vector<usage_lookup> stock_rename_usage_lookups(db::connection& c) {
     };
     auto single = [&](const char* table, const char* value_column, const QString& extra,
                       std::function<std::optional<QString>(const db::row_set&)> verdict) {
-        const QString sql = d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?%6")
-                                        .arg(d.quote(QString::fromLatin1(value_column)),
-                                             d.quote(QString::fromLatin1(table)), d.quote(QStringLiteral("company")),
-                                             d.quote(QStringLiteral("part")), d.quote(QStringLiteral("final")), extra),
-                                    1);
+        const QString sql =
+            d.limit(db::named(d, u"SELECT %1 FROM %2 WHERE {company} = ? AND {part} = ? AND {final} = ?%3")
+                        .arg(d.quote(QString::fromLatin1(value_column)), d.quote(QString::fromLatin1(table)), extra),
+                    1);
         l.push_back(usage_lookup{{QString::fromLatin1(table)}, sql, QStringLiteral("ckf"), std::move(verdict)});
     };
     const QString request_no = QStringLiteral(" شماره درخواست ");

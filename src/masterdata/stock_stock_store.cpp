@@ -6,6 +6,7 @@
 #include "masterdata/stock_stock_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata {
@@ -104,11 +105,12 @@ QString stock_stock_store::account_name(const QString& number, int level) {
     db::connection& cn = c();
     if (!cn.table_exists(QStringLiteral("hasab_hasab"))) return {};
     return cn
-        .scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                                   .arg(q(cn, "name"), q(cn, "hasab_hasab"), q(cn, "company"), q(cn, "level_hasab"),
-                                        q(cn, "number")),
-                               1),
-                {ctx_.company, level, number.trimmed()})
+        .scalar(
+            cn.sql().limit(
+                db::named(
+                    cn, u"SELECT {name} FROM {hasab_hasab} WHERE {company} = ? AND {level_hasab} = ? AND {number} = ?"),
+                1),
+            {ctx_.company, level, number.trimmed()})
         .toString()
         .trimmed();
 }
@@ -116,9 +118,9 @@ QString stock_stock_store::account_name(const QString& number, int level) {
 db::row_set warehouse_ledger_accounts(db::connection& cn, int company) {
     std::vector<QVector<QVariant>> rows;
     if (cn.table_exists(QStringLiteral("hasab_hasab"))) {
-        db::row_set r = cn.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = 4 ORDER BY %1")
-                                     .arg(q(cn, "number"), q(cn, "name"), q(cn, "taf_ok"), q(cn, "hasab_hasab"),
-                                          q(cn, "company"), q(cn, "level_hasab")),
+        db::row_set r = cn.query(db::named(cn,
+                                           u"SELECT {number}, {name}, {taf_ok} FROM {hasab_hasab} WHERE {company} = ? "
+                                           u"AND {level_hasab} = 4 ORDER BY {number}"),
                                  {company});
         for (int i = 0; i < r.record_count(); ++i)
             rows.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed(),
@@ -130,9 +132,9 @@ db::row_set warehouse_ledger_accounts(db::connection& cn, int company) {
 db::row_set warehouse_detail_accounts(db::connection& cn, int company) {
     std::vector<QVector<QVariant>> rows;
     if (cn.table_exists(QStringLiteral("hasab_hasab"))) {
-        db::row_set r = cn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 5 ORDER BY %2")
-                                     .arg(q(cn, "number"), q(cn, "name"), q(cn, "hasab_hasab"), q(cn, "company"),
-                                          q(cn, "level_hasab")),
+        db::row_set r = cn.query(db::named(cn,
+                                           u"SELECT {number}, {name} FROM {hasab_hasab} WHERE {company} = ? AND "
+                                           u"{level_hasab} = 5 ORDER BY {name}"),
                                  {company});
         for (int i = 0; i < r.record_count(); ++i)
             rows.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed()});

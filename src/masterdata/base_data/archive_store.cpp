@@ -3,6 +3,7 @@
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::base_data {
@@ -118,20 +119,18 @@ void archive_store::write(const archive_record& r, bool adding) {
     if (adding) {
         db::binds all = values;
         all.insert(all.end(), {r.serial, ctx_.company, kind()});
-        c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12) VALUES (?, ?, ?, ?, ?, "
-                              "?, ?, ?, ?, ?, ?)")
-                   .arg(q(c, "hasab_nameh"), q(c, "date"), q(c, "mozoh"), q(c, "tabag"), q(c, "band"),
-                        q(c, "baygan_date"), q(c, "baygan_place"), q(c, "nameh"), q(c, "attach"))
-                   .arg(q(c, "serial"), q(c, "company"), q(c, "no_sanad")),
+        c.exec(db::named(c,
+                         u"INSERT INTO {hasab_nameh} ({date}, {mozoh}, {tabag}, {band}, {baygan_date}, {baygan_place}, "
+                         u"{nameh}, {attach}, {serial}, {company}, {no_sanad}) VALUES (?, ?, ?, ?, ?, "
+                         u"?, ?, ?, ?, ?, ?)"),
                all);
     } else {
         db::binds all = values;
         all.insert(all.end(), {ctx_.company, kind(), r.serial});
-        c.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ?, %8 = ?, %9 = ? WHERE %10 "
-                              "= ? AND %11 = ? AND %12 = ?")
-                   .arg(q(c, "hasab_nameh"), q(c, "date"), q(c, "mozoh"), q(c, "tabag"), q(c, "band"),
-                        q(c, "baygan_date"), q(c, "baygan_place"), q(c, "nameh"), q(c, "attach"))
-                   .arg(q(c, "company"), q(c, "no_sanad"), q(c, "serial")),
+        c.exec(db::named(c,
+                         u"UPDATE {hasab_nameh} SET {date} = ?, {mozoh} = ?, {tabag} = ?, {band} = ?, {baygan_date} = "
+                         u"?, {baygan_place} = ?, {nameh} = ?, {attach} = ? WHERE {company} "
+                         u"= ? AND {no_sanad} = ? AND {serial} = ?"),
                all);
     }
     write_audit_row(c, audit_table(side_), ctx_, adding ? amal::insert : amal::update,
@@ -211,12 +210,11 @@ int picture_kind_of(archive_side s) {
 
 std::optional<QByteArray> archive_pictures::picture(int serial, int radif) {
     db::connection& c = ctx_.c();
-    const QVariant v =
-        c.scalar(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %6 = ?")
-                                   .arg(q(c, "picture"), q(c, "pictures"), q(c, "company"), q(c, "no_sanad"),
-                                        q(c, "sanad"), q(c, "radif")),
-                               1),
-                 {ctx_.company, picture_kind_of(side_), serial, radif});
+    const QVariant v = c.scalar(c.sql().limit(db::named(c,
+                                                        u"SELECT {picture} FROM {pictures} WHERE {company} = ? AND "
+                                                        u"{no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
+                                              1),
+                                {ctx_.company, picture_kind_of(side_), serial, radif});
     const QByteArray bytes = v.toByteArray();
     if (bytes.isEmpty()) return std::nullopt;
     return bytes;
@@ -225,9 +223,9 @@ std::optional<QByteArray> archive_pictures::picture(int serial, int radif) {
 int archive_pictures::last_radif(int serial) {
     db::connection& c = ctx_.c();
     return c
-        .scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                    .arg(q(c, "radif"), q(c, "pictures"), q(c, "company"), q(c, "no_sanad"), q(c, "sanad")),
-                {ctx_.company, picture_kind_of(side_), serial})
+        .scalar(
+            db::named(c, u"SELECT MAX({radif}) FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ?"),
+            {ctx_.company, picture_kind_of(side_), serial})
         .toInt();
 }
 
@@ -235,9 +233,10 @@ int archive_pictures::add(int serial, const QByteArray& image) {
     db::connection& c = ctx_.c();
     db::transaction tx(c);
     const int radif = last_radif(serial) + 1;
-    c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-               .arg(q(c, "pictures"), q(c, "company"), q(c, "no_sanad"), q(c, "sanad"), q(c, "radif"), q(c, "picture")),
-           {ctx_.company, picture_kind_of(side_), serial, radif, image});
+    c.exec(
+        db::named(
+            c, u"INSERT INTO {pictures} ({company}, {no_sanad}, {sanad}, {radif}, {picture}) VALUES (?, ?, ?, ?, ?)"),
+        {ctx_.company, picture_kind_of(side_), serial, radif, image});
     tx.commit();
     return radif;
 }
@@ -245,23 +244,25 @@ int archive_pictures::add(int serial, const QByteArray& image) {
 void archive_pictures::replace(int serial, int radif, const QByteArray& image) {
     db::connection& c = ctx_.c();
     db::transaction tx(c);
-    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?")
-               .arg(q(c, "pictures"), q(c, "company"), q(c, "no_sanad"), q(c, "sanad"), q(c, "radif")),
-           {ctx_.company, picture_kind_of(side_), serial, radif});
-    c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-               .arg(q(c, "pictures"), q(c, "company"), q(c, "no_sanad"), q(c, "sanad"), q(c, "radif"), q(c, "picture")),
-           {ctx_.company, picture_kind_of(side_), serial, radif, image});
+    c.exec(
+        db::named(c, u"DELETE FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
+        {ctx_.company, picture_kind_of(side_), serial, radif});
+    c.exec(
+        db::named(
+            c, u"INSERT INTO {pictures} ({company}, {no_sanad}, {sanad}, {radif}, {picture}) VALUES (?, ?, ?, ?, ?)"),
+        {ctx_.company, picture_kind_of(side_), serial, radif, image});
     tx.commit();
 }
 
 void archive_pictures::remove(int serial, int radif) {
     db::connection& c = ctx_.c();
     db::transaction tx(c);
-    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?")
-               .arg(q(c, "pictures"), q(c, "company"), q(c, "no_sanad"), q(c, "sanad"), q(c, "radif")),
-           {ctx_.company, picture_kind_of(side_), serial, radif});
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %2 > ?")
-               .arg(q(c, "pictures"), q(c, "radif"), q(c, "company"), q(c, "no_sanad"), q(c, "sanad")),
+    c.exec(
+        db::named(c, u"DELETE FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
+        {ctx_.company, picture_kind_of(side_), serial, radif});
+    c.exec(db::named(c,
+                     u"UPDATE {pictures} SET {radif} = {radif} - 1 WHERE {company} = ? AND {no_sanad} = ? AND {sanad} "
+                     u"= ? AND {radif} > ?"),
            {ctx_.company, picture_kind_of(side_), serial, radif});
     tx.commit();
 }

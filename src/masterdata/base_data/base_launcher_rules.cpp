@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 namespace masterdata::base_data {
 
@@ -62,12 +63,9 @@ bool holds_leaf_right(db::connection& c, launcher_side side, int company, int us
     const QString wanted = without_kaf(QStringLiteral("اطلاعات پايه - ") + without_kaf(node_text));
     // The user's grants are few; their captions are compared here, where both kaf forms are
     // removed the same way on both sides.
-    const db::row_set rows =
-        c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
-                    .arg(d.quote(QStringLiteral("name_ability")), d.quote(QStringLiteral("menu_ability")),
-                         d.quote(QStringLiteral("carbar")), d.quote(QStringLiteral("company")),
-                         d.quote(QStringLiteral("serial"))),
-                {company, user_serial});
+    const db::row_set rows = c.query(
+        db::named(d, u"SELECT {name_ability}, {menu_ability} FROM {carbar} WHERE {company} = ? AND {serial} = ?"),
+        {company, user_serial});
     for (int i = 0; i < rows.record_count(); ++i) {
         const QString key = rows.value_at(i, 1).toString().trimmed();
         if (key.left(prefix.size()).compare(prefix, Qt::CaseInsensitive) != 0) continue;

@@ -2,6 +2,7 @@
 
 #include "masterdata/base_data/cost_side.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 namespace masterdata::base_data {
 
@@ -53,10 +54,9 @@ namespace {
 
 db::row_set account_rows(db::connection& c, int company, int level) {
     const auto& d = c.sql();
-    return c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? ORDER BY %1")
-                       .arg(d.quote(QStringLiteral("number")), d.quote(QStringLiteral("name")),
-                            d.quote(QStringLiteral("taf_ok")), d.quote(QStringLiteral("hasab_hasab")),
-                            d.quote(QStringLiteral("company")), d.quote(QStringLiteral("level_hasab"))),
+    return c.query(db::named(d,
+                             u"SELECT {number}, {name}, {taf_ok} FROM {hasab_hasab} WHERE {company} = ? AND "
+                             u"{level_hasab} = ? ORDER BY {number}"),
                    {company, level});
 }
 
@@ -81,11 +81,10 @@ db::row_set detail_account_list(db::connection& c, int company) {
 
 db::row_set tax_kind_list(db::connection& c, int company) {
     const auto& d = c.sql();
-    return c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 1 ORDER BY %1")
-                       .arg(d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("name")),
-                            d.quote(QStringLiteral("sale_add_menus")), d.quote(QStringLiteral("company")),
-                            d.quote(QStringLiteral("arzesh"))),
-                   {company});
+    return c.query(
+        db::named(
+            d, u"SELECT {serial}, {name} FROM {sale_add_menus} WHERE {company} = ? AND {arzesh} = 1 ORDER BY {serial}"),
+        {company});
 }
 
 QString center_name_of(db::connection& c, int company, const QString& code) {

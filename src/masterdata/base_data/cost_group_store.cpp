@@ -4,6 +4,7 @@
 #include "masterdata/master_refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::base_data {
@@ -99,9 +100,8 @@ int cost_group_store::save(const cost_group& g, bool adding, const QString& old_
                {ctx_.company, serial});
     }
     const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, ?)")
-            .arg(q(c, table()), q(c, QStringLiteral("serial")), q(c, QStringLiteral("radif")), q(c, side_.ref_column),
-                 q(c, QStringLiteral("name")), q(c, QStringLiteral("company")), q(c, QStringLiteral("attach")));
+        db::named(c, u"INSERT INTO %1 ({serial}, {radif}, %2, {name}, {company}, {attach}) VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(q(c, table()), q(c, side_.ref_column));
     for (int i = 0; i < int(g.members.size()); ++i) {
         const cost_group_member& m = g.members[i];
         if (m.code.trimmed().isEmpty() || m.name.trimmed().isEmpty()) continue;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 namespace masterdata::base_data {
 
@@ -196,11 +197,11 @@ usage_lookup sale_line_probe(db::connection& c, const cost_side& side) {
     usage_lookup l;
     l.tables = {QStringLiteral("sale_book_radif"), QStringLiteral("sale_book")};
     l.sql = d.limit(
-        QStringLiteral("SELECT l.%1 AS %1, h.%2 AS %2, h.%3 AS %3 FROM %4 l JOIN %5 h ON h.%6 = l.%6 AND h.%3 = l.%3 "
-                       "AND h.%1 = l.%1 WHERE l.%6 = ? AND l.%7 = ?")
-            .arg(d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("factor")),
-                 d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("sale_book_radif")),
-                 d.quote(QStringLiteral("sale_book")), d.quote(QStringLiteral("company")), d.quote(side.ref_column)),
+        db::named(d,
+                  u"SELECT l.{no_sanad} AS {no_sanad}, h.{factor} AS {factor}, h.{serial} AS {serial} FROM "
+                  u"{sale_book_radif} l JOIN {sale_book} h ON h.{company} = l.{company} AND h.{serial} = l.{serial} "
+                  u"AND h.{no_sanad} = l.{no_sanad} WHERE l.{company} = ? AND l.%1 = ?")
+            .arg(d.quote(side.ref_column)),
         1);
     l.binds = QStringLiteral("ck");
     l.verdict = [side](const db::row_set& row) -> std::optional<QString> {

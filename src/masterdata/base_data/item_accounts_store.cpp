@@ -4,6 +4,7 @@
 #include "library/lookup_catalogue.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::base_data {
@@ -21,10 +22,8 @@ QString item_accounts_store::taf_column() const {
 
 std::vector<item_account_row> item_accounts_store::load(const item_account_filter& f) {
     db::connection& c = ctx_.c();
-    QString sql =
-        QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ?")
-            .arg(q(c, moein_column()), q(c, taf_column()), q(c, QStringLiteral("name")), q(c, QStringLiteral("number")),
-                 q(c, QStringLiteral("stock_part")), q(c, QStringLiteral("company")));
+    QString sql = db::named(c, u"SELECT %1, %2, {name}, {number} FROM {stock_part} WHERE {company} = ?")
+                      .arg(q(c, moein_column()), q(c, taf_column()));
     db::binds b{ctx_.company};
     if (!f.tabag.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND %1 = ?").arg(q(c, QStringLiteral("tabag")));
@@ -39,10 +38,8 @@ std::vector<item_account_row> item_accounts_store::load(const item_account_filte
         b.push_back(f.pattern.trimmed());
     }
     if (f.mix) {
-        sql += QStringLiteral(" AND %1 IN (SELECT %2 FROM %3 WHERE %4 = ? AND %5 = ?)")
-                   .arg(q(c, QStringLiteral("number")), q(c, QStringLiteral("part")),
-                        q(c, QStringLiteral("stock_part_mix")), q(c, QStringLiteral("serial")),
-                        q(c, QStringLiteral("company")));
+        sql += db::named(
+            c, u" AND {number} IN (SELECT {part} FROM {stock_part_mix} WHERE {serial} = ? AND {company} = ?)");
         b.push_back(*f.mix);
         b.push_back(ctx_.company);
     }
@@ -85,9 +82,9 @@ void item_accounts_store::save(const std::vector<item_account_row>& rows) {
     ctx_.rights.require(side_ == item_account_side::sale ? QStringLiteral("MENU_SALE_UPDATEABLE")
                                                          : QStringLiteral("MENU_KHARID_UPDATEABLE"));
     db::connection& c = ctx_.c();
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND TRIM(%5) = ?")
-                               .arg(q(c, QStringLiteral("stock_part")), q(c, moein_column()), q(c, taf_column()),
-                                    q(c, QStringLiteral("company")), q(c, QStringLiteral("number")));
+    const QString update =
+        db::named(c, u"UPDATE {stock_part} SET %1 = ?, %2 = ? WHERE {company} = ? AND TRIM({number}) = ?")
+            .arg(q(c, moein_column()), q(c, taf_column()));
     db::transaction tx(c);
     for (const item_account_row& r : rows)
         c.exec(update, {r.moein.trimmed(), r.taf.trimmed(), ctx_.company, r.part.trimmed()});

@@ -7,6 +7,7 @@
 #include "library/account_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::base_data {
@@ -69,11 +70,11 @@ std::optional<refusal> check_kharid_settings(db::connection& c, int company, con
 void recalculate_item_prices(db::connection& c, int company, int kind, const QString& highest_column,
                              const QString& last_column, bool only_sold_items) {
     // The final invoice lines of the item, of the kind, through their headers.
-    const QString lines = QStringLiteral(
-                              "FROM %1 l JOIN %2 h ON h.%3 = l.%3 AND h.%4 = l.%4 AND h.%5 = l.%5 "
-                              "WHERE l.%3 = ? AND l.%4 = %10 AND h.%6 = 1 AND TRIM(l.%7) = TRIM(%8.%9)")
-                              .arg(q(c, "sale_book_radif"), q(c, "sale_book"), q(c, "company"), q(c, "no_sanad"),
-                                   q(c, "serial"), q(c, "final"), q(c, "part"), q(c, "stock_part"), q(c, "number"))
+    const QString lines = db::named(c,
+                                    u"FROM {sale_book_radif} l JOIN {sale_book} h ON h.{company} = l.{company} AND "
+                                    u"h.{no_sanad} = l.{no_sanad} AND h.{serial} = l.{serial} "
+                                    u"WHERE l.{company} = ? AND l.{no_sanad} = %1 AND h.{final} = 1 AND TRIM(l.{part}) "
+                                    u"= TRIM({stock_part}.{number})")
                               .arg(kind);
     // SQLite keeps the widened line fee as decimal text, whose MAX is the text that sorts last ("900"
     // above "1000"): the fees are compared as numbers.
@@ -82,9 +83,8 @@ void recalculate_item_prices(db::connection& c, int company, int kind, const QSt
                              .arg(c.sql().limit(QStringLiteral("SELECT l.%1 %2 ORDER BY l.%3 DESC, l.%4 DESC")
                                                     .arg(q(c, "fee"), lines, q(c, "serial"), q(c, "radif")),
                                                 1));
-    QString sql = QStringLiteral("UPDATE %1 SET %2 = %3, %4 = %5 WHERE %6 = ?")
-                      .arg(q(c, "stock_part"), c.sql().quote(highest_column), highest, c.sql().quote(last_column), last,
-                           q(c, "company"));
+    QString sql = db::named(c, u"UPDATE {stock_part} SET %1 = %2, %3 = %4 WHERE {company} = ?")
+                      .arg(c.sql().quote(highest_column), highest, c.sql().quote(last_column), last);
     if (only_sold_items) sql += QStringLiteral(" AND %1 = 1").arg(q(c, "active_sale"));
     db::transaction tx(c);
     c.exec(sql, {company, company, company});
@@ -101,9 +101,9 @@ void purge_purchase_action_log(const master_context& ctx, const session_state& s
     db::transaction tx(c);
     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(c, "kharid_sanad_save"), q(c, "company")),
            {ctx.company});
-    c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-               .arg(q(c, "kharid_sanad_save"), q(c, "company"), q(c, "datetime"), q(c, "amal"), q(c, "carbar")),
-           {ctx.company, server_now_jalali(c), QStringLiteral("حذف کليه اطلاعات"), ctx.user_name});
+    c.exec(
+        db::named(c, u"INSERT INTO {kharid_sanad_save} ({company}, {datetime}, {amal}, {carbar}) VALUES (?, ?, ?, ?)"),
+        {ctx.company, server_now_jalali(c), QStringLiteral("حذف کليه اطلاعات"), ctx.user_name});
     write_audit_row(c, QStringLiteral("kharid_carbar_control"), ctx, amal::remove,
                     QStringLiteral(" اطلاعات ثبت سيستم خريد "));
     tx.commit();

@@ -12,6 +12,7 @@
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -28,10 +29,8 @@ const QString kind_col = QStringLiteral("no_person");
 db::row_set person_rows(db::connection& c, int company) {
     const auto& d = c.sql();
     db::row_set rows = c.query(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ?")
-            .arg(d.quote(QStringLiteral("family")), d.quote(QStringLiteral("name")), d.quote(QStringLiteral("laghab")),
-                 d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("no_person")),
-                 d.quote(QStringLiteral("file_person")), d.quote(QStringLiteral("company"))),
+        db::named(d,
+                  u"SELECT {family}, {name}, {laghab}, {serial}, {no_person} FROM {file_person} WHERE {company} = ?"),
         {company});
     std::vector<QVector<QVariant>> out;
     for (int i = 0; i < rows.record_count(); ++i) {

@@ -10,6 +10,7 @@
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/io/xlsx_writer.h"
 
@@ -27,8 +28,7 @@ void recalculate_points(db::connection& c, int company) {
     // The attribute values are texts; they are read here and turned into numbers the same way
     // on every back-end.
     const db::row_set attrs = c.query(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
-            .arg(q(c, "part"), q(c, "description"), q(c, "stock_part_shakhes"), q(c, "company"), q(c, "shakhes")),
+        db::named(c, u"SELECT {part}, {description} FROM {stock_part_shakhes} WHERE {company} = ? AND {shakhes} = ?"),
         {company, QStringLiteral("امتياز")});
     QHash<QString, qint64> points;
     for (int i = 0; i < attrs.record_count(); ++i) {
@@ -45,9 +45,8 @@ void recalculate_points(db::connection& c, int company) {
     c.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ? AND %4 = 1")
                .arg(q(c, "sale_book_radif"), q(c, "amtiyaz"), q(c, "company"), q(c, "no_sanad")),
            {company});
-    const QString update =
-        QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = 1 AND TRIM(%5) = ?")
-            .arg(q(c, "sale_book_radif"), q(c, "amtiyaz"), q(c, "company"), q(c, "no_sanad"), q(c, "part"));
+    const QString update = db::named(
+        c, u"UPDATE {sale_book_radif} SET {amtiyaz} = ? WHERE {company} = ? AND {no_sanad} = 1 AND TRIM({part}) = ?");
     for (auto it = points.constBegin(); it != points.constEnd(); ++it)
         if (it.value() != 0) c.exec(update, {it.value(), company, it.key()});
     tx.commit();
@@ -68,9 +67,9 @@ QString recalculate_credit_approvals(const master_context& ctx) {
     c.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ? AND %4")
                .arg(q(c, "sale_book"), q(c, "tayid"), q(c, "company"), open_documents),
            {ctx.company});
-    const QString visitor =
-        QStringLiteral("EXISTS (SELECT 1 FROM %1 v WHERE v.%2 = p.%3 AND v.%4 = p.%4 AND v.%5 = 1)")
-            .arg(q(c, "sale_visitor"), q(c, "person"), q(c, "serial"), q(c, "company"), q(c, "no_sanad"));
+    const QString visitor = db::named(c,
+                                      u"EXISTS (SELECT 1 FROM {sale_visitor} v WHERE v.{person} = p.{serial} AND "
+                                      u"v.{company} = p.{company} AND v.{no_sanad} = 1)");
     const db::row_set holders = c.query(
         QStringLiteral("SELECT p.%1, p.%2 FROM %3 p WHERE p.%4 = ? AND COALESCE(p.%5, 0) <> 0 AND %6%7 ORDER BY p.%1")
             .arg(q(c, "serial"), q(c, "atabar_date"), q(c, "file_person"), q(c, "company"), q(c, "atabar"),
@@ -82,13 +81,12 @@ QString recalculate_credit_approvals(const master_context& ctx) {
         const QString holder = holders.value_at(h, 0).toString().trimmed();
         const QString since = holders.value_at(h, 1).toString();
         const db::row_set docs =
-            c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND %9 AND (TRIM(%10) = ? OR "
-                                   "TRIM(%11) = ?) AND %12 >= ? "
-                                   "ORDER BY %1, %2")
-                        .arg(q(c, "no_sanad"), q(c, "serial"), q(c, "sum_amount_f"), q(c, "by_pass_amount_f"),
-                             q(c, "person_sale_atabar"), q(c, "person_sale"), q(c, "sale_book"), q(c, "company"),
-                             open_documents)
-                        .arg(q(c, holder_column), q(c, person_column), q(c, "date")),
+            c.query(db::named(c,
+                              u"SELECT {no_sanad}, {serial}, {sum_amount_f}, {by_pass_amount_f}, {person_sale_atabar}, "
+                              u"{person_sale} FROM {sale_book} WHERE {company} = ? AND %1 AND (TRIM(%2) = ? OR "
+                              u"TRIM(%3) = ?) AND {date} >= ? "
+                              u"ORDER BY {no_sanad}, {serial}")
+                        .arg(open_documents, q(c, holder_column), q(c, person_column)),
                     {ctx.company, holder, holder, since});
         for (int d = 0; d < docs.record_count(); ++d) {
             const core::money total = core::money::from_db(docs.value_at(d, 2)).value_or(core::money());
@@ -112,9 +110,12 @@ QString recalculate_credit_approvals(const master_context& ctx) {
             if (method == 3)
                 fill += QStringLiteral(", %1 = CASE WHEN TRIM(%1) = '' THEN %2 ELSE %1 END")
                             .arg(q(c, "person_sale_atabar"), q(c, "person_sale"));
-            c.exec(QStringLiteral("UPDATE %1 SET %2 = 1, %3 WHERE %4 = ? AND %5 = ? AND %6 = ?")
-                       .arg(q(c, "sale_book"), q(c, "tayid"), fill, q(c, "company"), q(c, "serial"), q(c, "no_sanad")),
-                   {ctx.company, docs.value_at(d, 1), docs.value_at(d, 0)});
+            c.exec(
+                db::named(
+                    c,
+                    u"UPDATE {sale_book} SET {tayid} = 1, %1 WHERE {company} = ? AND {serial} = ? AND {no_sanad} = ?")
+                    .arg(fill),
+                {ctx.company, docs.value_at(d, 1), docs.value_at(d, 0)});
         }
     }
     write_audit_row(c, QStringLiteral("sale_carbar_control"), ctx, amal::update,
@@ -127,9 +128,9 @@ void delete_credit_approvals(const master_context& ctx) {
     ctx.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     db::connection& c = ctx.c();
     db::transaction tx(c);
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = 0, %3 = '', %4 = '' WHERE %5 = ? AND %6 IN (1, 3)")
-               .arg(q(c, "sale_book"), q(c, "tayid"), q(c, "person_atabar"), q(c, "person_sale_atabar"),
-                    q(c, "company"), q(c, "no_sanad")),
+    c.exec(db::named(c,
+                     u"UPDATE {sale_book} SET {tayid} = 0, {person_atabar} = '', {person_sale_atabar} = '' WHERE "
+                     u"{company} = ? AND {no_sanad} IN (1, 3)"),
            {ctx.company});
     write_audit_row(c, QStringLiteral("sale_carbar_control"), ctx, amal::remove,
                     QStringLiteral(" حذف کليه اعتبارات تاييد شده در تنظيمات فروش "));

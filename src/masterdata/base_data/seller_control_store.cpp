@@ -4,6 +4,7 @@
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::base_data {
@@ -16,12 +17,11 @@ std::vector<seller_control_row> seller_control_store::load(bool* turned_off) {
     db::connection& c = ctx_.c();
     const db::row_set rows =
         // A row whose centre was deleted is not shown, and the next save drops it.
-        c.query(QStringLiteral("SELECT s.%1, m.%2, s.%3, s.%4, s.%5, s.%6, s.%7, s.%8 FROM %9 s JOIN %10 m ON "
-                               "m.%11 = s.%3 AND m.%12 = s.%12 "
-                               "WHERE s.%12 = ?")
-                    .arg(q(c, "carbar"), q(c, "center_name"), q(c, "center"), q(c, "sale"), q(c, "pish"),
-                         q(c, "request"), q(c, "bazar"), q(c, "active"), q(c, "sale_control_center"))
-                    .arg(q(c, "center"), q(c, "center_code"), q(c, "company")),
+        c.query(db::named(c,
+                          u"SELECT s.{carbar}, m.{center_name}, s.{center}, s.{sale}, s.{pish}, s.{request}, "
+                          u"s.{bazar}, s.{active} FROM {sale_control_center} s JOIN {center} m ON "
+                          u"m.{center_code} = s.{center} AND m.{company} = s.{company} "
+                          u"WHERE s.{company} = ?"),
                 {ctx_.company});
     std::vector<seller_control_row> out;
     for (int i = 0; i < rows.record_count(); ++i) {
@@ -43,9 +43,9 @@ std::vector<seller_control_row> seller_control_store::load(bool* turned_off) {
 QString seller_control_store::fingerprint() {
     db::connection& c = ctx_.c();
     return rows_fingerprint(c,
-                            QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ?")
-                                .arg(q(c, "carbar"), q(c, "center"), q(c, "active"), q(c, "sale"), q(c, "pish"),
-                                     q(c, "bazar"), q(c, "request"), q(c, "sale_control_center"), q(c, "company")),
+                            db::named(c,
+                                      u"SELECT {carbar}, {center}, {active}, {sale}, {pish}, {bazar}, {request} FROM "
+                                      u"{sale_control_center} WHERE {company} = ?"),
                             {ctx_.company});
 }
 
@@ -60,10 +60,9 @@ QString seller_control_store::submit(const std::vector<seller_control_row>& rows
     if (!seen.isEmpty() && fingerprint() != seen) return changed_meanwhile_refusal();
     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(c, "sale_control_center"), q(c, "company")),
            {ctx_.company});
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(q(c, "sale_control_center"), q(c, "carbar"), q(c, "center"), q(c, "company"), q(c, "active"),
-                 q(c, "sale"), q(c, "pish"), q(c, "bazar"), q(c, "request"));
+    const QString insert = db::named(c,
+                                     u"INSERT INTO {sale_control_center} ({carbar}, {center}, {company}, {active}, "
+                                     u"{sale}, {pish}, {bazar}, {request}) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (const seller_control_row& r : rows)
         c.exec(insert, {r.carbar.trimmed(), r.center.trimmed(), ctx_.company, turned_off ? 1 : 0, r.sale.trimmed(),
                         r.pish.trimmed(), r.bazar.trimmed(), r.request.trimmed()});
@@ -75,12 +74,11 @@ QString seller_control_store::submit(const std::vector<seller_control_row>& rows
 
 QString seller_control_store::centre_of(const QString& user) {
     db::connection& c = ctx_.c();
-    const db::row_set row =
-        c.query(c.sql().limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ?")
-                                  .arg(q(c, "center"), q(c, "active"), q(c, "sale_control_center"), q(c, "carbar"),
-                                       q(c, "company"), q(c, "sale")),
-                              1),
-                {user.trimmed(), ctx_.company, QStringLiteral("دارد")});
+    const db::row_set row = c.query(c.sql().limit(db::named(c,
+                                                            u"SELECT {center}, {active} FROM {sale_control_center} "
+                                                            u"WHERE {carbar} = ? AND {company} = ? AND {sale} = ?"),
+                                                  1),
+                                    {user.trimmed(), ctx_.company, QStringLiteral("دارد")});
     if (row.empty() || row.value_at(0, 1).toLongLong() != 0) return {};
     return row.value_at(0, 0).toString().trimmed();
 }

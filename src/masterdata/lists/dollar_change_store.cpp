@@ -5,6 +5,7 @@
 #include "library/key_filter_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::lists {
@@ -32,12 +33,8 @@ void require_currency(const QString& text) {
 
 std::vector<dollar_change_row> dollar_change_store::load() {
     const auto& d = c_.sql();
-    const db::row_set rows =
-        c_.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
-                     .arg(d.quote(QStringLiteral("dollar1")), d.quote(QStringLiteral("zarib")),
-                          d.quote(QStringLiteral("dollar2")), d.quote(QStringLiteral("dollar_change")),
-                          d.quote(QStringLiteral("company"))),
-                 {company_});
+    const db::row_set rows = c_.query(
+        db::named(d, u"SELECT {dollar1}, {zarib}, {dollar2} FROM {dollar_change} WHERE {company} = ?"), {company_});
     std::vector<dollar_change_row> out;
     for (int i = 0; i < rows.record_count(); ++i) {
         const QVariant z = rows.value_at(i, 1);
@@ -67,10 +64,8 @@ void dollar_change_store::save(const std::vector<dollar_change_row>& rows) {
     c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                 .arg(d.quote(QStringLiteral("dollar_change")), d.quote(QStringLiteral("company"))),
             {company_});
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-                               .arg(d.quote(QStringLiteral("dollar_change")), d.quote(QStringLiteral("dollar1")),
-                                    d.quote(QStringLiteral("zarib")), d.quote(QStringLiteral("dollar2")),
-                                    d.quote(QStringLiteral("company")));
+    const QString insert =
+        db::named(d, u"INSERT INTO {dollar_change} ({dollar1}, {zarib}, {dollar2}, {company}) VALUES (?, ?, ?, ?)");
     for (const prepared& p : keep) c_.exec(insert, {p.dollar1, p.zarib, p.dollar2, company_});
     tx.commit();
 }

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "library/lookup_stamp_queries.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::lists {
@@ -53,14 +54,12 @@ void list_editor_store::save(const list_editor_config& cfg, const std::vector<li
             {cfg.kind, company_});
     QString insert;
     if (desc || cfg.second != code_column::outside) {
-        insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-                     .arg(q(c_, table), q(c_, QStringLiteral("explain")), q(c_, QStringLiteral("code")),
-                          q(c_, QStringLiteral("radif")), q(c_, QStringLiteral("company")));
+        insert = db::named(c_, u"INSERT INTO %1 ({explain}, {code}, {radif}, {company}) VALUES (?, ?, ?, ?)")
+                     .arg(q(c_, table));
     } else {
         insert =
-            QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-                .arg(q(c_, table), q(c_, QStringLiteral("explain")), q(c_, QStringLiteral("code")),
-                     q(c_, QStringLiteral("radif")), q(c_, QStringLiteral("company")), q(c_, QStringLiteral("number")));
+            db::named(c_, u"INSERT INTO %1 ({explain}, {code}, {radif}, {company}, {number}) VALUES (?, ?, ?, ?, ?)")
+                .arg(q(c_, table));
     }
     for (const list_entry& e : entries) {
         db::binds values{e.explain, cfg.kind, desc ? QVariant(e.radif.toInt()) : QVariant(e.radif), company_};

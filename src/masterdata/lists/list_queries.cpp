@@ -3,6 +3,7 @@
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 namespace masterdata::lists {
 
@@ -12,8 +13,7 @@ constexpr auto q = &db::quoted;
 
 std::vector<list_entry> list_desc_sp(db::connection& c, int code, int company) {
     const db::row_set rows =
-        c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
-                    .arg(q(c, "explain"), q(c, "radif"), q(c, "list_desc"), q(c, "code"), q(c, "company")),
+        c.query(db::named(c, u"SELECT {explain}, {radif} FROM {list_desc} WHERE {code} = ? AND {company} = ?"),
                 {code, company});
     std::vector<list_entry> out;
     for (int i = 0; i < rows.record_count(); ++i)
