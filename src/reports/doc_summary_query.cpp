@@ -133,9 +133,8 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     std::vector<QVector<QVariant>> rows;
     {
         std::vector<QVector<QVariant>> read =
-            c.query(u"SELECT %1 FROM %2 s WHERE %3 ORDER BY s.%4, s.%5"_s.arg(select.join(u", "_s), q(u"sale_book"_s),
-                                                                           where.where(d), q(u"no_sanad"_s),
-                                                                           q(u"date"_s)),
+            c.query(db::named(d, u"SELECT %1 FROM {sale_book} s WHERE %2 ORDER BY s.{no_sanad}, s.{date}")
+                        .arg(select.join(u", "_s), where.where(d)),
                     where.values(), names)
                 .take_rows();
         std::vector<std::pair<qint64, int>> order;
@@ -242,12 +241,10 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
 
 db::row_set document_additions(db::connection& c, int company, qint64 serial, int kind) {
     const db::dialect& d = c.sql();
-    const db::quoter q(d);
-    return c.query(u"SELECT m.%1, k.%2, k.%3, m.%9 FROM %4 m JOIN %5 k ON k.%3 = m.%3 AND k.%6 = m.%6 "
-                   "WHERE m.%7 = ? AND m.%8 = ? AND m.%6 = ? ORDER BY k.%3"_s.arg(
-                       q(u"amount"_s), q(u"name"_s), q(u"serial"_s), q(u"sale_sanad_add_menus"_s),
-                       q(u"sale_add_menus"_s), q(u"company"_s), q(u"factor"_s), q(u"no_sanad"_s))
-                       .arg(q(u"tik"_s)),
+    return c.query(db::named(d,
+                             u"SELECT m.{amount}, k.{name}, k.{serial}, m.{tik} FROM {sale_sanad_add_menus} m JOIN "
+                             u"{sale_add_menus} k ON k.{serial} = m.{serial} AND k.{company} = m.{company} "
+                             u"WHERE m.{factor} = ? AND m.{no_sanad} = ? AND m.{company} = ? ORDER BY k.{serial}"),
                    {serial, kind, company});
 }
 

@@ -162,16 +162,16 @@ kharid_book_result run_kharid_book(db::connection& c, int company, const kharid_
     const QString sql =
         // The header first (see the sales book): its filters pick the invoices, their lines are
         // found by serial.
-        u"SELECT %1 FROM %3 s CROSS JOIN %2 sr JOIN %7 t ON t.%8 = sr.%9 AND t.%6 = s.%6 "
-        "LEFT JOIN %10 p ON p.%6 = s.%6 AND p.%4 = s.%11 "
-        "LEFT JOIN %10 a ON a.%6 = s.%6 AND a.%4 = s.%12 "
-        "LEFT JOIN %13 w ON w.%6 = s.%6 AND w.%4 = s.%14 "
-        "LEFT JOIN %15 cn ON cn.%6 = s.%6 AND cn.%16 = sr.%17 "
-        "WHERE sr.%4 = s.%4 AND sr.%5 = s.%5 AND sr.%6 = s.%6 AND %18 ORDER BY s.%19, s.%4, sr.%20"_s
-            .arg(select.join(u", "_s), q(u"sale_book_radif"_s), q(u"sale_book"_s), q(u"serial"_s), q(u"no_sanad"_s),
-                 q(u"company"_s), q(u"stock_part"_s), q(u"number"_s), q(u"part"_s))
-            .arg(q(u"file_person"_s), q(u"person"_s), q(u"person_sale"_s), q(u"stock_stock"_s), q(u"stock"_s),
-                 q(u"center"_s), q(u"center_code"_s), q(u"center"_s), where.where(d), q(u"date"_s), q(u"radif"_s));
+        db::named(d,
+                  u"SELECT %1 FROM {sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON t.{number} = "
+                  u"sr.{part} AND t.{company} = s.{company} "
+                  u"LEFT JOIN {file_person} p ON p.{company} = s.{company} AND p.{serial} = s.{person} "
+                  u"LEFT JOIN {file_person} a ON a.{company} = s.{company} AND a.{serial} = s.{person_sale} "
+                  u"LEFT JOIN {stock_stock} w ON w.{company} = s.{company} AND w.{serial} = s.{stock} "
+                  u"LEFT JOIN {center} cn ON cn.{company} = s.{company} AND cn.{center_code} = sr.{center} "
+                  u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND "
+                  u"%2 ORDER BY s.{date}, s.{serial}, sr.{radif}")
+            .arg(select.join(u", "_s), where.where(d));
     kharid_book_result out;
     out.lines = c.query(sql, where.values());
     out.items = kharid_per_item_summary(out.lines);

@@ -62,21 +62,22 @@ report_filter place_line_condition(const place_filters& f, line_key key, const Q
 
 db::row_set sale_list_book(db::connection& c, int company, const report_filter& where) {
     const db::dialect& d = c.sql();
-    const db::quoter q(d);
     db::binds values{company};
     values.insert(values.end(), where.values().begin(), where.values().end());
     return c.query(
-        u"SELECT s.serial, s.no_sanad, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS %1, sr.radif, TRIM(sr.part) AS part, "
-        "TRIM(COALESCE(t.%2, '')) AS part_name, TRIM(COALESCE(t.unit, '')) AS unit, "
-        "TRIM(COALESCE(w.%2, '')) AS stock_name, %3 AS person_name, sr.quantity, sr.fee, sr.amount, "
-        "COALESCE(sr.sum_takhfif_row, 0) AS sum_takhfif_row, COALESCE(sr.sum_arzesh_row, 0) AS sum_arzesh_row "
-        "FROM sale_book s JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND "
-        "sr.no_sanad = s.no_sanad JOIN stock_part t ON t.company = s.company AND t.%4 = sr.part "
-        "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
-        "LEFT JOIN stock_stock w ON w.company = s.company AND w.serial = s.stock "
-        "WHERE s.company = ? AND %5 ORDER BY s.%1, s.serial, sr.radif"_s.arg(q(u"date"_s), q(u"name"_s),
-                                                                            person_name_sql(d, u"p"_s), q(u"number"_s),
-                                                                            where.where(d)),
+        db::named(
+            d,
+            u"SELECT s.serial, s.no_sanad, TRIM(COALESCE(s.factor, '')) AS factor, s.{date} AS {date}, sr.radif, "
+            u"TRIM(sr.part) AS part, "
+            u"TRIM(COALESCE(t.{name}, '')) AS part_name, TRIM(COALESCE(t.unit, '')) AS unit, "
+            u"TRIM(COALESCE(w.{name}, '')) AS stock_name, %1 AS person_name, sr.quantity, sr.fee, sr.amount, "
+            u"COALESCE(sr.sum_takhfif_row, 0) AS sum_takhfif_row, COALESCE(sr.sum_arzesh_row, 0) AS sum_arzesh_row "
+            u"FROM sale_book s JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND "
+            u"sr.no_sanad = s.no_sanad JOIN stock_part t ON t.company = s.company AND t.{number} = sr.part "
+            u"LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
+            u"LEFT JOIN stock_stock w ON w.company = s.company AND w.serial = s.stock "
+            u"WHERE s.company = ? AND %2 ORDER BY s.{date}, s.serial, sr.radif")
+            .arg(person_name_sql(d, u"p"_s), where.where(d)),
         values);
 }
 
@@ -115,12 +116,15 @@ db::row_set gharar_sanad_list(db::connection& c, int company, const QString& kin
     if (!projeh.trimmed().isEmpty()) w.add(u"g.projeh"_s, op::eq, projeh.trimmed());
     db::binds values{company};
     values.insert(values.end(), w.values().begin(), w.values().end());
-    return c.query(u"SELECT TRIM(COALESCE(g.%1, '')) AS %1, %2 AS person_name, g.%3 AS %3, TRIM(COALESCE(g.%4, '')) AS %4, "
-                   "g.serial FROM gharar_sanad g LEFT JOIN file_person p ON p.company = g.company AND p.serial = g.person "
-                   "WHERE g.company = ? AND %5 ORDER BY g.serial"_s.arg(d.quote(u"no"_s), person_name_sql(d, u"p"_s),
-                                                                       d.quote(u"date"_s), d.quote(u"number"_s),
-                                                                       w.where(d)),
-                   values);
+    return c.query(
+        db::named(
+            d,
+            u"SELECT TRIM(COALESCE(g.{no}, '')) AS {no}, %1 AS person_name, g.{date} AS {date}, "
+            u"TRIM(COALESCE(g.{number}, '')) AS {number}, "
+            u"g.serial FROM gharar_sanad g LEFT JOIN file_person p ON p.company = g.company AND p.serial = g.person "
+            u"WHERE g.company = ? AND %2 ORDER BY g.serial")
+            .arg(person_name_sql(d, u"p"_s), w.where(d)),
+        values);
 }
 
 db::row_set contract_lines(db::connection& c, int company, qint64 serial) {

@@ -286,17 +286,21 @@ db::row_set run_ras_details(db::connection& c, int company, report_side side, co
         const db::dialect& d = conn.sql();
         const QString key = side == report_side::sale ? u"k.zavlin"_s : u"k.kharid"_s;
         const db::row_set r = conn.query(
-            u"SELECT n.serial AS serial, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS situation, "
-            "COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount, n.vosol_date AS vosol_date, n.resead_date AS "
-            "resead_date, TRIM(COALESCE(n.babat, '')) AS babat, TRIM(COALESCE(n.%1, '')) AS no_text, n.%2 AS "
-            "line_date, %6 AS bank_name, COALESCE(%3, '') AS person_name FROM nagad_sanad_factor k "
-            "JOIN nagad_sanad n ON n.company = k.company AND n.serial = k.serial AND n.no_sanad = k.no_sanad AND "
-            "n.check_hasab = k.number_check LEFT JOIN nagad_bank b ON b.company = n.company AND b.serial = n.bank "
-            "LEFT JOIN file_person f ON f.company = n.company AND f.serial = n.person WHERE k.company = ? AND k.%4 = ? "
-            "AND COALESCE(k.no_kharid_zavlin, 0) = 0 AND COALESCE(n.batel, 0) = 0 AND n.final = '1' AND "
-            "TRIM(COALESCE(%5, '')) = ?"_s.arg(d.quote(u"no"_s), d.quote(u"date"_s), person_name(d, u"f"_s),
-                                                d.quote(u"year"_s), key,
-                                                db::join_present({u"b.bank"_s, u"b.shoab"_s, u"b.num_hasab"_s}, u","_s)),
+            db::named(
+                d,
+                u"SELECT n.serial AS serial, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS situation, "
+                u"COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount, n.vosol_date AS vosol_date, n.resead_date AS "
+                u"resead_date, TRIM(COALESCE(n.babat, '')) AS babat, TRIM(COALESCE(n.{no}, '')) AS no_text, n.{date} "
+                u"AS "
+                u"line_date, %3 AS bank_name, COALESCE(%1, '') AS person_name FROM nagad_sanad_factor k "
+                u"JOIN nagad_sanad n ON n.company = k.company AND n.serial = k.serial AND n.no_sanad = k.no_sanad AND "
+                u"n.check_hasab = k.number_check LEFT JOIN nagad_bank b ON b.company = n.company AND b.serial = n.bank "
+                u"LEFT JOIN file_person f ON f.company = n.company AND f.serial = n.person WHERE k.company = ? AND "
+                u"k.{year} = ? "
+                u"AND COALESCE(k.no_kharid_zavlin, 0) = 0 AND COALESCE(n.batel, 0) = 0 AND n.final = '1' AND "
+                u"TRIM(COALESCE(%2, '')) = ?")
+                .arg(person_name(d, u"f"_s), key,
+                     db::join_present({u"b.bank"_s, u"b.shoab"_s, u"b.num_hasab"_s}, u","_s)),
             {company, year, invoice.trimmed()});
         for (int i = 0; i < r.record_count(); ++i) {
             const int situation = r.value_at(i, u"situation"_s).toInt();

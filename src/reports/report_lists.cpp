@@ -14,21 +14,21 @@ db::row_set agents(db::connection& c, int company, report_side side) {
     const db::dialect& d = c.sql();
     const db::quoter q(d);
     auto t = [&](const QString& n) { return u"TRIM(COALESCE(f.%1, ''))"_s.arg(q(n)); };
-    return c.query(u"SELECT f.%1, f.%2, TRIM(%3 || ' ' || %4 || ' ' || %5) AS %6 FROM %7 v JOIN %8 f ON f.%2 = v.%9 "
-                   "AND f.%10 = v.%10 WHERE v.%11 = ? AND v.%10 = ? ORDER BY f.%12, f.%6, f.%13"_s
-                       .arg(q(u"no_person"_s), q(u"serial"_s), t(u"family"_s), t(u"name"_s), t(u"laghab"_s),
-                            q(u"name"_s), q(table), q(u"file_person"_s), q(u"person"_s))
-                       .arg(q(u"company"_s), q(u"no_sanad"_s), q(u"family"_s), q(u"laghab"_s)),
+    return c.query(db::named(d,
+                             u"SELECT f.{no_person}, f.{serial}, TRIM(%1 || ' ' || %2 || ' ' || %3) AS {name} FROM %4 "
+                             u"v JOIN {file_person} f ON f.{serial} = v.{person} "
+                             u"AND f.{company} = v.{company} WHERE v.{no_sanad} = ? AND v.{company} = ? ORDER BY "
+                             u"f.{family}, f.{name}, f.{laghab}")
+                       .arg(t(u"family"_s), t(u"name"_s), t(u"laghab"_s), q(table)),
                    {int(side), company});
 }
 
 QStringList coded_list(db::connection& c, int company, int kind) {
     if (!c.table_exists(u"list_group"_s)) return {};
     const db::dialect& d = c.sql();
-    QSqlQuery r = c.exec(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5"_s.arg(
-                             d.quote(u"explain"_s), d.quote(u"list_group"_s), d.quote(u"code"_s),
-                             d.quote(u"company"_s), d.quote(u"radif"_s)),
-                         {kind, company});
+    QSqlQuery r =
+        c.exec(db::named(d, u"SELECT {explain} FROM {list_group} WHERE {code} = ? AND {company} = ? ORDER BY {radif}"),
+               {kind, company});
     QStringList out;
     while (r.next()) out << r.value(0).toString().trimmed();
     return out;

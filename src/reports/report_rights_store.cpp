@@ -1,6 +1,7 @@
 #include "reports/report_rights_store.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "reports/report_trees.h"
 
@@ -23,16 +24,18 @@ QString without_kaf(const QString& text) {
 bool holds_report_right(db::connection& c, int company, int user_serial, report_side side, const QString& caption) {
     const QString strip = u"REPLACE(REPLACE(%1, '%2', ''), '%3', '')"_s.arg(q(c, u"name_report"_s))
                               .arg(QString(QChar(0x0643)), QString(QChar(0x06A9)));
-    const QString sql = u"SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
-        q(c, u"carbar_report"_s), q(c, u"company"_s), q(c, u"serial"_s), q(c, u"name_latin"_s), strip);
+    const QString sql =
+        db::named(c,
+                  u"SELECT 1 FROM {carbar_report} WHERE {company} = ? AND {serial} = ? AND {name_latin} = ? AND %1 = ?")
+            .arg(strip);
     return c.scalar(c.sql().limit(sql, 1), {company, user_serial, launcher_area(side), without_kaf(caption.trimmed())})
         .isValid();
 }
 
 QStringList read_favourites(db::connection& c, int company, int user_serial, report_side side) {
-    QSqlQuery r = c.exec(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? ORDER BY %6"_s.arg(
-                             q(c, u"name_report"_s), q(c, u"carbar_report_select"_s), q(c, u"company"_s),
-                             q(c, u"serial"_s), q(c, u"software"_s), q(c, u"radif"_s)),
+    QSqlQuery r = c.exec(db::named(c,
+                                   u"SELECT {name_report} FROM {carbar_report_select} WHERE {company} = ? AND {serial} "
+                                   u"= ? AND {software} = ? ORDER BY {radif}"),
                          {company, user_serial, launcher_code(side)});
     QStringList out;
     while (r.next()) out << r.value(0).toString();

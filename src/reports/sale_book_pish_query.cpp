@@ -57,14 +57,16 @@ proforma_book_result run_proforma_book(db::connection& c, int company, sale_book
             .arg(alias, q("family"), q("name"), q("laghab"));
     };
     out.summary = c.query(
-        u"SELECT s.%1 AS serial, s.%2 AS date, %3 AS person_name, %4 AS person_sale_name, "
-        "TRIM(COALESCE(cn.%5, '')) AS center_name, s.%6 AS sum_amount, s.%7 AS sum_amount_f "
-        "FROM %8 s LEFT JOIN %9 p ON p.%10 = s.%10 AND p.%1 = s.%11 "
-        "LEFT JOIN %9 a ON a.%10 = s.%10 AND a.%1 = s.%12 "
-        "LEFT JOIN %13 cn ON cn.%10 = s.%10 AND cn.%14 = s.%15 WHERE %16 ORDER BY s.%1"_s
-            .arg(q("serial"), q("date"), name(u"p"_s), name(u"a"_s), q("center_name"), q("sum_amount"),
-                 q("sum_amount_f"), q("sale_book"), q("file_person"), q("company"), q("person"), q("person_sale"),
-                 q("center"), q("center_code"), q("center"), where.where(d)),
+        db::named(
+            d,
+            u"SELECT s.{serial} AS serial, s.{date} AS date, %1 AS person_name, %2 AS person_sale_name, "
+            u"TRIM(COALESCE(cn.{center_name}, '')) AS center_name, s.{sum_amount} AS sum_amount, s.{sum_amount_f} AS "
+            u"sum_amount_f "
+            u"FROM {sale_book} s LEFT JOIN {file_person} p ON p.{company} = s.{company} AND p.{serial} = s.{person} "
+            u"LEFT JOIN {file_person} a ON a.{company} = s.{company} AND a.{serial} = s.{person_sale} "
+            u"LEFT JOIN {center} cn ON cn.{company} = s.{company} AND cn.{center_code} = s.{center} WHERE %3 ORDER BY "
+            u"s.{serial}")
+            .arg(name(u"p"_s), name(u"a"_s), where.where(d)),
         where.values());
     return out;
 }

@@ -19,9 +19,11 @@ namespace {
 QString person_name(const db::dialect& d, const char* code_column) {
     const db::quoter q(d);
     auto text = [&](const char* n) { return u"TRIM(COALESCE(x.%1, ''))"_s.arg(q(n)); };
-    return u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND "
-           "x.%6 = TRIM(s.%7)), '')"_s.arg(text("family"), text("name"), text("laghab"), q("file_person"),
-                                           q("company"), q("serial"), q(code_column));
+    return db::named(d,
+                     u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM {file_person} x WHERE x.{company} "
+                     u"= s.{company} AND "
+                     u"x.{serial} = TRIM(s.%4)), '')")
+        .arg(text("family"), text("name"), text("laghab"), q(code_column));
 }
 
 }  // namespace
@@ -55,18 +57,21 @@ request_book_result run_request_book(db::connection& c, int company, const reque
     if (f.with_proforma) where += u" AND s.%1 <> 0"_s.arg(q("factor"));
     if (f.without_proforma) where += u" AND s.%1 = 0"_s.arg(q("factor"));
 
-    const QString sql =
-        u"SELECT sr.%1, sr.%2, sr.%3, s.%4, s.%5, TRIM(sr.%6) AS part, sr.%7, sr.%8, sr.%9, %10 AS person_name, "
-        "%11 AS person_name_sale, "_s.arg(q("radif"), q("sum_mandeh"), q("sum_takhfif_row"), q("serial"), q("date"),
-                                          q("part"), q("quantity"), q("fee"), q("amount"), person_name(d, "person"),
-                                          person_name(d, "person_sale")) +
-        u"COALESCE((SELECT MAX(TRIM(t.%1)) FROM %2 t WHERE t.%3 = sr.%3 AND t.%4 = TRIM(sr.%5)), '') AS part_name, "
-        "(SELECT MAX(TRIM(t.%6)) FROM %2 t WHERE t.%3 = sr.%3 AND t.%4 = TRIM(sr.%5)) AS unit, sr.%7, "
-        "(SELECT COUNT(*) FROM %2 t WHERE t.%3 = sr.%3 AND t.%4 = TRIM(sr.%5)) AS item_found "
-        "FROM %8 s JOIN %9 sr ON sr.%10 = s.%10 AND sr.%3 = s.%3 WHERE "_s.arg(
-            q("name"), q("stock_part"), q("company"), q("number"), q("part"), q("unit"), q("takhfif"),
-            q("sale_request"), q("sale_request_radif"), q("serial")) +
-        where + u" ORDER BY s.%1, sr.%2"_s.arg(q("serial"), q("radif"));
+    const QString sql = db::named(d,
+                                  u"SELECT sr.{radif}, sr.{sum_mandeh}, sr.{sum_takhfif_row}, s.{serial}, s.{date}, "
+                                  u"TRIM(sr.{part}) AS part, sr.{quantity}, sr.{fee}, sr.{amount}, %1 AS person_name, "
+                                  u"%2 AS person_name_sale, ")
+                            .arg(person_name(d, "person"), person_name(d, "person_sale")) +
+                        db::named(d,
+                                  u"COALESCE((SELECT MAX(TRIM(t.{name})) FROM {stock_part} t WHERE t.{company} = "
+                                  u"sr.{company} AND t.{number} = TRIM(sr.{part})), '') AS part_name, "
+                                  u"(SELECT MAX(TRIM(t.{unit})) FROM {stock_part} t WHERE t.{company} = sr.{company} "
+                                  u"AND t.{number} = TRIM(sr.{part})) AS unit, sr.{takhfif}, "
+                                  u"(SELECT COUNT(*) FROM {stock_part} t WHERE t.{company} = sr.{company} AND "
+                                  u"t.{number} = TRIM(sr.{part})) AS item_found "
+                                  u"FROM {sale_request} s JOIN {sale_request_radif} sr ON sr.{serial} = s.{serial} AND "
+                                  u"sr.{company} = s.{company} WHERE ") +
+                        where + u" ORDER BY s.%1, sr.%2"_s.arg(q("serial"), q("radif"));
     const db::row_set all = c.query(sql, b);
 
     request_book_result out;

@@ -107,12 +107,16 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
     const db::dialect& d = c.sql();
     const QString date = d.quote(u"date"_s);
     const db::row_set groups = c.query(
-        u"SELECT %1 AS person_name, TRIM(f.serial) AS person, f.no_person AS no_person, TRIM(COALESCE(f.char_name, '')) "
-        "AS char_name, SUM(s.sum_amount_f) AS sum_amount_f, SUM(%2) AS sum_menus FROM sale_book s JOIN file_person f "
-        "ON f.company = s.company AND f.serial = s.person WHERE s.company = ? AND s.no_sanad = 2 AND "
-        "COALESCE(s.money_ok, 0) = 0 AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.%3 <= ? GROUP BY f.%4, "
-        "f.%5, f.laghab, f.serial, f.no_person, f.char_name ORDER BY f.%4, f.%5, f.laghab"_s.arg(
-            person_name(d, u"f"_s), deductions, date, d.quote(u"family"_s), d.quote(u"name"_s)),
+        db::named(d,
+                  u"SELECT %1 AS person_name, TRIM(f.serial) AS person, f.no_person AS no_person, "
+                  u"TRIM(COALESCE(f.char_name, '')) "
+                  u"AS char_name, SUM(s.sum_amount_f) AS sum_amount_f, SUM(%2) AS sum_menus FROM sale_book s JOIN "
+                  u"file_person f "
+                  u"ON f.company = s.company AND f.serial = s.person WHERE s.company = ? AND s.no_sanad = 2 AND "
+                  u"COALESCE(s.money_ok, 0) = 0 AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.%3 <= ? GROUP BY "
+                  u"f.{family}, "
+                  u"f.{name}, f.laghab, f.serial, f.no_person, f.char_name ORDER BY f.{family}, f.{name}, f.laghab")
+            .arg(person_name(d, u"f"_s), deductions, date),
         {company, o.date_to});
     // The supplier's unsettled invoices (final or not): their serials carry the treasury links,
     // their numbers the next year's returns.
