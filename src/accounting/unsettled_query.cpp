@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/money.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "reports/comparison_query.h"
 
@@ -331,14 +332,16 @@ db::row_set currency_balances(db::connection& c, int company, const currency_fil
         b.push_back(f.person.trimmed());
     }
     const db::row_set lines = c.query(
-        u"SELECT s.serial, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS doc_date, %2 AS person_name,"
-        " TRIM(f.serial) AS person, f.no_person, TRIM(COALESCE(f.char_name, '')) AS char_name,"
-        " TRIM(r.no_dollar) AS no_dollar, COALESCE(s.money_ok, 0) AS money_ok, SUM(r.dollar) AS amount"
-        " FROM sale_book s JOIN sale_book_radif r ON r.serial = s.serial AND r.no_sanad = s.no_sanad"
-        " AND r.company = s.company JOIN file_person f ON f.serial = s.person AND f.company = ? WHERE %3"
-        " GROUP BY s.serial, s.factor, s.%1, f.%4, f.%5, f.laghab, f.serial, f.no_person, f.char_name,"
-        " TRIM(r.no_dollar), s.money_ok ORDER BY TRIM(f.serial), s.serial, TRIM(r.no_dollar)"_s.arg(
-            date, person_name(d, u"f"_s), where, d.quote(u"family"_s), d.quote(u"name"_s)),
+        db::named(
+            d,
+            u"SELECT s.serial, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS doc_date, %2 AS person_name,"
+            u" TRIM(f.serial) AS person, f.no_person, TRIM(COALESCE(f.char_name, '')) AS char_name,"
+            u" TRIM(r.no_dollar) AS no_dollar, COALESCE(s.money_ok, 0) AS money_ok, SUM(r.dollar) AS amount"
+            u" FROM sale_book s JOIN sale_book_radif r ON r.serial = s.serial AND r.no_sanad = s.no_sanad"
+            u" AND r.company = s.company JOIN file_person f ON f.serial = s.person AND f.company = ? WHERE %3"
+            u" GROUP BY s.serial, s.factor, s.%1, f.{family}, f.{name}, f.laghab, f.serial, f.no_person, f.char_name,"
+            u" TRIM(r.no_dollar), s.money_ok ORDER BY TRIM(f.serial), s.serial, TRIM(r.no_dollar)")
+            .arg(date, person_name(d, u"f"_s), where),
         b);
     // The collected currency lines of the documents linked to each invoice serial, each line once.
     const db::row_set paid = c.query(

@@ -2,17 +2,18 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 namespace {
 
 db::row_set account_row(db::connection& c, int company, int level, const QString& number) {
     const db::dialect& d = c.sql();
-    return c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                               .arg(d.quote(QStringLiteral("taf_ok")), d.quote(QStringLiteral("hasab_hasab")),
-                                    d.quote(QStringLiteral("company")), d.quote(QStringLiteral("level_hasab")),
-                                    d.quote(QStringLiteral("number"))),
-                           1),
-                   {company, level, number.trimmed()});
+    return c.query(
+        d.limit(
+            db::named(d,
+                      u"SELECT {taf_ok} FROM {hasab_hasab} WHERE {company} = ? AND {level_hasab} = ? AND {number} = ?"),
+            1),
+        {company, level, number.trimmed()});
 }
 
 }  // namespace
@@ -33,12 +34,12 @@ QString account_name(db::connection& c, int company, int level, const QString& n
     if (number.trimmed().isEmpty() || !c.table_exists(QStringLiteral("hasab_hasab"))) return {};
     const db::dialect& d = c.sql();
     return c
-        .scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                            .arg(d.quote(QStringLiteral("name")), d.quote(QStringLiteral("hasab_hasab")),
-                                 d.quote(QStringLiteral("company")), d.quote(QStringLiteral("level_hasab")),
-                                 d.quote(QStringLiteral("number"))),
-                        1),
-                {company, level, number.trimmed()})
+        .scalar(
+            d.limit(
+                db::named(
+                    d, u"SELECT {name} FROM {hasab_hasab} WHERE {company} = ? AND {level_hasab} = ? AND {number} = ?"),
+                1),
+            {company, level, number.trimmed()})
         .toString()
         .trimmed();
 }

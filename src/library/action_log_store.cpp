@@ -4,6 +4,7 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/write_group.h"
 
 QString action_log_table(int code) {
@@ -67,20 +68,18 @@ void log_document_action(db::connection& c, const QString& user_name, int compan
     if (code == 1) {
         db::binds b = fixed;
         b.push_back(company);
-        c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3, %4 FROM %5 WHERE %6 = ?")
-                   .arg(d.quote(table), columns, d.quote(QStringLiteral("serial")), values,
-                        d.quote(QStringLiteral("hasab_sanad")), d.quote(QStringLiteral("company"))),
+        c.exec(db::named(d, u"INSERT INTO %1 (%2) SELECT {serial}, %3 FROM {hasab_sanad} WHERE {company} = ?")
+                   .arg(d.quote(table), columns, values),
                b);
         return;
     }
     db::binds b = fixed;
     b.push_back(company);
     b.push_back(code == 6 ? 1 : 2);
-    c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3, %4 FROM %5 WHERE %6 = ? AND %7 = ? AND %8 = 0 AND %9 = 0")
-               .arg(d.quote(table), columns, d.quote(QStringLiteral("serial")), values,
-                    d.quote(QStringLiteral("stock_book")), d.quote(QStringLiteral("company")),
-                    d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("final_acc")),
-                    d.quote(QStringLiteral("final_final"))),
+    c.exec(db::named(d,
+                     u"INSERT INTO %1 (%2) SELECT {serial}, %3 FROM {stock_book} WHERE {company} = ? AND {no_sanad} = "
+                     u"? AND {final_acc} = 0 AND {final_final} = 0")
+               .arg(d.quote(table), columns, values),
            b);
 }
 

@@ -24,10 +24,9 @@ struct ceiling {
 
 ceiling read_ceiling(db::connection& c, int company, const QString& person) {
     const auto& d = c.sql();
-    db::row_set r = c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND coalesce(%1, 0) <> 0")
-                                .arg(d.quote(QStringLiteral("atabar")), d.quote(QStringLiteral("atabar2")),
-                                     d.quote(QStringLiteral("atabar_date")), d.quote(QStringLiteral("file_person")),
-                                     d.quote(QStringLiteral("company")), d.quote(QStringLiteral("serial"))),
+    db::row_set r = c.query(db::named(d,
+                                      u"SELECT {atabar}, {atabar2}, {atabar_date} FROM {file_person} WHERE {company} = "
+                                      u"? AND {serial} = ? AND coalesce({atabar}, 0) <> 0"),
                             {company, person});
     ceiling out;
     if (r.empty()) return out;

@@ -5,6 +5,7 @@
 #include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 namespace {
 
@@ -25,10 +26,9 @@ QString active_only(db::connection& c, const char* setup, int company) {
 }
 
 db::row_set accounts(db::connection& c, int company, int level) {
-    return c.query(QStringLiteral("SELECT %1, %2, %3, %4 - %5 AS %6, %10 FROM %7 WHERE %8 = ? AND %9 = ? ORDER BY %1")
-                       .arg(q(c, "number"), q(c, "name"), q(c, "taf_ok"), q(c, "debit"), q(c, "credit"), q(c, "mandeh"),
-                            q(c, "hasab_hasab"), q(c, "company"), q(c, "level_hasab"))
-                       .arg(q(c, "active")),
+    return c.query(db::named(c,
+                             u"SELECT {number}, {name}, {taf_ok}, {debit} - {credit} AS {mandeh}, {active} FROM "
+                             u"{hasab_hasab} WHERE {company} = ? AND {level_hasab} = ? ORDER BY {number}"),
                    {company, level});
 }
 
@@ -55,41 +55,46 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                  {{S("number"), S("كد حساب"), 90}, {S("name"), S("نام حساب"), 200}, {S("active"), QString(), 0, false}},
                  S("number"),
                  S("number")});
-    k.push_back({S("list_center"),
-                 S("center"),
-                 S("center"),
-                 [](db::connection& c, int company) {
-                     return c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?%5 ORDER BY %1")
-                                        .arg(q(c, "center_name"), q(c, "center_code"), q(c, "center"), q(c, "company"),
-                                             active_only(c, "center_setup", company)),
-                                    {company});
-                 },
-                 {{S("center_name"), S("نام مركز"), 200}, {S("center_code"), S("كد مركز"), 70}},
-                 S("center_name"),
-                 S("center_code")});
-    k.push_back({S("list_projeh"),
-                 S("projeh"),
-                 S("projeh"),
-                 [](db::connection& c, int company) {
-                     return c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?%5 ORDER BY %1")
-                                        .arg(q(c, "projeh_name"), q(c, "projeh_code"), q(c, "projeh"), q(c, "company"),
-                                             active_only(c, "projeh_setup", company)),
-                                    {company});
-                 },
-                 {{S("projeh_name"), S("نام پروژه"), 200}, {S("projeh_code"), S("كد پروژه"), 70}},
-                 S("projeh_name"),
-                 S("projeh_code")});
+    k.push_back(
+        {S("list_center"),
+         S("center"),
+         S("center"),
+         [](db::connection& c, int company) {
+             return c.query(
+                 db::named(
+                     c,
+                     u"SELECT {center_name}, {center_code} FROM {center} WHERE {company} = ?%1 ORDER BY {center_name}")
+                     .arg(active_only(c, "center_setup", company)),
+                 {company});
+         },
+         {{S("center_name"), S("نام مركز"), 200}, {S("center_code"), S("كد مركز"), 70}},
+         S("center_name"),
+         S("center_code")});
+    k.push_back(
+        {S("list_projeh"),
+         S("projeh"),
+         S("projeh"),
+         [](db::connection& c, int company) {
+             return c.query(
+                 db::named(
+                     c,
+                     u"SELECT {projeh_name}, {projeh_code} FROM {projeh} WHERE {company} = ?%1 ORDER BY {projeh_name}")
+                     .arg(active_only(c, "projeh_setup", company)),
+                 {company});
+         },
+         {{S("projeh_name"), S("نام پروژه"), 200}, {S("projeh_code"), S("كد پروژه"), 70}},
+         S("projeh_name"),
+         S("projeh_code")});
     k.push_back({S("list_file_person"),
                  S("file_person"),
                  S("file_person"),
                  [](db::connection& c, int company) {
-                     return c.query(
-                         QStringLiteral("SELECT %1, trim(trim(%2) || ' ' || trim(%3) || ' ' || trim(%4)) AS %3, %5, %6 "
-                                        "FROM %7 WHERE %8 = ?%9 ORDER BY 2")
-                             .arg(q(c, "serial"), q(c, "family"), q(c, "name"), q(c, "laghab"), q(c, "no_person"),
-                                  q(c, "char_name"), q(c, "file_person"), q(c, "company"),
-                                  active_only(c, "file_setup", company)),
-                         {company});
+                     return c.query(db::named(c,
+                                              u"SELECT {serial}, trim(trim({family}) || ' ' || trim({name}) || ' ' || "
+                                              u"trim({laghab})) AS {name}, {no_person}, {char_name} "
+                                              u"FROM {file_person} WHERE {company} = ?%1 ORDER BY 2")
+                                        .arg(active_only(c, "file_setup", company)),
+                                    {company});
                  },
                  {{S("serial"), S("كد"), 80},
                   {S("name"), S("نام"), 220},
@@ -112,9 +117,9 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                  S("stock_part"),
                  S("stock_part"),
                  [](db::connection& c, int company) {
-                     return c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? ORDER BY %1")
-                                        .arg(q(c, "name"), q(c, "number"), q(c, "unit"), q(c, "tabag"), q(c, "band"),
-                                             q(c, "active"), q(c, "khadamat"), q(c, "stock_part"), q(c, "company")),
+                     return c.query(db::named(c,
+                                              u"SELECT {name}, {number}, {unit}, {tabag}, {band}, {active}, {khadamat} "
+                                              u"FROM {stock_part} WHERE {company} = ? ORDER BY {name}"),
                                     {company});
                  },
                  {{S("name"), S("نام كالا"), 220},

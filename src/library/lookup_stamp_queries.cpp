@@ -6,6 +6,7 @@
 
 #include "library/session_state.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 namespace {
 
@@ -59,10 +60,11 @@ void update_tables_status(db::connection& c, const QString& table, int company) 
     c.exec_later(
         QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(d.quote(QStringLiteral("tables_status")), dt, next, where),
         {table.trimmed(), company});
-    c.exec_later(QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT CAST(? AS VARCHAR(50)), CAST(? AS SMALLINT), %5 "
-                                "WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %6)")
-                     .arg(d.quote(QStringLiteral("tables_status")), d.quote(QStringLiteral("table_name")),
-                          d.quote(QStringLiteral("company")), dt, now, where),
+    c.exec_later(db::named(d,
+                           u"INSERT INTO {tables_status} ({table_name}, {company}, %1) SELECT CAST(? AS VARCHAR(50)), "
+                           u"CAST(? AS SMALLINT), %2 "
+                           u"WHERE NOT EXISTS (SELECT 1 FROM {tables_status} WHERE %3)")
+                     .arg(dt, now, where),
                  {table.trimmed().toLower(), company, table.trimmed(), company});
     c.remember(memo, true);
 }

@@ -5,6 +5,7 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 std::optional<print_settings> read_print_settings(db::connection& c, int company, const QString& report_name) {
     const auto& d = c.sql();
@@ -57,11 +58,9 @@ void apply_print_settings(session_state& s, const print_settings& p) {
 
 QString get_report_title(db::connection& c, int company, const QString& report_code) {
     const auto& d = c.sql();
-    db::row_set rows = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE upper(trim(%4)) = ? AND %5 = ?")
-                                   .arg(d.quote(QStringLiteral("name2")), d.quote(QStringLiteral("name3")),
-                                        d.quote(QStringLiteral("tittle_report")), d.quote(QStringLiteral("name1")),
-                                        d.quote(QStringLiteral("company"))),
-                               {report_code.trimmed().toUpper(), company});
+    db::row_set rows = c.query(
+        db::named(d, u"SELECT {name2}, {name3} FROM {tittle_report} WHERE upper(trim({name1})) = ? AND {company} = ?"),
+        {report_code.trimmed().toUpper(), company});
     if (rows.empty()) return {};
     rows.move_first();
     const QString own = rows.text(QStringLiteral("name3"));

@@ -95,14 +95,13 @@ read_result read_rows(db::connection& c, int company, int what, const std::vecto
     // on PostgreSQL (two untyped nulls would make a text column).
     const QString no_number = QStringLiteral("CAST(NULL AS numeric)");
     auto head = [&](int kind, const char* table, bool discount) {
-        QString sql = QStringLiteral("SELECT %1 AS k, %2, %3, %4, %5, %6, %7, %8, %9, %10")
-                          .arg(QString::number(kind), q("part"), q("person"), q("person_sale"), q("date"), q("serial"),
-                               q("quantity1"), q("quantity2"), q("date1"))
-                          .arg(q("date2"));
+        QString sql = db::named(d,
+                                u"SELECT %1 AS k, {part}, {person}, {person_sale}, {date}, {serial}, {quantity1}, "
+                                u"{quantity2}, {date1}, {date2}")
+                          .arg(QString::number(kind));
         sql += discount ? QStringLiteral(", %1, %2, %3, %4").arg(q("fee"), q("money1"), q("money2"), q("darsad"))
                         : QStringLiteral(", %1, %2, %2, %2").arg(q("fee"), no_number);
-        sql += QStringLiteral(" FROM %1 WHERE %2 = 0 AND %3 = ? AND %4 IN (%5)")
-                   .arg(q(table), q("batel"), q("company"), q("part"), marks);
+        sql += db::named(d, u" FROM %1 WHERE {batel} = 0 AND {company} = ? AND {part} IN (%2)").arg(q(table), marks);
         b.push_back(company);
         b.insert(b.end(), items.begin(), items.end());
         return sql;
@@ -124,9 +123,10 @@ read_result read_rows(db::connection& c, int company, int what, const std::vecto
         }
         parts << sql;
         // The items' own prices, for the lines no announcement prices.
-        parts << QStringLiteral("SELECT 1, %1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, %2, %6, %6, %6"
-                                " FROM %3 WHERE %4 = ? AND %1 IN (%5)")
-                     .arg(q("number"), q("price"), q("stock_part"), q("company"), marks, no_number);
+        parts << db::named(d,
+                           u"SELECT 1, {number}, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, {price}, %2, %2, %2"
+                           u" FROM {stock_part} WHERE {company} = ? AND {number} IN (%1)")
+                     .arg(marks, no_number);
         b.push_back(company);
         b.insert(b.end(), items.begin(), items.end());
     }

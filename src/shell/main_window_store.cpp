@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -137,11 +138,12 @@ bool has_settings_row(db::connection& c, setting which, int company) {
 
 bool marketer_control_active(db::connection& c, int company, const QString& user_name) {
     if (!c.table_exists(u"sale_control_bazar"_s)) return false;
-    db::row_set rows = c.query(c.sql().limit(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
-                                                 q(c, u"active"_s), q(c, u"sale_control_bazar"_s), q(c, u"company"_s),
-                                                 q(c, u"carbar"_s), q(c, u"bazar"_s)),
-                                             1),
-                               {company, user_name.trimmed(), u"دارد"_s});
+    db::row_set rows = c.query(
+        c.sql().limit(
+            db::named(
+                c, u"SELECT {active} FROM {sale_control_bazar} WHERE {company} = ? AND {carbar} = ? AND {bazar} = ?"),
+            1),
+        {company, user_name.trimmed(), u"دارد"_s});
     if (rows.empty()) return false;
     rows.move_first();
     return rows.value(0).toInt() == 0;
@@ -194,9 +196,10 @@ bool has_taxpayer_report_right(db::connection& c, int company, int user_serial) 
     if (!c.table_exists(u"carbar_report"_s)) return false;
     // Both kaf forms are removed from both sides, so either spelling of the stored title matches.
     const QString strip = u"REPLACE(REPLACE(%1, 'ك', ''), 'ک', '')"_s;
-    const QString sql = u"SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = %6"_s.arg(
-        q(c, u"carbar_report"_s), q(c, u"company"_s), q(c, u"serial"_s), q(c, u"name_latin"_s),
-        strip.arg(q(c, u"name_report"_s)), strip.arg(u"?"_s));
+    const QString sql =
+        db::named(
+            c, u"SELECT 1 FROM {carbar_report} WHERE {company} = ? AND {serial} = ? AND {name_latin} = ? AND %1 = %2")
+            .arg(strip.arg(q(c, u"name_report"_s)), strip.arg(u"?"_s));
     return c.scalar(c.sql().limit(sql, 1), {company, user_serial, u"sale"_s, u"سامانه موديان"_s}).isValid();
 }
 

@@ -60,13 +60,12 @@ std::vector<recipient_row> collect_recipients(db::connection& c, grid_access& gr
     db::row_set* rs = grid.rows();
     if (grid.data_mode() != 0 || number < 1 || number > 7 || !rs || rs->empty()) return out;
     const QString field = grid.column(column).field;
-    const db::quoter q(c);
-    const QString lookup = c.sql().limit(u"SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 WHERE %11 = ? AND "_s
-                                                 .arg(q("serial"), q("laghab"), q("name"), q("family"), q("e_mail"),
-                                                      q("fax1"), q("fax2"), q("fax3"), q("mobile"))
-                                                 .arg(q("file_person"), q("company")) +
-                                             full_name_sql(c) + u" = ?"_s,
-                                         1);
+    const QString lookup =
+        c.sql().limit(db::named(c,
+                                u"SELECT {serial}, {laghab}, {name}, {family}, {e_mail}, {fax1}, {fax2}, {fax3}, "
+                                u"{mobile} FROM {file_person} WHERE {company} = ? AND ") +
+                          full_name_sql(c) + u" = ?"_s,
+                      1);
     const bool special = request.kind == recipient_kind::sms && number == 1 && request.special_sms;
     const int n = rs->record_count();
     rs->move_first();

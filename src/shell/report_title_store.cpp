@@ -553,11 +553,10 @@ const std::vector<report_title_row>& predefined_report_titles() {
 namespace report_title_store {
 
 std::vector<report_title_row> load(db::connection& c, int company) {
-    const db::quoter q(c);
-    db::row_set rs =
-        c.query(u"SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %4"_s.arg(
-                    q("name3"), q("name2"), q("category"), q("radif"), q("name1"), q("tittle_report"), q("company")),
-                {company});
+    db::row_set rs = c.query(db::named(c,
+                                       u"SELECT {name3}, {name2}, {category}, {radif}, {name1} FROM {tittle_report} "
+                                       u"WHERE {company} = ? ORDER BY {radif}"),
+                             {company});
     rs.sort(u"radif"_s, true);
     std::vector<report_title_row> out;
     for (int i = 0; i < rs.record_count(); ++i) {
@@ -571,8 +570,9 @@ void save(db::connection& c, int company, const std::vector<report_title_row>& r
     const db::quoter q(c);
     db::transaction tx(c);
     c.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(q("tittle_report"), q("company")), {company});
-    const QString insert = u"INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, ?)"_s.arg(
-        q("tittle_report"), q("name1"), q("name2"), q("name3"), q("company"), q("category"), q("radif"));
+    const QString insert = db::named(c,
+                                     u"INSERT INTO {tittle_report} ({name1}, {name2}, {name3}, {company}, {category}, "
+                                     u"{radif}) VALUES (?, ?, ?, ?, ?, ?)");
     const auto text = [](const QString& s) { return QVariant(s.isNull() ? u""_s : s); };
     for (size_t i = 0; i < rows.size(); ++i) {
         const report_title_row& r = rows[i];
@@ -587,11 +587,11 @@ void save(db::connection& c, int company, const std::vector<report_title_row>& r
 }
 
 QString title_for(db::connection& c, int company, const QString& code) {
-    const db::quoter q(c);
-    db::row_set rs = c.query(c.sql().limit(u"SELECT %1, %2 FROM %3 WHERE %4 = ? AND LOWER(%5) = ?"_s.arg(
-                                               q("name3"), q("name2"), q("tittle_report"), q("company"), q("name1")),
-                                           1),
-                             {company, code.toLower()});
+    db::row_set rs = c.query(
+        c.sql().limit(
+            db::named(c, u"SELECT {name3}, {name2} FROM {tittle_report} WHERE {company} = ? AND LOWER({name1}) = ?"),
+            1),
+        {company, code.toLower()});
     if (rs.empty()) return QString();
     rs.move_first();
     const QString user = rs.text(u"name3"_s).trimmed();
