@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "sales/services/service_kinds.h"
 #include "sales/services/service_rules.h"
@@ -17,11 +18,11 @@ QString periodic_service_store::audit_head() const {
 }
 
 std::optional<loaded_plan> periodic_service_store::load(qint64 serial) {
-    const db::row_set r = c_.query(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? AND %10 = ? ORDER BY %11")
-            .arg(q("date"), q("person"), q("part"), q("khadamat"), q("doreh"), q("gharar"), q("attach"),
-                 q("sale_pas_doreh"), q("company"), q("serial"), q("radif")),
-        {who_.company, serial});
+    const db::row_set r =
+        c_.query(db::named(c_,
+                           u"SELECT {date}, {person}, {part}, {khadamat}, {doreh}, {gharar}, {attach} FROM "
+                           u"{sale_pas_doreh} WHERE {company} = ? AND {serial} = ? ORDER BY {radif}"),
+                 {who_.company, serial});
     if (r.empty()) return std::nullopt;
     loaded_plan out;
     periodic_plan& p = out.doc;
@@ -48,11 +49,10 @@ save_outcome periodic_service_store::save(const periodic_plan& p, bool is_new,
             c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                         .arg(q("sale_pas_doreh"), q("company"), q("serial")),
                     {company, serial});
-        db::statement ins(c_, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11) "
-                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                  .arg(q("sale_pas_doreh"), q("serial"), q("company"), q("radif"), q("date"),
-                                       q("part"), q("person"), q("khadamat"), q("doreh"), q("gharar"))
-                                  .arg(q("attach")));
+        db::statement ins(c_, db::named(c_,
+                                        u"INSERT INTO {sale_pas_doreh} ({serial}, {company}, {radif}, {date}, {part}, "
+                                        u"{person}, {khadamat}, {doreh}, {gharar}, {attach}) "
+                                        u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (std::size_t i = 0; i < p.dates.size(); ++i) {
             const QString& d = p.dates[i];
             if (blank_date(d)) continue;

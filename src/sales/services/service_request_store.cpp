@@ -3,6 +3,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "sales/services/service_kinds.h"
 #include "sales/services/service_lookups.h"
@@ -20,18 +21,16 @@ QString service_request_store::audit_head() const {
 
 std::optional<loaded_request> service_request_store::load(qint64 serial) {
     const int company = who_.company;
-    const db::row_set h =
-        c_.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND %9 = ?")
-                     .arg(q("date"), q("person"), q("tayid"), q("batel"), q("attach"), q("gharar"),
-                          q("sale_pas_request"), q("company"), q("serial")),
-                 {company, serial});
+    const db::row_set h = c_.query(db::named(c_,
+                                             u"SELECT {date}, {person}, {tayid}, {batel}, {attach}, {gharar} FROM "
+                                             u"{sale_pas_request} WHERE {company} = ? AND {serial} = ?"),
+                                   {company, serial});
     if (h.empty()) return std::nullopt;
     const db::row_set l = c_.query(
-        QStringLiteral("SELECT r.%1, r.%2, r.%3, r.%4, r.%5, s.%6 FROM %7 r LEFT JOIN %8 s ON s.%9 = r.%9 AND s.%10 = "
-                       "r.%1 WHERE r.%9 = ? AND r.%11 = ? ORDER BY r.%12")
-            .arg(q("part"), q("serial_number"), q("khadamat"), q("garanti"), q("garanti_number"), q("name"),
-                 q("sale_pas_request_radif"), q("stock_part"), q("company"), q("number"), q("serial"))
-            .arg(q("radif")),
+        db::named(c_,
+                  u"SELECT r.{part}, r.{serial_number}, r.{khadamat}, r.{garanti}, r.{garanti_number}, s.{name} FROM "
+                  u"{sale_pas_request_radif} r LEFT JOIN {stock_part} s ON s.{company} = r.{company} AND s.{number} = "
+                  u"r.{part} WHERE r.{company} = ? AND r.{serial} = ? ORDER BY r.{radif}"),
         {company, serial});
     // Every read of a request joins it with its lines: a request without one is not shown.
     if (l.empty()) return std::nullopt;
@@ -84,26 +83,26 @@ save_outcome service_request_store::save(const service_request& r, bool is_new,
         if (fresh) {
             db::binds b{serial, company};
             b.insert(b.end(), values.begin(), values.end());
-            c_.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8) VALUES (?, ?, ?, ?, ?, ?, ?)")
-                        .arg(q("sale_pas_request"), q("serial"), q("company"), q("date"), q("attach"), q("person"),
-                             q("batel"), q("gharar")),
+            c_.exec(db::named(c_,
+                              u"INSERT INTO {sale_pas_request} ({serial}, {company}, {date}, {attach}, {person}, "
+                              u"{batel}, {gharar}) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                     b);
         } else {
             db::binds b = values;
             b.push_back(company);
             b.push_back(serial);
-            c_.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ? WHERE %7 = ? AND %8 = ?")
-                        .arg(q("sale_pas_request"), q("date"), q("attach"), q("person"), q("batel"), q("gharar"),
-                             q("company"), q("serial")),
+            c_.exec(db::named(c_,
+                              u"UPDATE {sale_pas_request} SET {date} = ?, {attach} = ?, {person} = ?, {batel} = ?, "
+                              u"{gharar} = ? WHERE {company} = ? AND {serial} = ?"),
                     b);
             c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                         .arg(q("sale_pas_request_radif"), q("company"), q("serial")),
                     {company, serial});
         }
-        db::statement ins(c_, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) "
-                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                                  .arg(q("sale_pas_request_radif"), q("serial"), q("company"), q("radif"), q("part"),
-                                       q("serial_number"), q("khadamat"), q("garanti"), q("garanti_number")));
+        db::statement ins(c_, db::named(c_,
+                                        u"INSERT INTO {sale_pas_request_radif} ({serial}, {company}, {radif}, {part}, "
+                                        u"{serial_number}, {khadamat}, {garanti}, {garanti_number}) "
+                                        u"VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
         // A skipped grid row leaves its gap: `radif` is the row's grid position.
         for (std::size_t i = 0; i < r.lines.size(); ++i) {
             const service_item_line& l = r.lines[i];

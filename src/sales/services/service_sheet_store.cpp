@@ -6,6 +6,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sales/services/service_kinds.h"
@@ -24,10 +25,10 @@ QString service_sheet_store::audit_head() const {
 std::optional<loaded_sheet> service_sheet_store::load(qint64 serial) {
     const int company = who_.company;
     const db::row_set h = c_.query(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13 FROM %14 WHERE %15 = ? AND %16 = ?")
-            .arg(q("date"), q("gharar"), q("service"), q("person"), q("projeh"), q("garanti"), q("khadamat"),
-                 q("sale"), q("garanti_number"), q("darkhast"), q("batel"), q("final"), q("attach"),
-                 q("sale_pas_barg"), q("company"), q("serial")),
+        db::named(
+            c_,
+            u"SELECT {date}, {gharar}, {service}, {person}, {projeh}, {garanti}, {khadamat}, {sale}, {garanti_number}, "
+            u"{darkhast}, {batel}, {final}, {attach} FROM {sale_pas_barg} WHERE {company} = ? AND {serial} = ?"),
         {company, serial});
     if (h.empty()) return std::nullopt;
     loaded_sheet out;
@@ -52,11 +53,11 @@ std::optional<loaded_sheet> service_sheet_store::load(qint64 serial) {
 
     // Lines whose item is gone from the item master are not shown.
     const db::row_set items = c_.query(
-        QStringLiteral("SELECT r.%1, p.%2, r.%3, r.%4, r.%5, r.%6 FROM %7 r JOIN %8 p ON p.%9 = r.%9 AND p.%10 = r.%1 "
-                       "WHERE r.%9 = ? AND r.%11 = ? ORDER BY r.%12")
-            .arg(q("part"), q("name"), q("serial_number"), q("khadamat"), q("garanti"), q("garanti_number"),
-                 q("sale_pas_barg_radif1"), q("stock_part"), q("company"), q("number"), q("serial"))
-            .arg(q("radif")),
+        db::named(
+            c_,
+            u"SELECT r.{part}, p.{name}, r.{serial_number}, r.{khadamat}, r.{garanti}, r.{garanti_number} FROM "
+            u"{sale_pas_barg_radif1} r JOIN {stock_part} p ON p.{company} = r.{company} AND p.{number} = r.{part} "
+            u"WHERE r.{company} = ? AND r.{serial} = ? ORDER BY r.{radif}"),
         {company, serial});
     for (int i = 0; i < items.record_count(); ++i) {
         service_item_line l;
@@ -68,13 +69,12 @@ std::optional<loaded_sheet> service_sheet_store::load(qint64 serial) {
         l.garanti_number = items.value_at(i, 5).toString().trimmed();
         s.items.push_back(l);
     }
-    const db::row_set parts = c_.query(
-        QStringLiteral("SELECT r.%1, p.%2, r.%3, r.%4 FROM %5 r JOIN %6 p ON p.%7 = r.%7 AND p.%8 = r.%1 "
-                       "WHERE r.%7 = ? AND r.%9 = ? ORDER BY r.%10")
-            .arg(q("part"), q("name"), q("quantity"), q("attach"), q("sale_pas_barg_radif2"), q("stock_part"),
-                 q("company"), q("number"), q("serial"))
-            .arg(q("radif")),
-        {company, serial});
+    const db::row_set parts =
+        c_.query(db::named(c_,
+                           u"SELECT r.{part}, p.{name}, r.{quantity}, r.{attach} FROM {sale_pas_barg_radif2} r JOIN "
+                           u"{stock_part} p ON p.{company} = r.{company} AND p.{number} = r.{part} "
+                           u"WHERE r.{company} = ? AND r.{serial} = ? ORDER BY r.{radif}"),
+                 {company, serial});
     for (int i = 0; i < parts.record_count(); ++i) {
         service_part_line l;
         l.part = parts.value_at(i, 0).toString().trimmed();
@@ -154,20 +154,19 @@ save_outcome service_sheet_store::save(const service_sheet& s, bool is_new, cons
                         {company, serial});
         }
         // Skipped grid rows leave their gaps: `radif` is the row's grid position.
-        db::statement items(c_, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10) "
-                                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '')")
-                                    .arg(q("sale_pas_barg_radif1"), q("serial"), q("company"), q("radif"), q("part"),
-                                         q("serial_number"), q("khadamat"), q("garanti"), q("garanti_number"),
-                                         q("attach")));
+        db::statement items(c_, db::named(c_,
+                                          u"INSERT INTO {sale_pas_barg_radif1} ({serial}, {company}, {radif}, {part}, "
+                                          u"{serial_number}, {khadamat}, {garanti}, {garanti_number}, {attach}) "
+                                          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, '')"));
         for (std::size_t i = 0; i < s.items.size(); ++i) {
             const service_item_line& l = s.items[i];
             if (!sheet_item_written(l)) continue;
             items.exec({serial, company, qint64(i + 1), stored_text(l.part), stored_text(l.serial_number),
                         stored_text(l.khadamat), stored_text(l.garanti), stored_text(l.garanti_number)});
         }
-        db::statement parts(c_, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, ?)")
-                                    .arg(q("sale_pas_barg_radif2"), q("serial"), q("company"), q("radif"), q("part"),
-                                         q("quantity"), q("attach")));
+        db::statement parts(c_, db::named(c_,
+                                          u"INSERT INTO {sale_pas_barg_radif2} ({serial}, {company}, {radif}, {part}, "
+                                          u"{quantity}, {attach}) VALUES (?, ?, ?, ?, ?, ?)"));
         for (std::size_t i = 0; i < s.parts.size(); ++i) {
             const service_part_line& l = s.parts[i];
             if (!sheet_part_written(l)) continue;
@@ -182,9 +181,9 @@ finalise_defaults service_sheet_store::finalising_defaults() {
     finalise_defaults out;
     out.last_final_date = empty_jalali_date;
     out.from = out.to = empty_jalali_date;
-    const db::row_set f = c_.query(QStringLiteral("SELECT MAX(%1), MAX(%2) FROM %3 WHERE %4 = ? AND %5 = 1")
-                                       .arg(q("serial"), q("date"), q("sale_pas_barg"), q("company"), q("final")),
-                                   {who_.company});
+    const db::row_set f = c_.query(
+        db::named(c_, u"SELECT MAX({serial}), MAX({date}) FROM {sale_pas_barg} WHERE {company} = ? AND {final} = 1"),
+        {who_.company});
     const db::row_set open = c_.query(QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2 WHERE %3 = ? AND %4 = 0")
                                           .arg(q("date"), q("sale_pas_barg"), q("company"), q("final")),
                                       {who_.company});
@@ -210,10 +209,10 @@ int service_sheet_store::finalise(const QString& from, const QString& to) {
     check_finalise_range(from, to);
     db::transaction tx(c_);
     // The action-log rows go with the marks: a failed run leaves neither.
-    const db::row_set open = c_.query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 0 AND %5 >= ? AND %5 <= ? ORDER BY %1")
-            .arg(q("serial"), q("sale_pas_barg"), q("company"), q("final"), q("date")),
-        {who_.company, from, to});
+    const db::row_set open = c_.query(db::named(c_,
+                                                u"SELECT {serial} FROM {sale_pas_barg} WHERE {company} = ? AND {final} "
+                                                u"= 0 AND {date} >= ? AND {date} <= ? ORDER BY {serial}"),
+                                      {who_.company, from, to});
     for (int i = 0; i < open.record_count(); ++i)
         documents::log_document_action(c_, kind_, who_, open.value_at(i, 0).toLongLong(), texts::finalise_word);
     c_.exec(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ? AND %4 >= ? AND %4 <= ?")
