@@ -48,17 +48,7 @@ std::vector<QString> chk_kharid_sanad(db::connection& c, int company, const khar
         if (final.isValid() && final.toLongLong() == 1) throw refusal(texts::final_no_save);
     }
     if (settings.control_green == 1 && (h.control_green || h.control_red)) throw refusal(texts::controlled_no_save);
-    if (!h.moein.trimmed().isEmpty()) {
-        const db::row_set account = c.query(
-            d.limit(
-                db::named(
-                    d,
-                    u"SELECT {taf_ok} FROM {hasab_hasab} WHERE {company} = ? AND {level_hasab} = 4 AND {number} = ?"),
-                1),
-            {company, h.moein.trimmed()});
-        if (account.empty()) throw refusal(texts::account_missing, n("moein_list"));
-        if (account.value_at(0, 0).toLongLong() == 0) throw refusal(texts::account_without_detail, n("moein_list"));
-    }
+    check_vendor_account(c, company, h.moein);
     if (context.sum_final.rials() < 0) throw refusal(texts::negative_total);
     if (h.factor.trimmed().isEmpty()) throw with_tail(texts::no_factor, n("mfactor"));
     if (h.date == empty_date() || h.date.trimmed().isEmpty() || h.date.trimmed() == QStringLiteral("/  /"))
@@ -97,6 +87,19 @@ std::vector<QString> chk_kharid_sanad(db::connection& c, int company, const khar
     }
     if (khadamat.empty()) throw with_tail(texts::no_item);
     return khadamat;
+}
+
+void check_vendor_account(db::connection& c, int company, const QString& moein) {
+    if (moein.trimmed().isEmpty()) return;
+    const db::dialect& d = c.sql();
+    const db::row_set account = c.query(
+        d.limit(
+            db::named(d,
+                      u"SELECT {taf_ok} FROM {hasab_hasab} WHERE {company} = ? AND {level_hasab} = 4 AND {number} = ?"),
+            1),
+        {company, moein.trimmed()});
+    if (account.empty()) throw refusal(texts::account_missing, n("moein_list"));
+    if (account.value_at(0, 0).toLongLong() == 0) throw refusal(texts::account_without_detail, n("moein_list"));
 }
 
 }  // namespace purchase

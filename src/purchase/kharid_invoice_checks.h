@@ -33,6 +33,10 @@ std::vector<QString> chk_kharid_sanad(db::connection& c, int company, const khar
                                       const masterdata::base_data::kharid_settings& settings,
                                       const kharid_facts& facts, const kharid_check_context& context);
 
+// Refuses a vendor's ledger account (`moein_list`) that is no level-4 account of the chart or one
+// without detail accounts; an empty account passes.
+void check_vendor_account(db::connection& c, int company, const QString& moein);
+
 // The letter kind of a line's `no_dabir` ("وارده" 1, "صادره" 2, "داخلي" 3; 0 for any other text,
 // which no register row carries).
 int letter_kind(const QString& no_dabir);

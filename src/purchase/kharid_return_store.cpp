@@ -251,17 +251,7 @@ void kharid_return_store::check(const kharid_return& r, bool new_return, core::m
             {company, kharid_invoice_kind, h.factor.trimmed(), h.person.trimmed()}))
         throw refusal(rt::invoice_missing, n("mfactor"));
     if (s.control_green == 1 && (h.control_green || h.control_red)) throw refusal(texts::controlled_no_save);
-    if (!blank(h.moein)) {
-        const db::row_set account = c.query(
-            d.limit(
-                db::named(
-                    d,
-                    u"SELECT {taf_ok} FROM {hasab_hasab} WHERE {company} = ? AND {level_hasab} = 4 AND {number} = ?"),
-                1),
-            {company, h.moein.trimmed()});
-        if (account.empty()) throw refusal(texts::account_missing, n("moein_list"));
-        if (account.value_at(0, 0).toLongLong() == 0) throw refusal(texts::account_without_detail, n("moein_list"));
-    }
+    check_vendor_account(c, company, h.moein);
     if (sum_final.rials() < 0) throw refusal(texts::negative_total);
     if (blank(h.factor)) throw refusal(rt::no_factor, n("mfactor"));
     if (h.date == empty_date() || blank(h.date) || h.date.trimmed() == QStringLiteral("/  /"))
