@@ -32,7 +32,9 @@ std::vector<sale_approver> read_sale_approvers(db::connection& c, int company) {
     return out;
 }
 
-void save_sale_approvers(db::connection& c, int company, const std::vector<sale_approver>& rows) {
+void save_sale_approvers(db::connection& c, int company, const rights_guard& rights,
+                         const std::vector<sale_approver>& rows) {
+    rights.require(u"MENU_SALE_SETUP"_s);
     const db::dialect& d = c.sql();
     db::transaction t(c);
     c.exec(u"DELETE FROM %1 WHERE %2 = ? AND %3 = ?"_s.arg(d.quote(u"hasab_tayid"_s), d.quote(u"no_sanad"_s),

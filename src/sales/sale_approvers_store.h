@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+#include "library/rights_guard.h"
+
 namespace db {
 class connection;
 }
@@ -20,7 +22,9 @@ struct sale_approver {
 
 std::vector<sale_approver> read_sale_approvers(db::connection& c, int company);
 // Replaces the company's kind-5 rows by `rows` (texts trimmed, empty rows kept), in one
-// transaction: on any error the previous rows stay.
-void save_sale_approvers(db::connection& c, int company, const std::vector<sale_approver>& rows);
+// transaction: on any error the previous rows stay. The list belongs to the sales settings:
+// refused without `MENU_SALE_SETUP`.
+void save_sale_approvers(db::connection& c, int company, const rights_guard& rights,
+                         const std::vector<sale_approver>& rows);
 
 }  // namespace sales

@@ -49,7 +49,7 @@ void sale_tayid::save() {
     std::vector<sale_approver> rows;
     for (int r = 0; r < grid_->row_count(); ++r)
         rows.push_back({grid_->text(r, u"name"_s), grid_->text(r, u"onvan"_s)});
-    save_sale_approvers(*session_.conn, session_.company, rows);
+    save_sale_approvers(*session_.conn, session_.company, rights_guard::of(session_), rows);
     accept();
 }
 

@@ -5,6 +5,7 @@
 #include "../documents/sale_invoice_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
+#include "library/rights_guard.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "sales/sale_approvers_store.h"
@@ -232,7 +233,10 @@ TEST_P(sale_invoice_side_test, approvers_replace_only_the_sales_sheets_of_the_co
         QStringLiteral("INSERT INTO hasab_tayid (onvan, name, company, no_sanad) VALUES ('خزانه', 'الف', 1, 2), "
                        "('مدير', 'ب', 2, 5), ('قديم', 'ج', 1, 5)"));
     EXPECT_EQ(sales::read_sale_approvers(c, 1).size(), 1u);
-    sales::save_sale_approvers(c, 1,
+    // The list is a sales setting: a clerk who may change sales documents changes nothing of it.
+    EXPECT_THROW(sales::save_sale_approvers(c, 1, sale_test::book_rights(), {}), refusal);
+    EXPECT_EQ(sales::read_sale_approvers(c, 1).size(), 1u);
+    sales::save_sale_approvers(c, 1, rights_guard({QStringLiteral("MENU_SALE_SETUP")}),
                                {{QStringLiteral(" علي "), QStringLiteral(" مدير فروش ")},
                                 {QString(), QString()},
                                 {QStringLiteral("رضا"), QStringLiteral("حسابدار")}});
