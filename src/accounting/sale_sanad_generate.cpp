@@ -27,6 +27,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "library/work_progress.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/grid_layout_file.h"
@@ -477,12 +478,22 @@ void sale_sanad_generate::build() {
     } else {
         const std::vector<listed_document> listed = listed_documents(source_.listed ? source_.listed() : db::row_set());
         const sale_voucher_settings settings = read_sale_voucher_settings(c, s_.company);
+        // The documents are read in blocks with a stop button; stopped, the grid keeps what it showed.
+        std::vector<source_document> docs;
+        try {
+            library::work_progress stop(this, QStringLiteral(" توليد سند حسابداري "));
+            library::session_work_scope quiet;
+            docs = kind_ == generator_kind::sales ? read_sale_sources(c, s_.company, listed, stop.report())
+                                                  : read_return_sources(c, s_.company, listed, stop.report());
+        } catch (const library::work_cancelled&) {
+            active_prompts().message(this, QStringLiteral(" توليد سند حسابداري متوقف گرديد و سندي ساخته نشد "));
+            return;
+        }
         if (kind_ == generator_kind::sales)
-            d = build_sale_draft(read_sale_sources(c, s_.company, listed), settings, layout_number(layout),
-                                 mquvan_->isVisible() && mquvan_->isChecked(), setup_.col_width);
+            d = build_sale_draft(docs, settings, layout_number(layout), mquvan_->isVisible() && mquvan_->isChecked(),
+                                 setup_.col_width);
         else
-            d = build_return_draft(read_return_sources(c, s_.company, listed), settings, layout_number(layout),
-                                   setup_.col_width);
+            d = build_return_draft(docs, settings, layout_number(layout), setup_.col_width);
     }
     show_draft(d);
 }
@@ -620,10 +631,7 @@ void sale_sanad_generate::closeEvent(QCloseEvent* e) {
 void register_voucher_screens() {
     screen_registry::add(n("sale_sanad_generate"), [](QWidget* p) {
         generator_source src;
-        src.listed = [] {
-            const reports::sale_book_result* book = reports::last_sale_book();
-            return book ? book->lines : db::row_set();
-        };
+        src.listed = [] { return reports::last_sale_book_keys(*current_session().conn); };
         src.period = [] {
             QWidget* book = find_open_screen(n("sale_book"));
             auto* d1 = book ? book->findChild<widgets::jalali_date_edit*>(n("mdate1")) : nullptr;

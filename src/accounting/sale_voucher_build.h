@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "accounting/draft_voucher.h"
+#include "library/work_progress.h"
 #include "platform/core/money.h"
 
 namespace db {
@@ -71,9 +72,12 @@ struct sale_voucher_settings {
 sale_voucher_settings read_sale_voucher_settings(db::connection& c, int company);
 
 // The listed invoices (kind 1) or returns (kinds 5 and 7), by ascending serial, each once.
-std::vector<source_document> read_sale_sources(db::connection& c, int company, const std::vector<listed_document>& listed);
+// `progress` is told the documents read of those listed before each block is read.
+std::vector<source_document> read_sale_sources(db::connection& c, int company, const std::vector<listed_document>& listed,
+                                               const library::progress_report& progress = {});
 std::vector<source_document> read_return_sources(db::connection& c, int company,
-                                                 const std::vector<listed_document>& listed);
+                                                 const std::vector<listed_document>& listed,
+                                                 const library::progress_report& progress = {});
 
 // The draft of the sales voucher in posting layout 1 to 8. `mquvan`: the invoice's debit lines
 // carry the last six characters of its `dish_serial` as second detail.

@@ -47,7 +47,7 @@ QHash<QString, item_accounts> read_items(db::connection& c, int company) {
 // Reads the documents of `kinds` among the listed serials, with their lines and additions, in
 // the order listed. Items' own accounts only for the sales build.
 std::vector<source_document> read_sources(db::connection& c, int company, std::vector<listed_document> listed,
-                                          const QString& kinds, bool items) {
+                                          const QString& kinds, bool items, const library::progress_report& progress) {
     const db::dialect& d = c.sql();
     // By ascending serial, each document once (the first listed stands for it).
     std::stable_sort(listed.begin(), listed.end(),
@@ -61,7 +61,12 @@ std::vector<source_document> read_sources(db::connection& c, int company, std::v
 
     QHash<qint64, source_document> docs;
     const QHash<QString, item_accounts> item_map = items ? read_items(c, company) : QHash<QString, item_accounts>();
+    qint64 read = 0;
     in_chunks(serials, [&](const QString& ph, db::binds values) {
+        // Each block of invoices is reported before it is read: a stop leaves nothing behind, as
+        // the build only reads.
+        if (progress) progress(read, qint64(serials.size()));
+        read += qint64(values.size());
         values.insert(values.begin(), company);
         QSqlQuery r = c.exec(
             QStringLiteral("SELECT s.serial, s.no_sanad, s.person, s.person_sale, s.%1, s.in_out, "
@@ -199,13 +204,15 @@ sale_voucher_settings read_sale_voucher_settings(db::connection& c, int company)
     return s;
 }
 
-std::vector<source_document> read_sale_sources(db::connection& c, int company, const std::vector<listed_document>& listed) {
-    return read_sources(c, company, listed, QStringLiteral("1"), true);
+std::vector<source_document> read_sale_sources(db::connection& c, int company, const std::vector<listed_document>& listed,
+                                               const library::progress_report& progress) {
+    return read_sources(c, company, listed, QStringLiteral("1"), true, progress);
 }
 
 std::vector<source_document> read_return_sources(db::connection& c, int company,
-                                                 const std::vector<listed_document>& listed) {
-    return read_sources(c, company, listed, QStringLiteral("5, 7"), false);
+                                                 const std::vector<listed_document>& listed,
+                                                 const library::progress_report& progress) {
+    return read_sources(c, company, listed, QStringLiteral("5, 7"), false, progress);
 }
 
 }  // namespace accounting

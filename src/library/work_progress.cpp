@@ -32,4 +32,12 @@ progress_report work_progress::report() {
     };
 }
 
+namespace {
+int session_works = 0;
+}  // namespace
+
+session_work_scope::session_work_scope() { ++session_works; }
+session_work_scope::~session_work_scope() { --session_works; }
+bool session_work_running() { return session_works > 0; }
+
 }  // namespace library

@@ -37,4 +37,16 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
+// A long task that reads or writes the session's connection between progress reports, which let
+// the event loop run: while one runs, the main window's timed work leaves the connection alone
+// (a statement of its own could break into the task's unfinished read).
+class session_work_scope {
+public:
+    session_work_scope();
+    ~session_work_scope();
+    session_work_scope(const session_work_scope&) = delete;
+    session_work_scope& operator=(const session_work_scope&) = delete;
+};
+bool session_work_running();
+
 }  // namespace library

@@ -1,13 +1,18 @@
 #include "reports/sale_book_query.h"
 
 #include <QHash>
+#include <limits>
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "platform/db/sql_text.h"
 #include "reports/book_input.h"
+#include "reports/line_sums.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/streamed_row.h"
 
 using namespace Qt::StringLiterals;
 
@@ -132,9 +137,19 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
     return r;
 }
 
-sale_book_result run_sale_book(db::connection& c, int company, const sale_book_filters& f) {
-    const report_filter where = sale_book_condition(f, company);
-    const db::dialect& d = c.sql();
+namespace {
+
+// A line's item code (`sr.part`, or `column` of a grouped row) as compared with the item's code.
+// PostgreSQL reads the line's fixed-width code as a varying text, its padding dropped as SQLite
+// keeps the code: the item's code then stands alone in the comparison and its index finds the
+// item, so that the first page of lines takes milliseconds instead of a sort of every line.
+QString line_item_code(const db::dialect& d, const QString& column = {}) {
+    const QString code = column.isEmpty() ? db::named(d, u"sr.{part}") : column;
+    return d.kind() == db::backend::postgres ? u"CAST(%1 AS varchar)"_s.arg(code) : code;
+}
+
+// The book's statement over the lines that pass `where`, in date, serial and line order.
+QString book_sql(const db::dialect& d, const report_filter& where) {
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) {
@@ -179,17 +194,194 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
         // otherwise walk every line of the period through the line-date index), so the header's
         // filters pick the invoices and their lines are found by serial.
         db::named(d,
-                  u"SELECT %1 FROM {sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON t.{number} = "
-                  u"sr.{part} AND t.{company} = s.{company} "
+                  u"SELECT %1 FROM {sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON t.{number} = %3 "
+                  u"AND t.{company} = s.{company} "
                   u"LEFT JOIN {file_person} p ON p.{company} = s.{company} AND p.{serial} = s.{person} "
                   u"LEFT JOIN {file_person} a ON a.{company} = s.{company} AND a.{serial} = s.{person_sale} "
                   u"LEFT JOIN {stock_stock} w ON w.{company} = s.{company} AND w.{serial} = s.{stock} "
                   u"LEFT JOIN {center} cn ON cn.{company} = s.{company} AND cn.{center_code} = s.{center} "
                   u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND "
                   u"%2 ORDER BY s.{date}, s.{serial}, sr.{radif}")
-            .arg(select.join(u", "_s), where.where(d));
+            .arg(select.join(u", "_s), where.where(d), line_item_code(d));
+    return sql;
+}
+
+// The per-item rows and the totals of every line that passes `where`, summed by the database.
+// Quantities and fees hold two decimals: they are summed as whole hundredths, which both
+// back-ends add exactly.
+struct book_sums {
+    db::row_set items;
+    sale_book_totals totals;
+    int lines = 0;
+};
+
+// The per-item groups of sum_book (code, name, unit, lines, and the sums as exact decimal texts),
+// summed here while SQLite steps through the lines: its grouping would first sort them all. Each
+// line counts once per row of its item, as the join of the two would count it.
+db::row_set streamed_item_sums(db::connection& c, const report_filter& where, int company) {
+    const db::dialect& d = c.sql();
+    const line_lookup items = read_line_lookup(
+        c, db::named(d, u"SELECT t.{number}, t.{name}, t.{unit} FROM {stock_part} t WHERE t.{company} = ?"), {company});
+    struct sums {
+        qint64 lines = 0;
+        __int128 quantity = 0, amount = 0, takhfif = 0, arzesh = 0, mandeh = 0;
+    };
+    std::unordered_map<std::string, sums> by_part;
+    std::string part;
+    c.each_row(db::named(d, u"SELECT sr.{part}, ABS(sr.{quantity}), ABS(sr.{amount}), sr.{sum_takhfif_row}, "
+                            u"sr.{sum_arzesh_row}, sr.{sum_mandeh} FROM {sale_book} s CROSS JOIN {sale_book_radif} sr "
+                            u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND "
+                            u"sr.{company} = s.{company} AND %1")
+                   .arg(where.where(d)),
+               where.values(), [&](const db::streamed_row& r) {
+                   if (r.is_null(0)) return;
+                   part.assign(r.text(0));
+                   sums& x = by_part[part];
+                   ++x.lines;
+                   __int128 v = 0;
+                   if (r.units(1, v)) x.quantity += v;
+                   if (r.units(2, v)) x.amount += v;
+                   if (r.units(3, v)) x.takhfif += v;
+                   if (r.units(4, v)) x.arzesh += v;
+                   if (r.units(5, v)) x.mandeh += v;
+               });
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(by_part.size());
+    for (const auto& [code, x] : by_part) {
+        const auto item = items.find(code);
+        if (item == items.end()) continue;  // a line of no item is not in the book
+        const qint64 times = qint64(item->second.size());
+        rows.push_back({utf8_text(code), utf8_text(item->second.back()[0]), utf8_text(item->second.back()[1]),
+                        x.lines * times, exact_units_text(x.quantity * times), exact_units_text(x.amount * times),
+                        exact_units_text(x.takhfif * times), exact_units_text(x.arzesh * times),
+                        exact_units_text(x.mandeh * times)});
+    }
+    return db::row_set({u"k"_s, u"name"_s, u"unit"_s, u"n"_s, u"q"_s, u"a"_s, u"tk"_s, u"z"_s, u"m"_s}, std::move(rows));
+}
+
+// `by_item`: the filters test the items' own columns, so each line is joined to its item before
+// it is summed; otherwise the lines are summed per item code first and each item is looked up
+// once (a year's lines joined one by one to their items cost about as much as the sums).
+book_sums sum_book(db::connection& c, const report_filter& where, bool by_item, int company) {
+    const db::dialect& d = c.sql();
+    const QString sums = db::named(
+        d, u"COUNT(*) AS n, SUM(CAST(ROUND(ABS(sr.{quantity}) * 100) AS BIGINT)) AS q, "
+           u"SUM(CAST(ROUND(ABS(sr.{amount}) * 100) AS BIGINT)) AS a, SUM(sr.{sum_takhfif_row}) AS tk, "
+           u"SUM(sr.{sum_arzesh_row}) AS z, SUM(sr.{sum_mandeh}) AS m");
+    const QString lines =
+        db::named(d, u"FROM {sale_book} s CROSS JOIN {sale_book_radif} sr%1 WHERE sr.{serial} = s.{serial} AND "
+                     u"sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND %2")
+            .arg(by_item ? db::named(d, u" JOIN {stock_part} t ON t.{number} = %1 AND t.{company} = s.{company}")
+                               .arg(line_item_code(d))
+                         : QString(),
+                 where.where(d));
+    // Exact sums as the database gives them (hundredths), or as the streamed read gives them
+    // (decimal texts).
+    const bool streamed = !by_item && c.kind() == db::backend::sqlite;
+    db::binds values = where.values();
+    QString sql;
+    if (by_item) {
+        sql = db::named(d, u"SELECT sr.{part}, MAX(t.{name}), MAX(t.{unit}), %1 %2 GROUP BY sr.{part}").arg(sums, lines);
+    } else if (!streamed) {
+        sql = db::named(d, u"SELECT x.k, t.{name}, t.{unit}, x.n, x.q, x.a, x.tk, x.z, x.m FROM (SELECT sr.{part} AS k, "
+                           u"%1 %2 GROUP BY sr.{part}) x JOIN {stock_part} t ON t.{company} = ? AND t.{number} = %3")
+                  .arg(sums, lines, line_item_code(d, u"x.k"_s));
+        values.push_back(company);
+    }
+    const db::row_set groups = streamed ? streamed_item_sums(c, where, company) : c.query(sql, values);
+    struct item {
+        QString name, unit;
+        core::exact_total quantity, amount, takhfif, arzesh;
+    };
+    // Ordered by the trimmed item code, as the summary of read lines is.
+    std::map<QString, item> items;
+    core::exact_total mandeh, takhfif, amount, quantity, arzesh;
+    auto add_hundredths = [streamed](core::exact_total& to, const QVariant& v) {
+        if (streamed) {
+            to.add(v);
+            return;
+        }
+        core::exact_total whole;
+        whole.add(v);
+        to.add_units(whole.units() / 100);
+    };
+    book_sums out;
+    for (int i = 0; i < groups.record_count(); ++i) {
+        item& it = items[groups.value_at(i, 0).toString().trimmed()];
+        it.name = groups.value_at(i, 1).toString().trimmed();
+        it.unit = groups.value_at(i, 2).toString().trimmed();
+        out.lines += groups.value_at(i, 3).toInt();
+        add_hundredths(it.quantity, groups.value_at(i, 4));
+        add_hundredths(it.amount, groups.value_at(i, 5));
+        it.takhfif.add(groups.value_at(i, 6));
+        it.arzesh.add(groups.value_at(i, 7));
+        mandeh.add(groups.value_at(i, 8));
+    }
+    std::vector<QVector<QVariant>> rows;
+    for (const auto& [part, it] : items) {
+        quantity += it.quantity;
+        amount += it.amount;
+        takhfif += it.takhfif;
+        arzesh += it.arzesh;
+        const QString fee = whole_ratio(it.amount.decimal_text(), it.quantity.decimal_text());
+        rows.push_back({part, it.name, it.unit, it.quantity.decimal_text(), it.amount.decimal_text(),
+                        fee.isEmpty() ? QVariant() : QVariant(fee), it.takhfif.decimal_text(), it.arzesh.decimal_text()});
+    }
+    out.items = db::row_set({u"part"_s, u"part_name"_s, u"unit"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s,
+                             u"sum_arzesh_row"_s},
+                            std::move(rows));
+    core::exact_total final_amount = mandeh;
+    final_amount += arzesh;
+    out.totals.mandeh = mandeh.decimal_text();
+    out.totals.takhfif = takhfif.decimal_text();
+    out.totals.amount = amount.decimal_text();
+    out.totals.quantity = quantity.decimal_text();
+    out.totals.arzesh = arzesh.decimal_text();
+    out.totals.final_amount = final_amount.decimal_text();
+    out.totals.fee = whole_ratio(out.totals.amount, out.totals.quantity);
+    return out;
+}
+
+}  // namespace
+
+db::row_set sale_book_lines(db::connection& c, int company, const sale_book_filters& f, int from, int count) {
+    const report_filter where = sale_book_condition(f, company);
+    db::binds values = where.values();
+    values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
+    values.push_back(qint64(from));
+    return c.query(book_sql(c.sql(), where) + u" LIMIT ? OFFSET ?"_s, values);
+}
+
+sale_book_result sale_book_first_page(db::connection& c, int company, const sale_book_filters& f) {
+    const report_filter where = sale_book_condition(f, company);
+    const bool by_item = !f.tabag.trimmed().isEmpty() || !f.group.trimmed().isEmpty() || f.only_goods ||
+                         f.only_services;
+    book_sums sums = sum_book(c, where, by_item, company);
     sale_book_result out;
-    out.lines = c.query(sql, where.values());
+    out.lines = sale_book_lines(c, company, f, 0, sale_book_page_rows);
+    out.items = std::move(sums.items);
+    out.totals = sums.totals;
+    out.line_count = sums.lines;
+    return out;
+}
+
+db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filters& f) {
+    const report_filter where = sale_book_condition(f, company);
+    const db::dialect& d = c.sql();
+    const QString sql =
+        db::named(d, u"SELECT s.{serial}, s.{no_sanad}, sr.{radif}, sr.{dish_serial} FROM {sale_book} s CROSS JOIN "
+                     u"{sale_book_radif} sr JOIN {stock_part} t ON t.{number} = %1 AND t.{company} = s.{company} "
+                     u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} "
+                     u"AND %2 ORDER BY s.{date}, s.{serial}, sr.{radif}")
+            .arg(line_item_code(d), where.where(d));
+    return c.query(sql, where.values());
+}
+
+sale_book_result run_sale_book(db::connection& c, int company, const sale_book_filters& f) {
+    const report_filter where = sale_book_condition(f, company);
+    sale_book_result out;
+    out.lines = c.query(book_sql(c.sql(), where), where.values());
+    out.line_count = out.lines.record_count();
     out.items = per_item_summary(out.lines);
     out.totals = book_totals(out.lines);
     // The per-line rows the batch stock-slip screen reads per item and warehouse.
@@ -260,14 +452,19 @@ db::row_set per_item_summary(const db::row_set& lines) {
 }
 
 namespace {
-std::optional<sale_book_result>& last_book() {
-    static std::optional<sale_book_result> r;
+std::optional<sale_book_listing>& last_book() {
+    static std::optional<sale_book_listing> r;
     return r;
 }
 }  // namespace
 
-const sale_book_result* last_sale_book() { return last_book() ? &*last_book() : nullptr; }
-void set_last_sale_book(const sale_book_result& r) { last_book() = r; }
+const sale_book_listing* last_sale_book() { return last_book() ? &*last_book() : nullptr; }
+void set_last_sale_book(int company, const sale_book_filters& f) { last_book() = sale_book_listing{company, f}; }
 void clear_last_sale_book() { last_book().reset(); }
+
+db::row_set last_sale_book_keys(db::connection& c) {
+    const sale_book_listing* last = last_sale_book();
+    return last ? sale_book_keys(c, last->company, last->filters) : db::row_set();
+}
 
 }  // namespace reports

@@ -60,21 +60,41 @@ struct sale_book_totals {
 
 struct sale_book_result {
     db::row_set lines;  // one row per listed line, in date, serial and line order
+    int line_count = 0;  // the lines that pass the filters; `lines` may hold only the first of them
     db::row_set items;  // per item: part, part_name, unit, quantity, amount, fee, takhfif, sum_arzesh_row
     db::row_set work;   // per line: part, part_name, quantity, fee, amount, takhfif, stock, sum_arzesh_row
     sale_book_totals totals;
 };
 
+// Every line, the per-item summary and the totals.
 sale_book_result run_sale_book(db::connection& c, int company, const sale_book_filters& f);
+
+// What the book screen shows at once: the first sale_book_page_rows lines, with the per-item
+// summary, the totals and the line count of every line, summed by the database. The screen reads
+// the other lines with sale_book_lines as its grid scrolls, or all at once when a tool needs them.
+inline constexpr int sale_book_page_rows = 500;
+sale_book_result sale_book_first_page(db::connection& c, int company, const sale_book_filters& f);
+// `count` lines from the `from`th (0 first) in the book's order; count < 0: all the others.
+db::row_set sale_book_lines(db::connection& c, int company, const sale_book_filters& f, int from, int count);
+// The serial, no_sanad, radif and dish_serial of every line, in the book's order: what the screens
+// that act on the listed invoices need of them.
+db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filters& f);
 
 // Pieces of the result, also used by the other books.
 db::row_set per_item_summary(const db::row_set& lines);
 sale_book_totals book_totals(const db::row_set& lines);
 
-// The last sales book result of this session, for the screens the book hands its result to
-// (the batch stock-slip screen reads it instead of a shared table). Set after every calculation.
-const sale_book_result* last_sale_book();
-void set_last_sale_book(const sale_book_result& r);
+// The last sales book calculation of this session, for the screens the book hands its listed
+// lines to (the batch stock-slip screen and the voucher generator): its company and filters, by
+// which they read the lines again. Set after every calculation.
+struct sale_book_listing {
+    int company = 0;
+    sale_book_filters filters;
+};
+const sale_book_listing* last_sale_book();
+void set_last_sale_book(int company, const sale_book_filters& f);
 void clear_last_sale_book();
+// The keys (sale_book_keys) of the last calculation's lines, read now; empty when there was none.
+db::row_set last_sale_book_keys(db::connection& c);
 
 }  // namespace reports

@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -159,7 +161,7 @@ book_description sale_book_screen::description() {
 sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)
     : typed_book(
           s, description(), [](const sale_book_filters& f, int company) { sale_book_condition(f, company); },
-          run_sale_book, parent) {
+          sale_book_first_page, parent) {
     build_range_strip();
     pages_ = new QTabWidget(filter_page());
     pages_->setObjectName(u"SSTab2"_s);
@@ -175,6 +177,53 @@ sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)
     build_page1(page1);
     build_page2(page2);
     build([this] { load(); });
+    // The lines after those shown are read as the line grids scroll near their end.
+    for (int number : {1, 4}) {
+        QScrollBar* bar = grid(number)->verticalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+            if (value >= bar->maximum() - bar->pageStep() && loaded_ < line_count_)
+                guarded(this, u"SSDBGrid1"_s, [this] { read_more(false); });
+        });
+    }
+}
+
+report_frame::calc_job sale_book_screen::prepare_calc() {
+    calc_job job = typed_book::prepare_calc();
+    const sale_book_listing listing{company_of_session(), filters()};
+    job.show = [this, listing, show = std::move(job.show)] {
+        shown_ = listing;
+        show();
+    };
+    return job;
+}
+
+void sale_book_screen::read_more(bool all) {
+    if (!shown_ || loaded_ >= line_count_) return;
+    struct busy_cursor {
+        bool on;
+        explicit busy_cursor(bool o) : on(o) {
+            if (on) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        ~busy_cursor() {
+            if (on) QGuiApplication::restoreOverrideCursor();
+        }
+    } busy(all);
+    const int wanted = all ? line_count_ - loaded_ : std::min(sale_book_page_rows, line_count_ - loaded_);
+    const db::row_set more =
+        sale_book_lines(*session().conn, shown_->company, shown_->filters, loaded_, all ? -1 : wanted);
+    // Fewer lines than counted: some were deleted since, and the list ends here.
+    loaded_ = more.record_count() < wanted ? line_count_ : loaded_ + more.record_count();
+    for (int number : {1, 4}) grid(number)->append_bound(more);
+    offer_rest();
+}
+
+void sale_book_screen::offer_rest() {
+    for (int number : {1, 4}) {
+        if (loaded_ < line_count_)
+            grid(number)->set_fetch_rest([this] { guarded(this, u"SSDBGrid1"_s, [this] { read_more(true); }); });
+        else
+            grid(number)->set_fetch_rest(nullptr);
+    }
 }
 
 void sale_book_screen::build_range_strip() {
@@ -351,13 +400,16 @@ void sale_book_screen::show_result(const sale_book_result& res) {
     bind_lines(res.lines);
     grid(4)->bind(res.lines);
     grid(3)->bind(res.items);
+    loaded_ = res.lines.record_count();
+    line_count_ = std::max(res.line_count, loaded_);
+    offer_rest();
     show_totals(res.lines.empty(), {{u"sum_quantity"_s, res.totals.quantity},
                                     {u"sum_fee"_s, res.totals.fee},
                                     {u"sum_amount"_s, res.totals.amount},
                                     {u"sum_takhfif"_s, res.totals.takhfif},
                                     {u"sum_mandeh"_s, res.totals.final_amount},
                                     {u"sum_arzesh"_s, res.totals.arzesh}});
-    set_last_sale_book(res);
+    if (shown_) set_last_sale_book(shown_->company, shown_->filters);
 }
 
 void sale_book_screen::clear_filters() {
@@ -382,6 +434,9 @@ void sale_book_screen::clear_filters() {
     for (widgets::jalali_date_edit* d : {pool1_, pool2_, dist1_, dist2_}) d->clear_date();
     set_default_period();
     clear_lines();
+    shown_.reset();
+    loaded_ = line_count_ = 0;
+    offer_rest();
     for (const QString& b : {u"code_person"_s, u"person_sale"_s, u"carton"_s, u"station"_s, u"stock"_s})
         boxes_.value(b)->setChecked(false);
     for (const QString& l : {u"sum_quantity"_s, u"sum_fee"_s, u"sum_amount"_s}) total_label(l)->setText(u"0"_s);

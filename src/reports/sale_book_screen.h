@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 
 #include "reports/book_frame.h"
 #include "reports/sale_book_query.h"
@@ -29,6 +30,7 @@ public:
     sale_book_filters filters() const override;
 
 protected:
+    calc_job prepare_calc() override;
     void clear_filters() override;
     void show_result(const sale_book_result& res) override;
 
@@ -37,9 +39,15 @@ private:
     void build_page1(QWidget* page);
     void build_page2(QWidget* page);
     void load();
+    // Appends the next page of lines to the line grids, or every line not yet read.
+    void read_more(bool all);
+    // Sets the line grids to read their other lines before a tool reads them, while any are left.
+    void offer_rest();
 
     db::row_set agents_;
     QTabWidget* pages_ = nullptr;
+    std::optional<sale_book_listing> shown_;  // what the grids show
+    int loaded_ = 0, line_count_ = 0;        // lines read of those listed
     widgets::jalali_date_edit *pool1_ = nullptr, *pool2_ = nullptr, *dist1_ = nullptr, *dist2_ = nullptr;
 };
 

@@ -95,7 +95,11 @@ void watch_header_clicks(widgets::data_grid* grid) {
                      [grid](const QString& column) { grid->setProperty("chosen_column", column); });
 }
 
-data_grid_access::data_grid_access(widgets::data_grid* grid) : grid_(grid) {}
+// A grid that shows the first rows of a longer list reads the others first: the tools act on
+// every row.
+data_grid_access::data_grid_access(widgets::data_grid* grid) : grid_(grid) {
+    if (grid_) grid_->fetch_rest();
+}
 
 QString data_grid_access::name() const {
     return grid_ ? grid_->objectName() : QString();

@@ -3,6 +3,7 @@
 #include "library/crash_report.h"
 #include "library/jalali_calendar.h"
 #include "library/session_state.h"
+#include "library/work_progress.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "shell/chart_data.h"
@@ -315,12 +316,18 @@ void main_zavlin::build_timers() {
     timer_auto_ = make(u"Timer_auto"_s);
     timer_backup_ = make(u"Timer1"_s);
     timer_noon_ = make(u"farsi_saz_t"_s);
-    connect(timer_auto_, &QTimer::timeout, this,
-            [this] { guarded(u"Timer_auto"_s, *prompts_, [this] { inbox_tick(); }); });
-    connect(timer_backup_, &QTimer::timeout, this,
-            [this] { guarded(u"Timer1"_s, *prompts_, [this] { backup_tick(QTime::currentTime()); }); });
-    connect(timer_noon_, &QTimer::timeout, this,
-            [this] { guarded(u"farsi_saz_t"_s, *prompts_, [this] { noon_tick(QTime::currentTime()); }); });
+    // A tick that falls while a long task uses the session's connection is skipped.
+    connect(timer_auto_, &QTimer::timeout, this, [this] {
+        if (!library::session_work_running()) guarded(u"Timer_auto"_s, *prompts_, [this] { inbox_tick(); });
+    });
+    connect(timer_backup_, &QTimer::timeout, this, [this] {
+        if (!library::session_work_running())
+            guarded(u"Timer1"_s, *prompts_, [this] { backup_tick(QTime::currentTime()); });
+    });
+    connect(timer_noon_, &QTimer::timeout, this, [this] {
+        if (!library::session_work_running())
+            guarded(u"farsi_saz_t"_s, *prompts_, [this] { noon_tick(QTime::currentTime()); });
+    });
 }
 
 void main_zavlin::prepare(const QString& program_folder) {

@@ -3,11 +3,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <termios.h>
 #include <unistd.h>
 
+#include "library/work_progress.h"
 #include "platform/db/db_error.h"
 #include "platform/db/row_set.h"
 #include "platform/db/db_settings.h"
@@ -164,7 +166,8 @@ int load_command(const command_line& line, QTextStream& out) {
 
 // A PostgreSQL fiscal-year database to restore into: created when missing, refused when it
 // already holds tables.
-void prepare_postgres_target(const db::connection_params& server, int year) {
+// Answers whether the database was made here.
+bool prepare_postgres_target(const db::connection_params& server, int year) {
     db::connection_params admin = server;
     admin.database = QStringLiteral("postgres");
     auto c = db::connection::open(admin);
@@ -173,7 +176,7 @@ void prepare_postgres_target(const db::connection_params& server, int year) {
     if (!exists) {
         // The name is the word and a whole number, never typed text.
         c->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
-        return;
+        return true;
     }
     auto target = db::connection::open(server.for_year(year));
     const QVariant tables = target->scalar(
@@ -181,7 +184,42 @@ void prepare_postgres_target(const db::connection_params& server, int year) {
     if (tables.toLongLong() > 0)
         throw load_refusal(u(" بانک اطلاعاتي ") + name +
                            u(" روي سرور وجود دارد و خالي نيست؛ بازيابي فقط در بانک خالي انجام ميشود. ابتدا آن بانک را با ابزار سرور حذف کنيد يا نام ديگري تغيير دهيد "));
+    return false;
 }
+
+// The database a stopped restore made for itself goes again (the killed pg_restore may still be
+// leaving it).
+void drop_postgres_target(const db::connection_params& server, int year) {
+    db::connection_params admin = server;
+    admin.database = QStringLiteral("postgres");
+    auto c = db::connection::open(admin);
+    c->exec(QStringLiteral("DROP DATABASE IF EXISTS account%1 WITH (FORCE)").arg(year));
+}
+
+// A stop asked from the terminal (Ctrl+C) or by the system while a restore runs, taken at its
+// next report.
+volatile std::sig_atomic_t stop_asked = 0;
+extern "C" void ask_stop(int) { stop_asked = 1; }
+
+// The stop handlers while a restore runs; the earlier ones afterwards.
+class stop_on_signal {
+public:
+    stop_on_signal() {
+        stop_asked = 0;
+        int_ = std::signal(SIGINT, ask_stop);
+        term_ = std::signal(SIGTERM, ask_stop);
+    }
+    ~stop_on_signal() {
+        std::signal(SIGINT, int_);
+        std::signal(SIGTERM, term_);
+    }
+    stop_on_signal(const stop_on_signal&) = delete;
+    stop_on_signal& operator=(const stop_on_signal&) = delete;
+
+private:
+    void (*int_)(int) = SIG_DFL;
+    void (*term_)(int) = SIG_DFL;
+};
 
 int restore_command(const command_line& line, QTextStream& out) {
     if (line.positional.size() < 2)
@@ -193,12 +231,22 @@ int restore_command(const command_line& line, QTextStream& out) {
     for (const QString& f : files)
         if (!QFileInfo(f).isFile()) throw load_refusal(u(" فايل پشتيبان ") + f + u(" وجود ندارد "));
     const server_of_folder s = server_of(line);
+    stop_on_signal stop;
     auto progress = [&out](const QString& stage, int percent) {
         out << stage << u(" ") << percent << u("%") << Qt::endl;
+        if (stop_asked) throw library::work_cancelled();
     };
+    const QString stopped = u(" بازيابي پشتيبان متوقف گرديد و هيچ تغييري ذخيره نشد ");
     // The whole set is proved sound before the target is touched.
-    const schema::admin::stripe_set_info set = schema::admin::verify_backup(files, progress);
+    schema::admin::stripe_set_info set;
+    try {
+        set = schema::admin::verify_backup(files, progress);
+    } catch (const library::work_cancelled&) {
+        out << stopped << Qt::endl;
+        return 1;
+    }
     db::connection_params target = s.server.for_year(*year);
+    bool made = false;
     if (target.kind == db::backend::sqlite) {
         if (QFileInfo::exists(target.sqlite_path()) && !line.replace)
             throw load_refusal(u(" فايل ") + target.sqlite_path() +
@@ -206,9 +254,15 @@ int restore_command(const command_line& line, QTextStream& out) {
     } else {
         if (set.backend != QLatin1String("postgres")) throw load_refusal(u(" اين پشتيبان از نوع ديگري از بانک اطلاعاتي است "));
         if (line.replace) throw load_refusal(u(" --replace فقط براي بانک اطلاعاتي محلي است "));
-        prepare_postgres_target(s.server, *year);
+        made = prepare_postgres_target(s.server, *year);
     }
-    schema::admin::restore_backup(files, target, line.replace, progress);
+    try {
+        schema::admin::restore_backup(files, target, line.replace, progress);
+    } catch (const library::work_cancelled&) {
+        if (made) drop_postgres_target(s.server, *year);
+        out << stopped << Qt::endl;
+        return 1;
+    }
     out << u(" بازيابي پشتيبان ") << set.database << u(" (") << set.created << u(") در سال مالي ") << *year
         << u(" انجام شد ") << Qt::endl;
     return 0;

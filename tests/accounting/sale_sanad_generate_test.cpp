@@ -26,6 +26,7 @@
 #include "reports/profit_printing.h"
 #include "report_screen_test.h"
 #include "sales_voucher_fixture.h"
+#include "stop_press.h"
 #include "test_db.h"
 #include "treasury/statements/treasury_voucher.h"
 
@@ -123,6 +124,22 @@ TEST_P(sale_sanad_generate_test, build_edit_summarise_and_post) {
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("hasab = 1")), 2);
     QApplication::processEvents();
     EXPECT_TRUE(w.isNull());  // a successful post closes the window
+}
+
+TEST_P(sale_sanad_generate_test, a_stopped_build_says_so_and_keeps_the_draft_shown) {
+    scripted_prompts p;
+    auto w = std::make_unique<accounting::sale_sanad_generate>(s, accounting::generator_kind::sales, book());
+    w->show();
+    auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    click(w.get(), "Command1");
+    ASSERT_EQ(grid->row_count(), 8);
+    grid->set_text(1, QStringLiteral("credit"), QStringLiteral("999"));
+    press_stop_when_shown();
+    click(w.get(), "Command1");
+    EXPECT_EQ(p.messages, QStringList{QStringLiteral(" توليد سند حسابداري متوقف گرديد و سندي ساخته نشد ")});
+    EXPECT_EQ(grid->row_count(), 8);
+    EXPECT_EQ(grid->text(1, QStringLiteral("credit")), QStringLiteral("999"));
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 0);
 }
 
 TEST_P(sale_sanad_generate_test, closing_stores_the_layout_and_the_summary_option) {

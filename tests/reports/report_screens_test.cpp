@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/report/layout_store.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -54,6 +56,48 @@ protected:
         return found.isEmpty() ? nullptr : found.first();
     }
 };
+
+TEST_P(report_screens_test, book_shows_its_first_lines_with_the_totals_of_all_and_reads_the_rest_when_needed) {
+    {
+        db::transaction tx(conn());
+        for (int radif = 10; radif < 610; ++radif)
+            conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                       "amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, description, company) "
+                                       "SELECT serial, no_sanad, ?, date, 'P3', 0.5, 10, 5, 0, 5, 0, '', company "
+                                       "FROM sale_book WHERE serial = 1 AND no_sanad = 1 AND company = 1"),
+                        {radif});
+        tx.commit();
+    }
+    auto* screen = new reports::sale_book_screen(s);
+    screen->resize(1400, 900);
+    screen->show();
+    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+    auto lines_shown = [&] { return std::pair{screen->grid(1)->row_count(), screen->grid(4)->row_count()}; };
+    for (const bool by_scrolling : {true, false}) {
+        SCOPED_TRACE(by_scrolling ? "scrolled to the end" : "read by a tool");
+        ASSERT_TRUE(screen->calculate());
+        EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
+        EXPECT_EQ(lines_shown(), std::pair(500, 500));
+        EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("306.5"));
+        EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("14,800"));
+        EXPECT_EQ(screen->grid(3)->row_count(), 3);
+        if (by_scrolling) {
+            screen->tabs()->setCurrentWidget(screen->grid(1)->parentWidget());
+            QApplication::processEvents();
+            screen->grid(1)->scrollToBottom();
+        } else {
+            screen->grid(4)->fetch_rest();
+        }
+        EXPECT_EQ(lines_shown(), std::pair(604, 604));
+        EXPECT_FALSE(screen->grid(1)->has_rest());
+        EXPECT_FALSE(screen->grid(4)->has_rest());
+        // In the book's order, each line once: the added lines of the first invoice, then the others.
+        const db::row_set& shown = screen->grid(1)->source();
+        EXPECT_EQ(shown.value_at(501, QStringLiteral("radif")).toInt(), 509);
+        EXPECT_EQ(shown.value_at(603, QStringLiteral("serial")).toInt(), 2);
+    }
+    delete screen;
+}
 
 TEST_P(report_screens_test, launcher_opens_a_report_only_under_its_right_and_keeps_favourites) {
     const QString book = QStringLiteral("دفتر فاكتور فروش");
@@ -111,7 +155,7 @@ TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and
     for (const auto& [name, text] : labels)
         EXPECT_EQ(screen->total_label(QString::fromLatin1(name))->text(), QString::fromUtf8(text)) << name;
     ASSERT_NE(reports::last_sale_book(), nullptr);
-    EXPECT_EQ(reports::last_sale_book()->lines.record_count(), 4);
+    EXPECT_EQ(reports::last_sale_book_keys(*s.conn).record_count(), 4);
 
     // The invoice behind a line: nothing without the right to the invoice screen; with it the
     // invoice screen opens on the line's serial (a stand-in screen here).

@@ -127,6 +127,53 @@ TEST_P(sale_book_test, each_filter_keeps_the_lines_worked_out_by_hand) {
     EXPECT_EQ(reports::run_sale_book(conn(), 1, year()).lines.record_count(), 4);  // nothing was deleted
 }
 
+// The screen shows the first page with sums the database makes; the tools read the other pages.
+// Both must come to what reading every line comes to.
+TEST_P(sale_book_test, first_page_sums_and_pages_read_in_turn_match_the_whole_read) {
+    const std::pair<const char*, std::function<void(sale_book_filters&)>> cases[] = {
+        {"year", [](sale_book_filters&) {}},
+        {"buyer", [](sale_book_filters& f) { f.person = QStringLiteral("1002"); }},
+        {"quantity bound", [](sale_book_filters& f) { f.quantity_from = QStringLiteral("2.6"); }},
+        {"an item column", [](sale_book_filters& f) { f.only_services = true; }},
+        {"nothing found", [](sale_book_filters& f) { f.date_to = QStringLiteral("    /  /  "); }},
+    };
+    auto keys = [](const db::row_set& rows) {
+        QStringList out;
+        for (int i = 0; i < rows.record_count(); ++i)
+            out << QStringLiteral("%1/%2").arg(rows.value_at(i, QStringLiteral("serial")).toString(),
+                                               rows.value_at(i, QStringLiteral("radif")).toString());
+        return out;
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        sale_book_filters f = year();
+        set(f);
+        const reports::sale_book_result whole = reports::run_sale_book(conn(), 1, f);
+        const reports::sale_book_result first = reports::sale_book_first_page(conn(), 1, f);
+        EXPECT_EQ(first.line_count, whole.lines.record_count());
+        EXPECT_EQ(keys(first.lines), keys(whole.lines));
+        for (const auto& [a, b] :
+             {std::pair{first.totals.quantity, whole.totals.quantity}, std::pair{first.totals.amount, whole.totals.amount},
+              std::pair{first.totals.fee, whole.totals.fee}, std::pair{first.totals.takhfif, whole.totals.takhfif},
+              std::pair{first.totals.mandeh, whole.totals.mandeh}, std::pair{first.totals.arzesh, whole.totals.arzesh},
+              std::pair{first.totals.final_amount, whole.totals.final_amount}})
+            EXPECT_EQ(a, b);
+        ASSERT_EQ(first.items.record_count(), whole.items.record_count());
+        for (int i = 0; i < whole.items.record_count(); ++i)
+            for (const QString& column : whole.items.columns())
+                EXPECT_EQ(first.items.value_at(i, column).toString(), whole.items.value_at(i, column).toString())
+                    << column.toStdString();
+        // Two lines, then every other one: the whole list in its order, nothing twice.
+        QStringList paged = keys(reports::sale_book_lines(conn(), 1, f, 0, 2));
+        paged << keys(reports::sale_book_lines(conn(), 1, f, 2, -1));
+        EXPECT_EQ(paged, keys(whole.lines));
+        // The keys the stock-slip and voucher screens read again, in the book's order.
+        const db::row_set listed = reports::sale_book_keys(conn(), 1, f);
+        EXPECT_EQ(keys(listed), keys(whole.lines));
+        EXPECT_TRUE(listed.has_column(QStringLiteral("no_sanad")) && listed.has_column(QStringLiteral("dish_serial")));
+    }
+}
+
 TEST_P(sale_book_test, default_period_follows_the_first_and_last_invoice) {
     const reports::document_dates d = reports::first_and_last_dates(conn(), 1, reports::report_side::sale);
     EXPECT_EQ(d.min_date, QStringLiteral("1403/01/10"));
@@ -162,7 +209,15 @@ TEST_P(sale_book_upgraded_test, quantity_and_fee_bounds_compare_as_numbers) {
              "11800"},
             {"fee to 500 keeps only 250", [](sale_book_filters& f) { f.fee_to = QStringLiteral("500"); }, 1, "3000"},
         },
-        [this](const sale_book_filters& f) { return reports::run_sale_book(conn(), 1, f); });
+        [this](const sale_book_filters& f) {
+            // The sums of the first page, made by the database, agree with those of the read lines.
+            const reports::sale_book_result first = reports::sale_book_first_page(conn(), 1, f);
+            reports::sale_book_result whole = reports::run_sale_book(conn(), 1, f);
+            EXPECT_EQ(first.totals.amount, whole.totals.amount);
+            EXPECT_EQ(first.totals.quantity, whole.totals.quantity);
+            EXPECT_EQ(first.line_count, whole.line_count);
+            return whole;
+        });
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_book_upgraded_test);

@@ -345,6 +345,29 @@ TEST(grid_tools_on_a_grid, a_bound_grid_is_filtered_and_sorted_in_its_screens_ro
     EXPECT_EQ(grid_tools::column_sum(access, 1).decimal_text(), QStringLiteral("950"));
 }
 
+TEST_F(main_window_test, a_grid_showing_the_first_rows_of_a_list_reads_the_others_before_a_tool_acts) {
+    widgets::data_grid* g = open_grid(-1);
+    const db::row_set all = persian_rows();
+    std::vector<QVector<QVariant>> first, rest;
+    for (int i = 0; i < all.record_count(); ++i) (i < 2 ? first : rest).push_back(all.row_at(i));
+    g->bind(db::row_set(all.columns(), first));
+    int reads = 0;
+    g->set_fetch_rest([g, &reads, columns = all.columns(), rest] {
+        ++reads;
+        g->append_bound(db::row_set(columns, rest));
+    });
+    emit g->header_clicked(QStringLiteral("mandeh"));
+    window->sum_grid();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(g->row_count(), 5);
+    EXPECT_EQ(g->source().record_count(), 5);
+    ASSERT_EQ(prompts->sums.size(), 1);
+    EXPECT_EQ(prompts->sums.first(), QStringLiteral("301,262.0"));
+    window->sum_grid();  // read once only
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(g->row_count(), 5);
+}
+
 TEST_F(main_window_test, the_column_chosen_by_its_header_wins_over_a_selected_cell_of_a_one_row_grid) {
     widgets::data_grid* g = open_grid(-1);
     emit g->header_clicked(QStringLiteral("city"));

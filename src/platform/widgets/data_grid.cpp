@@ -406,21 +406,28 @@ void data_grid::fill(const db::row_set& rs) {
         }
         set_columns(std::move(cols));
     }
-    std::vector<int> source(static_cast<size_t>(column_count()));
-    for (int i = 0; i < column_count(); ++i) source[size_t(i)] = rs.column_index(column_name(i));
-
     bound_ = false;
     const bool was = redraw_;
     set_redraw(false);
     model_->clear_rows();
-    model_->reserve(rs.record_count());
+    append_texts(rs, false);
+    set_redraw(was);
+}
+
+void data_grid::append_texts(const db::row_set& rs, bool to_source) {
+    std::vector<int> from(static_cast<size_t>(column_count()));
+    for (int i = 0; i < column_count(); ++i) from[size_t(i)] = rs.column_index(column_name(i));
+    const bool was = redraw_;
+    set_redraw(false);
+    model_->reserve(model_->rows() + rs.record_count());
     const int n = column_count();
     for (int r = 0; r < rs.record_count(); ++r) {
         const QVector<QVariant>& row = rs.row_at(r);
+        if (to_source) source_.add_row(row);
         QStringList values;
         values.reserve(n);
         for (int i = 0; i < n; ++i) {
-            const int s = source[size_t(i)];
+            const int s = from[size_t(i)];
             values.append(s < 0 || row[s].isNull() ? QString() : row[s].toString());
         }
         model_->append(std::move(values));
@@ -429,8 +436,18 @@ void data_grid::fill(const db::row_set& rs) {
 }
 
 void data_grid::bind(db::row_set rows) {
+    fetch_rest_ = nullptr;
     source_ = std::move(rows);
     refresh_bound();
+}
+
+void data_grid::append_bound(const db::row_set& more) { append_texts(more, true); }
+
+void data_grid::fetch_rest() {
+    if (!fetch_rest_) return;
+    const std::function<void()> rest = std::move(fetch_rest_);
+    fetch_rest_ = nullptr;
+    rest();
 }
 
 void data_grid::refresh_bound() {

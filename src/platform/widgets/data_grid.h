@@ -107,6 +107,14 @@ public:
     // source's view position r. fill() leaves the grid unbound; cell edits of a bound grid stay
     // in the grid and are not written back to the source.
     void bind(db::row_set rows);
+    // Appends rows with the bound row set's columns to the bound rows and to those shown.
+    void append_bound(const db::row_set& more);
+    // A grid showing the first rows of a longer list: `rest` reads the others and appends them.
+    // The main window's tools call fetch_rest() before they read the grid; none is set again
+    // until the next bind.
+    void set_fetch_rest(std::function<void()> rest) { fetch_rest_ = std::move(rest); }
+    bool has_rest() const { return bool(fetch_rest_); }
+    void fetch_rest();
     bool bound() const { return bound_; }
     db::row_set& source() { return source_; }
     void refresh_bound();
@@ -183,6 +191,8 @@ protected:
 
 private:
     int require(const QString& column) const;
+    // Appends the rows' texts to those shown (and the rows to the bound ones when `to_source`).
+    void append_texts(const db::row_set& rs, bool to_source);
     void show_column(int logical);  // header width and visibility from the column's settings
     bool owns(QWidget* w) const;
     void leave(bool forward);
@@ -193,6 +203,7 @@ private:
     QHash<int, std::function<bool(QChar)>> key_filters_;
     std::function<bool(int)> before_delete_;
     db::row_set source_;
+    std::function<void()> fetch_rest_;
     bool bound_ = false;
     bool redraw_ = true;
     bool marker_ = false;

@@ -407,6 +407,9 @@ void restore_backup(const QStringList& files, const db::connection_params& targe
         // The pieces matched the checksums of a stream that passed the full check when the
         // backup was made; the quick check confirms the file opens as a sound database.
         sqlite_check(tmp.fileName(), true);
+        // The last report, where a stop still leaves the old file: nothing is reported after the
+        // file takes its place.
+        report(progress, stage_restore, 100, 100);
         if (fi.exists()) {
             for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
                 QFile::remove(path + suffix);
@@ -423,9 +426,10 @@ void restore_backup(const QStringList& files, const db::connection_params& targe
         int tick = 0;
         const QString err =
             run_with_login(tool, args, l, [&] { report(progress, stage_restore, std::min(95, ++tick), 100); });
+        // A stop at a report kills pg_restore, whose single transaction then leaves nothing; after
+        // it has ended nothing more is reported.
         if (!err.isEmpty()) fail(QStringLiteral(" بازيابي پشتيبان انجام نشد "), err);
     }
-    report(progress, stage_restore, 100, 100);
 }
 
 }  // namespace schema::admin

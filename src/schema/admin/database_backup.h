@@ -42,7 +42,8 @@ stripe_set_info verify_backup(const QStringList& files, const stage_progress& pr
 
 // Restores a backup set. SQLite: into the file `target.sqlite_path()`, which must not exist
 // unless `overwrite` is set (no connection may have it open then). PostgreSQL: into the existing,
-// empty database `target.database`, in one transaction. Throws db::db_error.
+// empty database `target.database`, in one transaction. Throws db::db_error. An exception thrown
+// from a report of `progress` (a stop) leaves the target as it was.
 void restore_backup(const QStringList& files, const db::connection_params& target, bool overwrite = false,
                     const stage_progress& progress = {});
 

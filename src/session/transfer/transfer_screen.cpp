@@ -18,6 +18,7 @@
 #include "library/screen_guard.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "library/work_progress.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "session/session_prompts.h"
@@ -241,31 +242,39 @@ run_outcome transfer_screen::copy_with_progress(run_request r) {
     progress_->setValue(0);
     progress_->show();
     progress_text_->show();
-    // The bar gets its place now, since the event loop does not run until the copy has ended.
     if (layout()) layout()->activate();
     repaint();
-    auto shown = [this](const run_progress& p) {
+    // The copy runs in one transaction on the target: stopped from its progress window, it leaves
+    // the target as it was. The event loop runs at each report so that the stop is taken; the main
+    // window's timed work leaves the session's connection alone meanwhile.
+    // Its window hangs outside the screen, which stays disabled until the copy ends.
+    library::work_progress stop(isWindow() ? nullptr : parentWidget(), QStringLiteral(" انتقال اطلاعات پايه "));
+    const library::progress_report stop_report = stop.report();
+    library::session_work_scope quiet;
+    auto shown = [this, &stop_report](const run_progress& p) {
         progress_->setMaximum(std::max(1, p.steps));
         progress_->setValue(p.step);
         progress_text_->setText(QStringLiteral("%1 - %2 : %3").arg(p.label, p.table).arg(p.rows));
-        // Drawn at once, without running the event loop: a timer of another screen must not
-        // reach the session's connection while a table is being read from it.
-        progress_text_->repaint();
-        progress_->repaint();
+        stop_report(p.step, std::max(1, p.steps));
+    };
+    auto done = [this] {
+        progress_->hide();
+        progress_text_->hide();
+        setEnabled(true);
     };
     run_outcome o;
     try {
         busy_cursor busy;
         o = run_transfer(r, shown);
+    } catch (const library::work_cancelled&) {
+        done();
+        active_prompts().message(this, QStringLiteral(" انتقال اطلاعات متوقف گرديد و هيچ تغييري ذخيره نشد "));
+        return {};
     } catch (...) {
-        progress_->hide();
-        progress_text_->hide();
-        setEnabled(true);
+        done();
         throw;
     }
-    progress_->hide();
-    progress_text_->hide();
-    setEnabled(true);
+    done();
     if (o.ok)
         active_prompts().notice(this, success_text(o));
     else

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "platform/db/transaction.h"
 #include "schema/admin/backup_naming_rules.h"
@@ -59,6 +60,28 @@ protected:
         return r.files;
     }
 };
+
+// Where a run is stopped: at the first report of each stage it reports, and at its last report.
+struct stop_here {};
+struct stop_point {
+    QString stage;   // empty: the report numbered `last`
+    int last = 0;
+    std::string name() const { return stage.isEmpty() ? std::string("last report") : stage.toStdString(); }
+};
+std::vector<stop_point> stop_points(const QStringList& stages, int reports) {
+    std::vector<stop_point> out;
+    for (const QString& stage : stages) out.push_back({stage, 0});
+    out.push_back({QString(), reports});
+    return out;
+}
+// A progress that throws stop_here at `at`.
+stage_progress stopping_at(const stop_point& at) {
+    auto seen = std::make_shared<int>(0);
+    return [at, seen](const QString& now, int) {
+        ++*seen;
+        if (at.stage.isEmpty() ? *seen == at.last : now == at.stage) throw stop_here{};
+    };
+}
 
 struct round_trip_case {
     int pieces;
@@ -211,7 +234,6 @@ TEST_P(database_backup_test, an_overwrite_that_fails_leaves_the_older_backup_who
 // database as it was (the next backup runs and verifies).
 TEST_P(database_backup_test, a_stopped_backup_leaves_no_file_and_the_database_usable) {
     fill(conn());
-    struct stop_here {};
     backup_request r;
     r.files = files(3);
     // Every stage the run reports, and how many reports it makes.
@@ -223,18 +245,9 @@ TEST_P(database_backup_test, a_stopped_backup_leaves_no_file_and_the_database_us
     });
     ASSERT_GE(stages.size(), 2);
     for (const QString& f : r.files) ASSERT_TRUE(QFile::remove(f));
-    std::vector<std::pair<QString, int>> stops;  // a stage's first report, or the last report (-1)
-    for (const QString& stage : stages) stops.emplace_back(stage, 0);
-    stops.emplace_back(QString(), reports);
-    for (const auto& [stage, at] : stops) {
-        SCOPED_TRACE(stage.isEmpty() ? QStringLiteral("last report").toStdString() : stage.toStdString());
-        int seen = 0;
-        EXPECT_THROW(backup_database(conn(), r,
-                                     [&](const QString& now, int) {
-                                         ++seen;
-                                         if (stage.isEmpty() ? seen == at : now == stage) throw stop_here{};
-                                     }),
-                     stop_here);
+    for (const stop_point& at : stop_points(stages, reports)) {
+        SCOPED_TRACE(at.name());
+        EXPECT_THROW(backup_database(conn(), r, stopping_at(at)), stop_here);
         for (const QString& f : r.files) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
         EXPECT_EQ(QDir(folder()).entryList({QStringLiteral(".Default_Backup*")}, QDir::Files | QDir::Hidden),
                   QStringList());
@@ -243,6 +256,49 @@ TEST_P(database_backup_test, a_stopped_backup_leaves_no_file_and_the_database_us
     conn().exec(QStringLiteral("INSERT INTO sale_book VALUES (999, 1, 'پس از توقف', 1)"));
     backup_database(conn(), r);
     EXPECT_NO_THROW(verify_backup(r.files));
+}
+
+TEST_P(database_backup_test, a_stopped_restore_leaves_the_target_as_it_was) {
+    fill(conn());
+    const QStringList written = take_backup(3, true);
+    test_db::scratch_database target(kind());
+    db::connection_params p = target.params();
+    const bool lite = kind() == db::backend::sqlite;
+    // SQLite: an older file in the target's place, to be replaced; PostgreSQL: the empty database.
+    if (lite) {
+        p.database = QDir(target.folder()).filePath(QStringLiteral("restored.sqlite"));
+        auto older = db::connection::open(p);
+        older->exec(QStringLiteral("CREATE TABLE older (id int)"));
+    }
+    auto target_tables = [&] {
+        auto c = db::connection::open(p);
+        return test_db::snapshot(*c);
+    };
+    const QStringList before = target_tables();
+    QStringList stages;
+    int reports = 0;
+    {
+        test_db::scratch_database dry(kind());
+        db::connection_params d = dry.params();
+        if (lite) d.database = QDir(dry.folder()).filePath(QStringLiteral("dry.sqlite"));
+        restore_backup(written, d, false, [&](const QString& stage, int) {
+            ++reports;
+            if (!stages.contains(stage)) stages << stage;
+        });
+    }
+    ASSERT_GE(reports, 2);
+    for (const stop_point& at : stop_points(stages, reports)) {
+        SCOPED_TRACE(at.name());
+        EXPECT_THROW(restore_backup(written, p, true, stopping_at(at)), stop_here);
+        EXPECT_EQ(target_tables(), before);
+        if (lite) {
+            EXPECT_EQ(QDir(target.folder()).entryList({QStringLiteral(".restored*")}, QDir::Files | QDir::Hidden),
+                      QStringList());
+        }
+    }
+    // Not stopped, the restore comes whole.
+    restore_backup(written, p, true);
+    EXPECT_EQ(target_tables(), test_db::snapshot(conn()));
 }
 
 TEST_P(database_backup_test, a_missing_folder_fails_and_leaves_nothing) {

@@ -13,6 +13,7 @@
 #include "session/transfer/new_year.h"
 #include "session/transfer/new_year_company.h"
 #include "session/transfer/transfer_store.h"
+#include "stop_press.h"
 #include "transfer_fixture.h"
 
 using namespace session::transfer;
@@ -120,6 +121,33 @@ TEST_F(transfer_screens, the_company_screen_refuses_its_own_company_and_an_empty
     screen.add_group(QStringLiteral("center"));
     screen.run();
     EXPECT_EQ(transfer_test::count(*conn_, QStringLiteral("center"), QStringLiteral(R"("company" = 2)")), 1);
+}
+
+TEST_F(transfer_screens, a_stopped_copy_says_so_and_leaves_the_target_as_it_was) {
+    const QString stopped = QStringLiteral(" انتقال اطلاعات متوقف گرديد و هيچ تغييري ذخيره نشد ");
+    // Into a new fiscal year: the year made for the copy is removed again.
+    {
+        new_year screen(s_);
+        screen.year_box()->setEditText(QStringLiteral("1404"));
+        for (const QString& key : transfer_test::base_group_keys()) screen.add_group(key);
+        press_stop_when_shown();
+        screen.run();
+        EXPECT_EQ(prompts_.messages, QStringList{stopped});
+        EXPECT_TRUE(prompts_.notices.isEmpty());
+        EXPECT_FALSE(year_exists(server_.params(), 1404));
+        EXPECT_TRUE(screen.isEnabled());
+    }
+    // Into another company of the same database: nothing of company 2 is written, nor the audit row.
+    prompts_.messages.clear();
+    new_year_company screen(s_);
+    ASSERT_TRUE(screen.choose_company(2));
+    for (const QString& key : transfer_test::base_group_keys()) screen.add_group(key);
+    const int audits = transfer_test::count(*conn_, QStringLiteral("carbar_control"), QStringLiteral("1 = 1"));
+    press_stop_when_shown();
+    screen.run();
+    EXPECT_EQ(prompts_.messages, QStringList{stopped});
+    EXPECT_EQ(transfer_test::count(*conn_, QStringLiteral("file_person"), QStringLiteral(R"("company" = 2)")), 0);
+    EXPECT_EQ(transfer_test::count(*conn_, QStringLiteral("carbar_control"), QStringLiteral("1 = 1")), audits);
 }
 
 TEST_F(transfer_screens, the_server_screen_refuses_a_missing_or_own_server_and_a_missing_year) {
