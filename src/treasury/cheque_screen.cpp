@@ -43,19 +43,12 @@ int cash_side(int kind) {
 void register_cheque_screens() {
     // Opened from another screen, the document chosen there (0 or none: the last one).
     screen_registry::add_keyed(QStringLiteral("nagad_sanad_res_check"), [](QWidget* p, const QVariant& key) {
-        return new cheque_screen(current_session(), cheque_receipt_kind, key.toLongLong(), p);
+        return new cheque_screen(current_session(), cheque_receipt_kind, key.toLongLong(), nullptr, p);
     });
     screen_registry::add_keyed(QStringLiteral("nagad_sanad_pay_check"), [](QWidget* p, const QVariant& key) {
-        return new cheque_screen(current_session(), cheque_payment_kind, key.toLongLong(), p);
+        return new cheque_screen(current_session(), cheque_payment_kind, key.toLongLong(), nullptr, p);
     });
 }
-
-cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, QWidget* parent)
-    : cheque_screen(s, kind, open_serial, nullptr, parent) {}
-
-cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, const review_context& review,
-                             QWidget* parent)
-    : cheque_screen(s, kind, open_serial, &review, parent) {}
 
 cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, const review_context* review,
                              QWidget* parent)

@@ -43,13 +43,13 @@ void register_cheque_screens();
 class cheque_screen : public treasury_screen_over<cheque_store, cheque_document> {
     Q_OBJECT
 public:
-    cheque_screen(session_state& session, int kind, qint64 open_serial = 0, QWidget* parent = nullptr);
-    // The review of a referred document (`open_serial`, else the last one): the screen read-only
-    // under the review's name (`nagad_sanad_res_check_view`, `nagad_sanad_pay_check_view`),
-    // without the search and list tabs, with the reply area for `review` in its automation tab
-    // and without the user's cashier confinement. On a cheque payment the reviewer sets the
-    // approval marks and the delivery mark, each by its right; nothing else writes.
-    cheque_screen(session_state& session, int kind, qint64 open_serial, const review_context& review,
+    // The entry screen on `open_serial` (0 or gone: the last one). With `review`, the review of a
+    // referred document: the screen read-only under the review's name (`nagad_sanad_res_check_view`,
+    // `nagad_sanad_pay_check_view`), without the search and list tabs, with the reply area for
+    // `review` in its automation tab and without the user's cashier confinement. On a cheque
+    // payment the reviewer sets the approval marks and the delivery mark, each by its right;
+    // nothing else writes.
+    cheque_screen(session_state& session, int kind, qint64 open_serial = 0, const review_context* review = nullptr,
                   QWidget* parent = nullptr);
 
     // The document as the controls hold it; throws a refusal for an amount that is no number.
@@ -73,8 +73,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    cheque_screen(session_state& session, int kind, qint64 open_serial, const review_context* review,
-                  QWidget* parent);
     void use_review_mode(const review_context& review);
     cheque_store store() override;
     cheque_save_options save_options();

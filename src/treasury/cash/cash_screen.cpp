@@ -93,21 +93,14 @@ const line_description<cash_settlement>& settlement_lines(int kind, cash_settlem
 void register_cash_screens() {
     // Opened from another screen, the document chosen there (0 or none: the last one).
     screen_registry::add_keyed(QStringLiteral("nagad_sanad_res_nagad"), [](QWidget* p, const QVariant& key) {
-        return new cash_screen(current_session(), cash_receipt_kind, key.toLongLong(), p);
+        return new cash_screen(current_session(), cash_receipt_kind, key.toLongLong(), nullptr, p);
     });
     screen_registry::add_keyed(QStringLiteral("nagad_sanad_pay_nagad"), [](QWidget* p, const QVariant& key) {
-        return new cash_screen(current_session(), cash_payment_kind, key.toLongLong(), p);
+        return new cash_screen(current_session(), cash_payment_kind, key.toLongLong(), nullptr, p);
     });
     register_cash_balance_screen();
     register_description_list_dialog();
 }
-
-cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, QWidget* parent)
-    : cash_screen(s, kind, open_serial, nullptr, parent) {}
-
-cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const review_context& review,
-                         QWidget* parent)
-    : cash_screen(s, kind, open_serial, &review, parent) {}
 
 cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const review_context* review,
                          QWidget* parent)

@@ -41,13 +41,12 @@ void register_cash_screens();
 class cash_screen : public treasury_screen_over<cash_store, cash_document> {
     Q_OBJECT
 public:
-    cash_screen(session_state& session, int kind, qint64 open_serial = 0, QWidget* parent = nullptr);
-    // The review of a referred document (`open_serial`, else the last one): the screen read-only
-    // under the review's name (`nagad_sanad_res_nagad_view`, `nagad_sanad_pay_nagad_view`),
-    // without the search and list tabs, with the reply area for `review` in its automation tab
-    // and without the user's cashier confinement. The approval marks only show; nothing but the
-    // reply writes.
-    cash_screen(session_state& session, int kind, qint64 open_serial, const review_context& review,
+    // The entry screen on `open_serial` (0 or gone: the last one). With `review`, the review of a
+    // referred document: the screen read-only under the review's name (`nagad_sanad_res_nagad_view`,
+    // `nagad_sanad_pay_nagad_view`), without the search and list tabs, with the reply area for
+    // `review` in its automation tab and without the user's cashier confinement. The approval
+    // marks only show; nothing but the reply writes.
+    cash_screen(session_state& session, int kind, qint64 open_serial = 0, const review_context* review = nullptr,
                 QWidget* parent = nullptr);
 
     // The document as the controls hold it; throws a refusal for an amount that is no number.
@@ -67,7 +66,6 @@ protected:
     void tab_shown(int index) override;
 
 private:
-    cash_screen(session_state& session, int kind, qint64 open_serial, const review_context* review, QWidget* parent);
     void use_review_mode(const review_context& review);
     cash_store store() override;
     cash_save_options save_options();

@@ -52,8 +52,8 @@ QWidget* make_review_screen(session_state& session, int kind, qint64 serial, con
                             QWidget* parent) {
     // A document is reviewed on its entry screen, read-only.
     if (kind == cheque_receipt_kind || kind == cheque_payment_kind)
-        return new cheque_screen(session, kind, serial, context, parent);
-    return new cash_screen(session, kind, serial, context, parent);
+        return new cheque_screen(session, kind, serial, &context, parent);
+    return new cash_screen(session, kind, serial, &context, parent);
 }
 
 void open_review(int kind, qint64 serial) {
