@@ -24,6 +24,12 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
                      QStringLiteral(" ?");
         values.push_back(value);
     };
+    // A name is looked for as typed: its own % and _ match themselves.
+    auto contains = [&](const char* column, const QString& v) {
+        if (v.trimmed().isEmpty()) return;
+        where << d.quote(QString::fromLatin1(column)) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        values.push_back(db::contains_pattern(v));
+    };
     auto text_eq = [&](const char* column, const QString& v) {
         if (!v.trimmed().isEmpty()) add(column, "=", v.trimmed());
     };
@@ -37,7 +43,7 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
     };
     const QString number = s.number.trimmed();
     if (!number.isEmpty() && number != QStringLiteral("%")) add("number", "LIKE", number);
-    if (!s.name.trimmed().isEmpty()) add("name", "LIKE", QStringLiteral("%") + s.name.trimmed() + QStringLiteral("%"));
+    contains("name", s.name);
     text_eq("tabag", s.tabag);
     text_eq("band", s.band);
     text_eq("band1", s.band1);
@@ -62,8 +68,7 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
     flag(s.inactive, "active", 0);
     flag(s.khadamat, "khadamat", 1);
     if (!s.number_latin.trimmed().isEmpty()) add("number_latin", "LIKE", s.number_latin.trimmed());
-    if (!s.name_latin.trimmed().isEmpty())
-        add("name_latin", "LIKE", QStringLiteral("%") + s.name_latin.trimmed() + QStringLiteral("%"));
+    contains("name_latin", s.name_latin);
     flag(s.arzesh, "arzesh", 1);
     const QString empty_date = QStringLiteral("    /  /  ");
     if (!s.date_from.isEmpty() && s.date_from != empty_date && !s.date_from.trimmed().isEmpty())

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
+#include "platform/db/sql_text.h"
+
 namespace reports {
 
 report_filter::report_filter(QStringList columns) : columns_(std::move(columns)) {
@@ -13,7 +15,7 @@ void report_filter::add(const QString& column, op how, const QVariant& value) {
     if (!columns_.contains(column.toLower()) || how == op::in_list)
         throw std::invalid_argument("report filter: column not in the screen's list");
     parts_.push_back({column.toLower(), how, QString(), 1});
-    values_.push_back(how == op::contains ? QVariant(contains_pattern(value.toString())) : value);
+    values_.push_back(how == op::contains ? QVariant(db::contains_pattern(value.toString())) : value);
 }
 
 void report_filter::add_in(const QString& column, const QVariantList& values) {
@@ -72,14 +74,6 @@ QString report_filter::where(const db::dialect& d) const {
         }
     }
     return out.isEmpty() ? QStringLiteral("1 = 1") : out.join(QStringLiteral(" AND "));
-}
-
-QString contains_pattern(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
 }
 
 }  // namespace reports

@@ -52,8 +52,4 @@ private:
     db::binds values_;
 };
 
-// A LIKE operand that matches `text` anywhere, its wildcard characters taken literally (the
-// clause uses ESCAPE '\').
-QString contains_pattern(const QString& text);
-
 }  // namespace reports

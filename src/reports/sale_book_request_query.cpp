@@ -52,7 +52,7 @@ request_book_result run_request_book(db::connection& c, int company, const reque
     if (!f.part.trimmed().isEmpty()) {
         // Contained anywhere: the typed text is a value, its own % and _ match themselves.
         where += u" AND sr.%1 LIKE ? ESCAPE '\\'"_s.arg(q("part"));
-        b.push_back(contains_pattern(f.part.trimmed()));
+        b.push_back(db::contains_pattern(f.part.trimmed()));
     }
     if (f.with_proforma) where += u" AND s.%1 <> 0"_s.arg(q("factor"));
     if (f.without_proforma) where += u" AND s.%1 = 0"_s.arg(q("factor"));

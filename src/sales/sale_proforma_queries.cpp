@@ -83,7 +83,7 @@ db::row_set sale_list_sanad_distinct(db::connection& c, int company, const docum
     if (const auto request = value_bound(f.request, QStringLiteral("mrequest1")))
         add(QStringLiteral("s.%1 = ?").arg(q(c, "request")), *request);
     if (!f.attach.trimmed().isEmpty())
-        add(QStringLiteral("s.%1 LIKE ?").arg(q(c, "attach")), QStringLiteral("%%1%").arg(f.attach.trimmed()));
+        add(QStringLiteral("s.%1 LIKE ? ESCAPE '\\'").arg(q(c, "attach")), db::contains_pattern(f.attach));
     if (!r.centre.trimmed().isEmpty()) add(QStringLiteral("s.%1 = ?").arg(q(c, "center")), r.centre.trimmed());
     if (!r.marketer.trimmed().isEmpty())
         add(QStringLiteral("s.%1 = ?").arg(q(c, "person_sale")), r.marketer.trimmed());
@@ -118,8 +118,7 @@ db::row_set sale_list_sanad_distinct(db::connection& c, int company, const docum
     };
     if (!f.part.trimmed().isEmpty()) line(QStringLiteral("trim(sr.%1) = ?").arg(q(c, "part")), f.part.trimmed());
     if (!f.description.trimmed().isEmpty())
-        line(QStringLiteral("sr.%1 LIKE ?").arg(q(c, "description")),
-             QStringLiteral("%%1%").arg(f.description.trimmed()));
+        line(QStringLiteral("sr.%1 LIKE ? ESCAPE '\\'").arg(q(c, "description")), db::contains_pattern(f.description));
     if (!f.dish.trimmed().isEmpty()) line(QStringLiteral("trim(sr.%1) = ?").arg(q(c, "dish")), f.dish.trimmed());
     if (!f.dish_serial.trimmed().isEmpty())
         line(QStringLiteral("trim(sr.%1) = ?").arg(q(c, "dish_serial")), f.dish_serial.trimmed());

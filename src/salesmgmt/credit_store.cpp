@@ -71,8 +71,8 @@ std::vector<credit_settings> credit_register(db::connection& c, int company, con
     add("person_sale", f.person_sale);
     add("serial", f.person);
     if (!f.family.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND p.%1 LIKE ?").arg(q("family"));
-        b.push_back(QLatin1Char('%') + f.family.trimmed() + QLatin1Char('%'));
+        where += QStringLiteral(" AND p.%1 LIKE ? ESCAPE '\\'").arg(q("family"));
+        b.push_back(db::contains_pattern(f.family));
     }
     if (f.real) where += QStringLiteral(" AND p.%1 = 1").arg(q("no_person"));
     if (f.unreal) where += QStringLiteral(" AND p.%1 = 2").arg(q("no_person"));

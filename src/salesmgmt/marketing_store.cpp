@@ -153,9 +153,9 @@ db::row_set customer_history(db::connection& c, int company, const QString& cust
                             QStringLiteral("time"), QStringLiteral("date"), QStringLiteral("person_name")},
                            {});
     return c.query(QStringLiteral("SELECT attach, date_next, result, %1 AS time, %2 AS date, person_name FROM monshi_rozaneh"
-                                  " WHERE no_sanad = 5 AND company = ? AND person_name LIKE ? ORDER BY %2, %1")
+                                  " WHERE no_sanad = 5 AND company = ? AND person_name LIKE ? ESCAPE '\\' ORDER BY %2, %1")
                        .arg(d.quote(QStringLiteral("time")), d.quote(QStringLiteral("date"))),
-                   {company, QStringLiteral("%") + name + QStringLiteral("%")});
+                   {company, db::contains_pattern(name)});
 }
 
 db::row_set follow_ups_due(db::connection& c, int company, const QString& date, const QString& marketer) {
@@ -204,9 +204,9 @@ db::row_set marketing_list_rows(db::connection& c, int company, const marketing_
         add(QStringLiteral("m.%1 >= ?").arg(date), f.date1);
         add(QStringLiteral("m.%1 <= ?").arg(date), f.date2);
         if (!f.customer.trimmed().isEmpty())
-            add(QStringLiteral("m.person_name LIKE ?"), QStringLiteral("%") + f.customer.trimmed() + QStringLiteral("%"));
+            add(QStringLiteral("m.person_name LIKE ? ESCAPE '\\'"), db::contains_pattern(f.customer));
         if (!f.attach.trimmed().isEmpty())
-            add(QStringLiteral("m.attach LIKE ?"), QStringLiteral("%") + f.attach.trimmed() + QStringLiteral("%"));
+            add(QStringLiteral("m.attach LIKE ? ESCAPE '\\'"), db::contains_pattern(f.attach));
         if (!f.result.trimmed().isEmpty()) add(QStringLiteral("m.result = ?"), f.result.trimmed());
         if (given(f.date3)) add(QStringLiteral("m.date_next >= ?"), f.date3);
         if (given(f.date4)) add(QStringLiteral("m.date_next <= ?"), f.date4);

@@ -152,6 +152,8 @@ TEST_P(stock_satellites_test, search_binds_every_typed_value) {
     s = {};
     s.name = QStringLiteral("'ويژه'");
     EXPECT_EQ(search_items(c, 1, s).record_count(), 1);
+    s.name = QStringLiteral("پ_چ");  // a typed underscore is a letter of the name, not a wildcard
+    EXPECT_EQ(search_items(c, 1, s).record_count(), 0);
     s = {};
     s.price_from = 1000;
     EXPECT_EQ(search_items(c, 1, s).record_count(), 3);  // one bound alone adds no condition

@@ -236,8 +236,8 @@ TEST_P(day_register_test, the_book_shows_the_four_registers_of_a_period_with_the
         int kind;
         const char *date, *time, *person, *name, *result, *attach, *projeh;
     } rows[] = {{1, "1403/07/01", "10:00", "P1", "علي", "پيگيري", "تماس اول", "12"},
-                {2, "1403/07/01", "09:00", "", "ناشناس", "", "", ""},
-                {3, "1403/07/03", "08:00", "", "علي محمدي", "جلسه", "", ""},
+                {2, "1403/07/01", "09:00", "", "ناشناس", "", "500", ""},
+                {3, "1403/07/03", "08:00", "", "علي محمدي", "جلسه", "50% پيش", ""},
                 {4, "1403/07/05", "08:00", "", "مراجعه", "", "", ""},
                 {5, "1403/06/30", "08:00", "", "بازاريابي", "", "", ""},
                 {0, "1403/07/09", "08:00", "", "يادداشت", "", "", ""}};
@@ -270,6 +270,9 @@ TEST_P(day_register_test, the_book_shows_the_four_registers_of_a_period_with_the
                  {"appointments", [](book_filter& x) { x.kind = book_kind(u("قرارهاي ملاقات")); }, 1},
                  {"visits", [](book_filter& x) { x.kind = book_kind(u("مراجعات حضوري")); }, 1},
                  {"remark", [](book_filter& x) { x.attach = u("اول"); }, 1},
+                 {"a percent sign in a remark stands for itself", [](book_filter& x) { x.attach = u("50%"); }, 1},
+                 {"an underscore in a remark stands for itself", [](book_filter& x) { x.attach = u("ت_اس"); }, 0},
+                 {"an underscore in a name stands for itself", [](book_filter& x) { x.person_text = u("ع_ي"); }, 0},
                  {"subject", [](book_filter& x) { x.result = u("جلسه"); }, 1},
                  {"project", [](book_filter& x) { x.projeh = QStringLiteral("12"); }, 1},
                  {"empty first date", [](book_filter& x) { x.from = QStringLiteral("    /  /  "); x.to = QStringLiteral("1403/07/01"); }, 2},

@@ -123,6 +123,7 @@ TEST_P(marketing_store_test, a_day_replaces_only_its_own_contacts) {
     // A customer's history covers every marketer and matches a part of the name.
     EXPECT_EQ(customer_history(conn(), 1, QStringLiteral("مشتري اول")).record_count(), 1);
     EXPECT_EQ(customer_history(conn(), 1, QStringLiteral("مشتري")).record_count(), 2);
+    EXPECT_EQ(customer_history(conn(), 1, QStringLiteral("مشتري_اول")).record_count(), 0) << "_ is not a wildcard";
 }
 
 ZAVLIN_BOTH_BACKENDS(marketing_store_test);

@@ -7,6 +7,7 @@
 
 #include "masterdata/persons/person_rules.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 namespace masterdata::persons {
 
@@ -29,14 +30,6 @@ const QStringList& contains_columns() {
 }
 
 namespace {
-
-QString like_escaped(const QString& v) {
-    QString s = v;
-    s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    s.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    s.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + s + QLatin1Char('%');
-}
 
 void add_indicator(QStringList& where, db::binds& b, const indicator_range& r) {
     const QString type = r.shakhes.trimmed(), from = r.from.trimmed(), to = r.to.trimmed();
@@ -89,7 +82,7 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
         if (latin) {
             where << QStringLiteral("%1 %2 ? ESCAPE '\\'")
                          .arg(column, pg ? QStringLiteral("ILIKE") : QStringLiteral("LIKE"));
-            b.push_back(like_escaped(value));
+            b.push_back(db::contains_pattern(value));
         } else {
             where
                 << QStringLiteral("%1(%2, ?) > 0").arg(pg ? QStringLiteral("strpos") : QStringLiteral("instr"), column);
@@ -106,8 +99,8 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
             "EXISTS (SELECT 1 FROM \"file_person_member\" m WHERE m.\"company\" = p.\"company\" AND "
             "m.\"serial\" = p.\"serial\" AND (m.\"name\" LIKE ? ESCAPE '\\' OR m.\"family\" LIKE ? "
             "ESCAPE '\\'))");
-        b.push_back(like_escaped(f.member_name.trimmed()));
-        b.push_back(like_escaped(f.member_name.trimmed()));
+        b.push_back(db::contains_pattern(f.member_name.trimmed()));
+        b.push_back(db::contains_pattern(f.member_name.trimmed()));
     }
     if (f.active == 0) where << QStringLiteral("p.\"active\" = 0");
     if (f.active == 1) where << QStringLiteral("p.\"active\" = 1");

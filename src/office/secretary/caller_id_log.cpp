@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 namespace office {
 
@@ -57,8 +58,8 @@ db::row_set caller_id_calls(db::connection& c, int company, const caller_id_filt
         b.push_back(f.situation);
     }
     if (!f.attach.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND t.%1 LIKE ?").arg(d.quote(QStringLiteral("attach")));
-        b.push_back(QLatin1Char('%') + f.attach.trimmed() + QLatin1Char('%'));
+        sql += QStringLiteral(" AND t.%1 LIKE ? ESCAPE '\\'").arg(d.quote(QStringLiteral("attach")));
+        b.push_back(db::contains_pattern(f.attach));
     }
     if (!f.khat.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND t.khat = ?");

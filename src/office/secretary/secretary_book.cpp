@@ -1,6 +1,7 @@
 #include "office/secretary/secretary_book.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 namespace office {
 
@@ -40,16 +41,16 @@ db::row_set secretary_book(db::connection& c, int company, const book_filter& f)
         sql += QStringLiteral(" AND m.person = ?");
         b.push_back(f.person_code.trimmed());
     } else if (!f.person_text.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND m.person_name LIKE ?");
-        b.push_back(QLatin1Char('%') + f.person_text.trimmed() + QLatin1Char('%'));
+        sql += QStringLiteral(" AND m.person_name LIKE ? ESCAPE '\\'");
+        b.push_back(db::contains_pattern(f.person_text));
     }
     if (f.kind != 0) {
         sql += QStringLiteral(" AND m.no_sanad = ?");
         b.push_back(f.kind);
     }
     if (!f.attach.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND m.%1 LIKE ?").arg(attach);
-        b.push_back(QLatin1Char('%') + f.attach.trimmed() + QLatin1Char('%'));
+        sql += QStringLiteral(" AND m.%1 LIKE ? ESCAPE '\\'").arg(attach);
+        b.push_back(db::contains_pattern(f.attach));
     }
     if (!f.result.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND m.result = ?");

@@ -27,7 +27,7 @@ public:
 
     void add(const QString& column, op how, const QVariant& value, bool quoted = true) {
         filter_.add(column, how, value);
-        const QString v = how == op::contains ? reports::contains_pattern(value.toString()) : value.toString();
+        const QString v = how == op::contains ? db::contains_pattern(value.toString()) : value.toString();
         text_ += QStringLiteral(" and ") + column + sign(how) + (quoted ? QLatin1Char('\'') + v + QLatin1Char('\'') : v);
     }
     // Text compared as typed, when not empty.
