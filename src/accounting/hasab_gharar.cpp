@@ -77,6 +77,9 @@ hasab_gharar::hasab_gharar(session_state& s, QString& chosen, QWidget* parent) :
     number_ = new QLineEdit(picker_);
     number_->setObjectName(n("mnumber"));
     hand_ = hand;
+    // A white panel behind the list, the hand-over button in the system's green.
+    setStyleSheet(QStringLiteral("QDialog#hasab_gharar { background-color: white; } "
+                                 "QPushButton#ansaraf { background-color: rgb(199, 223, 165); }"));
     picker_->setFixedHeight(std::max(hand->sizeHint().height(), number_->sizeHint().height()));
     v->addWidget(picker_);
     // A column resized or the grid scrolled sideways moves the boxes with it.

@@ -64,6 +64,12 @@ void mark_dashboard_seen(db::connection& c, int user_serial) {
            {user_serial});
 }
 
+bool dashboard_due_at_start(db::connection& c, int user_serial, bool may_see_dashboard) {
+    if (!may_see_dashboard) return false;
+    const auto seen = read_dashboard_seen(c, user_serial);
+    return seen && *seen == 0;
+}
+
 void write_audit(db::connection& c, const audit_row& row) {
     QStringList cols = {u"datetime"_s, u"serial"_s, u"name"_s, u"amal"_s, u"attach"_s, u"company"_s};
     db::binds values = {text(row.datetime), row.serial, text(row.name), text(row.amal), text(row.attach), row.company};

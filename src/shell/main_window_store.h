@@ -22,6 +22,8 @@ QString read_backup_clock(db::connection& c);
 std::optional<int> read_dashboard_seen(db::connection& c, int user_serial);
 // Marks every carbar row of the user as having seen the dashboard.
 void mark_dashboard_seen(db::connection& c, int user_serial);
+// Whether the start-up shows the user the dashboard: once, to a user who may see it.
+bool dashboard_due_at_start(db::connection& c, int user_serial, bool may_see_dashboard);
 
 // One audit row in carbar_control. Extra columns are written only where the table has them.
 struct audit_row {

@@ -374,8 +374,8 @@ void main_zavlin::after_login() {
     if (!c) return;
     try {
         shell.auto_backup_clock = main_window_store::read_backup_clock(*c);
-        const auto seen = main_window_store::read_dashboard_seen(*c, the_session().user_serial);
-        if (seen && *seen == 0) {
+        if (main_window_store::dashboard_due_at_start(*c, the_session().user_serial,
+                                                      the_session().has_right(u"MENU_AMKAN_DASHBORD"_s))) {
             open_screen(u"hasab_dashbord"_s, menu_kind::child);
             main_window_store::mark_dashboard_seen(*c, the_session().user_serial);
         }

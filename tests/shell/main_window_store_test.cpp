@@ -71,7 +71,10 @@ TEST_P(main_window_store_test, settings_dashboard_marketer_and_taxpayer_right) {
         QStringLiteral("INSERT INTO carbar (serial, company, name, dashbord, background) VALUES (5, 1, 'x', 0, 2), (5, "
                        "2, 'x', 0, 1)"));
     EXPECT_EQ(read_dashboard_seen(conn(), 5), 0);
+    EXPECT_TRUE(dashboard_due_at_start(conn(), 5, true));
+    EXPECT_FALSE(dashboard_due_at_start(conn(), 5, false)) << "a user without the dashboard right never gets it";
     mark_dashboard_seen(conn(), 5);
+    EXPECT_FALSE(dashboard_due_at_start(conn(), 5, true)) << "shown once";
     EXPECT_EQ(read_dashboard_seen(conn(), 5), 1);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM carbar WHERE dashbord = 1")).toInt(), 2);
     EXPECT_FALSE(read_dashboard_seen(conn(), 6));
