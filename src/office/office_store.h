@@ -176,7 +176,7 @@ public:
     std::vector<personal_document> personal_documents();
     // Stores one document at position `radif`, replacing what stood there.
     void store_personal(int radif, const QString& path, const QString& description, const QByteArray& data);
-    // Stores the whole list in place of the user's documents: (position, path, description, bytes).
+    // Stores the whole list in place of the user's documents: (number, path, description, bytes).
     void replace_personal(const std::vector<std::pair<personal_document, QByteArray>>& documents);
     // Deletes the document at `radif` and moves the later ones down by one.
     void delete_personal(int radif);

@@ -2,6 +2,8 @@
 // the computer or opened through the desktop (never run).
 
 #include <QDir>
+#include <algorithm>
+#include <optional>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -36,6 +38,14 @@ void check_document_row(const QString& path, const QString& description) {
         throw refusal(u(" لطفا توضيحات فايل را وارد نماييد .... "), QStringLiteral("SSDBGrid4"));
 }
 
+// The stored number of the document a row shows; none for a row not stored yet. Each row keeps
+// its own, so the row buttons act on the document the row shows, whatever rows stand before it.
+std::optional<int> stored_radif(const widgets::data_grid* g, int row) {
+    bool ok = false;
+    const int radif = g->text(row, QStringLiteral("radif")).toInt(&ok);
+    return ok ? std::optional<int>(radif) : std::nullopt;
+}
+
 }  // namespace
 
 void payam::build_documents(QWidget* page) {
@@ -49,7 +59,11 @@ void payam::build_documents(QWidget* page) {
     desc.name = QStringLiteral("desc");
     desc.caption = u("توضيحات");
     desc.width = 300;
-    documents_->set_columns({path, desc});
+    widgets::grid_column radif;
+    radif.name = QStringLiteral("radif");
+    radif.caption = QStringLiteral("radif");
+    radif.visible = false;
+    documents_->set_columns({path, desc, radif});
     v->addWidget(documents_, 1);
     auto* row_buttons = new QHBoxLayout;
     auto button = [page](const char* name, const char* caption) {
@@ -120,8 +134,9 @@ void payam::build_documents(QWidget* page) {
 void payam::load_documents() {
     documents_->set_redraw(false);
     documents_->clear_rows();
-    for (const auto& d : store_.personal_documents()) documents_->add_row({d.path, d.description});
-    documents_->add_row({QString(), QString()});
+    for (const auto& d : store_.personal_documents())
+        documents_->add_row({d.path, d.description, QString::number(d.radif)});
+    documents_->add_row({QString(), QString(), QString()});
     documents_->set_redraw(true);
 }
 
@@ -134,8 +149,16 @@ void payam::store_document() {
         const QString description = documents_->text(k, QStringLiteral("desc"));
         check_document_row(path, description);
         const attached_file f = read_attachment(path, description);
-        store_.store_personal(k, path, description, f.data);
-        if (int(store_.personal_documents().size()) == documents_->row_count()) documents_->add_row({QString(), QString()});
+        // A stored row replaces its document; a new one is numbered after the last stored.
+        std::optional<int> radif = stored_radif(documents_, k);
+        if (!radif) {
+            radif = 0;
+            for (const auto& d : store_.personal_documents()) radif = std::max(*radif, d.radif + 1);
+        }
+        store_.store_personal(*radif, path, description, f.data);
+        documents_->set_text(k, QStringLiteral("radif"), QString::number(*radif));
+        if (int(store_.personal_documents().size()) == documents_->row_count())
+            documents_->add_row({QString(), QString(), QString()});
         active_prompts().notice(this, u(" ذخيره شد "));
     });
 }
@@ -145,7 +168,8 @@ void payam::delete_document() {
     if (k < 0) return;
     guarded(this, QStringLiteral("delete"), [this, k] {
         if (!active_prompts().yes_no(this, u(" آيا شما مطمئن هستيد ..... ادامه"))) return;
-        store_.delete_personal(k);
+        // A row not stored yet deletes nothing; the list is read again either way.
+        if (const std::optional<int> radif = stored_radif(documents_, k)) store_.delete_personal(*radif);
         load_documents();
     });
 }
@@ -154,7 +178,8 @@ void payam::copy_document(const QString& folder) {
     const int k = documents_->current_row();
     if (k < 0) return;
     guarded(this, QStringLiteral("antaghal"), [this, k, folder] {
-        const std::optional<QByteArray> data = store_.personal_data(k);
+        const std::optional<int> radif = stored_radif(documents_, k);
+        const std::optional<QByteArray> data = radif ? store_.personal_data(*radif) : std::nullopt;
         if (!data) {
             active_prompts().notice(this, u(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است "));
             return;
@@ -175,7 +200,8 @@ void payam::run_document() {
     if (k < 0) return;
     guarded(this, QStringLiteral("run"), [this, k] {
         const QString path = documents_->text(k, QStringLiteral("path")).trimmed();
-        if (const std::optional<QByteArray> data = store_.personal_data(k)) {
+        const std::optional<int> radif = stored_radif(documents_, k);
+        if (const std::optional<QByteArray> data = radif ? store_.personal_data(*radif) : std::nullopt) {
             open_stored_file(this, *data, path);
         } else if (!path.isEmpty()) {
             // The file on disk opens through the desktop; the path is never a command line.
@@ -192,7 +218,8 @@ void payam::add_folder_files(const QString& folder) {
         if (!active_prompts().yes_no(this, u("تغداد ") + QString::number(names.size()) + u(" مورد به ليست اضافه ميگردد ") +
                                                QStringLiteral("\r\r") + u(" آيا شما مطمئن هستيد ..... ادامه ")))
             return;
-        for (const QString& n : names) documents_->add_row({QDir::toNativeSeparators(dir.filePath(n)), QString()});
+        for (const QString& n : names)
+            documents_->add_row({QDir::toNativeSeparators(dir.filePath(n)), QString(), QString()});
     });
 }
 
@@ -210,19 +237,17 @@ void payam::store_documents() {
     guarded(this, QStringLiteral("m_update2"), [this] {
         if (!active_prompts().yes_no(this, u(" آيا شما مطمئن هستيد ؟ "))) return;
         // Every row is checked and read before anything is written; the list is then replaced
-        // in one transaction.
+        // in one transaction, numbered without gaps for the rows left empty, and read again.
         std::vector<std::pair<office_store::personal_document, QByteArray>> rows;
         for (int k = 0; k < documents_->row_count(); ++k) {
             const QString path = documents_->text(k, QStringLiteral("path")).trimmed();
             if (path.isEmpty()) continue;
             const QString description = documents_->text(k, QStringLiteral("desc"));
             check_document_row(path, description);
-            rows.push_back({{k, path, description}, read_attachment(path, description).data});
+            rows.push_back({{int(rows.size()), path, description}, read_attachment(path, description).data});
         }
         store_.replace_personal(rows);
-        const int last = documents_->row_count() - 1;
-        if (last < 0 || !documents_->text(last, QStringLiteral("path")).trimmed().isEmpty())
-            documents_->add_row({QString(), QString()});
+        load_documents();
         active_prompts().notice(this, u(" ذخيره شد "));
     });
 }

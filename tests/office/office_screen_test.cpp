@@ -428,6 +428,23 @@ TEST_P(office_screen_test, personal_documents_are_stored_copied_out_and_never_ru
     ASSERT_EQ(docs->row_count(), 2);
     EXPECT_EQ(docs->text(0, QStringLiteral("desc")), u("نصب"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT radif FROM data_public WHERE no_sanad = 99")).toInt(), 0);
+    // A file stored whole-list below an empty row (as a folder's files stand below it) is the
+    // document its row shows once the list is read again: copied and deleted as such.
+    docs->add_row({note, u("يادداشت"), QString()});
+    cartable.store_documents();
+    ASSERT_EQ(docs->row_count(), 3);
+    EXPECT_EQ(docs->text(1, QStringLiteral("desc")), u("يادداشت"));
+    const QString again = folder + QStringLiteral("/again");
+    QDir().mkpath(again);
+    docs->set_current(1, QStringLiteral("path"));
+    cartable.copy_document(again);
+    QFile second(again + QStringLiteral("/note.txt"));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), QByteArray("my note"));
+    docs->set_current(1, QStringLiteral("path"));
+    cartable.delete_document();
+    EXPECT_EQ(count(conn(), QStringLiteral("data_public"), QStringLiteral("no_sanad = 99 AND carbar = ?"), {sender}), 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT \"attach\" FROM data_public WHERE no_sanad = 99")).toString(), u("نصب"));
 }
 
 TEST_P(office_screen_test, the_phone_book_and_a_daily_note_are_kept_and_the_note_reminds_once) {
