@@ -417,6 +417,14 @@ TEST_P(mail_test, a_mail_is_archived_as_sent_only_when_the_server_accepted_it) {
         q.body = u(c.body);
         EXPECT_EQ(refusal_of([&] { check_mail_send(q, c.format); }), u(c.expected));
     }
+    // An attached file that cannot be read stops the send before it is confirmed.
+    for (const auto& [path, expected] : {std::pair{file.fileName(), QString()},
+                                         {QStringLiteral("/no/such/file"), u(" اشکالي در كپي به سرور وجود دارد |")},
+                                         {inbox.path(), u(" اشکالي در كپي به سرور وجود دارد |")}}) {
+        mail_send_request q;
+        q.attachments = {path};
+        EXPECT_EQ(refusal_of([&] { check_mail_attachments(q); }), expected) << path.toStdString();
+    }
     EXPECT_EQ(mail_body_html(u("  <b>x</b> "), false), u("<b>x</b>"));
 }
 

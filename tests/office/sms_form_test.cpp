@@ -222,6 +222,12 @@ TEST_P(sms_form_test, a_fax_goes_into_the_outbox_as_pdf_with_its_numbers) {
     f.send();
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM fax_carbar_control")).toInt(), 1) << "a refused fax is not logged";
     EXPECT_EQ(said.messages.size(), 1);
+    // A send whose log cannot be written leaves nothing in the outbox and says so.
+    field(f, "mfile_attach1")->setText(picture);
+    conn().exec(QStringLiteral("DROP TABLE fax_carbar_control"));
+    f.send();
+    EXPECT_EQ(said.notices.last(), u(" اشکالي در ارسال فکس وجود دارد "));
+    EXPECT_EQ(QDir(outbox).entryList(QDir::Files).size(), 2) << "only the first fax and its list stay";
     f.close();
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT mail_port FROM fax_setup WHERE company = 1")).toString(), QStringLiteral("9"));
 }

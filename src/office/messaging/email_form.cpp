@@ -337,6 +337,7 @@ void email_form::send() {
         session_state& s = current_session();
         const mail_settings account = mail_account(*s.conn, s.company, s.user_serial, installation_key(s.program_folder));
         check_mail_account(account);
+        check_mail_attachments(r);
         if (!active_prompts().yes_no(this, u(confirm_text))) return;
         busy b;
         tried = true;

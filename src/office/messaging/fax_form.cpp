@@ -28,6 +28,7 @@
 #include "office/messaging/recipient_file_actions.h"
 #include "masterdata/persons/person_recipients.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_exports.h"
 #include "platform/report/report_fonts.h"
@@ -340,16 +341,31 @@ void fax_form::send() {
     }
     if (!active_prompts().yes_no(this, u(" آيا شما مطمئن هستيد ..... ادامه "))) return;
     QString written;
+    bool failed = false;
     guarded(this, QStringLiteral("m_calc"), [&] {
         busy b;
         session_state& s = current_session();
-        const QString pdf = write_fax_pdf(document_->text(), fax_outbox_folder(s.program_folder));
-        write_fax_job_list(pdf, sender_->text(), code_->text(), rows);
-        const QString stamp = server_now_jalali(*s.conn);
-        for (const fax_recipient& r : rows)
-            log_fax_sent(*s.conn, s.company, s.user_serial, s.user_name, stamp, document_->text(), r);
-        written = pdf;
+        QStringList files;
+        try {
+            const QString pdf = write_fax_pdf(document_->text(), fax_outbox_folder(s.program_folder));
+            files << pdf;
+            files << write_fax_job_list(pdf, sender_->text(), code_->text(), rows);
+            // The log rows of one send are written together or not at all.
+            db::transaction t(*s.conn);
+            const QString stamp = server_now_jalali(*s.conn);
+            for (const fax_recipient& r : rows)
+                log_fax_sent(*s.conn, s.company, s.user_serial, s.user_name, stamp, document_->text(), r);
+            t.commit();
+            written = pdf;
+        } catch (const refusal&) {
+            throw;
+        } catch (const std::exception&) {
+            // Nothing is left in the outbox for a send that did not complete: no fax goes out unlogged.
+            for (const QString& f : files) QFile::remove(f);
+            failed = true;
+        }
     });
+    if (failed) active_prompts().notice(this, u(" اشکالي در ارسال فکس وجود دارد "));
     if (!written.isEmpty())
         active_prompts().notice(this, u(" فکس بصورت فايل PDF در پوشه ارسال فکس قرار گرفت : ") + QDir::toNativeSeparators(written));
 }

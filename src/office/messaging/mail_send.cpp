@@ -178,6 +178,13 @@ void check_mail_send(const mail_send_request& r, bool any_format_chosen) {
         throw refusal(u(" بايد يکي از موارد Text و يا HTML انتخاب گردد .... ارسال امكان پذير نيست "), QStringLiteral("mtext"));
 }
 
+void check_mail_attachments(const mail_send_request& r) {
+    for (const QString& path : r.attachments) {
+        const QFileInfo f(path.trimmed());
+        if (!f.isFile() || !f.isReadable()) throw refusal(u(" اشکالي در كپي به سرور وجود دارد "));
+    }
+}
+
 QString mail_body_html(const QString& body, bool text_format) {
     if (!text_format) return body.trimmed();
     QString out;

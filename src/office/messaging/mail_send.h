@@ -60,6 +60,9 @@ struct mail_send_request {
 };
 // The checks before a send, in the screen's order; throws refusal.
 void check_mail_send(const mail_send_request& r, bool any_format_chosen = true);
+// Every attached file can be read before the send is confirmed; otherwise nothing goes out and
+// nothing is archived.
+void check_mail_attachments(const mail_send_request& r);
 // The body as it is sent.
 QString mail_body_html(const QString& body, bool text_format);
 
