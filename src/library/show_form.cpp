@@ -366,6 +366,19 @@ QWidget* find_open_screen(const QString& object_name) {
     return nullptr;
 }
 
+void close_screen(QWidget* inside) {
+    for (QWidget* w = inside; w; w = w->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            sub->close();
+            return;
+        }
+        if (w->isWindow()) {
+            w->close();
+            return;
+        }
+    }
+}
+
 QWidget* open_screen(const QString& object_name, const std::function<QWidget*()>& create) {
     QWidget* w = find_open_screen(object_name);
     if (!w) {

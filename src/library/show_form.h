@@ -45,6 +45,9 @@ bool closes_on_escape(const QWidget* screen);
 QWidget* find_open_screen(const QString& object_name);
 // Brings the open child screen of that name to the front, or creates it and shows it.
 QWidget* open_screen(const QString& object_name, const std::function<QWidget*()>& create);
+// Closes the screen that holds `inside` (a control of it, or the screen itself): inside the work
+// area its child window, elsewhere its own window. Never the main window that holds the area.
+void close_screen(QWidget* inside);
 
 // Opens the registered screen `name` for `owner`: on the record of `key` when one is given
 // (a screen already open is moved to that record, asking first when it holds unsaved edits),

@@ -15,6 +15,7 @@
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "office/office_kinds.h"
 #include "office/office_send.h"
@@ -124,7 +125,7 @@ messager::messager(QWidget* parent) : QWidget(parent) {
         s.last_file_folder = QFileInfo(file).absolutePath();
     });
     connect(ok, &QPushButton::clicked, this, [this] { send(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { close_screen(this); });
     resize(560, 520);
 }
 

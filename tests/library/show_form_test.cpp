@@ -88,6 +88,26 @@ TEST_F(show_form_test, child_screens_are_shown_once_then_brought_forward) {
     EXPECT_EQ(created, 0);
 }
 
+// A screen closed from one of its controls closes its child window, never the main window; a
+// screen shown on its own closes its own window.
+TEST_F(show_form_test, a_screen_closed_from_inside_closes_its_child_window_only) {
+    QPointer<QWidget> a = make_screen(QStringLiteral("review"));
+    show_form(a);
+    ASSERT_EQ(area_->subWindowList().size(), 1);
+    close_screen(a->findChild<QLabel*>(QStringLiteral("label1")));
+    QApplication::processEvents();
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(area_->subWindowList().isEmpty());
+    EXPECT_TRUE(window_->isVisible());
+    QPointer<QWidget> alone = make_screen(QStringLiteral("alone"));
+    alone->setAttribute(Qt::WA_DeleteOnClose);
+    alone->show();
+    close_screen(alone->findChild<QLabel*>(QStringLiteral("label1")));
+    QApplication::processEvents();
+    EXPECT_TRUE(alone.isNull());
+    EXPECT_TRUE(window_->isVisible());
+}
+
 TEST_F(show_form_test, child_windows_open_inside_a_right_to_left_area) {
     window_->setLayoutDirection(Qt::RightToLeft);
     window_->resize(1100, 700);

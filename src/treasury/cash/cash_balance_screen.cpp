@@ -56,7 +56,10 @@ void register_cash_balance_screen() {
 void open_cash_balance(qint64 account) {
     opening_account() = account;
     // A window already open is closed, so that it opens on the account asked for.
-    if (QWidget* open = find_open_screen(screen_name)) open->window()->close();
+    if (QWidget* open = find_open_screen(screen_name)) {
+        close_screen(open);
+        open->setObjectName(QString());  // deleted later; meanwhile no lookup finds it by name
+    }
     open_screen(screen_name, [] { return screen_registry::create(screen_name); });
 }
 

@@ -10,6 +10,7 @@
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 
 namespace treasury {
@@ -65,7 +66,7 @@ void review_reply_panel::save_reply() {
         // closes and nothing is written.
         if (!cartable_link::cartable_open() || context_.empty() || context_.document != shown_ ||
             context_.kind_text.trimmed() != review_kind_of(kind_).kind_text) {
-            window()->close();
+            close_screen(this);
             return;
         }
         review_reply r;
@@ -83,9 +84,9 @@ void review_reply_panel::save_reply() {
         }
         // The open cartable marks its row with the answer.
         cartable_link::answered(context_.inbox, r.answer.trimmed().left(500));
-        window()->close();
+        close_screen(this);
     });
-    if (write_failed) window()->close();
+    if (write_failed) close_screen(this);
 }
 
 }  // namespace treasury

@@ -60,7 +60,10 @@ void open_review(int kind, qint64 serial) {
     const QString name = review_kind_of(kind).screen;
     open_serial(kind) = serial;
     // A review screen already open is closed, so that it shows the document asked for.
-    if (QWidget* open = find_open_screen(name)) open->window()->close();
+    if (QWidget* open = find_open_screen(name)) {
+        close_screen(open);
+        open->setObjectName(QString());  // deleted later; meanwhile no lookup finds it by name
+    }
     open_screen(name, [name] { return screen_registry::create(name); });
 }
 
