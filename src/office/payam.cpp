@@ -106,6 +106,15 @@ int code_of(const QString& cell) {
     return ok ? n : -1;
 }
 
+// Whether a click on a row list hit the open button of its row. The row's kind cell then becomes
+// the current cell, so the list keeps its first column in sight instead of scrolling the button's
+// column, at the list's far edge, into full view.
+bool open_button_clicked(widgets::data_grid* g, const QModelIndex& i) {
+    if (g->column_name(i.column()) != u"run") return false;
+    g->set_current(i.row(), QStringLiteral("no"));
+    return true;
+}
+
 QComboBox* pick_only(QWidget* parent, const char* name, const QStringList& items) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -201,7 +210,7 @@ void payam::build_lists() {
     received_ = row_list(tabs_, "SSDBGrid10");
     tabs_->addTab(received_, u("پيامهاي رسيده"));
     connect(received_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        if (received_->column_name(i.column()) == u"run") open_row(false, i.row());
+        if (open_button_clicked(received_, i)) open_row(false, i.row());
     });
 
     // Tab 1: the older answered items.
@@ -285,7 +294,7 @@ void payam::build_lists() {
     substitute_ = row_list(tabs_, "SSDBGrid11");
     tabs_->addTab(substitute_, u(" شخص جايگزين"));
     connect(substitute_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        if (substitute_->column_name(i.column()) == u"run") open_row(true, i.row());
+        if (open_button_clicked(substitute_, i)) open_row(true, i.row());
     });
 }
 
