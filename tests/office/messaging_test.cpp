@@ -203,7 +203,10 @@ TEST_P(sms_test, settings_keep_the_password_protected_and_the_log_stays_per_comp
     EXPECT_EQ(sms_log(conn(), 1, u("1403/05/09"), u("1403/05/10"), 0).record_count(), 1);
     EXPECT_EQ(sms_log(conn(), 1, u("1403/05/01"), u("1403/05/31"), 0).record_count(), 2);
     EXPECT_EQ(sms_log(conn(), 1, u("1403/05/01"), u("1403/05/31"), 8).record_count(), 0);
-    delete_sms_log(who, stamp);
+    // Only a user who may send messages deletes the log.
+    EXPECT_THROW(delete_sms_log(who, stamp, rights_guard({QStringLiteral("MENU_AMKAN_EMAIL")})), refusal);
+    EXPECT_EQ(sms_log(conn(), 1, u("1403/05/01"), u("1403/05/31"), 0).record_count(), 2);
+    delete_sms_log(who, stamp, rights_guard({QStringLiteral("MENU_AMKAN_SMS")}));
     db::row_set left = sms_log(conn(), 1, u("1403/01/01"), u("1403/12/30"), 0);
     ASSERT_EQ(left.record_count(), 1);
     EXPECT_EQ(left.text(QStringLiteral("attach")), u(" حذف كليه اطلاعات كنترل كاربران "));
@@ -395,9 +398,13 @@ TEST_P(mail_test, a_mail_is_archived_as_sent_only_when_the_server_accepted_it) {
     EXPECT_EQ(sent.text(QStringLiteral("file_attachments")), u("پيوست.txt"));
     EXPECT_FALSE(sent.value(QStringLiteral("sent_date")).isNull());
     EXPECT_EQ(mail_archive(conn(), 1, QStringLiteral("failed")).record_count(), 2);
-    delete_mail_archive(conn(), 2);
+    const rights_guard may_mail({QStringLiteral("MENU_AMKAN_EMAIL")});
+    delete_mail_archive(conn(), 2, may_mail);
     EXPECT_EQ(mail_archive(conn(), 1, QStringLiteral("failed")).record_count(), 2) << "another company's delete keeps ours";
-    delete_mail_archive(conn(), 1);
+    EXPECT_EQ(refusal_of([&] { delete_mail_archive(conn(), 1, rights_guard({QStringLiteral("MENU_AMKAN_SMS")})); }),
+              u(" امکان دسترسي نداريد |"));
+    EXPECT_EQ(mail_archive(conn(), 1, QStringLiteral("failed")).record_count(), 2) << "without the right nothing is deleted";
+    delete_mail_archive(conn(), 1, may_mail);
     EXPECT_EQ(mail_archive(conn(), 1, QStringLiteral("failed")).record_count(), 0);
 
     struct send_check {

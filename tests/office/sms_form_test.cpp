@@ -14,6 +14,7 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "../platform/io/local_servers.h"
+#include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "masterdata/persons/person_recipients.h"
@@ -222,6 +223,11 @@ TEST_P(sms_form_test, a_fax_goes_into_the_outbox_as_pdf_with_its_numbers) {
     f.send();
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM fax_carbar_control")).toInt(), 1) << "a refused fax is not logged";
     EXPECT_EQ(said.messages.size(), 1);
+    // Only a user who may send faxes deletes the log.
+    EXPECT_THROW(office::delete_fax_log(conn(), 1, 7, u("مدير"), QStringLiteral("1403/05/20  12:00:00"),
+                                        rights_guard({QStringLiteral("MENU_AMKAN_SMS")})),
+                 refusal);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM fax_carbar_control")).toInt(), 1);
     // A send whose log cannot be written leaves nothing in the outbox and says so.
     field(f, "mfile_attach1")->setText(picture);
     conn().exec(QStringLiteral("DROP TABLE fax_carbar_control"));

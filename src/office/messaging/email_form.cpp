@@ -371,7 +371,7 @@ void email_form::delete_archive() {
             active_prompts().notice(this, u(" امکان دسترسي نداريد "));
             return;
         }
-        delete_mail_archive(*s.conn, s.company);
+        delete_mail_archive(*s.conn, s.company, rights_guard::of(s));
         active_prompts().notice(this, u(" اسناد حذف شدند "));
     });
 }

@@ -385,7 +385,7 @@ void fax_form::delete_log() {
             active_prompts().notice(this, u(" امکان دسترسي نداريد "));
             return;
         }
-        delete_fax_log(*s.conn, s.company, s.user_serial, s.user_name, server_now_jalali(*s.conn));
+        delete_fax_log(*s.conn, s.company, s.user_serial, s.user_name, server_now_jalali(*s.conn), rights_guard::of(s));
         show_log();
         active_prompts().notice(this, u(" اسناد حذف شدند "));
     });

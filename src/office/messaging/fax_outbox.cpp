@@ -82,7 +82,9 @@ db::row_set fax_log(db::connection& c, int company, const QString& from, const Q
     return c.query(sql, b);
 }
 
-void delete_fax_log(db::connection& c, int company, int user_serial, const QString& user_name, const QString& stamp) {
+void delete_fax_log(db::connection& c, int company, int user_serial, const QString& user_name, const QString& stamp,
+                    const rights_guard& rights) {
+    rights.require(QStringLiteral("MENU_AMKAN_FAX"), QStringLiteral(" امکان دسترسي نداريد "));
     db::transaction t(c);
     c.exec(QStringLiteral("DELETE FROM fax_carbar_control WHERE company = ?"), {company});
     c.exec(QStringLiteral("INSERT INTO fax_carbar_control (\"datetime\", serial, name, amal, \"attach\", company) VALUES "

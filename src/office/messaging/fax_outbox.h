@@ -8,6 +8,7 @@
 #include <QString>
 #include <vector>
 
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 
 namespace db {
@@ -44,6 +45,8 @@ QString write_fax_job_list(const QString& pdf_path, const QString& sender, const
 void log_fax_sent(db::connection& c, int company, int user_serial, const QString& user_name, const QString& stamp,
                   const QString& document, const fax_recipient& r);
 db::row_set fax_log(db::connection& c, int company, const QString& from, const QString& to, int user_serial);
-void delete_fax_log(db::connection& c, int company, int user_serial, const QString& user_name, const QString& stamp);
+// Only a user who may send faxes deletes the company's log; throws refusal otherwise.
+void delete_fax_log(db::connection& c, int company, int user_serial, const QString& user_name, const QString& stamp,
+                    const rights_guard& rights);
 
 }  // namespace office

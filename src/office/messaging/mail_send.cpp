@@ -253,7 +253,8 @@ db::row_set mail_archive(db::connection& c, int company, const QString& status) 
                    {company, status});
 }
 
-void delete_mail_archive(db::connection& c, int company) {
+void delete_mail_archive(db::connection& c, int company, const rights_guard& rights) {
+    rights.require(QStringLiteral("MENU_AMKAN_EMAIL"), u(" امکان دسترسي نداريد "));
     c.exec(QStringLiteral("DELETE FROM mail_carbar_control WHERE company = ?"), {company});
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 
 namespace db {
@@ -79,6 +80,7 @@ mail_outcome send_email(db::connection& c, int company, const mail_settings& acc
 // The archive rows of the company with the status ("sent" or "failed"), newest first.
 db::row_set mail_archive(db::connection& c, int company, const QString& status);
 // Empties the company's archive.
-void delete_mail_archive(db::connection& c, int company);
+// Only a user who may send mail deletes the company's archive; throws refusal otherwise.
+void delete_mail_archive(db::connection& c, int company, const rights_guard& rights);
 
 }  // namespace office

@@ -425,7 +425,7 @@ void sms_form::delete_log() {
             active_prompts().notice(this, u(" امکان دسترسي نداريد "));
             return;
         }
-        delete_sms_log(sender(), server_now_jalali(*s.conn));
+        delete_sms_log(sender(), server_now_jalali(*s.conn), rights_guard::of(s));
         show_log();
         active_prompts().notice(this, u(" اسناد حذف شدند "));
     });

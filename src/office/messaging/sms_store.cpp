@@ -91,7 +91,8 @@ db::row_set sms_log(db::connection& c, int company, const QString& from, const Q
     return c.query(sql, b);
 }
 
-void delete_sms_log(const sms_sender& who, const QString& stamp) {
+void delete_sms_log(const sms_sender& who, const QString& stamp, const rights_guard& rights) {
+    rights.require(QStringLiteral("MENU_AMKAN_SMS"), QStringLiteral(" امکان دسترسي نداريد "));
     db::transaction t(*who.conn);
     who.conn->exec(QStringLiteral("DELETE FROM sms_carbar_control WHERE company = ?"), {who.company});
     who.conn->exec(QStringLiteral("INSERT INTO sms_carbar_control (\"datetime\", serial, name, amal, \"attach\", company) "

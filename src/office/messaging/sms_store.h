@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 
 namespace db {
@@ -43,6 +44,7 @@ void save_sms_settings(db::connection& c, int company, const sms_settings& s, co
 // the two dates, both included; of one user when `user_serial` is not 0. Ordered by `datetime`.
 db::row_set sms_log(db::connection& c, int company, const QString& from, const QString& to, int user_serial);
 // Empties the active company's log and writes the row that records it, in one transaction.
-void delete_sms_log(const sms_sender& who, const QString& stamp);
+// Only a user who may send messages deletes the company's log; throws refusal otherwise.
+void delete_sms_log(const sms_sender& who, const QString& stamp, const rights_guard& rights);
 
 }  // namespace office
