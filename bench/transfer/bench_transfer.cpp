@@ -84,6 +84,7 @@ double transfer(db::connection& source, const db::connection_params& server, con
         r.target = &target.conn();
         r.scope.source_company = 1;
         r.who = {1, QStringLiteral("مدير"), 1};
+        r.rights = rights_guard({QStringLiteral("MENU_AMKAN_NEW_YEAR")});
         r.amal = QStringLiteral("انتقال اطلاعات پايه");
         r.attach = QStringLiteral("bench");
         const run_outcome o = run_transfer(r);

@@ -14,6 +14,7 @@ std::vector<std::pair<const transfer_group*, const table_step*>> planned_steps(s
 }
 
 run_outcome run_transfer(const run_request& r, const progress_fn& progress) {
+    r.rights.require(QStringLiteral("MENU_AMKAN_NEW_YEAR"));
     run_outcome out;
     const auto plan = planned_steps(r.screen, r.keys);
     bool items = false;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "library/rights_guard.h"
 #include "platform/db/connection.h"
 #include "session/audit_log.h"
 #include "session/transfer/transfer_catalogue.h"
@@ -34,6 +35,7 @@ struct run_request {
     db::connection* target = nullptr;  // the target database (the source itself for another company)
     copy_scope scope;
     audit_actor who;  // the session's user and company
+    rights_guard rights;  // the user's rights: a run needs the transfer right
     QString amal;     // the audit row's action and description
     QString attach;
 };
@@ -58,8 +60,9 @@ struct run_outcome {
 std::vector<std::pair<const transfer_group*, const table_step*>> planned_steps(screen_kind screen,
                                                                                const QStringList& keys);
 
-// Runs the copy. A failure of the target's copy is reported in the outcome (nothing written); a
-// failure of the source's audit afterwards throws db::db_error.
+// Runs the copy. A user without the transfer right is refused (`refusal`, nothing written). A
+// failure of the target's copy is reported in the outcome (nothing written); a failure of the
+// source's audit afterwards throws db::db_error.
 run_outcome run_transfer(const run_request& r, const progress_fn& progress = {});
 
 // The closing message of a run: the notice after success (saying which protected values must be

@@ -1,5 +1,7 @@
 #include "session/transfer/transfer_screen.h"
 
+#include "library/rights_guard.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <set>
 
 #include "library/help_system.h"
+#include "library/rights_guard.h"
 #include "library/screen_guard.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -238,6 +241,7 @@ std::optional<QStringList> transfer_screen::confirm_run(bool first_question_aske
 audit_actor transfer_screen::actor() const { return {s_.user_serial, s_.user_name, s_.company}; }
 
 run_outcome transfer_screen::copy_with_progress(run_request r) {
+    r.rights = rights_guard::of(s_);
     setEnabled(false);
     progress_->setValue(0);
     progress_->show();

@@ -42,6 +42,7 @@ run_request request(screen_kind screen, QStringList keys, db::connection& source
     r.who = {7, QStringLiteral("مدير"), scope.source_company.value_or(1)};
     r.amal = QStringLiteral("انتقال اطلاعات پايه");
     r.attach = QStringLiteral("آزمون");
+    r.rights = rights_guard({QStringLiteral("MENU_AMKAN_NEW_YEAR")});
     return r;
 }
 
@@ -202,6 +203,15 @@ TEST_P(transfer_run_test, a_new_fiscal_year_gets_the_companys_base_data_with_equ
         request(screen_kind::year, {QStringLiteral("center")}, conn(), target.conn(), {std::nullopt, std::nullopt}));
     ASSERT_TRUE(all.ok) << all.reason.toStdString();
     EXPECT_EQ(snapshot(target.conn(), QStringLiteral("center"), 0), snapshot(conn(), QStringLiteral("center"), 0));
+}
+
+TEST_P(transfer_run_test, a_user_without_the_transfer_right_is_refused_and_nothing_is_copied) {
+    const QStringList before = snapshot(conn(), QStringLiteral("file_person"), 2);
+    run_request r = request(screen_kind::company, transfer_test::base_group_keys(), conn(), conn(), {1, 2});
+    r.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
+    EXPECT_THROW(run_transfer(r), refusal);
+    EXPECT_EQ(snapshot(conn(), QStringLiteral("file_person"), 2), before);
+    EXPECT_EQ(audit_rows(conn()), 0);
 }
 
 TEST_P(transfer_run_test, another_company_gets_copies_under_its_own_code) {
