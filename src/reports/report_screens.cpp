@@ -68,7 +68,7 @@ void register_report_screens() {
     });
     register_screen(QStringLiteral("sale_book_pish"),
                     [](QWidget* p) { return new sale_book_pish_screen(current_session(), p); });
-    register_screen(QStringLiteral("sale_book_request"),
+    register_report(sale_book_request_screen::description(),
                     [](QWidget* p) { return new sale_book_request_screen(current_session(), p); });
     register_screen(QStringLiteral("kharid_book"),
                     [](QWidget* p) { return new kharid_book_screen(current_session(), p); });
