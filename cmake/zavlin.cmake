@@ -245,12 +245,9 @@ endfunction()
 # No two areas depend on each other, directly or around a longer loop: an area's libraries link
 # lower areas only, and what a lower area needs of a higher one comes through an interface the
 # program wires (a registered screen, a hook). A link through a shared library counts as a link
-# to the areas that library reaches. The links still to be broken are listed, each with what it
-# carries; the list only shrinks.
-set(ZAVLIN_AREA_LINKS_ALLOWED
-  # The voucher generator window builds, checks and posts the treasury voucher with treasury's
-  # own functions, and the finance dashboard reads treasury's cash balances.
-  "accounting>treasury")
+# to the areas that library reaches. A link still to be broken would be listed here as
+# "area>area", with what it carries; the list is empty and only shrinks.
+set(ZAVLIN_AREA_LINKS_ALLOWED "")
 
 # The areas `target` links, directly or through libraries of no area; appended to `out_var` as
 # "area|target".

@@ -26,8 +26,6 @@
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "reports/report_screen_parts.h"
-#include "treasury/cash/cash_screen.h"
-#include "treasury/cheque_screen.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,11 +4,15 @@
 #include "accounting/receivables_query.h"
 #include "platform/db/connection.h"
 #include "reports/supplier_account_query.h"
-#include "treasury/cash/cash_store.h"
 
 namespace accounting {
 
 namespace {
+
+account_balance_reader& balance_reader() {
+    static account_balance_reader reader;
+    return reader;
+}
 
 QString n(const char* s) {
     return QString::fromUtf8(s);
@@ -116,16 +120,15 @@ dashboard_figures calc_dashbord(db::connection& c, int company, const QString& d
 
     // Each account's opening balance, receipts (cash and collected cheques) less payments (cash and
     // cashed cheques) of final, not cancelled documents up to the date.
-    treasury::treasury_context ctx;
-    ctx.conn = &c;
-    ctx.company = company;
-    treasury::cash_store cash(ctx);
+    const account_balance_reader& account_balance = balance_reader();
     const db::row_set accounts =
-        c.query(n("SELECT serial, bank, shoab, num_hasab FROM nagad_bank WHERE company = ? ORDER BY serial"), {company});
+        account_balance
+            ? c.query(n("SELECT serial, bank, shoab, num_hasab FROM nagad_bank WHERE company = ? ORDER BY serial"),
+                      {company})
+            : db::row_set();
     core::money total;
     for (int i = 0; i < accounts.record_count(); ++i) {
-        const treasury::cash_balance b = cash.balance(accounts.value_at(i, 0).toLongLong(), date, false);
-        const core::money balance = b.received() - b.paid();
+        const core::money balance = account_balance(c, company, accounts.value_at(i, 0).toLongLong(), date);
         total += balance;
         f.cash.push_back({balance, QStringList{accounts.value_at(i, 1).toString().trimmed(),
                                                accounts.value_at(i, 2).toString().trimmed(),
@@ -145,6 +148,10 @@ dashboard_figures calc_dashbord(db::connection& c, int company, const QString& d
     o.with_notes = true;
     f.creditors = reports::run_supplier_summary(c, company, o, next).rows;
     return f;
+}
+
+void set_account_balance_reader(account_balance_reader reader) {
+    balance_reader() = std::move(reader);
 }
 
 }  // namespace accounting

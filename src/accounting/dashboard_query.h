@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/core/money.h"
@@ -48,6 +49,13 @@ struct dashboard_figures {
     db::row_set debtors;    // `sum_mandeh`, `sum_amount_f`, `person_name`, ...
     db::row_set creditors;  // the same columns for the suppliers
 };
+
+// The balance of one cash box or bank account up to a date, as the treasury reckons it: the
+// program installs treasury's reader at start (treasury::account_balance). Without one the
+// dashboard lists no account balances.
+using account_balance_reader =
+    std::function<core::money(db::connection& c, int company, qint64 account, const QString& date)>;
+void set_account_balance_reader(account_balance_reader reader);
 
 // `calc_dashbord`: the figures of company `company` up to `date`; `next` is the next fiscal year's
 // database (nullptr when there is none), whose returns and settlements the debtors and the

@@ -31,8 +31,6 @@
 #include "reports/report_lists.h"
 #include "reports/report_screen_parts.h"
 #include "sales/sale_sanad.h"
-#include "treasury/cash/cash_screen.h"
-#include "treasury/cheque_screen.h"
 
 using namespace Qt::StringLiterals;
 

@@ -308,7 +308,7 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         layout_->setCurrentIndex(0);
         if (treasury) {
             // The stored pattern is shown as it is, an empty one included.
-            const QString stored = treasury::read_pattern(c, s_.company);
+            const QString stored = source_.own.read_layout ? source_.own.read_layout(c, s_.company) : QString();
             if (layout_->findText(stored) < 0) layout_->addItem(stored);
             layout_->setCurrentIndex(layout_->findText(stored));
         } else if (purchase) {
@@ -334,7 +334,7 @@ void sale_sanad_generate::show_layout_text(bool chosen) {
     if (purchase()) {
         text1_->setPlainText(kharid_method_text(l, kind_ == generator_kind::purchase_returns, chosen));
     } else if (kind_ == generator_kind::treasury) {
-        if (text1_->toPlainText().isEmpty()) text1_->setPlainText(treasury::posting_guide());
+        if (text1_->toPlainText().isEmpty() && source_.own.guide) text1_->setPlainText(source_.own.guide());
     } else if (kind_ == generator_kind::returns)
         text1_->setPlainText(return_layout_text(l));
     else if (kind_ == generator_kind::sales)
@@ -399,11 +399,8 @@ void sale_sanad_generate::show_draft(const draft_voucher& d) {
 
 void sale_sanad_generate::show_keys() {
     taken_grid_->clear_rows();
-    for (const treasury::source_key& k : keys_)
-        taken_grid_->add_row({QString::number(k.nagad), QString::number(k.no_nagad),
-                              k.no_nagad >= 3 ? QString::number(k.situation) : QString(),
-                              k.no_nagad >= 3 ? QString::number(k.radif) : QString(),
-                              k.no_nagad >= 3 ? QString::number(k.hasab) : QString(), k.check});
+    if (source_.own.marked)
+        for (const QStringList& row : source_.own.marked()) taken_grid_->add_row(row);
 }
 
 void sale_sanad_generate::open_document() {
@@ -452,13 +449,8 @@ void sale_sanad_generate::build() {
     db::connection& c = *s_.conn;
     if (kind_ == generator_kind::treasury) {
         if (layout.isEmpty()) throw refusal(QStringLiteral(" نوع سند مشخص نشده است "), n("no_sanad"));
-        const std::vector<treasury::voucher_source_row> rows =
-            source_.treasury_rows ? source_.treasury_rows() : std::vector<treasury::voucher_source_row>{};
-        treasury::treasury_draft t = treasury::build_treasury_draft(
-            rows, treasury::read_voucher_lookups(c, s_.company, rows), treasury::pattern_number(layout), setup_.col_width);
-        keys_ = std::move(t.keys);
         draft_voucher d;
-        d.rows = std::move(t.rows);
+        if (source_.own.build) d.rows = source_.own.build(c, s_.company, layout, setup_.col_width);
         show_draft(d);
         return;
     }
@@ -504,7 +496,7 @@ void sale_sanad_generate::summarise() {
     d.taken = taken_;
     const std::vector<draft_row> rows = draft_rows();
     if (kind_ == generator_kind::treasury)
-        d.rows = treasury::summarise_treasury(rows, from, to);
+        d.rows = source_.own.summarise ? source_.own.summarise(rows, from, to) : rows;
     else if (kind_ == generator_kind::purchases)
         d.rows = accounting::summarise(rows, false, kharid_summary_text(from, to));
     else if (kind_ == generator_kind::purchase_returns)
@@ -528,7 +520,8 @@ bool sale_sanad_generate::post() {
     grid_->set_redraw(false);
     const voucher_chart chart = read_voucher_chart(c, s_.company);
     const auto failure = kind_ == generator_kind::treasury
-                             ? treasury::check_treasury_draft(layout, date, d.rows, chart, setup_.col_width)
+                             ? (source_.own.check ? source_.own.check(layout, date, d.rows, chart, setup_.col_width)
+                                                  : std::optional<draft_failure>())
                              : check_draft(layout, date, d.rows, chart, setup_.col_width,
                                            purchase() ? draft_wording::purchase : draft_wording::sales);
     grid_->set_redraw(true);
@@ -542,13 +535,13 @@ bool sale_sanad_generate::post() {
     if (!active_prompts().yes_no(this, QStringLiteral(" اشکال تايپي وجود ندارد ..... آيا مايليد سند صادر گردد ")))
         return false;
     if (kind_ == generator_kind::treasury) {
-        treasury::treasury_post_context t;
+        if (!source_.own.post) return false;
+        generator_context t;
         t.company = s_.company;
         t.user_name = s_.user_name;
         t.user_serial = s_.user_serial;
-        t.col_width = setup_.col_width;
-        t.first_sanad = setup_.first_sanad;
-        const documents::voucher_number num = post_draft(c, treasury::treasury_post(t, layout, date, d.rows, keys_));
+        t.setup = setup_;
+        const documents::voucher_number num = post_draft(c, source_.own.post(t, layout, date, d.rows));
         posted_ = true;
         active_prompts().notice(this, posted_notice(num));
         return true;
@@ -611,7 +604,7 @@ void sale_sanad_generate::delete_rows() {
 
 void sale_sanad_generate::store_settings() {
     if (kind_ == generator_kind::treasury) {
-        treasury::store_pattern(*s_.conn, s_.company, layout_->currentText());
+        if (source_.own.store_layout) source_.own.store_layout(*s_.conn, s_.company, layout_->currentText());
         return;
     }
     if (kind_ == generator_kind::deductions) return;

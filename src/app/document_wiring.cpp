@@ -1,11 +1,17 @@
 #include "app/document_wiring.h"
 
+#include "accounting/dashboard_query.h"
 #include "accounting/voucher_store.h"
 #include "documents/document_writers.h"
 #include "stock/stock_slip_store.h"
+#include "treasury/cash/cash_store.h"
 
 void install_document_writers() {
     static accounting::voucher_store vouchers;
     static stock::stock_slip_store slips;
     documents::set_document_writers({&vouchers, &slips});
+}
+
+void install_dashboard_sources() {
+    accounting::set_account_balance_reader(treasury::account_balance);
 }

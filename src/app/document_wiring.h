@@ -3,3 +3,7 @@
 // Hands the accounting voucher writer and the stock slip writer to the document areas
 // (documents::set_document_writers); they live until the program ends.
 void install_document_writers();
+
+// Hands the treasury's account balances to the finance dashboard
+// (accounting::set_account_balance_reader).
+void install_dashboard_sources();

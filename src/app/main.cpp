@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     // that is gone.
     session::program_session session(schema::session_runner());
     install_document_writers();
+    install_dashboard_sources();
     register_all_screens();
     set_login_function([](QWidget* parent) {
         switch (session::run_login(parent)) {

@@ -1,34 +1,37 @@
 // The voucher generator window driven offscreen on both back-ends: build, edit, summary,
 // a refused post and a post that closes the window and stores the layout.
 
+#include "accounting/sale_sanad_generate.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "accounting/sale_hasab_debit.h"
 #include "accounting/sale_hasab_menus.h"
 #include "accounting/sale_sanad_hasab.h"
-#include "accounting/sale_sanad_generate.h"
 #include "library/print_layouts.h"
-#include "library/show_form.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "report_screen_test.h"
 #include "reports/layout_printing.h"
 #include "reports/profit_printing.h"
-#include "report_screen_test.h"
 #include "sales_voucher_fixture.h"
 #include "stop_press.h"
 #include "test_db.h"
 #include "treasury/statements/treasury_voucher.h"
+#include "treasury/statements/treasury_voucher_screen.h"
 
 using masterdata_test::count;
 using namespace vouchers_test;
@@ -349,8 +352,8 @@ TEST_P(sale_sanad_generate_test, treasury_generator_builds_posts_marks_and_keeps
             {QStringLiteral("person"), QStringLiteral("10")}, {QStringLiteral("hasab_finding"), QStringLiteral("101-01")},
             {QStringLiteral("bank"), 2}, {QStringLiteral("babat"), QStringLiteral("بابت")},
             {QStringLiteral("date"), QStringLiteral("1402/05/10")}, {QStringLiteral("batel"), 0}, {QStringLiteral("hasab"), 0}});
-    accounting::generator_source src;
-    src.treasury_rows = [&c] { return treasury::list_voucher_sources(c, 1, {}); };
+    accounting::generator_source src =
+        treasury::voucher_generator_source([&c] { return treasury::list_voucher_sources(c, 1, {}); });
     src.period = [] { return std::pair<QString, QString>(QStringLiteral("1402/05/01"), QStringLiteral("1402/05/31")); };
     QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::treasury, src);
     w->resize(1200, 700);

@@ -5,14 +5,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QPointer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "accounting/hasab_dashbord.h"
@@ -25,6 +25,7 @@
 #include "library/show_form.h"
 #include "platform/widgets/data_grid.h"
 #include "test_db.h"
+#include "treasury/cash/cash_store.h"
 
 namespace {
 
@@ -294,6 +295,7 @@ TEST_P(voucher_view_screen_test, the_dashboard_opens_with_its_figures_and_the_co
     conn().exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (1, 'الف'), (2, 'ب')"));
     conn().exec(QStringLiteral("INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, no_hasab, first_inventory, "
                                "company) VALUES (1, 'صندوق', '', '1', 2, 1000, 1)"));
+    accounting::set_account_balance_reader(treasury::account_balance);  // as the program installs it at start
     accounting::hasab_dashbord dashboard(session);
     EXPECT_EQ(dashboard.company(), 1);
     auto* cash = dashboard.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));

@@ -1,13 +1,13 @@
 // The voucher view's reading, the finance dashboard's figures and the contracts list on SQLite and
 // PostgreSQL, each against a small company whose figures are worked out by hand in the comments.
 
+#include "../masterdata/masterdata_fixture.h"
 #include "accounting/contract_list.h"
 #include "accounting/dashboard_query.h"
 #include "accounting/voucher_view_store.h"
-
-#include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
 #include "test_db.h"
+#include "treasury/cash/cash_store.h"
 
 using masterdata_test::count;
 using namespace accounting;
@@ -133,6 +133,7 @@ TEST_P(voucher_view_test, the_dashboard_figures_match_a_company_worked_out_by_ha
     // Cash box 1 opens with 1,000,000; received 500,000, paid 200,000 (final, not cancelled, up to
     // the date): 1,300,000. A not final receipt, a cancelled payment and a later receipt do not count.
     // Bank 2: a collected received cheque 250,000, a cashed issued cheque 60,000: 190,000. Total 1,490,000.
+    set_account_balance_reader(treasury::account_balance);  // as the program installs it at start
     exec("INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, no_hasab, first_inventory, company) VALUES "
          "(1, 'صندوق', '', '1', 2, 1000000, 1), (2, 'ملت', 'مرکزي', '100', 1, 0, 1)");
     exec("INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('1001', 'نمونه', 'علي', '', 1), "

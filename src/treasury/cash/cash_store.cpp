@@ -1195,4 +1195,12 @@ void cash_store::save_descriptions(const std::vector<QString>& texts) {
     t.commit();
 }
 
+core::money account_balance(db::connection& c, int company, qint64 account, const QString& date) {
+    treasury_context ctx;
+    ctx.conn = &c;
+    ctx.company = company;
+    const cash_balance b = cash_store(ctx).balance(account, date, false);
+    return b.received() - b.paid();
+}
+
 }  // namespace treasury

@@ -251,4 +251,9 @@ private:
     cash_scope scope_;
 };
 
+// The balance of one cash box or bank account up to `date`: receipts (cash and collected cheques)
+// less payments (cash and cashed cheques) of final, not cancelled documents. What the finance
+// dashboard lists for each account (accounting::set_account_balance_reader).
+core::money account_balance(db::connection& c, int company, qint64 account, const QString& date);
+
 }  // namespace treasury

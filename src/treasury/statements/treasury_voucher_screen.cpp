@@ -2,12 +2,13 @@
 
 #include <memory>
 
-#include "accounting/sale_sanad_generate.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "platform/db/connection.h"
 #include "treasury/cash/cash_record.h"
 #include "treasury/cheque_record.h"
+#include "treasury/statements/treasury_voucher.h"
 
 namespace treasury {
 
@@ -29,14 +30,52 @@ void open_document(qint64 serial, int kind) {
 
 }  // namespace
 
+accounting::generator_source voucher_generator_source(std::function<std::vector<voucher_source_row>()> rows) {
+    accounting::generator_source src;
+    // The source rows the last build's post marks.
+    auto keys = std::make_shared<std::vector<source_key>>();
+    src.own.read_layout = read_pattern;
+    src.own.store_layout = store_pattern;
+    src.own.guide = posting_guide;
+    src.own.build = [rows, keys](db::connection& c, int company, const QString& layout, int col_width) {
+        const std::vector<voucher_source_row> listed = rows ? rows() : std::vector<voucher_source_row>{};
+        treasury_draft t =
+            build_treasury_draft(listed, read_voucher_lookups(c, company, listed), pattern_number(layout), col_width);
+        *keys = std::move(t.keys);
+        return std::move(t.rows);
+    };
+    src.own.marked = [keys] {
+        std::vector<QStringList> out;
+        for (const source_key& k : *keys)
+            out.push_back({QString::number(k.nagad), QString::number(k.no_nagad),
+                           k.no_nagad >= 3 ? QString::number(k.situation) : QString(),
+                           k.no_nagad >= 3 ? QString::number(k.radif) : QString(),
+                           k.no_nagad >= 3 ? QString::number(k.hasab) : QString(), k.check});
+        return out;
+    };
+    src.own.summarise = summarise_treasury;
+    src.own.check = check_treasury_draft;
+    src.own.post = [keys](const accounting::generator_context& g, const QString& layout, const QString& date,
+                          const std::vector<accounting::draft_row>& lines) {
+        treasury_post_context t;
+        t.company = g.company;
+        t.user_name = g.user_name;
+        t.user_serial = g.user_serial;
+        t.col_width = g.setup.col_width;
+        t.first_sanad = g.setup.first_sanad;
+        return treasury_post(t, layout, date, lines, *keys);
+    };
+    src.open_treasury_document = open_document;
+    return src;
+}
+
 void register_treasury_voucher_screen() {
     screen_registry::add(QStringLiteral("nagad_sanad_generate"), [](QWidget* p) {
         // The rows are listed once, when the screen opens, and built from at every build.
         auto rows = std::make_shared<std::vector<voucher_source_row>>();
         session_state& s = current_session();
         *rows = list_voucher_sources(*s.conn, s.company, {});
-        accounting::generator_source src;
-        src.treasury_rows = [rows] { return *rows; };
+        accounting::generator_source src = voucher_generator_source([rows] { return *rows; });
         src.period = [rows] {
             QString from = QStringLiteral("    /  /  "), to = from;
             for (const voucher_source_row& r : *rows) {
@@ -45,7 +84,6 @@ void register_treasury_voucher_screen() {
             }
             return std::pair<QString, QString>(from, to);
         };
-        src.open_treasury_document = open_document;
         return new accounting::sale_sanad_generate(s, accounting::generator_kind::treasury, src, p);
     });
 }
