@@ -54,6 +54,7 @@ void run(db::backend kind, const QString& folder, const std::string& prefix) {
         ctx.conn = &c;
         ctx.company = 1;
         ctx.user_name = QStringLiteral("محک");
+        ctx.rights = rights_guard({QStringLiteral("MENU_AMKAN_UPDATEABLE")});  // the widening is a base-data edit
         QElapsedTimer t;
         t.start();
         widen_codes(ctx, center_side());

@@ -38,6 +38,7 @@ QStringList tables_with_text_column(db::connection& c, const QString& column) {
 }
 
 int widen_codes(const master_context& ctx, const cost_side& side) {
+    ctx.rights.require(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     db::connection& c = ctx.c();
     const QStringList tables = tables_with_text_column(c, side.ref_column);
     const auto& d = c.sql();

@@ -119,7 +119,9 @@ QString cost_store::check_save(const cost_record& r, bool adding, const QString&
                         {ctx_.company, value})
                    .toInt() > 0;
     };
-    if ((adding || code != old_code.trimmed()) && taken(side_.code_column, code))
+    // A code is stored padded to the company's width, so "5" is taken when "005" is.
+    const QString stored = padded_code(code);
+    if ((adding || stored != padded_code(old_code.trimmed())) && taken(side_.code_column, stored))
         return center ? QStringLiteral(" كد مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ")
                       : QStringLiteral(" كد پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
     if ((adding || name != old_name.trimmed()) && taken(side_.name_column, name))
@@ -128,14 +130,20 @@ QString cost_store::check_save(const cost_record& r, bool adding, const QString&
     return {};
 }
 
+QString cost_store::padded_code(const QString& typed) {
+    QString code = typed;
+    code.remove(QLatin1Char(' '));
+    const int width = code_width();
+    if (!code.isEmpty() && code.size() < width) code = QString(width - code.size(), QLatin1Char('0')) + code;
+    return code;
+}
+
 QString cost_store::save(cost_record r, bool adding, const QString& old_code, const QString& old_name) {
+    ctx_.rights.require(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     db::connection& c = ctx_.c();
     const QString refusal = check_save(r, adding, old_code, old_name);
     if (!refusal.isEmpty()) throw master_refusal(refusal);
-    QString code = r.code;
-    code.remove(QLatin1Char(' '));
-    const int width = code_width();
-    if (code.size() < width) code = QString(width - code.size(), QLatin1Char('0')) + code;
+    const QString code = padded_code(r.code);
     const bool has_active = c.column_exists(side_.table, QStringLiteral("active"));
 
     QStringList columns{side_.code_column, side_.name_column};
@@ -186,6 +194,7 @@ QString cost_store::save(cost_record r, bool adding, const QString& old_code, co
 }
 
 void cost_store::remove(const QString& code) {
+    ctx_.rights.require(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     db::connection& c = ctx_.c();
     const QString k = code.trimmed();
     if (const auto use = find_cost_use(c, side_, k, ctx_.company)) throw master_refusal(use->message);

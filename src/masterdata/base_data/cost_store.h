@@ -38,6 +38,8 @@ public:
 
     // The width new codes take: the longest stored code of the company, at least 3.
     int code_width();
+    // A typed code as it is stored: blanks removed, zeros in front up to the code width.
+    QString padded_code(const QString& typed);
 
     // The save checks in their order; the message of the first that fails, or the empty text.
     // `old_code` and `old_name` are those of the stored record (empty when adding).

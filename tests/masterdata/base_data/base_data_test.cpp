@@ -1,4 +1,5 @@
 #include "../masterdata_fixture.h"
+#include "library/refusal.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/cost_code_tools.h"
 #include "masterdata/base_data/settings_row.h"
@@ -35,7 +36,8 @@ protected:
             if (!conn().column_exists(QString::fromLatin1(t), QStringLiteral("active")))
                 conn().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 int DEFAULT 1").arg(q(t), q("active")));
         ctx_ = masterdata_test::context(conn());
-        ctx_.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_KHARID_SETUP")});
+        ctx_.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_KHARID_SETUP"),
+                                    QStringLiteral("MENU_AMKAN_UPDATEABLE")});
     }
     QString q(const char* s) { return conn().sql().quote(QString::fromLatin1(s)); }
     void add_center(const QString& code, const QString& name, int company = 1) {
@@ -199,6 +201,27 @@ TEST_P(base_data_test, centre_save_updates_in_place_and_delete_is_refused_while_
     EXPECT_EQ(store.load(QStringLiteral("001"))->attach, QStringLiteral("ملاحظه"));
 
     cost_record n;
+    // A code typed short is the stored code once padded: "1" is "001", which is taken.
+    n.code = QStringLiteral(" 1");
+    n.name = QStringLiteral("تازه");
+    try {
+        store.save(n, true);
+        ADD_FAILURE() << "duplicate padded code accepted";
+    } catch (const master_refusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral(" كد مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد "));
+    }
+    EXPECT_EQ(count(conn(), "center", "center_code = '001'"), 1);
+    // Without the base-data right the store writes nothing, whatever the screen shows.
+    {
+        masterdata::master_context reader = ctx_;
+        reader.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
+        cost_store theirs(reader, center_side());
+        n.code = QStringLiteral("9");
+        EXPECT_THROW(theirs.save(n, true), refusal);
+        EXPECT_THROW(theirs.remove(QStringLiteral("001")), refusal);
+        EXPECT_THROW(widen_codes(reader, center_side()), refusal);
+        EXPECT_EQ(count(conn(), "center"), 1);
+    }
     n.code = QStringLiteral("2");
     n.name = QStringLiteral("اداري و مالي");
     try {
