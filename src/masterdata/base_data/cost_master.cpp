@@ -280,6 +280,12 @@ void cost_master::empty_file() {
         if (b) show_account(b, QString());
     set_stored_code(QString());
     set_fields_enabled(false);
+    // A cleared centre screen leaves its active box as it was and usable; a cleared project
+    // screen shows it ticked, disabled like the other fields.
+    if (side_.kind == cost_kind::center)
+        active_->setEnabled(true);
+    else
+        active_->setChecked(true);
 }
 
 void cost_master::begin_new() {
