@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Walks the real program as a person does, under a virtual X server at 1600x1000, and compares
 # what the walk found with the known faults.
-# Usage: run_walk.sh PROGRAM INSPECTOR OUT_FOLDER KNOWN_FAULTS [TOOLS] [postgres]
+# Usage: run_walk.sh PROGRAM DRIVER OUT_FOLDER KNOWN_FAULTS [TOOLS] [postgres]
 #
 # With "postgres" the program works on the PostgreSQL cluster that ZAVLIN_TEST_PG_HOST, _PORT,
 # _USER and _PASSWORD name (scripts/test starts one): the fiscal year's database is made for the
@@ -11,7 +11,7 @@
 # longer occurs (remove it: the list only shrinks). Screenshots and the full report stay in
 # OUT_FOLDER (report.md, findings.md).
 set -u
-program="$1" inspector="$2" out="$3" known="$4" tools="${5:-}" backend="${6:-sqlite}"
+program="$1" driver="$2" out="$3" known="$4" tools="${5:-}" backend="${6:-sqlite}"
 
 rm -rf "$out"
 mkdir -p "$out/home/data"
@@ -65,8 +65,8 @@ started=$(date +%s)
 # machine do not race for the same one.
 timeout 1800 xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1600x1000x24 -nolisten tcp" \
   env -u LC_ALL ${time_locale:+LC_TIME="$time_locale"} QT_QPA_PLATFORM=xcb ZAVLIN_HOME="$out/home" \
-  ZAVLIN_WALK_OUT="$out" WALK_INSPECTOR="$inspector" WALK_TOOLS="$tools" WALK_BASE_DATA="$base_data" \
-  sh -c 'LD_PRELOAD="$WALK_INSPECTOR" "$0"; echo $? > "$ZAVLIN_WALK_OUT/exit-code"' "$program" \
+  ZAVLIN_WALK_OUT="$out" WALK_DRIVER="$driver" WALK_TOOLS="$tools" WALK_BASE_DATA="$base_data" \
+  sh -c 'LD_PRELOAD="$WALK_DRIVER" "$0"; echo $? > "$ZAVLIN_WALK_OUT/exit-code"' "$program" \
   >"$out/program.log" 2>&1
 runner_rc=$?
 # The program's own exit code; xvfb-run's (its clean-up, the time-out) only when there is none.

@@ -2,7 +2,7 @@
 
 // A small coroutine task for the walk: the walk is written as one straight sequence of steps,
 // and every wait for the program (a window appearing, a dialog closing) suspends it until the
-// inspector's poll timer finds the condition true. Nothing in the walk ever blocks the program's
+// walk's poll timer finds the condition true. Nothing in the walk ever blocks the program's
 // event loops, so modal dialogs run their own loops undisturbed.
 
 #include <QElapsedTimer>

@@ -225,7 +225,7 @@ private:
         if (s) s->grabWindow(0).save(QDir(out_).filePath(file));
         return file;
     }
-    void inspect(screen_record& r, QWidget* frame, QWidget* content, const QRect& area, const QString& where = QString()) {
+    void look_over(screen_record& r, QWidget* frame, QWidget* content, const QRect& area, const QString& where = QString()) {
         for (finding f : check_screen(frame, content, area)) {
             if (!where.isEmpty()) f.detail = where + QStringLiteral(": ") + f.detail;
             if (!pass_.isEmpty()) f.detail = pass_ + QStringLiteral(": ") + f.detail;
@@ -552,7 +552,7 @@ task walker::answer_messages(QString screen, bool expected, bool yes, bool count
         r.shot = shoot(r);
         const QString text = one_line(message_text(m));
         r.notes << QStringLiteral("message: ") + text;
-        inspect(r, m, m, screen_area(m));
+        look_over(r, m, m, screen_area(m));
         if (!counted) {
             // A message the program shows only now and then: what it shows is reported, but the
             // walk's verdict must not depend on chance.
@@ -1534,7 +1534,7 @@ void walker::load_base_data() {
     const QString book = qEnvironmentVariable("WALK_BASE_DATA");
     if (tool.isEmpty() || book.isEmpty()) return;
     QProcess run;
-    // The tool runs on its own: without the inspector preloaded into it and without a walk.
+    // The tool runs on its own: without the walk's library preloaded into it and without a walk.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("LD_PRELOAD"));
     env.remove(QStringLiteral("ZAVLIN_WALK_OUT"));
@@ -1560,7 +1560,7 @@ task walker::visit(QWidget* frame, QWidget* content, QString name, QString via, 
         co_return;
     }
     r.shot = shoot(r);
-    inspect(r, frame, content, area);
+    look_over(r, frame, content, area);
     WALK_AWAIT(visit_tabs(r, frame, content, area));
     if (name == QLatin1String("sale_sanad") || name == QLatin1String("kharid_sanad")) {
         WALK_AWAIT(start_invoice(r, frame, content, area));
@@ -1747,7 +1747,7 @@ task walker::exercise_record(screen_record& r, QWidget* frame, QWidget* content,
     WALK_AWAIT(ready_to_draw(frame));
     if (!cp) co_return;
     r.shot += QStringLiteral(" ") + shoot(r, QStringLiteral("-typed"));
-    inspect(r, frame, content, area, QStringLiteral("new record typed"));
+    look_over(r, frame, content, area, QStringLiteral("new record typed"));
     WALK_AWAIT(press_and_answer(r, content, QStringLiteral("m_update"), false));
     if (!cp) co_return;
     auto* cancel = child<QAbstractButton>(cp, QStringLiteral("m_cancel"));
@@ -1928,7 +1928,7 @@ task walker::exercise_document(screen_record& r, QWidget* frame, QWidget* conten
     WALK_AWAIT(ready_to_draw(frame));
     if (!cp) co_return;
     r.shot += QStringLiteral(" ") + shoot(r, QStringLiteral("-typed"));
-    inspect(r, frame, content, area, QStringLiteral("new document typed"));
+    look_over(r, frame, content, area, QStringLiteral("new document typed"));
     auto said = std::make_shared<QStringList>();
     WALK_AWAIT(save_and_read(screen, cp, said));
     if (!cp) co_return;
@@ -2007,7 +2007,7 @@ task walker::start_invoice(screen_record& r, QWidget* frame, QWidget* content, Q
         r.findings.push_back({QStringLiteral("entry"), QStringLiteral("a new invoice does not open the header for typing")});
     WALK_AWAIT(ready_to_draw(frame));
     r.shot += QStringLiteral(" ") + shoot(r, QStringLiteral("-new"));
-    inspect(r, frame, content, area, QStringLiteral("new invoice"));
+    look_over(r, frame, content, area, QStringLiteral("new invoice"));
     if (auto* cancel = child<QAbstractButton>(content, QStringLiteral("m_cancel")); cancel && cancel->isEnabled()) {
         click(cancel);
         WALK_AWAIT(until([cp] {
@@ -2048,7 +2048,7 @@ task walker::visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRec
             WALK_AWAIT(ready_to_draw(frame));
             const QString where = QStringLiteral("tab \"%1\"").arg(tp->tabText(i));
             r.shot += QStringLiteral(" ") + shoot(r, QStringLiteral("-tab%1").arg(i + 1));
-            inspect(r, frame, content, area, where);
+            look_over(r, frame, content, area, where);
         }
         if (tp && tp->isTabEnabled(start)) {
             post([tp, start] {
@@ -2198,7 +2198,7 @@ task walker::visit_maximised(QMdiSubWindow* sub, QWidget* content, QString name,
                               QStringLiteral("the window does not stay maximised; in front: %1")
                                   .arg(active && active->widget() ? active->widget()->objectName() : QStringLiteral("none"))});
     }
-    inspect(r, sp, cp, area, QStringLiteral("maximised"));
+    look_over(r, sp, cp, area, QStringLiteral("maximised"));
     for (finding f : check_fills(sp, cp)) {
         if (!pass_.isEmpty()) f.detail = pass_ + QStringLiteral(": ") + f.detail;
         r.findings.push_back(f);
@@ -2378,7 +2378,7 @@ task walker::run() {
         screen_record& r = record(QStringLiteral("main_zavlin"), QStringLiteral("login"));
         WALK_AWAIT(ready_to_draw(main_));
         r.shot = shoot(r);
-        inspect(r, main_, main_, screen_area(main_));
+        look_over(r, main_, main_, screen_area(main_));
     }
 
     // The toolbar buttons that do not fit the window wait behind the toolbar's extension button;
@@ -2402,7 +2402,7 @@ task walker::run() {
         screen_record& r = record(QStringLiteral("main_zavlin"), QStringLiteral("toolbar extension"));
         WALK_AWAIT(ready_to_draw(main_));
         r.shot = shoot(r);
-        inspect(r, main_, main_, screen_area(main_), QStringLiteral("toolbar opened"));
+        look_over(r, main_, main_, screen_area(main_), QStringLiteral("toolbar opened"));
         if (ep && ep->isChecked()) {
             click(ep);
             WALK_AWAIT(until([ep] { return !ep || !ep->isChecked(); }, close_ms));
