@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "office/secretary/caller_id_log.h"
@@ -18,6 +19,7 @@
 #include "office/secretary/day_register_screen.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "test_db.h"
 
 using namespace office;
@@ -29,6 +31,7 @@ QString u(const char* s) {
 }
 
 const QString day = QStringLiteral("1403/07/15");
+const rights_guard writer({QStringLiteral("MENU_MONSHI_UPDATEABLE")});
 
 class day_register_test : public test_db::backend_test {
 protected:
@@ -39,7 +42,7 @@ protected:
                                                 QStringLiteral("carbar_control"), QStringLiteral("main_setup"),
                                                 QStringLiteral("projeh"), QStringLiteral("telephone"),
                                                 QStringLiteral("file_person_tel"), QStringLiteral("file_person_member"),
-                                                QStringLiteral("list_group")});
+                                                QStringLiteral("list_group"), QStringLiteral("tables_status")});
         conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
                                    "('P1', ?, ?, ?, 1, 1)"),
                     {u("رضايي"), u("علي"), u("آقاي")});
@@ -71,7 +74,7 @@ TEST_P(day_register_test, a_save_replaces_only_its_own_kind_day_and_company) {
     lines[2].person_name = u("علي");
     lines[2].person = QStringLiteral("P1");
     lines[2].time = QStringLiteral("10:00");
-    save_register_day(conn(), 1, register_kind::calls_in, day, lines, 7, u("منشي"));
+    save_register_day(conn(), 1, register_kind::calls_in, day, lines, 7, u("منشي"), writer);
     EXPECT_EQ(rows(QStringLiteral("no_sanad = 1 AND company = 1 AND \"date\" = ?"), {day}), 2);
     EXPECT_EQ(rows(QStringLiteral("person_name = ?"), {u("قديمي")}), 0);
     for (const char* kept : {"تماس خروجي", "بازاريابي", "روز بعد", "شرکت ديگر", "يادداشت"})
@@ -91,10 +94,57 @@ TEST_P(day_register_test, a_save_replaces_only_its_own_kind_day_and_company) {
 
     // The daily notes show every row of the date but replace only the rows without a kind.
     EXPECT_EQ(load_register_day(conn(), 1, register_kind::notes, day).size(), 5u);
-    save_register_day(conn(), 1, register_kind::notes, day, {}, 7, u("منشي"));
+    save_register_day(conn(), 1, register_kind::notes, day, {}, 7, u("منشي"), writer);
     EXPECT_EQ(rows(QStringLiteral("no_sanad IS NULL")), 0);
     EXPECT_EQ(rows(QStringLiteral("company = 1 AND \"date\" = ?"), {day}), 4);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), 2);
+}
+
+TEST_P(day_register_test, a_save_without_the_right_or_with_a_value_too_long_for_its_column_writes_nothing) {
+    add(1, day, u("قديمي"));
+    struct row_case {
+        const char* what;
+        register_kind kind;
+        QString register_line::*member;
+        int length;
+        bool right;
+        const char* message;  // empty: the save goes through
+    };
+    const row_case cases[] = {
+        {"no right", register_kind::calls_in, &register_line::attach, 3, false, "براي انجام اين عمل دسترسي لازم را نداريد"},
+        {"subject of 21", register_kind::calls_in, &register_line::result, 21,
+         true, "خطا در خط 2\r موضوع بيشتر از 20 حرف است . ثبت امكان پذير نيست "},
+        {"time of 6", register_kind::appointments, &register_line::time, 6, true,
+         "خطا در خط 2\r ساعت بيشتر از 5 حرف است . ثبت امكان پذير نيست "},
+        {"remark of 201", register_kind::visits, &register_line::attach, 201, true,
+         "خطا در خط 2\r توضيحات بيشتر از 200 حرف است . ثبت امكان پذير نيست "},
+        {"project of 6", register_kind::calls_out, &register_line::projeh, 6, true,
+         "خطا در خط 2\r پروژه بيشتر از 5 حرف است . ثبت امكان پذير نيست "},
+        {"subject of 20", register_kind::calls_in, &register_line::result, 20, true, ""},
+        {"notes keep no subject", register_kind::notes, &register_line::result, 40, true, ""},
+    };
+    for (const row_case& c : cases) {
+        std::vector<register_line> lines(3);
+        lines[0].person_name = u("اول");
+        lines[1].person_name = u("دوم");
+        lines[1].*c.member = QString(c.length, QLatin1Char('x'));
+        lines[2].result = QString(30, QLatin1Char('x'));  // no name: not saved, not checked
+        const int audit = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt();
+        const rights_guard rights(c.right ? QSet<QString>{QStringLiteral("MENU_MONSHI_UPDATEABLE")} : QSet<QString>{});
+        try {
+            save_register_day(conn(), 1, c.kind, day, lines, 7, u("منشي"), rights);
+            EXPECT_STREQ(c.message, "") << c.what;
+            EXPECT_EQ(rows(QStringLiteral("\"date\" = ? AND person_name = ? AND COALESCE(no_sanad, 0) = ?"),
+                           {day, u("دوم"), static_cast<int>(c.kind)}),
+                      1)
+                << c.what;
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), u(c.message)) << c.what;
+            EXPECT_EQ(rows(QStringLiteral("person_name = ?"), {u("قديمي")}), 1) << c.what;
+            EXPECT_EQ(rows(QStringLiteral("person_name = ?"), {u("اول")}), 0) << c.what;
+            EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), audit) << c.what;
+        }
+    }
 }
 
 TEST_P(day_register_test, the_screen_saves_the_chosen_day_and_never_over_a_month_it_left) {
@@ -108,6 +158,7 @@ TEST_P(day_register_test, the_screen_saves_the_chosen_day_and_never_over_a_month
     s.user_name = u("منشي");
     s.rights = {QStringLiteral("MENU_MONSHI_UPDATEABLE")};
     add(1, QStringLiteral("1402/07/15"), u("تماس امروز"));
+    conn().exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('101', ?, 1)"), {u("ساختمان")});
     {
         day_register_screen screen(*register_screen_of(QStringLiteral("monshi_rozaneh_in")));
         screen.choose_day(15);
@@ -126,11 +177,19 @@ TEST_P(day_register_test, the_screen_saves_the_chosen_day_and_never_over_a_month
         EXPECT_EQ(rows(QStringLiteral("\"date\" = '1402/07/15' AND no_sanad = 1")), 2) << "the day left keeps its rows";
         screen.choose_day(0);
         EXPECT_FALSE(screen.save());
+
+        // The project cell takes blank, "0" or a code of the company's projects.
+        auto* projects = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("projeh_DropDown"));
+        ASSERT_NE(projects, nullptr);
+        said.messages.clear();
+        for (const auto& [typed, accepted] : {std::pair{"", true}, {"0", true}, {"101", true}, {"1011", false}, {"10", false}})
+            EXPECT_EQ(projects->validate(QString::fromLatin1(typed)), accepted) << typed;
+        EXPECT_EQ(said.messages, QStringList(2, u(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")));
     }
     s.rights.clear();
     day_register_screen readonly(*register_screen_of(QStringLiteral("monshi_gharar")));
     EXPECT_FALSE(readonly.findChild<QPushButton*>(QStringLiteral("m_update"))->isEnabled());
-    EXPECT_TRUE(said.errors.isEmpty());
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
     s.conn = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "office/secretary/day_register.h"
 
 #include "library/jalali_calendar.h"
+#include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/statement.h"
@@ -12,6 +13,34 @@ namespace {
 
 QString text(const QString& s) {
     return s.isNull() ? QStringLiteral("") : s.trimmed();
+}
+
+// The widths of the typed columns, so that both back-ends refuse what does not fit alike.
+void refuse_too_long(const std::vector<register_line>& lines, bool notes) {
+    struct width {
+        QString register_line::*value;
+        int chars;
+        const char* caption;
+        bool in_notes;
+    };
+    static const width widths[] = {{&register_line::person_name, 150, "نام", true},
+                                   {&register_line::time, 5, "ساعت", true},
+                                   {&register_line::result, 20, "موضوع", false},
+                                   {&register_line::projeh, 5, "پروژه", false},
+                                   {&register_line::attach, 200, "توضيحات", true},
+                                   {&register_line::person, 10, "كد شخص", true}};
+    int line = 0;
+    for (const register_line& l : lines) {
+        ++line;
+        if (l.person_name.trimmed().isEmpty()) continue;
+        for (const width& w : widths)
+            if ((w.in_notes || !notes) && text(l.*w.value).size() > w.chars)
+                throw refusal(QStringLiteral("خطا در خط %1\r %2 بيشتر از %3 حرف است . ثبت امكان پذير نيست ")
+                                  .arg(line)
+                                  .arg(QString::fromUtf8(w.caption))
+                                  .arg(w.chars),
+                              QStringLiteral("SSDBGrid2"));
+    }
 }
 
 }  // namespace
@@ -82,7 +111,10 @@ std::vector<register_line> load_register_day(db::connection& c, int company, reg
 }
 
 void save_register_day(db::connection& c, int company, register_kind kind, const QString& date,
-                       const std::vector<register_line>& lines, int user_serial, const QString& user_name) {
+                       const std::vector<register_line>& lines, int user_serial, const QString& user_name,
+                       const rights_guard& rights) {
+    rights.require(QStringLiteral("MENU_MONSHI_UPDATEABLE"));
+    refuse_too_long(lines, kind == register_kind::notes);
     const auto& d = c.sql();
     const QString date_col = d.quote(QStringLiteral("date"));
     const QString time_col = d.quote(QStringLiteral("time"));

@@ -7,6 +7,8 @@
 // marketer's diary (salesmgmt/marketing_store.h).
 
 #include <QString>
+
+#include "library/rights_guard.h"
 #include <optional>
 #include <vector>
 
@@ -41,8 +43,11 @@ struct register_line {
 // The day's rows of the kind (the notes: rows of every kind), ordered by the time text. A row
 // with a person code shows the person's current name.
 std::vector<register_line> load_register_day(db::connection& c, int company, register_kind kind, const QString& date);
-// Replaces the day's rows of the kind by the lines that name someone, with the audit row.
+// Replaces the day's rows of the kind by the lines that name someone, with the audit row. Needs
+// `MENU_MONSHI_UPDATEABLE`; a value longer than its column refuses the whole save with its line
+// and column, and the day keeps its rows.
 void save_register_day(db::connection& c, int company, register_kind kind, const QString& date,
-                       const std::vector<register_line>& lines, int user_serial, const QString& user_name);
+                       const std::vector<register_line>& lines, int user_serial, const QString& user_name,
+                       const rights_guard& rights);
 
 }  // namespace office

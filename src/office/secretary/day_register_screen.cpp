@@ -12,11 +12,14 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_stamp_queries.h"
+#include "library/show_form.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "masterdata/persons/person_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
@@ -40,14 +43,18 @@ QString week_column(int column) {
     return QStringLiteral("w%1").arg(6 - column);  // the columns hold weeks 6 down to 1
 }
 
-widgets::grid_column column(const QString& name, const QString& caption, int width, bool visible = true) {
+widgets::grid_column column(const QString& name, const QString& caption, int width, bool visible = true,
+                           int max_length = 0) {
     widgets::grid_column c;
     c.name = name;
     c.caption = caption;
     c.width = width;
     c.visible = visible;
+    c.max_length = max_length;
     return c;
 }
+
+const QString invalid_code = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 
 }  // namespace
 
@@ -87,19 +94,21 @@ day_register_screen::day_register_screen(const register_screen_info& info, QWidg
     v->addWidget(calendar_);
     entries_ = new widgets::data_grid(this);
     entries_->setObjectName(QStringLiteral("SSDBGrid2"));
-    std::vector<widgets::grid_column> cols{column(QStringLiteral("person_name"), QString::fromUtf8(info.name_caption), 220),
-                                           column(QStringLiteral("time"), QStringLiteral("ساعت"), 60)};
+    std::vector<widgets::grid_column> cols{
+        column(QStringLiteral("person_name"), QString::fromUtf8(info.name_caption), 220, true, 50),
+        column(QStringLiteral("time"), QStringLiteral("ساعت"), 60, true, 5)};
     if (!notes) {
         cols.push_back(column(QStringLiteral("result"), QStringLiteral("موضوع"), 140));
         cols.push_back(column(QStringLiteral("PROJEH"), QStringLiteral("پروژه"), 70));
     }
-    cols.push_back(column(QStringLiteral("attach"), QStringLiteral("توضيحات"), 300));
-    cols.push_back(column(QStringLiteral("person"), QString(), 60, false));
+    cols.push_back(column(QStringLiteral("attach"), QStringLiteral("توضيحات"), 300, true, 200));
+    cols.push_back(column(QStringLiteral("person"), QString(), 60, false, 10));
     cols.push_back(column(QStringLiteral("no_person"), QString(), 40, false));
     entries_->set_columns(cols);
     entries_->set_allow_add_new(true);
     entries_->set_allow_delete(true);
     entries_->set_enter_as_tab(true);
+    entries_->set_shows_position(!notes);
     v->addWidget(entries_, 1);
 
     persons_ = new widgets::grid_drop_down(this);
@@ -122,19 +131,77 @@ day_register_screen::day_register_screen(const register_screen_info& info, QWidg
             entries_->set_text(row, QStringLiteral("person"), QString());
             entries_->set_text(row, QStringLiteral("no_person"), QString());
         });
+    // The person list is read again when it opens after the persons changed; F9 narrows it to the
+    // names holding the line's name, and its closing shows every person again.
+    connect(persons_, &widgets::grid_drop_down::opened, this, [this] {
+        session_state& s = current_session();
+        if (s.conn && get_table_status_time(*s.conn, QStringLiteral("file_person"), s.company) != persons_stamp_) load_persons();
+    });
+    connect(persons_, &widgets::grid_drop_down::closed, this, [this] { persons_->rows().clear_filter(); });
+    connect(entries_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
+        const int row = entries_->current_row();
+        if (key != Qt::Key_F9 || row < 0) return;
+        QString typed = entries_->text(row, QStringLiteral("person_name")).trimmed();
+        try {
+            if (typed.isEmpty())
+                persons_->rows().clear_filter();
+            else
+                persons_->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
+            persons_->reset();
+        } catch (...) {
+            // a filter the list cannot apply leaves it as it was
+        }
+    });
     if (!notes) {
+        subjects_ = new widgets::grid_drop_down(this);
+        subjects_->setObjectName(QStringLiteral("result_DropDown"));
+        subjects_->set_columns({column(QStringLiteral("explain"), QStringLiteral("موضوع"), 200)});
+        subjects_->set_value_column(QStringLiteral("explain"));
+        entries_->attach_drop_down(QStringLiteral("result"), subjects_);
         projects_ = new widgets::grid_drop_down(this);
         projects_->setObjectName(QStringLiteral("projeh_DropDown"));
         projects_->set_columns({column(QStringLiteral("projeh_code"), QStringLiteral("كد"), 70),
                                 column(QStringLiteral("projeh_name"), QStringLiteral("نام پروژه"), 200)});
         projects_->set_value_column(QStringLiteral("projeh_code"));
+        projects_->set_search_mode(widgets::lookup_combo::search_mode::contains);
         entries_->attach_drop_down(QStringLiteral("PROJEH"), projects_);
+        // Empty or "0" passes; any other code must be one of the company's projects.
+        projects_->set_validate([this](const QString& typed) {
+            const QString code = typed.trimmed();
+            if (code.isEmpty() || code == QStringLiteral("0")) return true;
+            db::row_set& r = projects_->rows();
+            for (int i = 0; i < r.record_count(); ++i)
+                if (r.value_at(i, QStringLiteral("projeh_code")).toString().trimmed() == code) {
+                    projects_->set_position(i);
+                    return true;
+                }
+            projects_->set_position(r.empty() ? -1 : 0);
+            active_prompts().message(this, invalid_code);
+            return false;
+        });
+        connect(projects_, &widgets::grid_drop_down::opened, this, [this] {
+            session_state& s = current_session();
+            if (s.conn && get_table_status_time(*s.conn, QStringLiteral("projeh"), s.company) != projects_stamp_)
+                load_projects();
+        });
     }
 
     auto* buttons = new QHBoxLayout;
     save_ = new QPushButton(QStringLiteral("ذخيره"), this);
     save_->setObjectName(QStringLiteral("m_update"));
     buttons->addWidget(save_);
+    auto* person = new QPushButton(QStringLiteral("اشخاص"), this);
+    person->setObjectName(QStringLiteral("Mperson"));
+    buttons->addWidget(person);
+    connect(person, &QPushButton::clicked, this, [this] { open_person(); });
+    if (info.kind == register_kind::calls_in) {
+        auto* subjects = new QPushButton(QStringLiteral("ليست موضوع"), this);
+        subjects->setObjectName(QStringLiteral("SSCommand1"));
+        buttons->addWidget(subjects);
+        connect(subjects, &QPushButton::clicked, this, [this] {
+            open_named_screen_on(this, QStringLiteral("list_result_monshi"), QStringLiteral("تعريف موضوعات & منشي"));
+        });
+    }
     buttons->addStretch();
     v->addLayout(buttons);
 
@@ -175,13 +242,44 @@ day_register_screen::~day_register_screen() = default;
 void day_register_screen::load_lists() {
     session_state& s = current_session();
     if (!s.conn) return;
+    load_persons();
+    if (projects_) load_projects();
+    if (subjects_) {
+        std::vector<QVector<QVariant>> texts;
+        for (const auto& e : masterdata::file_list_group(*s.conn, 71, s.company)) texts.push_back({e.explain.trimmed()});
+        subjects_->set_rows(db::row_set({QStringLiteral("explain")}, std::move(texts)));
+    }
+}
+
+void day_register_screen::load_persons() {
+    session_state& s = current_session();
+    persons_stamp_ = get_table_status_time(*s.conn, QStringLiteral("file_person"), s.company);
     std::vector<QVector<QVariant>> people;
     for (const auto& p : masterdata::persons::list_file_person(*s.conn, s.company, false))
-        people.push_back({p.name, p.serial, p.no_person});
+        people.push_back({p.name.trimmed(), p.serial.trimmed(), p.no_person});
     persons_->set_rows(db::row_set({QStringLiteral("name"), QStringLiteral("serial"), QStringLiteral("no_person")}, std::move(people)));
-    if (projects_)
-        projects_->set_rows(s.conn->query(
-            QStringLiteral("SELECT projeh_code, projeh_name FROM projeh WHERE company = ? ORDER BY projeh_name"), {s.company}));
+}
+
+void day_register_screen::load_projects() {
+    session_state& s = current_session();
+    projects_stamp_ = get_table_status_time(*s.conn, QStringLiteral("projeh"), s.company);
+    db::row_set r =
+        s.conn->query(QStringLiteral("SELECT projeh_code, projeh_name FROM projeh WHERE company = ? ORDER BY projeh_name"), {s.company});
+    std::vector<QVector<QVariant>> rows;
+    for (r.move_first(); !r.eof(); r.move_next())
+        rows.push_back({r.text(QStringLiteral("projeh_code")).trimmed(), r.text(QStringLiteral("projeh_name")).trimmed()});
+    projects_->set_rows(db::row_set({QStringLiteral("projeh_code"), QStringLiteral("projeh_name")}, std::move(rows)));
+}
+
+void day_register_screen::open_person() {
+    const int row = entries_->current_row();
+    if (row < 0 || row >= entries_->row_count()) return;
+    const QString code = entries_->text(row, QStringLiteral("person")).trimmed();
+    if (code.isEmpty()) return;
+    const bool natural = entries_->text(row, QStringLiteral("no_person")).trimmed() == QStringLiteral("1");
+    if (!current_session().has_right(natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"))) return;
+    open_named_screen_on(this, natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"),
+                         natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"), code);
 }
 
 QString day_register_screen::label_text() const {
@@ -240,7 +338,6 @@ bool day_register_screen::save() {
     bool saved = false;
     guarded(this, QStringLiteral("m_update"), [&] {
         session_state& s = current_session();
-        if (!s.has_right(QStringLiteral("MENU_MONSHI_UPDATEABLE"))) throw refusal(QStringLiteral(" امکان دسترسي نداريد "));
         if (const auto why = day_->save_refusal()) throw refusal(*why, QStringLiteral("SSDBGrid1"));
         const bool notes = info_.kind == register_kind::notes;
         std::vector<register_line> lines;
@@ -257,7 +354,8 @@ bool day_register_screen::save() {
             l.person = t("person");
             lines.push_back(l);
         }
-        save_register_day(*s.conn, s.company, info_.kind, *day_->date(), lines, s.user_serial, s.user_name);
+        save_register_day(*s.conn, s.company, info_.kind, *day_->date(), lines, s.user_serial, s.user_name,
+                          rights_guard::of(s));
         active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
         saved = true;
     });

@@ -43,6 +43,10 @@ private:
     void set_month();
     void show_day();
     void load_lists();
+    void load_persons();
+    void load_projects();
+    // `Mperson`: the line's person on the person screen of its kind, for a user holding its right.
+    void open_person();
 
     const register_screen_info info_;
     QLabel* label_ = nullptr;
@@ -51,6 +55,8 @@ private:
     widgets::data_grid* entries_ = nullptr;
     widgets::grid_drop_down* persons_ = nullptr;
     widgets::grid_drop_down* projects_ = nullptr;
+    widgets::grid_drop_down* subjects_ = nullptr;
+    QString persons_stamp_, projects_stamp_;
     std::unique_ptr<salesmgmt::diary_day> day_;
     int first_day_ = 1;
     int today_ = 1;

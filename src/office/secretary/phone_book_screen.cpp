@@ -84,6 +84,7 @@ phone_book_screen::phone_book_screen(QWidget* parent) : QWidget(parent) {
     list_->setObjectName(QStringLiteral("SSDBGrid1"));
     list_->set_columns({column("name", "نام ", 260), column("serial", "سريال", 70), column("no_person", "", 30, false)});
     list_->set_read_only(true);
+    list_->set_shows_position(true);
     middle->addWidget(new QLabel(u("نام اشخاص و شركتها"), this));
     middle->addWidget(list_, 1);
     auto* person = new QPushButton(u("اشخاص"), this);
@@ -103,7 +104,12 @@ phone_book_screen::phone_book_screen(QWidget* parent) : QWidget(parent) {
     form->addRow(u("سايت"), internet_);
     form->addRow(QStringLiteral("E_mail"), e_mail_);
     form->addRow(u("آدرس"), address_);
-    form->addRow(QString(), attach_);
+    auto* remark = new QHBoxLayout;
+    remark->addWidget(attach_, 1);
+    auto* voice = new QPushButton(u("ذخيره صوت"), this);
+    voice->setObjectName(QStringLiteral("image_nameh"));
+    remark->addWidget(voice);
+    form->addRow(QString(), remark);
     right->addLayout(form);
     right->addWidget(new QLabel(u(" شماره هاي تلفن , فاكس "), this));
     tels_ = new widgets::data_grid(this);
