@@ -242,8 +242,20 @@ TEST_P(day_register_test, caller_id_calls_are_filtered_matched_to_persons_and_nu
         EXPECT_EQ(caller_id_calls(conn(), 1, g).record_count(), c.rows) << c.what;
     }
 
-    EXPECT_EQ(copy_number_to_person(conn(), 1, QStringLiteral(" P1 "), QStringLiteral(" 0212 ")), copy_outcome::copied);
-    EXPECT_EQ(copy_number_to_person(conn(), 1, QStringLiteral("P1"), QStringLiteral("0212")), copy_outcome::duplicate);
+    // The copy needs the rights of both person screens.
+    for (const char* only : {"MENU_FILE_REAL", "MENU_FILE_UNREAL"}) {
+        try {
+            copy_number_to_person(conn(), 1, QStringLiteral("P1"), QStringLiteral("0212"),
+                                  rights_guard({QString::fromLatin1(only)}));
+            ADD_FAILURE() << only;
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), u(" دسترسي به فرم اشخاص نداريد ")) << only;
+        }
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM file_person_tel WHERE tel = '0212'")).toInt(), 0);
+    const rights_guard persons({QStringLiteral("MENU_FILE_REAL"), QStringLiteral("MENU_FILE_UNREAL")});
+    EXPECT_EQ(copy_number_to_person(conn(), 1, QStringLiteral(" P1 "), QStringLiteral(" 0212 "), persons), copy_outcome::copied);
+    EXPECT_EQ(copy_number_to_person(conn(), 1, QStringLiteral("P1"), QStringLiteral("0212"), persons), copy_outcome::duplicate);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT radif FROM file_person_tel WHERE tel = '0212'")).toInt(), 2);
     caller_id_filter p = f;
     p.person = QStringLiteral("P1");

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/db/sql_text.h"
 
 namespace office {
@@ -77,19 +78,24 @@ db::row_set caller_id_calls(db::connection& c, int company, const caller_id_filt
     return c.query(sql, b);
 }
 
-copy_outcome copy_number_to_person(db::connection& c, int company, const QString& person, const QString& tel) {
+copy_outcome copy_number_to_person(db::connection& c, int company, const QString& person, const QString& tel,
+                                   const rights_guard& rights) {
+    for (const QString& right : {QStringLiteral("MENU_FILE_REAL"), QStringLiteral("MENU_FILE_UNREAL")})
+        rights.require(right, QStringLiteral(" دسترسي به فرم اشخاص نداريد "));
+    db::transaction t(c);
     const QString code = person.trimmed();
     const QString number = tel.trimmed();
     const int held = c.scalar(QStringLiteral("SELECT COUNT(*) FROM file_person_tel WHERE company = ? AND serial = ? AND tel = ?"),
                               {company, code, number})
                          .toInt();
-    if (held > 0) return copy_outcome::duplicate;
+    if (held > 0) return copy_outcome::duplicate;  // the transaction ends unused
     const qint64 next = c.scalar(QStringLiteral("SELECT COALESCE(MAX(radif), 0) FROM file_person_tel WHERE company = ? AND serial = ?"),
                                  {company, code})
                             .toLongLong() +
                         1;
     c.exec(QStringLiteral("INSERT INTO file_person_tel (serial, mahal, tel, company, radif) VALUES (?, '', ?, ?, ?)"),
            {code, number, company, next});
+    t.commit();
     return copy_outcome::copied;
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 
 namespace db {
@@ -40,6 +41,8 @@ db::row_set caller_id_calls(db::connection& c, int company, const caller_id_filt
 
 enum class copy_outcome { copied, duplicate };
 // Adds the number at the end of the person's phone list, unless the person holds it already.
-copy_outcome copy_number_to_person(db::connection& c, int company, const QString& person, const QString& tel);
+// Needs the rights of both person screens.
+copy_outcome copy_number_to_person(db::connection& c, int company, const QString& person, const QString& tel,
+                                   const rights_guard& rights);
 
 }  // namespace office

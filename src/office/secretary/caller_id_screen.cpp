@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -96,11 +97,17 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     shortest_ = line(this, "mdelay1");
     longest_ = line(this, "mdelay2");
     QPushButton* same_delay = button(this, "SSCommand3", "تا");
+    check_date_on_leave(from_, this);
+    check_date_on_leave(to_, this);
+    filter_number_keys(shortest_);
+    filter_number_keys(longest_);
     person_code_ = line(this, "mperson_code");
     person_code_->setReadOnly(true);
     person_name_ = line(this, "mperson_name");
     person_name_->setVisible(false);
     person_ = person_box(this, "person_list", person_code_, person_name_);
+    require_in_list(person_, this, QStringLiteral("name"),
+                    QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
     khat_ = new QComboBox(this);
     khat_->setObjectName(QStringLiteral("mkhat"));
     situation_ = new QComboBox(this);
@@ -257,7 +264,7 @@ void caller_id_screen::finish_copy() {
     if (!active_prompts().yes_no(this, question)) return;
     guarded(this, QStringLiteral("m_update"), [this] {
         session_state& s = current_session();
-        const copy_outcome r = copy_number_to_person(*s.conn, s.company, copy_code_->text(), copy_tel_);
+        const copy_outcome r = copy_number_to_person(*s.conn, s.company, copy_code_->text(), copy_tel_, rights_guard::of(s));
         active_prompts().notice(this, r == copy_outcome::copied ? u(" ذخيره شد ") : u("تکراري ميباشد ذخيره نشد "));
     });
 }

@@ -68,6 +68,8 @@ secretary_book_screen::secretary_book_screen(QWidget* parent) : QWidget(parent) 
     from_->setObjectName(QStringLiteral("mdate1"));
     to_ = new widgets::jalali_date_edit(this);
     to_->setObjectName(QStringLiteral("mdate2"));
+    check_date_on_leave(from_, this);
+    check_date_on_leave(to_, this);
     QPushButton* same = button(this, "SSCommand1", "تا");
     person_code_ = new QLineEdit(this);
     person_code_->setObjectName(QStringLiteral("mperson_code"));
@@ -91,7 +93,8 @@ secretary_book_screen::secretary_book_screen(QWidget* parent) : QWidget(parent) 
     projeh_->setObjectName(QStringLiteral("projeh_list"));
     projeh_->set_columns({column("projeh_code", "پروژه", 70), column("projeh_name", "نام", 200)});
     projeh_->set_display_column(QStringLiteral("projeh_name"));
-    require_in_list(projeh_, this);
+    require_in_list(projeh_, this, QStringLiteral("projeh_name"),
+                    QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
     attach_ = new QLineEdit(this);
     attach_->setObjectName(QStringLiteral("mattach"));
     g->addWidget(new QLabel(u("از تاريخ"), this), 0, 0);
@@ -224,6 +227,7 @@ report::report_document secretary_book_screen::print_book(QString* message) cons
 
 void secretary_book_screen::show_print() {
     guarded(this, QStringLiteral("print"), [this] {
+        if (grid_->row_count() == 0) return;
         QString message;
         report::report_document doc = print_book(&message);
         if (!message.isEmpty()) active_prompts().notice(this, message);
