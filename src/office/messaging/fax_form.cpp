@@ -22,6 +22,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
+#include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -244,6 +245,8 @@ fax_form::fax_form(QWidget* parent) : QWidget(parent) {
     from_->setObjectName(QStringLiteral("mdate1"));
     to_ = new widgets::jalali_date_edit(reports);
     to_->setObjectName(QStringLiteral("mdate2"));
+    check_date_on_leave(from_, this);
+    check_date_on_leave(to_, this);
     log_user_ = new QComboBox(reports);
     log_user_->setObjectName(QStringLiteral("list_carbar"));
     row->addWidget(new QLabel(u("از تاريخ"), reports));

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -239,6 +240,8 @@ void sms_form::build_log_page(QWidget* page) {
     from_->setObjectName(QStringLiteral("mdate1"));
     to_ = new widgets::jalali_date_edit(page);
     to_->setObjectName(QStringLiteral("mdate2"));
+    check_date_on_leave(from_, this);
+    check_date_on_leave(to_, this);
     log_user_ = new QComboBox(page);
     log_user_->setObjectName(QStringLiteral("list_carbar"));
     row->addWidget(new QLabel(u("از تاريخ"), page));
