@@ -331,6 +331,7 @@ void fax_form::show_document() {
     const QImage image(document_->text().trimmed());
     if (image.isNull()) {
         picture_->clear();
+        active_prompts().notice(this, u(" اشکالي در نمايش تصوير وجود دارد "));
         return;
     }
     picture_->setPixmap(QPixmap::fromImage(image).scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));

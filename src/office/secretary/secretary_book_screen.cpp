@@ -233,6 +233,7 @@ void secretary_book_screen::show_print() {
         if (!message.isEmpty()) active_prompts().notice(this, message);
         auto* preview = new report::report_preview(std::move(doc));
         preview->setObjectName(QStringLiteral("monshi_rozaneh_book_rep"));
+        preview->setWindowTitle(u("فرم چاپي دفتر تماسهاي تلفني & منشي"));
         preview->setAttribute(Qt::WA_DeleteOnClose);
         show_form(preview);
     });
