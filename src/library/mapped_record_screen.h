@@ -18,15 +18,38 @@
 // one transaction and moves the table's lookup stamp; columns the screen does not own keep
 // their stored values; a shown record's code box is read-only, so an update never lands on
 // another record; a record deleted by another user meanwhile is a refusal, not a new row.
+//
+// A screen whose records a store of its own keeps (numbered records, several tables, an audit
+// row with each write) hands the frame a record_source instead of the map, and its fields as one
+// screen_description, from which it builds its controls:
+//
+//   route_screen(session_state& s)
+//       : mapped_record_screen(s, update_right, delete_right, route_fields(), route_source(s), QStringLiteral("mname")) {
+//       route_fields().make(entry);                    // the controls, named, limited, in tab order
+//       ... place them (control("mname")), record_buttons() ...
+//       bind_lines(regions, region_lines(), &route::regions);
+//       watch_fields();
+//       set_rules(check_route);
+//   }
+//
+// The frame then shows, reads and clears the fields and the lines grids; the rules run on the
+// record read back before the source writes it; a source that finds the record shown gone
+// (another user deleted it) answers nullopt, and the frame asks whether to save what the
+// screen shows as a new record (texts.save_as_new; an empty text refuses instead).
+// Tab and Enter follow the order the controls are made in, which is the description's order.
 
 #include <QLineEdit>
 
 #include "library/field_binding.h"
+#include "library/line_description.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/record_screen.h"
 #include "library/refusal.h"
+#include "library/screen_description.h"
 #include "library/table_map.h"
+#include "library/user_prompts.h"
 #include "platform/db/transaction.h"
+#include "platform/widgets/data_grid.h"
 
 // Texts of a mapped screen; the defaults are the master-data screens' usual ones.
 struct record_screen_texts {
@@ -35,28 +58,75 @@ struct record_screen_texts {
     QString deleted_meanwhile = QStringLiteral(" اين اطلاعات توسط كاربر ديگري حذف شده است ");
     QString cannot_delete = QStringLiteral("امكان حذف وجود ندارد");
     QString delete_question = QStringLiteral(" اطلاعات بطور كامل حذف ميگردد ..... ادامه");
+    // Asked when the record shown was deleted by another user before its save (a source's
+    // screen); empty: the save is refused with deleted_meanwhile.
+    QString save_as_new = QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به"
+                                         " عنوان سند جديد ذخيره گردد ..... ادامه ");
+    // The notices after a save and after a delete (empty: none).
+    QString saved = QStringLiteral(" ذخيره شد ");
+    QString deleted = QStringLiteral(" حذف شد ");
+};
+
+// Where the records of a screen come from when a store of its own keeps them. Codes are the
+// texts the screen navigates by (a number's digits for numbered records).
+template <class R>
+struct record_source {
+    std::function<std::optional<QString>()> first;
+    std::function<std::optional<QString>()> last;
+    std::function<std::optional<QString>(const QString& after)> next;
+    std::function<std::optional<QString>(const QString& before)> previous;
+    std::function<std::optional<R>(const QString& code)> load;
+    // The code of a record (the one navigation and the list go by).
+    std::function<QString(const R& r)> code;
+    // Writes `r`, read back from the screen over `shown` (the record as loaded), as a new record
+    // when `adding`; returns the code to show, or nullopt when the record shown is no longer
+    // stored. Checks the user's right itself; throws refusal.
+    std::function<std::optional<QString>(const R& r, const R& shown, bool adding)> save;
+    // Deletes the record shown (the right checked by the store); throws refusal.
+    std::function<void(const R& shown)> remove;
+    // Optional: the message naming the first use of the record shown; a delete is then refused
+    // with it.
+    std::function<std::optional<QString>(const R& shown)> in_use;
+    // Optional: the record shown after a delete (default: the next one, else the last).
+    std::function<std::optional<QString>(const QString& deleted)> after_delete;
+    // Optional: the rows of the list tab.
+    std::function<db::row_set()> list;
 };
 
 // A code column compared and ordered by its characters alone, the same on both back-ends.
 QString code_order_collation(const db::dialect& d);
 
-template <class R>
-class mapped_record_screen : public record_screen {
+// `Base` is record_screen or a frame derived from it with the same constructor (the master-data
+// screens' master_data_screen).
+template <class R, class Base = record_screen>
+class mapped_record_screen : public Base {
 public:
     using rules_fn = std::function<void(const R& record, bool adding)>;
     using in_use_fn = std::function<bool(const R& record)>;
+    using Base::adding;
+    using Base::stored_code;
 
     mapped_record_screen(session_state& session, QString update_right, QString delete_right, const table_map<R>& map,
                          const field_binding<R>& fields, QString R::*code, QString code_control,
                          QWidget* parent = nullptr)
-        : record_screen(session, std::move(update_right), std::move(delete_right), parent),
-          map_(map),
-          fields_(fields),
+        : Base(session, std::move(update_right), std::move(delete_right), parent),
+          map_(&map),
+          fields_(&fields),
           code_(code),
           code_control_(std::move(code_control)) {
-        for (const auto& c : map_.columns())
+        for (const auto& c : map_->columns())
             if (c.key) code_column_ = c.name;
     }
+    // A screen over a store of its own: `fields` describes its controls, `first_control` takes
+    // the focus on a new record.
+    mapped_record_screen(session_state& session, QString update_right, QString delete_right,
+                         const screen_description<R>& fields, record_source<R> source, QString first_control,
+                         QWidget* parent = nullptr)
+        : Base(session, std::move(update_right), std::move(delete_right), parent),
+          description_(&fields),
+          fields_(&fields.binding()),
+          code_control_(std::move(first_control)),
+          source_(std::move(source)) {}
 
     // The record shown (with the columns the screen does not own as they were read).
     const R& record() const { return current_; }
@@ -70,55 +140,106 @@ public:
     // The `tables_status` name a save stamps, so that look-up lists of the table are read again
     // (default: the table's name; the warehouses stamp "stock").
     void set_stamp(QString name) { stamp_ = std::move(name); }
+    // Whether the fields are disabled while no record is shown (a source's screen).
+    void set_locked_when_empty(bool on) { locked_when_empty_ = on; }
+
+    // The lines of `grid`, shown from and read into the member `m` by `lines` (which must outlive
+    // the screen); the grid's columns are set from the description.
+    template <class L>
+    void bind_lines(widgets::data_grid* grid, const line_description<L>& lines, std::vector<L> R::*m) {
+        grid->set_columns(lines.columns());
+        lines_.push_back({[grid, &lines, m](const R& r) { lines.show(grid, r.*m); },
+                          [grid, &lines, m](R& r) { r.*m = lines.read(grid); }, [grid] { grid->clear_rows(); }});
+    }
+    // Watches every control of the description the user edits.
+    void watch_fields() {
+        if (!description_) return;
+        for (const QString& name : description_->inputs()) this->watch(fields::control(this, name));
+    }
+    // The record as the controls hold it now (the rules not run); refusal on a box it cannot take.
+    R on_screen() const {
+        R r = current_;
+        fields_->read(const_cast<mapped_record_screen*>(this), r);
+        for (const lines_binding& l : lines_) l.read(r);
+        return r;
+    }
 
     bool chk_sanad() override { return true; }  // the rules run inside save_record
     void empty_file() override {
         current_ = R{};
-        fields_.clear(this);
-        set_stored_code(QString());
-        set_code_editable(true);
+        if (description_)
+            description_->clear(this);
+        else
+            fields_->clear(this);
+        for (const lines_binding& l : lines_) l.clear();
+        this->set_stored_code(QString());
+        if (map_) set_code_editable(true);
+        if (locked_when_empty_) this->set_fields_enabled(false);
     }
-    void copy_to_mem() override { fields_.load(this, current_); }
-    bool chk_exist() override { return in_use_ && in_use_(current_); }
+    void copy_to_mem() override {
+        fields_->load(this, current_);
+        for (const lines_binding& l : lines_) l.show(current_);
+    }
+    bool chk_exist() override {
+        if (!map_) {
+            last_use_.clear();
+            if (!source_.in_use) return false;
+            const std::optional<QString> use = source_.in_use(current_);
+            last_use_ = use.value_or(QString());
+            return use.has_value();
+        }
+        return in_use_ && in_use_(current_);
+    }
 
 protected:
+    using Base::session;
     db::connection& conn() { return *session().conn; }
     // The values of the map's scope columns: the company for each.
     virtual db::binds scope_values() {
         db::binds b;
-        for (int i = 0; i < map_.scope_columns().size(); ++i) b.push_back(session().company);
+        for (int i = 0; i < map_->scope_columns().size(); ++i) b.push_back(session().company);
         return b;
     }
 
-    std::optional<QString> first_code() override { return code_where({}, {}, false); }
-    std::optional<QString> last_code() override { return code_where({}, {}, true); }
+    std::optional<QString> first_code() override {
+        return map_ ? code_where({}, {}, false) : source_.first();
+    }
+    std::optional<QString> last_code() override { return map_ ? code_where({}, {}, true) : source_.last(); }
     std::optional<QString> next_code(const QString& after) override {
-        return code_where(QStringLiteral(" > ?"), after, false);
+        return map_ ? code_where(QStringLiteral(" > ?"), after, false) : source_.next(after);
     }
     std::optional<QString> previous_code(const QString& before) override {
-        return code_where(QStringLiteral(" < ?"), before, true);
+        return map_ ? code_where(QStringLiteral(" < ?"), before, true) : source_.previous(before);
     }
 
     bool load_record(const QString& code) override {
-        db::binds id = scope_values();
-        id.push_back(code);
-        const auto r = map_.find(conn(), id);
+        std::optional<R> r;
+        if (map_) {
+            db::binds id = scope_values();
+            id.push_back(code);
+            r = map_->find(conn(), id);
+        } else {
+            r = source_.load(code);
+        }
         if (!r) return false;
         current_ = *r;
+        if (locked_when_empty_) this->set_fields_enabled(true);
         copy_to_mem();
-        set_stored_code(current_.*code_);
-        set_code_editable(false);
+        this->set_stored_code(map_ ? current_.*code_ : source_.code(current_));
+        if (map_) set_code_editable(false);
         return true;
     }
 
     void begin_new() override {
         empty_file();
-        focus_field(code_control_);
+        if (locked_when_empty_) this->set_fields_enabled(true);
+        this->focus_field(code_control_);
     }
 
     std::optional<QString> save_record() override {
+        if (!map_) return save_to_source();
         R r = current_;
-        fields_.read(this, r);
+        fields_->read(this, r);
         if (!adding()) r.*code_ = stored_code();
         r.*code_ = (r.*code_).trimmed();
         if ((r.*code_).isEmpty()) throw refusal(texts_.no_code, code_control_);
@@ -128,9 +249,9 @@ protected:
         if (adding()) {
             db::binds id = scope;
             id.push_back(r.*code_);
-            if (map_.find(conn(), id)) throw refusal(texts_.code_taken, code_control_);
-            map_.insert(conn(), r, scope);
-        } else if (map_.update(conn(), r, scope) == 0) {
+            if (map_->find(conn(), id)) throw refusal(texts_.code_taken, code_control_);
+            map_->insert(conn(), r, scope);
+        } else if (map_->update(conn(), r, scope) == 0) {
             throw refusal(texts_.deleted_meanwhile);
         }
         stamp();
@@ -139,30 +260,58 @@ protected:
     }
 
     void delete_record() override {
+        if (!map_) {
+            source_.remove(current_);
+            return;
+        }
         db::transaction t(conn());
-        map_.remove(conn(), current_, scope_values());
+        map_->remove(conn(), current_, scope_values());
         stamp();
         t.commit();
     }
 
-    QString cannot_delete_text() const override { return texts_.cannot_delete; }
+    QString cannot_delete_text() const override { return last_use_.isEmpty() ? texts_.cannot_delete : last_use_; }
     QString delete_question_text() const override { return texts_.delete_question; }
+    QString saved_text() const override { return texts_.saved; }
+    QString deleted_text() const override { return texts_.deleted; }
+    std::optional<QString> code_after_delete(const QString& deleted) override {
+        if (!map_ && source_.after_delete) return source_.after_delete(deleted);
+        return Base::code_after_delete(deleted);
+    }
 
     db::row_set list_rows() override {
+        if (!map_) return source_.list ? source_.list() : db::row_set();
         db::connection& cn = conn();
-        QString sql = map_.select_sql(cn.sql());
-        if (!map_.scope_columns().isEmpty()) sql += QStringLiteral(" WHERE ") + map_.scope_condition(cn.sql());
+        QString sql = map_->select_sql(cn.sql());
+        if (!map_->scope_columns().isEmpty()) sql += QStringLiteral(" WHERE ") + map_->scope_condition(cn.sql());
         sql += QStringLiteral(" ORDER BY ") + cn.sql().quote(code_column_) + code_order_collation(cn.sql());
         return cn.query(sql, scope_values());
     }
 
 private:
+    struct lines_binding {
+        std::function<void(const R&)> show;
+        std::function<void(R&)> read;
+        std::function<void()> clear;
+    };
+
+    std::optional<QString> save_to_source() {
+        const R r = on_screen();
+        if (rules_) rules_(r, adding());
+        std::optional<QString> saved = source_.save(r, current_, adding());
+        if (saved) return saved;
+        if (adding() || texts_.save_as_new.isEmpty()) throw refusal(texts_.deleted_meanwhile);
+        if (!active_prompts().yes_no(this, texts_.save_as_new)) return std::nullopt;
+        saved = source_.save(r, current_, true);
+        if (!saved) throw refusal(texts_.deleted_meanwhile);
+        return saved;
+    }
     std::optional<QString> code_where(const QString& compare, const QString& value, bool descending) {
         db::connection& cn = conn();
         const QString code = cn.sql().quote(code_column_) + code_order_collation(cn.sql());
         QStringList where;
         db::binds b = scope_values();
-        if (!map_.scope_columns().isEmpty()) where << map_.scope_condition(cn.sql());
+        if (!map_->scope_columns().isEmpty()) where << map_->scope_condition(cn.sql());
         where << cn.sql().quote(code_column_) + QStringLiteral(" IS NOT NULL");
         if (!compare.isEmpty()) {
             where << code + compare;
@@ -170,7 +319,7 @@ private:
         }
         const QVariant v =
             cn.scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 %5")
-                                         .arg(cn.sql().quote(code_column_), cn.sql().quote(map_.table()),
+                                         .arg(cn.sql().quote(code_column_), cn.sql().quote(map_->table()),
                                               where.join(QStringLiteral(" AND ")), code,
                                               descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
                                      1),
@@ -180,16 +329,17 @@ private:
     }
     void stamp() {
         const db::binds scope = scope_values();
-        update_tables_status(conn(), stamp_.isEmpty() ? map_.table() : stamp_,
+        update_tables_status(conn(), stamp_.isEmpty() ? map_->table() : stamp_,
                              scope.empty() ? session().company : scope.front().toInt());
     }
     void set_code_editable(bool on) {
-        if (auto* box = findChild<QLineEdit*>(code_control_)) box->setReadOnly(!on);
+        if (auto* box = this->template findChild<QLineEdit*>(code_control_)) box->setReadOnly(!on);
     }
 
-    const table_map<R>& map_;
-    const field_binding<R>& fields_;
-    QString R::*code_;
+    const table_map<R>* map_ = nullptr;
+    const screen_description<R>* description_ = nullptr;
+    const field_binding<R>* fields_ = nullptr;
+    QString R::*code_ = nullptr;
     QString code_control_;
     QString code_column_;
     R current_{};
@@ -197,4 +347,8 @@ private:
     in_use_fn in_use_;
     record_screen_texts texts_;
     QString stamp_;
+    record_source<R> source_;
+    std::vector<lines_binding> lines_;
+    QString last_use_;
+    bool locked_when_empty_ = false;
 };

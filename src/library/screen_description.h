@@ -19,6 +19,7 @@
 //       return d;
 //   }
 //   warehouse_screen().build(entry, form);        // the controls, named and limited
+//   warehouse_screen().make(entry);               // or made only, for a layout of the screen's own
 //   warehouse_screen().binding().load(this, w);   // and the three moves of field_binding
 //
 // Besides text, a field holds a number (money, a quantity, a rate or a whole number, shown by its
@@ -173,6 +174,11 @@ public:
             else if (s.kind != control_kind::hidden)
                 form->addRow(s.caption, w);
         }
+    }
+    // Makes the controls in `page` without placing them, in the order declared (which is their
+    // tab order), for a screen that lays them out itself; a hidden box is made hidden.
+    void make(QWidget* page) const {
+        for (const fields::control_entry& s : entries_) fields::make_control(page, s);
     }
     // The controls the user edits (to watch for unsaved edits), by object name.
     QStringList inputs() const {

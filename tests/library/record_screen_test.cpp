@@ -2,11 +2,13 @@
 // and its rules, on the schema's own `tolid_machine` table: it adds, edits, navigates, refuses
 // bad numbers and deletes on both back-ends.
 
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <map>
 
 #include "library/mapped_record_screen.h"
 #include "library/scripted_prompts.h"
@@ -325,3 +327,217 @@ TEST_P(record_screen_test, new_after_a_watched_control_was_removed) {
     click("m_append");
     EXPECT_TRUE(screen_->adding());
 }
+
+// ---- A screen over a store of its own: numbered records with lines, built from one description ----
+
+namespace {
+
+struct visit_line {
+    QString place;
+    QString hours;
+};
+
+struct visit {
+    int serial = 0;
+    QString name;
+    QString attach;
+    std::vector<visit_line> lines;
+};
+
+// The store: numbered visits kept in memory, as a store of its own would keep them.
+struct visit_store {
+    std::map<int, visit> rows;
+    int writes = 0;
+    std::optional<QString> used_by;  // the message naming a use of every visit
+
+    record_source<visit> source() {
+        const auto text = [](int n) { return n > 0 ? std::optional<QString>(QString::number(n)) : std::nullopt; };
+        record_source<visit> s;
+        s.first = [this, text] { return text(rows.empty() ? 0 : rows.begin()->first); };
+        s.last = [this, text] { return text(rows.empty() ? 0 : rows.rbegin()->first); };
+        s.next = [this, text](const QString& after) {
+            const auto it = rows.upper_bound(after.toInt());
+            return it == rows.end() ? std::nullopt : text(it->first);
+        };
+        s.previous = [this, text](const QString& before) {
+            const auto it = rows.lower_bound(before.toInt());
+            return it == rows.begin() ? std::nullopt : text(std::prev(it)->first);
+        };
+        s.load = [this](const QString& code) -> std::optional<visit> {
+            const auto it = rows.find(code.toInt());
+            if (it == rows.end()) return std::nullopt;
+            return it->second;
+        };
+        s.code = [](const visit& v) { return QString::number(v.serial); };
+        s.save = [this](const visit& v, const visit& shown, bool adding) -> std::optional<QString> {
+            if (!adding && !rows.count(shown.serial)) return std::nullopt;
+            visit stored = v;
+            if (adding) stored.serial = rows.empty() ? 1 : rows.rbegin()->first + 1;
+            rows[stored.serial] = stored;
+            ++writes;
+            return QString::number(stored.serial);
+        };
+        s.remove = [this](const visit& shown) {
+            rows.erase(shown.serial);
+            ++writes;
+        };
+        s.in_use = [this](const visit&) { return used_by; };
+        return s;
+    }
+};
+
+const screen_description<visit>& visit_fields() {
+    static const auto d = screen_description<visit>(QStringLiteral("visit"), {})
+                              .number(QStringLiteral("mserial"), QStringLiteral("شماره"), &visit::serial,
+                                      {.shown_only = true})
+                              .line(QStringLiteral("mname"), QStringLiteral("نام"), &visit::name, {.length = 30})
+                              .remark(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), &visit::attach);
+    return d;
+}
+
+const line_description<visit_line>& visit_lines() {
+    static const auto d = line_description<visit_line>(QStringLiteral("visit_radif"), {})
+                              .text(QStringLiteral("place"), QStringLiteral("محل"), &visit_line::place)
+                              .text(QStringLiteral("hours"), QStringLiteral("ساعت"), &visit_line::hours);
+    return d;
+}
+
+const QString no_place_text = QStringLiteral(" محل وارد نشده است ");
+
+void check_visit(const visit& v, bool) {
+    if (v.name.trimmed().isEmpty()) throw refusal(no_name_text, QStringLiteral("mname"));
+    if (v.lines.empty()) throw refusal(no_place_text, QStringLiteral("SSDBGrid1"));
+}
+
+class visit_screen : public mapped_record_screen<visit> {
+public:
+    visit_screen(session_state& s, visit_store& store)
+        : mapped_record_screen(s, QString(), QString(), visit_fields(), store.source(), QStringLiteral("mname")) {
+        auto* form = new QFormLayout;
+        visit_fields().build(this, form);
+        grid_ = new widgets::data_grid(this);
+        grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+        bind_lines(grid_, visit_lines(), &visit::lines);
+        auto* box = new QVBoxLayout(this);
+        box->addLayout(form);
+        box->addWidget(grid_);
+        box->addWidget(record_buttons());
+        watch_fields();
+        set_rules(check_visit);
+        set_locked_when_empty(true);
+        guarded(QStringLiteral("load"), [this] { show_or_empty(last_code()); });
+    }
+    widgets::data_grid* grid_ = nullptr;
+};
+
+class source_screen_test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen_ = std::make_unique<visit_screen>(session_, store_);
+        screen_->show();
+    }
+    void click(const char* button) { screen_->button(button)->click(); }
+    QLineEdit* box(const char* name) { return screen_->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    void type(const char* name, const QString& text) {
+        QLineEdit* b = box(name);
+        b->selectAll();
+        b->insert(text);
+    }
+    void add(const QString& name, const QStringList& places) {
+        click("m_append");
+        type("mname", name);
+        for (const QString& p : places) screen_->grid_->add_row({p, QStringLiteral("2")});
+        click("m_update");
+    }
+
+    scripted_prompts prompts_;
+    session_state session_;
+    visit_store store_;
+    std::unique_ptr<visit_screen> screen_;
+};
+
+TEST_F(source_screen_test, saves_numbered_records_with_their_lines_and_walks_them) {
+    EXPECT_EQ(screen_->mode(), record_screen::screen_mode::empty);
+    EXPECT_FALSE(box("mname")->isEnabled()) << "no record shown: the fields are locked";
+    EXPECT_EQ(box("mname")->maxLength(), 30);
+    add(QStringLiteral("شمال"), {QStringLiteral("رشت"), QStringLiteral("ساري")});
+    add(QStringLiteral("جنوب"), {QStringLiteral("بندر")});
+    EXPECT_TRUE(prompts_.messages.isEmpty()) << prompts_.messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(store_.rows.size(), 2u);
+    EXPECT_EQ(store_.rows[1].lines.size(), 2u);
+    EXPECT_EQ(store_.rows[2].lines.at(0).place, QStringLiteral("بندر"));
+    EXPECT_EQ(screen_->stored_code(), QStringLiteral("2"));
+    EXPECT_EQ(box("mserial")->text(), QStringLiteral("2"));
+
+    click("m_first");
+    EXPECT_EQ(box("mname")->text(), QStringLiteral("شمال"));
+    ASSERT_EQ(screen_->grid_->row_count(), 2);
+    EXPECT_EQ(screen_->grid_->text(1, QStringLiteral("place")), QStringLiteral("ساري"));
+    EXPECT_TRUE(box("mname")->isEnabled());
+    click("m_next");
+    EXPECT_EQ(screen_->stored_code(), QStringLiteral("2"));
+    EXPECT_EQ(screen_->grid_->row_count(), 1);
+
+    // The rules see the record as typed, lines included; a refusal writes nothing.
+    const int writes = store_.writes;
+    screen_->grid_->clear_rows();
+    click("m_update");
+    EXPECT_EQ(prompts_.messages.last(), no_place_text);
+    EXPECT_EQ(store_.writes, writes);
+    EXPECT_EQ(store_.rows[2].lines.size(), 1u);
+}
+
+TEST_F(source_screen_test, a_record_deleted_meanwhile_is_saved_as_new_only_when_the_user_agrees) {
+    add(QStringLiteral("شمال"), {QStringLiteral("رشت")});
+    add(QStringLiteral("جنوب"), {QStringLiteral("بندر")});
+    click("m_first");
+    store_.rows.erase(1);  // another user's delete
+    type("mname", QStringLiteral("شمال غربي"));
+    prompts_.answers = {false};
+    click("m_update");
+    ASSERT_EQ(prompts_.questions.size(), 1);
+    EXPECT_EQ(prompts_.questions.last(), QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات"
+                                                        " روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه "));
+    EXPECT_EQ(store_.rows.size(), 1u);
+    EXPECT_EQ(box("mname")->text(), QStringLiteral("شمال غربي")) << "the edit stays on the screen";
+    EXPECT_TRUE(screen_->has_unsaved_edits());
+
+    click("m_update");  // yes
+    ASSERT_EQ(store_.rows.size(), 2u);
+    EXPECT_EQ(store_.rows[3].name, QStringLiteral("شمال غربي"));
+    EXPECT_EQ(store_.rows[3].lines.at(0).place, QStringLiteral("رشت"));
+    EXPECT_EQ(screen_->stored_code(), QStringLiteral("3"));
+
+    // A record another user changed (still stored) is simply saved, nothing asked.
+    store_.rows[3].attach = QStringLiteral("ديگري");
+    type("mname", QStringLiteral("شمال"));
+    click("m_update");
+    EXPECT_EQ(prompts_.questions.size(), 2);
+    EXPECT_EQ(store_.rows.size(), 2u);
+    EXPECT_EQ(store_.rows[3].name, QStringLiteral("شمال"));
+}
+
+TEST_F(source_screen_test, a_used_record_is_not_deleted_and_the_next_one_follows_a_delete) {
+    add(QStringLiteral("شمال"), {QStringLiteral("رشت")});
+    add(QStringLiteral("جنوب"), {QStringLiteral("بندر")});
+    click("m_first");
+    store_.used_by = QStringLiteral(" در سند 12 استفاده شده است ");
+    click("m_delete");
+    EXPECT_EQ(prompts_.messages.last(), *store_.used_by);
+    EXPECT_TRUE(prompts_.questions.isEmpty());
+    EXPECT_EQ(store_.rows.size(), 2u);
+
+    store_.used_by.reset();
+    click("m_delete");
+    EXPECT_EQ(store_.rows.size(), 1u);
+    EXPECT_EQ(screen_->stored_code(), QStringLiteral("2"));
+    EXPECT_EQ(screen_->grid_->text(0, QStringLiteral("place")), QStringLiteral("بندر"));
+    click("m_delete");
+    EXPECT_TRUE(store_.rows.empty());
+    EXPECT_EQ(screen_->mode(), record_screen::screen_mode::empty);
+    EXPECT_TRUE(box("mname")->text().isEmpty());
+    EXPECT_EQ(screen_->grid_->row_count(), 0);
+    EXPECT_TRUE(prompts_.errors.isEmpty());
+}
+
+}  // namespace

@@ -21,7 +21,7 @@ namespace {
 
 // The group's fields: its number (given by the save), name, a copy of the name as loaded and the
 // remark, as long as the side's group table holds them.
-screen_description<cost_group> group_fields(const cost_side& side) {
+screen_description<cost_group> make_group_fields(const cost_side& side) {
     using R = cost_group;
     return screen_description<R>(side.table + QStringLiteral("_collection"), schema::declared_text_length)
         .number(QStringLiteral("mserial"), QStringLiteral("كد مجموعه"), &R::serial, {.shown_only = true})
@@ -31,34 +31,83 @@ screen_description<cost_group> group_fields(const cost_side& side) {
 }
 
 // A member line: the code, typed or chosen from the side's list, and its name beside it.
-line_description<cost_group_member> member_lines(const cost_side& side) {
+line_description<cost_group_member> make_member_lines(const cost_side& side) {
     using L = cost_group_member;
     return line_description<L>(side.table + QStringLiteral("_collection"), schema::declared_text_length)
         .text(QStringLiteral("code"), side.code_words, &L::code, {.column = side.ref_column})
         .text(QStringLiteral("name"), QStringLiteral("نام %1").arg(side.word), &L::name, {.width = 220, .read_only = true});
 }
 
+// One description of each kind per side, made once.
+const screen_description<cost_group>& group_fields(const cost_side& side) {
+    static const screen_description<cost_group> center = make_group_fields(center_side());
+    static const screen_description<cost_group> projeh = make_group_fields(projeh_side());
+    return side.kind == cost_kind::center ? center : projeh;
+}
+const line_description<cost_group_member>& member_lines(const cost_side& side) {
+    static const line_description<cost_group_member> center = make_member_lines(center_side());
+    static const line_description<cost_group_member> projeh = make_member_lines(projeh_side());
+    return side.kind == cost_kind::center ? center : projeh;
+}
+
+std::optional<QString> serial_text(int n) {
+    return n > 0 ? std::optional<QString>(QString::number(n)) : std::nullopt;
+}
+
+// The groups of the side, numbered without gaps; a group is followed by its name, since deletes
+// move later groups down (cost_group_store::where_now).
+record_source<cost_group> group_source(cost_group_store& store) {
+    cost_group_store* st = &store;  // made before the screen's store is, used after
+    record_source<cost_group> src;
+    src.first = [st] { return serial_text(st->first_serial()); };
+    src.last = [st] { return serial_text(st->last_serial()); };
+    src.next = [st](const QString& after) {
+        const int want = after.toInt() + 1;
+        return st->load(want) ? serial_text(want) : serial_text(st->last_serial());
+    };
+    src.previous = [st](const QString& before) {
+        const int want = before.toInt() - 1;
+        return want > 0 && st->load(want) ? serial_text(want) : serial_text(st->first_serial());
+    };
+    src.load = [st](const QString& code) { return st->load(code.toInt()); };
+    src.code = [](const cost_group& g) { return QString::number(g.serial); };
+    src.save = [st](const cost_group& g, const cost_group& shown, bool adding) -> std::optional<QString> {
+        if (!adding && !st->where_now(shown.name, shown.serial)) return std::nullopt;
+        return QString::number(st->save(g, adding, shown.name));
+    };
+    src.remove = [st](const cost_group& shown) {
+        // The group loaded, wherever another user's delete has moved it since.
+        const std::optional<int> at = st->where_now(shown.name, shown.serial);
+        if (!at) throw master_refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
+        st->remove(*at);
+    };
+    src.in_use = [st](const cost_group& shown) {
+        return st->used_by_account(st->where_now(shown.name, shown.serial).value_or(shown.serial));
+    };
+    return src;
+}
+
 }  // namespace
 
 cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QWidget* parent)
-    : master_data_screen(s, QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_AMKAN_UPDATEABLE"), parent),
+    : cost_group_frame(s, QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_AMKAN_UPDATEABLE"),
+                       group_fields(side), group_source(store_), QStringLiteral("mname"), parent),
       side_(side),
       ctx_(master_context::from(s)),
-      store_(ctx_, side),
-      fields_(group_fields(side)),
-      lines_(member_lines(side)) {
+      store_(ctx_, side) {
     const bool center = side.kind == cost_kind::center;
     setObjectName(store_.table());
     setWindowTitle(center ? QStringLiteral("مجموع مراكز & امكانات") : QStringLiteral("مجموع پروژه ها & امكانات"));
+    record_screen_texts texts;
+    texts.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+    set_texts(texts);
+    set_locked_when_empty(true);
     auto* form = new QFormLayout;
-    fields_.build(this, form);
-    serial_ = findChild<QLineEdit*>(QStringLiteral("mserial"));
-    serial_->setReadOnly(true);
-    name_ = findChild<QLineEdit*>(QStringLiteral("mname"));
-    old_name_ = findChild<QLineEdit*>(QStringLiteral("OLD_NAME"));
+    group_fields(side).build(this, form);
+    findChild<QLineEdit*>(QStringLiteral("mserial"))->setReadOnly(true);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns(lines_.columns());
+    bind_lines(grid_, member_lines(side), &cost_group::members);
     grid_->set_allow_add_new(true);
     list_ = new widgets::grid_drop_down(this);
     list_->set_columns({grid_col(side.code_column, side.code_words),
@@ -94,7 +143,7 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
     layout->addLayout(tools);
     layout->addWidget(record_buttons());
     use_saved_layout(grid_, store_.table() + QStringLiteral(".grd"));
-    for (const char* name : {"mname", "mattach"}) watch(findChild<QWidget*>(QString::fromLatin1(name)));
+    watch_fields();
     guarded(QStringLiteral("load"), [this] {
         list_->set_rows(cost_pick_list(ctx_.c(), side_.kind == cost_kind::projeh, ctx_.company));
         show_or_empty(last_code());
@@ -122,91 +171,15 @@ void cost_group_screen::all_members() {
         grid_->add_row({rows.value_at(i, 1).toString().trimmed(), rows.value_at(i, 0).toString().trimmed()});
 }
 
-std::optional<QString> cost_group_screen::first_code() {
-    const int n = store_.first_serial();
-    return n > 0 ? std::optional<QString>(QString::number(n)) : std::nullopt;
-}
-std::optional<QString> cost_group_screen::last_code() {
-    const int n = store_.last_serial();
-    return n > 0 ? std::optional<QString>(QString::number(n)) : std::nullopt;
-}
-std::optional<QString> cost_group_screen::next_code(const QString& after) {
-    const int want = after.toInt() + 1;
-    return store_.load(want) ? std::optional<QString>(QString::number(want)) : last_code();
-}
-std::optional<QString> cost_group_screen::previous_code(const QString& before) {
-    const int want = before.toInt() - 1;
-    return want > 0 && store_.load(want) ? std::optional<QString>(QString::number(want)) : first_code();
-}
-
-bool cost_group_screen::load_record(const QString& code) {
-    const auto g = store_.load(code.toInt());
-    if (!g) return false;
-    shown_ = *g;
-    copy_to_mem();
-    set_fields_enabled(true);
-    return true;
-}
-
-void cost_group_screen::copy_to_mem() {
-    fields_.binding().load(this, shown_);
-    lines_.show(grid_, shown_.members);
-    set_stored_code(QString::number(shown_.serial));
-}
-
 void cost_group_screen::empty_file() {
-    shown_ = {};
-    fields_.clear(this);
-    serial_->setText(QStringLiteral("0"));
-    grid_->clear_rows();
-    set_stored_code(QString());
-    set_fields_enabled(false);
+    cost_group_frame::empty_file();
+    findChild<QLineEdit*>(QStringLiteral("mserial"))->setText(QStringLiteral("0"));
 }
 
 void cost_group_screen::begin_new() {
-    empty_file();
-    serial_->clear();
-    set_fields_enabled(true);
+    cost_group_frame::begin_new();
+    findChild<QLineEdit*>(QStringLiteral("mserial"))->clear();
     grid_->add_row({QString(), QString()});
-    name_->setFocus();
-}
-
-cost_group cost_group_screen::read_fields() {
-    cost_group g;
-    g.serial = serial_->text().toInt();
-    fields_.binding().read(this, g);
-    // Blank lines are the grid's room for new entries, not members.
-    g.members = lines_.read(grid_);
-    return g;
-}
-
-bool cost_group_screen::chk_sanad() {
-    return true;
-}
-
-bool cost_group_screen::chk_exist() {
-    const int shown = serial_->text().toInt();
-    const auto use = store_.used_by_account(store_.where_now(old_name_->text(), shown).value_or(shown));
-    last_use_ = use.value_or(QString());
-    return use.has_value();
-}
-
-std::optional<QString> cost_group_screen::save_record() {
-    bool as_new = adding();
-    if (!as_new && !store_.where_now(old_name_->text(), serial_->text().toInt())) {
-        if (!prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي "
-                                                   "صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
-            return std::nullopt;
-        as_new = true;
-    }
-    return QString::number(store_.save(read_fields(), as_new, old_name_->text()));
-}
-
-void cost_group_screen::delete_record() {
-    // The group loaded, wherever another user's delete has moved it since.
-    const std::optional<int> at = store_.where_now(old_name_->text(), serial_->text().toInt());
-    if (!at) throw master_refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
-    store_.remove(*at);
 }
 
 }  // namespace masterdata::base_data

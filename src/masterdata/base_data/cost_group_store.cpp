@@ -83,6 +83,7 @@ QString cost_group_store::check(const cost_group& g, bool adding, const QString&
 }
 
 int cost_group_store::save(const cost_group& g, bool adding, const QString& old_name) {
+    ctx_.rights.require(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     const QString refusal = check(g, adding, old_name);
     if (!refusal.isEmpty()) throw master_refusal(refusal, QStringLiteral("mname"));
     db::connection& c = ctx_.c();
@@ -133,6 +134,7 @@ std::optional<QString> cost_group_store::used_by_account(int serial) {
 }
 
 void cost_group_store::remove(int serial) {
+    ctx_.rights.require(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     if (const auto use = used_by_account(serial)) throw master_refusal(*use, QStringLiteral("mserial"));
     db::connection& c = ctx_.c();
     db::transaction tx(c);

@@ -38,7 +38,7 @@ public:
 
     // Saves the group (a new one takes the next number inside the transaction) with its audit
     // row; lines with an empty code or name are skipped but keep their position. Returns the
-    // number saved. Throws master_refusal with the message of a failed check. An edited group
+    // number saved. Needs the base-data edit right. Throws master_refusal with the message of a failed check. An edited group
     // is written where the group loaded as `old_name` stands now (see where_now); one no longer
     // found is refused with the deleted-by-others message.
     int save(const cost_group& g, bool adding, const QString& old_name = {});
@@ -55,7 +55,8 @@ public:
     std::optional<QString> used_by_account(int serial);
 
     // Deletes the group, moves every later group and every account reference down by one, with
-    // the audit row, in one transaction. Throws master_refusal when an account uses the group.
+    // the audit row, in one transaction. Needs the base-data edit right. Throws master_refusal
+    // when an account uses the group.
     void remove(int serial);
 
 private:

@@ -382,6 +382,15 @@ TEST_P(base_data_test, groups_are_numbered_without_gaps_and_accounts_follow_a_de
     EXPECT_THROW(groups.save(edited, false, QStringLiteral("غرب")), master_refusal);
     EXPECT_EQ(groups.last_serial(), 1);
     EXPECT_EQ(groups.load(1)->name, QStringLiteral("شرق"));
+    // Without the base-data edit right the store writes nothing, whatever the screen allowed.
+    masterdata::master_context reader = ctx_;
+    reader.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
+    cost_group_store refused(reader, center_side());
+    g.name = QStringLiteral("مركز");
+    EXPECT_THROW(refused.save(g, true), refusal);
+    EXPECT_THROW(refused.remove(1), refusal);
+    EXPECT_EQ(groups.last_serial(), 1);
+    EXPECT_EQ(groups.load(1)->name, QStringLiteral("شرق"));
     // A member of a group is in use for the centre's delete.
     EXPECT_TRUE(find_cost_use(conn(), center_side(), QStringLiteral("002"), 1)
                     ->message.startsWith(QStringLiteral("كد مركز در مجموع مراكز")));
