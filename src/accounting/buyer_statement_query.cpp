@@ -229,6 +229,10 @@ db::row_set linked_treasury_rows(db::connection& c, int company, const statement
     binds.insert(binds.end(), {company, company, o.date});
     const QString link = u"SELECT l.serial, l.no_sanad, l.number_check, l.amount, l.zavlin, l.kharid, l.%1,"
                          " l.no_kharid_zavlin, l.vagozar FROM nagad_sanad_factor l WHERE l.company = ? AND "_s.arg(year);
+    // Most links name no purchase document: a link's empty purchase serial, which no open document
+    // has, is left out by a range of the trimmed serials' index, so that PostgreSQL does not take
+    // every link of the company for a match of the few purchases and read every treasury
+    // document with them.
     // Cheques match their own link; cash documents every link of the document. The links come
     // first in the join (SQLite keeps the order of a cross join) and find their lines by the
     // company, kind and serial index.
@@ -236,7 +240,7 @@ db::row_set linked_treasury_rows(db::connection& c, int company, const statement
         u"WITH open_docs AS (SELECT no_sanad, TRIM(factor) AS factor, TRIM(CAST(serial AS varchar(20))) AS serial"
         " FROM sale_book WHERE company = ? AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL)"
         " AND %1 <= ? AND person = ? AND no_sanad IN (1, 2, 5, 7)),"
-        " links AS (%2TRIM(l.kharid) IN (SELECT serial FROM open_docs WHERE no_sanad = 2)"
+        " links AS (%2TRIM(l.kharid) > '' AND TRIM(l.kharid) IN (SELECT serial FROM open_docs WHERE no_sanad = 2)"
         " AND ((l.%3 = 0 AND l.no_kharid_zavlin IN (0, -1)) OR (l.%3 = -1 AND l.no_kharid_zavlin = -1))"
         " UNION ALL %2l.%3 = 0 AND l.no_kharid_zavlin = 0 AND TRIM(l.zavlin) IN (SELECT factor FROM open_docs WHERE no_sanad = 1)"
         " UNION ALL %2l.%3 = 0 AND l.no_kharid_zavlin = -1 AND TRIM(l.zavlin) IN (SELECT factor FROM open_docs WHERE no_sanad = 7)"

@@ -226,9 +226,10 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         db::binds values = where.values();
         values.push_back(company);
         values.insert(values.end(), item_filter.values().begin(), item_filter.values().end());
-        // A year's lines grouped per item and month: sorted on helper threads (SQLite), scanned on
-        // several cores (PostgreSQL); the rows are ordered here afterwards.
-        db::parallel_read cores(c);
+        // A year's lines grouped per item and month, scanned on two cores: with four, PostgreSQL
+        // reckons the four partial groupings too large to merge and plans no parallel scan at
+        // all, which takes half as long again. The rows are ordered here afterwards.
+        db::parallel_read cores(c, 2);
         raw = c.query(
             u"SELECT x.k AS k, %1 AS name, x.m AS m, x.quantity AS quantity, x.amount AS amount FROM ("
             "SELECT sr.part AS k, %2 AS m, SUM(sr.quantity) AS quantity, SUM(%3) AS amount "

@@ -307,6 +307,15 @@ QString sequence_runner::expand(const QString& sql) const {
     s.replace(QStringLiteral("{company}"), QString::number(company_));
     s.replace(QStringLiteral("{rowid}"),
               c_.kind() == db::backend::sqlite ? QStringLiteral("rowid") : QStringLiteral("ctid"));
+    // {fixed_width:"col"}: a varying-width column as PostgreSQL compares it with a fixed-width one
+    // (its cast to blank-padded text), for an index that such a comparison can use; SQLite
+    // compares the two without a cast and takes the column itself.
+    static const QRegularExpression fixed(QStringLiteral("\\{fixed_width:(\"[a-z0-9_]+\")\\}"));
+    for (auto m = fixed.match(s); m.hasMatch(); m = fixed.match(s)) {
+        const QString col = m.captured(1);
+        s.replace(m.capturedStart(), m.capturedLength(),
+                  c_.kind() == db::backend::sqlite ? col : QStringLiteral("CAST(%1 AS bpchar)").arg(col));
+    }
     // {leading_number:"col"}: the number a text begins with (blanks skipped, an optional sign,
     // digits with a point), 0 when it begins with none. SQLite's numeric cast does exactly this.
     static const QRegularExpression leading(QStringLiteral("\\{leading_number:(\"[a-z0-9_]+\")\\}"));

@@ -4,6 +4,7 @@
 #include "documents/document_numbering.h"
 #include "documents/goods_request_kind.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 #include "schema/schema_sequence.h"
 #include "schema/upgrade_declaration.h"
@@ -199,6 +200,36 @@ TEST_P(schema_upgrade, the_warehouse_lines_lose_their_one_column_indexes) {
     for (const char* kept : {"stock_book_radif__serial_part", "stock_book_radif__part_company",
                              "stock_book_radif__center", "stock_book_radif__projeh"})
         EXPECT_TRUE(indexes.contains(QLatin1String(kept))) << kept;
+}
+
+// A line's fixed-width item code finds its item through an index on either back-end: on
+// PostgreSQL the comparison casts the item's varying-width code, which the item-code index
+// alone cannot serve. The planner is kept off whole-table reads, which a few rows would favour.
+TEST_P(schema_upgrade, a_line_finds_its_item_through_an_index) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    c.exec(QStringLiteral("INSERT INTO stock_part (number, name, company) VALUES ('0042', 'x', 1)"));
+    c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+                          "VALUES (5, 1, 1, '0042', 1, 1, 1, 1)"));
+    const QString join = QStringLiteral(
+        "SELECT t.name FROM sale_book_radif sr JOIN stock_part t ON t.number = sr.part AND t.company = sr.company "
+        "WHERE sr.serial = 5");
+    EXPECT_EQ(c.scalar(join).toString(), QStringLiteral("x"));
+    QString plan;
+    if (c.kind() == db::backend::postgres) {
+        c.exec(QStringLiteral("SET enable_seqscan = off"));
+        const db::row_set r = c.query(QStringLiteral("EXPLAIN ") + join);
+        for (int i = 0; i < r.record_count(); ++i) plan += r.value_at(i, 0).toString() + u'\n';
+        c.exec(QStringLiteral("RESET enable_seqscan"));
+    } else {
+        const db::row_set r = c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + join);
+        for (int i = 0; i < r.record_count(); ++i) plan += r.value_at(i, 3).toString() + u'\n';
+    }
+    // SQLite looks the item up by its code; PostgreSQL by the cast code's index.
+    EXPECT_TRUE(plan.contains(c.kind() == db::backend::postgres ? QStringLiteral("stock_part__number_fixed")
+                                                                 : QStringLiteral("SEARCH t")))
+        << qPrintable(plan);
 }
 
 // A group that fails leaves nothing of itself behind, and the next pass runs it again.
