@@ -19,6 +19,7 @@
 #include "library/user_prompts.h"
 #include "office/office_kinds.h"
 #include "office/office_send.h"
+#include "office/text_limit.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -96,6 +97,8 @@ messager::messager(QWidget* parent) : QWidget(parent) {
     message_ = new QTextEdit(this);
     message_->setObjectName(QStringLiteral("mmessage"));
     message_->setMaximumHeight(120);
+    message_->setAcceptRichText(false);
+    limit_text_length(message_, 1000);  // the work item keeps 1000 characters
     text_form->addRow(QStringLiteral("متن پيام"), message_);
     auto* path_row = new QHBoxLayout;
     path_ = new QLineEdit(this);

@@ -391,6 +391,21 @@ QStringList office_store::unit_members(const QString& vahead) {
         {ctx_.company, vahead.trimmed()}));
 }
 
+QStringList office_store::unit_members(const QStringList& units) {
+    QStringList marks;
+    db::binds values{ctx_.company};
+    for (const QString& unit : units) {
+        if (unit.trimmed().isEmpty()) continue;
+        marks << QStringLiteral("?");
+        values.push_back(unit.trimmed());
+    }
+    if (marks.isEmpty()) return {};
+    return texts(ctx_.conn->exec(QStringLiteral("SELECT DISTINCT name FROM dabir_adari WHERE company = ? AND active = 0 AND "
+                                                "vahead IN (%1) ORDER BY name")
+                                     .arg(marks.join(QStringLiteral(", "))),
+                                 values));
+}
+
 std::vector<std::pair<QString, QString>> office_store::chart() {
     QSqlQuery q = ctx_.conn->exec(
         QStringLiteral("SELECT node, parent FROM dabir_auto_chart WHERE company = ? ORDER BY radif"), {ctx_.company});
@@ -403,6 +418,11 @@ QStringList office_store::standard_texts(int list) {
     return texts(ctx_.conn->exec(
         QStringLiteral("SELECT \"explain\" FROM list_desc WHERE code = ? AND company = ? ORDER BY \"explain\""),
         {list, ctx_.company}));
+}
+
+QStringList office_store::automation_users() {
+    return texts(ctx_.conn->exec(QStringLiteral("SELECT name FROM dabir_adari WHERE company = ? ORDER BY name"),
+                                 {ctx_.company}));
 }
 
 QStringList office_store::users() {

@@ -147,10 +147,15 @@ public:
     // has no unit rows), and the active users of a unit.
     QStringList units();
     QStringList unit_members(const QString& vahead);
+    // The active users of any of the units, each once, by name.
+    QStringList unit_members(const QStringList& units);
     // The organisation chart's boxes as (unit, the unit above it or empty), in drawing order.
     std::vector<std::pair<QString, QString>> chart();
     // The standard actions (list 5) and subjects (list 2), by text.
     QStringList standard_texts(int list);
+    // Every automation user of the company (`dabir_adari`, active or not), by name: the sender and
+    // recipient filters of the archive lists.
+    QStringList automation_users();
     // The company's active users (`carbar`), by name.
     QStringList users();
     // The coded list entries of a kind (`file_list_group`).

@@ -219,7 +219,7 @@ void payam::build_lists() {
     auto* af = new QHBoxLayout;
     QStringList users;
     guarded(this, QStringLiteral("load"), [&] {
-        for (const recipient& r : store_.recipients()) users << r.name;
+        users = store_.automation_users();
     });
     answered_sender_ = pick_only(answered_page, "list_carbar", users);
     answered_sender_->setEditable(true);

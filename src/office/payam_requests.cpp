@@ -30,7 +30,9 @@
 #include "office/office_kinds.h"
 #include "office/payam.h"
 #include "office/referral_grid.h"
+#include "office/text_limit.h"
 #include "platform/db/row_set.h"
+#include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -60,11 +62,23 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, bo
     return c;
 }
 
-QTextEdit* memo(QWidget* parent, const char* name) {
+// A description box; with a limit it takes no more than `max` characters, as a line box would.
+QTextEdit* memo(QWidget* parent, const char* name, int max = 0) {
     auto* t = new QTextEdit(parent);
     t->setObjectName(QString::fromLatin1(name));
     t->setMaximumHeight(80);
+    t->setAcceptRichText(false);
+    limit_text_length(t, max);
     return t;
+}
+
+// An amount box: grouped by thousands, at most `max` characters with the grouping.
+widgets::amount_edit* amount(QWidget* parent, const char* name, int max, int decimals = 0) {
+    auto* e = new widgets::amount_edit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->set_decimals(decimals);
+    e->setMaxLength(max);
+    return e;
 }
 
 widgets::jalali_date_edit* date(QWidget* parent, const char* name) {
@@ -144,35 +158,44 @@ void payam::build_requests(QWidget* page) {
         f->addRow(u("مدت مرخصي"), duration(w, {{"mday", "روز"}, {"mclock", "ساعت"}}));
         f->addRow(u("از تاريخ"), date(w, "mdate1_mor"));
         f->addRow(u("تا تاريخ"), date(w, "mdate2_mor"));
-        f->addRow(u("شرح"), memo(w, "mattach_mor"));
+        f->addRow(u("شرح"), memo(w, "mattach_mor", 300));
     }
     {  // 1 advance
         QFormLayout* f = panel(u("درخواست مساعده"));
         QWidget* w = f->parentWidget();
         person_rows(f, w, "person_mos", "person_name_mos");
         f->addRow(u("نوع مساعده"), combo(w, "mmos", advance_kinds));
-        f->addRow(u("مبلغ مساعده"), line(w, "mmoney_mos", 11));
-        f->addRow(u("شرح"), memo(w, "mattach_mos"));
+        f->addRow(u("مبلغ مساعده"), amount(w, "mmoney_mos", 11));
+        f->addRow(u("شرح"), memo(w, "mattach_mos", 300));
     }
     {  // 2 loan
         QFormLayout* f = panel(u("درخواست وام"));
         QWidget* w = f->parentWidget();
         person_rows(f, w, "person_vam", "person_name_vam");
         f->addRow(u("نوع وام"), combo(w, "mvam", loan_kinds));
-        f->addRow(u("مبلغ وام"), line(w, "mmoney_vam", 11));
+        f->addRow(u("مبلغ وام"), amount(w, "mmoney_vam", 11));
         f->addRow(u("تعداد اقساط"), line(w, "magsat_vam", 3));
-        f->addRow(u("شرح"), memo(w, "mattach_vam"));
+        f->addRow(u("شرح"), memo(w, "mattach_vam", 300));
     }
     {  // 3 general request
         QFormLayout* f = panel(u("درخواست"));
         QWidget* w = f->parentWidget();
-        f->addRow(u("متن درخواست"), memo(w, "mattach_nameh"));
+        f->addRow(u("متن درخواست"), memo(w, "mattach_nameh", 1000));
         auto* copy = new QPushButton(u("کپي "), w);
         copy->setObjectName(QStringLiteral("SSCommand5"));
         f->addRow(QString(), copy);
         connect(copy, &QPushButton::clicked, this, [this, w] {
             guarded(this, QStringLiteral("SSCommand5"), [this, w] {
                 store_.save_general_text(w->findChild<QTextEdit*>(QStringLiteral("mattach_nameh"))->toPlainText());
+            });
+        });
+        // Turning to this tab with an empty text brings the stored text of the profile back.
+        connect(request_tabs_, &QTabWidget::currentChanged, this, [this, w](int i) {
+            if (request_tabs_->widget(i) != w) return;
+            auto* text = w->findChild<QTextEdit*>(QStringLiteral("mattach_nameh"));
+            if (!text->toPlainText().trimmed().isEmpty()) return;
+            guarded(this, QStringLiteral("SSTab2"), [this, text] {
+                if (const auto p = store_.profile()) text->setPlainText(p->nameh_form.trimmed());
             });
         });
     }
@@ -186,19 +209,19 @@ void payam::build_requests(QWidget* page) {
         f->addRow(u("مدت ماموريت"), duration(w, {{"mday_mar", "روز"}, {"mclock_mar", "ساعت"}, {"mminute_mar", "دقيقه"}}));
         f->addRow(u("از تاريخ"), date(w, "mdate1_mar"));
         f->addRow(u("تا تاريخ"), date(w, "mdate2_mar"));
-        f->addRow(u("شرح"), memo(w, "mattach_mar"));
+        f->addRow(u("شرح"), memo(w, "mattach_mar", 300));
     }
     {  // 5 money
         QFormLayout* f = panel(u("درخواست وجه"));
         QWidget* w = f->parentWidget();
-        f->addRow(u("مبلغ درخواستي"), line(w, "mmoney", 15));
+        f->addRow(u("مبلغ درخواستي"), amount(w, "mmoney", 15, 2));
         for (auto [name, caption, items] : {std::tuple{"mcenter", "مرکز", centres}, std::tuple{"mprojeh", "پروژه", projects},
                                             std::tuple{"mgharar", "قرارداد", contracts}}) {
             QComboBox* c = combo(w, name, items, true);
             f->addRow(u(caption), c);
             require_in_list(c, this);
         }
-        f->addRow(u("شرح"), memo(w, "mattach_money"));
+        f->addRow(u("شرح"), memo(w, "mattach_money", 600));
     }
     // The durations, amounts and instalments take digits, Backspace, the comma and the point only.
     for (const char* name : {"mday", "mclock", "mday_mar", "mclock_mar", "mminute_mar", "mmoney_mos", "mmoney_vam",
@@ -322,7 +345,7 @@ void payam::build_requests(QWidget* page) {
     files_->setObjectName(QStringLiteral("SSDBGrid6"));
     widgets::grid_column path;
     path.name = QStringLiteral("path");
-    path.caption = u("مسير فايل");
+    path.caption = u("مسير");
     path.width = 260;
     files_->set_columns({path});
     files_->set_allow_add_new(true);

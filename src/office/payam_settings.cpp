@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "library/input_checks.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
@@ -22,7 +23,9 @@
 #include "library/user_prompts.h"
 #include "office/office_kinds.h"
 #include "office/payam.h"
+#include "office/secretary/caller_id_log.h"
 #include "office/request_rules.h"
+#include "office/text_limit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 
@@ -81,6 +84,8 @@ void payam::build_calendar(QWidget* page) {
     note_ = new QTextEdit(page);
     note_->setObjectName(QStringLiteral("mattach"));
     note_->setMaximumHeight(100);
+    note_->setAcceptRichText(false);
+    limit_text_length(note_, 1000);
     v->addWidget(note_);
     auto* note_row = new QHBoxLayout;
     note_alarm_ = new QCheckBox(u("هشدار داده شود"), page);
@@ -250,6 +255,7 @@ void payam::build_settings(QWidget* page) {
     alarm_time_ = new QLineEdit(page);
     alarm_time_->setObjectName(QStringLiteral("malarm_time"));
     alarm_time_->setMaxLength(5);
+    filter_number_keys(alarm_time_);
     period->addWidget(alarm_time_);
     period->addWidget(new QLabel(u("دقيقه"), page));
     f->addRow(u("فاصله زماني ارسال آلارم"), period);
@@ -312,7 +318,6 @@ void payam::fill_profile() {
         set(QByteArray("person_").append(s).constData(), p.person);
         set(QByteArray("person_name_").append(s).constData(), name);
     }
-    if (auto* t = findChild<QTextEdit*>(QStringLiteral("mattach_nameh"))) t->setPlainText(p.nameh_form.trimmed());
 }
 
 void payam::save_settings() {
@@ -320,7 +325,7 @@ void payam::save_settings() {
         automation_profile p;
         p.alarm_all = alarm_all_->isChecked() ? 1 : 0;
         p.alarm_fori = alarm_fori_->isChecked() ? 1 : 0;
-        p.alarm_time = panel_number(alarm_time_->text());
+        p.alarm_time = qint64(leading_number(alarm_time_->text()));  // "1,5" gives 1
         p.person_add = person_add_->currentText();
         store_.save_settings(p);
         active_prompts().notice(this, u(" ذخيره شد "));

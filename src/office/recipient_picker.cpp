@@ -1,5 +1,6 @@
 #include "office/recipient_picker.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -104,6 +105,11 @@ recipient_picker::recipient_picker(QWidget* parent) : QDialog(parent) {
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The focus leaving the unit list (or a cell editor inside it) fills the recipients.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        auto inside = [this](QWidget* w) { return w && (w == units_ || units_->isAncestorOf(w)); };
+        if (inside(old) && !inside(now)) fill_from_units();
+    });
     resize(780, 420);
 }
 
@@ -138,24 +144,27 @@ void recipient_picker::open_box(QTreeWidgetItem* box) {
     box->setExpanded(true);
 }
 
-void recipient_picker::confirm() {
-    guarded(this, QStringLiteral("Command1"), [this] {
-        office_store store(office_context::from(current_session()));
-        QStringList out;
-        auto add = [&](const QString& name) {
-            const QString n = name.trimmed();
-            if (!n.isEmpty() && !out.contains(n) && out.size() < 51) out << n;
-        };
-        for (int r = 0; r < units_->row_count(); ++r) {
-            const QString unit = units_->text(r, QStringLiteral("vahead")).trimmed();
-            if (unit.isEmpty()) continue;
-            for (const QString& m : store.unit_members(unit))
-                if (permitted_.contains(m)) add(m);
-        }
-        for (int r = 0; r < users_->row_count(); ++r) add(users_->text(r, QStringLiteral("arja")));
-        names_ = out;
-        accepted_ = true;
+void recipient_picker::fill_from_units() {
+    if (units_->row_count() == 0) return;
+    guarded(this, QStringLiteral("SSDBGrid1"), [this] {
+        QStringList units;
+        for (int r = 0; r < units_->row_count(); ++r) units << units_->text(r, QStringLiteral("vahead"));
+        const QStringList members = office_store(office_context::from(current_session())).unit_members(units);
+        users_->set_redraw(false);
+        users_->clear_rows();
+        for (const QString& m : members) users_->add_row({m});
+        users_->set_redraw(true);
     });
+}
+
+void recipient_picker::confirm() {
+    QStringList out;
+    for (int r = 0; r < users_->row_count() && out.size() < 51; ++r) {
+        const QString n = users_->text(r, QStringLiteral("arja")).trimmed();
+        if (!n.isEmpty() && !out.contains(n)) out << n;
+    }
+    names_ = out;
+    accepted_ = true;
 }
 
 }  // namespace office

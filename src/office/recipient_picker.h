@@ -1,6 +1,6 @@
 #pragma once
 
-// The recipient picker `dabir_auto_list_arja`: units whose active members join the list, users
+// The recipient picker `dabir_auto_list_arja`: units whose active members fill the list, users
 // named one by one, or every user the sender may refer to. On confirmation the opener takes the
 // names (at most 51, in the order chosen, each once).
 
@@ -27,8 +27,12 @@ public:
     bool accepted() const { return accepted_; }
     const QStringList& names() const { return names_; }
 
-    // The names the picker returns for the units and users chosen.
+    // The names the picker returns: the recipients list, in its order, each once.
     void confirm();
+    // Leaving the unit list with rows in it: the recipients become the active members of its units.
+    void fill_from_units();
+    widgets::data_grid* units() const { return units_; }
+    widgets::data_grid* recipients() const { return users_; }
     // The organisation chart; a box without boxes under it shows its active members once clicked.
     QTreeWidget* chart() const { return chart_; }
     void open_box(QTreeWidgetItem* box);

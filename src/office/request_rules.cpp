@@ -73,6 +73,14 @@ qint64 panel_number(const QString& text) {
     return ok ? n : 0;
 }
 
+qint64 rounded_amount(const QString& text) {
+    const qint64 whole = panel_number(text);
+    QString t = text.trimmed();
+    const int dot = int(t.indexOf(QLatin1Char('.')));
+    const bool up = dot >= 0 && dot + 1 < t.size() && t.at(dot + 1).digitValue() >= 5;
+    return up ? whole + 1 : whole;
+}
+
 QString no_profile_message() {
     return u(" دسترسي به فرمهاي درخواست نداريد ") + QStringLiteral("\r\r") + u("شما کاربر اتوماسيون نيستيد  ");
 }
@@ -253,7 +261,7 @@ sent_request send_request(const office_context& ctx, const request_panel& p, con
                 c.exec(QStringLiteral("INSERT INTO person_money_request (serial, person, money, center, projeh, gharar, "
                                       "company, \"attach\", time_request, date_request, auto_arja, mozoh) VALUES (?, ?, ?, ?, "
                                       "?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {out.serial, stored_text(ctx.user()), panel_number(p.amount), stored_text(p.centre_code.trimmed()),
+                       {out.serial, stored_text(ctx.user()), rounded_amount(p.amount), stored_text(p.centre_code.trimmed()),
                         stored_text(p.project_code.trimmed()), stored_text(p.contract.trimmed()), ctx.company,
                         stored_text(p.description.trimmed()), now, ctx.today, item, stored_text(subject.trimmed().left(100))});
                 break;

@@ -53,5 +53,7 @@ sent_request send_request(const office_context& ctx, const request_panel& p, con
 
 // A number typed into a panel box: digits only after dropping thousands separators; 0 for none.
 qint64 panel_number(const QString& text);
+// The money request's amount: the box's number to the nearest whole rial ("12.6" gives 13).
+qint64 rounded_amount(const QString& text);
 
 }  // namespace office

@@ -174,4 +174,15 @@ TEST(request_rules, the_texts_read_as_first_person_sentences) {
     EXPECT_EQ(panel_number(QStringLiteral("12x")), 0);
 }
 
+TEST(request_rules, the_money_amount_is_stored_to_the_nearest_rial) {
+    // The money request stores its amount to the nearest rial.
+    struct number_case {
+        const char* typed;
+        qint64 rounded;
+    } const cases[] = {
+        {"2,500", 2500}, {"12.6", 13}, {"12.4", 12}, {"", 0}, {"abc", 0}, {"1,234.5", 1235},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rounded_amount(QString::fromLatin1(c.typed)), c.rounded) << c.typed;
+}
+
 }  // namespace

@@ -333,6 +333,37 @@ TEST_P(office_screen_test, the_recipient_pickers_chart_shows_the_units_and_on_a_
     EXPECT_EQ(finance->child(0)->childCount(), 0);
 }
 
+TEST_P(office_screen_test, leaving_the_unit_list_fills_the_recipients_with_the_members_of_its_units) {
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET vahead = ? WHERE name = ?"), {u("مالي"), receiver});
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET vahead = ? WHERE name = ?"), {u("فروش"), sender});
+    conn().exec(QStringLiteral("INSERT INTO dabir_adari (company, serial, name, active, vahead) VALUES (1, 3, ?, 1, ?)"),
+                {u("بازنشسته"), u("مالي")});
+    office::recipient_picker picker;
+    widgets::data_grid* users = picker.recipients();
+    users->add_row({u("دستي")});
+    // Without unit rows nothing changes.
+    picker.fill_from_units();
+    ASSERT_EQ(users->row_count(), 1);
+    // Two units: the active members of both, by name, in place of the rows typed before.
+    picker.units()->add_row({u("مالي")});
+    picker.units()->add_row({u("فروش")});
+    picker.fill_from_units();
+    QStringList names;
+    for (int r = 0; r < users->row_count(); ++r) names << users->text(r, QStringLiteral("arja"));
+    QStringList expected{receiver, sender};
+    expected.sort();
+    EXPECT_EQ(names, expected);
+    // The confirmed list is the recipients list, each once.
+    users->add_row({receiver});
+    picker.confirm();
+    EXPECT_EQ(picker.names(), expected);
+    // Unit rows left blank empty the recipients.
+    picker.units()->clear_rows();
+    picker.units()->add_row({QString()});
+    picker.fill_from_units();
+    EXPECT_EQ(users->row_count(), 0);
+}
+
 TEST_P(office_screen_test, the_settings_tab_shows_the_users_referral_views_and_lets_none_be_changed) {
     conn().exec(QStringLiteral("UPDATE dabir_adari SET arja_nameh = 1, arja_nameh_in = 0, arja_nameh_out = 1, arja_nameh_int = 0,"
                                " arja_baygan = 1, arja_car = 0, arja_fax = 0, arja_email = 1 WHERE name = ?"),
@@ -525,6 +556,43 @@ TEST_P(office_screen_test, a_document_screens_button_opens_the_referral_dialog_f
                     {receiver}),
               1);
     EXPECT_EQ(cartable_link::pending_document().kind, 0);
+}
+
+TEST_P(office_screen_test, the_settings_keep_the_period_as_typed_and_the_general_request_text_comes_back) {
+    conn().exec(QStringLiteral("INSERT INTO dabir_adari (company, serial, name, active) VALUES (1, 3, ?, 1)"), {u("بازنشسته")});
+    office::payam cartable;
+    // The archive lists' sender and recipient filters name every automation user, active or not.
+    for (const char* box : {"list_carbar", "list_carbar1"}) EXPECT_GE(field<QComboBox>(cartable, box)->findText(u("بازنشسته")), 0) << box;
+    // The period takes the number it starts with; a letter is not typed at all.
+    QLineEdit* period = field(cartable, "malarm_time");
+    for (const auto& [typed, saved] : {std::pair{"15", 15}, std::pair{"", 0}, std::pair{"1,5", 1}, std::pair{"7.5", 7}}) {
+        period->setText(QString::fromLatin1(typed));
+        cartable.save_settings();
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT alarm_time FROM dabir_adari WHERE name = ?"), {sender}).toInt(), saved)
+            << typed;
+    }
+    period->setText(QStringLiteral("3"));
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(period, &letter);
+    EXPECT_EQ(period->text(), QStringLiteral("3"));
+    // The general request's text comes from the profile as stored when its tab is opened empty,
+    // and a text already typed stays.
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET nameh_form = ? WHERE name = ?"), {u("متن ذخيره شده"), sender});
+    auto* text = field<QTextEdit>(cartable, "mattach_nameh");
+    cartable.request_tabs()->setCurrentIndex(3);
+    EXPECT_EQ(text->toPlainText(), u("متن ذخيره شده"));
+    text->setPlainText(u("متن تازه"));
+    cartable.request_tabs()->setCurrentIndex(0);
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET nameh_form = '' WHERE name = ?"), {sender});
+    cartable.request_tabs()->setCurrentIndex(3);
+    EXPECT_EQ(text->toPlainText(), u("متن تازه"));
+    // The description and note boxes stop at what their rows store, so nothing is cut unseen.
+    for (const auto& [box, most] : {std::pair{"mattach_mor", 300}, std::pair{"mattach_vam", 300}, std::pair{"mattach_nameh", 1000},
+                                    std::pair{"mattach", 1000}}) {
+        auto* t = field<QTextEdit>(cartable, box);
+        t->setPlainText(QString(1200, QLatin1Char('x')));
+        EXPECT_EQ(t->toPlainText().size(), most) << box;
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(office_screen_test);

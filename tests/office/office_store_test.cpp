@@ -260,6 +260,12 @@ TEST_P(office_store_test, requests_write_their_row_work_item_referrals_and_files
     EXPECT_EQ(send_request(as(sender), p, u("وام"), {{{}, receiver, {}}}, {}, QStringLiteral("P1")).item.item, 2);
     EXPECT_EQ(value(QStringLiteral("SELECT money FROM person_vam_request")).toLongLong(), 5000000);
     EXPECT_EQ(value(QStringLiteral("SELECT agsat FROM person_vam_request")).toInt(), 12);
+    // A money request with a fraction stores the nearest rial; its text shows the box as typed.
+    p.kind = request_kind::money;
+    p.amount = QStringLiteral("12.6");
+    EXPECT_EQ(send_request(as(sender), p, u("وجه"), {{{}, receiver, {}}}, {}, QStringLiteral("P1")).item.item, 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT money FROM person_money_request")).toLongLong(), 13);
+    EXPECT_TRUE(value(QStringLiteral("SELECT \"attach\" FROM dabir_auto_car WHERE serial = 3")).toString().contains(u(" درخواست مبلغ 12.6 ")));
 
     // A send that fails half-way leaves nothing: no request row, item, referral or file.
     const int inbox_before = count(conn(), QStringLiteral("dabir_inbox"));
@@ -270,7 +276,7 @@ TEST_P(office_store_test, requests_write_their_row_work_item_referrals_and_files
                               QStringLiteral("P1")),
                  db::db_error);
     EXPECT_EQ(count(conn(), QStringLiteral("person_mos_request")), 0);
-    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_car")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_car")), 3);
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox")), inbox_before);
     EXPECT_EQ(count(conn(), QStringLiteral("data_public")), 1);
 }
