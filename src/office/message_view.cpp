@@ -21,6 +21,7 @@ message_view::message_view(QWidget* parent) : QDialog(parent) {
     label_ = new QLabel(frame);
     label_->setObjectName(QStringLiteral("label"));
     label_->setWordWrap(true);
+    label_->setTextFormat(Qt::PlainText);  // a message shows as typed, never as markup
     label_->setAlignment(Qt::AlignTop | Qt::AlignRight);
     label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label_->setBackgroundRole(QPalette::Base);

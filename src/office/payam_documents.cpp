@@ -126,6 +126,11 @@ void payam::build_documents(QWidget* page) {
         s.last_browse_folder = chosen;
         folder->setText(QDir::toNativeSeparators(chosen));
         files->clear();
+        const QFileInfo where(chosen);
+        if (!where.isDir() || !where.isReadable()) {
+            active_prompts().notice(this, u(" اشکالي در انتخاب وجود دارد "));
+            return;
+        }
         files->addItems(QDir(chosen).entryList(QDir::Files, QDir::Name));
     });
     connect(import, &QPushButton::clicked, this, [this, folder] { add_folder_files(folder->text()); });

@@ -92,11 +92,13 @@ const request_kind tab_kinds[] = {request_kind::leave,   request_kind::advance, 
                                   request_kind::general, request_kind::mission, request_kind::money,
                                   request_kind::goods,   request_kind::purchase};
 
-widgets::grid_column line_column(const char* name, const char* caption, int width) {
+// A grid column; `max` characters at most where its stored column is that wide.
+widgets::grid_column line_column(const char* name, const char* caption, int width, int max = 0) {
     widgets::grid_column c;
     c.name = QString::fromLatin1(name);
     c.caption = QString::fromUtf8(caption);
     c.width = width;
+    c.max_length = max;
     return c;
 }
 
@@ -251,8 +253,8 @@ void payam::build_requests(QWidget* page) {
             lines->setObjectName(purchase ? QStringLiteral("SSDBGrid_list_kharid") : QStringLiteral("SSDBGrid_list_request"));
             lines->set_columns({line_column("part", "كد كالا", 90), line_column("part_name", "نام كالا", 180),
                                 line_column("quantity", "تعداد", 70), line_column("center", "مرکز", 60),
-                                line_column("projeh", "پروژه", 60), line_column("gharar", "قرارداد", 80),
-                                line_column("description", "توضيحات", 160)});
+                                line_column("projeh", "پروژه", 60), line_column("gharar", "قرارداد", 80, 20),
+                                line_column("description", "توضيحات", 160, 100)});
             lines->set_column_format(QStringLiteral("quantity"), QStringLiteral("###,###.##"));
             // The quantity takes digits, the comma and the point only.
             lines->set_key_filter(QStringLiteral("quantity"),
@@ -300,7 +302,7 @@ void payam::build_requests(QWidget* page) {
             lines->attach_drop_down(QStringLiteral("center"), code_list("center_DropDown", "center_code", "center_name", centre_rows));
             lines->attach_drop_down(QStringLiteral("projeh"), code_list("projeh_DropDown", "projeh_code", "projeh_name", project_rows));
             f->addRow(lines);
-            f->addRow(memo(w, purchase ? "mattach_kharid" : "mattach_request"));
+            f->addRow(memo(w, purchase ? "mattach_kharid" : "mattach_request", 1000));
         }
     }
     // The leave, mission, advance and loan dates start empty.
