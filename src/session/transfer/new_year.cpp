@@ -70,9 +70,10 @@ void new_year::run_action() {
         r.attach = year_audit_text(mactive_company_code_->text(), mactive_year_->text(), mactive_company_->text(),
                                    QString::number(year));
         const run_outcome o = copy_with_progress(r);
-        if (!o.ok) target->discard();
-        // A year made here joins the list.
-        if (o.ok && mnew_year_->findText(QString::number(year)) < 0) mnew_year_->insertItem(0, QString::number(year));
+        // A year made here is removed again when nothing reached it, and joins the list otherwise.
+        const bool copied = o.ok || o.tables > 0;
+        if (!copied) target->discard();
+        if (copied && mnew_year_->findText(QString::number(year)) < 0) mnew_year_->insertItem(0, QString::number(year));
     });
 }
 

@@ -17,59 +17,71 @@ run_outcome run_transfer(const run_request& r, const progress_fn& progress) {
     r.rights.require(QStringLiteral("MENU_AMKAN_NEW_YEAR"));
     run_outcome out;
     const auto plan = planned_steps(r.screen, r.keys);
-    bool items = false;
-    for (const auto& [g, s] : plan) items = items || g->blanks_item_names;
     const bool same = r.source == r.target;
     // Another server is another installation, with a key of its own.
-    qint64* sealed = r.screen == screen_kind::server ? &out.sealed_left_empty : nullptr;
+    const bool other_installation = r.screen == screen_kind::server;
 
-    const transfer_group* group = nullptr;
-    const table_step* step = nullptr;
-    try {
-        db::transaction tx(*r.target);
-        int done = 0;
-        for (const auto& [g, s] : plan) {
-            group = g;
-            step = s;
-            run_progress p{g->label, s->table, done, int(plan.size()), 0};
-            if (progress) progress(p);
-            out.rows += copy_table(
-                *r.source, *r.target, *s, r.scope,
-                [&](qint64 rows) {
-                    p.rows = rows;
-                    if (progress) progress(p);
-                },
-                sealed);
-            ++out.tables;
-            ++done;
-        }
-        group = nullptr;
-        step = nullptr;
-        if (same) {
-            // Another company of the same database: the source's changes share the one transaction.
-            if (items) blank_item_names(*r.source);
-            write_audit(*r.source, r.who, r.amal, r.attach);
-        }
-        tx.commit();
-    } catch (const db::db_error& e) {
-        for (const auto& [g, s] : plan)
+    db::transaction tx(*r.target);
+    bool items = false;
+    int done = 0;
+    for (const QString& key : r.keys) {
+        const transfer_group* g = find_group(r.screen, key);
+        if (!g) continue;
+        // Each chosen group is a unit of its own: a failing statement rolls back that group only,
+        // which is then named as not transferred, and the run goes on with the next one.
+        const table_step* step = nullptr;
+        int tables = 0;
+        qint64 rows = 0, sealed = 0;
+        try {
+            db::transaction unit(*r.target);
+            for (const table_step& s : g->steps) {
+                step = &s;
+                run_progress p{g->label, s.table, done, int(plan.size()), 0};
+                if (progress) progress(p);
+                rows += copy_table(
+                    *r.source, *r.target, s, r.scope,
+                    [&](qint64 n) {
+                        p.rows = n;
+                        if (progress) progress(p);
+                    },
+                    other_installation ? &sealed : nullptr);
+                ++tables;
+                ++done;
+            }
+            unit.commit();
+        } catch (const db::db_error& e) {
+            done += int(g->steps.size()) - tables;
+            QString reason = e.message().trimmed();
+            if (!e.native().trimmed().isEmpty()) reason += QLatin1Char('\n') + e.native().trimmed();
             if (!out.labels.contains(g->label)) out.labels << g->label;
-        out.failed_label = group ? group->label : QString();
-        out.failed_table = step ? step->table : QString();
-        out.reason = e.message().trimmed();
-        if (!e.native().trimmed().isEmpty()) out.reason += QLatin1Char('\n') + e.native().trimmed();
-        out.tables = 0;
-        out.rows = 0;
-        out.sealed_left_empty = 0;
-        return out;
+            out.failures.push_back({g->label, step ? step->table : QString(), reason});
+            continue;
+        }
+        out.tables += tables;
+        out.rows += rows;
+        out.sealed_left_empty += sealed;
+        items = items || g->blanks_item_names;
     }
-    if (!same) {
-        db::transaction tx(*r.source);
+    if (!out.failures.empty()) {
+        out.failed_label = out.failures.front().label;
+        out.failed_table = out.failures.front().table;
+        out.reason = out.failures.front().reason;
+    }
+    // Nothing copied: the target and the source stay as they were, without an audit row.
+    if (out.tables == 0 && !out.failures.empty()) return out;
+    if (same) {
+        // Another company of the same database: the source's changes share the one transaction.
         if (items) blank_item_names(*r.source);
         write_audit(*r.source, r.who, r.amal, r.attach);
-        tx.commit();
     }
-    out.ok = true;
+    tx.commit();
+    if (!same) {
+        db::transaction source_tx(*r.source);
+        if (items) blank_item_names(*r.source);
+        write_audit(*r.source, r.who, r.amal, r.attach);
+        source_tx.commit();
+    }
+    out.ok = out.failures.empty();
     return out;
 }
 
@@ -85,10 +97,13 @@ QString success_text(const run_outcome& o) {
 QString failure_text(const run_outcome& o) {
     QString list;
     for (const QString& l : o.labels) list += QStringLiteral(" / ") + l;
-    QString where = o.failed_label;
-    if (!o.failed_table.isEmpty()) where += QStringLiteral(" - ") + o.failed_table;
-    return QStringLiteral("بدليل بروز پاره اي اشكالات موارد فوق منتقل نگرديد") + QStringLiteral("\n\n") + list +
-           QStringLiteral("\n\n") + where + QStringLiteral(" : ") + o.reason;
+    QString text = QStringLiteral("بدليل بروز پاره اي اشكالات موارد فوق منتقل نگرديد") + QStringLiteral("\n\n") + list;
+    for (const run_failure& f : o.failures) {
+        QString where = f.label;
+        if (!f.table.isEmpty()) where += QStringLiteral(" - ") + f.table;
+        text += QStringLiteral("\n\n") + where + QStringLiteral(" : ") + f.reason;
+    }
+    return text;
 }
 
 }  // namespace session::transfer

@@ -1,14 +1,16 @@
 #pragma once
 
 // The run shared by the three transfer screens: the chosen groups are copied table by table into
-// the target inside one transaction there. A statement that fails rolls the whole run back, so
-// the target is left as it was, and the run stops naming the group and the table; nothing is
-// collected and committed half-done. The source gets the audit row (and, when items are copied,
-// the empty second names) only after the target's rows are in.
+// the target inside one transaction there, each group in a unit of its own. A statement that
+// fails rolls back its group only, so that group's target rows are left as they were and it is
+// named as not transferred, with its table and the database's message; the other groups are
+// copied. The source gets the audit row (and, when items are copied, the empty second names)
+// only after the target's rows are in; a run that copied nothing writes nothing at all.
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "library/rights_guard.h"
 #include "platform/db/connection.h"
@@ -40,16 +42,23 @@ struct run_request {
     QString attach;
 };
 
+struct run_failure {
+    QString label;  // the group that was not transferred
+    QString table;  // the table whose statement failed
+    QString reason;  // the database's message
+};
+
 struct run_outcome {
-    bool ok = false;
+    bool ok = false;  // every chosen group copied
     int tables = 0;  // tables copied
     qint64 rows = 0;
     // Into another server: the sealed values (account passwords, the signing key) written empty
     // there, because that installation's key cannot open them.
     qint64 sealed_left_empty = 0;
-    // After a failure: the chosen groups (none of which was copied), the group and table that
-    // failed and the database's message.
+    // The groups that were not transferred, each once, and every failure in the grid's order;
+    // `failed_label`, `failed_table` and `reason` repeat the first.
     QStringList labels;
+    std::vector<run_failure> failures;
     QString failed_label;
     QString failed_table;
     QString reason;
@@ -61,8 +70,9 @@ std::vector<std::pair<const transfer_group*, const table_step*>> planned_steps(s
                                                                                const QStringList& keys);
 
 // Runs the copy. A user without the transfer right is refused (`refusal`, nothing written). A
-// failure of the target's copy is reported in the outcome (nothing written); a failure of the
-// source's audit afterwards throws db::db_error.
+// group whose copy fails is reported in the outcome (its rows untouched, the others copied); a
+// failure of the source's audit afterwards throws db::db_error. A stop from `progress` throws
+// out of the run and leaves the target as it was.
 run_outcome run_transfer(const run_request& r, const progress_fn& progress = {});
 
 // The closing message of a run: the notice after success (saying which protected values must be

@@ -230,36 +230,45 @@ TEST_P(transfer_run_test, another_company_gets_copies_under_its_own_code) {
     EXPECT_EQ(audit_rows(conn()), 1);
 }
 
-TEST_P(transfer_run_test, a_run_failing_half_way_leaves_the_target_as_it_was) {
+TEST_P(transfer_run_test, a_failing_group_keeps_its_target_rows_and_the_other_groups_are_copied) {
     // Into another company: the coded list of groups cannot take the copies (a code may stand
-    // once only), after the persons and items are already replaced inside the run.
+    // once only); the persons and items before it and the groups after it go through.
     conn().exec(QStringLiteral(R"(DELETE FROM "list_group" WHERE "company" = 2)"));
     conn().exec(QStringLiteral(R"(CREATE UNIQUE INDEX "transfer_test_code" ON "list_group" ("code"))"));
     std::map<QString, QStringList> before;
     for (const QString& t : compared_tables()) before[t] = snapshot(conn(), t, 2);
+    const QString base = find_group(screen_kind::company, QStringLiteral("base"))->label;
     const run_outcome o =
         run_transfer(request(screen_kind::company, transfer_test::base_group_keys(), conn(), conn(), {1, 2}));
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.failed_table, QStringLiteral("list_group"));
-    EXPECT_EQ(o.failed_label, find_group(screen_kind::company, QStringLiteral("base"))->label);
-    EXPECT_EQ(o.labels.size(), transfer_test::base_group_keys().size());
-    for (const QString& t : compared_tables()) EXPECT_EQ(snapshot(conn(), t, 2), before[t]) << t.toStdString();
-    EXPECT_EQ(audit_rows(conn()), 0);
+    EXPECT_EQ(o.failed_label, base);
+    EXPECT_EQ(o.labels, QStringList{base}) << "only the failing group is named as not transferred";
+    ASSERT_EQ(o.failures.size(), 1u);
+    for (const char* kept : {"list_desc", "list_group"})
+        EXPECT_EQ(snapshot(conn(), QString::fromLatin1(kept), 2), before[QString::fromLatin1(kept)]) << kept;
+    for (const char* copied : {"file_person", "file_person_tel", "stock_part", "center", "hasab_setup", "stock_setup"}) {
+        const QString t = QString::fromLatin1(copied);
+        EXPECT_EQ(snapshot(conn(), t, 2, left_out(t, true)), snapshot(conn(), t, 1, left_out(t, true))) << copied;
+    }
+    EXPECT_EQ(audit_rows(conn()), 1);
     EXPECT_TRUE(failure_text(o).startsWith(QStringLiteral("بدليل بروز پاره اي اشكالات موارد فوق منتقل نگرديد")));
     EXPECT_TRUE(failure_text(o).contains(QStringLiteral("list_group")));
 
-    // Into a new fiscal year: the year's database created for the run is removed again.
+    // Into a new fiscal year: a run whose every group fails writes nothing, and the year's
+    // database created for it is removed again.
     transfer_test::year_server server(kind());
     const int year = server.free_year();
     year_target target(server.params(), year, true, 1);
     target.conn().exec(QStringLiteral(R"(DROP TABLE "center")"));
     const run_outcome y =
-        run_transfer(request(screen_kind::year, transfer_test::base_group_keys(), conn(), target.conn(), {1, std::nullopt}));
+        run_transfer(request(screen_kind::year, {QStringLiteral("center")}, conn(), target.conn(), {1, std::nullopt}));
     EXPECT_FALSE(y.ok);
     EXPECT_EQ(y.failed_table, QStringLiteral("center"));
+    EXPECT_EQ(y.tables, 0);
     target.discard();
     EXPECT_FALSE(year_exists(server.params(), year));
-    EXPECT_EQ(audit_rows(conn()), 0);
+    EXPECT_EQ(audit_rows(conn()), 1);
 }
 
 TEST_P(transfer_run_test, sealed_values_reach_another_server_empty_and_the_run_says_so) {
