@@ -191,6 +191,18 @@ void sms_form::build_settings_page(QWidget* page) {
     f4->addRow(u("نام کاربري"), user_);
     f4->addRow(u("رمز عبور"), password_);
     four->addTab(persian, QStringLiteral("Persian"));
+    // The other services have pages of their own; nothing of them is kept and nothing is sent
+    // through them (the send says so).
+    for (const char* service : {"ArianSMS", "PayamakPars", "Payamresun", "RightSMS", "PanaSMS", "IranSMSPanel"}) {
+        auto* other = new QWidget(four);
+        auto* fo = new QFormLayout(other);
+        fo->addRow(u("نام کاربري"), line(other, "", 50));
+        QLineEdit* secret = line(other, "", 50);
+        secret->setEchoMode(QLineEdit::Password);
+        fo->addRow(u("رمز عبور"), secret);
+        fo->addRow(u("شماره خط"), line(other, "", 20));
+        four->addTab(other, QString::fromLatin1(service));
+    }
     pages_->addTab(four, u("اينترنت"));
 }
 
