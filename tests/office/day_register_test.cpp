@@ -4,6 +4,7 @@
 // month change leaves no day that the emptied grid could be saved over.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <functional>
 
@@ -14,6 +15,7 @@
 #include "office/secretary/caller_id_log.h"
 #include "office/secretary/day_register.h"
 #include "office/secretary/phone_book.h"
+#include "office/secretary/phone_book_screen.h"
 #include "office/secretary/secretary_book.h"
 #include "office/secretary/secretary_book_screen.h"
 #include "office/secretary/day_register_screen.h"
@@ -298,6 +300,35 @@ TEST_P(day_register_test, the_phone_book_lists_filters_and_shows_a_person_whole)
     ASSERT_EQ(d.staff.size(), 1u);
     EXPECT_EQ(d.staff[0].join(QLatin1Char('|')), u("0212|12|مدير|احمدي|حسن||آقاي"));
     EXPECT_TRUE(phone_book_person(conn(), 1, QStringLiteral("P2")).tels.empty());
+
+    // On the screen a detail longer than its box is shown whole, from its start, and whole under
+    // the pointer; the next person's details replace it.
+    const QString address = u("خيابان ").repeated(60) + u("پلاك 1");
+    conn().exec(QStringLiteral("UPDATE file_person SET address = ? WHERE serial = 'P1'"), {address});
+    session_state& s = current_session();
+    s.conn = &conn();
+    s.company = 1;
+    {
+        phone_book_screen screen;
+        auto* list = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        auto* shown = screen.findChild<QLineEdit*>(QStringLiteral("maddress"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(shown, nullptr);
+        int p1 = -1, p2 = -1;
+        for (int r = 0; r < list->row_count(); ++r) {
+            if (list->text(r, QStringLiteral("serial")) == QStringLiteral("P1")) p1 = r;
+            if (list->text(r, QStringLiteral("serial")) == QStringLiteral("P2")) p2 = r;
+        }
+        ASSERT_GE(p1, 0);
+        ASSERT_GE(p2, 0);
+        list->set_current(p1, QStringLiteral("name"));
+        EXPECT_EQ(shown->text(), address);
+        EXPECT_EQ(shown->toolTip(), address);
+        EXPECT_EQ(shown->cursorPosition(), 0);
+        list->set_current(p2, QStringLiteral("name"));
+        EXPECT_EQ(shown->text(), QString());
+    }
+    s.conn = nullptr;
 }
 
 TEST_P(day_register_test, the_book_shows_the_four_registers_of_a_period_with_their_filters) {

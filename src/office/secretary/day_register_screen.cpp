@@ -109,6 +109,8 @@ day_register_screen::day_register_screen(const register_screen_info& info, QWidg
     entries_->set_allow_delete(true);
     entries_->set_enter_as_tab(true);
     entries_->set_shows_position(!notes);
+    // The daily notes take their time as digits around a point (09.30).
+    if (notes) entries_->set_key_filter(QStringLiteral("time"), [](QChar ch) { return ch.isDigit() || ch == QLatin1Char('.'); });
     v->addWidget(entries_, 1);
 
     persons_ = new widgets::grid_drop_down(this);
