@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <vector>
 
+#include "masterdata/base_data/trade_settings.h"
 #include "masterdata/master_context.h"
 
 namespace db {
@@ -12,64 +13,22 @@ class connection;
 
 namespace masterdata::base_data {
 
-// The company's purchase settings (`kharid_setup`), one member per column with the column's
-// name and its default for a new row. Every purchase screen reads its settings from here.
-struct kharid_settings {
-    qint64 dollar = 0;
-    qint64 center = 0;
-    qint64 projeh = 0;
-    qint64 expire_date = 0;
-    qint64 gharar = 0;
-    qint64 dabir = 0;
-    qint64 dish = 0;
-    qint64 dish_serial = 0;
-    qint64 control_date = 1;
+// The company's purchase settings (`kharid_setup`): the columns it shares with the sales
+// settings and its own, one member per column with the column's name and its default for a new
+// row. Every purchase screen reads its settings from here.
+struct kharid_settings : trade_settings {
     qint64 control_kharid = 1;
-    qint64 control_factor = 1;
-    qint64 company = 0;
-    qint64 auto_final = 0;
-    qint64 final_by_date = 0;
-    qint64 factor_repead = 0;
-    qint64 auto_rasead = 0;
-    qint64 auto_hasab = 0;
-    QString auto_in_out;
-    QString moein1;
-    QString taf1;
-    QString moein2;
     QString taf2;
     qint64 form_factor_return = 0;
     qint64 form_factor_request = 0;
-    QString moein3;
     QString taf3;
-    QString server_name;
-    qint64 tik_refresh = 0;
-    qint64 date_report = 1;
-    qint64 taf_person = 0;
     qint64 kharid_information = 0;
-    qint64 dish_serial_inv = 0;
-    qint64 control_green = 0;
-    qint64 control_red = 0;
-    qint64 product = 0;
     qint64 form_factor = 0;
-    QString title_red = QStringLiteral("کوروند");
-    QString title_green = QStringLiteral("مدير مالي");
-    qint64 taf_person2 = 0;
     qint64 alzam_factor_kharid = 0;
-    qint64 alzam_factor_return = 0;
     qint64 alzam_kharid_request = 0;
-    qint64 alzam_factor_pish = 0;
-    qint64 add_new_date = 1;
-    QString no_sanad;
     qint64 alzam_center_request = 0;
     qint64 alzam_projeh_request = 0;
     qint64 alzam_gharar_request = 0;
-    qint64 f2f5 = 0;
-    QString takmil1;
-    QString takmil2;
-    QString takmil3;
-    QString takmil4;
-    QString takmil5;
-    QString takmil6;
     qint64 first_request = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "library/refusal.h"
+#include "masterdata/base_data/trade_settings.h"
 #include "masterdata/master_context.h"
 
 namespace db {
@@ -15,57 +16,28 @@ class connection;
 
 namespace masterdata::base_data {
 
-// The company's sales settings (`sale_setup`), one member per column with the column's name and
-// its default for a new row. Every sales screen reads its settings from here. The taxpayer
-// system's private key is not part of it: only the taxpayer-system submission may read it.
-struct sale_settings {
-    qint64 dollar = 0;
-    qint64 center = 0;
-    qint64 projeh = 0;
+// The company's sales settings (`sale_setup`): the columns it shares with the purchase settings
+// and its own, one member per column with the column's name and its default for a new row. Every sales screen reads its
+// settings from here. The taxpayer system's private key is not part of it: only the taxpayer-system submission may read
+// it.
+struct sale_settings : trade_settings {
     qint64 form_factor = 1;
     qint64 form_return = 1;
     qint64 form_khadamat = 1;
     qint64 form_pish = 1;
     qint64 form_request = 1;
-    qint64 expire_date = 0;
-    qint64 gharar = 0;
-    qint64 dabir = 0;
-    qint64 dish = 0;
-    qint64 dish_serial = 0;
-    qint64 control_date = 1;
     qint64 control_zavlin = 1;
-    qint64 control_factor = 1;
     qint64 control_inventory = 1;
     qint64 control_no_inventory = 1;
-    qint64 company = 0;
-    qint64 auto_final = 0;
-    qint64 auto_rasead = 0;
-    qint64 auto_hasab = 0;
     qint64 control_factor_final = 0;
     qint64 factor_edit = 1;
     qint64 factor_tolid = 1;
-    QString auto_in_out;
-    qint64 control_green = 0;
-    qint64 control_red = 0;
-    QString moein1;
-    QString server_name;
-    qint64 taf_person = 0;
-    QString taf1;
-    qint64 final_by_date = 0;
-    qint64 date_report = 1;
     qint64 sale_information = 0;
     qint64 fee_edit = 0;
     QString no_fee;
     qint64 sale_hasab = 0;
-    QString moein2;
-    qint64 dish_serial_inv = 0;
-    qint64 factor_repead = 0;
     qint64 pish_number = 1;
     qint64 request_number = 1;
-    qint64 product = 0;
-    QString title_red = QStringLiteral("کوروند");
-    QString title_green = QStringLiteral("مدير مالي");
-    QString moein3;
     QString moein4;
     QString moein5;
     qint64 no_factor = 1;
@@ -82,12 +54,9 @@ struct sale_settings {
     QString moein_takhfif;
     QString taf_takhfif;
     qint64 takhfif_s = 0;
-    qint64 tik_refresh = 0;
-    QString no_sanad;
     QString arzesh;
     QString web;
     QString auto_center;
-    qint64 taf_person2 = 0;
     qint64 summery = 0;
     QString taf_kosor1;
     QString taf_kosor2;
@@ -100,22 +69,12 @@ struct sale_settings {
     QString moein_kosor4;
     QString moein_kosor5;
     qint64 alzam_factor_sale = 0;
-    qint64 alzam_factor_return = 0;
     qint64 alzam_factor_request = 0;
-    qint64 alzam_factor_pish = 0;
-    qint64 add_new_date = 1;
     qint64 control_repeat_part = 0;
     qint64 alzam_center = 0;
     qint64 alzam_projeh = 0;
     qint64 alzam_gharar = 0;
     qint64 alzam_date = 0;
-    qint64 f2f5 = 0;
-    QString takmil1;
-    QString takmil2;
-    QString takmil3;
-    QString takmil4;
-    QString takmil5;
-    QString takmil6;
     QString takmil7;
     QString takmil8;
     QString takmil9;

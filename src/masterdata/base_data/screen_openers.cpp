@@ -24,8 +24,7 @@ void open_registered_screen(QWidget* owner, const QString& name, const QString& 
             prompts().message(owner, QStringLiteral("دسترسي نداريد"));
             return;
         }
-        if (name.startsWith(QStringLiteral("list_")) && !screen_registry::has(name) &&
-            lists::find_list_editor(name)) {
+        if (name.startsWith(QStringLiteral("list_")) && !screen_registry::has(name) && lists::find_list_editor(name)) {
             lists::open_list_editor(name);
             return;
         }
@@ -43,13 +42,13 @@ void open_registered_screen(QWidget* owner, const QString& name, const QString& 
     }
 }
 
-QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<const char*, QString, QString>>& openers,
+QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<QString, QString, QString>>& openers,
                             const QString& right, int per_row) {
     auto* grid = new QGridLayout;
     int i = 0;
     for (const auto& [name, caption, screen] : openers) {
         auto* b = new QPushButton(caption, owner);
-        b->setObjectName(QString::fromLatin1(name));
+        b->setObjectName(name);
         const QString target = screen;
         const QString shown = caption;
         QObject::connect(b, &QPushButton::clicked, owner,

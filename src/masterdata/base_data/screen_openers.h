@@ -20,7 +20,7 @@ void open_registered_screen(QWidget* owner, const QString& name, const QString& 
                             const QString& caption = {});
 // A grid of buttons (object name, caption, screen name), `per_row` a row, that open those
 // screens; the list editors among them need `right`.
-QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<const char*, QString, QString>>& openers,
+QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<QString, QString, QString>>& openers,
                             const QString& right = {}, int per_row = 4);
 
 }  // namespace masterdata::base_data

@@ -2,12 +2,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <map>
+#include <stdexcept>
 
 #include "library/input_checks.h"
 #include "library/key_filter_rules.h"
@@ -46,6 +49,134 @@ QString layout_items(const std::vector<int>& numbers) {
     return items.join(QLatin1Char('|'));
 }
 
+namespace {
+
+// The words of a line of a settings file: blanks part them, except inside double quotes.
+QStringList line_words(const QString& line, bool& open_quote) {
+    QStringList words;
+    QString word;
+    bool quoted = false, in_word = false;
+    for (const QChar ch : line) {
+        if (ch == QLatin1Char('"')) {
+            quoted = !quoted;
+            in_word = true;
+        } else if (ch.isSpace() && !quoted) {
+            if (in_word) words << word;
+            word.clear();
+            in_word = false;
+        } else {
+            word += ch;
+            in_word = true;
+        }
+    }
+    if (in_word) words << word;
+    open_quote = quoted;
+    return words;
+}
+
+const std::pair<const char*, setup_control::kind_t> control_kinds[] = {
+    {"check", setup_control::check},   {"locked", setup_control::locked},
+    {"excl", setup_control::excl},     {"text", setup_control::text},
+    {"number", setup_control::number}, {"ledger", setup_control::ledger},
+    {"detail", setup_control::detail}, {"combo_fixed", setup_control::combo_fixed},
+    {"layout", setup_control::layout}, {"choice", setup_control::choice},
+    {"shown", setup_control::shown},   {"heading", setup_control::heading},
+};
+
+}  // namespace
+
+settings_description read_settings_description(const QString& text, const QString& source) {
+    settings_description d;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const auto fail = [&](const char* what) {
+            throw std::runtime_error(QStringLiteral("%1:%2: %3: %4")
+                                         .arg(source)
+                                         .arg(i + 1)
+                                         .arg(QString::fromLatin1(what), line)
+                                         .toStdString());
+        };
+        bool open_quote = false;
+        const QStringList w = line_words(line, open_quote);
+        if (open_quote) fail("a quote left open");
+        const auto whole = [&](const QString& word) {
+            bool ok = false;
+            const int v = word.toInt(&ok);
+            if (!ok) fail("not a whole number");
+            return v;
+        };
+        const QString& key = w[0];
+        const auto arity = [&](qsizetype n) {
+            if (w.size() != n) fail("wrong number of words");
+        };
+        if (key == u"screen") {
+            arity(2);
+            d.name = w[1];
+        } else if (key == u"title") {
+            arity(2);
+            d.title = w[1];
+        } else if (key == u"pages") {
+            d.pages = w.mid(1);
+        } else if (key == u"right") {
+            arity(2);
+            d.right = w[1];
+        } else if (key == u"size") {
+            arity(3);
+            d.size = QSize(whole(w[1]), whole(w[2]));
+        } else if (key == u"openers") {
+            arity(2);
+            d.opener_columns = whole(w[1]);
+        } else if (key == u"open") {
+            arity(4);
+            d.openers.emplace_back(w[1], w[2], w[3]);
+        } else if (key[0].isDigit()) {
+            if (w.size() < 6) fail("wrong number of words");
+            setup_control c;
+            c.page = whole(w[0]);
+            if (c.page < 1 || c.page > d.pages.size()) fail("no such page");
+            const auto kind = std::find_if(std::begin(control_kinds), std::end(control_kinds),
+                                           [&](const auto& k) { return w[1] == QLatin1String(k.first); });
+            if (kind == std::end(control_kinds)) fail("no such kind of control");
+            c.kind = kind->second;
+            c.control = w[2] == u"-" ? QString() : w[2];
+            c.column = w[3] == u"-" ? QString() : w[3];
+            c.value = whole(w[4]);
+            c.caption = w[5];
+            for (qsizetype at = 6; at < w.size();) {
+                if (w[at] == u"items" && at + 1 < w.size()) {
+                    c.items = w[at + 1];
+                    at += 2;
+                } else if (w[at] == u"none" && at + 1 < w.size()) {
+                    c.none = whole(w[at + 1]);
+                    at += 2;
+                } else if (w[at] == u"layouts") {
+                    std::vector<int> numbers;
+                    for (++at; at < w.size() && w[at][0].isDigit(); ++at) numbers.push_back(whole(w[at]));
+                    c.items = layout_items(numbers);
+                } else {
+                    fail("unknown word");
+                }
+            }
+            d.controls.push_back(c);
+        } else {
+            fail("unknown line");
+        }
+    }
+    return d;
+}
+
+const settings_description& settings_file(const QString& name) {
+    static std::map<QString, settings_description> read;
+    const auto found = read.find(name);
+    if (found != read.end()) return found->second;
+    const QString path = QStringLiteral(":/settings/") + name + QStringLiteral(".txt");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("no settings file " + path.toStdString());
+    return read.emplace(name, read_settings_description(QString::fromUtf8(f.readAll()), path)).first->second;
+}
+
 settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
                              const std::vector<setup_control>& controls)
     : table_(controls) {
@@ -65,7 +196,7 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
         QWidget* w = nullptr;
         QFormLayout* form = forms_[c.page - 1];
         QWidget* page = form->parentWidget();
-        const QString name = QString::fromLatin1(c.control);
+        const QString& name = c.control;
         switch (c.kind) {
             case setup_control::check:
             case setup_control::locked:
@@ -136,7 +267,7 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
                 auto* b = new QComboBox(page);
                 b->addItems(c.items.split(QLatin1Char('|')));
                 auto* n = new QLineEdit(page);
-                n->setObjectName(QString::fromLatin1(c.column));
+                n->setObjectName(c.column);
                 n->setReadOnly(true);
                 n->setMaximumWidth(60);
                 controls_.insert(n->objectName(), n);
@@ -157,7 +288,7 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
     // Exclusive boxes: ticking one unticks the others of its column.
     QHash<QString, QStringList> groups;
     for (const setup_control& c : table_)
-        if (c.kind == setup_control::excl) groups[QString::fromLatin1(c.column)] << QString::fromLatin1(c.control);
+        if (c.kind == setup_control::excl) groups[c.column] << c.control;
     QWidget* screen = tabs->parentWidget() ? tabs->parentWidget() : tabs;
     for (const QStringList& group : std::as_const(groups)) fields::make_exclusive(screen, group);
 }
@@ -165,7 +296,7 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
 void settings_form::set_account_lists(const db::row_set& ledgers, const db::row_set& details) {
     for (const setup_control& c : table_) {
         if (c.kind != setup_control::ledger && c.kind != setup_control::detail) continue;
-        set_account_rows(static_cast<widgets::lookup_combo*>(controls_.value(QString::fromLatin1(c.control))),
+        set_account_rows(static_cast<widgets::lookup_combo*>(controls_.value(c.control)),
                          c.kind == setup_control::ledger ? ledgers : details);
     }
 }
@@ -222,7 +353,7 @@ void show_setting(const setup_control& c, QWidget* w, const QVariant& v) {
             // The number box beside a layout list shows the number also when the list already
             // stood on the item.
             if (c.kind == setup_control::layout)
-                if (auto* n = b->parentWidget()->findChild<QLineEdit*>(QString::fromLatin1(c.column)))
+                if (auto* n = b->parentWidget()->findChild<QLineEdit*>(c.column))
                     n->setText(item_value(b->currentText()).toString());
             break;
         }
@@ -256,7 +387,7 @@ std::optional<QVariant> read_setting(const setup_control& c, QWidget* w) {
             const QString t = static_cast<QLineEdit*>(w)->text().trimmed();
             if (t.isEmpty()) return c.value;
             const auto n = read_whole_number_text(t);
-            if (!n || *n < 0) throw refusal(invalid_entry, QString::fromLatin1(c.control));
+            if (!n || *n < 0) throw refusal(invalid_entry, c.control);
             return *n;
         }
         case setup_control::ledger:

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "library/field_binding.h"
@@ -43,9 +45,9 @@ struct setup_control {
     };
     int page;
     kind_t kind;
-    const char* control;  // object name
-    const char* column;   // settings column
-    int value;            // exclusive boxes: the value the box stands for; number boxes: the empty value
+    QString control;  // object name
+    QString column;   // settings column
+    int value;        // exclusive boxes: the value the box stands for; number boxes: the empty value
     QString caption;
     QString items;  // fixed drop-down items, "|" between
     int none = 0;   // exclusive boxes: the column's value when no box of its group is ticked
@@ -74,19 +76,18 @@ field_binding<S> settings_binding(const std::vector<setup_control>& table,
     };
     std::vector<group> groups;
     for (const setup_control& c : table) {
-        const QString column = QString::fromLatin1(c.column);
+        const QString column = c.column;
         if (c.kind == setup_control::excl) {
             auto g = std::find_if(groups.begin(), groups.end(), [&](const group& x) { return x.column == column; });
             if (g == groups.end()) g = groups.insert(groups.end(), group{column, {}, {}, 0});
-            g->controls << QString::fromLatin1(c.control);
+            g->controls << c.control;
             g->values.push_back(c.value);
             if (c.none != 0) g->none = c.none;
             continue;
         }
         if (c.kind == setup_control::heading || c.kind == setup_control::shown) continue;
         b.custom(
-            QString::fromLatin1(c.control),
-            [c, column, get](QWidget* w, const S& s) { show_setting(c, w, get(s, column)); },
+            c.control, [c, column, get](QWidget* w, const S& s) { show_setting(c, w, get(s, column)); },
             [c, column, set](QWidget* w, S& s) {
                 if (const auto v = read_setting(c, w)) set(s, column, *v);
             });
@@ -100,6 +101,25 @@ field_binding<S> settings_binding(const std::vector<setup_control>& table,
 
 // The items "شماره N" of a printed-layout drop-down, "|" between.
 QString layout_items(const std::vector<int>& numbers);
+
+// A settings screen as its data file gives it: its name, title, pages, control table and the
+// buttons that open the neighbouring screens (name, caption, screen).
+struct settings_description {
+    QString name;
+    QString title;
+    QStringList pages;
+    std::vector<setup_control> controls;
+    std::vector<std::tuple<QString, QString, QString>> openers;
+    QString right;  // the list editors among the openers need it
+    int opener_columns = 4;
+    QSize size;
+};
+
+// Reads the text of a settings screen's data file (the format is told at the head of each file
+// under settings/); a line it cannot read throws std::runtime_error naming `source` and the line.
+settings_description read_settings_description(const QString& text, const QString& source);
+// The description of the compiled-in file `:/settings/<name>.txt`, read once.
+const settings_description& settings_file(const QString& name);
 
 class settings_form {
 public:

@@ -14,7 +14,7 @@
 namespace masterdata::base_data {
 
 settings_screen::settings_screen(session_state& s, const description& d, QWidget* parent) : QWidget(parent), s_(s) {
-    setObjectName(QString::fromLatin1(d.name));
+    setObjectName(d.name);
     setWindowTitle(d.title);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* tabs = new QTabWidget(this);

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QSize>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include "masterdata/base_data/settings_form.h"
@@ -17,24 +14,16 @@ struct session_state;
 
 namespace masterdata::base_data {
 
-// The frame of the settings screens (sales, purchase): the pages built from the control table,
-// the buttons that open the neighbouring screens, save `Command1` and exit `Command2`; the load,
-// after which save stays off when the settings could not be read; and the save, which runs the
-// screen's checks and store guarded and then says so. A settings screen is its control table,
-// its openers, its checks and the tools of its own.
+// The frame of the settings screens (sales, purchase): the pages built from the control table
+// of the screen's data file, the buttons that open the neighbouring screens, save `Command1` and
+// exit `Command2`; the load, after which save stays off when the settings could not be read; and
+// the save, which runs the screen's checks and store guarded and then says so. A settings screen
+// is its data file (pages, controls, openers), its checks and the tools of its own.
 class settings_screen : public QWidget {
     Q_OBJECT
 public:
-    struct description {
-        const char* name;  // object name
-        QString title;
-        QStringList pages;
-        const std::vector<setup_control>& controls;
-        std::vector<std::tuple<const char*, QString, QString>> openers;  // name, caption, screen
-        QString right;                                                   // the list editors among the openers need it
-        int opener_columns;
-        QSize size;
-    };
+    // The screen as its data file gives it (settings_file).
+    using description = settings_description;
 
     bool save();  // `Command1`
 
