@@ -12,6 +12,7 @@
 #include "treasury/cash/cash_rules.h"
 #include "treasury/cheque_checks.h"
 #include "treasury/cheque_states.h"
+#include "treasury/treasury_store_parts.h"
 #include "platform/db/sql_text.h"
 
 namespace treasury {
@@ -63,15 +64,8 @@ QString document_words(int kind, qint64 serial) {
            QLatin1Char(' ') + QString::number(serial);
 }
 
-// The text columns are not null: an empty text is bound as '', never as NULL.
-db::binds text_values(db::binds values) {
-    for (QVariant& v : values)
-        if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
-    return values;
-}
-
 void write(db::connection& c, const QString& sql, const db::binds& values) {
-    c.exec(sql, text_values(values));
+    write_texts_bound(c, sql, values);
 }
 
 bool blank(const QString& s) {
@@ -388,12 +382,7 @@ void cash_store::check_date_order(const cash_document& doc, qint64 serial, bool 
     db::connection& c = *ctx_.conn;
     // The neighbours are the nearest documents of the kind within the user's scope.
     auto date_of = [&](std::optional<qint64> at) {
-        if (!at) return QString();
-        return c.scalar(c.sql().limit(n("SELECT \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
-                                        "serial = ?"),
-                                      1),
-                        {ctx_.company, doc.kind, *at})
-            .toString();
+        return treasury_document_date(c, ctx_.company, doc.kind, at);
     };
     const QString tail = n(" ... ترتيب تاريخ بايد رعايت گردد.. ");
     if (is_new) {
@@ -739,27 +728,11 @@ int cash_store::finalise(int kind_code, const QString& from, const QString& to) 
     if (from > to)
         throw refusal(n(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + QStringLiteral("\r\r") +
                       n(" لطفا تصحيح نماييد "));
-    db::connection& c = *ctx_.conn;
-    const documents::document_kind& kind = cash_document_kind(kind_code);
-    const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
-    // One unit of work: the action-log rows, the marks and the usage-log row.
-    db::transaction t(c);
-    const db::row_set open = c.query(n("SELECT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
-                                       "(\"final\" IS NULL OR \"final\" <> '1') AND \"date\" >= ? AND \"date\" <= ? "
-                                       "ORDER BY serial"),
-                                     {ctx_.company, kind_code, from, to});
-    for (int i = 0; i < open.record_count(); ++i)
-        documents::log_document_action(c, kind, who, open.value_at(i, 0).toLongLong(), n("قطعي"));
-    write(c,
-          n("UPDATE nagad_sanad SET \"final\" = '1' WHERE company = ? AND no_sanad = ? AND \"date\" >= ? AND \"date\" "
-            "<= ?"),
-          {ctx_.company, kind_code, from, to});
-    documents::write_document_audit(c, kind, who, n("قطعي نمودن"),
-                                    (kind_code == cash_receipt_kind ? n(" اسناد نقدينگي دريافت نقدي از تاريخ ")
-                                                                    : n(" اسناد نقدينگي پرداخت نقدي از تاريخ ")) +
-                                        from + n(" تا تاريخ ") + to);
-    t.commit();
-    return open.record_count();
+    return finalise_treasury_documents(*ctx_.conn, cash_document_kind(kind_code),
+                                       {ctx_.company, ctx_.user_serial, ctx_.user_name}, kind_code, from, to,
+                                       (kind_code == cash_receipt_kind ? n(" اسناد نقدينگي دريافت نقدي از تاريخ ")
+                                                                       : n(" اسناد نقدينگي پرداخت نقدي از تاريخ ")) +
+                                           from + n(" تا تاريخ ") + to);
 }
 
 namespace {
@@ -1070,25 +1043,7 @@ int cash_store::keep_picture(int kind, const documents::document_identity& loade
     documents::lock_document_serials(c, cash_document_kind(kind), ctx_.company);
     if (!documents::identity_holds(c, cash_document_kind(kind), ctx_.company, loaded)) throw refusal(moved_by_others);
     check_picture_locks(kind, loaded.serial, options);
-    int radif = replace;
-    const bool exists = replace > 0 && c.scalar(n("SELECT COUNT(*) FROM pictures WHERE company = ? AND no_sanad = ? "
-                                                  "AND sanad = ? AND radif = ?"),
-                                                {ctx_.company, code, loaded.serial, replace})
-                                               .toLongLong() > 0;
-    if (exists) {
-        c.exec(n("UPDATE pictures SET picture = ? WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif = ?"),
-               {bytes, ctx_.company, code, loaded.serial, replace});
-    } else {
-        // A replacement with no picture of that number is kept as a new last picture (picture 1 on
-        // a document without pictures), so that no picture is lost and no number is held twice.
-        radif = int(c.scalar(n("SELECT COALESCE(MAX(radif), 0) FROM pictures WHERE company = ? AND no_sanad = ? AND "
-                               "sanad = ?"),
-                             {ctx_.company, code, loaded.serial})
-                        .toLongLong()) +
-                1;
-        c.exec(n("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES (?, ?, ?, ?, ?, ?)"),
-               {ctx_.company, loaded.serial, code, radif, bytes, ctx_.user_name});
-    }
+    const int radif = store_treasury_picture(c, ctx_.company, code, loaded.serial, replace, bytes, ctx_.user_name);
     t.commit();
     return radif;
 }
@@ -1103,10 +1058,7 @@ void cash_store::remove_picture(int kind, const documents::document_identity& lo
     documents::lock_document_serials(c, cash_document_kind(kind), ctx_.company);
     if (!documents::identity_holds(c, cash_document_kind(kind), ctx_.company, loaded)) throw refusal(moved_by_others);
     check_picture_locks(kind, loaded.serial, options);
-    c.exec(n("DELETE FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif = ?"),
-           {ctx_.company, code, loaded.serial, radif});
-    c.exec(n("UPDATE pictures SET radif = radif - 1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif > ?"),
-           {ctx_.company, code, loaded.serial, radif});
+    remove_treasury_picture(c, ctx_.company, code, loaded.serial, radif);
     t.commit();
 }
 

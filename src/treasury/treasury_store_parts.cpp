@@ -1,0 +1,84 @@
+#include "treasury/treasury_store_parts.h"
+
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+
+namespace treasury {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+}  // namespace
+
+db::binds texts_not_null(db::binds values) {
+    for (QVariant& v : values)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
+    return values;
+}
+
+void write_texts_bound(db::connection& c, const QString& sql, const db::binds& values) {
+    c.exec(sql, texts_not_null(values));
+}
+
+QString treasury_document_date(db::connection& c, int company, int kind_code, std::optional<qint64> serial) {
+    if (!serial) return QString();
+    return c
+        .scalar(
+            c.sql().limit(n("SELECT \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"), 1),
+            {company, kind_code, *serial})
+        .toString();
+}
+
+int store_treasury_picture(db::connection& c, int company, int code, qint64 serial, int replace,
+                           const QByteArray& bytes, const QString& user) {
+    const bool exists = replace > 0 && c.scalar(n("SELECT COUNT(*) FROM pictures WHERE company = ? AND no_sanad = ? "
+                                                  "AND sanad = ? AND radif = ?"),
+                                                {company, code, serial, replace})
+                                               .toLongLong() > 0;
+    if (exists) {
+        c.exec(n("UPDATE pictures SET picture = ? WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif = ?"),
+               {bytes, company, code, serial, replace});
+        return replace;
+    }
+    const int radif =
+        int(c.scalar(n("SELECT COALESCE(MAX(radif), 0) FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ?"),
+                     {company, code, serial})
+                .toLongLong()) +
+        1;
+    c.exec(n("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES (?, ?, ?, ?, ?, ?)"),
+           {company, serial, code, radif, bytes, user});
+    return radif;
+}
+
+void remove_treasury_picture(db::connection& c, int company, int code, qint64 serial, int radif) {
+    c.exec(n("DELETE FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif = ?"),
+           {company, code, serial, radif});
+    c.exec(n("UPDATE pictures SET radif = radif - 1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif > ?"),
+           {company, code, serial, radif});
+}
+
+int finalise_treasury_documents(db::connection& c, const documents::document_kind& kind,
+                                const documents::document_actor& who, int kind_code, const QString& from,
+                                const QString& to, const QString& audit) {
+    db::transaction t(c);
+    // A cheque document has a row a cheque: each document is logged once.
+    const db::row_set open = c.query(n("SELECT DISTINCT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                       "(\"final\" IS NULL OR \"final\" <> '1') AND \"date\" >= ? AND \"date\" <= ? "
+                                       "ORDER BY serial"),
+                                     {who.company, kind_code, from, to});
+    for (int i = 0; i < open.record_count(); ++i)
+        documents::log_document_action(c, kind, who, open.value_at(i, 0).toLongLong(), n("قطعي"));
+    write_texts_bound(
+        c,
+        n("UPDATE nagad_sanad SET \"final\" = '1' WHERE company = ? AND no_sanad = ? AND \"date\" >= ? AND \"date\" "
+          "<= ?"),
+        {who.company, kind_code, from, to});
+    documents::write_document_audit(c, kind, who, n("قطعي نمودن"), audit);
+    t.commit();
+    return open.record_count();
+}
+
+}  // namespace treasury

@@ -1,0 +1,41 @@
+#pragma once
+
+// What the cash and the cheque document stores both do with the rows of `nagad_sanad` and the
+// document pictures, given the document kind and its codes.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "documents/document_audit.h"
+#include "documents/document_numbering.h"
+#include "platform/db/connection.h"
+
+namespace treasury {
+
+// The text columns are not null: an empty text is bound as '', never as NULL.
+db::binds texts_not_null(db::binds values);
+// Runs a writing statement with its texts so bound.
+void write_texts_bound(db::connection& c, const QString& sql, const db::binds& values);
+
+// The date of document `serial` of kind `kind_code` of the company; empty for none.
+QString treasury_document_date(db::connection& c, int company, int kind_code, std::optional<qint64> serial);
+
+// Stores `bytes` as picture `replace` of the document (its action-log code `code`): over the
+// picture of that number when there is one, else as a new last picture (picture 1 on a
+// document without pictures), so that no picture is lost and no number is held twice. Returns
+// the picture's number. Runs inside the caller's transaction, after its locks and checks.
+int store_treasury_picture(db::connection& c, int company, int code, qint64 serial, int replace,
+                           const QByteArray& bytes, const QString& user);
+// Removes picture `radif` of the document and renumbers the later ones, inside the caller's
+// transaction.
+void remove_treasury_picture(db::connection& c, int company, int code, qint64 serial, int radif);
+
+// Marks final every document of kind `kind_code` dated `from` to `to` in one unit of work: an
+// action-log row for each one not yet final, the marks, and the usage-log row `audit`. Returns
+// how many documents were not final before.
+int finalise_treasury_documents(db::connection& c, const documents::document_kind& kind,
+                                const documents::document_actor& who, int kind_code, const QString& from,
+                                const QString& to, const QString& audit);
+
+}  // namespace treasury
