@@ -253,6 +253,25 @@ void book_frame::fill_additions() {
         adds->addItem(kinds.value_at(i, u"name"_s).toString().trimmed(), kinds.value_at(i, u"serial"_s));
 }
 
+void book_frame::fill_item_lists() {
+    session_state& s = session();
+    fill(u"mtabag"_s, coded_list(*s.conn, s.company, 15));
+    fill(u"mgroup"_s, coded_list(*s.conn, s.company, 16));
+    fill_additions();
+}
+
+void book_frame::clear_choices(std::initializer_list<QString> pickers, std::initializer_list<QString> lists) {
+    for (const QString& p : pickers) {
+        widgets::lookup_combo* c = pickers_.value(p);
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
+    for (const QString& t : lists) {
+        texts_.value(t)->setCurrentIndex(-1);
+        texts_.value(t)->setEditText(QString());
+    }
+}
+
 QString book_frame::addition() const {
     QComboBox* adds = texts_.value(u"add_menus_list"_s);
     return adds->currentText().trimmed().isEmpty() ? QString() : adds->currentData().toString();

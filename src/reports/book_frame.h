@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -121,6 +122,10 @@ protected:
     void fill(const QString& name, const QStringList& items);
     // The additions list: an empty first row, then the company's kinds with their serials.
     void fill_additions();
+    // The item class and group lists (`mtabag`, `mgroup`) and the additions list.
+    void fill_item_lists();
+    // The pickers and text lists named, left showing nothing.
+    void clear_choices(std::initializer_list<QString> pickers, std::initializer_list<QString> lists);
     // The chosen addition's serial; empty when none.
     QString addition() const;
     void bind_lines(const db::row_set& lines);
@@ -162,6 +167,13 @@ protected:
         f.without_arzesh = checked(QStringLiteral("without_arzesh"));
         f.with_tax = checked(QStringLiteral("with_tax"));
         f.without_tax = checked(QStringLiteral("without_tax"));
+    }
+    // The item class, group and addition chosen.
+    template <class Filters>
+    void read_item_lists(Filters& f) const {
+        f.tabag = list_text(QStringLiteral("mtabag"));
+        f.group = list_text(QStringLiteral("mgroup"));
+        f.add_menu = addition();
     }
     // The shipping fields of the sales and purchase books.
     template <class Filters>

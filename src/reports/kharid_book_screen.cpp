@@ -211,10 +211,8 @@ void kharid_book_screen::build_filters() {
 void kharid_book_screen::load() {
     session_state& s = session();
     pickers_.value(u"person_list_sale"_s)->set_rows(agents(*s.conn, s.company, report_side::kharid));
-    fill(u"mtabag"_s, coded_list(*s.conn, s.company, 15));
-    fill(u"mgroup"_s, coded_list(*s.conn, s.company, 16));
+    fill_item_lists();
     fill(u"MIN_OUT"_s, issue_natures(*s.conn, s.company, u"خريد"_s, 1));
-    fill_additions();
     boxes_.value(u"code_person"_s)->setChecked(false);
     boxes_.value(u"carton"_s)->setChecked(false);
     boxes_.value(u"stock"_s)->setChecked(true);
@@ -229,9 +227,7 @@ kharid_book_filters kharid_book_screen::filters() const {
     f.stock = code_of(u"stock_list"_s);
     f.center = code_of(u"center_list"_s);
     f.projeh = code_of(u"projeh_list"_s);
-    f.tabag = x(u"mtabag"_s);
-    f.group = x(u"mgroup"_s);
-    f.add_menu = addition();
+    read_item_lists(f);
     f.in_out = x(u"MIN_OUT"_s);
     f.description = t(u"mdescription"_s);
     f.attach = t(u"mattach"_s);
@@ -274,16 +270,9 @@ void kharid_book_screen::clear_filters() {
     for (widgets::jalali_date_edit* d : {pool1_, pool2_, dist1_}) d->clear_date();
     set_default_period();
     clear_lines();
-    for (const QString& p : {u"part_list"_s, u"stock_list"_s, u"center_list"_s, u"projeh_list"_s, u"person_list"_s,
-                             u"person_list_sale"_s}) {
-        widgets::lookup_combo* c = pickers_.value(p);
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
-    }
-    for (const QString& t : {u"MIN_OUT"_s, u"add_menus_list"_s, u"mtabag"_s, u"mgroup"_s}) {
-        texts_.value(t)->setCurrentIndex(-1);
-        texts_.value(t)->setEditText(QString());
-    }
+    clear_choices({u"part_list"_s, u"stock_list"_s, u"center_list"_s, u"projeh_list"_s, u"person_list"_s,
+                   u"person_list_sale"_s},
+                  {u"MIN_OUT"_s, u"add_menus_list"_s, u"mtabag"_s, u"mgroup"_s});
     for (const QString& l : {u"sum_quantity"_s, u"sum_fee"_s, u"sum_amount"_s}) total_label(l)->setText(u"0"_s);
 }
 

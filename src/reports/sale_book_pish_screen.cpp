@@ -169,9 +169,7 @@ void sale_book_pish_screen::load() {
         pickers_.value(name)->set_rows(list);
         pickers_.value(name)->setCurrentIndex(-1);
     }
-    fill(u"mtabag"_s, coded_list(*s.conn, s.company, 15));
-    fill(u"mgroup"_s, coded_list(*s.conn, s.company, 16));
-    fill_additions();
+    fill_item_lists();
 }
 
 sale_book_filters sale_book_pish_screen::filters() const {
@@ -186,9 +184,7 @@ sale_book_filters sale_book_pish_screen::filters() const {
     f.credit_person = code_of(u"person_list1"_s);
     f.credit_agent = code_of(u"person_list_sale1"_s);
     f.stock = code_of(u"stock_list"_s);
-    f.tabag = list_text(u"mtabag"_s);
-    f.group = list_text(u"mgroup"_s);
-    f.add_menu = addition();
+    read_item_lists(f);
     f.batel = b(u"mbatel"_s);
     f.un_batel = b(u"munbatel"_s);
     f.tayid = b(u"mtayid"_s);

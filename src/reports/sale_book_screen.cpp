@@ -347,11 +347,9 @@ void sale_book_screen::load() {
          {u"person_list_sale"_s, u"person_sale_list2"_s, u"person_sale_list3"_s, u"person_sale_list4"_s,
           u"person_list_sale1"_s})
         pickers_.value(name)->set_rows(agents_);
-    fill(u"mtabag"_s, coded_list(*s.conn, s.company, 15));
-    fill(u"mgroup"_s, coded_list(*s.conn, s.company, 16));
+    fill_item_lists();
     fill(u"mtasviyeh1"_s, coded_list(*s.conn, s.company, 110));
     fill(u"MIN_OUT"_s, issue_natures(*s.conn, s.company, u"فروش"_s));
-    fill_additions();
     fill(u"gharar_list1"_s, contract_numbers(*s.conn, s.company));
     fill(u"mcode_arzesh"_s, tax_codes(*s.conn, s.company));
     boxes_.value(u"stock"_s)->setChecked(true);
@@ -372,9 +370,7 @@ sale_book_filters sale_book_screen::filters() const {
     f.center = code_of(u"center_list1"_s);
     f.line_center = code_of(u"center_list2"_s);
     f.projeh = code_of(u"projeh_list"_s);
-    f.tabag = x(u"mtabag"_s);
-    f.group = x(u"mgroup"_s);
-    f.add_menu = addition();
+    read_item_lists(f);
     f.in_out = x(u"MIN_OUT"_s);
     f.tasviyeh = texts_.value(u"mtasviyeh1"_s)->currentText();
     f.gharar = x(u"gharar_list1"_s);
@@ -417,18 +413,10 @@ void sale_book_screen::clear_filters() {
     for (const QString& b : {u"rasmi"_s, u"not_rasmi"_s, u"ONLY_PART"_s, u"ONLY_KHADAMAT"_s, u"mun_batel"_s,
                              u"mtayid"_s, u"sms_vijeh"_s, u"muntayid"_s, u"haval_ok"_s, u"sanad_ok"_s, u"mbatel"_s})
         boxes_.value(b)->setChecked(false);
-    for (const QString& p : {u"person_sale_list2"_s, u"person_sale_list3"_s, u"person_sale_list4"_s,
-                             u"person_list_sale1"_s, u"person_list1"_s, u"center_list2"_s, u"part_list"_s,
-                             u"stock_list"_s, u"center_list1"_s, u"projeh_list"_s, u"person_list"_s,
-                             u"person_list_sale"_s}) {
-        widgets::lookup_combo* c = pickers_.value(p);
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
-    }
-    for (const QString& t : {u"mtasviyeh1"_s, u"MIN_OUT"_s, u"add_menus_list"_s, u"mtabag"_s, u"mgroup"_s}) {
-        texts_.value(t)->setCurrentIndex(-1);
-        texts_.value(t)->setEditText(QString());
-    }
+    clear_choices({u"person_sale_list2"_s, u"person_sale_list3"_s, u"person_sale_list4"_s, u"person_list_sale1"_s,
+                   u"person_list1"_s, u"center_list2"_s, u"part_list"_s, u"stock_list"_s, u"center_list1"_s,
+                   u"projeh_list"_s, u"person_list"_s, u"person_list_sale"_s},
+                  {u"mtasviyeh1"_s, u"MIN_OUT"_s, u"add_menus_list"_s, u"mtabag"_s, u"mgroup"_s});
     for (QLineEdit* e : std::as_const(lines_)) e->clear();
     lines_.value(u"mpart1"_s)->setText(u"%"_s);
     for (widgets::jalali_date_edit* d : {pool1_, pool2_, dist1_, dist2_}) d->clear_date();
