@@ -168,6 +168,12 @@ void document_screen::use_document_tabs(QTabWidget* tabs, QWidget* entry) {
     follow_mode();
 }
 
+void document_screen::show_chosen(const widgets::data_grid* list, const QString& column) {
+    if (!list || list->row_count() == 0 || list->current_row() < 0) return;
+    const qint64 chosen = list->text(list->current_row(), column).trimmed().toLongLong();
+    if (chosen > 0 && chosen != shown_serial() && may_drop_edits()) show_serial(chosen);
+}
+
 void document_screen::use_search_results(widgets::data_grid* results, QString serial_column) {
     results_ = results;
     results_serial_column_ = std::move(serial_column);

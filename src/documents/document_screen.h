@@ -120,6 +120,9 @@ protected:
     static QWidget* tab_page(QTabWidget* tabs, const QString& caption);
     // Navigation walks `results` (by its `serial_column`) while it has rows.
     void use_search_results(widgets::data_grid* results, QString serial_column);
+    // Back on the entry tab: shows the document of `list`'s current row (its `column`) when it
+    // is not the one shown, once the user agrees to drop what he was typing.
+    void show_chosen(const widgets::data_grid* list, const QString& column = QStringLiteral("serial"));
 
     // The keys F2 (save) and F5 (new) of the screens whose settings turn them on: F2 runs
     // `before_save` (the grids' leave handling) and clicks m_update, F5 clicks m_append, each

@@ -85,6 +85,9 @@ public:
     virtual bool has_unsaved_edits() const { return !read_only_ && (dirty_ || mode_ == screen_mode::adding); }
     // Asks, when there are unsaved edits, whether they may be dropped.
     virtual bool may_close_at_exit();
+    // True when nothing unsaved would be lost, or the user agrees to drop it (before another
+    // record is shown in place of the one edited).
+    bool may_drop_edits();
 
     // Runs `work` so that no error escapes (library/screen_guard.h). Returns false after a failure.
     bool guarded(const QString& source, const std::function<void()>& work);
@@ -181,8 +184,6 @@ protected:
 
     // Shows the record of `code`, or empties the screen when there is none.
     void show_or_empty(const std::optional<QString>& code);
-    // True when nothing unsaved would be lost, or the user agrees to drop it.
-    bool may_drop_edits();
 
     // Flows of the buttons (public to the screen's own tests through click()).
     void on_first();

@@ -646,11 +646,7 @@ void kharid_sanad::clear_search() {
 
 void kharid_sanad::tab_shown(int index) {
     if (index == 0) {
-        // Back on the entry tab: the invoice chosen in the result list is shown, once the user
-        // agrees to drop what he was typing.
-        if (!results_ || results_->row_count() == 0 || results_->current_row() < 0) return;
-        const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
-        if (chosen > 0 && chosen != shown_serial() && may_drop_edits()) show_serial(chosen);
+        show_chosen(results_, n("serial"));
         return;
     }
     const int slot = int(std::find(std::begin(picture_pages_), std::end(picture_pages_), document_tabs()->widget(index)) -

@@ -63,8 +63,31 @@ characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_
         l->set_columns({documents::document_column(QStringLiteral("explain"), QStringLiteral("نام"), {}, 160)});
         l->set_value_column(QStringLiteral("explain"));
         lines->attach_drop_down(kind == 94 ? QStringLiteral("dish") : QStringLiteral("dish_serial"), l);
+        // Closing the list drops what F9 narrowed it to.
+        QObject::connect(l, &widgets::grid_drop_down::closed, screen, [l] {
+            l->rows().clear_filter();
+            l->reset();
+        });
         *list = l;
     }
+    // F9 in a characteristic cell narrows its list to the entries holding the typed words; on a
+    // blank cell it shows every entry again.
+    QObject::connect(lines, &widgets::data_grid::key_down, screen, [lines, out](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F9) return;
+        const QString column = lines->current_column();
+        widgets::grid_drop_down* list =
+            column == u"dish" ? out.dish : column == u"dish_serial" ? out.dish_serial : nullptr;
+        if (!list) return;
+        // The words being typed in the cell's editor, else the cell's text.
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QString typed = editor && lines->isAncestorOf(editor) ? editor->text().trimmed()
+                                                              : lines->text(lines->current_row(), column).trimmed();
+        if (typed.isEmpty())
+            list->rows().clear_filter();
+        else
+            list->rows().apply_filter(build_like_filter(QStringLiteral("explain"), typed));
+        list->reset();
+    });
     if (!checked) return out;
     widgets::grid_drop_down* dish = out.dish;
     QObject::connect(dish, &widgets::grid_drop_down::opened, screen, [dish, &s] {

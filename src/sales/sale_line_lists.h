@@ -33,7 +33,8 @@ sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* line
 // The item-characteristic lists of a lines grid: `dish_list` (coded list 94) on the column `dish`
 // and `dish_serial_list` (coded list 93) on `dish_serial`. With `checked`, the first
 // characteristic typed must be one of its list (an empty cell passes) and that list is read again
-// each time it opens.
+// each time it opens. F9 in either cell narrows its list to the entries holding the typed words;
+// closing the list shows them all again.
 struct characteristic_lists {
     widgets::grid_drop_down* dish = nullptr;
     widgets::grid_drop_down* dish_serial = nullptr;

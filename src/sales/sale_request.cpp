@@ -427,9 +427,8 @@ void sale_request_screen::tab_shown(int index) {
             view->set_fit(true);
             view->set_bytes(*bytes);
         }
-    } else if (index == 0 && results_->row_count() > 0 && results_->current_row() >= 0) {
-        const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
-        if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
+    } else if (index == 0) {
+        show_chosen(results_);
     }
 }
 
@@ -510,9 +509,7 @@ void sale_request_screen::find_typed_serial() {
         active_prompts().notice(this, u" اين شماره درخواست وجود ندارد "_s);
         return;
     }
-    if (has_unsaved_edits() &&
-        !active_prompts().yes_no(this, u" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود "_s))
-        return;
+    if (!may_drop_edits()) return;
     show_serial(serial);
 }
 

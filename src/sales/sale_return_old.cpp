@@ -309,10 +309,7 @@ void sale_return_old::tab_shown(int index) {
         show_stored_picture();
         return;
     }
-    // Back on the entry tab: the return chosen in the result list is shown.
-    if (index != 0 || review_ || !results_ || results_->row_count() == 0 || results_->current_row() < 0) return;
-    const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
-    if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
+    if (index == 0 && !review_) show_chosen(results_);
 }
 
 void sale_return_old::begin_new() {

@@ -294,9 +294,8 @@ void sale_sanad::tab_shown(int index) {
             view->set_fit(true);
             view->set_bytes(*bytes);
         }
-    } else if (index == 0 && !review_ && results_->row_count() > 0 && results_->current_row() >= 0) {
-        const qint64 chosen = results_->text(results_->current_row(), QStringLiteral("serial")).trimmed().toLongLong();
-        if (chosen > 0 && chosen != shown) show_serial(chosen);
+    } else if (index == 0 && !review_) {
+        show_chosen(results_);
     }
 }
 
@@ -317,7 +316,7 @@ void sale_sanad::find_by(const QString& name) {
                 active_prompts().notice(this, QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "));
                 return;
             }
-            if (may_drop_unsaved()) show_serial(serial);
+            if (may_drop_edits()) show_serial(serial);
         } else if (name == QLatin1String("mfind_factor")) {
             if (typed.isEmpty() || typed == box("mfactor")->text().trimmed()) return;
             const auto serial = invoice_by_factor(c, session().company, restrictions(), typed);
@@ -325,7 +324,7 @@ void sale_sanad::find_by(const QString& name) {
                 active_prompts().notice(this, QStringLiteral(" اين شماره فاكتور وجود ندارد "));
                 return;
             }
-            if (may_drop_unsaved()) show_serial(*serial);
+            if (may_drop_edits()) show_serial(*serial);
         } else {
             if (typed.isEmpty() || typed == box("mtaxid")->text().trimmed()) return;
             const auto serial = invoice_by_taxid(c, session().company, restrictions(), typed);
@@ -333,14 +332,9 @@ void sale_sanad::find_by(const QString& name) {
                 active_prompts().notice(this, QStringLiteral(" اين شماره مالياتي وجود ندارد "));
                 return;
             }
-            if (may_drop_unsaved()) show_serial(*serial);
+            if (may_drop_edits()) show_serial(*serial);
         }
     });
-}
-
-bool sale_sanad::may_drop_unsaved() {
-    if (!has_unsaved_edits()) return true;
-    return active_prompts().yes_no(this, QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود "));
 }
 
 bool sale_sanad::eventFilter(QObject* watched, QEvent* event) {

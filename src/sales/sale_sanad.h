@@ -152,7 +152,6 @@ private:
     void delete_invoice();
     void cancel_entry();
     void write_link(bool voucher);
-    bool may_drop_unsaved();
     void end_grid_edit();
     void focus_line(int line, const QString& column);
 

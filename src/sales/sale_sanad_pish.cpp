@@ -215,10 +215,7 @@ void sale_sanad_pish::tab_shown(int index) {
         show_picture_tab(page == picture_page_ ? 3 : 4);
         return;
     }
-    // Back on the document tab: the pro-forma chosen in the result list is shown.
-    if (index != 0 || !results_ || results_->row_count() == 0 || results_->current_row() < 0) return;
-    const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
-    if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
+    if (index == 0) show_chosen(results_);
 }
 
 void sale_sanad_pish::mode_changed() {

@@ -73,9 +73,7 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
         [this](qint64 typed) {
             if (!invoice_visible(*session().conn, session().company, restrictions(), typed, sale_proforma_kind))
                 return false;
-            if (!has_unsaved_edits() ||
-                active_prompts().yes_no(this, u" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود "_s))
-                show_serial(typed);
+            if (may_drop_edits()) show_serial(typed);
             return true;
         },
         u" اين شماره سريال فاكتور وجود ندارد "_s);

@@ -24,9 +24,7 @@ void sale_sanad_pish::print_listed_proformas() {
         return;
     }
     if (!active_prompts().yes_no(this, u" آيا شما مطمئن هستيد ..... ادامه "_s)) return;
-    if (has_unsaved_edits() &&
-        !active_prompts().yes_no(this, u" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود "_s))
-        return;
+    if (!may_drop_edits()) return;
     const serial_proforma_printer& printer = serial_proforma_print();
     const int form = box("form_factor")->text().trimmed().toInt();
     QStringList missing, messages;

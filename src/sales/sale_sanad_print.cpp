@@ -28,7 +28,7 @@ void sale_sanad::print_found_invoices() {
         return;
     }
     if (!active_prompts().yes_no(this, u" آيا شما مطمئن هستيد ..... ادامه "_s)) return;
-    if (!may_drop_unsaved()) return;
+    if (!may_drop_edits()) return;
     const serial_invoice_printer& printer = serial_invoice_print();
     const int form = box("form_factor")->text().trimmed().toInt();
     // A form number with a variant chooser asks once; the answer holds for the whole run.

@@ -503,9 +503,7 @@ void request_screen::find_typed_serial() {
         active_prompts().notice(this, QStringLiteral(" اين شماره درخواست وجود ندارد "));
         return;
     }
-    if (has_unsaved_edits() &&
-        !active_prompts().yes_no(this, QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ")))
-        return;
+    if (!may_drop_edits()) return;
     show_serial(serial);
 }
 
@@ -517,10 +515,8 @@ void request_screen::run_search() {
 }
 
 void request_screen::tab_shown(int index) {
-    // Back on the entry page, the request chosen in the result list is shown.
-    if (document_tabs()->widget(index) == entry_page_ && results_->row_count() > 0 && results_->current_row() >= 0) {
-        const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
-        if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
+    if (document_tabs()->widget(index) == entry_page_) {
+        show_chosen(results_);
         return;
     }
     if (document_tabs()->widget(index) != picture_.page || shown_serial() == picture_serial_) return;

@@ -470,10 +470,7 @@ void find_boxes::find(const entry& e) {
             if (e.while_adding) e.while_adding(*serial);
             return;
         }
-        if (screen_.has_unsaved_edits() &&
-            !active_prompts().yes_no(&screen_,
-                                     QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ")))
-            return;
+        if (!screen_.may_drop_edits()) return;
         screen_.show_serial(serial);
         if (auto* tabs = screen_.findChild<QTabWidget*>(QStringLiteral("SSTab1"))) tabs->setCurrentIndex(0);
     });

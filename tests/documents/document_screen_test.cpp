@@ -41,6 +41,9 @@ public:
     void copy_to_mem() override {}
     bool chk_exist() override { return false; }
     void show(qint64 s) { show_serial(s); }
+    void tab_shown(int index) override {
+        if (index == 0) show_chosen(results);
+    }
 
     QTabWidget* tabs;
     QLineEdit* number;
@@ -163,4 +166,29 @@ TEST_F(document_screen_test, only_the_entry_tab_opens_while_nothing_stored_is_sh
     EXPECT_EQ(screen.tabs->currentIndex(), 0);
     EXPECT_FALSE(screen.tabs->isTabEnabled(1));
     EXPECT_EQ(screen.shown_serial(), 0);
+}
+
+TEST_F(document_screen_test, back_on_the_entry_tab_the_chosen_document_is_shown_once_edits_may_go) {
+    struct step {
+        bool edited;
+        bool answer;
+        qint64 shown;
+        int questions;
+    } const steps[] = {{false, false, 9, 0}, {true, false, 5, 1}, {true, true, 9, 1}};
+    for (const step& s : steps) {
+        memory_screen screen(session, {5, 9}, false);
+        for (qint64 serial : {5, 9}) screen.results->add_row({QString::number(serial)});
+        screen.show(5);
+        if (s.edited) screen.number->setText(QStringLiteral("typed"));
+        said.questions.clear();
+        said.answers = {s.answer};
+        screen.tabs->setCurrentIndex(1);
+        screen.results->set_current(1, QStringLiteral("serial"));
+        screen.tabs->setCurrentIndex(0);
+        EXPECT_EQ(screen.shown_serial(), s.shown) << s.edited << s.answer;
+        EXPECT_EQ(said.questions.size(), s.questions);
+        if (!s.answer && s.edited) {
+            EXPECT_EQ(screen.number->text(), QStringLiteral("typed"));
+        }
+    }
 }

@@ -3,9 +3,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QTimer>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -476,6 +476,26 @@ TEST_P(sale_sanad_pish_test, the_first_characteristic_is_checked_against_its_lis
                                "('2', 'آبي', 94, 1, '2')"));
     emit dish->opened();
     EXPECT_TRUE(dish->validate(QStringLiteral("آبي")));
+
+    // F9 in a characteristic cell narrows its list to the entries holding the typed words; a blank
+    // cell, or closing the list, shows them all again.
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    edit_cell(lines, 0, "dish", QStringLiteral("آب"));
+    lines->set_current(0, QStringLiteral("dish"));
+    auto f9 = [lines] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(lines, &key);
+    };
+    f9();
+    ASSERT_EQ(dish->rows().record_count(), 1);
+    EXPECT_EQ(dish->rows().value_at(0, QStringLiteral("explain")).toString(), QStringLiteral("آبي"));
+    emit dish->closed();
+    EXPECT_EQ(dish->rows().record_count(), 2);
+    f9();
+    lines->set_text(0, QStringLiteral("dish"), QString());
+    f9();
+    EXPECT_EQ(dish->rows().record_count(), 2);
 }
 
 // The announcement buttons ask first, price only the lines without a fee (quantity times fee as

@@ -325,6 +325,42 @@ TEST_P(sale_sanad_test, search_copy_lines_taxpayer_data_and_marks) {
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("serial = 2 AND control_green = 1")), 1);
 }
 
+// Coming back from the list to the entry tab shows the invoice chosen there only once the clerk
+// agrees to drop what he was typing on the one shown.
+TEST_P(sale_sanad_test, the_list_tab_asks_before_dropping_unsaved_edits) {
+    sales::sale_sanad screen(session);
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    for (const char* factor : {"100", "101"}) {
+        new_invoice(screen, QString::fromLatin1(factor));
+        edit_cell(lines, 0, "part", QStringLiteral("P1"));
+        edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+        edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+        field<QPushButton>(screen, "m_update")->click();
+    }
+    ASSERT_EQ(screen.shown_serial(), 2) << error_text();
+    field<QPushButton>(screen, "m_calc")->click();
+    auto* found = field<widgets::data_grid>(screen, "SSDBGrid4");
+    ASSERT_EQ(found->row_count(), 2);
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    auto pick_first = [&] {
+        tabs->setCurrentIndex(2);
+        for (int r = 0; r < found->row_count(); ++r)
+            if (found->text(r, QStringLiteral("serial")).trimmed() == QLatin1String("1"))
+                found->set_current(r, QStringLiteral("serial"));
+        tabs->setCurrentIndex(0);
+    };
+    edit_cell(lines, 0, "quantity", QStringLiteral("9"));
+    said.questions.clear();
+    said.answers = {false};
+    pick_first();
+    EXPECT_EQ(said.questions.size(), 1);
+    EXPECT_EQ(screen.shown_serial(), 2);
+    EXPECT_EQ(lines->text(0, QStringLiteral("quantity")).trimmed(), QStringLiteral("9"));
+    said.answers = {true};
+    pick_first();
+    EXPECT_EQ(screen.shown_serial(), 1);
+}
+
 TEST_P(sale_sanad_test, serial_numbers_of_a_line_and_treasury_documents) {
     // The serial dialog reads the line's lists and gives back what its rows hold.
     sales::serial_lists lists{QStringLiteral("S1;S2"), QStringLiteral(" ; "), QStringLiteral("1403/01/01;    /  /  "),

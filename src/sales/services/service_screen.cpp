@@ -140,11 +140,7 @@ void service_screen::tab_shown(int index) {
     QWidget* page = document_tabs()->widget(index);
     const int rows = list_->row_count();
     if (index == 0) {
-        // Back on the entry tab: the document chosen in the list is shown.
-        const int at = list_->current_row();
-        if (at < 0 || at >= rows) return;
-        const qint64 chosen = list_->text(at, n("serial")).trimmed().toLongLong();
-        if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
+        show_chosen(list_);
     } else if (page == list_page_) {
         // The list moves to the row of the document shown.
         const qint64 shown = shown_serial();

@@ -644,13 +644,7 @@ void statement_screen::tab_shown(int index) {
         // A row chosen on the list opens on the entry tab.
         const int row = std::max(results_->current_row(), 0);
         const qint64 chosen = results_->text(row, QStringLiteral("serial")).trimmed().toLongLong();
-        if (chosen != 0 && chosen != identity_.serial) {
-            if (has_unsaved_edits() &&
-                !active_prompts().yes_no(
-                    this, u(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ")))
-                return;
-            show_serial(chosen);
-        }
+        if (chosen != 0 && chosen != identity_.serial && may_drop_edits()) show_serial(chosen);
     }
     if (index == 2) {
         for (int r = 0; r < results_->row_count(); ++r)
@@ -671,9 +665,7 @@ void statement_screen::find_serial() {
             active_prompts().notice(this, u(" اين شماره سريال وجود ندارد "));
             return;
         }
-        if (has_unsaved_edits() &&
-            !active_prompts().yes_no(this, u(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ")))
-            return;
+        if (!may_drop_edits()) return;
         show_serial(text.toLongLong());
     });
 }
