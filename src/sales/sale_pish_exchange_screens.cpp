@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "library/input_checks.h"
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -198,6 +199,8 @@ void sale_pish_import::compute() {
             proforma_exchange_set read = exchange().read(file_path_->text());
             preview_ = std::move(read);
             grid_->fill(preview_.headers());
+            // The headers show in the user's saved column layout of this screen.
+            use_saved_grid_layout(session_.layout_report_folder, grid_, words_.import_name + QStringLiteral(".grd"));
         } catch (const refusal& r) {
             // The previous preview stays; the folder box takes the focus.
             active_prompts().message(this, r.message());

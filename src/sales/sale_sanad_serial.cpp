@@ -1,7 +1,5 @@
 #include "sales/sale_sanad_serial.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -13,6 +11,7 @@
 
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
+#include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -38,16 +37,6 @@ db::row_set remark_rows(db::connection& c, int company) {
     std::vector<QVector<QVariant>> rows;
     for (const QString& t : masterdata::lists::list_desc_texts(c, 8, company)) rows.push_back({t});
     return db::row_set({u"explain"_s}, std::move(rows));
-}
-
-// The user's saved column layout of the grid; without one, the built-in layout is saved for him.
-void use_saved_grid_layout(const session_state& s, widgets::data_grid* grid, const QString& file) {
-    if (s.layout_report_folder.isEmpty()) return;
-    const QString path = QDir(s.layout_report_folder).filePath(file);
-    if (QFileInfo::exists(path))
-        grid->load_layout(path);
-    else
-        grid->save_layout(path);
 }
 
 }  // namespace
@@ -124,7 +113,7 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     groups->add(u"تعداد"_s, u"quantity"_s, u"quantity"_s);
     v->addWidget(groups);
     v->addWidget(grid_, 1);
-    use_saved_grid_layout(session_, grid_, look_.layout_file);
+    use_saved_grid_layout(session_.layout_report_folder, grid_, look_.layout_file);
 
     auto* buttons = new QHBoxLayout;
     auto* insert = push(this, "insert_row", u"درج رديف"_s);
