@@ -562,10 +562,7 @@ void announcement_screen::tab_shown(int index) {
         list_->setFocus();
         return;
     }
-    const int r = list_->current_row();
-    if (r < 0) return;
-    const qint64 chosen = list_->text(r, QStringLiteral("serial")).toLongLong();
-    if (chosen != 0 && chosen != shown_serial()) show_serial(chosen);
+    show_chosen(list_);
 }
 
 void register_announcement_screens() {
