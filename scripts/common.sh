@@ -14,6 +14,7 @@ PACKAGES=(
   python3-aiosmtpd socat openssl poppler-utils unzip fonts-noto-core fonts-farsiweb qt6-image-formats-plugins qt6-translations-l10n
   xvfb xauth xdotool x11-utils imagemagick openbox
   libcairo2-dev libpango1.0-dev libpangocairo-1.0-0
+  pulseaudio pulseaudio-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
 )
 
 # ensure_packages [EXTRA...]: installs whatever of PACKAGES (and the extra packages named) is

@@ -154,6 +154,14 @@ void voice_recorder::set_status(const char* text) {
     status_->setText(QString::fromLatin1(text));
 }
 
+void voice_recorder::highlight(QPushButton* lit) {
+    for (QPushButton* b : {record_, stop_, play_}) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::Button, b == lit ? QColor(255, 192, 192) : palette().color(QPalette::Button));
+        b->setPalette(p);
+    }
+}
+
 void voice_recorder::start() {
     if (!has_sound_input()) {
         active_prompts().notice(this, u(no_input_text));
@@ -174,7 +182,7 @@ void voice_recorder::start() {
         recorder_->setAudioChannelCount(2);
         recorder_->setQuality(QMediaRecorder::HighQuality);
         connect(recorder_, &QMediaRecorder::errorOccurred, this, [this](QMediaRecorder::Error, const QString&) {
-            set_status(" Recording not possible ");
+            set_status(" Recording not possible, please restart your computer... ");
         });
     }
     // A new take replaces the earlier one of this opening.
@@ -182,6 +190,7 @@ void voice_recorder::start() {
     take_ = unused_note_path(notes_folder(), QStringLiteral(".wav"));
     recorder_->setOutputLocation(QUrl::fromLocalFile(take_));
     stop_->setEnabled(true);
+    highlight(record_);
     set_status(" Recording ");
     recorder_->record();
 }
@@ -191,6 +200,7 @@ void voice_recorder::stop() {
     record_->setEnabled(false);
     play_->setEnabled(true);
     save_->setEnabled(true);
+    highlight(stop_);
     set_status(" Stoping ");
     if (recorder_) {
         recorder_->stop();
@@ -204,6 +214,7 @@ void voice_recorder::play() {
         active_prompts().notice(this, u(no_output_text));
         return;
     }
+    highlight(play_);
     set_status(" Playing ");
     if (!player_) {
         player_ = new QMediaPlayer(this);

@@ -44,6 +44,8 @@ private:
     void play();
     void save();
     void set_status(const char* text);
+    // The button of the last action stands out; the other two take the usual colour.
+    void highlight(QPushButton* lit);
 
     QString earlier_, take_, result_;
     QLineEdit* status_;
