@@ -306,6 +306,10 @@ TEST_P(detail_store_test, workflow_reply_files_follow_the_largest_number_and_the
     EXPECT_EQ(s.reply_files().size(), 3u);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT aghdam FROM dabir_inbox WHERE \"no\" = '0'")).toString(),
               u("فايل گردش کار با توضيحات متن پاسخ داده شد "));
+    // The answered referral names who answered, on every table an answer updates.
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT person_pasokh FROM dabir_auto_arja WHERE daftar_num = 9 AND inbox = 800"))
+                  .toString(),
+              receiver);
 
     // The letter draft: its referral rows kind 11, their inbox rows kind 12, its document stored back.
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, radif, \"no\", mahal, inbox) VALUES "
@@ -394,6 +398,46 @@ TEST_P(detail_store_test, an_item_is_answered_only_by_its_addressee_or_substitut
     const int answered = written();
     EXPECT_EQ(answer_as(receiver), refused);
     EXPECT_EQ(written(), answered);
+}
+
+// Whichever table holds the answered row (a letter's referral or copy, a file's referral), the
+// answer names who gave it.
+TEST_P(detail_store_test, the_answered_row_of_every_table_names_who_answered) {
+    struct form_case {
+        const char* screen;
+        const char* table;
+        int kind;  // `no` of the row; -1: the table has none
+        const char* inbox_kind;
+    };
+    const form_case cases[] = {
+        {"dabir_auto_sanad_nameh_in", "dabir_arja", -1, "1"},
+        {"dabir_auto_sanad_nameh_out", "dabir_copy", -1, "2"},
+        {"dabir_auto_sanad_nameh_int_copy", "dabir_copy_int", -1, "3"},
+        {"dabir_auto_sanad_baygan", "dabir_auto_arja", 4, "4"},
+    };
+    qint64 inbox = 600;
+    for (const form_case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ++inbox;
+        const QString table = QString::fromLatin1(c.table);
+        if (c.kind >= 0)
+            conn().exec(QStringLiteral("INSERT INTO %1 (daftar_num, company, radif, \"no\", mahal, inbox) VALUES (40, 1, 0, ?, ?, ?)")
+                            .arg(table),
+                        {c.kind, receiver, inbox});
+        else
+            conn().exec(QStringLiteral("INSERT INTO %1 (daftar_num, company, radif, mahal, inbox) VALUES (40, 1, 0, ?, ?)").arg(table),
+                        {receiver, inbox});
+        office_test::add_inbox(conn(), inbox, QStringLiteral("1403/05/20"), receiver, sender, QString::fromLatin1(c.inbox_kind),
+                               {}, 40);
+        detail_answer a;
+        a.text = u("ديده شد");
+        store(c.screen, 40, inbox, 0).save(a);
+        const db::row_set row = conn().query(
+            QStringLiteral("SELECT pasokh, person_pasokh FROM %1 WHERE daftar_num = 40 AND inbox = ?").arg(table), {inbox});
+        ASSERT_EQ(row.record_count(), 1);
+        EXPECT_EQ(row.value_at(0, 0).toString(), u("ديده شد"));
+        EXPECT_EQ(row.value_at(0, 1).toString(), receiver);
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(detail_store_test);

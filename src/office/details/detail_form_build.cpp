@@ -323,7 +323,9 @@ void detail_form::build() {
             if (into)
                 into->addWidget(w, 1);
             else
-                tabs_->addTab(w, h.grid == u"SSDBGrid3" ? QStringLiteral("Other Copys") : QStringLiteral("Other References"));
+                tabs_->addTab(w, h.grid == u"SSDBGrid3"                          ? QStringLiteral("Other Copys")
+                                 : kind_.screen == u"dabir_auto_sanad_nameh_in" ? QStringLiteral("Other Refrences")
+                                                                                : QStringLiteral("Other References"));
         }
     };
 

@@ -118,7 +118,6 @@ std::vector<detail_kind> build() {
     arja.list_kind_text = u("نامه داخلي");
     arja.seen_phrase = u(" نامه داخلي به شماره رديف دفتر ");
     arja.answered_table = QStringLiteral("dabir_arja_int");
-    arja.answered_person = true;
     arja.referral_table = QStringLiteral("dabir_arja_int");
     arja.new_inbox_kind = 3;
     arja.new_inbox_status = QStringLiteral("1");

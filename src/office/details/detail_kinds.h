@@ -72,7 +72,6 @@ struct detail_kind {
     // The answer.
     QString answered_table;
     int answered_kind = -1;       // `no` of dabir_auto_arja; -1: no such condition
-    bool answered_person = false; // the answered table has `person_pasokh`
     QString referral_table;       // new referral rows; empty: none
     int referral_kind = -1;
     int new_inbox_kind = 0;

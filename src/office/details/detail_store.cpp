@@ -360,13 +360,9 @@ QString detail_store::save(const detail_answer& a) {
     }
     // The answered referral (or copy) row and the inbox row.
     {
-        QString sql = QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, zaman_pasokh = ?")
+        QString sql = QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ?")
                           .arg(db::quoted(*ctx_.conn, kind_.answered_table));
-        db::binds values{stored_text(answer.left(500)), stored_text(ctx_.today), answered_at};
-        if (kind_.answered_person) {
-            sql += QStringLiteral(", person_pasokh = ?");
-            values.push_back(stored_text(ctx_.user_name));
-        }
+        db::binds values{stored_text(answer.left(500)), stored_text(ctx_.today), answered_at, stored_text(ctx_.user_name)};
         sql += QStringLiteral(" WHERE company = ? AND daftar_num = ? AND inbox = ?");
         values.insert(values.end(), {ctx_.company, item_.sanad, item_.inbox});
         if (kind_.answered_kind >= 0) {
