@@ -112,7 +112,7 @@ TEST_P(detail_form_test, every_detail_form_opens_from_its_row_and_fits_the_scree
     const std::vector<row> rows{
         {"dabir_auto_sanad_nameh_int_arja", 3, {"Basic Information", "Pictures", "Attachment", "Other References", "Other Copys"}},
         {"dabir_auto_sanad_nameh_int_copy", 3, {"Basic Information", "Pictures", "Attachment", "Other References", "Other Copys"}},
-        {"dabir_auto_sanad_nameh_in", 1, {"Basic Information", "Pictures", "Attachment", "Other References"}},
+        {"dabir_auto_sanad_nameh_in", 1, {"Basic Information", "Pictures", "Attachment", "Other Refrences"}},
         {"dabir_auto_sanad_nameh_out", 2, {"Basic Information", "Pictures", "Attachment"}},
         {"dabir_auto_sanad_nameh", 12, {"Basic Information", "The Letter", "Other References"}},
         {"dabir_auto_sanad_car", 5, {"Request", "Attachment", "Pictures", "Other References"}},

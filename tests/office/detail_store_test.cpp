@@ -227,6 +227,9 @@ TEST_P(detail_store_test, refusals_come_in_order_and_write_nothing) {
     EXPECT_EQ(refusal_of(work, w), u("خطا در خط 1\r  لطفا فايلي را مشخص نماييد .... "));
     w.reply_files = {{file(QStringLiteral("r.txt"), "r"), u("x")}, {dir_.filePath(QStringLiteral("none.txt")), u("y")}};
     EXPECT_EQ(refusal_of(work, w), u("خطا در خط 2\r  مسير بطور صحيح مشخص نشده است "));
+    // A missing folder is a wrong path before it is a folder.
+    w.reply_files = {{dir_.filePath(QStringLiteral("gone")) + QLatin1Char('/'), u("y")}};
+    EXPECT_EQ(refusal_of(work, w), u("خطا در خط 1\r  مسير بطور صحيح مشخص نشده است "));
     w.reply_files = {{QStringLiteral(" "), u("y")}};
     EXPECT_EQ(refusal_of(work, w), u("خطا در خط 1\r  مسير مشخص نشده است ...."));
     w.reply_files = {{file(QStringLiteral("r.txt"), "r"), QStringLiteral(" ")}};

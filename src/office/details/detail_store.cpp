@@ -287,10 +287,11 @@ void detail_store::check(const detail_answer& a) const {
         for (size_t i = 0; i < a.reply_files.size(); ++i) {
             const QString p = a.reply_files[i].path.trimmed();
             if (p.isEmpty()) throw refusal(line(i, u("  مسير مشخص نشده است ....")), QStringLiteral("SSDBGrid10"));
-            if (p.endsWith(QLatin1Char('\\')) || p.endsWith(QLatin1Char('/')) || QFileInfo(p).isDir())
-                throw refusal(line(i, u("  لطفا فايلي را مشخص نماييد .... ")), QStringLiteral("SSDBGrid10"));
-            if (!QFileInfo(p).isFile())
+            // A path that names nothing is wrong; one that names a folder is no file.
+            if (!QFileInfo::exists(p))
                 throw refusal(line(i, u("  مسير بطور صحيح مشخص نشده است ")), QStringLiteral("SSDBGrid10"));
+            if (p.endsWith(QLatin1Char('\\')) || p.endsWith(QLatin1Char('/')) || !QFileInfo(p).isFile())
+                throw refusal(line(i, u("  لطفا فايلي را مشخص نماييد .... ")), QStringLiteral("SSDBGrid10"));
             if (a.reply_files[i].description.trimmed().isEmpty())
                 throw refusal(line(i, u(" توضيحات فايل ارسالي بايد وارد گردد ")));
         }
