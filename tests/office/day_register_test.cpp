@@ -10,6 +10,7 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
+#include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "office/secretary/caller_id_log.h"
@@ -187,6 +188,33 @@ TEST_P(day_register_test, the_screen_saves_the_chosen_day_and_never_over_a_month
         for (const auto& [typed, accepted] : {std::pair{"", true}, {"0", true}, {"101", true}, {"1011", false}, {"10", false}})
             EXPECT_EQ(projects->validate(QString::fromLatin1(typed)), accepted) << typed;
         EXPECT_EQ(said.messages, QStringList(2, u(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")));
+
+        // The persons button opens the line's person on the screen of its kind, for a user who
+        // holds that screen's right; a line without a code opens nothing.
+        QVariant opened_on;
+        int opened = 0;
+        screen_registry::add_keyed(QStringLiteral("FILE_real"), [&](QWidget*, const QVariant& key) {
+            ++opened;
+            opened_on = key;
+            return new QWidget;
+        });
+        screen.choose_day(15);
+        entries->add_row({u("رضايي علي آقاي"), QStringLiteral("12:00"), QString(), QString(), QString(), QStringLiteral("P1"),
+                          QStringLiteral("1")});
+        auto* person = screen.findChild<QPushButton*>(QStringLiteral("Mperson"));
+        ASSERT_NE(person, nullptr);
+        entries->set_current(0, QStringLiteral("person_name"));
+        person->click();
+        EXPECT_EQ(opened, 0) << "no person code on the line";
+        s.rights = {QStringLiteral("MENU_MONSHI_UPDATEABLE")};
+        entries->set_current(entries->row_count() - 1, QStringLiteral("person_name"));
+        person->click();
+        EXPECT_EQ(opened, 0) << "without the natural persons' right";
+        s.rights << QStringLiteral("MENU_FILE_REAL");
+        person->click();
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(opened_on.toString(), QStringLiteral("P1"));
+        screen_registry::remove(QStringLiteral("FILE_real"));
     }
     s.rights.clear();
     day_register_screen readonly(*register_screen_of(QStringLiteral("monshi_gharar")));

@@ -5,6 +5,8 @@
 #include "office/secretary/secretary_book_screen.h"
 
 #include <QEvent>
+#include <QHeaderView>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -87,7 +89,6 @@ day_register_screen::day_register_screen(const register_screen_info& info, QWidg
     days.push_back(column(QStringLiteral("weekday"), QString(), 90));
     calendar_->set_columns(days);
     calendar_->set_read_only(true);
-    calendar_->setMaximumHeight(260);
     calendar_->set_row_look([](int, const QString&, widgets::cell_look& look) {
         if (look.text.trimmed() == QStringLiteral("0")) look.text.clear();
     });
@@ -298,6 +299,15 @@ void day_register_screen::set_month() {
         calendar_->add_row(row);
     }
     label_->setText(months[day_->month() - 1]);
+    fit_calendar();
+}
+
+void day_register_screen::fit_calendar() {
+    // The seven weekdays are seen whole, without scrolling.
+    int rows = 0;
+    for (int r = 0; r < calendar_->row_count(); ++r) rows += calendar_->rowHeight(r);
+    if (rows == 0) rows = 7 * calendar_->verticalHeader()->defaultSectionSize();
+    calendar_->setFixedHeight(calendar_->horizontalHeader()->sizeHint().height() + rows + 2 * calendar_->frameWidth() + 2);
 }
 
 void day_register_screen::choose_day(int day) {
@@ -315,6 +325,20 @@ void day_register_screen::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
 }
 
+void day_register_screen::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    fit_calendar();
+    // A screen opened in the work area of an active main window gets no activation change of its
+    // own: its first showing chooses today, once the window has settled.
+    if (!activated_)
+        QTimer::singleShot(0, this, [this] {
+            if (!activated_) {
+                choose_day(today_);
+                calendar_->setFocus();
+            }
+        });
+}
+
 void day_register_screen::show_day() {
     entries_->clear_rows();
     const auto date = day_->date();
@@ -327,6 +351,8 @@ void day_register_screen::show_day() {
         row << l.attach << l.person << (l.no_person ? QString::number(l.no_person) : QString());
         entries_->add_row(row);
     }
+    // A day without entries offers an empty line to type the first one into.
+    if (entries_->row_count() == 0) entries_->add_row(QStringList());
 }
 
 void day_register_screen::step_month(int step) {

@@ -38,9 +38,11 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void set_month();
+    void fit_calendar();
     void show_day();
     void load_lists();
     void load_persons();
