@@ -200,22 +200,22 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
                         {f.projeh_group.trimmed().toLongLong(), company});
     // One sum per key and month; the twelve months are laid side by side here.
     const QString name = d.quote(u"name"_s);
-    QString key_sql, name_sql, join;
+    // Per centre or buyer: the invoice's code, and the join of its row to the grouped lines `x`.
+    QString name_sql, code, join;
     switch (key) {
     case month_key::part:
-        key_sql = u"sr.part"_s;
         name_sql = u"p."_s + name;
         break;
     case month_key::center:
-        key_sql = text(u"s.center"_s);
+        code = u"s.center"_s;
         name_sql = text(u"cn.center_name"_s);
-        join = u" JOIN center cn ON cn.company = s.company AND cn.center_code = s.center"_s;
+        join = u" JOIN center cn ON cn.company = x.c AND cn.center_code = x.code"_s;
         break;
     case month_key::person:
-        key_sql = text(u"s.person"_s);
+        code = u"s.person"_s;
         name_sql = u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(text(u"f.family"_s), text(u"f."_s + name),
                                                               text(u"f.laghab"_s));
-        join = u" JOIN file_person f ON f.company = s.company AND f.serial = s.person"_s;
+        join = u" JOIN file_person f ON f.company = x.c AND f.serial = x.code"_s;
         break;
     }
     db::row_set raw;
@@ -239,11 +239,16 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
                                                                               where.where(d), item_filter.where(d)),
             values);
     } else {
+        // The lines are summed per stored code and month first and each centre or buyer is
+        // joined once per sum, not once per line; the sums of codes that trim alike and name
+        // alike are added together after.
         raw = c.query(
-            u"SELECT %1 AS k, %2 AS name, %3 AS m, SUM(sr.quantity) AS quantity, SUM(%4) AS amount "
+            u"SELECT %1 AS k, %2 AS name, x.m AS m, SUM(x.quantity) AS quantity, SUM(x.amount) AS amount FROM ("
+            "SELECT s.company AS c, %3 AS code, %4 AS m, SUM(sr.quantity) AS quantity, SUM(%5) AS amount "
             "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND "
-            "p.number = sr.part%5 WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
-            "AND %6 GROUP BY %1, %2, %3"_s.arg(key_sql, name_sql, month, amount, join, where.where(d)),
+            "p.number = sr.part WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
+            "AND %6 GROUP BY s.company, %3, %4) x%7 GROUP BY %1, %2, x.m"_s.arg(text(u"x.code"_s), name_sql, code,
+                                                                           month, amount, where.where(d), join),
             where.values());
     }
     struct item {
