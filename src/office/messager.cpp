@@ -72,7 +72,7 @@ messager::messager(QWidget* parent) : QWidget(parent) {
     grid_->set_allow_delete(true);
     users_list_ = new widgets::grid_drop_down(this);
     users_list_->setObjectName(QStringLiteral("list_carbar"));
-    users_list_->set_columns({column("name", "نام كاربر", 200)});
+    users_list_->set_columns({column("name", "نام كاربر", 200), column("computer_name", "نام كامپيوتر", 160)});
     users_list_->set_value_column(QStringLiteral("name"));
     grid_->attach_drop_down(QStringLiteral("user_name"), users_list_);
     require_in_list(users_list_, QStringLiteral("name"), this);
@@ -84,8 +84,9 @@ messager::messager(QWidget* parent) : QWidget(parent) {
     keep_blank_row();
     guarded(this, QStringLiteral("load"), [this] {
         std::vector<QVector<QVariant>> rows;
-        for (const QString& n : office_store(office_context::from(current_session())).users()) rows.push_back({n});
-        users_list_->set_rows(db::row_set({QStringLiteral("name")}, std::move(rows)));
+        for (const auto& [name, computer] : office_store(office_context::from(current_session())).users_with_computers())
+            rows.push_back({name, computer});
+        users_list_->set_rows(db::row_set({QStringLiteral("name"), QStringLiteral("computer_name")}, std::move(rows)));
     });
     auto* all = new QPushButton(QStringLiteral("کليه کاربران"), this);
     all->setObjectName(QStringLiteral("SSDBCommand1"));

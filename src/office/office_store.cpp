@@ -431,6 +431,15 @@ QStringList office_store::users() {
         {ctx_.company}));
 }
 
+std::vector<std::pair<QString, QString>> office_store::users_with_computers() {
+    QSqlQuery q = ctx_.conn->exec(
+        QStringLiteral("SELECT DISTINCT name, computer_name FROM carbar WHERE active = 0 AND company = ? ORDER BY name"),
+        {ctx_.company});
+    std::vector<std::pair<QString, QString>> out;
+    while (q.next()) out.emplace_back(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+    return out;
+}
+
 QStringList office_store::coded_list(int kind) {
     QStringList out;
     for (const auto& e : masterdata::file_list_group(*ctx_.conn, kind, ctx_.company)) out << e.explain.trimmed();

@@ -158,6 +158,8 @@ public:
     QStringList automation_users();
     // The company's active users (`carbar`), by name.
     QStringList users();
+    // The same users with the computer each works on (name, computer name), by name.
+    std::vector<std::pair<QString, QString>> users_with_computers();
     // The coded list entries of a kind (`file_list_group`).
     QStringList coded_list(int kind);
     // Mission kinds (`person_add_work` with `no_work` 1), by name.

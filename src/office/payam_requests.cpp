@@ -30,6 +30,7 @@
 #include "office/office_kinds.h"
 #include "office/payam.h"
 #include "office/referral_grid.h"
+#include "office/subject_box.h"
 #include "office/text_limit.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/amount_edit.h"
@@ -317,6 +318,7 @@ void payam::build_requests(QWidget* page) {
         box->addItems(store_.standard_texts(2));
     });
     require_in_list(subject_, this);
+    filter_items_on_f9(subject_);
     // The list button beside the subject opens the letter-subject editor for a user who holds
     // its right; the drop-down keeps the subjects it was filled with.
     auto* subject_row = new QHBoxLayout;
