@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -346,7 +347,12 @@ void register_report(const report_description& d, screen_registry::factory make)
             };
         print_layouts::add({d.layout, std::move(show), d.name, u"SSDBGrid1"_s});
     }
-    if (!d.leaf.caption.isEmpty()) add_report_leaf(d.leaf.side, d.leaf.group, {d.leaf.caption, d.name});
+    if (!d.leaf.caption.isEmpty()) add_report_leaf(d.leaf.side, d.leaf.group, {d.leaf.caption, d.name}, d.leaf.before);
+    // The program names its described reports, for the tools that look it over from within.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QStringList names = app->property("described_reports").toStringList();
+        if (!names.contains(d.name)) app->setProperty("described_reports", names << d.name);
+    }
 }
 
 }  // namespace reports

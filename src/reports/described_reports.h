@@ -1,17 +1,28 @@
 #pragma once
 
 #include "reports/report_description.h"
-#include "reports/turnover_query.h"
 
-// The report screens said as descriptions, each in its own file beside its query; the report
-// registration makes them known.
+// The reports of src/reports/described: each folder there is one report, or one family of reports
+// on one design, and holds everything it needs: its description and query, its printed layouts
+// and its test. The build takes every folder as it stands, so adding a report is adding a folder.
+//
+// A folder's file says, outside any namespace, what the folder registers:
+//
+//   ZAVLIN_DESCRIBED(part_unit) {
+//       for (reports::report_side side : {reports::report_side::sale, reports::report_side::kharid})
+//           reports::register_report(reports::part_unit_report(side));
+//   }
+//
+// with the folder's own name; the build writes the list that calls every folder's registration.
+#define ZAVLIN_DESCRIBED(folder)   \
+    namespace reports::described { \
+    void add_##folder();           \
+    }                              \
+    void reports::described::add_##folder()
+
 namespace reports {
 
-// `sale_part_unit` and `kharid_part_unit`.
-report_description part_unit_report(report_side side);
-// `kharid_moghayer`.
-report_description request_control_report();
-// `sale_turn_tabag`, `kharid_turn_tabag` (key tabag) and `sale_turn_group`, `kharid_turn_group` (band).
-report_description turn_group_report(report_side side, turn_key key);
+// Registers the reports of every folder, in the order of the folders' names.
+void register_described_reports();
 
 }  // namespace reports

@@ -161,6 +161,7 @@ struct report_leaf {
     report_side side = report_side::sale;
     QString group{};  // the key of the launcher group
     QString caption{};
+    QString before{};  // the caption of the leaf it stands before in its group; empty: last
 };
 
 struct report_description {

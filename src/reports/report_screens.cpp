@@ -11,26 +11,20 @@
 #include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_pish_screen.h"
 #include "reports/sale_book_query.h"
-#include "reports/sale_book_request_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/kharid_hasab_credit_screen.h"
 #include "reports/kharid_hasab_factor_screen.h"
 #include "reports/kharid_hasab_money_ok_screen.h"
 #include "reports/kharid_hasab_person_screen.h"
 #include "reports/ras_factor_screen.h"
-#include "reports/sale_best_screen.h"
 #include "reports/sale_sood_screen.h"
 #include "reports/sale_summary_screen.h"
-#include "reports/scale_final_screen.h"
-#include "reports/scale_group_screen.h"
 #include "reports/scale_month_screen.h"
 #include "reports/turn_part_screen.h"
 #include "reports/turn_place_screen.h"
 #include "reports/attribute_book_screen.h"
 #include "reports/person_report_screen.h"
-#include "reports/currency_screen.h"
 #include "reports/kharid_bojeh_screen.h"
-#include "reports/forecast_control_screen.h"
 #include "reports/place_report_screen.h"
 #include "sales/sale_sodor_haval.h"
 
@@ -40,21 +34,17 @@ namespace reports {
 
 void register_report_screens() {
     declare_book_layouts();
-    declare_request_book_layouts();
     declare_report_grid_layouts();
     register_profit_screens();
     register_ras_screens();
-    register_best_screens();
     register_supplier_screens();
     register_settlement_screens();
     register_credit_screens();
     register_unsettled_screens();
     register_person_report_screens();
-    register_currency_screens();
     register_forecast_screens();
-    register_forecast_control_screens();
-    register_report(request_control_report());
     register_place_report_screens();
+    register_described_reports();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_report"),
@@ -68,8 +58,6 @@ void register_report_screens() {
     });
     register_screen(QStringLiteral("sale_book_pish"),
                     [](QWidget* p) { return new sale_book_pish_screen(current_session(), p); });
-    register_report(sale_book_request_screen::description(),
-                    [](QWidget* p) { return new sale_book_request_screen(current_session(), p); });
     register_screen(QStringLiteral("kharid_book"),
                     [](QWidget* p) { return new kharid_book_screen(current_session(), p); });
     for (const attribute_book_kind& k : attribute_books())
@@ -87,9 +75,6 @@ void register_report_screens() {
     register_screen(QStringLiteral("sale_book_takhfif"), [](QWidget* p) {
         return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::discount, p);
     });
-    for (bool by_centre : {false, true})
-        register_report(scale_group_screen::description(by_centre),
-                        [by_centre](QWidget* p) { return new scale_group_screen(current_session(), by_centre, p); });
     register_screen(u"sale_turn_center"_s, [](QWidget* p) {
         return new turn_place_screen(current_session(), report_side::sale, turn_key::center, p);
     });
@@ -112,17 +97,12 @@ void register_report_screens() {
                                    [side](QWidget* p, const QVariant& part) {
                                        return new cardex_part_screen(current_session(), side, part.toString(), p);
                                    });
-        register_report(scale_final_screen::description(side),
-                        [side](QWidget* p) { return new scale_final_screen(current_session(), side, p); });
-        register_report(turn_group_report(side, turn_key::tabag));
-        register_report(turn_group_report(side, turn_key::band));
         register_screen(sale ? u"sale_turn_stock"_s : u"kharid_turn_stock"_s, [side](QWidget* p) {
             return new turn_place_screen(current_session(), side, turn_key::stock, p);
         });
         register_screen(sale ? u"sale_turn_person"_s : u"kharid_turn_person"_s, [side](QWidget* p) {
             return new turn_place_screen(current_session(), side, turn_key::person, p);
         });
-        register_report(part_unit_report(side));
     }
 }
 

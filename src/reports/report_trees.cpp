@@ -1,37 +1,31 @@
 #include "reports/report_trees.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace reports {
 
 namespace {
 
-std::vector<report_group>& sale_tree() {
-    static std::vector<report_group> groups = {
+// The leaves typed here; the described reports add their own at registration.
+const std::vector<report_group>& fixed_sale_tree() {
+    static const std::vector<report_group> groups = {
         {u"دفاتر"_s, u"دفاتر"_s,
          {
              {u"دفتر فاكتور فروش"_s, u"sale_book"_s},
              {u"ليست قيمت فروش / آخرين فروش / آخرين خريد"_s, u"sale_list_price"_s},
              {u"خلاصه اسناد"_s, u"sale_detail_sanad"_s},
              {u"كاردكس فروش كالا"_s, u"sale_cardex_part"_s},
-             {u"بهترين كالاها"_s, u"sale_best_Part"_s},
-             {u"بهترين مشتريها"_s, u"sale_best_person"_s},
-             {u"فروش كالا با واحدهاي فرعي"_s, u"sale_part_unit"_s},
              {u"ليست اسناد"_s, u"sale_sanad_hasab"_s},
              {u"گزارش سه ماهه فروش"_s, u"sale_part_month"_s},
              {u"سامانه موديان"_s, u"sale_book_maliat"_s},
              {u"مغايرت سامانه موديان"_s, u"sale_samaneh_moghayer"_s},
          }},
-        {u"ارزش انبار"_s, u"ارزش انبار"_s,
-         {
-             {u"ارزش انبار بر اساس قيمت فروش"_s, u"sale_inv_stock_price"_s},
-             {u"ارزش انبار بر اساس آخرين قيمت فروش"_s, u"sale_inv_stock_last_price"_s},
-         }},
+        {u"ارزش انبار"_s, u"ارزش انبار"_s, {}},
         {u"دوره اي"_s, u"دوره اي"_s,
          {
              {u"فروش دوره اي كالاها"_s, u"sale_turn_part"_s},
-             {u"فروش دوره اي طبقه بندي كالاها"_s, u"sale_turn_tabag"_s},
-             {u"فروش دوره اي گروه بندي كالاها"_s, u"sale_turn_group"_s},
              {u"فروش دوره اي انبارها"_s, u"sale_turn_stock"_s},
              {u"فروش دوره اي به اشخاص"_s, u"sale_turn_person"_s},
              {u"فروش دوره اي مراكز فروش"_s, u"sale_turn_center"_s},
@@ -44,10 +38,7 @@ std::vector<report_group>& sale_tree() {
          }},
         {u"مقايسه"_s, u"مقايسه"_s,
          {
-             {u"مقايسه فروش ماهيانه"_s, u"sale_scale_final"_s},
              {u"مقايسه فروش ماهيانه كالاها"_s, u"sale_scale_month"_s},
-             {u"مقايسه فروش بر اساس طبقه بندي"_s, u"sale_scale_city"_s},
-             {u"مقايسه فروش مراكز"_s, u"sale_scale_center"_s},
              {u"مقايسه فروش ماهيانه مراكز"_s, u"sale_scale_month_center"_s},
              {u"مقايسه فروش ماهيانه اشخاص"_s, u"sale_scale_month_person"_s},
          }},
@@ -99,9 +90,6 @@ std::vector<report_group>& sale_tree() {
         {u"ارز خارجي"_s, u"ارز خارجي"_s,
          {
              {u"دفتر فروشهاي ارزي"_s, u"sale_book_dollar"_s},
-             {u"گزارش فروشهاي ارزي بريز كالاها"_s, u"sale_part_dollar"_s},
-             {u"گزارش فروشهاي ارزي بريز مراكز فروش"_s, u"sale_center_dollar"_s},
-             {u"گزارش فروشهاي ارزي بريز خريداران"_s, u"sale_person_dollar"_s},
              {u"ليست بدهکاران ارزي"_s, u"sale_hasab_debit_dollar"_s},
              {u"فاكتورهاي تسويه نشده ارزي"_s, u"sale_hasab_factor_dollar"_s},
          }},
@@ -140,7 +128,6 @@ std::vector<report_group>& sale_tree() {
              {u"برنامه روزانه بازاريابها"_s, u"sale_bazar_daily"_s},
              {u"پيگيريهاي انجام نشده"_s, u"sale_bazar_paygir"_s},
              {u"تحليلي مقايسه ماهيانه"_s, u"sale_bazar_tahlil_month"_s},
-             {u"دفتر درخواست خريد مشتري"_s, u"sale_book_request"_s},
              {u"دفتر پيش فاكتور فروش"_s, u"sale_book_pish"_s},
          }},
         {u"خدمات و پشتيباني"_s, u"خدمات و پشتيباني"_s,
@@ -170,24 +157,20 @@ std::vector<report_group>& sale_tree() {
     return groups;
 }
 
-std::vector<report_group>& kharid_tree() {
-    static std::vector<report_group> groups = {
+const std::vector<report_group>& fixed_kharid_tree() {
+    static const std::vector<report_group> groups = {
         {u"دفاتر"_s, u"دفاتر"_s,
          {
              {u"دفتر فاكتور خريد"_s, u"kharid_book"_s},
              {u"ليست قيمت فروش / آخرين فروش / آخرين خريد"_s, u"kharid_list_price"_s},
              {u"خلاصه اسناد"_s, u"kharid_detail_sanad"_s},
-             {u"مغايرت درخواست خريد با تعداد خريد كالا"_s, u"kharid_moghayer"_s},
              {u"كاردكس خريد كالا"_s, u"kharid_cardex_part"_s},
-             {u"خريد كالا با واحدهاي فرعي"_s, u"kharid_part_unit"_s},
              {u"ليست اسناد"_s, u"kharid_sanad_hasab"_s},
              {u"گزارش سه ماهه خريد"_s, u"kharid_part_month"_s},
          }},
         {u"دوره اي"_s, u"دوره اي"_s,
          {
              {u"خريد دوره اي كالاها"_s, u"kharid_turn_part"_s},
-             {u"خريد دوره اي طبقه بندي كالاها"_s, u"kharid_turn_tabag"_s},
-             {u"خريد دوره اي گروه بندي كالاها"_s, u"kharid_turn_group"_s},
              {u"خريد دوره اي انبارها"_s, u"kharid_turn_stock"_s},
              {u"خريد دوره اي از اشخاص"_s, u"kharid_turn_person"_s},
          }},
@@ -208,7 +191,6 @@ std::vector<report_group>& kharid_tree() {
          }},
         {u"مقايسه"_s, u"مقايسه"_s,
          {
-             {u"مقايسه خريد ماهيانه"_s, u"kharid_scale_final"_s},
              {u"مقايسه خريد ماهيانه كالاها"_s, u"kharid_scale_month"_s},
          }},
         {u"اشخاص"_s, u"اشخاص"_s,
@@ -233,10 +215,6 @@ std::vector<report_group>& kharid_tree() {
         {u"ارز خارجي"_s, u"ارز خارجي"_s,
          {
              {u"دفتر خريدهاي ارزي"_s, u"kharid_book_dollar"_s},
-             {u"گزارش خريدهاي ارزي بريز كالا"_s, u"kharid_part_dollar"_s},
-             {u"گزارش خريدهاي ارزي براي پروژه ها"_s, u"kharid_projeh_dollar"_s},
-             {u"گزارش خريدهاي ارزي براي مراكز"_s, u"kharid_center_dollar"_s},
-             {u"گزارش خريدهاي ارزي بريز فروشندگان"_s, u"kharid_person_dollar"_s},
              {u"ليست بستانکاران ارزي"_s, u"kharid_hasab_credit_dollar"_s},
          }},
         {u"قراردادها"_s, u"قراردادها"_s,
@@ -267,31 +245,73 @@ std::vector<report_group>& kharid_tree() {
         {u"برنامه ريزي"_s, u"برنامه ريزي"_s,
          {
              {u"پيش بيني خريد"_s, u"kharid_bojeh"_s},
-             {u"كنترل خريد"_s, u"kharid_bojeh_part"_s},
-             {u"كنترل في خريد"_s, u"kharid_bojeh_scale"_s},
          }},
     };
     return groups;
 }
 
-}  // namespace
+// A leaf a described report adds, and the caption of the leaf it stands before (empty: last).
+struct added_leaf {
+    QString group;
+    report_entry entry;
+    QString before;
+};
 
-const std::vector<report_group>& sale_report_tree() { return sale_tree(); }
-const std::vector<report_group>& kharid_report_tree() { return kharid_tree(); }
+struct side_tree {
+    std::vector<report_group> groups;
+    std::vector<added_leaf> added;
+};
 
-const std::vector<report_group>& report_tree(report_side side) {
-    return side == report_side::sale ? sale_report_tree() : kharid_report_tree();
+side_tree& tree_of(report_side side) {
+    static side_tree sale{fixed_sale_tree(), {}}, kharid{fixed_kharid_tree(), {}};
+    return side == report_side::sale ? sale : kharid;
 }
 
-void add_report_leaf(report_side side, const QString& group, const report_entry& entry) {
+// The group's typed leaves with the added ones placed: each before the leaf it names, once that
+// leaf stands in the group (an added leaf may name another added one); those naming none, and
+// at last those naming a leaf the group lacks, at the end, in the order they were added.
+std::vector<report_entry> placed(std::vector<report_entry> leaves, std::vector<added_leaf> pending) {
+    auto at = [&leaves](const QString& caption) {
+        return std::find_if(leaves.begin(), leaves.end(), [&](const report_entry& e) { return e.caption == caption; });
+    };
+    while (!pending.empty()) {
+        auto next = std::find_if(pending.begin(), pending.end(),
+                                 [&](const added_leaf& a) { return !a.before.isEmpty() && at(a.before) != leaves.end(); });
+        if (next != pending.end()) {
+            leaves.insert(at(next->before), next->entry);
+        } else {
+            next = std::find_if(pending.begin(), pending.end(), [](const added_leaf& a) { return a.before.isEmpty(); });
+            if (next == pending.end()) next = pending.begin();
+            leaves.push_back(next->entry);
+        }
+        pending.erase(next);
+    }
+    return leaves;
+}
+
+}  // namespace
+
+const std::vector<report_group>& sale_report_tree() { return tree_of(report_side::sale).groups; }
+const std::vector<report_group>& kharid_report_tree() { return tree_of(report_side::kharid).groups; }
+
+const std::vector<report_group>& report_tree(report_side side) { return tree_of(side).groups; }
+
+void add_report_leaf(report_side side, const QString& group, const report_entry& entry, const QString& before) {
     if (find_report(side, entry.caption)) return;
-    std::vector<report_group>& tree = side == report_side::sale ? sale_tree() : kharid_tree();
-    for (report_group& g : tree)
+    side_tree& tree = tree_of(side);
+    tree.added.push_back({group, entry, before});
+    std::vector<added_leaf> pending;
+    for (const added_leaf& a : tree.added)
+        if (a.group == group) pending.push_back(a);
+    const std::vector<report_group>& fixed = side == report_side::sale ? fixed_sale_tree() : fixed_kharid_tree();
+    const auto typed = std::find_if(fixed.begin(), fixed.end(), [&](const report_group& g) { return g.key == group; });
+    std::vector<report_entry> leaves = placed(typed == fixed.end() ? std::vector<report_entry>{} : typed->reports, pending);
+    for (report_group& g : tree.groups)
         if (g.key == group) {
-            g.reports.push_back(entry);
+            g.reports = std::move(leaves);
             return;
         }
-    tree.push_back({group, group, {entry}});
+    tree.groups.push_back({group, group, std::move(leaves)});
 }
 
 const report_entry* find_report(report_side side, const QString& caption) {

@@ -19,6 +19,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "report_screen_test.h"
+#include "reports/report_screens.h"
 #include "reports/report_trees.h"
 
 using namespace Qt::StringLiterals;
@@ -224,5 +225,86 @@ TEST_P(described_report_test, the_opening_dates_own_lists_and_printed_texts_come
 }
 
 ZAVLIN_BOTH_BACKENDS(described_report_test);
+
+// The described reports' leaves come from their descriptions alone; once registered, every group
+// that holds one reads as the launcher always showed it, and the launchers keep their size.
+TEST(described_report_leaves, stand_in_their_groups_where_the_launchers_always_showed_them) {
+    reports::register_report_screens();
+    struct group_case {
+        report_side side;
+        QString key;
+        QStringList captions;
+    };
+    const std::vector<group_case> cases = {
+        {report_side::sale, u"دفاتر"_s,
+         {
+          u"دفتر فاكتور فروش"_s, u"ليست قيمت فروش / آخرين فروش / آخرين خريد"_s, u"خلاصه اسناد"_s,
+          u"كاردكس فروش كالا"_s, u"بهترين كالاها"_s, u"بهترين مشتريها"_s, u"فروش كالا با واحدهاي فرعي"_s,
+          u"ليست اسناد"_s, u"گزارش سه ماهه فروش"_s, u"سامانه موديان"_s, u"مغايرت سامانه موديان"_s}},
+        {report_side::sale, u"ارزش انبار"_s,
+         {
+          u"ارزش انبار بر اساس قيمت فروش"_s, u"ارزش انبار بر اساس آخرين قيمت فروش"_s}},
+        {report_side::sale, u"دوره اي"_s,
+         {
+          u"فروش دوره اي كالاها"_s, u"فروش دوره اي طبقه بندي كالاها"_s, u"فروش دوره اي گروه بندي كالاها"_s,
+          u"فروش دوره اي انبارها"_s, u"فروش دوره اي به اشخاص"_s, u"فروش دوره اي مراكز فروش"_s}},
+        {report_side::sale, u"مقايسه"_s,
+         {
+          u"مقايسه فروش ماهيانه"_s, u"مقايسه فروش ماهيانه كالاها"_s, u"مقايسه فروش بر اساس طبقه بندي"_s,
+          u"مقايسه فروش مراكز"_s, u"مقايسه فروش ماهيانه مراكز"_s, u"مقايسه فروش ماهيانه اشخاص"_s}},
+        {report_side::sale, u"ارز خارجي"_s,
+         {
+          u"دفتر فروشهاي ارزي"_s, u"گزارش فروشهاي ارزي بريز كالاها"_s, u"گزارش فروشهاي ارزي بريز مراكز فروش"_s,
+          u"گزارش فروشهاي ارزي بريز خريداران"_s, u"ليست بدهکاران ارزي"_s, u"فاكتورهاي تسويه نشده ارزي"_s}},
+        {report_side::sale, u"اطلاعات بازاريابي"_s,
+         {
+          u"دفتر اطلاعات بازاريابي"_s, u"تحليلي عملكرد بازاريابها"_s, u"برنامه روزانه بازاريابها"_s,
+          u"پيگيريهاي انجام نشده"_s, u"تحليلي مقايسه ماهيانه"_s, u"دفتر درخواست خريد مشتري"_s,
+          u"دفتر پيش فاكتور فروش"_s}},
+        {report_side::kharid, u"دفاتر"_s,
+         {
+          u"دفتر فاكتور خريد"_s, u"ليست قيمت فروش / آخرين فروش / آخرين خريد"_s, u"خلاصه اسناد"_s,
+          u"مغايرت درخواست خريد با تعداد خريد كالا"_s, u"كاردكس خريد كالا"_s, u"خريد كالا با واحدهاي فرعي"_s,
+          u"ليست اسناد"_s, u"گزارش سه ماهه خريد"_s}},
+        {report_side::kharid, u"دوره اي"_s,
+         {
+          u"خريد دوره اي كالاها"_s, u"خريد دوره اي طبقه بندي كالاها"_s, u"خريد دوره اي گروه بندي كالاها"_s,
+          u"خريد دوره اي انبارها"_s, u"خريد دوره اي از اشخاص"_s}},
+        {report_side::kharid, u"مقايسه"_s,
+         {
+          u"مقايسه خريد ماهيانه"_s, u"مقايسه خريد ماهيانه كالاها"_s}},
+        {report_side::kharid, u"ارز خارجي"_s,
+         {
+          u"دفتر خريدهاي ارزي"_s, u"گزارش خريدهاي ارزي بريز كالا"_s, u"گزارش خريدهاي ارزي براي پروژه ها"_s,
+          u"گزارش خريدهاي ارزي براي مراكز"_s, u"گزارش خريدهاي ارزي بريز فروشندگان"_s,
+          u"ليست بستانکاران ارزي"_s}},
+        {report_side::kharid, u"برنامه ريزي"_s,
+         {
+          u"پيش بيني خريد"_s, u"كنترل خريد"_s, u"كنترل في خريد"_s}},
+    };
+    // Leaves of the test reports registered by other cases of this program are left out.
+    auto captions_of = [](report_side side, const QString& key) {
+        QStringList out;
+        for (const reports::report_group& g : reports::report_tree(side))
+            if (g.key == key)
+                for (const reports::report_entry& e : g.reports)
+                    if (!e.screen.startsWith(u"echo_"_s)) out << e.caption;
+        return out;
+    };
+    for (const group_case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        EXPECT_EQ(captions_of(c.side, c.key), c.captions);
+    }
+    for (const auto& [side, groups, leaves] : {std::tuple{report_side::sale, 22, 92}, std::tuple{report_side::kharid, 16, 50}}) {
+        int count = 0;
+        for (const reports::report_group& g : reports::report_tree(side))
+            for (const reports::report_entry& e : g.reports) count += e.screen.startsWith(u"echo_"_s) ? 0 : 1;
+        EXPECT_EQ(int(reports::report_tree(side).size()), groups);
+        EXPECT_EQ(count, leaves);
+    }
+    // Each of them opens the screen its description names.
+    EXPECT_EQ(reports::find_report(report_side::sale, u"بهترين كالاها"_s)->screen, u"sale_best_Part"_s);
+    EXPECT_EQ(reports::find_report(report_side::kharid, u"كنترل في خريد"_s)->screen, u"kharid_bojeh_scale"_s);
+}
 
 }  // namespace

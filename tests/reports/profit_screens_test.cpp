@@ -30,7 +30,7 @@
 #include "reports/settlement_marks.h"
 #include "reports/kharid_hasab_person_screen.h"
 #include "reports/ras_factor_screen.h"
-#include "reports/sale_best_screen.h"
+#include "reports/described/best_sellers/sale_best_screen.h"
 #include "reports/sale_sood_screen.h"
 #include <QLineEdit>
 #include "report_screen_test.h"

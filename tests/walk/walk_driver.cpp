@@ -280,11 +280,13 @@ private:
     } documents_;
     task press_and_answer(screen_record& r, QWidget* content, QString button, bool yes);
     // Screens that are built: their menu items must open them, not the stand-in window. Screen
-    // names compare without regard to letter case, as the screen registry compares them.
+    // names compare without regard to letter case, as the screen registry compares them. The
+    // described reports are named by the program itself (its "described_reports" property).
     static bool is_built(const QString& name) {
         static const std::set<QString> lower = [] {
             std::set<QString> out;
             for (const QString& n : built_screens()) out.insert(n.toLower());
+            for (const QString& n : qApp->property("described_reports").toStringList()) out.insert(n.toLower());
             return out;
         }();
         return lower.count(name.toLower()) > 0;
@@ -311,18 +313,14 @@ private:
                                              QStringLiteral("hasab_gharar"),
                                              QStringLiteral("sale_turn_part"), QStringLiteral("kharid_turn_part"),
                                              QStringLiteral("sale_cardex_part"), QStringLiteral("kharid_cardex_part"),
-                                             QStringLiteral("sale_part_unit"), QStringLiteral("kharid_part_unit"),
                                              QStringLiteral("sale_turn_part_expire"), QStringLiteral("kharid_turn_part_expire"),
-                                             QStringLiteral("sale_scale_final"), QStringLiteral("kharid_scale_final"),
-                                             QStringLiteral("sale_scale_month"), QStringLiteral("sale_turn_tabag"),
-                                             QStringLiteral("kharid_turn_tabag"), QStringLiteral("sale_turn_group"),
-                                             QStringLiteral("kharid_turn_group"), QStringLiteral("sale_dish_turn_part"),
+                                             QStringLiteral("sale_scale_month"),
+                                             QStringLiteral("sale_dish_turn_part"),
                                              QStringLiteral("sale_turn_stock"), QStringLiteral("kharid_turn_stock"),
                                              QStringLiteral("sale_turn_person"), QStringLiteral("kharid_turn_person"),
                                              QStringLiteral("sale_turn_center"), QStringLiteral("kharid_scale_month"),
                                              QStringLiteral("sale_scale_month_center"),
                                              QStringLiteral("sale_scale_month_person"),
-                                             QStringLiteral("sale_scale_city"), QStringLiteral("sale_scale_center"),
                                              QStringLiteral("kharid_dish_turn_part"),
                                              QStringLiteral("sale_pas_request"), QStringLiteral("sale_pas_barg"),
                                              QStringLiteral("sale_pas_doreh"), QStringLiteral("sale_pas_person"),
@@ -364,25 +362,19 @@ private:
                                              QStringLiteral("sale_sood_ostan"), QStringLiteral("sale_sood_city"),
                                              QStringLiteral("sale_sood_center"), QStringLiteral("sale_sood_month"),
                                              QStringLiteral("sale_ras_factor"), QStringLiteral("kharid_ras_factor"),
-                                             QStringLiteral("sale_best_part"), QStringLiteral("sale_best_person"),
-                                             QStringLiteral("sale_inv_stock_price"),
-                                             QStringLiteral("sale_inv_stock_last_price"), QStringLiteral("kharid_hasab_person"),
+                                             QStringLiteral("kharid_hasab_person"),
                                              QStringLiteral("sale_hasab_debit"), QStringLiteral("sale_hasab_sorat"), QStringLiteral("sale_hasab_person"),
                                              QStringLiteral("sale_hasab_debit_dollar"), QStringLiteral("kharid_hasab_credit_dollar"),
-                                             QStringLiteral("kharid_hasab_money_ok"), QStringLiteral("kharid_hasab_credit"), QStringLiteral("kharid_hasab_menus"), QStringLiteral("kharid_moghayer"),
+                                             QStringLiteral("kharid_hasab_money_ok"), QStringLiteral("kharid_hasab_credit"), QStringLiteral("kharid_hasab_menus"),
                                              QStringLiteral("kharid_hasab_factor"), QStringLiteral("kharid_hasab_return"),
                                              QStringLiteral("sale_hasab_factor"), QStringLiteral("sale_hasab_factor_dollar"),
                                              QStringLiteral("sale_hasab_return"), QStringLiteral("sale_hasab_money_ok"),
                                              QStringLiteral("sale_person_gardesh"), QStringLiteral("kharid_person_gardesh"),
                                              QStringLiteral("sale_person_gardesh_tahlil"),
-                                             QStringLiteral("kharid_person_gardesh_tahlil"), QStringLiteral("sale_part_dollar"),
+                                             QStringLiteral("kharid_person_gardesh_tahlil"),
                                              QStringLiteral("sale_person_gardesh_tafsili"),
                                              QStringLiteral("kharid_person_gardesh_tafsili"),
-                                             QStringLiteral("sale_center_dollar"), QStringLiteral("sale_person_dollar"),
-                                             QStringLiteral("kharid_part_dollar"), QStringLiteral("kharid_center_dollar"),
-                                             QStringLiteral("kharid_projeh_dollar"), QStringLiteral("kharid_person_dollar"),
-                                             QStringLiteral("kharid_bojeh"), QStringLiteral("kharid_bojeh_part"),
-                                             QStringLiteral("kharid_bojeh_scale"),
+                                             QStringLiteral("kharid_bojeh"),
                                              QStringLiteral("sale_center_gardesh"), QStringLiteral("kharid_center_gardesh"),
                                              QStringLiteral("sale_projeh_gardesh"), QStringLiteral("kharid_projeh_gardesh"),
                                              QStringLiteral("sale_center_tahlil"), QStringLiteral("kharid_center_tahlil"),
@@ -2355,6 +2347,9 @@ task walker::run() {
         fault(QStringLiteral("main_zavlin"), QStringLiteral("stuck"), QStringLiteral("no main window after the login"));
         throw std::runtime_error("no main window");
     }
+    // The described reports are walked as built screens only when the program names them.
+    if (qApp->property("described_reports").toStringList().isEmpty())
+        fault(QStringLiteral("main_zavlin"), QStringLiteral("described-reports"), QStringLiteral("the program names no described reports"));
     // What the login leaves on the screen is answered first: the zoom reminder comes up at
     // random (about one start in ten), so its findings are reported but not counted.
     {

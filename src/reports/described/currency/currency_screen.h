@@ -21,6 +21,4 @@ public:
     static QString layout_name(currency_key key, report_side side);
 };
 
-void register_currency_screens();
-
 }  // namespace reports

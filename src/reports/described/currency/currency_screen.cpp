@@ -1,9 +1,10 @@
-#include "reports/currency_screen.h"
+#include "reports/described/currency/currency_screen.h"
 
 #include <stdexcept>
 
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "reports/described_reports.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,24 +19,25 @@ struct member {
     const char16_t* caption;
     const char16_t* layout;  // empty: none
     const char16_t* leaf;    // the launcher leaf's caption
+    const char16_t* before;  // the caption of the leaf it stands before
 };
 
 const std::vector<member>& members() {
     static const std::vector<member> m = {
         {currency_key::part, report_side::sale, u"sale_part_dollar", u"گزارش فروش ارزي بريز كالاها & فروش",
-         u"SALE_part_dollar_REP", u"گزارش فروشهاي ارزي بريز كالاها"},
+         u"SALE_part_dollar_REP", u"گزارش فروشهاي ارزي بريز كالاها", u"گزارش فروشهاي ارزي بريز مراكز فروش"},
         {currency_key::header_center, report_side::sale, u"sale_center_dollar", u"گزارش فروش ارزي مراكز فروش & فروش",
-         u"SALE_CENTER_dollar_REP", u"گزارش فروشهاي ارزي بريز مراكز فروش"},
+         u"SALE_CENTER_dollar_REP", u"گزارش فروشهاي ارزي بريز مراكز فروش", u"گزارش فروشهاي ارزي بريز خريداران"},
         {currency_key::person, report_side::sale, u"sale_person_dollar", u"گزارش فروش ارزي بريز خريداران & فروش",
-         u"SALE_PERSON_dollar_REP", u"گزارش فروشهاي ارزي بريز خريداران"},
+         u"SALE_PERSON_dollar_REP", u"گزارش فروشهاي ارزي بريز خريداران", u"ليست بدهکاران ارزي"},
         {currency_key::part, report_side::kharid, u"kharid_part_dollar", u"گزارش خريد ارزي بريز كالاها & خريد",
-         u"kharid_part_dollar_REP", u"گزارش خريدهاي ارزي بريز كالا"},
+         u"kharid_part_dollar_REP", u"گزارش خريدهاي ارزي بريز كالا", u"گزارش خريدهاي ارزي براي پروژه ها"},
         {currency_key::line_center, report_side::kharid, u"kharid_center_dollar", u"گزارش خريد ارزي براي مراكز & خريد",
-         u"", u"گزارش خريدهاي ارزي براي مراكز"},
+         u"", u"گزارش خريدهاي ارزي براي مراكز", u"گزارش خريدهاي ارزي بريز فروشندگان"},
         {currency_key::projeh, report_side::kharid, u"kharid_projeh_dollar", u"گزارش خريد ارزي براي پروژه ها & خريد",
-         u"", u"گزارش خريدهاي ارزي براي پروژه ها"},
+         u"", u"گزارش خريدهاي ارزي براي پروژه ها", u"گزارش خريدهاي ارزي براي مراكز"},
         {currency_key::person, report_side::kharid, u"kharid_person_dollar", u"گزارش خريد ارزي بريز فروشندگان & خريد",
-         u"kharid_PERSON_dollar_REP", u"گزارش خريدهاي ارزي بريز فروشندگان"},
+         u"kharid_PERSON_dollar_REP", u"گزارش خريدهاي ارزي بريز فروشندگان", u"ليست بستانکاران ارزي"},
     };
     return m;
 }
@@ -62,7 +64,10 @@ report_description currency_screen::description(currency_key key, report_side si
     report_description d;
     d.name = QString::fromUtf16(m.screen);
     d.title = QString::fromUtf16(m.caption);
-    d.leaf = {.side = side, .group = u"ارز خارجي"_s, .caption = QString::fromUtf16(m.leaf)};
+    d.leaf = {.side = side,
+              .group = u"ارز خارجي"_s,
+              .caption = QString::fromUtf16(m.leaf),
+              .before = QString::fromUtf16(m.before)};
     d.clear_button = false;
     d.filters = {
         period_field(),
@@ -129,13 +134,14 @@ report_description currency_screen::description(currency_key key, report_side si
 currency_screen::currency_screen(session_state& s, currency_key key, report_side side, QWidget* parent)
     : described_report(s, description(key, side), parent) {}
 
-void register_currency_screens() {
-    for (const member& m : members()) {
-        const currency_key key = m.key;
-        const report_side side = m.side;
-        register_report(currency_screen::description(key, side),
-                        [key, side](QWidget* p) { return new currency_screen(current_session(), key, side, p); });
+}  // namespace reports
+
+ZAVLIN_DESCRIBED(currency) {
+    for (const reports::member& m : reports::members()) {
+        const reports::currency_key key = m.key;
+        const reports::report_side side = m.side;
+        reports::register_report(reports::currency_screen::description(key, side), [key, side](QWidget* p) {
+            return new reports::currency_screen(current_session(), key, side, p);
+        });
     }
 }
-
-}  // namespace reports

@@ -1,4 +1,4 @@
-#include "reports/scale_final_screen.h"
+#include "reports/described/scale_final/scale_final_screen.h"
 
 #include <QCheckBox>
 
@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "reports/comparison_query.h"
+#include "reports/described_reports.h"
 #include "session/fiscal_year_list.h"
 
 using namespace Qt::StringLiterals;
@@ -39,7 +40,10 @@ report_description scale_final_screen::description(report_side side) {
     report_description d;
     d.name = sale ? u"sale_scale_final"_s : u"kharid_scale_final"_s;
     d.title = sale ? u"مقايسه فروش در ماههاي سال  & فروش"_s : u"مقايسه خريد در ماههاي سال  & خريد"_s;
-    d.leaf = {.side = side, .group = u"مقايسه"_s, .caption = sale ? u"مقايسه فروش ماهيانه"_s : u"مقايسه خريد ماهيانه"_s};
+    d.leaf = {.side = side,
+              .group = u"مقايسه"_s,
+              .caption = sale ? u"مقايسه فروش ماهيانه"_s : u"مقايسه خريد ماهيانه"_s,
+              .before = sale ? u"مقايسه فروش ماهيانه كالاها"_s : u"مقايسه خريد ماهيانه كالاها"_s};
     d.clear_button = false;
     d.calculate_at_opening = true;
     d.filters = {
@@ -115,3 +119,10 @@ QStringList scale_final_screen::years() const { return listed_years(*this); }
 void scale_final_screen::set_years(const QStringList& years) { list_years(*this, years); }
 
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(scale_final) {
+    for (reports::report_side side : {reports::report_side::sale, reports::report_side::kharid})
+        reports::register_report(reports::scale_final_screen::description(side), [side](QWidget* p) {
+            return new reports::scale_final_screen(current_session(), side, p);
+        });
+}

@@ -1,9 +1,10 @@
-#include "reports/forecast_control_screen.h"
+#include "reports/described/forecast_control/forecast_control_screen.h"
 
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
+#include "reports/described_reports.h"
 #include "reports/report_lists.h"
 #include "reports/report_launcher.h"
 #include "reports/report_screen_parts.h"
@@ -17,7 +18,7 @@ report_description forecast_control_screen::description() {
     report_description d;
     d.name = u"kharid_bojeh_part"_s;
     d.title = u"كنترل ميزان خريد & خريد "_s;
-    d.leaf = {.side = report_side::kharid, .group = u"برنامه ريزي"_s, .caption = u"كنترل خريد"_s};
+    d.leaf = {.side = report_side::kharid, .group = u"برنامه ريزي"_s, .caption = u"كنترل خريد"_s, .before = u"كنترل في خريد"_s};
     d.clear_button = false;
     d.filters = {
         // The last purchase document's date; no calculation at opening.
@@ -151,11 +152,13 @@ QString forecast_fee_screen::open_item() {
     return open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s, part) ? u"stock_part"_s : QString();
 }
 
-void register_forecast_control_screens() {
-    register_report(forecast_fee_screen::description(),
-                    [](QWidget* p) { return new forecast_fee_screen(current_session(), p); });
-    register_report(forecast_control_screen::description(),
-                    [](QWidget* p) { return new forecast_control_screen(current_session(), p); });
-}
-
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(forecast_control) {
+    using reports::forecast_control_screen;
+    using reports::forecast_fee_screen;
+    reports::register_report(forecast_fee_screen::description(),
+                             [](QWidget* p) { return new forecast_fee_screen(current_session(), p); });
+    reports::register_report(forecast_control_screen::description(),
+                             [](QWidget* p) { return new forecast_control_screen(current_session(), p); });
+}

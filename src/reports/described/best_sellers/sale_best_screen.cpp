@@ -1,4 +1,4 @@
-#include "reports/sale_best_screen.h"
+#include "reports/described/best_sellers/sale_best_screen.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -7,6 +7,7 @@
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "reports/best_sellers_query.h"
+#include "reports/described_reports.h"
 #include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
@@ -30,7 +31,10 @@ report_description sale_best_screen::description(kind k) {
     report_description d;
     d.name = parts ? u"sale_best_Part"_s : u"sale_best_person"_s;
     d.title = parts ? u"گزارش بهترين كالاها از نظر تعداد فروش & فروش"_s : u"گزارش بهترين مشتريها از نظر مبلغ فروش & فروش"_s;
-    d.leaf = {.side = report_side::sale, .group = u"دفاتر"_s, .caption = parts ? u"بهترين كالاها"_s : u"بهترين مشتريها"_s};
+    d.leaf = {.side = report_side::sale,
+              .group = u"دفاتر"_s,
+              .caption = parts ? u"بهترين كالاها"_s : u"بهترين مشتريها"_s,
+              .before = parts ? u"بهترين مشتريها"_s : u"فروش كالا با واحدهاي فرعي"_s};
     d.clear_button = false;
     d.calculate_at_opening = true;
     d.filters = {
@@ -90,7 +94,8 @@ report_description sale_inv_stock_report(bool last_price) {
                          : u"ارزش انبار بر اساس قيمت فروش ثبت شده & فروش"_s;
     d.leaf = {.side = report_side::sale,
               .group = u"ارزش انبار"_s,
-              .caption = last_price ? u"ارزش انبار بر اساس آخرين قيمت فروش"_s : u"ارزش انبار بر اساس قيمت فروش"_s};
+              .caption = last_price ? u"ارزش انبار بر اساس آخرين قيمت فروش"_s : u"ارزش انبار بر اساس قيمت فروش"_s,
+              .before = last_price ? QString() : u"ارزش انبار بر اساس آخرين قيمت فروش"_s};
     d.clear_button = false;
     d.calculate_at_opening = true;
     d.filters = {
@@ -127,12 +132,13 @@ report_description sale_inv_stock_report(bool last_price) {
     return d;
 }
 
-void register_best_screens() {
-    for (sale_best_screen::kind k : {sale_best_screen::kind::parts, sale_best_screen::kind::persons})
-        register_report(sale_best_screen::description(k),
-                        [k](QWidget* p) { return new sale_best_screen(current_session(), k, p); });
-    register_report(sale_inv_stock_report(false));
-    register_report(sale_inv_stock_report(true));
-}
-
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(best_sellers) {
+    using reports::sale_best_screen;
+    for (sale_best_screen::kind k : {sale_best_screen::kind::parts, sale_best_screen::kind::persons})
+        reports::register_report(sale_best_screen::description(k),
+                                 [k](QWidget* p) { return new sale_best_screen(current_session(), k, p); });
+    reports::register_report(reports::sale_inv_stock_report(false));
+    reports::register_report(reports::sale_inv_stock_report(true));
+}

@@ -1,9 +1,12 @@
 #include "platform/widgets/data_grid.h"
 #include "reports/described_reports.h"
+#include "reports/turnover_query.h"
 
 using namespace Qt::StringLiterals;
 
 namespace reports {
+
+namespace {
 
 // The sales (purchases) of a period by item class (`tabag`) or item group (`band`): before the
 // period, during it, returned during it and in all, each quantity over its amount.
@@ -20,7 +23,8 @@ report_description turn_group_report(report_side side, turn_key key) {
     const QString word = sale ? u"فروش"_s : u"خريد"_s;
     d.leaf = {.side = side,
               .group = u"دوره اي"_s,
-              .caption = word + (by_tabag ? u" دوره اي طبقه بندي كالاها"_s : u" دوره اي گروه بندي كالاها"_s)};
+              .caption = word + (by_tabag ? u" دوره اي طبقه بندي كالاها"_s : u" دوره اي گروه بندي كالاها"_s),
+              .before = word + (by_tabag ? u" دوره اي گروه بندي كالاها"_s : u" دوره اي انبارها"_s)};
     d.clear_button = false;
     d.filters.push_back(period_field());
     int row = 1;
@@ -96,4 +100,13 @@ report_description turn_group_report(report_side side, turn_key key) {
     return d;
 }
 
+}  // namespace
+
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(turn_group) {
+    for (reports::report_side side : {reports::report_side::sale, reports::report_side::kharid}) {
+        reports::register_report(reports::turn_group_report(side, reports::turn_key::tabag));
+        reports::register_report(reports::turn_group_report(side, reports::turn_key::band));
+    }
+}

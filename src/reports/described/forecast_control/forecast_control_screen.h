@@ -33,6 +33,4 @@ public:
     QString open_item();
 };
 
-void register_forecast_control_screens();
-
 }  // namespace reports

@@ -22,7 +22,4 @@ public:
 // grid.
 report_description sale_inv_stock_report(bool last_price);
 
-// Registers the four screens and their layouts.
-void register_best_screens();
-
 }  // namespace reports

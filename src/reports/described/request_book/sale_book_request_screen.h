@@ -18,7 +18,4 @@ protected:
     void clear_filters() override;
 };
 
-// Declares the two printed layouts of the book with the print command.
-void declare_request_book_layouts();
-
 }  // namespace reports

@@ -13,6 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
+namespace {
+
 // `kharid_moghayer`: the approved purchase requests whose items were bought in another quantity
 // than approved, the approved and bought quantities side by side; a row bought beyond its
 // approval is red. `m_request` opens the request's approval screen. No calculation at opening.
@@ -21,7 +23,10 @@ report_description request_control_report() {
     report_description d;
     d.name = u"kharid_moghayer"_s;
     d.title = u"گزارش مغايرت درخواست خريد با تعداد خريد شده & خريد"_s;
-    d.leaf = {.side = report_side::kharid, .group = u"دفاتر"_s, .caption = u"مغايرت درخواست خريد با تعداد خريد كالا"_s};
+    d.leaf = {.side = report_side::kharid,
+              .group = u"دفاتر"_s,
+              .caption = u"مغايرت درخواست خريد با تعداد خريد كالا"_s,
+              .before = u"كاردكس خريد كالا"_s};
     d.clear_button = false;
     d.stretch_column = 4;
     d.filters = {
@@ -96,4 +101,10 @@ report_description request_control_report() {
     return d;
 }
 
+}  // namespace
+
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(request_control) {
+    reports::register_report(reports::request_control_report());
+}

@@ -1,4 +1,4 @@
-#include "reports/sale_book_request_screen.h"
+#include "reports/described/request_book/sale_book_request_screen.h"
 
 #include <QLabel>
 
@@ -13,6 +13,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "reports/book_printing.h"
+#include "reports/described_reports.h"
 #include "reports/report_lists.h"
 #include "reports/sale_book_request_query.h"
 
@@ -31,7 +32,10 @@ report_description sale_book_request_screen::description() {
     report_description d;
     d.name = u"sale_book_request"_s;
     d.title = u"دفتر درخواستهاي خريد مشتري & فروش"_s;
-    d.leaf = {.side = report_side::sale, .group = u"اطلاعات بازاريابي"_s, .caption = u"دفتر درخواست خريد مشتري"_s};
+    d.leaf = {.side = report_side::sale,
+              .group = u"اطلاعات بازاريابي"_s,
+              .caption = u"دفتر درخواست خريد مشتري"_s,
+              .before = u"دفتر پيش فاكتور فروش"_s};
     d.filters = {
         {.kind = filter_kind::date_range, .name = u"mdate1"_s, .caption = u"از تاريخ"_s, .row = 0, .to_name = u"mdate2"_s},
         {.kind = filter_kind::text, .name = u"mpart"_s, .caption = u"كد كالا"_s, .row = 1},
@@ -112,6 +116,9 @@ void sale_book_request_screen::clear_filters() {
         total_label(l)->clear();
 }
 
+namespace {
+
+// The two printed layouts of the book, declared with the print command.
 void declare_request_book_layouts() {
     for (const auto& [layout, grid] : {std::pair{u"sale_book_request_rep"_s, 1}, std::pair{u"sale_book_request2_REP"_s, 2}})
         print_layouts::add(layout, [layout, grid](QWidget* w) {
@@ -139,4 +146,13 @@ void declare_request_book_layouts() {
         });
 }
 
+}  // namespace
+
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(request_book) {
+    reports::declare_request_book_layouts();
+    reports::register_report(reports::sale_book_request_screen::description(), [](QWidget* p) {
+        return new reports::sale_book_request_screen(current_session(), p);
+    });
+}

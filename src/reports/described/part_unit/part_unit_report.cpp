@@ -5,10 +5,13 @@
 #include "reports/book_input.h"
 #include "reports/described_reports.h"
 #include "reports/report_lists.h"
+#include "reports/turnover_query.h"
 
 using namespace Qt::StringLiterals;
 
 namespace reports {
+
+namespace {
 
 // The quantity of every item with a secondary unit sold (bought) up to a date, in its main unit
 // and in its two secondary units.
@@ -20,7 +23,8 @@ report_description part_unit_report(report_side side) {
     d.title = sale ? u"گزارش فروش كالا با واحدهاي فرعي & فروش"_s : u"گزارش خريد كالا با واحدهاي فرعي & خريد"_s;
     d.leaf = {.side = side,
               .group = u"دفاتر"_s,
-              .caption = sale ? u"فروش كالا با واحدهاي فرعي"_s : u"خريد كالا با واحدهاي فرعي"_s};
+              .caption = sale ? u"فروش كالا با واحدهاي فرعي"_s : u"خريد كالا با واحدهاي فرعي"_s,
+              .before = u"ليست اسناد"_s};
     d.clear_button = false;
     d.filters = {
         {.kind = filter_kind::date,
@@ -80,4 +84,11 @@ report_description part_unit_report(report_side side) {
     return d;
 }
 
+}  // namespace
+
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(part_unit) {
+    for (reports::report_side side : {reports::report_side::sale, reports::report_side::kharid})
+        reports::register_report(reports::part_unit_report(side));
+}

@@ -1,4 +1,4 @@
-#include "reports/scale_group_screen.h"
+#include "reports/described/scale_group/scale_group_screen.h"
 
 #include <QCheckBox>
 
@@ -8,6 +8,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/comparison_query.h"
+#include "reports/described_reports.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +32,8 @@ report_description scale_group_screen::description(bool by_centre) {
     d.title = by_centre ? u"مقايسه فروش مراكز & فروش"_s : u"مقايسه فروش بر اساس طبقه بندي & فروش"_s;
     d.leaf = {.side = report_side::sale,
               .group = u"مقايسه"_s,
-              .caption = by_centre ? u"مقايسه فروش مراكز"_s : u"مقايسه فروش بر اساس طبقه بندي"_s};
+              .caption = by_centre ? u"مقايسه فروش مراكز"_s : u"مقايسه فروش بر اساس طبقه بندي"_s,
+              .before = by_centre ? u"مقايسه فروش ماهيانه مراكز"_s : u"مقايسه فروش مراكز"_s};
     d.clear_button = false;
     d.calculate_at_opening = true;
     d.filters.push_back(period_field());
@@ -111,3 +113,10 @@ void scale_group_screen::show_items() {
 }
 
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(scale_group) {
+    for (bool by_centre : {false, true})
+        reports::register_report(reports::scale_group_screen::description(by_centre), [by_centre](QWidget* p) {
+            return new reports::scale_group_screen(current_session(), by_centre, p);
+        });
+}
