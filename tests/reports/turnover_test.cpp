@@ -335,32 +335,6 @@ TEST_P(turnover_test, attribute_turnover_splits_each_item_by_its_lines_attribute
     EXPECT_EQ(r.totals.amount, u"3300"_s);
 }
 
-// Units: P1 is counted in cartons of 12 and packs of 4; P3 has a carton without a factor; P2 has
-// no secondary unit and is not listed. P1 up to the year's end: 2 + 3 + 1.5 = 6.5, with the
-// kind-7 return 5.5.
-TEST_P(turnover_test, secondary_units_divide_the_main_quantity_by_each_factor_exactly) {
-    conn().exec(u"UPDATE stock_part SET unit1 = 'كارتن', zarib1 = 12, unit2 = 'بسته', zarib2 = 4 WHERE number = 'P1'"_s);
-    conn().exec(u"UPDATE stock_part SET unit1 = 'كيسه', zarib1 = 0 WHERE number = 'P3'"_s);
-    turn_filters f = period();
-    db::row_set r = reports::run_part_units(conn(), 1, f, false);
-    ASSERT_EQ(r.record_count(), 2);
-    EXPECT_EQ(r.value_at(0, u"part"_s).toString(), u"P1"_s);
-    EXPECT_EQ(r.value_at(0, u"inv_unit"_s).toString(), u"6.5"_s);
-    EXPECT_EQ(r.value_at(0, u"unit1"_s).toString(), u"كارتن"_s);
-    EXPECT_EQ(r.value_at(0, u"inv_unit1"_s).toString(), u"0.541667"_s);  // 6.5 / 12
-    EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"1.625"_s);
-    EXPECT_EQ(r.value_at(1, u"inv_unit"_s).toString(), u"0.5"_s);
-    EXPECT_TRUE(r.value_at(1, u"inv_unit1"_s).isNull());  // no factor: nothing to divide by
-    r = reports::run_part_units(conn(), 1, f, true);
-    EXPECT_EQ(r.value_at(0, u"inv_unit"_s).toString(), u"5.5"_s);
-    EXPECT_EQ(r.value_at(0, u"inv_unit1"_s).toString(), u"0.458333"_s);
-    EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"1.375"_s);
-    f.date_to = u"1403/02/01"_s;
-    r = reports::run_part_units(conn(), 1, f, false);
-    ASSERT_EQ(r.record_count(), 1);
-    EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"0.5"_s);  // 2 / 4
-}
-
 // The turnover by warehouse, buyer and centre counts the invoices alone, with the additions,
 // deductions and header discounts of the invoices whose lines it counts, each invoice once.
 // Added here: invoice 1's header discounts 50 + 10; additions 500 and deductions 200 on

@@ -3,9 +3,9 @@
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
 #include "reports/book_input.h"
+#include "reports/described/part_unit/part_unit_query.h"
 #include "reports/described_reports.h"
 #include "reports/report_lists.h"
-#include "reports/turnover_query.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,0 +1,124 @@
+// The sales in the items' units on both back-ends, over the book fixture (book_fixture.h) plus:
+//   a return of this year's sale (kind 7, 1403/03/05) P1 -1
+//   invoice 4 (1403/03/10) P1 1.5, and invoice 5 (1403/03/12) cancelled, P1 9
+// Units: P1 is counted in cartons of 12 and packs of 4; P3 has a sack without a factor; P2 has no
+// secondary unit and is not listed. P1 up to the year's end: 2 + 3 + 1.5 = 6.5, with the kind-7
+// return 5.5.
+#include "reports/described/part_unit/part_unit_query.h"
+
+#include <gtest/gtest.h>
+
+#include <QBrush>
+#include <QCheckBox>
+
+#include "library/screen_registry.h"
+#include "masterdata/masterdata_fixture.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "report_screen_test.h"
+#include "reports/book_fixture.h"
+#include "reports/described_report.h"
+#include "reports/report_screens.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using reports::turn_filters;
+
+class part_unit_test : public test_db::report_screen_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        db::connection& c = conn();
+        book_test::create_tables(c);
+        book_test::create_serial_table(c);
+        masterdata_test::create_tables(c, {u"stock_part_mix"_s, u"tittle_report"_s});
+        book_test::fill_book(c);
+        add_document(1, 7, u"1403/03/05"_s, 0, u"P1"_s, -1);
+        add_document(4, 1, u"1403/03/10"_s, 0, u"P1"_s, 1.5);
+        add_document(5, 1, u"1403/03/12"_s, 1, u"P1"_s, 9);
+        c.exec(u"UPDATE stock_part SET unit1 = 'كارتن', zarib1 = 12, unit2 = 'بسته', zarib2 = 4 WHERE number = 'P1'"_s);
+        c.exec(u"UPDATE stock_part SET unit1 = 'كيسه', zarib1 = 0 WHERE number = 'P3'"_s);
+    }
+    // A final sales document of company 1 (buyer 1002, warehouse 1) with one line.
+    void add_document(qint64 serial, int kind, const QString& date, int cancelled, const QString& part, double quantity) {
+        conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, stock, center, company) "
+                    "VALUES (?, ?, ?, ?, 1, ?, '1002', '1', '01', 1)"_s.arg(conn().sql().quote(u"date"_s)),
+                    {serial, kind, QString::number(serial), date, cancelled});
+        add_line(serial, kind, 1, part, quantity);
+    }
+    void add_line(qint64 serial, int kind, int radif, const QString& part, double quantity) {
+        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, "
+                    "sum_takhfif_row, sum_mandeh, company) SELECT ?, ?, ?, %1, ?, ?, 1000, ?, 0, ?, 1 FROM sale_book "
+                    "WHERE serial = ? AND no_sanad = ? AND company = 1"_s.arg(conn().sql().quote(u"date"_s)),
+                    {serial, kind, radif, part, quantity, quantity * 1000, quantity * 1000, serial, kind});
+    }
+    static turn_filters to_year_end() {
+        turn_filters f;
+        f.date_to = u"1403/12/29"_s;
+        return f;
+    }
+};
+
+TEST_P(part_unit_test, secondary_units_divide_the_main_quantity_by_each_factor_exactly) {
+    turn_filters f = to_year_end();
+    db::row_set r = reports::run_part_units(conn(), 1, f, false);
+    ASSERT_EQ(r.record_count(), 2);
+    EXPECT_EQ(r.value_at(0, u"part"_s).toString(), u"P1"_s);
+    EXPECT_EQ(r.value_at(0, u"inv_unit"_s).toString(), u"6.5"_s);
+    EXPECT_EQ(r.value_at(0, u"unit1"_s).toString(), u"كارتن"_s);
+    EXPECT_EQ(r.value_at(0, u"inv_unit1"_s).toString(), u"0.541667"_s);  // 6.5 / 12
+    EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"1.625"_s);
+    EXPECT_EQ(r.value_at(1, u"inv_unit"_s).toString(), u"0.5"_s);
+    EXPECT_TRUE(r.value_at(1, u"inv_unit1"_s).isNull());  // no factor: nothing to divide by
+    r = reports::run_part_units(conn(), 1, f, true);
+    EXPECT_EQ(r.value_at(0, u"inv_unit"_s).toString(), u"5.5"_s);
+    EXPECT_EQ(r.value_at(0, u"inv_unit1"_s).toString(), u"0.458333"_s);
+    EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"1.375"_s);
+    f.date_to = u"1403/02/01"_s;
+    r = reports::run_part_units(conn(), 1, f, false);
+    ASSERT_EQ(r.record_count(), 1);
+    EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"0.5"_s);  // 2 / 4
+}
+
+// The screen shows each figure in its pattern, a figure without a unit empty, and a row whose
+// quantity is below zero (more returned than sold, counted with the returns) red without its sign.
+TEST_P(part_unit_test, the_screen_shows_a_returned_row_red_without_its_sign_and_an_empty_unit_empty) {
+    add_line(1, 7, 2, u"P3"_s, -2);  // P3: 0.5 sold, 2 returned
+    use_test_session();
+    reports::register_report_screens();
+    auto* screen = qobject_cast<reports::described_report*>(screen_registry::create(u"sale_part_unit"_s, nullptr));
+    ASSERT_NE(screen, nullptr);
+    screen->show();
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/12/29"_s);
+    screen->findChild<QCheckBox*>(u"mby_pass"_s)->setChecked(true);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(test_db::wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* g = screen->grid(1);
+    ASSERT_EQ(g->row_count(), 2);
+    auto cell = [g](int row, const QString& column, int role) {
+        return g->model()->index(row, g->column_names().indexOf(column)).data(role);
+    };
+    struct shown_case {
+        int row;
+        QString column, text;
+    };
+    for (const shown_case& c : std::vector<shown_case>{{0, u"inv_unit"_s, u"5.5"_s},
+                                                       {0, u"inv_unit1"_s, u"0.46"_s},
+                                                       {0, u"inv_unit2"_s, u"1.38"_s},
+                                                       {1, u"inv_unit"_s, u"1.5"_s},
+                                                       {1, u"inv_unit1"_s, QString()},
+                                                       {1, u"inv_unit2"_s, QString()}}) {
+        SCOPED_TRACE((c.column + u' ' + QString::number(c.row)).toStdString());
+        EXPECT_EQ(cell(c.row, c.column, Qt::DisplayRole).toString(), c.text);
+    }
+    EXPECT_EQ(cell(1, u"part_name"_s, Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_NE(cell(0, u"part_name"_s, Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    screen->close();
+}
+
+ZAVLIN_BOTH_BACKENDS(part_unit_test);
+
+}  // namespace
