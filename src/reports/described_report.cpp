@@ -347,6 +347,7 @@ void register_report(const report_description& d, screen_registry::factory make)
             };
         print_layouts::add({d.layout, std::move(show), d.name, u"SSDBGrid1"_s});
     }
+    for (const grid_layout& l : d.grid_layouts) add_report_grid_layout(l);
     if (!d.leaf.caption.isEmpty()) add_report_leaf(d.leaf.side, d.leaf.group, {d.leaf.caption, d.name}, d.leaf.before);
     // The program names its described reports, for the tools that look it over from within.
     if (QCoreApplication* app = QCoreApplication::instance()) {

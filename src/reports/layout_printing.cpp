@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 
 #include "library/report_layout_setup.h"
@@ -58,10 +59,8 @@ bool whole(const QVariant& v) {
     return d == std::floor(d);
 }
 
-}  // namespace
-
-const std::vector<grid_layout>& report_grid_layouts() {
-    static const std::vector<grid_layout> list = [] {
+std::vector<grid_layout>& grid_layout_list() {
+    static std::vector<grid_layout> list = [] {
         std::vector<grid_layout> l;
         auto add = [&](grid_layout g) { l.push_back(std::move(g)); };
         // Item turnovers.
@@ -81,16 +80,6 @@ const std::vector<grid_layout>& report_grid_layouts() {
             add({u"kharid_turn_part_%1_REP"_s.arg(tails[k].first.toLower()), {}, k + 1, u"kharid_turn_PART"_s,
                  tails[k].second.trimmed().prepend(u' '), turnover_quantities, u"name"_s});
         }
-        // Sales and purchases in the items' units.
-        const QStringList units = {u"inv_unit"_s, u"inv_unit1"_s, u"inv_unit2"_s};
-        add({u"SALE_PART_unit_REP"_s, u"SALE_PART_UNIT"_s, 1, u"SALE_PART_unit"_s, {}, units, u"part_name"_s});
-        add({u"KHARID_PART_unit_REP"_s, u"KHARID_PART_UNIT"_s, 1, u"kharid_PART_unit"_s, {}, units, u"part_name"_s});
-        // Grouped turnovers.
-        const QStringList grouped = {u"quantity"_s, u"i_quantity"_s, u"o_quantity"_s, u"f_quantity"_s};
-        add({u"SALE_TURN_TABAG_REP"_s, u"SALE_TURN_TABAG"_s, 1, u"sale_turn_tabag"_s, {}, grouped, u"tabag"_s});
-        add({u"kharid_TURN_TABAG_REP"_s, u"KHARID_TURN_TABAG"_s, 1, u"kharid_turn_tabag"_s, {}, grouped, u"tabag"_s});
-        add({u"SALE_TURN_GROUP_REP"_s, u"SALE_TURN_GROUP"_s, 1, u"sale_turn_group"_s, {}, grouped, u"band"_s});
-        add({u"kharid_TURN_GROUP_REP"_s, u"KHARID_TURN_GROUP"_s, 1, u"kharid_turn_group"_s, {}, grouped, u"band"_s});
         // By warehouse, person and centre: invoices alone, no returned quantity.
         const QStringList placed = {u"quantity"_s, u"o_quantity"_s, u"f_quantity"_s};
         add({u"SALE_TURN_stock_REP"_s, u"SALE_TURN_STOCK"_s, 1, u"sale_turn_stock"_s, {}, placed, u"stock_name"_s});
@@ -113,13 +102,6 @@ const std::vector<grid_layout>& report_grid_layouts() {
         add({u"kharid_scale_month1_REP"_s, {}, 1, u"kharid_scale_month"_s, {}, second_months, u"name"_s});
         add({u"SALE_scale_month_person_REP"_s, u"SALE_SCALE_MONTH_PERSON"_s, 1, u"sale_scale_month_person"_s, {}, {},
              u"person_name"_s});
-        // Sales by buyer attribute and by centre; the attribute's items by the grid in focus.
-        // The months of the year across fiscal years.
-        add({u"sale_scale_final_rep"_s, {}, 1, u"sale_scale_final"_s, {}, {}, u"col4"_s});
-        add({u"kharid_scale_final_rep"_s, {}, 1, u"kharid_scale_final"_s, {}, {}, u"col4"_s});
-        add({u"SALE_SCALE_CITY_REP"_s, {}, 1, u"sale_scale_city"_s, {}, {}, u"city"_s});
-        add({u"sale_scale_city1_REP"_s, {}, 2, u"sale_scale_city"_s, {}, {u"QUANTITY"_s, u"FEE"_s}, u"part_name"_s});
-        add({u"SALE_SCALE_CENTER_REP"_s, u"SALE_SCALE_CENTER"_s, 1, u"sale_scale_center"_s, {}, {}, u"center_name"_s});
         // The posting control lists of final sales and purchase invoices.
         add({u"sale_sanad_hasab_REP"_s, u"SALE_SANAD_HASAB"_s, 1, u"sale_sanad_hasab"_s, {}, {}, {}});
         add({u"kharid_sanad_hasab_REP"_s, u"KHARID_SANAD_HASAB"_s, 1, u"kharid_sanad_hasab"_s, {}, {}, {}});
@@ -155,6 +137,33 @@ const std::vector<grid_layout>& report_grid_layouts() {
         return l;
     }();
     return list;
+}
+
+void declare_grid_layout(const grid_layout& l) {
+    auto show = [l](QWidget* screen) {
+        if (!screen) return;
+        auto* g = screen->findChild<widgets::data_grid*>(u"SSDBGrid%1"_s.arg(l.grid));
+        if (!g || !g->bound() || g->row_count() == 0) return;
+        guarded(screen, l.layout, [&] {
+            QString message;
+            report::report_document doc = render_grid_layout(screen, l, &message);
+            if (!message.isEmpty()) active_prompts().notice(screen, message);
+            auto* preview = new report::report_preview(std::move(doc));
+            preview->setAttribute(Qt::WA_DeleteOnClose);
+            preview->setObjectName(l.layout);
+            show_form(preview);
+        });
+    };
+    if (l.screen.isEmpty())
+        print_layouts::add(l.layout, show);
+    else
+        print_layouts::add({l.layout, show, l.screen, u"SSDBGrid%1"_s.arg(l.grid)});
+}
+
+}  // namespace
+
+const std::vector<grid_layout>& report_grid_layouts() {
+    return grid_layout_list();
 }
 
 report::report_document render_grid_layout(QWidget* screen, const grid_layout& l, QString* message) {
@@ -210,26 +219,14 @@ report::report_document render_grid_layout(QWidget* screen, const grid_layout& l
 }
 
 void declare_report_grid_layouts() {
-    for (const grid_layout& l : report_grid_layouts()) {
-        auto show = [l](QWidget* screen) {
-            if (!screen) return;
-            auto* g = screen->findChild<widgets::data_grid*>(u"SSDBGrid%1"_s.arg(l.grid));
-            if (!g || !g->bound() || g->row_count() == 0) return;
-            guarded(screen, l.layout, [&] {
-                QString message;
-                report::report_document doc = render_grid_layout(screen, l, &message);
-                if (!message.isEmpty()) active_prompts().notice(screen, message);
-                auto* preview = new report::report_preview(std::move(doc));
-                preview->setAttribute(Qt::WA_DeleteOnClose);
-                preview->setObjectName(l.layout);
-                show_form(preview);
-            });
-        };
-        if (l.screen.isEmpty())
-            print_layouts::add(l.layout, show);
-        else
-            print_layouts::add({l.layout, show, l.screen, u"SSDBGrid%1"_s.arg(l.grid)});
-    }
+    for (const grid_layout& l : report_grid_layouts()) declare_grid_layout(l);
+}
+
+void add_report_grid_layout(const grid_layout& l) {
+    std::vector<grid_layout>& list = grid_layout_list();
+    if (std::none_of(list.begin(), list.end(), [&](const grid_layout& o) { return o.layout == l.layout; }))
+        list.push_back(l);
+    declare_grid_layout(l);
 }
 
 }  // namespace reports

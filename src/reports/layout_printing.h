@@ -31,9 +31,13 @@ struct grid_layout {
     std::vector<std::pair<QString, QString>> list_cells = {};
 };
 
-// The layouts of these screens, as declared to the print machinery.
+// The layouts of these screens, as declared to the print machinery, with those the described
+// reports add.
 const std::vector<grid_layout>& report_grid_layouts();
 void declare_report_grid_layouts();
+// Lists the layout (once) and declares it to the print machinery: a described report's, at its
+// registration.
+void add_report_grid_layout(const grid_layout& l);
 
 // Fills and renders `l` from the open screen; `message` receives the notice of an unreadable
 // user copy of the layout. Without a row in the grid the document is empty.

@@ -11,6 +11,7 @@
 #include "library/screen_registry.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/grid_column.h"
+#include "reports/layout_printing.h"
 #include "reports/report_frame.h"
 #include "reports/report_period.h"
 
@@ -192,10 +193,13 @@ struct report_description {
     QString layout{};
     // The layout's own fill when the standard one does not serve; empty: the standard one.
     std::function<void(QWidget*)> print{};
+    // Layouts printed from a grid as it shows its rows, with the company heading, the title row,
+    // the filters and the page and running sums (layout_printing.h).
+    std::vector<grid_layout> grid_layouts{};
 };
 
 // Registers the report's screen under its name (built by `make`, by default a described_report of
-// this description), its printed layout with the print button and its leaf in the launcher.
+// this description), its printed layouts with the print button and its leaf in the launcher.
 void register_report(const report_description& d, screen_registry::factory make = {});
 
 }  // namespace reports

@@ -68,6 +68,12 @@ report_description part_unit_report(report_side side) {
              });
          }},
     };
+    d.grid_layouts = {{.layout = sale ? u"SALE_PART_unit_REP"_s : u"KHARID_PART_unit_REP"_s,
+                       .screen = sale ? u"SALE_PART_UNIT"_s : u"KHARID_PART_UNIT"_s,
+                       .grid = 1,
+                       .title_key = sale ? u"SALE_PART_unit"_s : u"kharid_PART_unit"_s,
+                       .whole_or_fraction = {u"inv_unit"_s, u"inv_unit1"_s, u"inv_unit2"_s},
+                       .name_column = u"part_name"_s}};
     d.query = [side](db::connection& c, int company, const report_values& v) {
         turn_filters f;
         f.side = side;

@@ -89,6 +89,11 @@ report_description scale_final_screen::description(report_side side) {
         v.set(u"fiscal_year"_s, r.session().fiscal_year);
         v.set(u"years"_s, listed_years(r));
     };
+    // A print rule of the shell picks it, so it names no screen of its own.
+    d.grid_layouts = {{.layout = sale ? u"sale_scale_final_rep"_s : u"kharid_scale_final_rep"_s,
+                       .grid = 1,
+                       .title_key = d.name,
+                       .name_column = u"col4"_s}};
     d.query = [side](db::connection& c, int company, const report_values& v) {
         const bool current_only = v.checked(u"only_year"_s);
         const int own_year = v.value(u"fiscal_year"_s).toInt();

@@ -82,6 +82,21 @@ report_description scale_group_screen::description(bool by_centre) {
             screen->show_items();
         };
     }
+    // The centres print alone; the print rules pick the grouped rows or the items of the current
+    // group by the grid in focus.
+    if (by_centre)
+        d.grid_layouts = {{.layout = u"SALE_SCALE_CENTER_REP"_s,
+                           .screen = u"SALE_SCALE_CENTER"_s,
+                           .grid = 1,
+                           .title_key = d.name,
+                           .name_column = u"center_name"_s}};
+    else
+        d.grid_layouts = {{.layout = u"SALE_SCALE_CITY_REP"_s, .grid = 1, .title_key = d.name, .name_column = u"city"_s},
+                          {.layout = u"sale_scale_city1_REP"_s,
+                           .grid = 2,
+                           .title_key = d.name,
+                           .whole_or_fraction = {u"QUANTITY"_s, u"FEE"_s},
+                           .name_column = u"part_name"_s}};
     d.query = [by_centre](db::connection& c, int company, const report_values& v) {
         const QString from = v.text(u"mdate1"_s), to = v.text(u"mdate2"_s);
         const bool with_returns = v.checked(u"mby_pass"_s);

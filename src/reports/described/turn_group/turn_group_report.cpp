@@ -71,6 +71,13 @@ report_description turn_group_report(report_side side, turn_key key) {
              }
          }},
     };
+    const QString layout_side = sale ? u"SALE"_s : u"kharid"_s, screen_side = sale ? u"SALE"_s : u"KHARID"_s;
+    d.grid_layouts = {{.layout = layout_side + (by_tabag ? u"_TURN_TABAG_REP"_s : u"_TURN_GROUP_REP"_s),
+                       .screen = screen_side + (by_tabag ? u"_TURN_TABAG"_s : u"_TURN_GROUP"_s),
+                       .grid = 1,
+                       .title_key = d.name,
+                       .whole_or_fraction = {u"quantity"_s, u"i_quantity"_s, u"o_quantity"_s, u"f_quantity"_s},
+                       .name_column = by_tabag ? u"tabag"_s : u"band"_s}};
     d.query = [side, key](db::connection& c, int company, const report_values& v) {
         turn_filters f;
         f.side = side;
