@@ -17,15 +17,15 @@ struct session_state;
 namespace reports {
 
 struct grid_layout {
-    QString layout;     // the layout's name (its file is the name followed by ".rpx")
-    QString screen;     // the screen that prints it alone (upper case); empty when a print rule picks it
-    int grid = 1;       // the screen's grid whose rows it prints
-    QString title_key;  // the report title's key; the title reads " گزارش " + title + tail
-    QString title_tail;
+    QString layout{};     // the layout's name (its file is the name followed by ".rpx")
+    QString screen{};     // the screen that prints it alone (upper case); empty when a print rule picks it
+    int grid = 1;         // the screen's grid whose rows it prints
+    QString title_key{};  // the report title's key; the title reads " گزارش " + title + tail
+    QString title_tail{};
     // Columns whose cells print "###,###" for a whole value and "###,###.##" otherwise.
-    QStringList whole_or_fraction;
+    QStringList whole_or_fraction{};
     // The row's name column, written trimmed into the cell `name_text`.
-    QString name_column;
+    QString name_column{};
     // Header cells taken, trimmed, from the current row of the screen's SSDBGrid1 (the centre,
     // project or contract whose rows are printed): control and column.
     std::vector<std::pair<QString, QString>> list_cells = {};
