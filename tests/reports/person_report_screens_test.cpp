@@ -24,16 +24,14 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "reports/kharid_bojeh_screen.h"
-#include "reports/described/forecast_control/forecast_control_screen.h"
 #include "reports/person_report_screen.h"
 #include "reports/purchase_forecast.h"
 #include <QComboBox>
 #include <QPushButton>
 #include <QLabel>
 #include "reports/report_screens.h"
-#include "reports/described/request_book/sale_book_request_screen.h"
 #include "sales/sale_sanad.h"
-#include "report_screen_test.h"
+#include "person_report_screen_test.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,40 +39,10 @@ namespace {
 
 using reports::report_side;
 
-QColor fore(widgets::data_grid* g, int row, const QString& name) {
-    return g->model()->index(row, g->column_names().indexOf(name)).data(Qt::ForegroundRole).value<QBrush>().color();
-}
-QString shown(widgets::data_grid* g, int row, const QString& name) {
-    return g->model()->index(row, g->column_names().indexOf(name)).data(Qt::DisplayRole).toString();
-}
-
-QString column(widgets::data_grid* g, const QString& name) {
-    QStringList out;
-    for (int i = 0; i < g->row_count(); ++i) out << g->source().value_at(i, name).toString();
-    return out.join(u',');
-}
-
-class person_report_screens_test : public test_db::report_screen_test {
-protected:
-    void SetUp() override {
-        backend_test::SetUp();
-        person_report_data::fill(conn());
-        use_test_session();
-        reports::register_report_screens();
-    }
-    // Opens the screen (which runs at opening) and runs it again over 1403/01/01–1403/03/31.
-    template <class Screen>
-    Screen* open(report_side side) {
-        auto* screen = new Screen(s, side);
-        screen->show();
-        wait_run(screen);
-        screen->template findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/01/01"_s);
-        screen->template findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/03/31"_s);
-        EXPECT_TRUE(screen->calculate());
-        wait_run(screen);
-        return screen;
-    }
-};
+using person_report_screens_test = test_db::person_report_screen_test;
+using test_db::column;
+using test_db::fore;
+using test_db::shown;
 
 TEST_P(person_report_screens_test, the_detail_lists_follow_the_current_person_and_document) {
     auto* screen = open<reports::person_detail_screen>(report_side::sale);
@@ -213,59 +181,9 @@ TEST_P(person_report_screens_test, the_itemised_lists_follow_the_item_and_person
     EXPECT_EQ(column(kharid->lines_grid(), u"serial"_s), u"10"_s);
 }
 
-// The request book prints its lines under the company's title of the book with the requester
-// and the agent chosen, and its item totals under their own title without them.
-TEST_P(person_report_screens_test, the_request_book_prints_the_parties_only_with_its_lines) {
-    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
-    conn().exec(u"INSERT INTO tittle_report (name1, name2, name3, company) VALUES ('SALE_BOOK_REQUEST', "
-                "'دفتر درخواست خريد مشتري', 'درخواستهاي مشتريان', 1)"_s);
-    auto* screen = new reports::sale_book_request_screen(s);
-    screen->setAttribute(Qt::WA_DeleteOnClose);
-    screen->show();
-    const db::row_set lines({u"serial"_s, u"date"_s, u"person_name"_s, u"person_name_sale"_s, u"part"_s, u"part_name"_s,
-                             u"quantity"_s, u"fee"_s, u"amount"_s, u"sum_takhfif_row"_s, u"sum_mandeh"_s},
-                            {{1, u"1403/02/01"_s, u"كريمي"_s, u"رضايي"_s, u"P1"_s, u"ميز"_s, 2, 500, 1000, 0, 1000}});
-    const db::row_set items({u"part"_s, u"part_name"_s, u"quantity"_s, u"fee"_s, u"amount"_s, u"takhfif"_s},
-                            {{u"P1"_s, u"ميز"_s, 2, 500, 1000, 0}});
-    screen->grid(1)->bind(lines);
-    screen->grid(2)->bind(items);
-    screen->findChild<widgets::lookup_combo*>(u"person_list"_s)->setEditText(u"احمدي علي"_s);
-    struct print_case {
-        QString layout;
-        QString title;
-        bool parties;
-    };
-    const print_case cases[] = {{u"sale_book_request_rep"_s, u" گزارش درخواستهاي مشتريان"_s, true},
-                                {u"sale_book_request2_REP"_s, u"ذفتر درخواست خريد"_s, false}};
-    for (const print_case& c : cases) {
-        SCOPED_TRACE(c.layout.toStdString());
-        ASSERT_TRUE(print_layouts::show(c.layout, screen));
-        report::report_preview* preview = test_db::open_preview(c.layout);
-        ASSERT_NE(preview, nullptr) << prompts.errors.join(u'|').toStdString();
-        const QStringList drawn = test_db::drawn_texts(preview->document());
-        EXPECT_TRUE(drawn.contains(c.title)) << drawn.join(u'|').toStdString();
-        EXPECT_EQ(drawn.contains(u"احمدي علي"_s), c.parties);
-        EXPECT_EQ(drawn.contains(u" : درخواست كننده"_s) || drawn.contains(u": درخواست كننده"_s), c.parties);
-        preview->close();
-    }
-    screen->close();
-}
-
 ZAVLIN_BOTH_BACKENDS(person_report_screens_test);
 
-class forecast_screen_test : public person_report_screens_test {
-protected:
-    void SetUp() override {
-        backend_test::SetUp();
-        masterdata_test::create_tables(conn(), {u"bojeh_stock"_s, u"bojeh_carbar_control"_s, u"stock_part"_s, u"center"_s,
-                                                u"projeh"_s, u"gharar_sanad"_s, u"file_person"_s, u"tittle_report"_s});
-        for (const char* p : {"P1", "P2"}) masterdata_test::add_item(conn(), QString::fromLatin1(p), u"كالا "_s + p);
-        conn().exec(u"UPDATE stock_part SET active = 1, active_kharid = 1"_s);
-        use_test_session();
-        s.user_name = u"مدير"_s;
-        reports::register_report_screens();
-    }
-};
+using forecast_screen_test = test_db::forecast_screen_test;
 
 TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_saved_and_printed) {
     s.rights.insert(u"MENU_KHARID_UPDATEABLE"_s);
@@ -331,102 +249,6 @@ TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_sa
     prompts.answers.push_back(true);
     EXPECT_TRUE(third->save());
     EXPECT_EQ(reports::load_forecast(conn(), 1).record_count(), 2);
-}
-
-TEST_P(forecast_screen_test, the_control_opens_empty_and_shows_what_remains_of_the_forecast) {
-    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s});
-    conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, final_final) "
-                "VALUES (2, 1, 'P1', '', '', 10, 100, 1000, 0, 0)"_s);
-    conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, final_final) "
-                "VALUES (2, 1, 'P2', '', '', 4, 100, 400, 0, 0)"_s);
-    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, by_pass, company) VALUES (1, 2, '1403/02/01', 1, 0, 0, 1)"_s
-                    .arg(conn().sql().quote(u"date"_s)));
-    conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, center, projeh, company) "
-                "VALUES (1, 2, 'P2', 6, 600, '', '', 1)"_s);
-    auto* screen = new reports::forecast_control_screen(s);
-    screen->show();
-    EXPECT_FALSE(screen->running());
-    EXPECT_EQ(screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->date_text(), u"1403/02/01"_s);
-    ASSERT_TRUE(screen->calculate());
-    wait_run(screen);
-    widgets::data_grid* g = screen->grid(1);
-    EXPECT_EQ(column(g, u"mandeh_quantity"_s), u"10,-2"_s);
-    EXPECT_EQ(fore(g, 1, u"mandeh_quantity"_s), QColor(255, 0, 0));
-    EXPECT_TRUE(shown(g, 0, u"quantity"_s).isEmpty());  // nothing bought shows empty
-    ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_part_rep"_s, screen));
-    report::report_preview* preview = test_db::open_preview(u"kharid_bojeh_part_rep"_s);
-    ASSERT_NE(preview, nullptr);
-    const QStringList drawn = test_db::drawn_texts(preview->document());
-    EXPECT_TRUE(drawn.contains(u"1403/02/01"_s));
-    EXPECT_EQ(drawn.count(u"1,400"_s), 2);  // forecast amounts: page and running sum
-    EXPECT_EQ(drawn.count(u"8"_s), 2);      // remaining quantities 10 − 2
-}
-
-// Approved requests against purchases: the period of the approved requests at opening, no run
-// until asked, the row bought beyond its approval in red, the request button's right, the
-// printed list with its filters' texts and sums.
-TEST_P(forecast_screen_test, the_request_control_opens_empty_and_prints_the_differences) {
-    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"kharid_request"_s,
-                                            u"kharid_request_radif"_s, u"kharid_request_person"_s});
-    const QString date = conn().sql().quote(u"date"_s);
-    conn().exec(u"INSERT INTO kharid_request (serial, %1, tayid, person, vahead, company) VALUES (5, '1403/01/05', 1, 'علي', 'فني', 1)"_s.arg(date));
-    conn().exec(u"INSERT INTO kharid_request_radif (serial, part, quantity_ok, company) VALUES (5, 'P1', 10, 1)"_s);
-    conn().exec(u"INSERT INTO kharid_request_radif (serial, part, quantity_ok, company) VALUES (5, 'P2', 10, 1)"_s);
-    conn().exec(u"INSERT INTO kharid_request_person (person, person_name, company) VALUES ('1', 'علي', 1)"_s);
-    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, by_pass, company) VALUES (1, 2, '1403/02/01', 1, 0, 0, 1)"_s.arg(date));
-    for (auto [part, quantity] : {std::pair{"P1", 7}, {"P2", 12}})
-        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, request_number, company) "
-                    "VALUES (1, 2, ?, ?, 0, 5, 1)"_s,
-                    {QString::fromLatin1(part), quantity});
-    ASSERT_TRUE(screen_registry::has(u"kharid_moghayer"_s));
-    auto* screen = qobject_cast<reports::report_frame*>(screen_registry::create(u"kharid_moghayer"_s, nullptr));
-    ASSERT_NE(screen, nullptr);
-    screen->show();
-    EXPECT_FALSE(screen->running());
-    EXPECT_EQ(screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->date_text(), u"1403/01/05"_s);
-    EXPECT_EQ(screen->findChild<QComboBox*>(u"person_list_vahead"_s)->count(), 1);
-    ASSERT_TRUE(screen->calculate());
-    wait_run(screen);
-    widgets::data_grid* g = screen->grid(1);
-    EXPECT_EQ(column(g, u"mandeh"_s), u"3,-2"_s);
-    EXPECT_EQ(fore(g, 1, u"name"_s), QColor(255, 0, 0));
-    EXPECT_NE(fore(g, 0, u"name"_s), QColor(255, 0, 0));
-    // Without the purchase invoice right the request does not open.
-    QPushButton* request = screen->findChild<QPushButton*>(u"m_request"_s);
-    ASSERT_NE(request, nullptr);
-    request->click();
-    EXPECT_EQ(find_open_screen(u"kharid_request_ok"_s), nullptr);
-    ASSERT_TRUE(print_layouts::show(u"kharid_moghayer_REP"_s, screen));
-    report::report_preview* preview = test_db::open_preview(u"kharid_moghayer_REP"_s);
-    ASSERT_NE(preview, nullptr);
-    const QStringList drawn = test_db::drawn_texts(preview->document());
-    EXPECT_TRUE(drawn.contains(u"كليه اشخاص"_s));
-    EXPECT_TRUE(drawn.contains(u"كليه واحدها"_s));
-    EXPECT_EQ(drawn.count(u"19"_s), 2);  // bought 7 + 12: page and running sum
-    EXPECT_EQ(drawn.count(u"20"_s), 2);  // approved 10 + 10
-    preview->close();
-    screen->close();
-}
-
-TEST_P(forecast_screen_test, the_fee_control_calculates_at_opening_and_prints_its_months) {
-    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"stock_part_mix"_s});
-    conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, final_final) "
-                "VALUES (2, 1, 'P1', '', '', 1, 100, 100, 0, 0)"_s);
-    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, company) VALUES (1, 2, '1403/02/01', 1, 0, 1)"_s
-                    .arg(conn().sql().quote(u"date"_s)));
-    conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, fee, amount, company) "
-                "VALUES (1, 2, 'P1', 2, 95.5, 191, 1)"_s);
-    auto* screen = new reports::forecast_fee_screen(s);
-    screen->show();
-    wait_run(screen);
-    EXPECT_EQ(column(screen->grid(1), u"month2"_s), u"95.5"_s);
-    EXPECT_TRUE(screen->open_item().isEmpty());  // no right to the item master
-    ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_scale_rep"_s, screen));
-    report::report_preview* preview = test_db::open_preview(u"kharid_bojeh_scale_rep"_s);
-    ASSERT_NE(preview, nullptr);
-    const QStringList drawn = test_db::drawn_texts(preview->document());
-    EXPECT_EQ(drawn.count(u"95.5"_s), 3);  // the row, the page sum and the running sum
-    EXPECT_TRUE(drawn.contains(u"بدون مجموع كالا"_s));
 }
 
 ZAVLIN_BOTH_BACKENDS(forecast_screen_test);

@@ -30,10 +30,9 @@
 #include "reports/settlement_marks.h"
 #include "reports/kharid_hasab_person_screen.h"
 #include "reports/ras_factor_screen.h"
-#include "reports/described/best_sellers/sale_best_screen.h"
 #include "reports/sale_sood_screen.h"
 #include <QLineEdit>
-#include "report_screen_test.h"
+#include "profit_screen_test.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,31 +40,7 @@ namespace {
 
 using reports::profit_key;
 
-class profit_screens_test : public test_db::report_screen_test {
-protected:
-    void SetUp() override {
-        backend_test::SetUp();
-        test_db::create_print_settings(conn());
-        profit_test_data::fill_profit(conn());
-        use_test_session();
-        reports::register_report_screens();
-    }
-    // Opens the screen (which runs once at opening) and runs it again over the whole year.
-    template <class Screen, class... Args>
-    Screen* open_for_year(Args&&... args) {
-        auto* screen = new Screen(s, std::forward<Args>(args)...);
-        screen->show();
-        if (screen->running()) wait_run(screen);
-        if (auto* d = screen->template findChild<widgets::jalali_date_edit*>(u"mdate1"_s)) {
-            d->set_date_text(u"1403/01/01"_s);
-            screen->template findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/12/29"_s);
-        }
-        EXPECT_TRUE(screen->calculate());
-        EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
-        return screen;
-    }
-    static QStringList texts(const report::report_document& d) { return test_db::drawn_texts(d); }
-};
+using profit_screens_test = test_db::profit_screen_test;
 
 TEST_P(profit_screens_test, invoice_profit_shows_rows_totals_and_filters_by_letter) {
     auto* screen = open_for_year<reports::sale_sood_screen>(profit_key::factor);
@@ -157,22 +132,6 @@ TEST_P(profit_screens_test, monthly_profit_fills_twelve_months_and_prints_them_o
     const QStringList drawn = texts(p.document);
     EXPECT_TRUE(drawn.contains(u"5,103"_s));  // the year's sales
     EXPECT_TRUE(drawn.contains(u"-16.6"_s));
-}
-
-TEST_P(profit_screens_test, rankings_keep_the_typed_number_of_rows_and_print) {
-    auto* screen = open_for_year<reports::sale_best_screen>(reports::sale_best_screen::kind::parts);
-    EXPECT_EQ(screen->grid(1)->row_count(), 3);
-    auto* number = screen->findChild<QLineEdit*>(u"number"_s);
-    number->setText(u"1.6"_s);
-    emit number->editingFinished();
-    EXPECT_EQ(number->text(), u"2"_s);
-    ASSERT_TRUE(screen->calculate());
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    EXPECT_EQ(screen->grid(1)->row_count(), 2);
-    reports::profit_print_texts t;
-    const QStringList drawn = texts(reports::print_profit(u"SALE_best_part_REP"_s, screen->grid(1)->source(), t, s).document);
-    EXPECT_EQ(drawn.count(u"4"_s), 2);  // page and running sums of the quantities
-    EXPECT_TRUE(print_layouts::has(u"sale_inv_stock_price_REP"_s));
 }
 
 class ras_screens_test : public profit_screens_test {

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "../masterdata/masterdata_fixture.h"
-#include "book_fixture.h"
+#include "book_screen_test.h"
 #include "library/print_layouts.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -24,8 +24,6 @@
 #include "reports/cardex_part_screen.h"
 #include "reports/layout_printing.h"
 #include "reports/report_screens.h"
-#include "reports/described/scale_final/scale_final_screen.h"
-#include "reports/described/scale_group/scale_group_screen.h"
 #include "reports/scale_month_screen.h"
 #include "reports/turn_part_screen.h"
 #include "reports/turn_place_screen.h"
@@ -37,20 +35,7 @@ namespace {
 
 using reports::report_side;
 
-class turnover_screens_test : public test_db::report_screen_test {
-protected:
-    void SetUp() override {
-        backend_test::SetUp();
-        book_test::create_tables(conn());
-        book_test::fill_book(conn());
-        use_test_session();
-        reports::register_report_screens();
-    }
-    static void set_year(reports::report_frame* screen) {
-        screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/01/01"_s);
-        screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/12/29"_s);
-    }
-};
+class turnover_screens_test : public test_db::book_screen_test {};
 
 // Sales of the year: P1 5 / 5300, P2 1 / 5000, P3 0.5 / 1500; the kind-5 return is of an earlier
 // year's sale and counts nowhere.
@@ -140,39 +125,6 @@ TEST_P(turnover_screens_test, cardex_follows_the_item_list_and_refuses_the_twin_
     EXPECT_EQ(prompts.messages.first(), u" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "_s);
 }
 
-// The month comparison of the session's year: invoice 1 in month 1 (7000), invoice 2 in month 2
-// (4800); the year listed twice in the all-years mode is read once.
-TEST_P(turnover_screens_test, month_comparison_runs_at_opening_and_reads_a_twice_listed_year_once) {
-    s.fiscal_year = 1403;
-    auto* screen = new reports::scale_final_screen(s, report_side::sale);
-    screen->show();
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    ASSERT_EQ(screen->grid(1)->row_count(), 12);
-    const db::row_set& rows = screen->grid(1)->source();
-    EXPECT_EQ(rows.value_at(0, u"col4"_s).toString(), u"فروردين "_s);
-    EXPECT_EQ(rows.value_at(0, u"col2"_s).toString(), u"7000"_s);
-    EXPECT_EQ(rows.value_at(1, u"col2"_s).toString(), u"4800"_s);
-    EXPECT_EQ(rows.value_at(0, u"year"_s).toString(), u"1403"_s);
-    // The printout: one numbered line per month with its name and year, and the running sums.
-    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
-    const reports::grid_layout* layout = nullptr;
-    for (const reports::grid_layout& l : reports::report_grid_layouts())
-        if (l.layout == u"sale_scale_final_rep"_s) layout = &l;
-    ASSERT_NE(layout, nullptr);
-    const report::report_document doc = reports::render_grid_layout(screen, *layout);
-    EXPECT_EQ(test_db::texts_of(doc, u"radif"_s).size(), 12);
-    EXPECT_EQ(test_db::texts_of(doc, u"name_text"_s).value(1).trimmed(), u"ارديبهشت"_s);
-    EXPECT_EQ(test_db::texts_of(doc, u"year"_s).value(0), u"1403"_s);
-    EXPECT_EQ(test_db::texts_of(doc, u"grand_amount"_s).value(0), u"11,800"_s);
-    screen->set_years({u"1403"_s, u"1403"_s});
-    screen->findChild<QCheckBox*>(u"last_year"_s)->setChecked(true);
-    EXPECT_FALSE(screen->findChild<QCheckBox*>(u"only_year"_s)->isChecked());
-    ASSERT_TRUE(screen->calculate());
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    EXPECT_EQ(screen->grid(1)->row_count(), 12);
-    EXPECT_TRUE(prompts.messages.isEmpty());
-}
-
 using test_db::texts_of;
 
 // Sales by buyer over the year: 1001 (invoice 1: 3 / 7000) and 1002 (invoice 2: 3.5 / 4800);
@@ -218,23 +170,6 @@ TEST_P(turnover_screens_test, buyer_turnover_filters_by_letter_and_prints_the_ro
     EXPECT_EQ(texts_of(doc, u"MDATE1"_s), QStringList{u"1403/01/01"_s});
     EXPECT_EQ(texts_of(doc, u"MSTOCK"_s), QStringList{u"كليه انبارها"_s});
     screen->close();
-}
-
-// The sales by buyer attribute open computed; the items of the current province follow it.
-TEST_P(turnover_screens_test, sales_by_province_show_the_items_of_the_current_value) {
-    conn().exec(u"UPDATE file_person SET ostan = 'تهران'"_s);
-    conn().exec(u"UPDATE sale_book SET sum_amount = 100 WHERE company = 1"_s);
-    auto* screen = new reports::scale_group_screen(s, false);
-    screen->show();
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    set_year(screen);
-    ASSERT_TRUE(screen->calculate());
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    ASSERT_EQ(screen->grid(1)->row_count(), 1);
-    EXPECT_EQ(screen->grid(1)->source().value_at(0, u"city"_s).toString(), u"تهران"_s);
-    ASSERT_EQ(screen->grid(2)->row_count(), 3);  // P1, P2 and P3 of invoices 1 and 2
-    EXPECT_EQ(screen->grid(2)->source().value_at(0, u"quantity"_s).toString(), u"5"_s);
-    EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
 // The monthly comparison per centre opens computed; the chart of the current row holds the

@@ -10,9 +10,7 @@
 #include "masterdata/masterdata_fixture.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
-#include "reports/person_report_fixture.h"
-#include "reports/report_screens.h"
-#include "report_screen_test.h"
+#include "reports/person_report_screen_test.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,11 +18,7 @@ namespace {
 
 using reports::report_side;
 
-QString column(widgets::data_grid* g, const QString& name) {
-    QStringList out;
-    for (int i = 0; i < g->row_count(); ++i) out << g->source().value_at(i, name).toString();
-    return out.join(u',');
-}
+using test_db::column;
 
 class currency_screens_test : public test_db::report_screen_test {
 protected:

@@ -1,0 +1,38 @@
+// The rankings and the stock values offscreen, on both back-ends, against the fixture of
+// profit_fixture.h.
+#include "reports/described/best_sellers/sale_best_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "library/print_layouts.h"
+#include "platform/widgets/data_grid.h"
+#include "reports/profit_printing.h"
+#include "reports/profit_screen_test.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using sale_best_test = test_db::profit_screen_test;
+
+TEST_P(sale_best_test, rankings_keep_the_typed_number_of_rows_and_print) {
+    auto* screen = open_for_year<reports::sale_best_screen>(reports::sale_best_screen::kind::parts);
+    EXPECT_EQ(screen->grid(1)->row_count(), 3);
+    auto* number = screen->findChild<QLineEdit*>(u"number"_s);
+    number->setText(u"1.6"_s);
+    emit number->editingFinished();
+    EXPECT_EQ(number->text(), u"2"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 2);
+    reports::profit_print_texts t;
+    const QStringList drawn = texts(reports::print_profit(u"SALE_best_part_REP"_s, screen->grid(1)->source(), t, s).document);
+    EXPECT_EQ(drawn.count(u"4"_s), 2);  // page and running sums of the quantities
+    EXPECT_TRUE(print_layouts::has(u"sale_inv_stock_price_REP"_s));
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_best_test);
+
+}  // namespace

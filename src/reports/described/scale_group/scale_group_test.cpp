@@ -1,0 +1,36 @@
+// The sales compared by buyer attribute, offscreen on both back-ends, against the book fixture
+// (book_fixture.h).
+#include "reports/described/scale_group/scale_group_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "reports/book_screen_test.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class scale_group_test : public test_db::book_screen_test {};
+
+// The sales by buyer attribute open computed; the items of the current province follow it.
+TEST_P(scale_group_test, sales_by_province_show_the_items_of_the_current_value) {
+    conn().exec(u"UPDATE file_person SET ostan = 'تهران'"_s);
+    conn().exec(u"UPDATE sale_book SET sum_amount = 100 WHERE company = 1"_s);
+    auto* screen = new reports::scale_group_screen(s, false);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    set_year(screen);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_EQ(screen->grid(1)->source().value_at(0, u"city"_s).toString(), u"تهران"_s);
+    ASSERT_EQ(screen->grid(2)->row_count(), 3);  // P1, P2 and P3 of invoices 1 and 2
+    EXPECT_EQ(screen->grid(2)->source().value_at(0, u"quantity"_s).toString(), u"5"_s);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+ZAVLIN_BOTH_BACKENDS(scale_group_test);
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The sales by item class offscreen, on both back-ends, against the book fixture
+// (book_fixture.h) with P1 and P3 in class "الف" and P2 in "ب": over the year "الف" 5.5 / 6800 and
+// "ب" 1 / 5000.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "library/screen_registry.h"
+#include "masterdata/masterdata_fixture.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "reports/book_screen_test.h"
+#include "reports/described_report.h"
+#include "reports/layout_printing.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class turn_group_test : public test_db::book_screen_test {};
+
+TEST_P(turn_group_test, the_classes_show_their_figures_and_totals_and_print_the_rows_shown) {
+    conn().exec(u"UPDATE stock_part SET tabag = ? WHERE number IN ('P1', 'P3')"_s, {u"الف"_s});
+    conn().exec(u"UPDATE stock_part SET tabag = ? WHERE number = 'P2'"_s, {u"ب"_s});
+    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+    auto* screen = qobject_cast<reports::described_report*>(screen_registry::create(u"sale_turn_tabag"_s, nullptr));
+    ASSERT_NE(screen, nullptr);
+    screen->show();
+    set_year(screen);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(test_db::wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* g = screen->grid(1);
+    ASSERT_EQ(g->row_count(), 2);
+    const db::row_set& rows = g->source();
+    EXPECT_EQ(rows.value_at(0, u"tabag"_s).toString(), u"الف"_s);
+    EXPECT_EQ(rows.value_at(0, u"quantity"_s).toString(), u"5.5"_s);
+    EXPECT_EQ(rows.value_at(1, u"amount"_s).toString(), u"5000"_s);
+    EXPECT_EQ(screen->total_label(u"sum_quantity"_s)->text(), u"6.5"_s);
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"11,800"_s);
+    const reports::grid_layout* layout = nullptr;
+    for (const reports::grid_layout& l : reports::report_grid_layouts())
+        if (l.layout == u"SALE_TURN_TABAG_REP"_s) layout = &l;
+    ASSERT_NE(layout, nullptr);
+    const report::report_document doc = reports::render_grid_layout(screen, *layout);
+    EXPECT_EQ(test_db::texts_of(doc, u"name_text"_s), (QStringList{u"الف"_s, u"ب"_s}));
+    screen->close();
+}
+
+ZAVLIN_BOTH_BACKENDS(turn_group_test);
+
+}  // namespace
