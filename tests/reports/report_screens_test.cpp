@@ -36,21 +36,14 @@
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
 #include "sales/sale_sanad.h"
-#include "report_screen_test.h"
+#include "book_screen_test.h"
 
 namespace {
 
 using reports::report_side;
 
-class report_screens_test : public test_db::report_screen_test {
+class report_screens_test : public test_db::book_screen_test {
 protected:
-    void SetUp() override {
-        backend_test::SetUp();
-        book_test::create_tables(conn());
-        book_test::fill_book(conn());
-        use_test_session();
-        reports::register_report_screens();
-    }
     QTreeWidgetItem* leaf(QTreeWidget* tree, const QString& caption) {
         const auto found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.first();
