@@ -327,6 +327,12 @@ void day_register_screen::changeEvent(QEvent* e) {
 
 void day_register_screen::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    // The registers' label stays bold whatever the zoom restyled (the daily notes' is plain).
+    if (info_.kind != register_kind::notes) {
+        QFont bold = label_->font();
+        bold.setBold(true);
+        label_->setFont(bold);
+    }
     fit_calendar();
     // A screen opened in the work area of an active main window gets no activation change of its
     // own: its first showing chooses today, once the window has settled.
