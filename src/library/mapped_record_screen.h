@@ -103,6 +103,9 @@ class mapped_record_screen : public Base {
 public:
     using rules_fn = std::function<void(const R& record, bool adding)>;
     using in_use_fn = std::function<bool(const R& record)>;
+    // A question before the write: false stops the save with nothing written; it may put members
+    // of `record` back as `shown` holds them.
+    using confirm_fn = std::function<bool(R& record, const R& shown)>;
     using Base::adding;
     using Base::stored_code;
 
@@ -127,6 +130,14 @@ public:
           fields_(&fields.binding()),
           code_control_(std::move(first_control)),
           source_(std::move(source)) {}
+    // A screen over a store of its own whose controls it builds itself: `fields` binds them.
+    mapped_record_screen(session_state& session, QString update_right, QString delete_right,
+                         const field_binding<R>& fields, record_source<R> source, QString first_control,
+                         QWidget* parent = nullptr)
+        : Base(session, std::move(update_right), std::move(delete_right), parent),
+          fields_(&fields),
+          code_control_(std::move(first_control)),
+          source_(std::move(source)) {}
 
     // The record shown (with the columns the screen does not own as they were read).
     const R& record() const { return current_; }
@@ -136,6 +147,8 @@ public:
     void set_rules(rules_fn rules) { rules_ = std::move(rules); }
     // Whether the record is used elsewhere (a delete is then refused with cannot_delete).
     void set_in_use(in_use_fn in_use) { in_use_ = std::move(in_use); }
+    // Asked once the rules pass, before the write (a record in use keeps its code).
+    void set_confirm(confirm_fn confirm) { confirm_ = std::move(confirm); }
     void set_texts(record_screen_texts t) { texts_ = std::move(t); }
     // The `tables_status` name a save stamps, so that look-up lists of the table are read again
     // (default: the table's name; the warehouses stamp "stock").
@@ -150,6 +163,11 @@ public:
         grid->set_columns(lines.columns());
         lines_.push_back({[grid, &lines, m](const R& r) { lines.show(grid, r.*m); },
                           [grid, &lines, m](R& r) { r.*m = lines.read(grid); }, [grid] { grid->clear_rows(); }});
+    }
+    // Lines shown, read and cleared by the screen's own functions (grids with conversions of
+    // their own).
+    void bind_lines(std::function<void(const R&)> show, std::function<void(R&)> read, std::function<void()> clear) {
+        lines_.push_back({std::move(show), std::move(read), std::move(clear)});
     }
     // Watches every control of the description the user edits.
     void watch_fields() {
@@ -244,6 +262,7 @@ protected:
         r.*code_ = (r.*code_).trimmed();
         if ((r.*code_).isEmpty()) throw refusal(texts_.no_code, code_control_);
         if (rules_) rules_(r, adding());
+        if (confirm_ && !confirm_(r, current_)) return std::nullopt;
         db::transaction t(conn());
         const db::binds scope = scope_values();
         if (adding()) {
@@ -296,8 +315,9 @@ private:
     };
 
     std::optional<QString> save_to_source() {
-        const R r = on_screen();
+        R r = on_screen();
         if (rules_) rules_(r, adding());
+        if (confirm_ && !confirm_(r, current_)) return std::nullopt;
         std::optional<QString> saved = source_.save(r, current_, adding());
         if (saved) return saved;
         if (adding() || texts_.save_as_new.isEmpty()) throw refusal(texts_.deleted_meanwhile);
@@ -345,6 +365,7 @@ private:
     R current_{};
     rules_fn rules_;
     in_use_fn in_use_;
+    confirm_fn confirm_;
     record_screen_texts texts_;
     QString stamp_;
     record_source<R> source_;

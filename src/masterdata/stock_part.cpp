@@ -98,9 +98,38 @@ const field_binding<stock_part_record>& stock_part_fields() {
 }
 
 
+namespace {
+
+// The items of the store, walked in code order; the store writes an item with its satellites,
+// its audit row and the stamp, and moves the item of a changed code.
+record_source<stock_part_record> item_source(const std::shared_ptr<stock_part_store>& store) {
+    using R = stock_part_record;
+    record_source<R> src;
+    src.first = [store] { return store->first_code(); };
+    src.last = [store] { return store->last_code(); };
+    src.next = [store](const QString& after) { return store->next_code(after); };
+    src.previous = [store](const QString& before) { return store->previous_code(before); };
+    src.load = [store](const QString& code) { return store->load(code); };
+    src.code = [](const R& r) { return r.number; };
+    src.save = [store](const R& r, const R& shown, bool adding) -> std::optional<QString> {
+        // A new item starts from the one shown before: only an edited item has a stored code.
+        store->save(r, adding, adding ? QString() : shown.number, adding ? QString() : shown.name);
+        return r.number.trimmed();
+    };
+    src.remove = [store](const R& shown) { store->remove(shown.number); };
+    return src;
+}
+
+}  // namespace
+
 stock_part::stock_part(session_state& s, const QString& open_part_number, QWidget* parent)
-    : master_data_screen(s, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE"), parent),
-      store_(master_context::from(s)) {
+    : stock_part(s, open_part_number, std::make_shared<stock_part_store>(master_context::from(s)), parent) {}
+
+stock_part::stock_part(session_state& s, const QString& open_part_number, std::shared_ptr<stock_part_store> store,
+                       QWidget* parent)
+    : item_frame(s, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE"),
+                 stock_part_fields(), item_source(store), QStringLiteral("mnumber"), parent),
+      store_(std::move(store)) {
     setObjectName(QStringLiteral("stock_part"));
     setWindowTitle(QStringLiteral("فرم تعريف كالا & انبارداري "));
     numbers_ = new number_fields(this);
@@ -160,6 +189,26 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, QWidge
     numbers_->add(mgardesh_, {QString(), 2, QString(), 2, 0});
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { on_tab_changed(i); });
 
+    bind_lines([this](const stock_part_record& r) { show_satellites(r); },
+               [this](stock_part_record& r) { read_satellites(r); },
+               [this] {
+                   for (widgets::data_grid* g : {places_, similar_, shakhes_}) g->clear_rows();
+               });
+    set_locked_when_empty(true);
+    record_screen_texts texts;
+    texts.cannot_delete = stock_part_msg::cannot_delete;
+    texts.delete_question = stock_part_msg::delete_question;
+    set_texts(texts);
+    set_rules([this](const stock_part_record& r, bool is_new) { check_item(*store_, r, record(), is_new); });
+    // An item with documents keeps its code and name; its other particulars may be saved.
+    set_confirm([this](stock_part_record& r, const stock_part_record& loaded) {
+        if (adding() || !chk_exist()) return true;
+        if (!active_prompts().yes_no(this, stock_part_msg::in_use_question)) return false;
+        r.number = loaded.number;
+        r.name = loaded.name;
+        return true;
+    });
+
     build_drop_downs();
     use_saved_layout(places_, QStringLiteral("stock_part.grd"));
     use_saved_layout(similar_, QStringLiteral("stock_part1.grd"));
@@ -170,8 +219,8 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, QWidge
         fill_pickers();
         const QString wanted = open_part_number.trimmed();
         std::optional<QString> code;
-        if (!wanted.isEmpty() && store_.code_exists(wanted)) code = wanted;
-        if (!code) code = store_.last_code();
+        if (!wanted.isEmpty() && store_->code_exists(wanted)) code = wanted;
+        if (!code) code = last_code();
         show_or_empty(code);
         mnumber1_->setText(QStringLiteral("%"));
     });
@@ -179,7 +228,7 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, QWidge
 
 void stock_part::find_by_key(const QString& column, const QString& typed) {
     guarded(QStringLiteral("find"), [&] {
-        if (auto code = store_.find_code_by(column, typed)) {
+        if (auto code = store_->find_code_by(column, typed)) {
             show_or_empty(*code);
             return;
         }
@@ -233,55 +282,44 @@ bool stock_part::eventFilter(QObject* watched, QEvent* event) {
         if (!typed.isEmpty() && field && typed != field->text())
             find_by_key(find_box_->property("key").toString(), typed);
     }
-    return master_data_screen::eventFilter(watched, event);
-}
-
-bool stock_part::load_record(const QString& code) {
-    auto r = store_.load(code);
-    if (!r) return false;
-    shown_ = *r;
-    copy_to_mem();
-    set_fields_enabled(true);
-    return true;
+    return item_frame::eventFilter(watched, event);
 }
 
 void stock_part::copy_to_mem() {
-    const stock_part_record& r = shown_;
-    stock_part_fields().load(this, r);
+    const stock_part_record& r = record();
+    item_frame::copy_to_mem();
     for (QComboBox* box : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_})
         box->setProperty("mirror", box->currentText());  // the value loaded with the item is accepted as it is
     const QString d = r.date.trimmed();
     mdate_->set_date_text(d.isEmpty() || d == QStringLiteral("/  /") ? widgets::jalali_date_edit::empty_date : r.date);
+}
+
+void stock_part::show_satellites(const stock_part_record& r) {
     places_->clear_rows();
     for (const stock_part_place_row& p : r.places) {
         auto shown = [](const QString& v) { return v.trimmed() == QStringLiteral("0") ? QString() : v; };
         places_->add_row({p.stock_name, shown(p.vorood), shown(p.room), shown(p.ghafas), shown(p.radif), p.stock});
     }
     similar_->clear_rows();
-    for (const QString& s : r.similar) similar_->add_row({s, store_.item_name(s)});
+    for (const QString& s : r.similar) similar_->add_row({s, store_->item_name(s)});
     shakhes_->clear_rows();
     for (const stock_part_shakhes_row& s : r.indicators) shakhes_->add_row({s.shakhes, s.description});
-    set_stored_code(r.number);
 }
 
 void stock_part::empty_file() {
     // Every field that an item fills is emptied, so that an empty screen shows nothing of the
     // item shown before (its units, factors, tax and stock figures included).
-    shown_ = {};
-    stock_part_fields().clear(this);
+    item_frame::empty_file();
     mbarcode_view_->clear();
     for (QComboBox* p : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_})
         p->setProperty("mirror", QString());
-    for (widgets::data_grid* g : {places_, similar_, shakhes_}) g->clear_rows();
-    set_stored_code(QString());
-    set_fields_enabled(false);
     // The satellite grids stay open.
     for (widgets::data_grid* g : {places_, similar_, shakhes_}) g->setEnabled(true);
 }
 
 void stock_part::begin_new() {
-    // The code, name, class, groups, units and factors of the item shown stay as a starting point.
-    shown_.quantity = shown_.f_quantity = record_quantity();
+    // The code, name, class, groups, units and factors of the item shown stay as a starting point
+    // (the quantities kept by the documents are never written by this screen).
     mactive_->setChecked(true);
     mkhadamat_->setChecked(false);
     marzesh_->setChecked(false);
@@ -302,10 +340,7 @@ void stock_part::begin_new() {
     mnumber_->selectAll();
 }
 
-stock_part_record stock_part::read_fields() {
-    // A box that holds no number is a refusal naming it (chk_sanad has said so before a save).
-    stock_part_record r = shown_;
-    stock_part_fields().read(this, r);
+void stock_part::read_satellites(stock_part_record& r) const {
     r.places.clear();
     r.similar.clear();
     r.indicators.clear();
@@ -318,7 +353,6 @@ stock_part_record stock_part::read_fields() {
     for (int i = 0; i < shakhes_->row_count(); ++i)
         r.indicators.push_back(
             {shakhes_->text(i, QStringLiteral("shakhes")), shakhes_->text(i, QStringLiteral("description"))});
-    return r;
 }
 
 bool stock_part::chk_sanad() {
@@ -329,46 +363,18 @@ bool stock_part::chk_sanad() {
         focus_field(bad->objectName());
         return false;
     }
+    // The name and national code are kept cleaned of pasted tabs and returns, on the screen too;
+    // the rules run on the record read back.
     mname_->setText(text::clean(mname_->text()));
     miran_code_->setText(text::clean(miran_code_->text()));
-    const stock_part_record r = read_fields();
-    std::optional<check_failure> f = check_item_fields(r);
-    if (!f)
-        f = check_item_duplicates(
-            r, adding(), stored_code(), shown_.name, [this](const QString& c) { return store_.code_exists(c); },
-            [this](const QString& n) { return store_.name_exists(n); });
-    if (!f) return true;
-    active_prompts().message(this, f->message);
-    focus_field(f->focus);
-    return false;
-}
-
-bool stock_part::chk_exist() {
-    const auto hit = store_.chk_exist(stored_code());
-    if (!hit) return false;
-    active_prompts().message(this, hit->message);
     return true;
 }
 
-std::optional<QString> stock_part::save_record() {
-    if (!adding() && chk_exist()) {
-        if (!active_prompts().yes_no(this, stock_part_msg::in_use_question)) return std::nullopt;
-        mnumber_->setText(stored_code());
-        mname_->setText(shown_.name);
-    }
-    const stock_part_record r = read_fields();
-    store_.save(r, adding(), stored_code(), shown_.name);
-    return r.number.trimmed();
-}
-
-void stock_part::delete_record() {
-    store_.remove(stored_code());
-}
-QString stock_part::cannot_delete_text() const {
-    return stock_part_msg::cannot_delete;
-}
-QString stock_part::delete_question_text() const {
-    return stock_part_msg::delete_question;
+bool stock_part::chk_exist() {
+    const auto hit = store_->chk_exist(stored_code());
+    if (!hit) return false;
+    active_prompts().message(this, hit->message);
+    return true;
 }
 
 // The item code of a row of the result list as the list shows it (the toolbar may have sorted or

@@ -2,6 +2,9 @@
 
 #include <QImage>
 
+#include <memory>
+
+#include "library/mapped_record_screen.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/stock_part_queries.h"
 #include "masterdata/stock_part_record.h"
@@ -27,10 +30,13 @@ class picture_panel;
 
 namespace masterdata {
 
+using item_frame = mapped_record_screen<stock_part_record, master_data_screen>;
+
 // The item screen "فرم تعريف كالا & انبارداري ": one item of the active company at a time, its
 // satellites, the search and its result list, and the item's pictures. Opens on the item named
-// by `open_part_number` (session field), or on the item with the greatest code.
-class stock_part : public master_data_screen {
+// by `open_part_number` (session field), or on the item with the greatest code. The frame walks,
+// loads and clears the item's fields; the store writes the item with its satellites.
+class stock_part : public item_frame {
     Q_OBJECT
 public:
     explicit stock_part(session_state& session, const QString& open_part_number = {}, QWidget* parent = nullptr);
@@ -60,27 +66,22 @@ public:
     widgets::grid_drop_down* item_drop_down() const { return similar_list_; }
 
 protected:
-    std::optional<QString> first_code() override { return store_.first_code(); }
-    std::optional<QString> last_code() override { return store_.last_code(); }
-    std::optional<QString> next_code(const QString& after) override { return store_.next_code(after); }
-    std::optional<QString> previous_code(const QString& before) override { return store_.previous_code(before); }
-    bool load_record(const QString& code) override;
     void begin_new() override;
-    std::optional<QString> save_record() override;
-    void delete_record() override;
-    QString cannot_delete_text() const override;
-    QString delete_question_text() const override;
     bool navigate_own(const QString& button) override;
     QString listed_code(int row) const;
 
 private:
+    stock_part(session_state& session, const QString& open_part_number, std::shared_ptr<stock_part_store> store,
+               QWidget* parent);
     void build_entry_tab(QWidget* page);
+    // The satellite grids (places, similar items, indicators) shown from and read into the item.
+    void show_satellites(const stock_part_record& r);
+    void read_satellites(stock_part_record& r) const;
     void build_search_tab(QWidget* page);
     void build_picture_tab(QWidget* page);
     void fill_pickers();
     void fill_picker(QComboBox* box, int kind, bool with_code);
     bool picker_accepts(QComboBox* box);
-    stock_part_record read_fields();
     void on_tab_changed(int index);
     void on_build_code();
     void on_clear_search();
@@ -97,8 +98,7 @@ private:
     void open_list_editor(const QString& right_text, const QString& screen);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    stock_part_store store_;
-    stock_part_record shown_;
+    std::shared_ptr<stock_part_store> store_;
     number_fields* numbers_ = nullptr;
     db::row_set result_;
     QTabWidget* tabs_ = nullptr;

@@ -242,7 +242,7 @@ void stock_part::build_entry_tab(QWidget* page) {
     connect(build, &QPushButton::clicked, this, [this] { on_build_code(); });
     connect(make_name, &QPushButton::clicked, this, [this] {
         guarded(QStringLiteral("SSCommand13"), [this] {
-            mname_->setText(build_item_name(read_fields()));
+            mname_->setText(build_item_name(on_screen()));
             mname_->setFocus();
         });
     });
@@ -338,31 +338,31 @@ void stock_part::build_drop_downs() {
     });
     guarded(QStringLiteral("load"), [this, indicator_list] {
         std::vector<QVector<QVariant>> indicators;
-        for (const coded_list_entry& e : file_list_group(*store_.context().conn, 69, store_.context().company))
+        for (const coded_list_entry& e : file_list_group(*store_->context().conn, 69, store_->context().company))
             indicators.push_back({e.explain});
         indicator_list->set_rows(db::row_set({QStringLiteral("explain")}, indicators));
         std::vector<QVector<QVariant>> rows;
-        for (const auto& [code, name] : store_.warehouses()) rows.push_back({code, name});
+        for (const auto& [code, name] : store_->warehouses()) rows.push_back({code, name});
         stock_list_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("name")}, rows));
-        similar_list_->set_rows(list_part(*store_.context().conn, store_.context().company));
+        similar_list_->set_rows(list_part(*store_->context().conn, store_->context().company));
         // The list just read is the one this session has seen.
-        lookup_is_stale(session().lookup_stamps, *store_.context().conn, QStringLiteral("stock_part"),
-                        store_.context().company);
+        lookup_is_stale(session().lookup_stamps, *store_->context().conn, QStringLiteral("stock_part"),
+                        store_->context().company);
     });
 }
 
 bool stock_part::refresh_item_list() {
-    db::connection& c = *store_.context().conn;
-    if (!lookup_is_stale(session().lookup_stamps, c, QStringLiteral("stock_part"), store_.context().company))
+    db::connection& c = *store_->context().conn;
+    if (!lookup_is_stale(session().lookup_stamps, c, QStringLiteral("stock_part"), store_->context().company))
         return false;
-    similar_list_->set_rows(list_part(c, store_.context().company));
+    similar_list_->set_rows(list_part(c, store_->context().company));
     similar_list_->reset();
     return true;
 }
 
 void stock_part::open_list_editor(const QString& right_text, const QString& screen) {
     guarded(QStringLiteral("list_editor"), [&] {
-        if (!store_.has_base_data_right(right_text)) {
+        if (!store_->has_base_data_right(right_text)) {
             active_prompts().notice(
                 this, QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
             return;
@@ -375,7 +375,7 @@ void stock_part::open_list_editor(const QString& right_text, const QString& scre
 }
 
 void stock_part::fill_picker(QComboBox* box, int kind, bool with_code) {
-    const auto entries = file_list_group(*store_.context().conn, kind, store_.context().company);
+    const auto entries = file_list_group(*store_->context().conn, kind, store_->context().company);
     if (entries.empty()) return;  // an empty list leaves the previous one in place
     const QString kept = box->currentText();
     box->clear();
@@ -428,7 +428,7 @@ bool stock_part::picker_accepts(QComboBox* box) {
 void stock_part::on_build_code() {
     guarded(QStringLiteral("build"), [this] {
         try {
-            mnumber_->setText(store_.propose_code(read_fields()));
+            mnumber_->setText(store_->propose_code(on_screen()));
             mnumber_->setFocus();
         } catch (const db::db_error&) {
             active_prompts().message(this, stock_part_msg::code_cannot_be_built);

@@ -86,7 +86,7 @@ void stock_part::build_picture_tab(QWidget* page) {
 }
 
 bool stock_part::show_picture(int n) {
-    record_pictures_store pics(store_.context(), item_pictures);
+    record_pictures_store pics(store_->context(), item_pictures);
     const auto bytes = pics.picture(stored_code(), n);
     if (!bytes) return false;
     if (!view_->set_bytes(*bytes)) return false;
@@ -104,7 +104,7 @@ void stock_part::put_picture(const QImage& image) {
 
 void stock_part::picture_next() {
     if (show_picture(picture_no_ + 1)) return;
-    record_pictures_store pics(store_.context(), item_pictures);
+    record_pictures_store pics(store_->context(), item_pictures);
     show_picture(pics.last_radif(stored_code()));
 }
 
@@ -114,7 +114,7 @@ void stock_part::picture_previous() {
 
 void stock_part::picture_save() {
     if (stored_code().trimmed().isEmpty()) return;
-    record_pictures_store pics(store_.context(), item_pictures);
+    record_pictures_store pics(store_->context(), item_pictures);
     const bool as_new = active_prompts().yes_no(
         this, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "));
     if (!as_new && !view_->is_displayed()) {
@@ -138,7 +138,7 @@ void stock_part::picture_save() {
 void stock_part::picture_delete() {
     if (!view_->is_displayed() || picture_no_ <= 0) return;
     if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "))) return;
-    record_pictures_store pics(store_.context(), item_pictures);
+    record_pictures_store pics(store_->context(), item_pictures);
     pics.remove(stored_code(), picture_no_);
     const int left = pics.count(stored_code());
     if (left < picture_no_) --picture_no_;

@@ -208,7 +208,7 @@ void stock_part::search() {
     s.with_iran_code = with_shenaseh_->isChecked();
     s.without_iran_code = without_shenaseh_->isChecked();
     s.iran_code = miran_code1_->text();
-    result_ = search_items(*store_.context().conn, store_.context().company, s);
+    result_ = search_items(*store_->context().conn, store_->context().company, s);
     results_->fill(result_);
 }
 
@@ -252,7 +252,7 @@ void stock_part::on_send_to_mix() {
     std::vector<QString> codes;
     for (int i = 0; i < result_.record_count(); ++i)
         codes.push_back(result_.value_at(i, QStringLiteral("number")).toString());
-    store_.create_mix(codes);
+    store_->create_mix(codes);
     active_prompts().notice(this, stock_part_msg::saved);
 }
 

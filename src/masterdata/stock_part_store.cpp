@@ -211,7 +211,17 @@ QString stock_part_store::propose_code(const stock_part_record& r) {
     return build_grouped_code(s, levels, greatest);
 }
 
+void check_item(stock_part_store& store, const stock_part_record& r, const stock_part_record& loaded, bool adding) {
+    std::optional<check_failure> f = check_item_fields(r);
+    if (!f)
+        f = check_item_duplicates(
+            r, adding, loaded.number, loaded.name, [&store](const QString& c) { return store.code_exists(c); },
+            [&store](const QString& n) { return store.name_exists(n); });
+    if (f) throw refusal(f->message, f->focus);
+}
+
 void stock_part_store::save(stock_part_record r, bool is_new, const QString& stored_code, const QString& stored_name) {
+    ctx_.rights.require(QStringLiteral("MENU_STOCK_UPDATEABLE"));
     db::connection& cn = c();
     const auto& d = cn.sql();
     const QString code = r.number.trimmed();
@@ -295,6 +305,7 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
 }
 
 void stock_part_store::remove(const QString& stored_code) {
+    ctx_.rights.require(QStringLiteral("MENU_STOCK_DELETEABLE"));
     db::connection& cn = c();
     const QString code = stored_code.trimmed();
     db::transaction tx(cn);

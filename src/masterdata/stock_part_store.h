@@ -38,7 +38,8 @@ public:
 
     // Saves a new item, or an edited one stored under `stored_code`. The columns of the row that
     // the item screen does not edit keep their stored values. Throws refusal when the
-    // code or name was taken meanwhile, db::db_error on a database failure; nothing is written then.
+    // code or name was taken meanwhile or the user may not edit items, db::db_error on a database
+    // failure; nothing is written then. The delete needs the right to delete items.
     void save(stock_part_record r, bool is_new, const QString& stored_code, const QString& stored_name);
 
     // Deletes the item with its satellites and pictures.
@@ -66,6 +67,11 @@ private:
     std::optional<QString> code_where(const QString& condition, const db::binds& values, bool descending);
     master_context ctx_;
 };
+
+// The checks of an item before it is written: its fields (code, name, unit, factors), then a code
+// or name taken by another item of the company (`loaded` may keep its own). Throws refusal naming
+// the box to correct.
+void check_item(stock_part_store& store, const stock_part_record& r, const stock_part_record& loaded, bool adding);
 
 // The lookups of the item usage check, in their order.
 std::vector<usage_lookup> stock_part_usage_lookups(db::connection& c);

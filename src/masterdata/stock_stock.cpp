@@ -47,11 +47,33 @@ const screen_description<stock_stock_record>& warehouse_screen() {
     return d;
 }
 
+// The warehouses of the store, walked in code order. The store pads the code, moves the row of
+// a changed code and writes the audit row and the `stock` stamp with each write.
+record_source<stock_stock_record> warehouse_source(const std::shared_ptr<stock_stock_store>& store) {
+    using R = stock_stock_record;
+    record_source<R> src;
+    src.first = [store] { return store->first_code(); };
+    src.last = [store] { return store->last_code(); };
+    src.next = [store](const QString& after) { return store->next_code(after); };
+    src.previous = [store](const QString& before) { return store->previous_code(before); };
+    src.load = [store](const QString& code) { return store->load(code); };
+    src.code = [](const R& r) { return r.serial; };
+    src.save = [store](const R& r, const R& shown, bool adding) -> std::optional<QString> {
+        return store->save(r, adding, shown.serial, shown.name).serial;
+    };
+    src.remove = [store](const R& shown) { store->remove(shown.serial, shown.name); };
+    return src;
+}
+
 }  // namespace
 
 stock_stock::stock_stock(session_state& s, QWidget* parent)
-    : master_data_screen(s, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE"), parent),
-      store_(master_context::from(s)) {
+    : stock_stock(s, std::make_shared<stock_stock_store>(master_context::from(s)), parent) {}
+
+stock_stock::stock_stock(session_state& s, std::shared_ptr<stock_stock_store> store, QWidget* parent)
+    : warehouse_frame(s, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE"),
+                           warehouse_screen(), warehouse_source(store), QStringLiteral("Mserial"), parent),
+      store_(std::move(store)) {
     setObjectName(QStringLiteral("stock_stock"));
     setWindowTitle(QStringLiteral("فرم تعريف انبار & انبارداري "));
     auto* outer = new QVBoxLayout(this);
@@ -61,11 +83,9 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
     auto* entry = new QWidget;
     auto* form = new QFormLayout(entry);
     warehouse_screen().build(entry, form);
-    serial_ = entry->findChild<QLineEdit*>(QStringLiteral("Mserial"));
-    name_ = entry->findChild<QLineEdit*>(QStringLiteral("Mname"));
-    old_name_ = entry->findChild<QLineEdit*>(QStringLiteral("OLD_NAME"));
-    moein_ = entry->findChild<widgets::lookup_combo*>(QStringLiteral("moein_list"));
-    taf_ = entry->findChild<widgets::lookup_combo*>(QStringLiteral("taf_list"));
+    auto* serial = entry->findChild<QLineEdit*>(QStringLiteral("Mserial"));
+    auto* moein = entry->findChild<widgets::lookup_combo*>(QStringLiteral("moein_list"));
+    auto* taf = entry->findChild<widgets::lookup_combo*>(QStringLiteral("taf_list"));
     moein_name_ = entry->findChild<QLabel*>(QStringLiteral("moein_name"));
     taf_name_ = entry->findChild<QLabel*>(QStringLiteral("taf_name"));
     // The account lists are look-up kinds of their own, read again when the chart's stamp moves.
@@ -92,17 +112,27 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
     list_->set_read_only(true);
     list_->set_columns(warehouse_screen().list_columns());
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات"));
-    for (const QString& name : warehouse_screen().inputs()) watch(entry->findChild<QWidget*>(name));
+    watch_fields();
+    set_locked_when_empty(true);
+    set_rules([this](const stock_stock_record& r, bool is_new) { check_warehouse(*store_, r, record(), is_new); });
+    // A warehouse with documents keeps its code and name; its other particulars may be saved.
+    set_confirm([this](stock_stock_record& r, const stock_stock_record& loaded) {
+        if (adding() || !chk_exist()) return true;
+        if (!active_prompts().yes_no(this, stock_stock_msg::in_use_question)) return false;
+        r.serial = loaded.serial;
+        r.name = loaded.name;
+        return true;
+    });
 
-    connect(serial_, &QLineEdit::editingFinished, this, [this] {
-        if (!serial_->text().isEmpty()) serial_->setText(pad_warehouse_code(serial_->text()));
+    connect(serial, &QLineEdit::editingFinished, this, [serial] {
+        if (!serial->text().isEmpty()) serial->setText(pad_warehouse_code(serial->text()));
     });
     // An account must be one of its list, and its name shows in the label beside it.
-    require_in_list(moein_, this);
-    require_in_list(taf_, this);
-    for (auto [box, label, level] : {std::tuple{moein_, moein_name_, 4}, std::tuple{taf_, taf_name_, 5}}) {
+    require_in_list(moein, this);
+    require_in_list(taf, this);
+    for (auto [box, label, level] : {std::tuple{moein, moein_name_, 4}, std::tuple{taf, taf_name_, 5}}) {
         auto show_name = [this, box, label, level] {
-            guarded(box->objectName(), [&] { label->setText(store_.account_name(box->currentText(), level)); });
+            guarded(box->objectName(), [&] { label->setText(store_->account_name(box->currentText(), level)); });
         };
         connect(box->lineEdit(), &QLineEdit::editingFinished, this, show_name);
         connect(box, &widgets::lookup_combo::chosen, this, show_name);
@@ -114,110 +144,50 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
         }
         guarded(QStringLiteral("SSTab1"), [this, i] {
             if (i == 1) {
-                refresh_list();
-            } else if (list_->current_row() >= 0) {
-                show_or_empty(list_->text(list_->current_row(), QStringLiteral("serial")));
+                fill_list();
+                return;
             }
+            // Back on the entry page, the warehouse chosen in the list is shown; edits of the one
+            // shown are dropped only when the user agrees.
+            if (list_->current_row() < 0) return;
+            const QString chosen = list_->text(list_->current_row(), QStringLiteral("serial")).trimmed();
+            if (chosen != stored_code().trimmed() && may_drop_edits()) show_or_empty(chosen);
         });
     });
     use_saved_layout(list_, QStringLiteral("stock_stock.grd"));
-    guarded(QStringLiteral("load"), [this] {
-        bind_lookup(moein_, lookups_, session(), QStringLiteral("stock_stock_moein"));
-        bind_lookup(taf_, lookups_, session(), QStringLiteral("stock_stock_taf"));
-        show_or_empty(store_.last_code());
+    guarded(QStringLiteral("load"), [this, moein, taf] {
+        bind_lookup(moein, lookups_, session(), QStringLiteral("stock_stock_moein"));
+        bind_lookup(taf, lookups_, session(), QStringLiteral("stock_stock_taf"));
+        show_or_empty(last_code());
     });
 }
 
-void stock_stock::refresh_list() {
+void stock_stock::fill_list() {
     list_->clear_rows();
     int current = -1;
-    for (const stock_stock_record& r : store_.list()) {
+    for (const stock_stock_record& r : store_->list()) {
         if (r.serial == stored_code()) current = list_->row_count();
         list_->add_row(warehouse_screen().list_row(r));
     }
     if (current >= 0) list_->set_current(current, QStringLiteral("serial"));
 }
 
-bool stock_stock::load_record(const QString& code) {
-    auto r = store_.load(code);
-    if (!r) return false;
-    shown_ = *r;
-    copy_to_mem();
-    set_fields_enabled(true);
-    return true;
-}
-
 void stock_stock::copy_to_mem() {
-    warehouse_screen().binding().load(this, shown_);
-    moein_name_->setText(store_.account_name(shown_.moein, 4));
-    taf_name_->setText(store_.account_name(shown_.taf, 5));
-    set_stored_code(shown_.serial);
-}
-
-void stock_stock::empty_file() {
-    shown_ = {};
-    warehouse_screen().clear(this);
-    set_stored_code(QString());
-    set_fields_enabled(false);
+    warehouse_frame::copy_to_mem();
+    moein_name_->setText(store_->account_name(record().moein, 4));
+    taf_name_->setText(store_->account_name(record().taf, 5));
 }
 
 void stock_stock::begin_new() {
-    empty_file();
-    set_fields_enabled(true);
     tabs_->setCurrentIndex(0);
-    serial_->setFocus();
-}
-
-stock_stock_record stock_stock::read_fields() {
-    stock_stock_record r;
-    warehouse_screen().binding().read(this, r);
-    return r;
-}
-
-bool stock_stock::chk_sanad() {
-    const stock_stock_record r = read_fields();
-    std::optional<check_failure> f = check_warehouse_fields(r);
-    if (!f && (adding() || r.name.trimmed() != old_name_->text().trimmed()) && store_.name_exists(r.name))
-        f = check_failure{stock_stock_msg::name_taken, QStringLiteral("Mname")};
-    if (!f) f = store_.check_accounts(r);
-    if (!f) return true;
-    active_prompts().message(this, f->message);
-    focus_field(f->focus);
-    return false;
+    warehouse_frame::begin_new();
 }
 
 bool stock_stock::chk_exist() {
-    const auto hit = store_.chk_exist(stored_code());
+    const auto hit = store_->chk_exist(stored_code());
     if (!hit) return false;
     if (!hit->message.isEmpty()) active_prompts().message(this, hit->message);
     return true;
-}
-
-std::optional<QString> stock_stock::save_record() {
-    if (!adding() && chk_exist()) {
-        if (!active_prompts().yes_no(this, stock_stock_msg::in_use_question)) return std::nullopt;
-        name_->setText(old_name_->text());
-        serial_->setText(stored_code());
-    }
-    // The code check comes after the history question, which may have put the loaded code back.
-    const QString code = pad_warehouse_code(serial_->text().trimmed());
-    if ((adding() || code != stored_code().trimmed()) && store_.code_exists(code)) {
-        active_prompts().message(this, stock_stock_msg::code_taken);
-        focus_field(QStringLiteral("Mserial"));
-        return std::nullopt;
-    }
-    const stock_stock_record saved = store_.save(read_fields(), adding(), stored_code(), old_name_->text());
-    return saved.serial;
-}
-
-void stock_stock::delete_record() {
-    store_.remove(stored_code(), old_name_->text());
-}
-QString stock_stock::cannot_delete_text() const {
-    return stock_stock_msg::cannot_delete;
-}
-QString stock_stock::delete_question_text() const {
-    return stock_stock_msg::delete_question;
 }
 
 }  // namespace masterdata

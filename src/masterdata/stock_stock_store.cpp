@@ -150,6 +150,15 @@ db::row_set stock_stock_store::detail_accounts() {
     return warehouse_detail_accounts(c(), ctx_.company);
 }
 
+void check_warehouse(stock_stock_store& store, const stock_stock_record& r, const stock_stock_record& loaded,
+                     bool adding) {
+    std::optional<check_failure> f = check_warehouse_fields(r);
+    if (!f && (adding || r.name.trimmed() != loaded.name.trimmed()) && store.name_exists(r.name))
+        f = check_failure{stock_stock_msg::name_taken, QStringLiteral("Mname")};
+    if (!f) f = store.check_accounts(r);
+    if (f) throw refusal(f->message, f->focus);
+}
+
 std::optional<check_failure> stock_stock_store::check_before_save(const stock_stock_record& r, bool is_new,
                                                                   const QString& loaded_code, const QString& old_name) {
     if ((is_new || r.name.trimmed() != old_name.trimmed()) && name_exists(r.name))
@@ -163,6 +172,7 @@ std::optional<check_failure> stock_stock_store::check_before_save(const stock_st
 
 stock_stock_record stock_stock_store::save(stock_stock_record r, bool is_new, const QString& loaded_code,
                                            const QString& old_name) {
+    ctx_.rights.require(QStringLiteral("MENU_STOCK_UPDATEABLE"));
     db::connection& cn = c();
     const auto& d = cn.sql();
     r.serial = pad_warehouse_code(r.serial.trimmed());
@@ -194,6 +204,7 @@ stock_stock_record stock_stock_store::save(stock_stock_record r, bool is_new, co
 }
 
 void stock_stock_store::remove(const QString& loaded_code, const QString& name) {
+    ctx_.rights.require(QStringLiteral("MENU_STOCK_DELETEABLE"));
     db::connection& cn = c();
     db::transaction tx(cn);
     cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")

@@ -45,7 +45,8 @@ public:
                                                    const QString& old_name);
 
     // Saves a new warehouse or the one loaded under `loaded_code`; the code is padded. Throws
-    // refusal when the name or code was taken meanwhile.
+    // refusal when the name or code was taken meanwhile, or without the right to edit warehouses
+    // (the delete needs the right to delete them).
     stock_stock_record save(stock_stock_record r, bool is_new, const QString& loaded_code, const QString& old_name);
     void remove(const QString& loaded_code, const QString& name);
 
@@ -56,6 +57,13 @@ private:
     std::optional<QString> code_where(const QString& condition, const QString& value, bool descending);
     master_context ctx_;
 };
+
+// The checks of a warehouse before it is written, in this order: code, name and main method
+// given, the name not taken by another warehouse of the company (`loaded` may keep its own), and
+// a ledger account that takes detail accounts when a detail account is given. Throws refusal
+// naming the box to correct.
+void check_warehouse(stock_stock_store& store, const stock_stock_record& r, const stock_stock_record& loaded,
+                     bool adding);
 
 // The columns of `stock_stock`: the company is the scope, the code the key; `debit` and
 // `credit` belong to the warehouse documents and are never written here.

@@ -541,3 +541,38 @@ TEST_F(source_screen_test, a_used_record_is_not_deleted_and_the_next_one_follows
 }
 
 }  // namespace
+
+// A question asked before the write (a record in use) may stop the save, with nothing written
+// and the typing left on the screen, or put back a member as it was loaded; it comes after the
+// rules.
+TEST_F(source_screen_test, a_question_before_the_write_stops_the_save_or_puts_back_what_it_keeps) {
+    add(QStringLiteral("شمال"), {QStringLiteral("رشت")});
+    bool go_on = false;
+    QStringList asked;
+    screen_->set_confirm([&](visit& v, const visit& shown) {
+        asked << shown.name;
+        v.name = shown.name;
+        return go_on;
+    });
+    type("mname", QStringLiteral("جنوب"));
+    click("m_update");
+    EXPECT_EQ(asked, QStringList{QStringLiteral("شمال")});
+    EXPECT_EQ(store_.writes, 1);
+    EXPECT_EQ(box("mname")->text(), QStringLiteral("جنوب"));
+    EXPECT_TRUE(screen_->has_unsaved_edits());
+
+    go_on = true;
+    screen_->grid_->add_row({QStringLiteral("ساري"), QStringLiteral("3")});
+    click("m_update");
+    EXPECT_EQ(store_.writes, 2);
+    EXPECT_EQ(store_.rows[1].name, QStringLiteral("شمال"));
+    EXPECT_EQ(store_.rows[1].lines.size(), 2u);
+    EXPECT_EQ(box("mname")->text(), QStringLiteral("شمال"));
+
+    asked.clear();
+    screen_->grid_->clear_rows();
+    click("m_update");
+    EXPECT_EQ(prompts_.messages.last(), no_place_text);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(store_.writes, 2);
+}

@@ -455,6 +455,50 @@ TEST_P(item_screens_test, warehouse_in_use_keeps_its_code_and_name) {
     EXPECT_EQ(count(conn(), QStringLiteral("stock_stock")), 1);
 }
 
+// A warehouse without documents takes a new code: its row moves, the columns other screens keep
+// stay. Back from the list on another warehouse, typed edits are dropped only when the user agrees.
+TEST_P(item_screens_test, warehouse_code_changes_move_the_row_and_the_list_asks_before_dropping_edits) {
+    const auto& d = conn().sql();
+    for (const char* row : {"('001', 'مركزي', 'FIFO', 1, 900)", "('002', 'فرعي', 'LIFO', 1, 0)"})
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES ")
+                        .arg(d.quote(QStringLiteral("stock_stock")), d.quote(QStringLiteral("serial")),
+                             d.quote(QStringLiteral("name")), d.quote(QStringLiteral("calculate")),
+                             d.quote(QStringLiteral("company")), d.quote(QStringLiteral("debit"))) +
+                    QString::fromUtf8(row));
+    stock_stock screen(session);
+    click(screen, "m_first");
+    ASSERT_EQ(screen.stored_code(), QStringLiteral("001"));
+    EXPECT_FALSE(field(screen, "Mserial")->isReadOnly());
+    field(screen, "Mserial")->setText(QStringLiteral("5"));
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("005"));
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_stock")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_stock"),
+                    d.quote(QStringLiteral("serial")) + " = '005' AND " + d.quote(QStringLiteral("debit")) + " = 900"),
+              1);
+
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    auto* list = field<widgets::data_grid>(screen, "SSDBGrid1");
+    auto* name = field(screen, "Mname");
+    name->selectAll();
+    name->insert(QStringLiteral("مركزي جديد"));  // typed: the screen holds an unsaved edit
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(list->row_count(), 2);
+    list->set_current(0, QStringLiteral("serial"));  // 002
+    said.answers = {false};
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(said.questions.size(), 1);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("005"));
+    EXPECT_EQ(name->text(), QStringLiteral("مركزي جديد"));
+    tabs->setCurrentIndex(1);
+    list->set_current(0, QStringLiteral("serial"));
+    said.answers = {true};
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("002"));
+    EXPECT_EQ(name->text(), QStringLiteral("فرعي"));
+}
+
 TEST_P(item_screens_test, number_boxes_show_an_editing_form_and_a_display_form) {
     stock_part screen(session);
     auto leave = [](QLineEdit* box, const QString& typed) {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "masterdata/master_audit.h"
 #include "library/refusal.h"
 #include "masterdata/record_pictures_store.h"
@@ -236,6 +238,40 @@ TEST_P(stock_satellites_test, warehouse_edit_keeps_the_columns_it_does_not_own) 
                     {QStringLiteral("002")}),
               1);
     EXPECT_EQ(s.load(QStringLiteral("002"))->debit, core::money::from_rials(1500));  // read, never written
+}
+
+// The warehouse and item stores check the user's rights themselves: a write or a delete without
+// the right is refused and nothing changes.
+TEST_P(stock_satellites_test, warehouse_and_item_writes_need_their_rights_in_the_store) {
+    db::connection& c = conn();
+    warehouse(QStringLiteral("001"), QStringLiteral("مركزي"));
+    masterdata_test::add_item(c, QStringLiteral("100"), QStringLiteral("پيچ"));
+    const QString edit = QStringLiteral("MENU_STOCK_UPDATEABLE"), remove = QStringLiteral("MENU_STOCK_DELETEABLE");
+    struct row {
+        const char* what;
+        QString held;  // the one right the user holds
+        std::function<void(const master_context&)> act;
+    };
+    stock_stock_record w{QStringLiteral("002"), QStringLiteral("فرعي"), QStringLiteral("FIFO"), {}, {}, {}, {}, {}, {}};
+    stock_part_record item;
+    item.number = QStringLiteral("200");
+    item.name = QStringLiteral("مهره");
+    item.unit = QStringLiteral("عدد");
+    const row cases[] = {
+        {"warehouse save", remove, [&](const master_context& x) { stock_stock_store(x).save(w, true, {}, {}); }},
+        {"warehouse delete", edit,
+         [&](const master_context& x) { stock_stock_store(x).remove(QStringLiteral("001"), QStringLiteral("مركزي")); }},
+        {"item save", remove, [&](const master_context& x) { stock_part_store(x).save(item, true, {}, {}); }},
+        {"item delete", edit, [&](const master_context& x) { stock_part_store(x).remove(QStringLiteral("100")); }},
+    };
+    for (const row& r : cases) {
+        master_context clerk = masterdata_test::context(c);
+        clerk.rights = rights_guard({r.held});
+        EXPECT_THROW(r.act(clerk), refusal) << r.what;
+        EXPECT_EQ(count(c, QStringLiteral("stock_stock")), 1) << r.what;
+        EXPECT_EQ(count(c, QStringLiteral("stock_part")), 1) << r.what;
+        EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control")), 0) << r.what;
+    }
 }
 
 TEST_P(stock_satellites_test, warehouse_account_lists_show_the_detail_flag_as_yes_or_no) {

@@ -1,16 +1,16 @@
 #include "masterdata/persons/file_collection.h"
 
+#include <algorithm>
+
 #include <QFormLayout>
 #include <QHash>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "library/screen_description.h"
 #include "masterdata/persons/person_queries.h"
 #include "masterdata/persons/person_settings_store.h"
-#include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "schema/table_declaration.h"
 
@@ -44,11 +44,51 @@ const line_description<group_member>& member_lines() {
     return d;
 }
 
+std::optional<QString> text_of(std::optional<int> n) {
+    return n ? std::optional<QString>(QString::number(*n)) : std::nullopt;
+}
+
+// The groups of the store by number. A group edited is written where it stands now; one deleted
+// by another user meanwhile answers nothing, so that the frame asks whether to save it as new.
+record_source<person_group> group_source(const std::shared_ptr<person_group_store>& store) {
+    record_source<person_group> src;
+    src.first = [store] { return text_of(store->first_serial()); };
+    src.last = [store] { return text_of(store->last_serial()); };
+    src.next = [store](const QString& after) {
+        const int n = after.toInt() + 1;
+        return store->load(n) ? text_of(n) : std::nullopt;
+    };
+    src.previous = [store](const QString& before) {
+        const int n = before.toInt() - 1;
+        return n > 0 && store->load(n) ? text_of(n) : std::nullopt;
+    };
+    src.load = [store](const QString& code) { return store->load(code.toInt()); };
+    src.code = [](const person_group& g) { return QString::number(g.serial); };
+    src.save = [store](const person_group& g, const person_group& shown, bool adding) -> std::optional<QString> {
+        if (adding) return QString::number(store->save(g, true));
+        if (!store->where_now(shown.name, shown.serial)) return std::nullopt;
+        person_group edited = g;
+        edited.serial = shown.serial;
+        return QString::number(store->save(edited, false, shown.name));
+    };
+    src.remove = [store](const person_group& shown) {
+        // The group loaded, wherever another user's delete has moved it since.
+        const std::optional<int> at = store->where_now(shown.name, shown.serial);
+        if (!at) throw refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
+        store->remove(*at);
+    };
+    return src;
+}
+
 }  // namespace
 
 file_collection::file_collection(session_state& s, QWidget* parent)
-    : master_data_screen(s, QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE"), parent),
-      store_(master_context::from(s)) {
+    : file_collection(s, std::make_shared<person_group_store>(master_context::from(s)), parent) {}
+
+file_collection::file_collection(session_state& s, std::shared_ptr<person_group_store> store, QWidget* parent)
+    : group_frame(s, QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE"), group_fields(),
+                  group_source(store), QStringLiteral("mname"), parent),
+      store_(std::move(store)) {
     setObjectName(QStringLiteral("file_collection"));
     setWindowTitle(QStringLiteral("مجموع اشخاص & اشخاص تجاري"));
     auto* outer = new QVBoxLayout(this);
@@ -58,11 +98,7 @@ file_collection::file_collection(session_state& s, QWidget* parent)
     auto* entry = new QWidget;
     auto* form = new QFormLayout(entry);
     group_fields().build(entry, form);
-    mserial_ = entry->findChild<QLineEdit*>(QStringLiteral("mserial"));
-    mserial_->setReadOnly(true);
-    mname_ = entry->findChild<QLineEdit*>(QStringLiteral("mname"));
-    old_name_ = entry->findChild<QLineEdit*>(QStringLiteral("OLD_NAME"));
-    mattach_ = entry->findChild<QPlainTextEdit*>(QStringLiteral("mattach"));
+    entry->findChild<QLineEdit*>(QStringLiteral("mserial"))->setReadOnly(true);
     members_ = new widgets::data_grid(entry);
     members_->setObjectName(QStringLiteral("SSDBGrid1"));
     members_->set_columns(member_lines().columns());
@@ -77,130 +113,66 @@ file_collection::file_collection(session_state& s, QWidget* parent)
     list_->set_columns(
         {grid_col("serial", QStringLiteral("كد"), 80), grid_col("name", QStringLiteral("نام مجموع اشخاص"), 240)});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات"));
-    for (QWidget* w : std::initializer_list<QWidget*>{mname_, mattach_, members_}) watch(w);
+    bind_lines([this](const person_group& g) { member_lines().show(members_, g.members); },
+               [this](person_group& g) { g.members = read_members(); }, [this] { members_->clear_rows(); });
+    watch_fields();
+    watch(members_);
+    record_screen_texts texts;
+    texts.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+    set_texts(texts);
+    // A group needs a name not taken and at least one member code typed.
+    set_rules([this](const person_group& g, bool is_new) {
+        person_group check = g;
+        if (std::none_of(g.members.begin(), g.members.end(), [](const group_member& m) { return !m.person.isEmpty(); }))
+            check.members.clear();
+        if (const std::optional<refusal> refused = store_->check(check, is_new, record().name)) throw *refused;
+    });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
         if (adding() && i != 0) {
             tabs_->setCurrentIndex(0);
             return;
         }
         guarded(QStringLiteral("SSTab1"), [this, i] {
-            if (i == 1)
-                refresh_list();
-            else if (list_->current_row() >= 0)
-                show_or_empty(list_->text(list_->current_row(), QStringLiteral("serial")));
+            if (i == 1) {
+                fill_list();
+                return;
+            }
+            // Back on the entry page, the group chosen in the list is shown; edits of the one
+            // shown are dropped only when the user agrees.
+            if (list_->current_row() < 0) return;
+            const QString chosen = list_->text(list_->current_row(), QStringLiteral("serial")).trimmed();
+            if (chosen != stored_code() && may_drop_edits()) show_or_empty(chosen);
         });
     });
     guarded(QStringLiteral("load"), [this] { show_or_empty(last_code()); });
 }
 
-namespace {
-std::optional<QString> text_of(std::optional<int> n) {
-    return n ? std::optional<QString>(QString::number(*n)) : std::nullopt;
-}
-}  // namespace
-
-std::optional<QString> file_collection::first_code() {
-    return text_of(store_.first_serial());
-}
-std::optional<QString> file_collection::last_code() {
-    return text_of(store_.last_serial());
-}
-std::optional<QString> file_collection::next_code(const QString& after) {
-    const int n = after.toInt() + 1;
-    return store_.load(n) ? std::optional<QString>(QString::number(n)) : std::nullopt;
-}
-std::optional<QString> file_collection::previous_code(const QString& before) {
-    const int n = before.toInt() - 1;
-    return n > 0 && store_.load(n) ? std::optional<QString>(QString::number(n)) : std::nullopt;
-}
-
-void file_collection::refresh_list() {
+void file_collection::fill_list() {
     list_->clear_rows();
     int current = -1;
-    for (const auto& [serial, name] : store_.groups()) {
+    for (const auto& [serial, name] : store_->groups()) {
         if (QString::number(serial) == stored_code()) current = list_->row_count();
         list_->add_row({QString::number(serial), name});
     }
     if (list_->row_count() > 0) list_->set_current(current >= 0 ? current : 0, QStringLiteral("serial"));
 }
 
-bool file_collection::load_record(const QString& code) {
-    std::optional<person_group> g = store_.load(code.toInt());
-    if (!g) return false;
-    shown_ = *g;
-    copy_to_mem();
-    return true;
-}
-
-void file_collection::copy_to_mem() {
-    group_fields().binding().load(this, shown_);
-    member_lines().show(members_, shown_.members);
-    set_stored_code(QString::number(shown_.serial));
-}
-
-void file_collection::empty_file() {
-    shown_ = {};
-    group_fields().clear(this);
-    members_->clear_rows();
-    set_stored_code(QString());
-}
-
 void file_collection::begin_new() {
-    empty_file();
     tabs_->setCurrentIndex(0);
-    mname_->setFocus();
+    group_frame::begin_new();
 }
 
-person_group file_collection::read_fields() {
-    person_group g;
-    g.serial = mserial_->text().toInt();
-    group_fields().binding().read(this, g);
-    // Each typed code takes the person's name and kind from the shared person list; a code
-    // that names no person keeps an empty name and is not stored.
+std::vector<group_member> file_collection::read_members() {
+    // Each typed code takes the person's name and kind from the shared person list; a code that
+    // names no person keeps an empty name and is not stored.
     QHash<QString, person_pick> persons;
     for (const person_pick& p : list_file_person(*session().conn, session().company, false)) persons.insert(p.serial, p);
-    for (group_member& m : member_lines().read(members_)) {
+    std::vector<group_member> out;
+    for (const group_member& m : member_lines().read(members_)) {
         const person_pick p = persons.value(m.person);
-        g.members.push_back({m.person, p.no_person, p.name});
+        out.push_back({m.person, p.no_person, p.name});
     }
-    return g;
-}
-
-bool file_collection::chk_sanad() {
-    const person_group g = read_fields();
-    bool any = false;
-    for (const group_member& m : g.members) any = any || !m.person.isEmpty();
-    person_group check = g;
-    if (!any) check.members.clear();
-    const auto refusal = store_.check(check, adding(), old_name_->text());
-    if (!refusal) return true;
-    prompts().message(this, refusal->message());
-    if (!refusal->focus().isEmpty()) focus_field(refusal->focus());
-    return false;
-}
-
-std::optional<QString> file_collection::save_record() {
-    person_group g = read_fields();
-    if (!adding() && !store_.where_now(shown_.name, shown_.serial)) {
-        // The group was deleted meanwhile by another user.
-        if (!prompts().yes_no(
-                this,
-                QStringLiteral(
-                    " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره "
-                    "گردد ..... ادامه ")))
-            return std::nullopt;
-        return QString::number(store_.save(g, true));
-    }
-    if (adding()) return QString::number(store_.save(g, true));
-    g.serial = shown_.serial;
-    return QString::number(store_.save(g, false, shown_.name));
-}
-
-void file_collection::delete_record() {
-    // The group loaded, wherever another user's delete has moved it since.
-    const std::optional<int> at = store_.where_now(shown_.name, shown_.serial);
-    if (!at) throw refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
-    store_.remove(*at);
+    return out;
 }
 
 }  // namespace masterdata::persons

@@ -93,6 +93,7 @@ std::optional<int> person_group_store::where_now(const QString& stored_name, int
 }
 
 int person_group_store::save(person_group g, bool is_new, const QString& stored_name) {
+    ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
     if (!is_new && g.serial > 0 && !stored_name.isNull()) {
         // The group loaded, wherever another user's delete has moved it since.
@@ -122,6 +123,7 @@ int person_group_store::save(person_group g, bool is_new, const QString& stored_
 
 void person_group_store::remove(int serial) {
     if (serial <= 0) return;
+    ctx_.rights.require(QStringLiteral("MENU_FILE_DELETEABLE"));
     db::transaction tx(c());
     c().exec(QStringLiteral("DELETE FROM \"file_collection\" WHERE \"company\" = ? AND \"serial\" = ?"),
              {ctx_.company, serial});
@@ -133,6 +135,7 @@ void person_group_store::remove(int serial) {
 }
 
 int person_group_store::store_list_as_group(const QStringList& codes, person_kind kind) {
+    ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
     const int serial = next_serial();
     db::statement ins(

@@ -41,6 +41,7 @@ public:
     // Checks of a save (name, members, duplicate name); nullopt when the group may be saved.
     std::optional<refusal> check(const person_group& g, bool is_new, const QString& old_name);
     // Writes the group (a new one takes the next number); returns its number. One transaction.
+    // The writes need the right to change persons, the delete the right to delete them.
     // An edited group is written where the group loaded as `stored_name` stands now (see
     // where_now); one no longer found is refused with the deleted-by-others message.
     int save(person_group g, bool is_new, const QString& stored_name = {});

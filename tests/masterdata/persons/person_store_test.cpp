@@ -1,6 +1,7 @@
 // Saving, checking, loading and deleting natural and legal persons.
 
 #include "masterdata/persons/person_store.h"
+#include "masterdata/persons/person_group_store.h"
 
 #include "../masterdata_fixture.h"
 #include "masterdata/master_audit.h"
@@ -343,6 +344,34 @@ TEST_P(person_store_test, each_write_needs_its_right_and_a_refused_one_changes_n
     EXPECT_EQ(changer.set_sales_agent({"00001"}, "00009"), 1);
     deleter.remove("00001");
     EXPECT_EQ(count(conn(), "file_person"), 1);
+}
+
+// The person groups' writes are checked against the user's rights by their store.
+TEST_P(person_store_test, person_group_writes_need_their_rights) {
+    person_store n = natural();
+    add(n, persons_test::person("1", "علي", "رضايي"));
+    person_group g;
+    g.name = QStringLiteral("گروه");
+    g.members = {{QStringLiteral("00001"), 1, QStringLiteral("علي")}};
+    person_group_store(clerk()).save(g, true);
+    masterdata::master_context may_change = clerk(), may_delete = clerk();
+    may_change.rights = rights_guard({QStringLiteral("MENU_FILE_UPDATEABLE")});
+    may_delete.rights = rights_guard({QStringLiteral("MENU_FILE_DELETEABLE")});
+    person_group_store changer(may_change), deleter(may_delete);
+    g.serial = 1;
+    g.attach = QStringLiteral("ويرايش");
+    const std::vector<std::pair<const char*, std::function<void()>>> refused = {
+        {"new group", [&] { deleter.save(g, true); }},
+        {"change", [&] { deleter.save(g, false, QStringLiteral("گروه")); }},
+        {"list as group", [&] { deleter.store_list_as_group({QStringLiteral("00001")}, person_kind::natural); }},
+        {"delete", [&] { changer.remove(1); }},
+    };
+    for (const auto& [what, write] : refused) EXPECT_THROW(write(), refusal) << what;
+    EXPECT_EQ(count(conn(), "file_collection"), 1);
+    EXPECT_EQ(count(conn(), "file_collection", "\"attach\" = ''"), 1);
+    changer.save(g, false, QStringLiteral("گروه"));
+    deleter.remove(1);
+    EXPECT_EQ(count(conn(), "file_collection"), 0);
 }
 
 TEST_P(person_store_test, a_taken_code_that_cannot_be_raised_by_one_is_said_so_on_the_legal_side) {
