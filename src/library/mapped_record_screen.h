@@ -39,6 +39,7 @@
 // Tab and Enter follow the order the controls are made in, which is the description's order.
 
 #include <QLineEdit>
+#include <memory>
 
 #include "library/field_binding.h"
 #include "library/line_description.h"
@@ -92,6 +93,19 @@ struct record_source {
     // Optional: the rows of the list tab.
     std::function<db::row_set()> list;
 };
+
+// A source that walks and loads through a store answering first_code(), last_code(),
+// next_code(after), previous_code(before) and load(code); the screen adds the rest.
+template <class R, class Store>
+record_source<R> walked_source(const std::shared_ptr<Store>& store) {
+    record_source<R> src;
+    src.first = [store] { return store->first_code(); };
+    src.last = [store] { return store->last_code(); };
+    src.next = [store](const QString& after) { return store->next_code(after); };
+    src.previous = [store](const QString& before) { return store->previous_code(before); };
+    src.load = [store](const QString& code) { return store->load(code); };
+    return src;
+}
 
 // A code column compared and ordered by its characters alone, the same on both back-ends.
 QString code_order_collation(const db::dialect& d);

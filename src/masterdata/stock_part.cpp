@@ -104,12 +104,7 @@ namespace {
 // its audit row and the stamp, and moves the item of a changed code.
 record_source<stock_part_record> item_source(const std::shared_ptr<stock_part_store>& store) {
     using R = stock_part_record;
-    record_source<R> src;
-    src.first = [store] { return store->first_code(); };
-    src.last = [store] { return store->last_code(); };
-    src.next = [store](const QString& after) { return store->next_code(after); };
-    src.previous = [store](const QString& before) { return store->previous_code(before); };
-    src.load = [store](const QString& code) { return store->load(code); };
+    record_source<R> src = walked_source<R>(store);
     src.code = [](const R& r) { return r.number; };
     src.save = [store](const R& r, const R& shown, bool adding) -> std::optional<QString> {
         // A new item starts from the one shown before: only an edited item has a stored code.

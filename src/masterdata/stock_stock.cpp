@@ -51,12 +51,7 @@ const screen_description<stock_stock_record>& warehouse_screen() {
 // a changed code and writes the audit row and the `stock` stamp with each write.
 record_source<stock_stock_record> warehouse_source(const std::shared_ptr<stock_stock_store>& store) {
     using R = stock_stock_record;
-    record_source<R> src;
-    src.first = [store] { return store->first_code(); };
-    src.last = [store] { return store->last_code(); };
-    src.next = [store](const QString& after) { return store->next_code(after); };
-    src.previous = [store](const QString& before) { return store->previous_code(before); };
-    src.load = [store](const QString& code) { return store->load(code); };
+    record_source<R> src = walked_source<R>(store);
     src.code = [](const R& r) { return r.serial; };
     src.save = [store](const R& r, const R& shown, bool adding) -> std::optional<QString> {
         return store->save(r, adding, shown.serial, shown.name).serial;
