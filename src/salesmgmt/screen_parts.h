@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "documents/item_drop_downs.h"
 #include "library/lookup_catalogue.h"
 #include "library/session_state.h"
 #include "platform/db/row_set.h"
@@ -51,19 +52,9 @@ void delete_selected_rows_on_delete(widgets::data_grid* grid);
 // The number keys of amount and percentage cells: digits, the thousands comma and the point.
 bool number_key(QChar ch);
 
-// The item drop-downs of a grid's code and name columns (`number` and `name` unless named) over
-// `kind` of the look-up catalogue (the company's items with `number`, `name`, ...): picking or
-// typing a code or a name fills both cells of the row, a typed text that names no item is
-// refused, and a cleared cell clears the other one.
-struct item_drop_downs {
-    widgets::grid_drop_down* by_number = nullptr;
-    widgets::grid_drop_down* by_name = nullptr;
-};
-item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid, lookup_lists& lists,
-                                       session_state& s, const QString& kind, const char* number_name,
-                                       const char* name_name,
-                                       const QString& code_column = QStringLiteral("number"),
-                                       const QString& name_column = QStringLiteral("name"));
+// The item drop-downs of a grid's code and name columns (documents/item_drop_downs.h).
+using documents::attach_item_drop_downs;
+using documents::item_drop_downs;
 
 // The kind of the look-up catalogue that lists the company's sellable items.
 QString sellable_items_kind();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "library/document_referral.h"
 #include "library/help_system.h"
@@ -60,8 +61,18 @@ sale_pas_barg::sale_pas_barg(session_state& s, QWidget* parent)
     build_grids(entry_);
     auto* grids = new QTabWidget(entry_);
     grids->setObjectName(n("SSTab3"));
-    grids->addTab(items_, QStringLiteral("كالاي خدماتي"));
-    grids->addTab(parts_, QStringLiteral("كالاي مصرفي"));
+    // Each grid with its line buttons under it.
+    for (const auto& [grid, caption, insert, remove] :
+         {std::tuple{items_, QStringLiteral("كالاي خدماتي"), "insert_row", "del_row"},
+          std::tuple{parts_, QStringLiteral("كالاي مصرفي"), "insert_row1", "del_row1"}}) {
+        auto* page = new QWidget(grids);
+        auto* pv = new QVBoxLayout(page);
+        pv->setContentsMargins(0, 0, 0, 0);
+        grid->setParent(page);
+        pv->addWidget(grid, 1);
+        pv->addLayout(line_buttons(page, grid, insert, remove));
+        grids->addTab(page, caption);
+    }
     v->addWidget(grids, 3);
     auto* inner = new QTabWidget(entry_);
     inner->setObjectName(n("SSTab2"));
@@ -160,7 +171,7 @@ void sale_pas_barg::build_grids(QWidget* page) {
                         document_column(n("khadamat"), QStringLiteral("نوع خدمات"), {}, 130),
                         document_column(n("garanti"), QStringLiteral("گارانتي"), {}, 80),
                         document_column(n("garanti_number"), QStringLiteral("شماره گارانتي"), {}, 130)});
-    attach_items(items_, n("number"), n("name"));
+    attach_items(items_, "SSDBDropDown1", "SSDBDropDown2", {n("unit")});
     guarded(n("SSDBGrid1"), [this] {
         attach_texts(items_, n("khadamat"), coded_list_texts(*session().conn, 80, session().company));
     });
@@ -171,7 +182,7 @@ void sale_pas_barg::build_grids(QWidget* page) {
                         document_column(n("name"), QStringLiteral("نام كالاي مصرفي"), {}, 220),
                         document_column(n("quantity"), QStringLiteral("مقدار مصرف"), QStringLiteral("###,###.##"), 100),
                         document_column(n("attach"), QStringLiteral("توضيحات"), {}, 260)});
-    attach_items(parts_, n("number"), n("name"));
+    attach_items(parts_, "SSDBDropDown10", "SSDBDropDown20", {});
     parts_->set_key_filter(n("quantity"), [](QChar ch) {
         return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.');
     });

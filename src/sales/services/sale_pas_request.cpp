@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "library/document_referral.h"
+#include "library/input_checks.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -73,14 +74,15 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
                         documents::document_column(n("khadamat"), QStringLiteral("نوع خدمات"), {}, 130),
                         documents::document_column(n("garanti"), QStringLiteral("گارانتي"), {}, 80),
                         documents::document_column(n("garanti_number"), QStringLiteral("شماره گارانتي"), {}, 130)});
-    lines_->set_column_locked(n("name"), true);
-    attach_items(lines_, n("number"), n("name"));
+    attach_items(lines_, "SSDBDropDown1", "SSDBDropDown2", {n("tabag"), n("band"), n("unit")});
+    lines_->set_key_filter(n("serial_number"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
     guarded(n("SSDBGrid1"), [this] {
         attach_texts(lines_, n("khadamat"), coded_list_texts(*session().conn, 80, session().company));
     });
     attach_texts(lines_, n("garanti"), {texts::has_guarantee, texts::no_guarantee});
     use_saved_layout(lines_, n("sale_pas_request.grd"));
     v->addWidget(lines_, 3);
+    v->addLayout(line_buttons(entry_, lines_, "insert_row", "del_row"));
 
     auto* inner = new QTabWidget(entry_);
     inner->setObjectName(n("SSTab2"));

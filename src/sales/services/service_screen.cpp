@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "documents/item_drop_downs.h"
+#include "library/lookup_catalogue.h"
 #include "library/show_form.h"
 #include "library/lookup_binding.h"
 #include "library/user_prompts.h"
@@ -37,6 +39,25 @@ QString n(const char* s) {
 
 widgets::grid_column col(const char* name, const QString& caption, int width, bool visible = true) {
     return documents::document_column(n(name), caption, {}, width, visible);
+}
+
+// The look-up kind of the items a service names: the company's items that may be sold, with their
+// class, group and unit, read again when the item table's stamp moves.
+QString service_items_kind() {
+    static const QString kind = QStringLiteral("service_part_list");
+    if (!lookup_catalogue::shared().find(kind))
+        lookup_catalogue::shared().add({kind,
+                                        QStringLiteral("stock_part"),
+                                        QStringLiteral("stock_part"),
+                                        [](db::connection& c, int company) { return service_items(c, company); },
+                                        {{QStringLiteral("number"), QStringLiteral("كد كالا"), 90},
+                                         {QStringLiteral("name"), QStringLiteral("نام كالا"), 220},
+                                         {QStringLiteral("tabag"), QStringLiteral("طبقه كالا"), 70},
+                                         {QStringLiteral("band"), QStringLiteral("گروه كالا"), 70},
+                                         {QStringLiteral("unit"), QStringLiteral("واحد"), 60}},
+                                        QStringLiteral("number"),
+                                        QStringLiteral("number")});
+    return kind;
 }
 
 // Opens the go-to-number box on a double click of the number box.
@@ -276,25 +297,48 @@ widgets::data_grid* service_screen::history_grid(QWidget* parent) {
                            col("zaman", QStringLiteral("تاريخ / زمان"), 160)});
 }
 
-widgets::grid_drop_down* service_screen::attach_items(widgets::data_grid* grid, const QString& column,
-                                                      const QString& name_column) {
-    auto* items = new widgets::grid_drop_down(this);
-    items->setObjectName(grid->objectName() + n("_items"));
-    items->set_columns({col("number", QStringLiteral("كد كالا"), 90), col("name", QStringLiteral("نام كالا"), 220)});
-    items->set_value_column(n("number"));
-    guarded(column, [this, items] { items->set_rows(service_items(*session().conn, session().company)); });
-    grid->attach_drop_down(column, items);
-    require_in_list(
-        items, n("number"), this,
-        [grid, items, name_column](int) {
-            const int row = grid->current_row();
-            if (row >= 0) grid->set_text(row, name_column, items->value(n("name")).toString().trimmed());
-        },
-        [grid, name_column] {
-            const int row = grid->current_row();
-            if (row >= 0) grid->set_text(row, name_column, QString());
-        });
-    return items;
+void service_screen::attach_items(widgets::data_grid* grid, const char* by_number, const char* by_name,
+                                  const QStringList& more) {
+    const documents::item_drop_downs d =
+        documents::attach_item_drop_downs(this, grid, lookups_, session(), service_items_kind(), by_number, by_name);
+    const std::pair<const char*, QString> captions[] = {
+        {"tabag", QStringLiteral("طبقه كالا")}, {"band", QStringLiteral("گروه كالا")}, {"unit", QStringLiteral("واحد")}};
+    for (widgets::grid_drop_down* list : {d.by_number, d.by_name}) {
+        std::vector<widgets::grid_column> cols{
+            col("number", QStringLiteral("كد كالا"), 90),
+            col("name", list == d.by_name ? QStringLiteral("( f9 key for Filtering ) نام کالا") : QStringLiteral("نام كالا"),
+                220)};
+        for (const auto& [name, caption] : captions)
+            if (more.contains(n(name))) cols.push_back(col(name, caption, 70));
+        list->set_columns(cols);
+    }
+}
+
+QHBoxLayout* service_screen::line_buttons(QWidget* parent, widgets::data_grid* grid, const char* insert,
+                                          const char* remove) {
+    grid->set_row_selection(true);
+    auto* row = new QHBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("درج رديف"), parent);
+    add->setObjectName(n(insert));
+    auto* drop = new QPushButton(QStringLiteral("حذف رديف"), parent);
+    drop->setObjectName(n(remove));
+    connect(add, &QPushButton::clicked, this, [this, grid] {
+        if (read_only_mode() || mode() == screen_mode::empty) return;
+        const int at = std::max(0, grid->current_row());
+        grid->insert_row(at);
+        grid->set_current(at, n("number"));
+        mark_dirty();
+    });
+    connect(drop, &QPushButton::clicked, this, [this, grid] {
+        if (read_only_mode() || grid->row_count() == 0 || grid->current_row() < 0) return;
+        if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
+            return;
+        if (grid->remove_selected_rows() > 0) mark_dirty();
+    });
+    row->addWidget(add);
+    row->addWidget(drop);
+    row->addStretch(1);
+    return row;
 }
 
 void service_screen::attach_texts(widgets::data_grid* grid, const QString& column, const QStringList& entries) {

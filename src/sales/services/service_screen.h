@@ -16,6 +16,7 @@
 #include "library/lookup_catalogue.h"
 #include "sales/services/service_store_base.h"
 
+class QHBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -91,10 +92,16 @@ protected:
     QComboBox* coded_box(QWidget* parent, const char* name, int kind);
     QComboBox* guarantee_box(QWidget* parent, const char* name);
     widgets::data_grid* history_grid(QWidget* parent);
-    // A grid drop-down of the items that may be sold, on `column` of `grid`; a picked item's name
-    // goes into `name_column` of the row.
-    widgets::grid_drop_down* attach_items(widgets::data_grid* grid, const QString& column,
-                                          const QString& name_column);
+    // The item cells of a lines grid, `number` and `name`, each with its drop-down of the items
+    // that may be sold (`by_number` and `by_name` name them): a picked row, or a code or name typed
+    // whole, fills both cells; a cell left empty empties the other; anything else is refused. F9
+    // in the name cell narrows the lists to the names holding the typed words; closing the name
+    // list shows every item again. Both lists show the code, the name and the item's `more`
+    // columns (of `tabag`, `band` and `unit`).
+    void attach_items(widgets::data_grid* grid, const char* by_number, const char* by_name, const QStringList& more);
+    // The line buttons of `grid`: `insert` puts an empty line before the current one, `remove`
+    // deletes the selected lines once the user agrees; nothing is written before the save.
+    QHBoxLayout* line_buttons(QWidget* parent, widgets::data_grid* grid, const char* insert, const char* remove);
     // A drop-down of fixed texts on a grid column.
     void attach_texts(widgets::data_grid* grid, const QString& column, const QStringList& texts);
 

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QEventLoop>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include "../../masterdata/masterdata_fixture.h"
@@ -18,6 +20,7 @@
 #include "library/session_state.h"
 #include "keyed_stub.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "sales/services/sale_pas_barg.h"
@@ -151,6 +154,44 @@ TEST_P(service_screens_test, request_saved_and_deleted_with_renumbering) {
 
 // The search's recipient list holds the company's active automation users and keeps the requests
 // referred to the chosen one.
+// The request's item cells take an item by its code or its name (F9 narrows the names), and the
+// line buttons insert an empty line before the current one and delete the chosen lines once asked.
+TEST_P(service_screens_test, request_lines_take_items_by_name_and_the_line_buttons_work) {
+    services::sale_pas_request screen(session);
+    new_request(screen, s("1403/02/01"), s("P1"));
+    widgets::data_grid* lines = grid(screen, "SSDBGrid1");
+    auto* by_name = screen.findChild<widgets::grid_drop_down*>(s("SSDBDropDown2"));
+    ASSERT_NE(by_name, nullptr);
+    ASSERT_NE(screen.findChild<widgets::grid_drop_down*>(s("SSDBDropDown1")), nullptr);
+    const int items = by_name->rows().record_count();
+    ASSERT_GE(items, 2);
+
+    screen.findChild<QPushButton*>(s("insert_row"))->click();
+    ASSERT_EQ(lines->row_count(), 2);
+    EXPECT_TRUE(lines->text(0, s("number")).isEmpty());
+    EXPECT_EQ(lines->text(1, s("number")), s("P1"));
+    lines->set_current(0, s("name"));
+    EXPECT_TRUE(by_name->validate(s("كالا P2")));
+    EXPECT_EQ(lines->text(0, s("number")), s("P2"));
+    EXPECT_FALSE(by_name->validate(s("كالاي ناشناخته")));
+
+    lines->set_text(0, s("name"), s("P2"));
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(lines, &f9);
+    EXPECT_EQ(by_name->rows().record_count(), 1);
+    emit by_name->closed();
+    EXPECT_EQ(by_name->rows().record_count(), items);
+
+    said.answers = {false};
+    screen.findChild<QPushButton*>(s("del_row"))->click();
+    EXPECT_EQ(lines->row_count(), 2);
+    said.answers = {true};
+    screen.findChild<QPushButton*>(s("del_row"))->click();
+    ASSERT_EQ(lines->row_count(), 1);
+    EXPECT_EQ(lines->text(0, s("number")), s("P1"));
+    EXPECT_EQ(said.questions.back(), s(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "));
+}
+
 TEST_P(service_screens_test, the_request_search_narrows_to_the_chosen_recipient) {
     conn().exec(s("INSERT INTO dabir_adari (company, serial, name, active) VALUES (1, 1, 'مدير', 0), (1, 2, 'منشي', 0), "
                   "(1, 3, 'رفته', 1)"));

@@ -1,0 +1,95 @@
+#include "documents/item_drop_downs.h"
+
+#include <memory>
+
+#include "documents/document_screen.h"
+#include "library/lookup_binding.h"
+#include "library/lookup_stamp_queries.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/lookup_combo.h"
+
+namespace documents {
+
+item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid, lookup_lists& lists,
+                                       session_state& s, const QString& kind, const char* number_name,
+                                       const char* name_name, const QString& code_column,
+                                       const QString& name_column) {
+    item_drop_downs d;
+    d.by_number = new widgets::grid_drop_down(screen);
+    d.by_number->setObjectName(QString::fromLatin1(number_name));
+    bind_lookup(d.by_number, lists, s, kind);
+    d.by_name = new widgets::grid_drop_down(screen);
+    d.by_name->setObjectName(QString::fromLatin1(name_name));
+    bind_lookup(d.by_name, lists, s, kind);
+    d.by_name->set_value_column(QStringLiteral("name"));
+    std::vector<widgets::grid_column> name_cols{
+        document_column(QStringLiteral("number"), QStringLiteral("كد كالا"), {}, 100),
+        document_column(QStringLiteral("name"), QStringLiteral("!( f9 key for Filtering ) نام کالا"), {}, 220)};
+    if (d.by_name->list().rows().column_index(QStringLiteral("tabag")) >= 0) {
+        name_cols.push_back(document_column(QStringLiteral("tabag"), QStringLiteral("طبقه كالا"), {}, 80));
+        name_cols.push_back(document_column(QStringLiteral("band"), QStringLiteral("گروه كالا"), {}, 80));
+        name_cols.push_back(document_column(QStringLiteral("unit"), QStringLiteral("واحد"), {}, 60));
+    }
+    d.by_name->set_columns(name_cols);
+    grid->attach_drop_down(code_column, d.by_number);
+    grid->attach_drop_down(name_column, d.by_name);
+    auto take_item = [grid, code_column, name_column](widgets::grid_drop_down* list) {
+        const int row = grid->current_row();
+        if (row < 0 || list->position() < 0) return;
+        const db::row_set& r = list->list().rows();
+        grid->set_text(row, code_column, r.value_at(list->position(), QStringLiteral("number")).toString().trimmed());
+        grid->set_text(row, name_column, r.value_at(list->position(), QStringLiteral("name")).toString().trimmed());
+    };
+    auto clear_cell = [grid](const QString& column) {
+        return [grid, column] {
+            if (grid->current_row() >= 0) grid->set_text(grid->current_row(), column, QString());
+        };
+    };
+    widgets::grid_drop_down* by_number = d.by_number;
+    widgets::grid_drop_down* by_name = d.by_name;
+    require_in_list(by_number, code_column, screen, [=](int) { take_item(by_number); }, clear_cell(name_column));
+    require_in_list(by_name, name_column, screen, [=](int) { take_item(by_name); }, clear_cell(code_column));
+
+    // F9 narrows both lists to the items whose name holds each of the first words of the row's
+    // name (as typed so far while the cell is in edit); F9 on an empty name, and the closing of
+    // the name list once it was used, show every item again.
+    auto narrow = [by_number, by_name](const QString& words) {
+        for (widgets::grid_drop_down* list : {by_number, by_name}) {
+            QString typed = words.trimmed();
+            try {
+                if (typed.isEmpty())
+                    list->rows().clear_filter();
+                else
+                    list->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
+                list->reset();
+            } catch (...) {
+                // a filter that cannot be applied leaves the list as it was
+            }
+        }
+    };
+    auto narrowed = std::make_shared<bool>(false);
+    QObject::connect(grid, &widgets::data_grid::key_down, by_name,
+                     [grid, name_column, narrow, narrowed](int key, Qt::KeyboardModifiers) {
+                         if (key != Qt::Key_F9 || grid->current_row() < 0) return;
+                         const QModelIndex at = grid->currentIndex();
+                         auto* editor = qobject_cast<widgets::lookup_combo*>(grid->indexWidget(at));
+                         const bool editing_name = editor && grid->column_name(at.column()) == name_column;
+                         const QString words =
+                             editing_name ? editor->currentText() : grid->text(grid->current_row(), name_column);
+                         narrow(words);
+                         *narrowed = !words.trimmed().isEmpty();
+                         if (editing_name) {
+                             editor->setEditText(words);
+                             editor->showPopup();
+                         }
+                     });
+    QObject::connect(by_name, &widgets::grid_drop_down::closed, by_name, [narrow, narrowed] {
+        if (!*narrowed) return;
+        *narrowed = false;
+        narrow(QString());
+    });
+    return d;
+}
+
+}  // namespace documents
