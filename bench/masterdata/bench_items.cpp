@@ -32,6 +32,8 @@ master_context context(db::connection& c) {
     m.user_serial = 1;
     m.user_name = QStringLiteral("محک");
     m.today = QStringLiteral("1403/05/20");
+    // The item store checks the right to edit items before it writes.
+    m.rights = rights_guard({QStringLiteral("MENU_STOCK_UPDATEABLE")});
     return m;
 }
 
