@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -228,6 +229,20 @@ TEST_P(detail_form_test, an_item_from_the_sent_items_is_only_shown_and_a_payslip
     EXPECT_TRUE(said.notices.isEmpty());
     auto missing = open("dabir_auto_sanad_fish", 11, 9, 701, 0);
     EXPECT_EQ(said.notices.value(0), u(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است "));
+}
+
+// A form enlarged past the screen (a high zoom factor) is fitted to the screen when it shows, so
+// that its save button stays in reach.
+TEST_P(detail_form_test, a_form_larger_than_the_screen_is_fitted_to_it_when_shown) {
+    auto f = open("dabir_auto_sanad_car", 5, 1, 1, 0);
+    ASSERT_TRUE(f);
+    const QRect area = f->screen()->availableGeometry();
+    f->setMinimumSize(0, 0);
+    f->resize(area.width() * 2, area.height() * 2);
+    f->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(f->frameGeometry())) << f->frameGeometry().width() << "x" << f->frameGeometry().height();
+    f->close();
 }
 
 TEST_P(detail_form_test, the_record_button_says_when_there_is_no_microphone) {

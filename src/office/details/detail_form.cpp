@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,8 +15,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "library/cartable_link.h"
 #include "library/find_file.h"
@@ -56,6 +60,25 @@ detail_form::detail_form(const detail_kind& kind, std::optional<detail_item> ite
 
 detail_form::~detail_form() {
     delete_note_files();
+}
+
+void detail_form::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // At a high zoom factor the enlarged form can be larger than the screen: it is fitted to the
+    // screen's free area and kept on it, so that its buttons stay in reach (its grids scroll).
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    // Before the window manager has framed the window its frame is not known: room is left for a
+    // title bar and borders.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isNull()) frame = QSize(8, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 16);
+    const QSize fitted = size().boundedTo(area.size() - frame);
+    if (fitted != size()) resize(fitted);
+    const QRect outer = frameGeometry();
+    const int x = std::clamp(outer.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+    const int y = std::clamp(outer.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    if (x != outer.x() || y != outer.y()) move(x, y);
 }
 
 void detail_form::delete_note_files() {

@@ -48,6 +48,9 @@ public:
     void previous_page();
     int shown_page() const { return picture_radif_; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void build();
     QWidget* build_fields(QWidget* parent);
