@@ -55,6 +55,10 @@ figures run(db::backend kind, const QString& folder) {
         t.start();
         bench::insert_invoices(c, cat, invoices);
         f.insert_ms = t.nsecsElapsed() / 1e6;
+        // A server's automatic statistics run takes a bulk write into account within a minute;
+        // without them PostgreSQL plans the search and the line lists from guesses. The reads
+        // are timed as they run on such a server.
+        if (c.kind() == db::backend::postgres) c.exec(QStringLiteral("ANALYZE"));
 
         sales::invoice_search_filters filters;
         filters.person = invoices[0].person;
