@@ -150,6 +150,15 @@ public:
             binding_.flag(std::move(name), m);
         return *this;
     }
+    // A control of `kind` whose showing and reading are the screen's own (a look-up that holds
+    // several members); `read` throws refusal for a value it cannot take.
+    screen_description& custom(QString name, QString caption, control_kind kind,
+                               std::function<void(QWidget*, const R&)> load, std::function<void(QWidget*, R&)> read,
+                               field_options o = {}) {
+        add_entry(kind, name, std::move(caption), o);
+        binding_.custom(std::move(name), std::move(load), std::move(read));
+        return *this;
+    }
     // A box the user does not see, holding `m` as it was loaded.
     screen_description& hidden(QString name, QString R::*m) {
         return add(control_kind::hidden, std::move(name), {}, m, field_options{.shown_only = true});

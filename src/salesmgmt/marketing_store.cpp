@@ -375,7 +375,9 @@ qint64 last_route_serial(db::connection& c, int company) {
     return c.scalar(QStringLiteral("SELECT MAX(serial) FROM sale_masir WHERE company = ?"), {company}).toLongLong();
 }
 
-qint64 save_route(db::connection& c, int company, const route_entry& r, const activity_user& u) {
+qint64 save_route(db::connection& c, int company, const route_entry& r, const activity_user& u,
+                  const rights_guard& rights) {
+    rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     const auto& d = c.sql();
     db::transaction t(c);
     d.lock_numbering(c, QStringLiteral("sale_masir"), company);
@@ -403,7 +405,8 @@ qint64 save_route(db::connection& c, int company, const route_entry& r, const ac
     return serial;
 }
 
-void delete_route(db::connection& c, int company, qint64 serial, const activity_user& u) {
+void delete_route(db::connection& c, int company, qint64 serial, const activity_user& u, const rights_guard& rights) {
+    rights.require(QStringLiteral("MENU_SALE_DELETEABLE"));
     db::transaction t(c);
     c.sql().lock_numbering(c, QStringLiteral("sale_masir"), company);
     c.exec(QStringLiteral("DELETE FROM sale_masir WHERE company = ? AND serial = ?"), {company, serial});

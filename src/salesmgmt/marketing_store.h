@@ -128,10 +128,11 @@ qint64 first_route_serial(db::connection& c, int company);
 qint64 last_route_serial(db::connection& c, int company);
 // Saves the route with its activity row in one transaction, under the numbering lock: a new one
 // under the next number, a stored one in place of its rows. Returns the number, or 0 when the
-// stored route has gone meanwhile.
-qint64 save_route(db::connection& c, int company, const route_entry& r, const activity_user& u);
+// stored route has gone meanwhile. Needs the sales edit right (the delete: the sales delete right).
+qint64 save_route(db::connection& c, int company, const route_entry& r, const activity_user& u,
+                  const rights_guard& rights);
 // Deletes the route and moves the later routes down one number, in one transaction.
-void delete_route(db::connection& c, int company, qint64 serial, const activity_user& u);
+void delete_route(db::connection& c, int company, qint64 serial, const activity_user& u, const rights_guard& rights);
 // The company's routes: `serial`, `name`, `date`, by number.
 db::row_set route_list(db::connection& c, int company);
 // The persons whose address is one of the route's regions: `address`, `mobile`, `name`, `serial`.

@@ -10,8 +10,10 @@
 #include <algorithm>
 
 #include "documents/document_screen.h"
+#include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
+#include "library/rights_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -25,16 +27,110 @@
 #include "salesmgmt/announcement_store.h"
 #include "salesmgmt/commission_store.h"
 #include "salesmgmt/screen_parts.h"
+#include "schema/table_declaration.h"
 
 using namespace Qt::StringLiterals;
 
 namespace salesmgmt {
 
+namespace {
+
+// The agent box shows the agent of the route among the company's agents; a route read back
+// takes the agent chosen there (none when the box names no agent of the list).
+void show_agent(QWidget* w, const route_entry& r) {
+    auto* agent = static_cast<widgets::lookup_combo*>(w);
+    agent->setCurrentIndex(-1);
+    agent->setEditText(QString());
+    const db::row_set& agents = agent->rows();
+    for (int i = 0; i < agents.record_count(); ++i)
+        if (agents.value_at(i, u"serial"_s).toString().trimmed() == r.person_sale) agent->set_position(i);
+}
+
+void read_agent(QWidget* w, route_entry& r) {
+    auto* agent = static_cast<widgets::lookup_combo*>(w);
+    r.person_sale.clear();
+    r.person_name.clear();
+    r.no_person = 0;
+    if (agent->currentText().trimmed().isEmpty() || agent->position() < 0) return;
+    r.person_sale = agent->value().toString().trimmed();
+    r.person_name = agent->currentText().trimmed();
+    r.no_person = agent->rows().value_at(agent->position(), u"no_person"_s).toInt();
+}
+
+const screen_description<route_entry>& route_fields() {
+    using R = route_entry;
+    static const auto d = screen_description<R>(u"sale_masir"_s, schema::declared_text_length)
+                              .number(u"mserial"_s, u"سريال"_s, &R::serial, {.length = 9, .shown_only = true})
+                              .line(u"mname"_s, u"نام مسير"_s, &R::name, {.length = 30})
+                              .date(u"mdate"_s, u"تاريخ "_s, &R::date)
+                              .custom(u"person_sale_list"_s, u" نماينده فروش"_s, control_kind::lookup, show_agent,
+                                      read_agent)
+                              .line(u"mattach"_s, u"ملاحظات"_s, &R::attach, {.column = u"attach"_s});
+    return d;
+}
+
+// The regions of a route, each offering its coded list.
+const line_description<route_region>& region_lines() {
+    using L = route_region;
+    static const auto d = line_description<L>(u"sale_masir"_s, schema::declared_text_length)
+                              .text(u"ostan"_s, u"استان"_s, &L::ostan, {.column = u"ostan"_s, .width = 2461 / 15})
+                              .text(u"city"_s, u"شهر"_s, &L::city, {.column = u"city"_s, .width = 2514 / 15})
+                              .text(u"mantageh"_s, u"منطقه"_s, &L::mantageh, {.column = u"mantageh"_s, .width = 2540 / 15})
+                              .text(u"navahi"_s, u"ناحيه"_s, &L::nahiyeh, {.column = u"nahiyeh"_s, .width = 2646 / 15});
+    return d;
+}
+
+std::optional<QString> serial_text(qint64 n) {
+    return n == 0 ? std::nullopt : std::optional<QString>(QString::number(n));
+}
+
+// The company's routes, numbered without gaps (a delete moves the later ones down).
+record_source<route_entry> route_source(session_state& s) {
+    record_source<route_entry> src;
+    src.first = [&s] { return serial_text(first_route_serial(*s.conn, s.company)); };
+    src.last = [&s] { return serial_text(last_route_serial(*s.conn, s.company)); };
+    src.next = [&s](const QString& after) {
+        const qint64 last = last_route_serial(*s.conn, s.company);
+        return last == 0 ? std::nullopt : serial_text(std::min(after.toLongLong() + 1, last));
+    };
+    src.previous = [&s](const QString& before) {
+        const qint64 first = first_route_serial(*s.conn, s.company);
+        return first == 0 ? std::nullopt : serial_text(std::max(before.toLongLong() - 1, first));
+    };
+    src.load = [&s](const QString& code) { return load_route(*s.conn, s.company, code.toLongLong()); };
+    src.code = [](const route_entry& r) { return QString::number(r.serial); };
+    src.save = [&s](const route_entry& r, const route_entry& shown, bool adding) {
+        route_entry w = r;
+        w.serial = adding ? 0 : shown.serial;
+        return serial_text(save_route(*s.conn, s.company, w, {s.user_serial, s.user_name}, rights_guard::of(s)));
+    };
+    src.remove = [&s](const route_entry& shown) {
+        delete_route(*s.conn, s.company, shown.serial, {s.user_serial, s.user_name}, rights_guard::of(s));
+    };
+    src.after_delete = [&s](const QString& deleted) {
+        const qint64 last = last_route_serial(*s.conn, s.company);
+        return last == 0 ? std::nullopt : serial_text(std::min(deleted.toLongLong(), last));
+    };
+    src.list = [&s] { return route_list(*s.conn, s.company); };
+    return src;
+}
+
+}  // namespace
+
+void check_route(const route_entry& r, bool) {
+    if (const auto why = route_refusal(r)) throw refusal(why->first, why->second);
+}
+
 route_screen::route_screen(session_state& s, QWidget* parent)
-    : record_screen(s, u"MENU_SALE_UPDATEABLE"_s, u"MENU_SALE_DELETEABLE"_s, parent) {
+    : route_frame(s, u"MENU_SALE_UPDATEABLE"_s, u"MENU_SALE_DELETEABLE"_s, route_fields(), route_source(s), u"mname"_s,
+                  parent) {
     setObjectName(u"sale_masir"_s);
     setWindowTitle(u"تعريف مسير بازاريابي & فروش"_s);
     setLayoutDirection(Qt::RightToLeft);
+    record_screen_texts texts;
+    texts.delete_question = u" سند بطور كامل حذف ميگردد ..... ادامه "_s;
+    texts.cannot_delete.clear();
+    set_texts(texts);
     db::connection& c = *s.conn;
     using documents::document_column;
     auto* outer = new QVBoxLayout(this);
@@ -43,39 +139,40 @@ route_screen::route_screen(session_state& s, QWidget* parent)
     auto* entry = new QWidget;
     auto* v = new QVBoxLayout(entry);
     auto* g = new QGridLayout;
-    serial_ = line_box(entry, "mserial", true, 9);
-    name_ = line_box(entry, "mname", false, 30);
-    date_ = date_box(entry, "mdate");
-    agent_ = new widgets::lookup_combo(entry);
-    agent_->setObjectName(u"person_sale_list"_s);
-    agent_->set_columns({document_column(u"serial"_s, u"سريال"_s, {}, 140),
-                         document_column(u"no_person"_s, QString(), {}, 30, false),
-                         document_column(u"name"_s, u"نام"_s, {}, 300)});
-    agent_->set_rows(rule_agents(c, s.company));
-    agent_->set_display_column(u"name"_s);
-    agent_->set_value_column(u"serial"_s);
-    agent_->setMinimumWidth(260);
-    require_in_list(agent_, this);
+    route_fields().make(entry);
+    auto* serial = entry->findChild<QLineEdit*>(u"mserial"_s);
+    serial->setReadOnly(true);
+    auto* date = entry->findChild<widgets::jalali_date_edit*>(u"mdate"_s);
+    date->set_leave_check([date] { return !date->isEnabled() || validate_jalali_date(date->date_text()); });
+    auto* agent = entry->findChild<widgets::lookup_combo*>(u"person_sale_list"_s);
+    agent->set_columns({document_column(u"serial"_s, u"سريال"_s, {}, 140),
+                        document_column(u"no_person"_s, QString(), {}, 30, false),
+                        document_column(u"name"_s, u"نام"_s, {}, 300)});
+    agent->set_rows(rule_agents(c, s.company));
+    agent->set_display_column(u"name"_s);
+    agent->set_value_column(u"serial"_s);
+    agent->setMinimumWidth(260);
+    require_in_list(agent, this);
     auto* card = push(entry, "SSCommand7", u"پرونده"_s);
-    attach_ = line_box(entry, "mattach", false, 1000);
+    QWidget* attach = entry->findChild<QWidget*>(u"mattach"_s);
+    // The card button follows the agent box.
+    QWidget::setTabOrder(agent, card);
+    QWidget::setTabOrder(card, attach);
     g->addWidget(new QLabel(u"سريال"_s, entry), 0, 0);
-    g->addWidget(serial_, 0, 1);
+    g->addWidget(serial, 0, 1);
     g->addWidget(new QLabel(u"تاريخ "_s, entry), 0, 2);
-    g->addWidget(date_, 0, 3);
+    g->addWidget(date, 0, 3);
     g->addWidget(new QLabel(u"نام مسير"_s, entry), 1, 0);
-    g->addWidget(name_, 1, 1, 1, 3);
+    g->addWidget(entry->findChild<QWidget*>(u"mname"_s), 1, 1, 1, 3);
     g->addWidget(new QLabel(u" نماينده فروش"_s, entry), 2, 0);
-    g->addWidget(agent_, 2, 1, 1, 2);
+    g->addWidget(agent, 2, 1, 1, 2);
     g->addWidget(card, 2, 3);
     g->addWidget(new QLabel(u"ملاحظات"_s, entry), 3, 0);
-    g->addWidget(attach_, 3, 1, 1, 3);
+    g->addWidget(attach, 3, 1, 1, 3);
     v->addLayout(g);
     regions_ = new widgets::data_grid(entry);
     regions_->setObjectName(u"SSDBGrid1"_s);
-    regions_->set_columns({document_column(u"ostan"_s, u"استان"_s, {}, 2461 / 15),
-                           document_column(u"city"_s, u"شهر"_s, {}, 2514 / 15),
-                           document_column(u"mantageh"_s, u"منطقه"_s, {}, 2540 / 15),
-                           document_column(u"navahi"_s, u"ناحيه"_s, {}, 2646 / 15)});
+    bind_lines(regions_, region_lines(), &route_entry::regions);
     regions_->set_allow_add_new(true);
     regions_->set_allow_delete(true);
     // Each region cell offers its coded list followed by an empty entry.
@@ -142,129 +239,27 @@ route_screen::route_screen(session_state& s, QWidget* parent)
                                         natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code);
         });
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{name_, date_, agent_, attach_, regions_}) watch(w);
+    watch_fields();
+    watch(regions_);
     connect(regions_, &widgets::data_grid::after_column_update, this, [this] { mark_dirty(); });
+    set_rules(check_route);
     guarded(u"load"_s, [this] { show_or_empty(last_code()); });
 }
 
-route_entry route_screen::on_screen() const {
-    route_entry r;
-    r.serial = loaded_.serial;
-    r.date = date_->date_text();
-    r.name = name_->text();
-    r.attach = attach_->text();
-    if (!agent_->currentText().trimmed().isEmpty() && agent_->position() >= 0) {
-        r.person_sale = agent_->value().toString().trimmed();
-        r.person_name = agent_->currentText().trimmed();
-        r.no_person = agent_->rows().value_at(agent_->position(), u"no_person"_s).toInt();
-    }
-    for (int row = 0; row < regions_->row_count(); ++row)
-        r.regions.push_back({regions_->text(row, u"ostan"_s), regions_->text(row, u"city"_s),
-                             regions_->text(row, u"mantageh"_s), regions_->text(row, u"navahi"_s)});
-    return r;
-}
-
-bool route_screen::chk_sanad() {
-    if (const auto why = route_refusal(on_screen())) throw refusal(why->first, why->second);
-    return true;
-}
-
 void route_screen::empty_file() {
-    loaded_ = route_entry{};
-    set_stored_code(QString());
-    serial_->setText(u"0"_s);
-    name_->clear();
-    attach_->clear();
-    agent_->setCurrentIndex(-1);
-    agent_->setEditText(QString());
-    regions_->clear_rows();
+    // The date stays for the next route.
+    auto* date = findChild<widgets::jalali_date_edit*>(u"mdate"_s);
+    const QString kept = date->date_text();
+    route_frame::empty_file();
+    date->set_date_text(kept);
+    findChild<QLineEdit*>(u"mserial"_s)->setText(u"0"_s);
     persons_->clear_rows();
 }
 
-void route_screen::copy_to_mem() {
-    const route_entry& r = loaded_;
-    serial_->setText(QString::number(r.serial));
-    date_->set_date_text(r.date);
-    name_->setText(r.name);
-    attach_->setText(r.attach);
-    agent_->setCurrentIndex(-1);
-    agent_->setEditText(QString());
-    const db::row_set& agents = agent_->rows();
-    for (int i = 0; i < agents.record_count(); ++i)
-        if (agents.value_at(i, u"serial"_s).toString().trimmed() == r.person_sale) agent_->set_position(i);
-    regions_->clear_rows();
-    for (const route_region& g : r.regions) regions_->add_row({g.ostan, g.city, g.mantageh, g.nahiyeh});
-}
-
-bool route_screen::load_record(const QString& code) {
-    const auto r = load_route(*session().conn, session().company, code.toLongLong());
-    if (!r) return false;
-    loaded_ = *r;
-    set_stored_code(code);
-    copy_to_mem();
-    return true;
-}
-
 void route_screen::begin_new() {
-    // The date stays for the next route.
-    const QString date = date_->date_text();
-    empty_file();
-    serial_->clear();
-    date_->set_date_text(date);
-    name_->setFocus();
+    route_frame::begin_new();
+    findChild<QLineEdit*>(u"mserial"_s)->clear();
 }
-
-std::optional<QString> route_screen::save_record() {
-    session_state& s = session();
-    const activity_user user{s.user_serial, s.user_name};
-    route_entry r = on_screen();
-    r.serial = adding() ? 0 : stored_code().toLongLong();
-    qint64 serial = save_route(*s.conn, s.company, r, user);
-    if (serial == 0) {
-        if (!active_prompts().yes_no(this, u" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به"
-                                           u" عنوان سند جديد ذخيره گردد ..... ادامه "_s))
-            return std::nullopt;
-        r.serial = 0;
-        serial = save_route(*s.conn, s.company, r, user);
-    }
-    serial_->setText(QString::number(serial));
-    return QString::number(serial);
-}
-
-void route_screen::delete_record() {
-    delete_route(*session().conn, session().company, stored_code().toLongLong(),
-                 {session().user_serial, session().user_name});
-}
-
-std::optional<QString> route_screen::code_after_delete(const QString& deleted) {
-    const qint64 last = last_route_serial(*session().conn, session().company);
-    if (last == 0) return std::nullopt;
-    return QString::number(std::min(deleted.toLongLong(), last));
-}
-
-std::optional<QString> route_screen::first_code() {
-    const qint64 c = first_route_serial(*session().conn, session().company);
-    return c == 0 ? std::nullopt : std::optional<QString>(QString::number(c));
-}
-
-std::optional<QString> route_screen::last_code() {
-    const qint64 c = last_route_serial(*session().conn, session().company);
-    return c == 0 ? std::nullopt : std::optional<QString>(QString::number(c));
-}
-
-std::optional<QString> route_screen::next_code(const QString& after) {
-    const qint64 last = last_route_serial(*session().conn, session().company);
-    if (last == 0) return std::nullopt;
-    return QString::number(std::min(after.toLongLong() + 1, last));
-}
-
-std::optional<QString> route_screen::previous_code(const QString& before) {
-    const qint64 first = first_route_serial(*session().conn, session().company);
-    if (first == 0) return std::nullopt;
-    return QString::number(std::max(before.toLongLong() - 1, first));
-}
-
-db::row_set route_screen::list_rows() { return route_list(*session().conn, session().company); }
 
 void route_screen::show_persons() {
     const qint64 serial = stored_code().toLongLong();

@@ -358,7 +358,13 @@ TEST_P(target_screen_test, routes_save_their_regions_renumber_on_delete_and_list
     // Deleting route 2 moves route 3 down and shows it.
     const auto r2 = salesmgmt::load_route(conn(), 1, 2);
     ASSERT_TRUE(r2);
-    salesmgmt::delete_route(conn(), 1, 2, salesmgmt::activity_user{3, QStringLiteral("مريم")});
+    // The store refuses a user without the delete right, whatever the screen allowed.
+    EXPECT_THROW(salesmgmt::delete_route(conn(), 1, 2, salesmgmt::activity_user{3, QStringLiteral("مريم")},
+                                         rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")})),
+                 refusal);
+    EXPECT_EQ(salesmgmt::last_route_serial(conn(), 1), 3);
+    salesmgmt::delete_route(conn(), 1, 2, salesmgmt::activity_user{3, QStringLiteral("مريم")},
+                            rights_guard({QStringLiteral("MENU_SALE_DELETEABLE")}));
     const auto moved = salesmgmt::load_route(conn(), 1, 2);
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->name, QStringLiteral("سه"));
