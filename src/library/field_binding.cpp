@@ -80,7 +80,12 @@ QString take_text(QWidget* w) {
 void put_flag(QWidget* w, bool on) {
     auto* b = qobject_cast<QAbstractButton*>(w);
     if (!b) unknown_kind(w);
+    // A radio button of a group takes no untick while it is the group's ticked one: it is
+    // released from the group's exclusivity for the untick.
+    const bool exclusive = b->autoExclusive();
+    if (!on && exclusive) b->setAutoExclusive(false);
     b->setChecked(on);
+    if (!on && exclusive) b->setAutoExclusive(true);
 }
 
 bool take_flag(QWidget* w) {
@@ -113,8 +118,8 @@ void check_range(QWidget* w, qint64 v, qint64 low, qint64 high) {
 void clear_control(QWidget* w) {
     if (auto* d = qobject_cast<widgets::jalali_date_edit*>(w)) {
         d->clear_date();
-    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        b->setChecked(false);
+    } else if (qobject_cast<QAbstractButton*>(w)) {
+        put_flag(w, false);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         if (c->isEditable()) c->clearEditText();
         c->setCurrentIndex(-1);

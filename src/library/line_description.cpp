@@ -16,7 +16,7 @@ widgets::grid_column grid_column_of(const QString& name, const QString& caption,
     c.locked = o.read_only;
     c.max_length = length;
     // Numbers shown by a format sit on the far side, as figures are read.
-    if (number && !o.format.isEmpty()) c.alignment = widgets::cell_alignment::trailing;
+    if ((number && !o.format.isEmpty()) || o.figure) c.alignment = widgets::cell_alignment::trailing;
     return c;
 }
 

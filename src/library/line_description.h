@@ -53,6 +53,7 @@ struct column_options {
     bool number_keys = false;  // the cell takes only digits, ',' and '.'
     QString lookup{};      // the look-up kind whose list drops down in the cell (empty: none)
     QString refusal{};     // the text said for a number cell that holds no number (empty: the standard)
+    bool figure = false;   // a column of its own conversions that shows a figure: on the far side
 };
 
 namespace lines {

@@ -39,6 +39,7 @@
 // Tab and Enter follow the order the controls are made in, which is the description's order.
 
 #include <QLineEdit>
+#include <algorithm>
 #include <memory>
 
 #include "library/field_binding.h"
@@ -110,6 +111,29 @@ record_source<R> walked_source(const std::shared_ptr<Store>& store) {
 // A code column compared and ordered by its characters alone, the same on both back-ends.
 QString code_order_collation(const db::dialect& d);
 
+// The navigation of records numbered from the lowest to the highest number without gaps (a
+// delete moves the later records down one): `first` and `last` answer the lowest and highest
+// number, 0 when there is none. Next and previous step by one and stop at the ends; after a
+// delete the record shown is the one that took the deleted number, else the last.
+template <class R>
+void use_numbered_navigation(record_source<R>& s, std::function<qint64()> first, std::function<qint64()> last) {
+    const auto text = [](qint64 n) { return n == 0 ? std::nullopt : std::optional<QString>(QString::number(n)); };
+    s.first = [first, text] { return text(first()); };
+    s.last = [last, text] { return text(last()); };
+    s.next = [last, text](const QString& after) {
+        const qint64 l = last();
+        return l == 0 ? std::nullopt : text(std::min(after.toLongLong() + 1, l));
+    };
+    s.previous = [first, text](const QString& before) {
+        const qint64 f = first();
+        return f == 0 ? std::nullopt : text(std::max(before.toLongLong() - 1, f));
+    };
+    s.after_delete = [last, text](const QString& deleted) {
+        const qint64 l = last();
+        return l == 0 ? std::nullopt : text(std::min(deleted.toLongLong(), l));
+    };
+}
+
 // `Base` is record_screen or a frame derived from it with the same constructor (the master-data
 // screens' master_data_screen).
 template <class R, class Base = record_screen>
@@ -133,6 +157,14 @@ public:
           code_control_(std::move(code_control)) {
         for (const auto& c : map_->columns())
             if (c.key) code_column_ = c.name;
+    }
+    // The same with the fields as one description (the screen builds its controls from it).
+    mapped_record_screen(session_state& session, QString update_right, QString delete_right, const table_map<R>& map,
+                         const screen_description<R>& fields, QString R::*code, QString code_control,
+                         QWidget* parent = nullptr)
+        : mapped_record_screen(session, std::move(update_right), std::move(delete_right), map, fields.binding(), code,
+                               std::move(code_control), parent) {
+        description_ = &fields;
     }
     // A screen over a store of its own: `fields` describes its controls, `first_control` takes
     // the focus on a new record.

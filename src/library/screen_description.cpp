@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
@@ -53,6 +54,9 @@ QWidget* make_control(QWidget* parent, const control_entry& s) {
         break;
     case control_kind::flag:
         w = new QCheckBox(s.caption, parent);
+        break;
+    case control_kind::radio:
+        w = new QRadioButton(s.caption, parent);
         break;
     }
     w->setObjectName(s.name);

@@ -54,6 +54,7 @@ enum class control_kind {
     number,  // a one-line box holding a number, shown by its format
     date,    // the Solar Hijri date box
     flag,    // a check box, its caption beside the box
+    radio,   // a radio button, its caption beside it; those of one parent tick one at a time
 };
 
 struct field_options {
@@ -178,7 +179,7 @@ public:
         for (const fields::control_entry& s : entries_) {
             QWidget* w = fields::make_control(page, s);
             // A check box carries its caption itself.
-            if (s.kind == control_kind::flag)
+            if (s.kind == control_kind::flag || s.kind == control_kind::radio)
                 form->addRow(QString(), w);
             else if (s.kind != control_kind::hidden)
                 form->addRow(s.caption, w);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 
+#include "library/rights_guard.h"
 #include "platform/core/money.h"
 #include "platform/db/row_set.h"
 #include "salesmgmt/announcement_store.h"
@@ -54,7 +55,10 @@ std::vector<add_menu_account> add_menu_accounts(const add_menu& m);
 
 class add_menu_store {
 public:
-    add_menu_store(db::connection& c, int company) : c_(c), company_(company) {}
+    // `rights`: the user's, checked by the writes (the sales edit right to save, the sales delete
+    // right to delete).
+    add_menu_store(db::connection& c, int company, rights_guard rights)
+        : c_(c), company_(company), rights_(std::move(rights)) {}
 
     std::optional<QString> first_code() { return code_where("min", "", {}); }
     std::optional<QString> last_code() { return code_where("max", "", {}); }
@@ -92,6 +96,7 @@ private:
 
     db::connection& c_;
     int company_;
+    rights_guard rights_;
 };
 
 }  // namespace salesmgmt

@@ -156,44 +156,149 @@ bool commission_run_screen::run() {
 
 // --- the band tables
 
+namespace {
+
+// A text box kept without the blanks around it.
+void show_text(QWidget* w, const QString& t) {
+    static_cast<QLineEdit*>(w)->setText(t);
+}
+QString read_text(QWidget* w) {
+    return static_cast<QLineEdit*>(w)->text().trimmed();
+}
+
+// The kind boxes: `mno1` an amount table, `mno2` a quantity table (a table of neither kind reads
+// as an amount table; check_band_table refuses it first).
+const screen_description<band_table_record>& band_table_fields() {
+    using R = band_table_record;
+    static const auto d =
+        screen_description<R>(QStringLiteral("sale_porsant_matrix"), {})
+            .number(QStringLiteral("mserial"), QStringLiteral("كد جدول"), &R::serial, {.length = 9, .shown_only = true})
+            .custom(
+                QStringLiteral("mname"), QStringLiteral("نام جدول"), control_kind::line,
+                [](QWidget* w, const R& t) { show_text(w, t.name); }, [](QWidget* w, R& t) { t.name = read_text(w); },
+                {.length = 30})
+            .custom(
+                QStringLiteral("mno1"), QStringLiteral(" جدول مبلغ"), control_kind::flag,
+                [](QWidget* w, const R& t) {
+                    if (t.no == 1) fields::put_flag(w, true);
+                },
+                [](QWidget*, R&) {})
+            .custom(
+                QStringLiteral("mno2"), QStringLiteral("جدول تعداد"), control_kind::flag,
+                [](QWidget* w, const R& t) {
+                    if (t.no == 2) fields::put_flag(w, true);
+                },
+                [](QWidget* w, R& t) { t.no = fields::take_flag(w) ? 2 : 1; })
+            .custom(
+                QStringLiteral("MATTACH"), QStringLiteral("ملاحظات"), control_kind::line,
+                [](QWidget* w, const R& t) { show_text(w, t.attach); },
+                [](QWidget* w, R& t) { t.attach = read_text(w); }, {.length = 1000});
+    return d;
+}
+
+// A band: from and to (rials or units) and the percentage, kept to two decimals as the column
+// stores it; a cell that holds no number is refused on the grid.
+const line_description<commission_band>& band_lines() {
+    using L = commission_band;
+    const auto amount = [](qint64 L::*m) {
+        return std::pair{std::function<QString(const L&)>([m](const L& b) { return amount_text(b.*m); }),
+                         std::function<void(L&, const QString&)>([m](L& b, const QString& t) {
+                             const auto v = core::money::parse(t.trimmed());
+                             if (!v) throw refusal(invalid_text, QStringLiteral("SSDBGrid2"));
+                             b.*m = v->rials();
+                         })};
+    };
+    static const auto d = [&] {
+        line_description<L> l(QStringLiteral("sale_porsant_matrix"), {});
+        const auto [show1, read1] = amount(&L::money1);
+        const auto [show2, read2] = amount(&L::money2);
+        l.custom(QStringLiteral("money1"), QStringLiteral("از مبلغ"), show1, read1,
+                 {.width = 140, .format = QStringLiteral("###,###,###"), .figure = true});
+        l.custom(QStringLiteral("money2"), QStringLiteral("تا مبلغ"), show2, read2,
+                 {.width = 140, .format = QStringLiteral("###,###,###"), .figure = true});
+        l.custom(
+            QStringLiteral("darsad"), QStringLiteral("درصد"), [](const L& b) { return percent_text(b.darsad); },
+            [](L& b, const QString& t) {
+                const auto p = core::rate::parse(t.trimmed());
+                if (!p) throw refusal(invalid_text, QStringLiteral("SSDBGrid2"));
+                qint64 h = 0;
+                core::detail::divide_rounded(__int128(p->units()), 100, core::rounding::half_even, h);
+                b.darsad = h;
+            },
+            {.width = 80, .format = QStringLiteral("##.##"), .figure = true});
+        return l;
+    }();
+    return d;
+}
+
+record_source<band_table_record> band_table_source(session_state& s) {
+    record_source<band_table_record> src;
+    use_numbered_navigation<band_table_record>(
+        src, [&s] { return first_band_table(*s.conn, s.company); }, [&s] { return last_band_table(*s.conn, s.company); });
+    src.load = [&s](const QString& code) { return load_band_table(*s.conn, s.company, code.toLongLong()); };
+    src.code = [](const band_table_record& t) { return QString::number(t.serial); };
+    src.save = [&s](const band_table_record& t, const band_table_record& shown, bool adding) {
+        band_table_record w = t;
+        w.serial = adding ? 0 : shown.serial;
+        const qint64 saved = save_band_table(*s.conn, s.company, w, {s.user_serial, s.user_name}, rights_guard::of(s));
+        return saved == 0 ? std::nullopt : std::optional<QString>(QString::number(saved));
+    };
+    src.remove = [&s](const band_table_record& shown) {
+        delete_band_table(*s.conn, s.company, shown.serial, {s.user_serial, s.user_name}, rights_guard::of(s));
+    };
+    src.in_use = [&s](const band_table_record& shown) -> std::optional<QString> {
+        const qint64 rule = rule_using_band_table(*s.conn, s.company, shown.serial);
+        if (rule == 0) return std::nullopt;
+        return QStringLiteral(" كد جدول در اطلاعات پورسانت داراي گردش ميباشد ... پورسانت شماره ") + QString::number(rule);
+    };
+    src.list = [&s] {
+        db::row_set rows = band_table_list(*s.conn, s.company);
+        std::vector<QVector<QVariant>> out;
+        for (int i = 0; i < rows.record_count(); ++i)
+            out.push_back({rows.value_at(i, QStringLiteral("name")).toString().trimmed(),
+                           QString::number(rows.value_at(i, QStringLiteral("serial")).toLongLong())});
+        return db::row_set({QStringLiteral("name"), QStringLiteral("serial")}, std::move(out));
+    };
+    return src;
+}
+
+}  // namespace
+
 band_table_screen::band_table_screen(session_state& s, QWidget* parent)
-    : record_screen(s, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"), parent) {
+    : band_table_frame(s, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"),
+                       band_table_fields(), band_table_source(s), QStringLiteral("mname"), parent) {
     setObjectName(QStringLiteral("sale_porsant_matrix"));
     setWindowTitle(QStringLiteral("جدول محاسبه پورسانت & فروش"));
     setLayoutDirection(Qt::RightToLeft);
+    record_screen_texts texts;
+    texts.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+    set_texts(texts);
     auto* outer = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
     auto* entry = new QWidget;
     auto* v = new QVBoxLayout(entry);
     auto* g = new QGridLayout;
-    serial_ = line_box(entry, "mserial", true, 9);
-    name_ = line_box(entry, "mname", false, 30);
-    amount_kind_ = check_box(entry, "mno1", QStringLiteral(" جدول مبلغ"));
-    quantity_kind_ = check_box(entry, "mno2", QStringLiteral("جدول تعداد"));
-    attach_ = line_box(entry, "MATTACH", false, 1000);
+    band_table_fields().make(entry);
+    const auto field = [entry](const char* name) { return entry->findChild<QWidget*>(QString::fromLatin1(name)); };
+    entry->findChild<QLineEdit*>(QStringLiteral("mserial"))->setReadOnly(true);
     g->addWidget(new QLabel(QStringLiteral("كد جدول"), entry), 0, 0);
-    g->addWidget(serial_, 0, 1);
+    g->addWidget(field("mserial"), 0, 1);
     g->addWidget(new QLabel(QStringLiteral("نام جدول"), entry), 0, 2);
-    g->addWidget(name_, 0, 3);
-    g->addWidget(amount_kind_, 1, 1);
-    g->addWidget(quantity_kind_, 1, 3);
+    g->addWidget(field("mname"), 0, 3);
+    g->addWidget(field("mno1"), 1, 1);
+    g->addWidget(field("mno2"), 1, 3);
     v->addLayout(g);
     bands_ = new widgets::data_grid(entry);
     bands_->setObjectName(QStringLiteral("SSDBGrid2"));
-    bands_->set_columns({documents::document_column(QStringLiteral("money1"), QStringLiteral("از مبلغ"),
-                                                    QStringLiteral("###,###,###"), 140),
-                         documents::document_column(QStringLiteral("money2"), QStringLiteral("تا مبلغ"),
-                                                    QStringLiteral("###,###,###"), 140),
-                         documents::document_column(QStringLiteral("darsad"), QStringLiteral("درصد"),
-                                                    QStringLiteral("##.##"), 80)});
+    bind_lines(bands_, band_lines(), &band_table_record::bands);
     bands_->set_allow_add_new(true);
     bands_->set_allow_delete(true);
     for (const char* c : {"money1", "money2", "darsad"}) bands_->set_key_filter(QString::fromLatin1(c), number_key);
     v->addWidget(bands_, 1);
     auto* remark = new QHBoxLayout;
     remark->addWidget(new QLabel(QStringLiteral("ملاحظات"), entry));
-    remark->addWidget(attach_, 1);
+    remark->addWidget(field("MATTACH"), 1);
     v->addLayout(remark);
     v->addWidget(record_buttons());
     tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
@@ -209,13 +314,14 @@ band_table_screen::band_table_screen(session_state& s, QWidget* parent)
     use_list_tab(tabs, entry, list, QStringLiteral("serial"));
 
     // Ticking one kind unticks the other and renames the bound columns.
-    connect(amount_kind_, &QCheckBox::toggled, this, [this](bool on) {
+    connect(static_cast<QCheckBox*>(field("mno1")), &QCheckBox::toggled, this, [this](bool on) {
         if (on) set_kind(1);
     });
-    connect(quantity_kind_, &QCheckBox::toggled, this, [this](bool on) {
+    connect(static_cast<QCheckBox*>(field("mno2")), &QCheckBox::toggled, this, [this](bool on) {
         if (on) set_kind(2);
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{name_, amount_kind_, quantity_kind_, attach_, bands_}) watch(w);
+    watch_fields();
+    watch(bands_);
     connect(bands_, &widgets::data_grid::after_column_update, this, [this] { mark_dirty(); });
     guarded(QStringLiteral("load"), [this] { show_or_empty(last_code()); });
 }
@@ -223,47 +329,20 @@ band_table_screen::band_table_screen(session_state& s, QWidget* parent)
 void band_table_screen::set_kind(int no) {
     const bool amount = no == 1;
     {
-        const QSignalBlocker a(amount_kind_), q(quantity_kind_);
-        amount_kind_->setChecked(amount);
-        quantity_kind_->setChecked(!amount);
+        auto* amount_kind = findChild<QCheckBox*>(QStringLiteral("mno1"));
+        auto* quantity_kind = findChild<QCheckBox*>(QStringLiteral("mno2"));
+        const QSignalBlocker a(amount_kind), q(quantity_kind);
+        amount_kind->setChecked(amount);
+        quantity_kind->setChecked(!amount);
     }
     bands_->set_caption(QStringLiteral("money1"), amount ? QStringLiteral("از مبلغ") : QStringLiteral("از تعداد"));
     bands_->set_caption(QStringLiteral("money2"), amount ? QStringLiteral("تا مبلغ") : QStringLiteral("تا تعداد"));
 }
 
-std::vector<commission_band> band_table_screen::typed_bands() const {
-    std::vector<commission_band> out;
-    for (int r = 0; r < bands_->row_count(); ++r) {
-        const QString m1 = bands_->text(r, QStringLiteral("money1")).trimmed();
-        const QString m2 = bands_->text(r, QStringLiteral("money2")).trimmed();
-        const QString d = bands_->text(r, QStringLiteral("darsad")).trimmed();
-        if (m1.isEmpty() && m2.isEmpty() && d.isEmpty()) continue;  // an empty row left at the end
-        const auto a = core::money::parse(m1), b = core::money::parse(m2);
-        const auto p = core::rate::parse(d);
-        if (!a) throw refusal(invalid_text, QStringLiteral("SSDBGrid2"));
-        if (!b) throw refusal(invalid_text, QStringLiteral("SSDBGrid2"));
-        if (!p) throw refusal(invalid_text, QStringLiteral("SSDBGrid2"));
-        // Two decimals are kept, as the column stores them.
-        qint64 h = 0;
-        core::detail::divide_rounded(__int128(p->units()), 100, core::rounding::half_even, h);
-        out.push_back({a->rials(), b->rials(), h});
-    }
-    return out;
-}
-
-band_table_record band_table_screen::on_screen() const {
-    band_table_record t;
-    t.serial = loaded_.serial;
-    t.name = name_->text().trimmed();
-    t.no = quantity_kind_->isChecked() ? 2 : 1;
-    t.attach = attach_->text().trimmed();
-    t.bands = typed_bands();
-    return t;
-}
-
 bool band_table_screen::chk_sanad() {
-    const std::vector<commission_band> bands = typed_bands();
-    const auto fault = check_band_table(name_->text(), amount_kind_->isChecked(), quantity_kind_->isChecked(), bands);
+    const band_table_record t = on_screen();
+    const auto fault = check_band_table(t.name, findChild<QCheckBox*>(QStringLiteral("mno1"))->isChecked(),
+                                        findChild<QCheckBox*>(QStringLiteral("mno2"))->isChecked(), t.bands);
     if (!fault) return true;
     using f = band_table_fault::focus;
     if (fault->row >= 0) bands_->set_current(fault->row, QStringLiteral("money1"));
@@ -273,102 +352,17 @@ bool band_table_screen::chk_sanad() {
 }
 
 void band_table_screen::empty_file() {
-    loaded_ = band_table_record{};
-    set_stored_code(QString());
-    serial_->setText(QStringLiteral("0"));
-    name_->clear();
-    attach_->clear();
-    bands_->clear_rows();
-}
-
-void band_table_screen::copy_to_mem() {
-    serial_->setText(QString::number(loaded_.serial));
-    name_->setText(loaded_.name);
-    attach_->setText(loaded_.attach);
-    if (loaded_.no == 1 || loaded_.no == 2) set_kind(loaded_.no);
-    bands_->clear_rows();
-    for (const commission_band& b : loaded_.bands)
-        bands_->add_row({amount_text(b.money1), amount_text(b.money2), percent_text(b.darsad)});
-}
-
-bool band_table_screen::load_record(const QString& code) {
-    const auto t = load_band_table(*session().conn, session().company, code.toLongLong());
-    if (!t) return false;
-    loaded_ = *t;
-    set_stored_code(code);
-    copy_to_mem();
-    return true;
-}
-
-void band_table_screen::begin_new() {
-    empty_file();
-    name_->setFocus();
-}
-
-std::optional<QString> band_table_screen::save_record() {
-    session_state& s = session();
-    const activity_user user{s.user_serial, s.user_name};
-    band_table_record t = on_screen();
-    t.serial = adding() ? 0 : stored_code().toLongLong();
-    qint64 code = save_band_table(*s.conn, s.company, t, user);
-    if (code == 0) {
-        if (!active_prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي"
-                                                          " صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
-            return std::nullopt;
-        t.serial = 0;
-        code = save_band_table(*s.conn, s.company, t, user);
+    // A cleared table keeps the kind last chosen.
+    auto* amount_kind = findChild<QCheckBox*>(QStringLiteral("mno1"));
+    auto* quantity_kind = findChild<QCheckBox*>(QStringLiteral("mno2"));
+    const bool amount = amount_kind->isChecked(), quantity = quantity_kind->isChecked();
+    {
+        const QSignalBlocker a(amount_kind), q(quantity_kind);
+        band_table_frame::empty_file();
+        amount_kind->setChecked(amount);
+        quantity_kind->setChecked(quantity);
     }
-    serial_->setText(QString::number(code));
-    return QString::number(code);
-}
-
-bool band_table_screen::chk_exist() {
-    const qint64 rule = rule_using_band_table(*session().conn, session().company, stored_code().toLongLong());
-    use_text_ = QStringLiteral(" كد جدول در اطلاعات پورسانت داراي گردش ميباشد ... پورسانت شماره ") + QString::number(rule);
-    return rule != 0;
-}
-
-void band_table_screen::delete_record() {
-    delete_band_table(*session().conn, session().company, stored_code().toLongLong(),
-                      {session().user_serial, session().user_name});
-}
-
-std::optional<QString> band_table_screen::code_after_delete(const QString& deleted) {
-    // The later tables moved down: the deleted code now names the next table.
-    const qint64 last = last_band_table(*session().conn, session().company);
-    if (last == 0) return std::nullopt;
-    return QString::number(std::min(deleted.toLongLong(), last));
-}
-
-std::optional<QString> band_table_screen::first_code() {
-    const qint64 c = first_band_table(*session().conn, session().company);
-    return c == 0 ? std::nullopt : std::optional<QString>(QString::number(c));
-}
-
-std::optional<QString> band_table_screen::last_code() {
-    const qint64 c = last_band_table(*session().conn, session().company);
-    return c == 0 ? std::nullopt : std::optional<QString>(QString::number(c));
-}
-
-std::optional<QString> band_table_screen::next_code(const QString& after) {
-    const qint64 last = last_band_table(*session().conn, session().company);
-    if (last == 0) return std::nullopt;
-    return QString::number(std::min(after.toLongLong() + 1, last));
-}
-
-std::optional<QString> band_table_screen::previous_code(const QString& before) {
-    const qint64 first = first_band_table(*session().conn, session().company);
-    if (first == 0) return std::nullopt;
-    return QString::number(std::max(before.toLongLong() - 1, first));
-}
-
-db::row_set band_table_screen::list_rows() {
-    db::row_set rows = band_table_list(*session().conn, session().company);
-    std::vector<QVector<QVariant>> out;
-    for (int i = 0; i < rows.record_count(); ++i)
-        out.push_back({rows.value_at(i, QStringLiteral("name")).toString().trimmed(),
-                       QString::number(rows.value_at(i, QStringLiteral("serial")).toLongLong())});
-    return db::row_set({QStringLiteral("name"), QStringLiteral("serial")}, std::move(out));
+    findChild<QLineEdit*>(QStringLiteral("mserial"))->setText(QStringLiteral("0"));
 }
 
 void register_commission_screens() {

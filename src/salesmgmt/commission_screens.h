@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "library/lookup_catalogue.h"
+#include "library/mapped_record_screen.h"
 #include "library/record_screen.h"
 #include "salesmgmt/commission_store.h"
 
@@ -39,43 +40,21 @@ private:
     QLineEdit *last_factor_ = nullptr, *last_date_ = nullptr;
 };
 
-class band_table_screen : public record_screen {
+using band_table_frame = mapped_record_screen<band_table_record>;
+
+class band_table_screen : public band_table_frame {
     Q_OBJECT
 public:
     explicit band_table_screen(session_state& s, QWidget* parent = nullptr);
 
+    // The table's checks (check_band_table) on the fields, the kind boxes and the bands.
     bool chk_sanad() override;
     void empty_file() override;
-    void copy_to_mem() override;
-    bool chk_exist() override;
-    // The table as the fields and the band grid hold it.
-    band_table_record on_screen() const;
     widgets::data_grid* bands_grid() const { return bands_; }
-
-protected:
-    std::optional<QString> first_code() override;
-    std::optional<QString> last_code() override;
-    std::optional<QString> next_code(const QString& after) override;
-    std::optional<QString> previous_code(const QString& before) override;
-    bool load_record(const QString& code) override;
-    void begin_new() override;
-    std::optional<QString> save_record() override;
-    void delete_record() override;
-    QString cannot_delete_text() const override { return use_text_; }
-    QString delete_question_text() const override {
-        return QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
-    }
-    std::optional<QString> code_after_delete(const QString& deleted) override;
-    db::row_set list_rows() override;
 
 private:
     void set_kind(int no);
-    std::vector<commission_band> typed_bands() const;
 
-    band_table_record loaded_;
-    QString use_text_;
-    QLineEdit *serial_ = nullptr, *name_ = nullptr, *attach_ = nullptr;
-    QCheckBox *amount_kind_ = nullptr, *quantity_kind_ = nullptr;
     widgets::data_grid* bands_ = nullptr;
 };
 

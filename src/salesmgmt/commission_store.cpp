@@ -381,7 +381,9 @@ qint64 last_band_table(db::connection& c, int company) {
         .toLongLong();
 }
 
-qint64 save_band_table(db::connection& c, int company, const band_table_record& t, const activity_user& u) {
+qint64 save_band_table(db::connection& c, int company, const band_table_record& t, const activity_user& u,
+                       const rights_guard& rights) {
+    rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     const auto& d = c.sql();
     db::transaction tx(c);
     d.lock_numbering(c, QStringLiteral("sale_porsant_matrix"), company);
@@ -417,7 +419,9 @@ qint64 rule_using_band_table(db::connection& c, int company, qint64 serial) {
         .toLongLong();
 }
 
-void delete_band_table(db::connection& c, int company, qint64 serial, const activity_user& u) {
+void delete_band_table(db::connection& c, int company, qint64 serial, const activity_user& u,
+                       const rights_guard& rights) {
+    rights.require(QStringLiteral("MENU_SALE_DELETEABLE"));
     db::transaction tx(c);
     c.sql().lock_numbering(c, QStringLiteral("sale_porsant_matrix"), company);
     c.exec(QStringLiteral("DELETE FROM sale_porsant_matrix WHERE company = ? AND serial = ?"), {company, serial});

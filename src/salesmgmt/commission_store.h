@@ -70,13 +70,16 @@ qint64 last_band_table(db::connection& c, int company);
 // a new one (`serial` 0) under the next code, taken under the numbering lock; a stored one by
 // replacing its rows. Returns the code saved, or 0 when the stored table has gone meanwhile
 // (the caller may save it as a new one).
-qint64 save_band_table(db::connection& c, int company, const band_table_record& t, const activity_user& u);
+// Needs the sales edit right (the delete: the sales delete right).
+qint64 save_band_table(db::connection& c, int company, const band_table_record& t, const activity_user& u,
+                       const rights_guard& rights);
 
 // The serial of the first first-method rule that names the table; 0 when none does.
 qint64 rule_using_band_table(db::connection& c, int company, qint64 serial);
 // Deletes the table, moves the later tables down one code and the rules that name them with
 // them, with its activity row, in one transaction.
-void delete_band_table(db::connection& c, int company, qint64 serial, const activity_user& u);
+void delete_band_table(db::connection& c, int company, qint64 serial, const activity_user& u,
+                       const rights_guard& rights);
 
 // The two sets of commission rules: the first method's (`sale_porsant`) and the second's
 // (`sale_porsant2`: item lines only, each with a percentage, a base price, a date window and a

@@ -80,36 +80,22 @@ const line_description<route_region>& region_lines() {
     return d;
 }
 
-std::optional<QString> serial_text(qint64 n) {
-    return n == 0 ? std::nullopt : std::optional<QString>(QString::number(n));
-}
-
 // The company's routes, numbered without gaps (a delete moves the later ones down).
 record_source<route_entry> route_source(session_state& s) {
     record_source<route_entry> src;
-    src.first = [&s] { return serial_text(first_route_serial(*s.conn, s.company)); };
-    src.last = [&s] { return serial_text(last_route_serial(*s.conn, s.company)); };
-    src.next = [&s](const QString& after) {
-        const qint64 last = last_route_serial(*s.conn, s.company);
-        return last == 0 ? std::nullopt : serial_text(std::min(after.toLongLong() + 1, last));
-    };
-    src.previous = [&s](const QString& before) {
-        const qint64 first = first_route_serial(*s.conn, s.company);
-        return first == 0 ? std::nullopt : serial_text(std::max(before.toLongLong() - 1, first));
-    };
+    use_numbered_navigation<route_entry>(
+        src, [&s] { return first_route_serial(*s.conn, s.company); },
+        [&s] { return last_route_serial(*s.conn, s.company); });
     src.load = [&s](const QString& code) { return load_route(*s.conn, s.company, code.toLongLong()); };
     src.code = [](const route_entry& r) { return QString::number(r.serial); };
     src.save = [&s](const route_entry& r, const route_entry& shown, bool adding) {
         route_entry w = r;
         w.serial = adding ? 0 : shown.serial;
-        return serial_text(save_route(*s.conn, s.company, w, {s.user_serial, s.user_name}, rights_guard::of(s)));
+        const qint64 saved = save_route(*s.conn, s.company, w, {s.user_serial, s.user_name}, rights_guard::of(s));
+        return saved == 0 ? std::nullopt : std::optional<QString>(QString::number(saved));
     };
     src.remove = [&s](const route_entry& shown) {
         delete_route(*s.conn, s.company, shown.serial, {s.user_serial, s.user_name}, rights_guard::of(s));
-    };
-    src.after_delete = [&s](const QString& deleted) {
-        const qint64 last = last_route_serial(*s.conn, s.company);
-        return last == 0 ? std::nullopt : serial_text(std::min(deleted.toLongLong(), last));
     };
     src.list = [&s] { return route_list(*s.conn, s.company); };
     return src;

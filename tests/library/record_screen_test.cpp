@@ -576,3 +576,70 @@ TEST_F(source_screen_test, a_question_before_the_write_stops_the_save_or_puts_ba
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(store_.writes, 2);
 }
+
+// ---- A screen over a table map whose controls are built from one description ----
+
+namespace {
+
+const screen_description<machine>& machine_description() {
+    static const auto d =
+        screen_description<machine>(QStringLiteral("tolid_machine"), schema::declared_text_length)
+            .line(QStringLiteral("number"), QStringLiteral("شماره"), &machine::number, {.column = QStringLiteral("number")})
+            .line(QStringLiteral("name"), QStringLiteral("نام"), &machine::name, {.column = QStringLiteral("name")})
+            .number(QStringLiteral("tolid"), QStringLiteral("ظرفيت"), &machine::tolid, {.format = QStringLiteral("###,###")})
+            .remark(QStringLiteral("attach"), QStringLiteral("ملاحظات"), &machine::attach,
+                    {.column = QStringLiteral("attach")});
+    return d;
+}
+
+class described_machine_screen : public mapped_record_screen<machine> {
+public:
+    explicit described_machine_screen(session_state& s)
+        : mapped_record_screen(s, QString(), QString(), machine_map(), machine_description(), &machine::number,
+                               QStringLiteral("number")) {
+        auto* box = new QVBoxLayout(this);
+        auto* form = new QFormLayout;
+        machine_description().build(this, form);
+        box->addLayout(form);
+        box->addWidget(record_buttons());
+        watch_fields();
+        set_rules(check_machine);
+    }
+};
+
+class described_screen_test : public test_db::backend_test {};
+
+TEST_P(described_screen_test, boxes_take_their_column_length_and_edits_are_watched_and_saved) {
+    schema_table::create(conn(), QStringLiteral("tolid_machine"));
+    schema_table::create(conn(), QStringLiteral("tables_status"));
+    scripted_prompts prompts;
+    session_state s;
+    s.conn = &conn();
+    s.company = 1;
+    described_machine_screen screen(s);
+    auto* name = screen.findChild<QLineEdit*>(QStringLiteral("name"));
+    EXPECT_EQ(name->maxLength(), 50);
+    EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("number"))->maxLength(), 50);
+    screen.button("m_append")->click();
+    screen.findChild<QLineEdit*>(QStringLiteral("number"))->insert(QStringLiteral("M-1"));
+    name->insert(QString(60, QChar(0x0645)));
+    screen.findChild<QLineEdit*>(QStringLiteral("tolid"))->insert(QStringLiteral("1,200"));
+    auto* attach = screen.findChild<QPlainTextEdit*>(QStringLiteral("attach"));
+    attach->setPlainText(QString(1200, QLatin1Char('x')));
+    screen.button("m_update")->click();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('|')).toStdString();
+    const auto stored = machine_map().find(conn(), {1, QStringLiteral("M-1")});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name.size(), 50);
+    EXPECT_EQ(stored->attach.size(), 1000);
+    EXPECT_EQ(stored->tolid, 1200);
+    // A typed edit counts as unsaved: the description's boxes are watched.
+    EXPECT_FALSE(screen.has_unsaved_edits());
+    name->selectAll();
+    name->insert(QStringLiteral("پرس"));
+    EXPECT_TRUE(screen.has_unsaved_edits());
+}
+
+ZAVLIN_BOTH_BACKENDS(described_screen_test);
+
+}  // namespace

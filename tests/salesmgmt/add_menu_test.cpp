@@ -158,10 +158,15 @@ TEST_P(add_menu_test, a_new_item_takes_the_code_after_the_highest_stored_one) {
     db::connection& c = conn();
     c.exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, company) VALUES ('009', 'الف', 1, 1),"
                           " ('010', 'ب', 2, 1), ('001', 'ديگر', 1, 2)"));
-    salesmgmt::add_menu_store store(c, 1);
+    // The store writes for a user with the sales edit right only, whatever the screen allowed.
     add_menu m;
     m.name = QStringLiteral("ج");
     m.no_add = 1;
+    salesmgmt::add_menu_store reader(c, 1, rights_guard({QStringLiteral("MENU_SALE_DELETEABLE")}));
+    EXPECT_THROW(reader.save_new(m, {1, QStringLiteral("كاربر")}), refusal);
+    EXPECT_EQ(reader.last_code(), QStringLiteral("010"));
+    salesmgmt::add_menu_store store(c, 1, rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")}));
+    EXPECT_THROW(store.remove(QStringLiteral("009"), QStringLiteral("الف"), {1, QStringLiteral("كاربر")}), refusal);
     EXPECT_EQ(store.save_new(m, {1, QStringLiteral("كاربر")}), QStringLiteral("011"));
     EXPECT_EQ(store.last_code(), QStringLiteral("011"));
     EXPECT_EQ(store.previous_code(QStringLiteral("011")), QStringLiteral("010"));

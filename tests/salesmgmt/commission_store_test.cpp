@@ -192,14 +192,15 @@ TEST_P(commission_store_test, an_empty_company_still_logs_the_run) {
 
 TEST_P(commission_store_test, band_tables_saved_renumbered_on_delete_and_rules_kept_on_their_bands) {
     // Table 1 is in use by rule 2; add tables 2 and 3, and a rule naming table 3.
+    const rights_guard writer({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")});
     salesmgmt::band_table_record t;
     t.name = QStringLiteral("تعدادي");
     t.no = 2;
     t.bands = {{1, 10, 150}, {11, 99999, 200}};
-    EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, t, user), 2);
+    EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, t, user, writer), 2);
     t.name = QStringLiteral("سوم");
     t.attach = QStringLiteral("ملاحظه");
-    EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, t, user), 3);
+    EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, t, user, writer), 3);
     first_rule(9, QStringLiteral("109"), QStringLiteral("همه موارد"), 5, 0, 3);
 
     const auto read = salesmgmt::load_band_table(conn(), 1, 3);
@@ -213,15 +214,21 @@ TEST_P(commission_store_test, band_tables_saved_renumbered_on_delete_and_rules_k
 
     EXPECT_EQ(salesmgmt::rule_using_band_table(conn(), 1, 1), 2);
     EXPECT_EQ(salesmgmt::rule_using_band_table(conn(), 1, 2), 0);
-    salesmgmt::delete_band_table(conn(), 1, 2, user);
+    // The store refuses a user without the right, whatever the screen allowed.
+    const rights_guard editor({QStringLiteral("MENU_SALE_UPDATEABLE")});
+    EXPECT_THROW(salesmgmt::delete_band_table(conn(), 1, 2, user, editor), refusal);
+    EXPECT_THROW(salesmgmt::save_band_table(conn(), 1, t, user, rights_guard({QStringLiteral("MENU_SALE_DELETEABLE")})),
+                 refusal);
+    EXPECT_EQ(salesmgmt::last_band_table(conn(), 1), 3);
+    salesmgmt::delete_band_table(conn(), 1, 2, user, writer);
     EXPECT_EQ(salesmgmt::last_band_table(conn(), 1), 2);
     EXPECT_EQ(salesmgmt::load_band_table(conn(), 1, 2)->name, QStringLiteral("سوم"));
     EXPECT_EQ(salesmgmt::rule_using_band_table(conn(), 1, 2), 9);  // the rule follows its table
 
     // A stored table another user deleted meanwhile is not written over the table now at its code.
     salesmgmt::band_table_record gone = *salesmgmt::load_band_table(conn(), 1, 2);
-    salesmgmt::delete_band_table(conn(), 1, 2, user);
-    EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, gone, user), 0);
+    salesmgmt::delete_band_table(conn(), 1, 2, user, writer);
+    EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, gone, user, writer), 0);
     EXPECT_EQ(salesmgmt::last_band_table(conn(), 1), 1);
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"),
                                      {QStringLiteral("حذف")}),
