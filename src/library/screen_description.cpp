@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <stdexcept>
 
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -58,6 +59,8 @@ QWidget* make_control(QWidget* parent, const control_entry& s) {
     case control_kind::radio:
         w = new QRadioButton(s.caption, parent);
         break;
+    case control_kind::own:
+        throw std::logic_error("the screen makes its own control " + s.name.toStdString());
     }
     w->setObjectName(s.name);
     limit_length(w, s.length);

@@ -55,6 +55,7 @@ enum class control_kind {
     date,    // the Solar Hijri date box
     flag,    // a check box, its caption beside the box
     radio,   // a radio button, its caption beside it; those of one parent tick one at a time
+    own,     // a control the screen makes itself under the field's name (bound, never made here)
 };
 
 struct field_options {
@@ -174,9 +175,11 @@ public:
         return *this;
     }
 
-    // Builds the controls in `page`, one row of `form` each (a hidden box has none).
+    // Builds the controls in `page`, one row of `form` each (a hidden box has none; the screen's
+    // own controls are left to it).
     void build(QWidget* page, QFormLayout* form) const {
         for (const fields::control_entry& s : entries_) {
+            if (s.kind == control_kind::own) continue;
             QWidget* w = fields::make_control(page, s);
             // A check box carries its caption itself.
             if (s.kind == control_kind::flag || s.kind == control_kind::radio)
@@ -188,7 +191,8 @@ public:
     // Makes the controls in `page` without placing them, in the order declared (which is their
     // tab order), for a screen that lays them out itself; a hidden box is made hidden.
     void make(QWidget* page) const {
-        for (const fields::control_entry& s : entries_) fields::make_control(page, s);
+        for (const fields::control_entry& s : entries_)
+            if (s.kind != control_kind::own) fields::make_control(page, s);
     }
     // The controls the user edits (to watch for unsaved edits), by object name.
     QStringList inputs() const {

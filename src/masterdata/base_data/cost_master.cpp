@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "library/lookup_binding.h"
+#include "library/refusal.h"
 #include "masterdata/base_data/account_field.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/cost_code_tools.h"
@@ -22,6 +23,7 @@
 #include "masterdata/stock_part_controls.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
+#include "schema/table_declaration.h"
 
 namespace masterdata::base_data {
 
@@ -48,10 +50,92 @@ QString widening_text(const cost_side& side) {
            QStringLiteral("\rتغييرات غير قابل برگشت است ، دقت کنيد");
 }
 
+// The account pairs of a centre: each a ledger and a detail account the screen makes itself.
+screen_description<cost_record>& account(screen_description<cost_record>& d, const char* name,
+                                         QString cost_record::*m) {
+    return d.custom(
+        QString::fromLatin1(name), QString(), control_kind::own,
+        [m](QWidget* w, const cost_record& r) { show_account(static_cast<widgets::lookup_combo*>(w), r.*m); },
+        [m](QWidget* w, cost_record& r) { r.*m = account_text(static_cast<widgets::lookup_combo*>(w)); });
+}
+
+// A class or group box the screen makes itself (its list is read again at each drop-down).
+screen_description<cost_record>& listed(screen_description<cost_record>& d, const QString& name,
+                                        QString cost_record::*m) {
+    return d.custom(
+        name, QString(), control_kind::own,
+        [m](QWidget* w, const cost_record& r) { static_cast<QComboBox*>(w)->setEditText(r.*m); },
+        [m](QWidget* w, cost_record& r) { r.*m = static_cast<QComboBox*>(w)->currentText(); });
+}
+
+// The fields of a side, named after it ("Mcenter_code" / "Mprojeh_code" ...).
+screen_description<cost_record> make_cost_fields(const cost_side& side) {
+    using R = cost_record;
+    const QString p = side.table;
+    screen_description<R> d(side.table, schema::declared_text_length);
+    d.line(QStringLiteral("M%1_code").arg(p), side.code_words, &R::code, {.pattern = QStringLiteral("[0-9]*")});
+    d.line(QStringLiteral("M%1_name").arg(p), QStringLiteral("نام %1").arg(side.word), &R::name,
+           {.column = side.name_column});
+    listed(d, QStringLiteral("m%1_tabag").arg(p), &R::tabag);
+    listed(d, QStringLiteral("m%1_group").arg(p), &R::group);
+    d.remark(QStringLiteral("m%1_attach").arg(p.toUpper()), QStringLiteral("ملاحظات"), &R::attach,
+             {.column = p + QStringLiteral("_attach")});
+    d.custom(
+        QStringLiteral("mactive"), QStringLiteral("فعال"), control_kind::flag,
+        [](QWidget* w, const R& r) { fields::put_flag(w, r.active == 1); },
+        [](QWidget* w, R& r) { r.active = fields::take_flag(w) ? 1 : 0; });
+    if (side.kind == cost_kind::center) {
+        account(d, "moein_list1", &R::moein1);
+        account(d, "taf_list1", &R::taf1);
+        account(d, "moein_list2", &R::moein2);
+        account(d, "taf_list2", &R::taf2);
+    }
+    return d;
+}
+
+const screen_description<cost_record>& cost_fields(const cost_side& side) {
+    static const screen_description<cost_record> center = make_cost_fields(center_side());
+    static const screen_description<cost_record> projeh = make_cost_fields(projeh_side());
+    return side.kind == cost_kind::center ? center : projeh;
+}
+
 }  // namespace
 
+void check_cost(const cost_side& side, const cost_record& r) {
+    const bool center = side.kind == cost_kind::center;
+    const QString code = r.code.trimmed();
+    if (code.isEmpty() || code == QStringLiteral("000"))
+        throw refusal(center ? QStringLiteral(" كد مركز وارد نشده است . ") : QStringLiteral(" كد پروژه وارد نشده است . "),
+                      QStringLiteral("M%1_code").arg(side.table));
+    if (r.name.trimmed().isEmpty())
+        throw refusal(center ? QStringLiteral(" نام مركز وارد نشده است . ") : QStringLiteral(" نام پروژه وارد نشده است . "),
+                      QStringLiteral("M%1_name").arg(side.table));
+}
+
+record_source<cost_record> cost_master::source() {
+    record_source<cost_record> src;
+    src.first = [this] { return one(code_match::all, {}, list_end::first); };
+    src.last = [this] { return one(code_match::all, {}, list_end::last); };
+    src.next = [this](const QString& after) { return one(code_match::greater, after, list_end::first); };
+    src.previous = [this](const QString& before) { return one(code_match::less, before, list_end::last); };
+    src.load = [this](const QString& code) { return store_.load(code); };
+    src.code = [](const cost_record& r) { return r.code; };
+    src.in_use = [this](const cost_record& shown) -> std::optional<QString> {
+        const auto hit = find_cost_use(ctx_.c(), side_, shown.code, ctx_.company);
+        if (!hit) return std::nullopt;
+        return hit->message;
+    };
+    // A record another user deleted meanwhile is stored again by the store.
+    src.save = [this](const cost_record& r, const cost_record& shown, bool adding) -> std::optional<QString> {
+        return store_.save(r, adding, shown.code, shown.name);
+    };
+    src.remove = [this](const cost_record& shown) { store_.remove(shown.code); };
+    return src;
+}
+
 cost_master::cost_master(session_state& s, const cost_side& side, QWidget* parent)
-    : master_data_screen(s, QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_AMKAN_UPDATEABLE"), parent),
+    : cost_frame(s, QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_AMKAN_UPDATEABLE"), cost_fields(side),
+                 source(), QStringLiteral("M%1_code").arg(side.table), parent),
       side_(side),
       ctx_(master_context::from(s)),
       store_(ctx_, side) {
@@ -59,6 +143,30 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     const QString p = center ? QStringLiteral("center") : QStringLiteral("projeh");
     setObjectName(side.table);
     setWindowTitle(center ? QStringLiteral("تعريف مراكز & امكانات") : QStringLiteral("تعريف پروژه ها & امكانات"));
+    record_screen_texts texts;
+    texts.delete_question = QStringLiteral("اطلاعات بطور كامل حذف ميگردد ..... ادامه");
+    set_texts(texts);
+    set_locked_when_empty(true);
+    set_rules([this](const cost_record& r, bool) { check_cost(side_, r); });
+    // A record in use keeps its code and name; only its other fields are saved.
+    set_confirm([this](cost_record& r, const cost_record& shown) {
+        if (adding()) return true;
+        const auto hit = find_cost_use(ctx_.c(), side_, shown.code, ctx_.company);
+        if (!hit) return true;
+        prompts().message(this, hit->message);
+        const QString question =
+            side_.kind == cost_kind::center
+                ? QStringLiteral(" كد مركز داراي سابقه  ثبت ميباشد امكان تغيير نام مركز وجود ندارد ") +
+                      QStringLiteral("\r\r")
+                : QStringLiteral(" كد پروژه داراي سابقه  ثبت ميباشد امكان تغيير نام و كد پروژه وجود ندارد. ") +
+                      QStringLiteral("\r");
+        if (!prompts().yes_no(this,
+                              question + QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ")))
+            return false;
+        r.name = shown.name;
+        r.code = shown.code;
+        return true;
+    });
 
     auto* outer = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
@@ -66,28 +174,22 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     outer->addWidget(tabs_);
     auto* entry = new QWidget;
     auto* form = new QFormLayout(entry);
-    code_ = new QLineEdit(entry);
-    code_->setObjectName(QStringLiteral("M%1_code").arg(p));
-    code_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), code_));
-    name_ = new QLineEdit(entry);
-    name_->setObjectName(QStringLiteral("M%1_name").arg(p));
-    name_->setMaxLength(30);
+    cost_fields(side).make(entry);
+    const auto field = [entry](const QString& name) { return entry->findChild<QWidget*>(name); };
+    QWidget* code = field(QStringLiteral("M%1_code").arg(p));
+    QWidget* name = field(QStringLiteral("M%1_name").arg(p));
+    QWidget* attach = field(QStringLiteral("m%1_attach").arg(p.toUpper()));
+    QWidget* active = field(QStringLiteral("mactive"));
     // The class and group lists are read again each time they drop down: the list editors
     // stamp nothing, so another user's new entry shows at the next opening of the list.
     auto* tabag = new stock_part_controls::list_picker(entry);
     auto* group = new stock_part_controls::list_picker(entry);
-    tabag_ = tabag;
-    group_ = group;
-    tabag_->setObjectName(QStringLiteral("m%1_tabag").arg(p));
-    group_->setObjectName(QStringLiteral("m%1_group").arg(p));
-    for (QComboBox* b : {tabag_, group_}) {
+    tabag->setObjectName(QStringLiteral("m%1_tabag").arg(p));
+    group->setObjectName(QStringLiteral("m%1_group").arg(p));
+    for (QComboBox* b : {static_cast<QComboBox*>(tabag), static_cast<QComboBox*>(group)}) {
         b->setEditable(true);
         b->setInsertPolicy(QComboBox::NoInsert);
     }
-    attach_ = new QPlainTextEdit(entry);
-    attach_->setObjectName(QStringLiteral("m%1_attach").arg(p.toUpper()));
-    active_ = new QCheckBox(QStringLiteral("فعال"), entry);
-    active_->setObjectName(QStringLiteral("mactive"));
     auto* tabag_list = new QPushButton(QStringLiteral("..."), entry);
     tabag_list->setObjectName(QStringLiteral("SSCommand1"));
     auto* group_list = new QPushButton(QStringLiteral("..."), entry);
@@ -96,8 +198,8 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
         new QPushButton(center ? QStringLiteral("کد مرکز 5 رقمي گردد") : QStringLiteral("کد پروژه 5 رقمي گردد"), entry);
     widen_->setObjectName(QStringLiteral("SSCommand3"));
 
-    form->addRow(side.code_words, code_);
-    form->addRow(QStringLiteral("نام %1").arg(side.word), name_);
+    form->addRow(side.code_words, code);
+    form->addRow(QStringLiteral("نام %1").arg(side.word), name);
     auto row = [&](QComboBox* box, QPushButton* b) {
         auto* w = new QWidget(entry);
         auto* h = new QHBoxLayout(w);
@@ -106,8 +208,9 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
         h->addWidget(b);
         return w;
     };
-    form->addRow(QStringLiteral("طبقه"), row(tabag_, tabag_list));
-    form->addRow(QStringLiteral("گروه"), row(group_, group_list));
+    form->addRow(QStringLiteral("طبقه"), row(tabag, tabag_list));
+    form->addRow(QStringLiteral("گروه"), row(group, group_list));
+    QList<QWidget*> accounts;
     if (center) {
         // The sales and sales-returns accounts, each a ledger and a detail account taken from the
         // company's lists, with the names of the chosen accounts beside them.
@@ -117,34 +220,36 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
             bold.setBold(true);
             heading->setFont(bold);
             form->addRow(heading);
-            auto account_row = [&](const QString& caption, const char* name, const QString& companion,
+            auto account_row = [&](const QString& caption, const char* box_name, const QString& companion,
                                    const QString& label_name, account_level level) {
                 auto* w = new QWidget(entry);
                 auto* h = new QHBoxLayout(w);
                 h->setContentsMargins(0, 0, 0, 0);
                 auto* label = new QLabel(w);
                 label->setObjectName(label_name);
-                auto* box = make_account_field(w, QString::fromLatin1(name), companion, level, label);
+                auto* box = make_account_field(w, QString::fromLatin1(box_name), companion, level, label);
                 box->setMinimumWidth(140);
                 h->addWidget(box);
                 h->addWidget(label, 1);
-                watch(box);
                 form->addRow(caption, w);
-                return box;
+                accounts << box;
             };
-            auto* m = account_row(QStringLiteral("معين"), moein, QStringLiteral("mmoein%1").arg(n),
-                                  QStringLiteral("moein_name%1").arg(n), account_level::ledger);
-            auto* t = account_row(QStringLiteral("تفصيلي"), taf, QStringLiteral("mtaf%1").arg(n),
-                                  QStringLiteral("taf_name%1").arg(n), account_level::detail);
-            return std::pair{m, t};
+            account_row(QStringLiteral("معين"), moein, QStringLiteral("mmoein%1").arg(n),
+                        QStringLiteral("moein_name%1").arg(n), account_level::ledger);
+            account_row(QStringLiteral("تفصيلي"), taf, QStringLiteral("mtaf%1").arg(n),
+                        QStringLiteral("taf_name%1").arg(n), account_level::detail);
         };
-        std::tie(moein1_, taf1_) = pair(QStringLiteral(" حساب فروش مركز"), "moein_list1", "taf_list1", 1);
-        std::tie(moein2_, taf2_) = pair(QStringLiteral(" حساب مرجوعي از فروش مركز"), "moein_list2", "taf_list2", 2);
+        pair(QStringLiteral(" حساب فروش مركز"), "moein_list1", "taf_list1", 1);
+        pair(QStringLiteral(" حساب مرجوعي از فروش مركز"), "moein_list2", "taf_list2", 2);
     }
-    form->addRow(QStringLiteral("ملاحظات"), attach_);
-    form->addRow(QString(), active_);
+    form->addRow(QStringLiteral("ملاحظات"), attach);
+    form->addRow(QString(), active);
     form->addRow(record_buttons());
     form->addRow(widen_);
+    // Tab and Enter run as the fields stand on the form, the list buttons after them.
+    QList<QWidget*> order{code, name, tabag, group, attach, active, tabag_list, group_list, widen_};
+    order << accounts;
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order.at(i - 1), order.at(i));
     tabs_->addTab(entry, QStringLiteral("ورود اطلاعات "));
 
     list_ = new widgets::data_grid;
@@ -157,7 +262,7 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات "));
     use_saved_layout(list_, side.table + QStringLiteral(".grd"));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{code_, name_, tabag_, group_, attach_, active_}) watch(w);
+    watch_fields();
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
         if (adding() && i != 0) {
             tabs_->setCurrentIndex(0);
@@ -172,11 +277,11 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     });
     const int tabag_kind = center ? 1 : 3;
     const int group_kind = center ? 2 : 4;
-    tabag->before_popup = [this, tabag_kind] {
-        guarded(QStringLiteral("m_tabag"), [this, tabag_kind] { fill_list_box(tabag_, tabag_kind); });
+    tabag->before_popup = [this, tabag, tabag_kind] {
+        guarded(QStringLiteral("m_tabag"), [this, tabag, tabag_kind] { fill_list_box(tabag, tabag_kind); });
     };
-    group->before_popup = [this, group_kind] {
-        guarded(QStringLiteral("m_group"), [this, group_kind] { fill_list_box(group_, group_kind); });
+    group->before_popup = [this, group, group_kind] {
+        guarded(QStringLiteral("m_group"), [this, group, group_kind] { fill_list_box(group, group_kind); });
     };
     connect(tabag_list, &QPushButton::clicked, this, [center] {
         lists::open_list_editor(center ? QStringLiteral("list_tabag_center") : QStringLiteral("list_tabag_projeh"),
@@ -188,17 +293,17 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     });
     connect(widen_, &QPushButton::clicked, this, [this] { widen(); });
     // A class or group is taken from its list only.
-    for (QComboBox* b : {tabag_, group_}) require_in_list(b, this);
+    for (QComboBox* b : {static_cast<QComboBox*>(tabag), static_cast<QComboBox*>(group)}) require_in_list(b, this);
     widen_->setEnabled(session().has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE")));
-    guarded(QStringLiteral("load"), [this, tabag_kind, group_kind] {
-        if (moein1_) {  // private copies of the account lists, taken once
+    guarded(QStringLiteral("load"), [this, accounts, tabag, group, tabag_kind, group_kind] {
+        if (!accounts.isEmpty()) {  // private copies of the account lists, taken once
             const db::row_set ledgers = ledger_account_list(ctx_.c(), ctx_.company);
             const db::row_set details = detail_account_list(ctx_.c(), ctx_.company);
-            for (widgets::lookup_combo* b : {moein1_, moein2_}) set_account_rows(b, ledgers);
-            for (widgets::lookup_combo* b : {taf1_, taf2_}) set_account_rows(b, details);
+            for (int i = 0; i < accounts.size(); ++i)
+                set_account_rows(static_cast<widgets::lookup_combo*>(accounts.at(i)), i % 2 == 0 ? ledgers : details);
         }
-        fill_list_box(tabag_, tabag_kind);
-        fill_list_box(group_, group_kind);
+        fill_list_box(tabag, tabag_kind);
+        fill_list_box(group, group_kind);
         show_or_empty(last_code());
     });
 }
@@ -220,18 +325,6 @@ std::optional<QString> cost_master::one(code_match m, const QString& code, list_
     if (rows.empty()) return std::nullopt;
     return rows.front().code;
 }
-std::optional<QString> cost_master::first_code() {
-    return one(code_match::all, {}, list_end::first);
-}
-std::optional<QString> cost_master::last_code() {
-    return one(code_match::all, {}, list_end::last);
-}
-std::optional<QString> cost_master::next_code(const QString& after) {
-    return one(code_match::greater, after, list_end::first);
-}
-std::optional<QString> cost_master::previous_code(const QString& before) {
-    return one(code_match::less, before, list_end::last);
-}
 
 void cost_master::refresh_list() {
     list_->clear_rows();
@@ -243,135 +336,31 @@ void cost_master::refresh_list() {
     if (current >= 0) list_->set_current(current, QStringLiteral("code"));
 }
 
-bool cost_master::load_record(const QString& code) {
-    auto r = store_.load(code);
-    if (!r) return false;
-    shown_ = *r;
-    copy_to_mem();
-    set_fields_enabled(true);
-    return true;
-}
-
-void cost_master::copy_to_mem() {
-    code_->setText(shown_.code);
-    name_->setText(shown_.name);
-    shown_name_ = shown_.name;
-    tabag_->setEditText(shown_.tabag);
-    group_->setEditText(shown_.group);
-    attach_->setPlainText(shown_.attach);
-    active_->setChecked(shown_.active == 1);
-    if (taf1_) {
-        show_account(moein1_, shown_.moein1);
-        show_account(taf1_, shown_.taf1);
-        show_account(moein2_, shown_.moein2);
-        show_account(taf2_, shown_.taf2);
-    }
-    set_stored_code(shown_.code);
-}
-
 void cost_master::empty_file() {
-    shown_ = {};
-    shown_name_.clear();
-    code_->clear();
-    name_->clear();
-    attach_->clear();
-    for (QComboBox* b : {tabag_, group_}) b->setEditText(QString());
-    for (widgets::lookup_combo* b : {taf1_, moein1_, taf2_, moein2_})
-        if (b) show_account(b, QString());
-    set_stored_code(QString());
-    set_fields_enabled(false);
+    auto* active = findChild<QCheckBox*>(QStringLiteral("mactive"));
+    const bool was_active = active->isChecked();
+    cost_frame::empty_file();
+    for (const char* name : {"moein_list1", "taf_list1", "moein_list2", "taf_list2"})
+        if (auto* b = findChild<widgets::lookup_combo*>(QString::fromLatin1(name))) show_account(b, QString());
     // A cleared centre screen leaves its active box as it was and usable; a cleared project
     // screen shows it ticked, disabled like the other fields.
-    if (side_.kind == cost_kind::center)
-        active_->setEnabled(true);
-    else
-        active_->setChecked(true);
+    if (side_.kind == cost_kind::center) {
+        active->setChecked(was_active);
+        active->setEnabled(true);
+    } else {
+        active->setChecked(true);
+    }
 }
 
 void cost_master::begin_new() {
-    empty_file();
-    set_fields_enabled(true);
-    active_->setChecked(true);
+    cost_frame::begin_new();
+    findChild<QCheckBox*>(QStringLiteral("mactive"))->setChecked(true);
     int width = 3;
     guarded(QStringLiteral("m_append"), [&] { width = store_.code_width(); });
-    code_->setMaxLength(width);
+    auto* code = findChild<QLineEdit*>(QStringLiteral("M%1_code").arg(side_.table));
+    code->setMaxLength(width);
     tabs_->setCurrentIndex(0);
-    code_->setFocus();
-}
-
-cost_record cost_master::read_fields() const {
-    cost_record r;
-    r.code = code_->text();
-    r.name = name_->text();
-    r.attach = attach_->toPlainText();
-    r.tabag = tabag_->currentText();
-    r.group = group_->currentText();
-    r.active = active_->isChecked() ? 1 : 0;
-    if (taf1_) {
-        r.moein1 = account_text(moein1_);
-        r.taf1 = account_text(taf1_);
-        r.moein2 = account_text(moein2_);
-        r.taf2 = account_text(taf2_);
-    }
-    return r;
-}
-
-bool cost_master::chk_sanad() {
-    const QString code = code_->text().trimmed();
-    if (code.isEmpty() || code == QStringLiteral("000")) {
-        prompts().message(this, side_.kind == cost_kind::center ? QStringLiteral(" كد مركز وارد نشده است . ")
-                                                                : QStringLiteral(" كد پروژه وارد نشده است . "));
-        focus_field(code_->objectName());
-        return false;
-    }
-    if (name_->text().trimmed().isEmpty()) {
-        prompts().message(this, side_.kind == cost_kind::center ? QStringLiteral(" نام مركز وارد نشده است . ")
-                                                                : QStringLiteral(" نام پروژه وارد نشده است . "));
-        focus_field(name_->objectName());
-        return false;
-    }
-    return true;
-}
-
-// The frame shows cannot_delete_text() after a use was found, so the check keeps the message of
-// the first use for it instead of showing it twice.
-bool cost_master::chk_exist() {
-    const auto hit = find_cost_use(ctx_.c(), side_, stored_code(), ctx_.company);
-    last_use_ = hit ? hit->message : QString();
-    return hit.has_value();
-}
-
-std::optional<QString> cost_master::save_record() {
-    if (!adding() && chk_exist()) {
-        prompts().message(this, last_use_);
-        // A record in use keeps its code and name; only its other fields are saved.
-        const QString question =
-            side_.kind == cost_kind::center
-                ? QStringLiteral(" كد مركز داراي سابقه  ثبت ميباشد امكان تغيير نام مركز وجود ندارد ") +
-                      QStringLiteral("\r\r")
-                : QStringLiteral(" كد پروژه داراي سابقه  ثبت ميباشد امكان تغيير نام و كد پروژه وجود ندارد. ") +
-                      QStringLiteral("\r");
-        if (!prompts().yes_no(this,
-                              question + QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ")))
-            return std::nullopt;
-        name_->setText(shown_name_);
-        code_->setText(stored_code());
-    }
-    const QString saved = store_.save(read_fields(), adding(), stored_code(), shown_name_);
-    code_->setText(saved);
-    return saved;
-}
-
-void cost_master::delete_record() {
-    store_.remove(stored_code());
-}
-
-QString cost_master::cannot_delete_text() const {
-    return last_use_;
-}
-
-QString cost_master::delete_question_text() const {
-    return QStringLiteral("اطلاعات بطور كامل حذف ميگردد ..... ادامه");
+    code->setFocus();
 }
 
 void cost_master::widen() {
