@@ -134,6 +134,25 @@ void use_numbered_navigation(record_source<R>& s, std::function<qint64()> first,
     };
 }
 
+// The navigation of numbered records that steps to the next or previous number while a record
+// stands there (`stored`), else to the last or the first one; `first` and `last` answer 0 when
+// there is none.
+template <class R>
+void use_stepped_navigation(record_source<R>& s, std::function<int()> first, std::function<int()> last,
+                            std::function<bool(int)> stored) {
+    const auto text = [](int n) { return n > 0 ? std::optional<QString>(QString::number(n)) : std::nullopt; };
+    s.first = [first, text] { return text(first()); };
+    s.last = [last, text] { return text(last()); };
+    s.next = [last, stored, text](const QString& after) {
+        const int want = after.toInt() + 1;
+        return stored(want) ? text(want) : text(last());
+    };
+    s.previous = [first, stored, text](const QString& before) {
+        const int want = before.toInt() - 1;
+        return want > 0 && stored(want) ? text(want) : text(first());
+    };
+}
+
 // `Base` is record_screen or a frame derived from it with the same constructor (the master-data
 // screens' master_data_screen).
 template <class R, class Base = record_screen>

@@ -194,6 +194,13 @@ public:
         for (const fields::control_entry& s : entries_)
             if (s.kind != control_kind::own) fields::make_control(page, s);
     }
+    // The caption of the field `name` (empty for a name not described), for a screen that lays
+    // its controls out itself.
+    QString caption(const QString& name) const {
+        for (const fields::control_entry& s : entries_)
+            if (s.name == name) return s.caption;
+        return {};
+    }
     // The controls the user edits (to watch for unsaved edits), by object name.
     QStringList inputs() const {
         QStringList out;

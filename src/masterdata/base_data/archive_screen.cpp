@@ -21,6 +21,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/picture_panel.h"
+#include "schema/table_declaration.h"
 
 namespace masterdata::base_data {
 
@@ -45,15 +46,53 @@ QPushButton* new_button(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
+// A document's fields, in their tab order; the text of the document stands on a tab of its own.
+const screen_description<archive_record>& archive_fields() {
+    using R = archive_record;
+    static const auto d =
+        screen_description<R>(QStringLiteral("hasab_nameh"), schema::declared_text_length)
+            .number(QStringLiteral("mserial"), QStringLiteral("شماره"), &R::serial, {.length = 20, .shown_only = true})
+            .date(QStringLiteral("mdate"), QStringLiteral("تاريخ ثبت"), &R::date)
+            .line(QStringLiteral("mmozoh"), QStringLiteral("موضوع"), &R::mozoh, {.column = QStringLiteral("mozoh")})
+            .line(QStringLiteral("mtabag"), QStringLiteral("طبقه بندي"), &R::tabag, {.column = QStringLiteral("tabag")})
+            .line(QStringLiteral("mband"), QStringLiteral("گروه بندي"), &R::band, {.column = QStringLiteral("band")})
+            .line(QStringLiteral("mbaygan_place"), QStringLiteral("محل بايگاني"), &R::baygan_place,
+                  {.column = QStringLiteral("baygan_place")})
+            .date(QStringLiteral("mbaygan_date"), QStringLiteral("تاريخ بايگاني"), &R::baygan_date)
+            .remark(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), &R::attach, {.column = QStringLiteral("attach")})
+            .remark(QStringLiteral("MNAMEH"), QStringLiteral("متن "), &R::nameh, {.column = QStringLiteral("nameh")});
+    return d;
+}
+
 }  // namespace
 
+record_source<archive_record> archive_screen::source() {
+    record_source<archive_record> src;
+    use_stepped_navigation<archive_record>(
+        src, [this] { return store_.first_serial(); }, [this] { return store_.last_serial(); },
+        [this](int n) { return store_.load(n).has_value(); });
+    src.load = [this](const QString& code) { return store_.load(code.toInt()); };
+    src.code = [](const archive_record& r) { return QString::number(r.serial); };
+    // An edit goes to the document that was loaded, wherever other users' deletes moved it.
+    src.save = [this](const archive_record& r, const archive_record& shown, bool adding) -> std::optional<QString> {
+        if (adding) return QString::number(store_.save(r, true));
+        const std::optional<int> at = store_.save_edit(r, shown);
+        if (!at) return std::nullopt;
+        return QString::number(*at);
+    };
+    src.remove = [this](const archive_record& shown) {
+        if (!store_.remove_shown(shown)) throw refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
+    };
+    return src;
+}
+
 archive_screen::archive_screen(session_state& s, archive_side side, QWidget* parent)
-    : master_data_screen(s,
-                         side == archive_side::sale ? QStringLiteral("MENU_SALE_UPDATEABLE")
-                                                    : QStringLiteral("MENU_KHARID_UPDATEABLE"),
-                         side == archive_side::sale ? QStringLiteral("MENU_SALE_DELETEABLE")
-                                                    : QStringLiteral("MENU_KHARID_DELETEABLE"),
-                         parent),
+    : archive_frame(s,
+                    side == archive_side::sale ? QStringLiteral("MENU_SALE_UPDATEABLE")
+                                               : QStringLiteral("MENU_KHARID_UPDATEABLE"),
+                    side == archive_side::sale ? QStringLiteral("MENU_SALE_DELETEABLE")
+                                               : QStringLiteral("MENU_KHARID_DELETEABLE"),
+                    archive_fields(), source(), QStringLiteral("mdate"), parent),
       side_(side),
       ctx_(master_context::from(s)),
       store_(ctx_, side),
@@ -66,26 +105,22 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     outer->addWidget(tabs_);
 
+    record_screen_texts texts;
+    texts.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه");
+    texts.cannot_delete.clear();
+    set_texts(texts);
+    set_locked_when_empty(true);
     auto* entry = new QWidget;
     auto* form = new QFormLayout(entry);
-    serial_ = line(entry, "mserial", 20);
-    serial_->setReadOnly(true);
-    date_ = date_box(entry, "mdate");
-    mozoh_ = line(entry, "mmozoh", 100);
-    tabag_ = line(entry, "mtabag", 100);
-    band_ = line(entry, "mband", 100);
-    place_ = line(entry, "mbaygan_place", 100);
-    baygan_date_ = date_box(entry, "mbaygan_date");
-    attach_ = new QPlainTextEdit(entry);
-    attach_->setObjectName(QStringLiteral("mattach"));
-    form->addRow(QStringLiteral("شماره"), serial_);
-    form->addRow(QStringLiteral("تاريخ ثبت"), date_);
-    form->addRow(QStringLiteral("موضوع"), mozoh_);
-    form->addRow(QStringLiteral("طبقه بندي"), tabag_);
-    form->addRow(QStringLiteral("گروه بندي"), band_);
-    form->addRow(QStringLiteral("محل بايگاني"), place_);
-    form->addRow(QStringLiteral("تاريخ بايگاني"), baygan_date_);
-    form->addRow(QStringLiteral("ملاحظات"), attach_);
+    archive_fields().make(entry);
+    entry->findChild<QLineEdit*>(QStringLiteral("mserial"))->setReadOnly(true);
+    // The text of the document takes a tab of its own, after the pictures.
+    QWidget* nameh = entry->findChild<QWidget*>(QStringLiteral("MNAMEH"));
+    for (const char* name : {"mserial", "mdate", "mmozoh", "mtabag", "mband", "mbaygan_place", "mbaygan_date",
+                             "mattach"}) {
+        QWidget* w = entry->findChild<QWidget*>(QString::fromLatin1(name));
+        form->addRow(archive_fields().caption(QString::fromLatin1(name)), w);
+    }
     form->addRow(record_buttons());
     tabs_->addTab(entry, QStringLiteral("ورود اطلاعات "));
 
@@ -187,13 +222,9 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     });
     save->setEnabled(can_update());
 
-    nameh_ = new QPlainTextEdit;
-    nameh_->setObjectName(QStringLiteral("MNAMEH"));
-    tabs_->addTab(nameh_, QStringLiteral("متن "));
+    tabs_->addTab(nameh, QStringLiteral("متن "));
 
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{date_, mozoh_, tabag_, band_, place_, baygan_date_, attach_, nameh_})
-        watch(w);
+    watch_fields();
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
         if (adding() && i != 0) {
             tabs_->setCurrentIndex(0);
@@ -202,7 +233,7 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
         guarded(QStringLiteral("SSTab1"), [this, i] {
             if (i == 0 && list_->current_row() >= 0) {
                 const QString picked = list_->text(list_->current_row(), QStringLiteral("daftar_num"));
-                if (picked != serial_->text()) show_or_empty(picked);
+                if (picked != QString::number(shown_serial())) show_or_empty(picked);
             }
             if (i == 3) enter_picture_tab();
         });
@@ -211,97 +242,19 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
 }
 
 int archive_screen::shown_serial() const {
-    return serial_->text().toInt();
-}
-
-std::optional<QString> archive_screen::first_code() {
-    const int n = store_.first_serial();
-    return n > 0 ? std::optional<QString>(QString::number(n)) : std::nullopt;
-}
-std::optional<QString> archive_screen::last_code() {
-    const int n = store_.last_serial();
-    return n > 0 ? std::optional<QString>(QString::number(n)) : std::nullopt;
-}
-std::optional<QString> archive_screen::next_code(const QString& after) {
-    const int want = after.toInt() + 1;
-    if (store_.load(want)) return QString::number(want);
-    return last_code();
-}
-std::optional<QString> archive_screen::previous_code(const QString& before) {
-    const int want = before.toInt() - 1;
-    if (want > 0 && store_.load(want)) return QString::number(want);
-    return first_code();
-}
-
-bool archive_screen::load_record(const QString& code) {
-    const auto r = store_.load(code.toInt());
-    if (!r) return false;
-    shown_ = *r;
-    copy_to_mem();
-    set_fields_enabled(true);
-    return true;
-}
-
-void archive_screen::copy_to_mem() {
-    serial_->setText(QString::number(shown_.serial));
-    date_->set_date_text(shown_.date);
-    mozoh_->setText(shown_.mozoh);
-    tabag_->setText(shown_.tabag);
-    band_->setText(shown_.band);
-    place_->setText(shown_.baygan_place);
-    baygan_date_->set_date_text(shown_.baygan_date);
-    attach_->setPlainText(shown_.attach);
-    nameh_->setPlainText(shown_.nameh);
-    set_stored_code(QString::number(shown_.serial));
+    return findChild<QLineEdit*>(QStringLiteral("mserial"))->text().toInt();
 }
 
 void archive_screen::empty_file() {
-    shown_ = {};
-    serial_->setText(QStringLiteral("0"));
-    date_->clear_date();
-    baygan_date_->clear_date();
-    for (QLineEdit* e : {mozoh_, tabag_, band_, place_}) e->clear();
-    attach_->clear();
-    nameh_->clear();
-    set_stored_code(QString());
-    set_fields_enabled(false);
+    archive_frame::empty_file();
+    findChild<QLineEdit*>(QStringLiteral("mserial"))->setText(QStringLiteral("0"));
 }
 
 void archive_screen::begin_new() {
-    empty_file();
-    serial_->clear();
-    set_fields_enabled(true);
+    archive_frame::begin_new();
+    findChild<QLineEdit*>(QStringLiteral("mserial"))->clear();
     tabs_->setCurrentIndex(0);
-    date_->setFocus();
-}
-
-archive_record archive_screen::read_fields() const {
-    archive_record r;
-    r.serial = shown_serial();
-    r.date = date_->date_text();
-    r.mozoh = mozoh_->text();
-    r.tabag = tabag_->text();
-    r.band = band_->text();
-    r.baygan_place = place_->text();
-    r.baygan_date = baygan_date_->date_text();
-    r.attach = attach_->toPlainText();
-    r.nameh = nameh_->toPlainText();
-    return r;
-}
-
-std::optional<QString> archive_screen::save_record() {
-    if (adding()) return QString::number(store_.save(read_fields(), true));
-    // The edit goes to the document that was loaded, wherever other users' deletes moved it.
-    if (const std::optional<int> at = store_.save_edit(read_fields(), shown_)) return QString::number(*at);
-    if (!prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي "
-                                               "صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
-        return std::nullopt;
-    return QString::number(store_.save(read_fields(), true));
-}
-
-void archive_screen::delete_record() {
-    if (!store_.remove_shown(shown_))
-        throw refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
+    findChild<QWidget*>(QStringLiteral("mdate"))->setFocus();
 }
 
 void archive_screen::search() {
@@ -391,7 +344,7 @@ void archive_screen::store_picture() {
 }
 
 int archive_screen::serial_now() {
-    const std::optional<int> at = store_.where_now(shown_);
+    const std::optional<int> at = store_.where_now(record());
     if (!at) throw refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
     return *at;
 }

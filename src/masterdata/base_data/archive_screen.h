@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "library/mapped_record_screen.h"
 #include "masterdata/base_data/archive_store.h"
 #include "masterdata/master_data_screen.h"
 
@@ -19,17 +20,16 @@ class picture_panel;
 
 namespace masterdata::base_data {
 
+using archive_frame = mapped_record_screen<archive_record, master_data_screen>;
+
 // The miscellaneous-documents archive `sale_nameh` / `kharid_nameh`: the record, search, list,
 // picture and text tabs.
-class archive_screen : public master_data_screen {
+class archive_screen : public archive_frame {
     Q_OBJECT
 public:
     archive_screen(session_state& s, archive_side side, QWidget* parent = nullptr);
 
-    bool chk_sanad() override { return true; }
     void empty_file() override;
-    void copy_to_mem() override;
-    bool chk_exist() override { return false; }
 
     void search();        // `m_calc`
     void clear_search();  // `m_undo`
@@ -43,19 +43,10 @@ public:
     widgets::data_grid* list() const { return list_; }
 
 protected:
-    std::optional<QString> first_code() override;
-    std::optional<QString> last_code() override;
-    std::optional<QString> next_code(const QString& after) override;
-    std::optional<QString> previous_code(const QString& before) override;
-    bool load_record(const QString& code) override;
     void begin_new() override;
-    std::optional<QString> save_record() override;
-    void delete_record() override;
-    QString cannot_delete_text() const override { return {}; }
-    QString delete_question_text() const override { return QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه"); }
 
 private:
-    archive_record read_fields() const;
+    record_source<archive_record> source();
     int shown_serial() const;
     // The serial of the document loaded as it stands now; refuses when another user deleted it.
     int serial_now();
@@ -65,11 +56,7 @@ private:
     master_context ctx_;
     archive_store store_;
     archive_pictures pictures_;
-    archive_record shown_;
     QTabWidget* tabs_;
-    QLineEdit *serial_, *mozoh_, *tabag_, *band_, *place_;
-    widgets::jalali_date_edit *date_, *baygan_date_;
-    QPlainTextEdit *attach_, *nameh_;
     QLineEdit *serial1_, *serial2_, *mozoh1_, *tabag1_, *band1_, *place1_, *attach1_;
     widgets::jalali_date_edit *date1_, *date2_, *baygan1_, *baygan2_;
     widgets::data_grid* list_;

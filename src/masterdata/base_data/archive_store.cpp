@@ -10,6 +10,14 @@ namespace masterdata::base_data {
 
 namespace {
 
+// The rights of a side's archive: its edit right for every write, its delete right for a delete.
+QString update_right(archive_side side) {
+    return side == archive_side::sale ? QStringLiteral("MENU_SALE_UPDATEABLE") : QStringLiteral("MENU_KHARID_UPDATEABLE");
+}
+QString delete_right(archive_side side) {
+    return side == archive_side::sale ? QStringLiteral("MENU_SALE_DELETEABLE") : QStringLiteral("MENU_KHARID_DELETEABLE");
+}
+
 constexpr auto q = &db::quoted;
 const QString empty_date = QStringLiteral("    /  /  ");
 
@@ -78,6 +86,7 @@ bool archive_store::vanished(int serial) {
 }
 
 int archive_store::save(archive_record r, bool adding) {
+    ctx_.rights.require(update_right(side_));
     db::transaction tx(ctx_.c());
     // The next serial is taken inside the write transaction, so two users saving at once do not
     // store the same number.
@@ -88,6 +97,7 @@ int archive_store::save(archive_record r, bool adding) {
 }
 
 std::optional<int> archive_store::save_edit(archive_record r, const archive_record& seen) {
+    ctx_.rights.require(update_right(side_));
     db::transaction tx(ctx_.c());
     const std::optional<int> at = where_now(seen);
     if (!at) return std::nullopt;
@@ -140,12 +150,14 @@ void archive_store::write(const archive_record& r, bool adding) {
 }
 
 void archive_store::remove(int serial) {
+    ctx_.rights.require(delete_right(side_));
     db::transaction tx(ctx_.c());
     remove_at(serial);
     tx.commit();
 }
 
 bool archive_store::remove_shown(const archive_record& seen) {
+    ctx_.rights.require(delete_right(side_));
     db::transaction tx(ctx_.c());
     const std::optional<int> at = where_now(seen);
     if (!at) return false;
@@ -230,6 +242,7 @@ int archive_pictures::last_radif(int serial) {
 }
 
 int archive_pictures::add(int serial, const QByteArray& image) {
+    ctx_.rights.require(update_right(side_));
     db::connection& c = ctx_.c();
     db::transaction tx(c);
     const int radif = last_radif(serial) + 1;
@@ -242,6 +255,7 @@ int archive_pictures::add(int serial, const QByteArray& image) {
 }
 
 void archive_pictures::replace(int serial, int radif, const QByteArray& image) {
+    ctx_.rights.require(update_right(side_));
     db::connection& c = ctx_.c();
     db::transaction tx(c);
     c.exec(
@@ -255,6 +269,7 @@ void archive_pictures::replace(int serial, int radif, const QByteArray& image) {
 }
 
 void archive_pictures::remove(int serial, int radif) {
+    ctx_.rights.require(update_right(side_));
     db::connection& c = ctx_.c();
     db::transaction tx(c);
     c.exec(

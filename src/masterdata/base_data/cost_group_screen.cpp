@@ -50,25 +50,14 @@ const line_description<cost_group_member>& member_lines(const cost_side& side) {
     return side.kind == cost_kind::center ? center : projeh;
 }
 
-std::optional<QString> serial_text(int n) {
-    return n > 0 ? std::optional<QString>(QString::number(n)) : std::nullopt;
-}
-
 // The groups of the side, numbered without gaps; a group is followed by its name, since deletes
 // move later groups down (cost_group_store::where_now).
 record_source<cost_group> group_source(cost_group_store& store) {
     cost_group_store* st = &store;  // made before the screen's store is, used after
     record_source<cost_group> src;
-    src.first = [st] { return serial_text(st->first_serial()); };
-    src.last = [st] { return serial_text(st->last_serial()); };
-    src.next = [st](const QString& after) {
-        const int want = after.toInt() + 1;
-        return st->load(want) ? serial_text(want) : serial_text(st->last_serial());
-    };
-    src.previous = [st](const QString& before) {
-        const int want = before.toInt() - 1;
-        return want > 0 && st->load(want) ? serial_text(want) : serial_text(st->first_serial());
-    };
+    use_stepped_navigation<cost_group>(
+        src, [st] { return st->first_serial(); }, [st] { return st->last_serial(); },
+        [st](int n) { return st->load(n).has_value(); });
     src.load = [st](const QString& code) { return st->load(code.toInt()); };
     src.code = [](const cost_group& g) { return QString::number(g.serial); };
     src.save = [st](const cost_group& g, const cost_group& shown, bool adding) -> std::optional<QString> {

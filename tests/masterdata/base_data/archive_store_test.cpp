@@ -1,6 +1,7 @@
 #include "masterdata/base_data/archive_store.h"
 
 #include "../masterdata_fixture.h"
+#include "library/refusal.h"
 #include "test_db.h"
 
 using namespace masterdata::base_data;
@@ -17,6 +18,8 @@ protected:
             conn(), {QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_carbar_control"),
                      QStringLiteral("kharid_carbar_control")});
         ctx_ = masterdata_test::context(conn());
+        ctx_.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"),
+                                    QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")});
     }
     archive_record doc(const char* subject) {
         archive_record r;
@@ -37,6 +40,14 @@ TEST_P(archive_test, documents_are_numbered_per_side_and_deleting_closes_both_ga
     EXPECT_EQ(sale.save(doc("ب"), true), 2);
     EXPECT_EQ(sale.save(doc("ج"), true), 3);
     EXPECT_EQ(buy.save(doc("خريد"), true), 1);
+    // Each side's writes need that side's rights, whatever the screen allowed: nothing is written.
+    masterdata::master_context seller = ctx_;
+    seller.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
+    EXPECT_THROW(archive_store(seller, archive_side::kharid).save(doc("ديگر"), true), refusal);
+    EXPECT_THROW(archive_store(seller, archive_side::sale).remove(1), refusal);
+    EXPECT_THROW(archive_pictures(masterdata::master_context(), archive_side::sale).add(1, QByteArray("BM")), refusal);
+    EXPECT_EQ(buy.last_serial(), 1);
+    EXPECT_EQ(sale.last_serial(), 3);
 
     archive_pictures pics(ctx_, archive_side::sale);
     pics.add(2, QByteArray("BM-two-1"));
