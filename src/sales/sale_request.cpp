@@ -424,7 +424,7 @@ void sale_request_screen::tab_shown(int index) {
         picture_serial_ = bytes ? shown_serial() : 0;
         view->clear();
         if (bytes) {
-            view->set_fit(true);
+            view->set_fit(false);
             view->set_bytes(*bytes);
         }
     } else if (index == 0) {

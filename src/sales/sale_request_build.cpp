@@ -294,7 +294,7 @@ QWidget* sale_request_screen::build_picture_tab() {
     auto* row = new QHBoxLayout;
     const std::pair<const char*, QString> names[] = {
         {"mfind", u"انتخاب"_s},          {"mscanner", u"اسكنر"_s}, {"mclear", u"پاك كن"_s},
-        {"mzoom", u"بزرگ نمايي"_s},       {"picture_save", u"ذخيره تصوير"_s},
+        {"mzoom", u"بزرگ نمايي"_s},       {"mprint", u"چاپ"_s},     {"picture_save", u"ذخيره تصوير"_s},
         {"picture_delete", u"حذف تصوير"_s}};
     for (const auto& [name, caption] : names) row->addWidget(push(page, name, caption));
     row->addStretch(1);
@@ -306,8 +306,9 @@ QWidget* sale_request_screen::build_picture_tab() {
     connect(b("mclear"), &QPushButton::clicked, view, [view] { view->clear(); });
     connect(b("mfind"), &QPushButton::clicked, this, [this, view] {
         const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), picture_file_filter());
-        if (!path.isEmpty() && view->load_file(path)) view->set_fit(true);
+        if (!path.isEmpty() && view->load_file(path)) view->set_fit(false);
     });
+    connect(b("mprint"), &QPushButton::clicked, this, [this, view] { print_shown_picture(this, view); });
     connect(b("mscanner"), &QPushButton::clicked, this,
             [this] { active_prompts().notice(this, u" اسكنر قابل دسترس نميباشد "_s); });
     connect(b("picture_save"), &QPushButton::clicked, this, [this, view] {
@@ -321,7 +322,11 @@ QWidget* sale_request_screen::build_picture_tab() {
     });
     connect(b("picture_delete"), &QPushButton::clicked, this, [this, view] {
         guarded(n("picture_delete"), [this, view] {
-            if (mode() != screen_mode::shown || !view->is_displayed()) return;
+            if (mode() != screen_mode::shown) return;
+            // A closed request refuses first, even with nothing shown to delete.
+            if (check("mtayid")->isChecked()) throw refusal(texts::approved_no_save);
+            store().check_picture_writable(loaded_.identity);
+            if (!view->is_displayed()) return;
             if (!active_prompts().yes_no(this, u" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "_s)) return;
             store().delete_picture(loaded_.identity);
             view->clear();

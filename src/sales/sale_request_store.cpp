@@ -453,6 +453,11 @@ void sale_request_store::save_picture(const documents::document_identity& loaded
     t.commit();
 }
 
+void sale_request_store::check_picture_writable(const documents::document_identity& loaded) {
+    db::transaction t(*ctx_.conn);
+    check_writable(loaded);
+}
+
 void sale_request_store::delete_picture(const documents::document_identity& loaded) {
     save_picture(loaded, QByteArray());
 }

@@ -97,6 +97,9 @@ public:
     void save_picture(const documents::document_identity& loaded, const QByteArray& image);
     void delete_picture(const documents::document_identity& loaded);
     std::optional<QByteArray> picture(qint64 serial);
+    // The refusals of those writes, without writing: the right, a request changed by another
+    // user, approved, final or (under the setting) control-marked.
+    void check_picture_writable(const documents::document_identity& loaded);
 
     // Turns the listed requests (in this order) into unfinished pro-formas numbered after the
     // company's last pro-forma, each linked both ways to its request. Every request is checked

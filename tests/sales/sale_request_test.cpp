@@ -343,6 +343,33 @@ TEST_P(sale_request_test, the_entry_screen_lists_the_referrals_and_their_answers
     EXPECT_EQ(said.messages.value(0), QStringLiteral(" امکان ارسال سند به اتوماسيون وجود ندارد \r\rبراي انجام اين عمل دسترسي لازم را نداريد"));
 }
 
+// Deleting the picture of a closed request is refused first, even with nothing shown to delete.
+TEST_P(sale_request_test, a_closed_request_refuses_its_picture_delete_first) {
+    ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);
+    conn().exec(QStringLiteral("INSERT INTO pictures (no_sanad, sanad, radif, company) VALUES (75, 1, 1, 1)"));
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_green = 1 WHERE company = 1"));
+    struct closed_case {
+        const char* set;
+        const char* message;
+    };
+    const closed_case cases[] = {
+        {"tayid = 1", " سند تاييد شده ميباشد .... ثبت امكان پذير نيست  "},
+        {"final = 1", " سند قطعي شده ميباشد .... ثبت امكان پذير نيست  "},
+        {"control_red = 1", " سند تاييد كنترل شده است .... ثبت تغييرات امكان پذير نيست "},
+    };
+    for (const closed_case& c : cases) {
+        SCOPED_TRACE(c.set);
+        conn().exec(QStringLiteral("UPDATE sale_request SET tayid = 0, final = 0, control_red = 0, control_green = 0"));
+        conn().exec(QStringLiteral("UPDATE sale_request SET %1").arg(QString::fromLatin1(c.set)));
+        sales::sale_request_screen screen(session);
+        screen.show_serial(1);
+        said.messages.clear();
+        screen.findChild<QPushButton*>(QStringLiteral("picture_delete"))->click();
+        EXPECT_EQ(said.messages.value(0), QString::fromUtf8(c.message));
+        EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 75")), 1);
+    }
+}
+
 // The marketer control of the requests is the user's row that allows requests, not invoices.
 TEST_P(sale_request_test, the_marketer_control_is_the_row_that_allows_requests) {
     conn().exec(QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, sale, pish, request) "

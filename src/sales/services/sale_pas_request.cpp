@@ -307,8 +307,9 @@ void sale_pas_request::tab_shown(int index) {
 void sale_pas_request::show_picture() {
     const qint64 serial = shown_serial();
     if (serial == picture_serial_) return;
-    picture_serial_ = serial;
     const QByteArray bytes = service_picture_store(*session().conn, session().company, rights_guard::of(session())).load(request_picture_code, serial);
+    // A request without a picture is looked up again at the next visit.
+    picture_serial_ = bytes.isEmpty() ? 0 : serial;
     if (bytes.isEmpty() || !picture_->set_bytes(bytes)) {
         picture_->clear();
         return;

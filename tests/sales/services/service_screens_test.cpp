@@ -3,7 +3,10 @@
 // then refused; a periodic plan saved and its dates listed as due by the periodic book; the
 // service book's summaries; and the printed picture keeping its shape.
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
+#include <QTabWidget>
 #include <QDialog>
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,6 +26,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
 #include "sales/services/sale_pas_barg.h"
 #include "sales/services/sale_pas_doreh.h"
 #include "sales/services/sale_pas_person.h"
@@ -249,6 +253,40 @@ TEST_P(service_screens_test, the_request_lists_its_referrals_and_refers_under_th
     // An empty screen lists none.
     screen.button("m_append")->click();
     EXPECT_EQ(referrals->row_count(), 0);
+}
+
+// The picture tab keeps a shown picture between visits, but looks again for a request that had none.
+TEST_P(service_screens_test, the_request_picture_tab_looks_again_while_there_is_none) {
+    services::sale_pas_request screen(session);
+    new_request(screen, s("1403/02/01"), s("P1"));
+    screen.button("m_first")->click();
+    auto* view = screen.findChild<widgets::picture_panel*>(s("ImgEdit1"));
+    ASSERT_NE(view, nullptr);
+    QTabWidget* tabs = nullptr;
+    for (QTabWidget* t : screen.findChildren<QTabWidget*>())
+        if (t->indexOf(view->parentWidget()) >= 0) tabs = t;
+    ASSERT_NE(tabs, nullptr);
+    const int picture_tab = tabs->indexOf(view->parentWidget());
+    tabs->setCurrentIndex(picture_tab);
+    EXPECT_FALSE(view->is_displayed());
+
+    // Another user stores a picture meanwhile: the next visit shows it.
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    conn().exec(s("INSERT INTO pictures (no_sanad, sanad, radif, company, picture) VALUES (78, 1, 1, 1, ?)"), {bytes});
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(picture_tab);
+    EXPECT_TRUE(view->is_displayed());
+
+    // Once shown, a cleared view stays clear on the same request.
+    view->clear();
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(picture_tab);
+    EXPECT_FALSE(view->is_displayed());
 }
 
 TEST_P(service_screens_test, sheet_from_request_finalised_in_batch_then_locked) {
