@@ -209,6 +209,18 @@ sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lo
     return l;
 }
 
+void refuse_contracts_without_list(QWidget* screen, const sale_line_lists& lists) {
+    widgets::grid_drop_down* gharar = lists.gharar;
+    if (!gharar) return;
+    gharar->set_validate([screen, gharar](const QString& text) {
+        const QString t = text.trimmed();
+        if (t.isEmpty() || t == u"0") return true;
+        if (!gharar->rows().empty() && gharar->find_equal(QStringLiteral("number"), t)) return true;
+        active_prompts().message(screen, msg_invalid);
+        return false;
+    });
+}
+
 widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines, session_state& s) {
     auto* list = new widgets::grid_drop_down(screen);
     list->setObjectName(QStringLiteral("expire_List"));

@@ -29,6 +29,10 @@ struct sale_line_lists {
 };
 sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
                                        session_state& s, qint64 sale_information);
+// On the pro-forma and the customer request a typed contract is refused with the message while
+// the company has no final contract; an empty cell or "0" still passes. (The invoice lets any contract
+// through while its list is empty.)
+void refuse_contracts_without_list(QWidget* screen, const sale_line_lists& lists);
 
 // The item-characteristic lists of a lines grid: `dish_list` (coded list 94) on the column `dish`
 // and `dish_serial_list` (coded list 93) on `dish_serial`. With `checked`, the first

@@ -119,7 +119,9 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     // The item, centre, project and contract lists of the lines, as on the invoice.
     guarded(n("SSDBGrid1"), [&] {
         const qint64 info = load_sale_settings(*session.conn, session.company).sale.sale_information;
-        items_ = attach_sale_line_lists(this, lines_, lookups_, session, info).items_by_code;
+        const sale_line_lists lists = attach_sale_line_lists(this, lines_, lookups_, session, info);
+        refuse_contracts_without_list(this, lists);
+        items_ = lists.items_by_code;
     });
     v->addWidget(lines_, 3);
     auto* line_buttons = new QHBoxLayout;

@@ -21,9 +21,11 @@
 #include "library/cartable_link.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "sales/sale_request_view.h"
+#include "sales/sale_sanad_pish.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -367,6 +369,36 @@ TEST_P(sale_request_test, a_closed_request_refuses_its_picture_delete_first) {
         screen.findChild<QPushButton*>(QStringLiteral("picture_delete"))->click();
         EXPECT_EQ(said.messages.value(0), QString::fromUtf8(c.message));
         EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 75")), 1);
+    }
+}
+
+// On the request and the pro-forma a typed contract is refused while the company has no final
+// contract; an empty cell or "0" passes, and once a contract is final only its number does.
+TEST_P(sale_request_test, a_typed_contract_needs_a_final_contract) {
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    struct typed_case {
+        bool contracts;
+        const char* text;
+        bool accepted;
+    };
+    const typed_case cases[] = {{false, "", true}, {false, "0", true},  {false, "5", false},
+                                {true, "5", true},  {true, " 5 ", true}, {true, "6", false}};
+    for (const typed_case& c : cases) {
+        SCOPED_TRACE(std::string(c.contracts ? "with contracts: " : "none: ") + c.text);
+        conn().exec(QStringLiteral("DELETE FROM gharar_sanad"));
+        if (c.contracts) {
+            conn().exec(QStringLiteral("INSERT INTO gharar_sanad (number, final, person, company) VALUES ('5', 1, '1001', 1), "
+                                       "('6', 0, '1001', 1)"));
+        }
+        sales::sale_request_screen request(session);
+        sales::sale_sanad_pish proforma(session);
+        for (QWidget* screen : {static_cast<QWidget*>(&request), static_cast<QWidget*>(&proforma)}) {
+            auto* list = screen->findChild<widgets::grid_drop_down*>(QStringLiteral("gharar_DropDown"));
+            ASSERT_NE(list, nullptr);
+            said.messages.clear();
+            EXPECT_EQ(list->validate(QString::fromUtf8(c.text)), c.accepted);
+            EXPECT_EQ(said.messages, c.accepted ? QStringList() : QStringList{invalid});
+        }
     }
 }
 
