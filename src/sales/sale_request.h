@@ -83,6 +83,8 @@ private:
     QWidget* build_search_tab();
     QWidget* build_list_tab();
     QWidget* build_picture_tab();
+    // A header list whose choice fills the hidden name, code (and person kind) boxes.
+    void keep_chosen(widgets::lookup_combo* p, const char* name_box, const char* code_box, const char* kind_box);
     // The user's saved layouts of the lines and the list, and the history lists' row heights.
     void use_grid_layouts();
     void on_cell_changed(int row, const QString& column);

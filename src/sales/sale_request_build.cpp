@@ -173,13 +173,7 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
     for (const auto& [name, kind, name_box, code_box] : picks) {
         widgets::lookup_combo* p = pick(name);
         bind_lookup(p, lookups_, session(), n(kind));
-        require_in_list(p, this);
-        connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
-            box(name_box)->setText(p->currentText().trimmed());
-            box(code_box)->setText(p->value().toString().trimmed());
-            if (p->objectName() == u"person_list"_s)
-                box("mno_person")->setText(p->value(u"no_person"_s).toString().trimmed());
-        });
+        keep_chosen(p, name_box, code_box, p->objectName() == u"person_list"_s ? "mno_person" : nullptr);
         p->setCurrentIndex(-1);
     }
     // A reviewer reads the request referred to him, whoever it was entered for.
@@ -191,11 +185,7 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
         agent->set_rows(sale_agent_list(*session().conn, session().company, restrictions().marketer));
         agent->set_value_column(n("serial"));
     });
-    connect(agent, &widgets::lookup_combo::chosen, this, [this, agent](int) {
-        box("mperson_sale")->setText(agent->currentText().trimmed());
-        box("mperson_sale_code")->setText(agent->value().toString().trimmed());
-        box("mno_person_sale")->setText(agent->value(u"no_person"_s).toString().trimmed());
-    });
+    keep_chosen(agent, "mperson_sale", "mperson_sale_code", "mno_person_sale");
     agent->setCurrentIndex(-1);
 
     // The marks of a stored request are written at once; a new one's go with the save.
@@ -283,6 +273,34 @@ QWidget* sale_request_screen::build_list_tab() {
     v->addWidget(results_, 1);
     use_search_results(results_, n("serial"));
     return page;
+}
+
+void sale_request_screen::keep_chosen(widgets::lookup_combo* p, const char* name_box, const char* code_box,
+                                      const char* kind_box) {
+    auto take_row = [this, p, name_box, code_box, kind_box] {
+        box(name_box)->setText(p->currentText().trimmed());
+        box(code_box)->setText(p->value().toString().trimmed());
+        if (kind_box) box(kind_box)->setText(p->value(u"no_person"_s).toString().trimmed());
+    };
+    connect(p, &widgets::lookup_combo::chosen, this, take_row);
+    // Leaving the box: only the chosen name passes; an emptied box clears what it held.
+    p->set_leave_check([this, p, name_box, code_box, kind_box, take_row] {
+        const QString typed = p->currentText().trimmed();
+        if (typed.isEmpty()) {
+            box(code_box)->clear();
+            if (kind_box)
+                box(kind_box)->setText(u"0"_s);
+            else
+                box(name_box)->clear();
+            return true;
+        }
+        if (typed != box(name_box)->text().trimmed()) {
+            active_prompts().message(this, u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s);
+            return false;
+        }
+        if (p->position() >= 0 && p->value(p->display_column()).toString().trimmed() == typed) take_row();
+        return true;
+    });
 }
 
 QWidget* sale_request_screen::build_picture_tab() {

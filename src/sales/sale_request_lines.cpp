@@ -77,6 +77,9 @@ request_totals sale_request_screen::calc_totals() {
     set_total(n("sum_takhfif_s"), shown_money(totals_.sum_takhfif_s));
     set_total(n("sum_takhfif"), shown_money(totals_.sum_takhfif));
     set_total(n("sum_final"), shown_money(totals_.sum_final));
+    // The grand total reads red below zero, blue otherwise.
+    if (auto* l = findChild<QLabel*>(n("sum_final")))
+        l->setStyleSheet(totals_.sum_final < core::money() ? u"color: red"_s : u"color: blue"_s);
     return totals_;
 }
 

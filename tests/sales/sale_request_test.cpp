@@ -402,6 +402,53 @@ TEST_P(sale_request_test, a_typed_contract_needs_a_final_contract) {
     }
 }
 
+// The grand total of a shown request reads red below zero and blue otherwise.
+TEST_P(sale_request_test, a_negative_grand_total_reads_red) {
+    ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);
+    ASSERT_EQ(request_test::save_new(conn(), request_test::sample(2)), 2);
+    conn().exec(QStringLiteral("UPDATE sale_request_radif SET takhfif = amount + 1000 WHERE serial = 2"));
+    sales::sale_request_screen screen(session);
+    auto* total = screen.findChild<QLabel*>(QStringLiteral("sum_final"));
+    ASSERT_NE(total, nullptr);
+    const std::pair<qint64, const char*> cases[] = {{2, "red"}, {1, "blue"}};
+    for (const auto& [serial, colour] : cases) {
+        screen.show_serial(serial);
+        EXPECT_TRUE(total->styleSheet().contains(QString::fromLatin1(colour))) << serial;
+    }
+}
+
+// The header's warehouse box passes only the warehouse chosen from it; emptying it clears the
+// warehouse the request held.
+TEST_P(sale_request_test, the_warehouse_box_passes_only_the_chosen_warehouse) {
+    conn().exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('2', 'انبار دوم', 1)"));
+    sales::sale_request_screen screen(session);
+    screen.findChild<QPushButton*>(QStringLiteral("m_append"))->click();
+    auto* stock = screen.findChild<widgets::lookup_combo*>(QStringLiteral("stock_list"));
+    ASSERT_NE(stock, nullptr);
+    choose(screen, "stock_list", QStringLiteral("انبار"));
+    EXPECT_EQ(box(screen, "mstock_code")->text(), QStringLiteral("1"));
+
+    struct leave_case {
+        const char* typed;
+        bool passes;
+        const char *code, *name;
+    };
+    const leave_case cases[] = {
+        {"انبار دوم", false, "1", "انبار"},  // typed, not chosen
+        {" انبار ", true, "1", "انبار"},
+        {"", true, "", ""},
+    };
+    for (const leave_case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        said.messages.clear();
+        stock->setEditText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(stock->leave(), c.passes);
+        EXPECT_EQ(said.messages.size(), c.passes ? 0 : 1);
+        EXPECT_EQ(box(screen, "mstock_code")->text(), QString::fromUtf8(c.code));
+        EXPECT_EQ(box(screen, "mstock")->text(), QString::fromUtf8(c.name));
+    }
+}
+
 // The marketer control of the requests is the user's row that allows requests, not invoices.
 TEST_P(sale_request_test, the_marketer_control_is_the_row_that_allows_requests) {
     conn().exec(QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, sale, pish, request) "
