@@ -154,6 +154,24 @@ void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString&
     });
 }
 
+void require_last_choice(widgets::lookup_combo* box, QWidget* screen, std::function<QString()> chosen_name,
+                         std::function<void()> emptied, std::function<void()> take_row) {
+    box->set_leave_check([box, screen, chosen_name, emptied, take_row] {
+        const QString typed = box->currentText().trimmed();
+        if (typed.isEmpty()) {
+            if (emptied) emptied();
+            return true;
+        }
+        if (typed != chosen_name().trimmed()) {
+            active_prompts().message(screen, not_in_list_text());
+            return false;
+        }
+        if (take_row && box->position() >= 0 && box->value(box->display_column()).toString().trimmed() == typed)
+            take_row();
+        return true;
+    });
+}
+
 void require_in_list(QComboBox* box, QWidget* screen, const QString& message) {
     if (!box->lineEdit()) return;  // a box that cannot be typed into holds only its items
     QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [box, screen, message] {

@@ -56,6 +56,12 @@ void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString&
                      const QString& message = {});
 // The same for a plain editable combo box: the typed text must be one of its items.
 void require_in_list(QComboBox* box, QWidget* screen, const QString& message = {});
+// The check of a header look-up whose choice fills hidden boxes: a typed text passes only when it
+// is the name last chosen (`chosen_name`), so the hidden code always belongs to the name shown.
+// An emptied box runs `emptied`; a text equal to the current row's shown name runs `take_row`.
+// A refused text shows not_in_list_text() and keeps the focus.
+void require_last_choice(widgets::lookup_combo* box, QWidget* screen, std::function<QString()> chosen_name,
+                         std::function<void()> emptied, std::function<void()> take_row);
 // The same for a grid cell with a drop-down: a refused text keeps the cell in edit. `found`
 // runs with the row's position after a match (to fill the row's other cells); `blank` after a
 // blank cell was accepted.

@@ -221,6 +221,25 @@ void refuse_contracts_without_list(QWidget* screen, const sale_line_lists& lists
     });
 }
 
+void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines, const sale_line_lists& lists) {
+    widgets::grid_drop_down* names = lists.items_by_name;
+    if (!names) return;
+    // The name cell itself is served where the lists are attached.
+    QObject::connect(lines, &widgets::data_grid::key_down, screen, [lines, names](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F9 || lines->current_row() < 0 || lines->current_column() == u"part_name") return;
+        QString typed = lines->text(lines->current_row(), QStringLiteral("part_name")).trimmed();
+        try {
+            if (typed.isEmpty())
+                names->rows().clear_filter();
+            else
+                names->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
+            names->reset();
+        } catch (...) {
+            // a filter that cannot be applied leaves the list as it was
+        }
+    });
+}
+
 widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines, session_state& s) {
     auto* list = new widgets::grid_drop_down(screen);
     list->setObjectName(QStringLiteral("expire_List"));

@@ -33,6 +33,9 @@ sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* line
 // the company has no final contract; an empty cell or "0" still passes. (The invoice lets any contract
 // through while its list is empty.)
 void refuse_contracts_without_list(QWidget* screen, const sale_line_lists& lists);
+// On the pro-forma and the customer request F9 in any cell of a line, not only in its name cell,
+// narrows the item-by-name list to the names holding the words of the line's item name.
+void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines, const sale_line_lists& lists);
 
 // The item-characteristic lists of a lines grid: `dish_list` (coded list 94) on the column `dish`
 // and `dish_serial_list` (coded list 93) on `dish_serial`. With `checked`, the first

@@ -121,6 +121,7 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
         const qint64 info = load_sale_settings(*session.conn, session.company).sale.sale_information;
         const sale_line_lists lists = attach_sale_line_lists(this, lines_, lookups_, session, info);
         refuse_contracts_without_list(this, lists);
+        narrow_names_from_any_cell(this, lines_, lists);
         items_ = lists.items_by_code;
     });
     v->addWidget(lines_, 3);

@@ -284,23 +284,16 @@ void sale_request_screen::keep_chosen(widgets::lookup_combo* p, const char* name
     };
     connect(p, &widgets::lookup_combo::chosen, this, take_row);
     // Leaving the box: only the chosen name passes; an emptied box clears what it held.
-    p->set_leave_check([this, p, name_box, code_box, kind_box, take_row] {
-        const QString typed = p->currentText().trimmed();
-        if (typed.isEmpty()) {
+    require_last_choice(
+        p, this, [this, name_box] { return box(name_box)->text(); },
+        [this, name_box, code_box, kind_box] {
             box(code_box)->clear();
             if (kind_box)
                 box(kind_box)->setText(u"0"_s);
             else
                 box(name_box)->clear();
-            return true;
-        }
-        if (typed != box(name_box)->text().trimmed()) {
-            active_prompts().message(this, u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s);
-            return false;
-        }
-        if (p->position() >= 0 && p->value(p->display_column()).toString().trimmed() == typed) take_row();
-        return true;
-    });
+        },
+        take_row);
 }
 
 QWidget* sale_request_screen::build_picture_tab() {

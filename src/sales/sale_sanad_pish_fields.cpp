@@ -390,6 +390,7 @@ void sale_sanad_pish::bind_line_lists() {
     const qint64 info = load_sale_settings(*session().conn, session().company).sale.sale_information;
     line_lists_ = attach_sale_line_lists(this, lines_, lookups_, session(), info);
     refuse_contracts_without_list(this, line_lists_);
+    narrow_names_from_any_cell(this, lines_, line_lists_);
     attach_characteristic_lists(this, lines_, session(), true);
 }
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -399,6 +400,32 @@ TEST_P(sale_request_test, a_typed_contract_needs_a_final_contract) {
             EXPECT_EQ(list->validate(QString::fromUtf8(c.text)), c.accepted);
             EXPECT_EQ(said.messages, c.accepted ? QStringList() : QStringList{invalid});
         }
+    }
+}
+
+// On the request and the pro-forma F9 in any cell of a line narrows the item-by-name list to the
+// words of the line's item name; closing the list shows every item again.
+TEST_P(sale_request_test, f9_in_any_cell_narrows_the_item_names) {
+    masterdata_test::add_item(conn(), QStringLiteral("T"), QStringLiteral("ميز تحرير"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1"));
+    sales::sale_request_screen request(session);
+    sales::sale_sanad_pish proforma(session);
+    for (QWidget* screen : {static_cast<QWidget*>(&request), static_cast<QWidget*>(&proforma)}) {
+        SCOPED_TRACE(screen->objectName().toStdString());
+        screen->findChild<QPushButton*>(QStringLiteral("m_append"))->click();
+        auto* lines = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        auto* names = screen->findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown2"));
+        ASSERT_NE(names, nullptr);
+        const int all = names->rows().record_count();
+        ASSERT_GE(all, 2);
+        test_db::edit_cell(lines, 0, "part_name", QStringLiteral("تحرير"));
+        lines->set_current(0, QStringLiteral("quantity"));
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(lines, &key);
+        ASSERT_EQ(names->rows().record_count(), 1);
+        EXPECT_EQ(names->rows().value_at(0, QStringLiteral("number")).toString().trimmed(), QStringLiteral("T"));
+        emit names->closed();
+        EXPECT_EQ(names->rows().record_count(), all);
     }
 }
 

@@ -138,14 +138,22 @@ QWidget* sale_pas_barg::build_header(QWidget* page) {
     place(1, 2, QStringLiteral("قرارداد"), contract_box(header));
     widgets::lookup_combo* project = sales::lookup(header, "projeh_list");
     bind_lookup(project, lookups_, session(), n("list_projeh"));
-    require_in_list(project, this);
     project->setCurrentIndex(-1);
     sales::text_box(header, "MPROJEH", 0, true);
     sales::text_box(header, "mprojeh_code", 0, true);
-    connect(project, &widgets::lookup_combo::chosen, this, [this, project](int) {
+    auto take_project = [this, project] {
         box("MPROJEH")->setText(project->currentText().trimmed());
         box("mprojeh_code")->setText(project->value().toString().trimmed());
-    });
+    };
+    connect(project, &widgets::lookup_combo::chosen, this, take_project);
+    // Only the project last chosen passes, so the stored code is the project shown.
+    require_last_choice(
+        project, this, [this] { return box("MPROJEH")->text(); },
+        [this] {
+            box("MPROJEH")->clear();
+            box("mprojeh_code")->clear();
+        },
+        take_project);
     connect(project, &QComboBox::editTextChanged, this, [this](const QString& t) {
         if (t.trimmed().isEmpty()) box("mprojeh_code")->clear();
     });
@@ -204,6 +212,7 @@ void sale_pas_barg::build_pictures(QTabWidget* tabs) {
     connect(own.save, &QPushButton::clicked, this, [this, pictures] {
         guarded(n("picture_save"), [this, pictures] {
             if (mode() != screen_mode::shown) return;
+            if (store().stored_final(identity_.serial)) throw refusal(texts::final_no_save);
             pictures().replace(sheet_picture_code, identity_,
                                sheet_picture_->is_displayed() ? sheet_picture_->encoded("PNG") : QByteArray());
             picture79_serial_ = identity_.serial;
@@ -212,8 +221,10 @@ void sale_pas_barg::build_pictures(QTabWidget* tabs) {
     });
     connect(own.remove, &QPushButton::clicked, this, [this, pictures] {
         guarded(n("picture_delete"), [this, pictures] {
-            if (mode() != screen_mode::shown || !sheet_picture_->is_displayed()) return;
+            if (mode() != screen_mode::shown) return;
+            // A final sheet refuses first, even with nothing shown to delete.
             if (store().stored_final(identity_.serial)) throw refusal(texts::final_no_save);
+            if (!sheet_picture_->is_displayed()) return;
             if (!active_prompts().yes_no(this, delete_picture)) return;
             pictures().remove_all(sheet_picture_code, identity_);
             sheet_picture_->clear();
@@ -226,9 +237,8 @@ void sale_pas_barg::build_pictures(QTabWidget* tabs) {
             if (store().stored_final(identity_.serial)) throw refusal(texts::final_no_save);
             const QByteArray bytes = request_picture_->is_displayed() ? request_picture_->encoded("PNG") : QByteArray();
             if (active_prompts().yes_no(this, store_as_new)) {
-                // A new last page.
-                if (bytes.isEmpty()) return;
-                picture80_page_ = pictures().add_page(identity_, bytes);
+                // A new last page; with nothing shown nothing is added.
+                if (!bytes.isEmpty()) picture80_page_ = pictures().add_page(identity_, bytes);
             } else if (bytes.isEmpty()) {
                 // The page shown is removed for good; the page after it is shown.
                 show_request_page(pictures().remove_page(identity_, picture80_page_));
@@ -243,8 +253,10 @@ void sale_pas_barg::build_pictures(QTabWidget* tabs) {
     });
     connect(request.remove, &QPushButton::clicked, this, [this, pictures] {
         guarded(n("picture_delete1"), [this, pictures] {
-            if (mode() != screen_mode::shown || !request_picture_->is_displayed()) return;
+            if (mode() != screen_mode::shown) return;
+            // A final sheet refuses first, even with nothing shown to delete.
             if (store().stored_final(identity_.serial)) throw refusal(texts::final_no_save);
+            if (!request_picture_->is_displayed()) return;
             if (!active_prompts().yes_no(this, delete_picture)) return;
             pictures().remove_all(sheet_request_picture_code, identity_);
             request_picture_->clear();

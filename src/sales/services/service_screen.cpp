@@ -213,11 +213,11 @@ widgets::lookup_combo* service_screen::person_box(QWidget* parent, const char* n
     widgets::lookup_combo* p = sales::lookup(parent, name);
     bind_lookup(p, lookups_, session(), n("list_file_person"));
     filter_by_words_on_f9(p, n("name"));
-    require_in_list(p, this);
     for (const char* hidden : {"Mperson", "mperson_code", "mno_person"}) sales::text_box(parent, hidden, 0, true);
-    connect(p, &widgets::lookup_combo::chosen, this, [this, p](int) {
-        show_person(p->value().toString().trimmed());
-    });
+    auto take_row = [this, p] { show_person(p->value().toString().trimmed()); };
+    connect(p, &widgets::lookup_combo::chosen, this, take_row);
+    // Only the requester last chosen passes, so the stored code is the person shown.
+    require_last_choice(p, this, [this] { return box("Mperson")->text(); }, {}, take_row);
     // Emptying the box empties the requester.
     connect(p, &QComboBox::editTextChanged, this, [this](const QString& t) {
         if (!t.trimmed().isEmpty()) return;
@@ -235,10 +235,12 @@ widgets::lookup_combo* service_screen::contract_box(QWidget* parent, const char*
                     col("date", QStringLiteral("تاريخ"), 80), col("number", QStringLiteral("شماره قرارداد"), 90)});
     g->set_display_column(n("number"));
     guarded(n(name), [this, g] { g->set_rows(final_contracts(*session().conn, session().company)); });
-    require_in_list(g, this);
     sales::text_box(parent, "mgharar", 0, true);
-    connect(g, &widgets::lookup_combo::chosen, this,
-            [this, g](int) { box("mgharar")->setText(g->currentText().trimmed()); });
+    auto take_row = [this, g] { box("mgharar")->setText(g->currentText().trimmed()); };
+    connect(g, &widgets::lookup_combo::chosen, this, take_row);
+    // Only the contract last chosen passes.
+    require_last_choice(
+        g, this, [this] { return box("mgharar")->text(); }, [this] { box("mgharar")->clear(); }, take_row);
     g->setCurrentIndex(-1);
     return g;
 }
@@ -268,13 +270,21 @@ widgets::lookup_combo* service_screen::item_box(QWidget* parent, const char* nam
     p->set_value_column(n("number"));
     guarded(n(name), [this, p] { p->set_rows(service_items(*session().conn, session().company)); });
     filter_by_words_on_f9(p, n("name"));
-    require_in_list(p, this);
     sales::text_box(parent, code_box, 0, true);
     sales::text_box(parent, name_box, 0, true);
-    connect(p, &widgets::lookup_combo::chosen, this, [this, p, code_box, name_box](int) {
+    auto take_row = [this, p, code_box, name_box] {
         box(code_box)->setText(p->value().toString().trimmed());
         box(name_box)->setText(p->currentText().trimmed());
-    });
+    };
+    connect(p, &widgets::lookup_combo::chosen, this, take_row);
+    // Only the item last chosen passes; an emptied box holds no item.
+    require_last_choice(
+        p, this, [this, name_box] { return box(name_box)->text(); },
+        [this, code_box, name_box] {
+            box(code_box)->setText(n("0"));
+            box(name_box)->clear();
+        },
+        take_row);
     p->setCurrentIndex(-1);
     return p;
 }

@@ -289,6 +289,48 @@ TEST_P(service_screens_test, the_request_picture_tab_looks_again_while_there_is_
     EXPECT_FALSE(view->is_displayed());
 }
 
+// The sheet's requester, project and contract boxes pass only the entry last chosen, so the stored code is
+// the one shown; emptying a box clears what it held.
+TEST_P(service_screens_test, the_sheet_header_boxes_pass_only_the_chosen_entry) {
+    conn().exec(s("INSERT INTO file_person (serial, name, family, laghab, no_person, company) "
+                  "VALUES ('16', 'حسن', 'كريمي', '', 1, 1)"));
+    conn().exec(s("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('1', 'پروژه الف', 1), "
+                  "('2', 'پروژه ب', 1)"));
+    conn().exec(s("INSERT INTO gharar_sanad (number, final, person, company) VALUES ('5', 1, '15', 1), "
+                  "('6', 1, '15', 1)"));
+    services::sale_pas_barg screen(session);
+    screen.button("m_append")->click();
+    choose(screen, "person_list", s("رضايي علي"));
+    choose(screen, "projeh_list", s("پروژه الف"));
+    choose(screen, "gharar_list", s("5"));
+    struct leave_case {
+        const char *list, *typed;
+        bool passes;
+        const char *code_box, *code;
+    };
+    const leave_case cases[] = {
+        {"person_list", "كريمي حسن", false, "mperson_code", "15"},
+        {"person_list", " رضايي علي ", true, "mperson_code", "15"},
+        {"person_list", "", true, "mperson_code", ""},
+        {"projeh_list", "پروژه ب", false, "mprojeh_code", "1"},
+        {"projeh_list", "پروژه الف", true, "mprojeh_code", "1"},
+        {"projeh_list", "", true, "mprojeh_code", ""},
+        {"gharar_list", "6", false, "mgharar", "5"},
+        {"gharar_list", "", true, "mgharar", ""},
+    };
+    for (const leave_case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + ": " + c.typed);
+        auto* list = screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        said.messages.clear();
+        list->setEditText(s(c.typed));
+        EXPECT_EQ(list->leave(), c.passes);
+        EXPECT_EQ(said.messages.size(), c.passes ? 0 : 1);
+        EXPECT_EQ(box(screen, c.code_box)->text(), s(c.code));
+    }
+    EXPECT_EQ(box(screen, "mno_person")->text(), s("0"));
+}
+
 TEST_P(service_screens_test, sheet_from_request_finalised_in_batch_then_locked) {
     {
         services::sale_pas_request requests(session);
@@ -341,6 +383,13 @@ TEST_P(service_screens_test, sheet_from_request_finalised_in_batch_then_locked) 
     screen.button("m_delete")->click();
     EXPECT_EQ(said.messages.back(), s(" سند قطعي شده ميباشد ..... حذف امكان پذير نيست "));
     EXPECT_EQ(masterdata_test::count(conn(), s("sale_pas_barg")), 1);
+    // Its picture buttons refuse first, even with nothing shown to delete.
+    for (const char* b : {"picture_save", "picture_delete", "picture_save1", "picture_delete1"}) {
+        SCOPED_TRACE(b);
+        said.messages.clear();
+        screen.findChild<QPushButton*>(s(b))->click();
+        EXPECT_EQ(said.messages.value(0), s(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
+    }
 
     // The service book lists it with its summaries.
     services::sale_book_pas book(session);
