@@ -131,6 +131,7 @@ void sale_pish_export::compute() {
         f.date_to = mdate2_->date_text();
         selection_ = exchange().select(f);
         grid_->fill(selection_.headers());
+        use_saved_grid_layout(session_.layout_report_folder, grid_, words_.export_name + QStringLiteral(".grd"));
     });
 }
 
