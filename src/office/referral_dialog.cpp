@@ -20,6 +20,7 @@
 #include "office/office_kinds.h"
 #include "office/office_send.h"
 #include "office/referral_grid.h"
+#include "office/subject_box.h"
 
 namespace office {
 
@@ -97,6 +98,7 @@ referral_dialog::referral_dialog(mode m, QWidget* parent) : QDialog(parent), mod
         subject_->setCurrentIndex(0);
     });
     require_in_list(subject_, this);
+    filter_items_on_f9(subject_);
     connect(pick, &QPushButton::clicked, this, [this] { transfer(pick_recipients(this)); });
     connect(ok, &QPushButton::clicked, this, [this] { send(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -365,33 +365,38 @@ TEST_P(office_screen_test, leaving_the_unit_list_fills_the_recipients_with_the_m
     EXPECT_EQ(users->row_count(), 0);
 }
 
+// The request sheet's subject box and the referral dialog's narrow their list alike.
 TEST_P(office_screen_test, f9_in_the_subject_box_narrows_its_list_to_the_typed_text) {
     office::payam cartable;
-    auto* subject = field<QComboBox>(cartable, "mmozoh_nameh");
-    ASSERT_NE(subject, nullptr);
-    auto* rows = qobject_cast<QListView*>(subject->view());
-    ASSERT_NE(rows, nullptr);
-    auto shown = [&] {
-        QStringList out;
-        for (int i = 0; i < subject->count(); ++i)
-            if (!rows->isRowHidden(i) && !subject->itemText(i).isEmpty()) out << subject->itemText(i);
-        return out;
-    };
-    auto f9 = [&] {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-        QCoreApplication::sendEvent(subject->lineEdit(), &key);
-    };
-    subject->setEditText(u(" ماهانه "));
-    f9();
-    EXPECT_EQ(shown(), QStringList{u("گزارش ماهانه")});
-    EXPECT_EQ(subject->currentText(), u(" ماهانه "));
-    subject->hidePopup();
-    EXPECT_EQ(shown().size(), 2);
-    subject->setEditText(u("ماهانه"));
-    f9();
-    subject->setEditText(QString());
-    f9();
-    EXPECT_EQ(shown().size(), 2);
+    office::referral_dialog referral(office::referral_dialog::mode::document);
+    for (QComboBox* subject : {field<QComboBox>(cartable, "mmozoh_nameh"), field<QComboBox>(referral, "mmozoh")}) {
+        ASSERT_NE(subject, nullptr);
+        SCOPED_TRACE(subject->objectName().toStdString());
+        auto* rows = qobject_cast<QListView*>(subject->view());
+        ASSERT_NE(rows, nullptr);
+        auto shown = [&] {
+            QStringList out;
+            for (int i = 0; i < subject->count(); ++i)
+                if (!rows->isRowHidden(i) && !subject->itemText(i).isEmpty()) out << subject->itemText(i);
+            return out;
+        };
+        auto f9 = [&] {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+            QCoreApplication::sendEvent(subject->lineEdit(), &key);
+        };
+        subject->setEditText(u(" ماهانه "));
+        f9();
+        EXPECT_EQ(shown(), QStringList{u("گزارش ماهانه")});
+        EXPECT_EQ(subject->currentText(), u(" ماهانه "));
+        subject->hidePopup();
+        EXPECT_EQ(shown().size(), 2);
+        subject->setEditText(u("ماهانه"));
+        f9();
+        subject->setEditText(QString());
+        f9();
+        EXPECT_EQ(shown().size(), 2);
+        subject->hidePopup();
+    }
 }
 
 TEST_P(office_screen_test, the_settings_tab_shows_the_users_referral_views_and_lets_none_be_changed) {
