@@ -26,9 +26,11 @@
 // with those object names in the constructor, put record_buttons() in the layout, call watch()
 // on each field and hand the frame the map, the binding and the rules. Everything else
 // (navigation in code order, load, new, save in one transaction with a duplicate-code check,
-// delete, the list tab) comes from the frame. A screen with needs of its own (a search result to
-// walk, pictures, several tables) derives from record_screen directly and fills in the hooks
-// below; masterdata's master_data_screen is this frame under its old name.
+// delete, the list tab) comes from the frame. A screen whose store keeps its records (numbered
+// records, lines, several tables, audit rows) hands mapped_record_screen a record_source and a
+// screen_description instead of the map (see there); a screen with needs the frame does not
+// meet derives from record_screen directly and fills in the hooks below; masterdata's
+// master_data_screen is this frame under its old name.
 //
 // Tests drive a screen without a person: library/scripted_prompts.h answers the questions and
 // keeps the messages; button("m_update")->click() runs a flow.
