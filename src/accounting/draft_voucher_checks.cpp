@@ -9,18 +9,21 @@ namespace {
 
 const QString must = QStringLiteral("باشد");
 const QString must_not = QStringLiteral("نباشد");
-const QString tail = QStringLiteral(" .... انتقال اسناد امكان پذير نيست ");
+const QString consequence = QStringLiteral("انتقال اسناد امكان پذير نيست");
+const QString tail = QStringLiteral(" .... ") + consequence + u' ';
 
 // A refusal of the row checks: the sales side's text, or the purchase side's without the
-// surrounding blanks.
-QString m(const char16_t* head, draft_wording wording = draft_wording::sales) {
+// surrounding blanks. The treasury voucher puts the consequence of a missing or undefined
+// account, description or amount after two line breaks.
+QString m(const char16_t* head, draft_wording wording = draft_wording::sales, bool broken = false) {
+    if (wording == draft_wording::treasury && broken) return QString::fromUtf16(head).trimmed() + QStringLiteral("\r\r") + consequence;
     const QString text = QString::fromUtf16(head) + tail;
     return wording == draft_wording::sales ? text : text.trimmed();
 }
 
 }  // namespace
 
-QString unbalanced_message(draft_wording wording) { return m(u" سند تراز نميباشد", wording); }
+QString unbalanced_message(draft_wording wording) { return m(u" سند تراز نميباشد", wording, true); }
 
 voucher_chart read_voucher_chart(db::connection& c, int company) {
     voucher_chart chart;
@@ -56,17 +59,18 @@ std::optional<draft_failure> check_rows(const std::vector<draft_row>& rows, cons
     for (int i = 0; i < int(rows.size()); ++i) {
         const draft_row& r = rows[size_t(i)];
         auto fail = [i, wording](const char16_t* head) { return draft_failure{i, m(head, wording)}; };
+        auto broken = [i, wording](const char16_t* head) { return draft_failure{i, m(head, wording, true)}; };
         const QString code = r.num_hasab.trimmed();
         const QString taf = r.number5.trimmed(), center = r.center.trimmed(), projeh = r.projeh.trimmed(),
                       gharar = r.gharar.trimmed();
-        if (code.isEmpty()) return fail(u" حساب مشخص نشده است");
-        if (r.desc.trimmed().isEmpty()) return fail(u" شرح سند مشخص نشده است");
-        if (r.debit.is_zero() && r.credit.is_zero()) return fail(u" مقادير بدهکار و بستانكار مشخص نشده است");
+        if (code.isEmpty()) return broken(u" حساب مشخص نشده است");
+        if (r.desc.trimmed().isEmpty()) return broken(u" شرح سند مشخص نشده است");
+        if (r.debit.is_zero() && r.credit.is_zero()) return broken(u" مقادير بدهکار و بستانكار مشخص نشده است");
         if (r.debit > core::money() && r.credit > core::money())
-            return fail(u" مقادير بدهکار و بستانكار  هر دو وارد شده است");
-        if (!chart.ledgers.contains(code.left(col_width))) return fail(u" حساب کل تعريف نشده است");
+            return broken(u" مقادير بدهکار و بستانكار  هر دو وارد شده است");
+        if (!chart.ledgers.contains(code.left(col_width))) return broken(u" حساب کل تعريف نشده است");
         const auto s = chart.subsidiaries.constFind(code);
-        if (s == chart.subsidiaries.constEnd()) return fail(u" حساب معين تعريف نشده است");
+        if (s == chart.subsidiaries.constEnd()) return broken(u" حساب معين تعريف نشده است");
         if (center.isEmpty() && s->center == must) return fail(u" حساب معين مرکز پذير ميباشد");
         if (!center.isEmpty() && s->center == must_not) return fail(u" حساب معين مرکز پذير نميباشد");
         if (projeh.isEmpty() && s->projeh == must) return fail(u" حساب معين پروژه پذير ميباشد");
@@ -75,11 +79,11 @@ std::optional<draft_failure> check_rows(const std::vector<draft_row>& rows, cons
         if (!gharar.isEmpty() && s->gharar == must_not) return fail(u" حساب معين قرارداد پذير نميباشد");
         if (!taf.isEmpty() && s->taf_ok == 0) return fail(u" حساب معين تفصيلي پذير نميباشد");
         if (taf.isEmpty() && s->taf_ok == 1) return fail(u" حساب معين تفصيلي پذير ميباشد");
-        if (!taf.isEmpty() && !chart.details.contains(taf)) return fail(u" حساب تفصيلي تعريف نشده است");
-        if (!center.isEmpty() && !chart.centres.contains(center)) return fail(u" مرکز تعريف نشده است");
+        if (!taf.isEmpty() && !chart.details.contains(taf)) return broken(u" حساب تفصيلي تعريف نشده است");
+        if (!center.isEmpty() && !chart.centres.contains(center)) return broken(u" مرکز تعريف نشده است");
         // The sales side writes the project as its own design spells it.
         if (!projeh.isEmpty() && !chart.projects.contains(projeh))
-            return fail(wording == draft_wording::sales ? u" پروپه تعريف نشده است" : u" پروژه تعريف نشده است");
+            return broken(wording == draft_wording::sales ? u" پروپه تعريف نشده است" : u" پروژه تعريف نشده است");
     }
     return std::nullopt;
 }
@@ -87,8 +91,9 @@ std::optional<draft_failure> check_rows(const std::vector<draft_row>& rows, cons
 std::optional<draft_failure> check_draft(const QString& layout, const QString& date, const std::vector<draft_row>& rows,
                                          const voucher_chart& chart, int col_width, draft_wording wording) {
     const bool sales = wording == draft_wording::sales;
-    const auto header = [sales](const char16_t* text) {
+    const auto header = [sales, wording](const char16_t* text) {
         const QString t = QString::fromUtf16(text);
+        if (wording == draft_wording::treasury) return draft_failure{-1, t.chopped(5)};  // without " ...."
         return draft_failure{-1, sales ? QLatin1Char(' ') + t + QStringLiteral("  ") : t};
     };
     const bool no_layout = layout.trimmed().isEmpty();

@@ -39,8 +39,10 @@ struct draft_failure {
 };
 
 // Whose words the refusals take: the purchase vouchers say them without the sales side's
-// surrounding blanks, and check an empty draft and the date before the layout.
-enum class draft_wording { sales, purchase };
+// surrounding blanks, and check an empty draft and the date before the layout. The treasury
+// voucher checks in the purchase order; its headers carry no dots, and a refusal of the account,
+// description, amounts or chart puts its consequence after two line breaks.
+enum class draft_wording { sales, purchase, treasury };
 
 // The checks of every draft row, in order, before a draft is posted; nothing when all pass.
 std::optional<draft_failure> check_rows(const std::vector<draft_row>& rows, const voucher_chart& chart,

@@ -205,7 +205,9 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         if (purchase_returns) grid_->set_caption(n("check"), n("check"));
     }
     if (treasury) {
+        // A treasury line's cheque or slip number is written as it was built, unseen.
         grid_->set_column_visible(n("zavlin"), false);
+        grid_->set_column_visible(n("check"), false);
         auto* tabs = new QTabWidget(this);
         tabs->setObjectName(n("SSTab1"));
         tabs->addTab(grid_, QStringLiteral("رديف اسناد"));
@@ -532,18 +534,22 @@ bool sale_sanad_generate::post() {
                                                                                        : QString();
         throw refusal(failure->message, focus);
     }
-    if (!active_prompts().yes_no(this, QStringLiteral(" اشکال تايپي وجود ندارد ..... آيا مايليد سند صادر گردد ")))
+    const bool treasury = kind_ == generator_kind::treasury;
+    if (!active_prompts().yes_no(this, treasury ? QStringLiteral("اشکال تايپي وجود ندارد\r\rآيا مايليد سند صادر گردد")
+                                                : QStringLiteral(" اشکال تايپي وجود ندارد ..... آيا مايليد سند صادر گردد ")))
         return false;
-    if (kind_ == generator_kind::treasury) {
+    if (treasury) {
         if (!source_.own.post) return false;
         generator_context t;
         t.company = s_.company;
         t.user_name = s_.user_name;
         t.user_serial = s_.user_serial;
         t.setup = setup_;
+        t.rights = rights_guard::of(s_);
         const documents::voucher_number num = post_draft(c, source_.own.post(t, layout, date, d.rows));
         posted_ = true;
-        active_prompts().notice(this, posted_notice(num));
+        active_prompts().notice(this, QStringLiteral("سند شماره %1 با شماره پيگيري %2 ايجاد گرديد")
+                                          .arg(QString::number(num.serial), QString::number(num.paygir)));
         return true;
     }
     generator_context g;

@@ -377,9 +377,18 @@ TEST_P(sale_sanad_generate_test, treasury_generator_builds_posts_marks_and_keeps
     click(w, "SSCommand1");
     ASSERT_EQ(grid->row_count(), 2);
     EXPECT_EQ(grid->text(0, QStringLiteral("desc")), QStringLiteral("اسناد نقدينگي از تاريخ 1402/05/01 تا 1402/05/31"));
+    // Without the right to issue treasury vouchers the post writes nothing and the screen stays.
+    click(w, "Command2");
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(p.messages.back(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    EXPECT_EQ(count(c, QStringLiteral("hasab_sanad")), 0);
+    EXPECT_EQ(count(c, QStringLiteral("nagad_sanad"), QStringLiteral("hasab <> 0")), 0);
+    s.rights.insert(QStringLiteral("MENU_NAGAD_SODOR_SANAD"));
     click(w, "Command2");
     EXPECT_TRUE(p.errors.isEmpty());
+    EXPECT_EQ(p.questions.back(), QStringLiteral("اشکال تايپي وجود ندارد\r\rآيا مايليد سند صادر گردد"));
     ASSERT_EQ(p.notices.size(), 1);
+    EXPECT_EQ(p.notices.back(), QStringLiteral("سند شماره 50 با شماره پيگيري 1 ايجاد گرديد"));
     EXPECT_EQ(count(c, QStringLiteral("nagad_sanad"), QStringLiteral("hasab = 1")), 1);
     EXPECT_EQ(count(c, QStringLiteral("hasab_sanad"), QStringLiteral("station = ?"), {QStringLiteral("سند نقدينگي")}), 1);
     QApplication::processEvents();

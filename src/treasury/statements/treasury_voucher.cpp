@@ -3,7 +3,6 @@
 #include <QSet>
 #include <QStringList>
 
-#include "documents/audit_number.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
@@ -236,10 +235,7 @@ std::vector<draft_row> summarise_treasury(const std::vector<draft_row>& rows, co
 std::optional<accounting::draft_failure> check_treasury_draft(const QString& pattern, const QString& date,
                                                               const std::vector<draft_row>& rows,
                                                               const accounting::voucher_chart& chart, int col_width) {
-    if (rows.empty()) return accounting::draft_failure{-1, QStringLiteral(" اطلاعاتي جهت انتقال وجود ندارد ....  ")};
-    if (date == QStringLiteral("    /  /  ") || date.trimmed().isEmpty())
-        return accounting::draft_failure{-1, QStringLiteral(" تاريخ سند وارد نشده است ....  ")};
-    return accounting::check_draft(pattern, date, rows, chart, col_width);
+    return accounting::check_draft(pattern, date, rows, chart, col_width, accounting::draft_wording::treasury);
 }
 
 accounting::draft_post treasury_post(const treasury_post_context& g, const QString& pattern, const QString& date,
@@ -257,6 +253,10 @@ accounting::draft_post treasury_post(const treasury_post_context& g, const QStri
     p.col_width = g.col_width;
     p.user_name = g.user_name;
     p.user_serial = g.user_serial;
+    p.wording = accounting::draft_wording::treasury;
+    // Only a user who may issue treasury vouchers writes one.
+    p.rights = g.rights;
+    p.post_right = QStringLiteral("MENU_NAGAD_SODOR_SANAD");
     p.rows = rows;
     if (pattern_number(pattern) == 4)
         p.check_number_treasury_date = true;
@@ -268,8 +268,8 @@ accounting::draft_post treasury_post(const treasury_post_context& g, const QStri
     };
     const QString name = pattern.trimmed();
     auto numbers = [name](const documents::voucher_number& v) {
-        return QStringLiteral(" به شماره سند ") + documents::audit_number(v.serial) + QStringLiteral(" و شماره پيگيري ") +
-               documents::audit_number(v.paygir) + QStringLiteral(" ") + name;
+        return QStringLiteral(" به شماره سند %1 و شماره پيگيري %2 ").arg(QString::number(v.serial), QString::number(v.paygir)) +
+               name;
     };
     p.audit_table = QStringLiteral("nagad_carbar_control");
     p.sale_audit_action = QStringLiteral("ايجاد");

@@ -8,6 +8,7 @@
 #include "accounting/draft_voucher.h"
 #include "accounting/draft_voucher_checks.h"
 #include "accounting/voucher_store.h"
+#include "library/rights_guard.h"
 #include "platform/core/money.h"
 
 namespace db {
@@ -122,6 +123,7 @@ struct treasury_post_context {
     qint64 user_serial = 0;
     int col_width = 3;
     std::optional<qint64> first_sanad;
+    rights_guard rights;  // the post needs `MENU_NAGAD_SODOR_SANAD`
 };
 accounting::draft_post treasury_post(const treasury_post_context& g, const QString& pattern, const QString& date,
                                      const std::vector<accounting::draft_row>& rows, const std::vector<source_key>& keys);

@@ -63,6 +63,7 @@ accounting::generator_source voucher_generator_source(std::function<std::vector<
         t.user_serial = g.user_serial;
         t.col_width = g.setup.col_width;
         t.first_sanad = g.setup.first_sanad;
+        t.rights = g.rights;
         return treasury_post(t, layout, date, lines, *keys);
     };
     src.open_treasury_document = open_document;

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+#include <functional>
+
 #include "../../accounting/sales_voucher_fixture.h"
 #include "library/refusal.h"
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 #include "test_db.h"
 #include "treasury/statements/treasury_voucher.h"
@@ -251,12 +255,14 @@ protected:
         return build_treasury_draft(rows, read_voucher_lookups(conn(), 1, rows), pattern, 3);
     }
 
-    accounting::draft_post post_of(const treasury_draft& d, const QString& pattern) {
+    accounting::draft_post post_of(const treasury_draft& d, const QString& pattern,
+                                   const QSet<QString>& rights = {q("MENU_NAGAD_SODOR_SANAD")}) {
         treasury_post_context g;
         g.company = 1;
         g.user_name = q("آزمون");
         g.user_serial = 7;
         g.first_sanad = 50;
+        g.rights = rights_guard(rights);
         return treasury_post(g, pattern, q("1402/06/30"), d.rows, d.keys);
     }
 };
@@ -334,11 +340,49 @@ TEST_P(treasury_voucher_test, unbalanced_and_failing_posts_leave_nothing) {
     const auto f = check_treasury_draft(q("نوع اول"), q("1402/06/30"), d.rows,
                                         accounting::read_voucher_chart(c, 1), 3);
     ASSERT_TRUE(f.has_value());
-    EXPECT_EQ(f->message, accounting::unbalanced_message());
-    // The screen's order: no lines first, then the date, then the pattern.
-    EXPECT_TRUE(check_treasury_draft({}, {}, {}, accounting::read_voucher_chart(c, 1), 3)->message.contains(q("اطلاعاتي")));
-    EXPECT_TRUE(check_treasury_draft({}, q("    /  /  "), build(1).rows, accounting::read_voucher_chart(c, 1), 3)
-                    ->message.contains(q("تاريخ")));
+    EXPECT_EQ(f->message, q("سند تراز نميباشد\r\rانتقال اسناد امكان پذير نيست"));
+    // The screen's order (no lines, then the date, then the pattern) and its words: a missing or
+    // undefined account, description or amount puts the consequence after two line breaks, an
+    // account's demand carries it in its own sentence.
+    const accounting::voucher_chart chart = accounting::read_voucher_chart(c, 1);
+    const std::vector<accounting::draft_row> good = build(1).rows;
+    auto changed = [&good](const std::function<void(accounting::draft_row&)>& change) {
+        std::vector<accounting::draft_row> rows = good;
+        change(rows[1]);
+        return rows;
+    };
+    struct message_case {
+        QString pattern, date;
+        std::vector<accounting::draft_row> rows;
+        int row;
+        QString message;
+    };
+    const QString date = q("1402/06/30"), first = q("نوع اول");
+    const std::vector<message_case> cases = {
+        {{}, {}, {}, -1, q("اطلاعاتي جهت انتقال وجود ندارد")},
+        {{}, q("    /  /  "), good, -1, q("تاريخ سند وارد نشده است")},
+        {{}, date, good, -1, q("نوع سند مشخص نشده است")},
+        {first, date, changed([](accounting::draft_row& r) { r.num_hasab.clear(); }), 1,
+         q("حساب مشخص نشده است\r\rانتقال اسناد امكان پذير نيست")},
+        {first, date, changed([](accounting::draft_row& r) { r.debit = r.credit; }), 1,
+         q("مقادير بدهکار و بستانكار  هر دو وارد شده است\r\rانتقال اسناد امكان پذير نيست")},
+        {first, date, changed([](accounting::draft_row& r) { r.num_hasab = q("999-01"); }), 1,
+         q("حساب کل تعريف نشده است\r\rانتقال اسناد امكان پذير نيست")},
+        {first, date, changed([](accounting::draft_row& r) { r.number5.clear(); }), 1,
+         q("حساب معين تفصيلي پذير ميباشد .... انتقال اسناد امكان پذير نيست")},
+    };
+    for (const message_case& m : cases) {
+        SCOPED_TRACE(m.message.toStdString());
+        const auto failure = check_treasury_draft(m.pattern, m.date, m.rows, chart, 3);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->row, m.row);
+        EXPECT_EQ(failure->message, m.message);
+    }
+
+    // Only a user who may issue treasury vouchers posts one.
+    EXPECT_THROW(accounting::post_draft(c, post_of(build(1), first, {q("MENU_NAGAD_UPDATEABLE")})), refusal);
+    EXPECT_EQ(count(c, q("hasab_sanad")), 0);
+    EXPECT_EQ(count(c, q("nagad_sanad"), q("hasab <> 0 AND hasab <> 55")), 0);
 
     // The treasury usage log refuses its row: the post fails at its last statement.
     c.exec(q("DROP TABLE nagad_carbar_control"));
