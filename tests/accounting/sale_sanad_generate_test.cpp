@@ -534,3 +534,18 @@ TEST_P(sale_sanad_generate_test, line_pickers_check_typed_codes_refuse_blocked_a
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_sanad_generate_test);
+
+TEST(treasury_generator, a_line_opens_its_document_only_for_a_user_with_that_screens_right) {
+    session_state s;
+    s.rights = {QStringLiteral("MENU_NAGAD_SANAD_RES_CHECK"), QStringLiteral("MENU_NAGAD_SANAD_PAY_NAGAD")};
+    struct opening {
+        int kind;
+        const char* screen;
+    };
+    // Kind 0 is a summary or hand-added line: it has no document.
+    for (const opening& o : {opening{0, ""}, opening{1, ""}, opening{2, "nagad_sanad_pay_nagad"},
+                             opening{3, "nagad_sanad_res_check"}, opening{4, ""}, opening{5, ""}}) {
+        SCOPED_TRACE(o.kind);
+        EXPECT_EQ(treasury::treasury_document_screen(o.kind, s), QString::fromLatin1(o.screen));
+    }
+}

@@ -14,12 +14,10 @@ namespace treasury {
 
 namespace {
 
-// The cash or cheque screen of the kind, shown on the document.
+// The cash or cheque screen of the kind, shown on the document, for a user who may open it.
 void open_document(qint64 serial, int kind) {
-    const QString name = kind == 1   ? QStringLiteral("nagad_sanad_res_nagad")
-                         : kind == 2 ? QStringLiteral("nagad_sanad_pay_nagad")
-                         : kind == 3 ? QStringLiteral("nagad_sanad_res_check")
-                                     : QStringLiteral("nagad_sanad_pay_check");
+    const QString name = treasury_document_screen(kind, current_session());
+    if (name.isEmpty()) return;
     // A screen already open shows its own document; it is brought to the front.
     if (QWidget* open = find_open_screen(name)) {
         show_form(open);
@@ -29,6 +27,20 @@ void open_document(qint64 serial, int kind) {
 }
 
 }  // namespace
+
+QString treasury_document_screen(int kind, const session_state& s) {
+    struct document_screen {
+        const char* right;
+        const char* screen;
+    };
+    static const document_screen screens[] = {{"MENU_NAGAD_SANAD_RES_NAGAD", "nagad_sanad_res_nagad"},
+                                              {"MENU_NAGAD_SANAD_PAY_NAGAD", "nagad_sanad_pay_nagad"},
+                                              {"MENU_NAGAD_SANAD_RES_CHECK", "nagad_sanad_res_check"},
+                                              {"MENU_NAGAD_SANAD_PAY_CHECK", "nagad_sanad_pay_check"}};
+    if (kind < 1 || kind > 4) return {};
+    const document_screen& d = screens[kind - 1];
+    return s.has_right(QString::fromLatin1(d.right)) ? QString::fromLatin1(d.screen) : QString();
+}
 
 accounting::generator_source voucher_generator_source(std::function<std::vector<voucher_source_row>()> rows) {
     accounting::generator_source src;
