@@ -231,11 +231,12 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     auto* sums = new QHBoxLayout;
     sums->addStretch(1);
     sums->addWidget(label(this, "Label2", QStringLiteral("جمع بدهكار")));
-    sum_debit_ = label(this, "sum_debit1", {});
+    // The treasury generator shows its totals as 0 until it builds.
+    sum_debit_ = label(this, "sum_debit1", treasury ? QStringLiteral("0") : QString());
     sum_debit_->setMinimumWidth(110);
     sums->addWidget(sum_debit_);
     sums->addWidget(label(this, "Label3", QStringLiteral("جمع بستانكار")));
-    sum_credit_ = label(this, "sum_credit1", {});
+    sum_credit_ = label(this, "sum_credit1", treasury ? QStringLiteral("0") : QString());
     sum_credit_->setMinimumWidth(110);
     sums->addWidget(sum_credit_);
     // The names of the current row's accounts and centre.

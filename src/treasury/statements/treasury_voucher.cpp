@@ -266,18 +266,18 @@ accounting::draft_post treasury_post(const treasury_post_context& g, const QStri
     p.stamp = [company, keys](db::connection& c, const std::vector<qint64>&, qint64 paygir) {
         return stamp_sources(c, company, keys, paygir);
     };
+    // The voucher's serial, its tracking number and the pattern's name, separated by blanks.
     const QString name = pattern.trimmed();
-    auto numbers = [name](const documents::voucher_number& v) {
-        return QStringLiteral(" به شماره سند %1 و شماره پيگيري %2 ").arg(QString::number(v.serial), QString::number(v.paygir)) +
-               name;
+    auto filled = [name](const QString& text, const documents::voucher_number& v) {
+        return text.arg(QString::number(v.serial), QString::number(v.paygir), name);
     };
     p.audit_table = QStringLiteral("nagad_carbar_control");
     p.sale_audit_action = QStringLiteral("ايجاد");
-    p.sale_audit_text = [numbers](const documents::voucher_number& v) {
-        return QStringLiteral("نقدينگي توليد سند حسابداري") + numbers(v);
+    p.sale_audit_text = [filled](const documents::voucher_number& v) {
+        return filled(QStringLiteral("نقدينگي توليد سند حسابداري به شماره سند %1 و شماره پيگيري %2 %3"), v);
     };
-    p.usage_text = [numbers](const documents::voucher_number& v) {
-        return QStringLiteral("از نقدينگي توليد سند حسابداري") + numbers(v);
+    p.usage_text = [filled](const documents::voucher_number& v) {
+        return filled(QStringLiteral("از نقدينگي توليد سند حسابداري به شماره سند %1 و شماره پيگيري %2 %3"), v);
     };
     return p;
 }

@@ -307,8 +307,12 @@ TEST_P(treasury_voucher_test, list_builds_and_post_marks_every_source) {
     EXPECT_EQ(count(c, q("nagad_sanad"), q("serial = 2 AND hasab = 1")), 1);
     EXPECT_EQ(count(c, q("nagad_sanad"), q("serial = 3 AND hasab = 55 AND vosol_hasab = 1")), 1);
     EXPECT_EQ(count(c, q("nagad_sanad"), q("serial = 4 AND hasab = 0")), 1);
-    EXPECT_EQ(count(c, q("nagad_carbar_control"), q("amal = ?"), {q("ايجاد")}), 1);
-    EXPECT_EQ(count(c, q("hasab_carbar_control"), q("amal = ?"), {q("دريافت")}), 1);
+    EXPECT_EQ(count(c, q("nagad_carbar_control"), q("amal = ? AND attach = ?"),
+                    {q("ايجاد"), q("نقدينگي توليد سند حسابداري به شماره سند 50 و شماره پيگيري 1 نوع چهارم")}),
+              1);
+    EXPECT_EQ(count(c, q("hasab_carbar_control"), q("amal = ? AND attach = ?"),
+                    {q("دريافت"), q("از نقدينگي توليد سند حسابداري به شماره سند 50 و شماره پيگيري 1 نوع چهارم")}),
+              1);
     // Nothing is left to post.
     EXPECT_TRUE(list_voucher_sources(c, 1, {}).empty());
 }
