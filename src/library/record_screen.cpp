@@ -388,6 +388,12 @@ void record_screen::open_from_list(int row) {
     });
 }
 
+void record_screen::show_chosen_row(const widgets::data_grid* list, const QString& column) {
+    if (!list || list->current_row() < 0 || list->current_row() >= list->row_count()) return;
+    const QString chosen = list->text(list->current_row(), column).trimmed();
+    if (!chosen.isEmpty() && chosen != stored_code().trimmed() && may_drop_edits()) show_or_empty(chosen);
+}
+
 bool record_screen::may_drop_edits() {
     if (!has_unsaved_edits()) return true;
     return active_prompts().yes_no(this, drop_edits_question);

@@ -186,6 +186,9 @@ protected:
 
     // Shows the record of `code`, or empties the screen when there is none.
     void show_or_empty(const std::optional<QString>& code);
+    // Back on the entry tab: shows the record of `list`'s current row (its `column`) when it is
+    // not the one shown, once the user agrees to drop what he was typing.
+    void show_chosen_row(const widgets::data_grid* list, const QString& column);
 
     // Flows of the buttons (public to the screen's own tests through click()).
     void on_first();

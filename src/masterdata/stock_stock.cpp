@@ -142,11 +142,7 @@ stock_stock::stock_stock(session_state& s, std::shared_ptr<stock_stock_store> st
                 fill_list();
                 return;
             }
-            // Back on the entry page, the warehouse chosen in the list is shown; edits of the one
-            // shown are dropped only when the user agrees.
-            if (list_->current_row() < 0) return;
-            const QString chosen = list_->text(list_->current_row(), QStringLiteral("serial")).trimmed();
-            if (chosen != stored_code().trimmed() && may_drop_edits()) show_or_empty(chosen);
+            show_chosen_row(list_, QStringLiteral("serial"));
         });
     });
     use_saved_layout(list_, QStringLiteral("stock_stock.grd"));

@@ -231,10 +231,7 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
             return;
         }
         guarded(QStringLiteral("SSTab1"), [this, i] {
-            if (i == 0 && list_->current_row() >= 0) {
-                const QString picked = list_->text(list_->current_row(), QStringLiteral("daftar_num"));
-                if (picked != QString::number(shown_serial())) show_or_empty(picked);
-            }
+            if (i == 0) show_chosen_row(list_, QStringLiteral("daftar_num"));
             if (i == 3) enter_picture_tab();
         });
     });

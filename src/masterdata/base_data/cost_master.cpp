@@ -271,8 +271,8 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
         guarded(QStringLiteral("SSTab1"), [this, i] {
             if (i == 1)
                 refresh_list();
-            else if (list_->current_row() >= 0)
-                show_or_empty(list_->text(list_->current_row(), QStringLiteral("code")));
+            else
+                show_chosen_row(list_, QStringLiteral("code"));
         });
     });
     const int tabag_kind = center ? 1 : 3;

@@ -137,11 +137,7 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
                 fill_list();
                 return;
             }
-            // Back on the entry page, the group chosen in the list is shown; edits of the one
-            // shown are dropped only when the user agrees.
-            if (list_->current_row() < 0) return;
-            const QString chosen = list_->text(list_->current_row(), QStringLiteral("serial")).trimmed();
-            if (chosen != stored_code() && may_drop_edits()) show_or_empty(chosen);
+            show_chosen_row(list_, QStringLiteral("serial"));
         });
     });
     guarded(QStringLiteral("load"), [this] { show_or_empty(last_code()); });
