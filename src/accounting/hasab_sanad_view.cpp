@@ -595,7 +595,7 @@ void hasab_sanad_view::showEvent(QShowEvent* e) {
 
 void hasab_sanad_view::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    if (!screen_activated(this, e)) return;
     activated_ = true;
     // The action log and the referrals take taller rows at the larger zoom factors (250 and 300 twips).
     const int height = session_.zoom == 25 ? 17 : (session_.zoom == 50 || session_.zoom == 75) ? 20 : 0;

@@ -193,7 +193,7 @@ void document_screen::follow_mode() {
 
 void document_screen::changeEvent(QEvent* e) {
     record_screen::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (screen_activated(this, e)) {
         apply_rights();
         lock_read_only();
     }

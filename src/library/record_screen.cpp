@@ -21,6 +21,7 @@
 
 #include "library/mapped_record_screen.h"
 #include "library/screen_guard.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
@@ -191,7 +192,7 @@ void use_saved_grid_layout(const QString& folder, widgets::data_grid* grid, cons
 }
 
 void record_screen::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (screen_activated(this, e)) {
         update_buttons();
         lock_read_only();
     }

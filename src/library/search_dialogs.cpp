@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "library/session_state.h"
+#include "library/show_form.h"
 
 search_dialog_base::search_dialog_base(const QString& object_name, const QString& caption, QWidget* parent)
     : QDialog(parent) {
@@ -80,7 +81,7 @@ void search_dialog_base::remember_position() {
 
 void search_dialog_base::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) text1_->setFocus();
+    if (screen_activated(this, e)) text1_->setFocus();
 }
 
 void search_dialog_base::on_cancel() {

@@ -131,8 +131,31 @@ void restyle(QWidget* screen, int zoom, const QString& layout_folder) {
 
 }  // namespace
 
+namespace {
+// The screen the frame is telling of its activation, while it does.
+const QWidget* told_screen = nullptr;
+}  // namespace
+
 void set_mdi_area(QMdiArea* area) {
     the_area = area;
+    // Each time a child window becomes the area's active one, its screen is told, as a window of
+    // its own would be; also while the main window is not the active window (a dialog over it,
+    // or no window manager handing out the activation).
+    if (!area || area->property("tells_activation").toBool()) return;
+    area->setProperty("tells_activation", true);
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [](QMdiSubWindow* sub) {
+        QWidget* screen = sub ? sub->widget() : nullptr;
+        if (!screen) return;
+        const QWidget* before = told_screen;
+        told_screen = screen;
+        QEvent activation(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(screen, &activation);
+        told_screen = before;
+    });
+}
+
+bool screen_activated(const QWidget* screen, const QEvent* e) {
+    return e->type() == QEvent::ActivationChange && (screen == told_screen || screen->isActiveWindow());
 }
 
 QMdiArea* mdi_area() {

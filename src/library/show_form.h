@@ -17,6 +17,11 @@ class QWidget;
 // The main window registers its work area here when it starts (nullptr when it closes).
 void set_mdi_area(QMdiArea* area);
 QMdiArea* mdi_area();
+// True when `e` tells `screen` that it has become the active one: its own window was activated,
+// or, for a screen in the work area, its child window became the area's active one (the frame
+// tells it so, since the toolkit tells a child of the main window only of the main window's own
+// activation). Screens that choose today, load their lists or apply rights on activation ask this.
+bool screen_activated(const QWidget* screen, const QEvent* e);
 // Moves a child window that reaches past its area's visible part back inside it (a window wider
 // or taller than the area keeps its top right corner, where a right-to-left reader starts).
 void keep_in_area(QMdiSubWindow* sub);

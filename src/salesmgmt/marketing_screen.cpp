@@ -12,6 +12,7 @@
 
 #include "documents/document_screen.h"
 #include "library/jalali_calendar.h"
+#include "library/show_form.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -172,10 +173,10 @@ void marketing_screen::set_month() {
 
 void marketing_screen::changeEvent(QEvent* e) {
     // Each activation: saving the day needs the right to change sales data.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    if (screen_activated(this, e))
         if (auto* update = findChild<QPushButton*>(QStringLiteral("m_update")))
             update->setEnabled(s_.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
+    if (screen_activated(this, e) && !activated_) {
         // The first activation puts the calendar on today without reading the day.
         for (int r = 0; r < calendar_->row_count(); ++r)
             for (int c = 0; c < 6; ++c)

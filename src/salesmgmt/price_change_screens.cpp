@@ -169,7 +169,7 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
 
 void price_adding_screen::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    if (screen_activated(this, e))
         if (auto* b = findChild<QPushButton*>(QStringLiteral("m_update")))
             b->setEnabled(s_.rights.contains(QStringLiteral("MENU_SALE_UPDATEABLE")));
 }

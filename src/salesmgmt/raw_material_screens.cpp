@@ -141,7 +141,7 @@ material_shares_screen::material_shares_screen(session_state& s, QWidget* parent
 
 void material_shares_screen::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) enable_update(this, s_);
+    if (screen_activated(this, e)) enable_update(this, s_);
 }
 
 QString material_shares_screen::current_product() const {
@@ -261,7 +261,7 @@ material_price_screen::material_price_screen(session_state& s, QWidget* parent) 
 
 void material_price_screen::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) enable_update(this, s_);
+    if (screen_activated(this, e)) enable_update(this, s_);
 }
 
 void material_price_screen::all_titles() {

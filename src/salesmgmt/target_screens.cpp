@@ -222,7 +222,7 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
 }
 
 void sales_target_screen::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) activated_ = true;
+    if (screen_activated(this, e)) activated_ = true;
     QWidget::changeEvent(e);
 }
 

@@ -604,3 +604,66 @@ TEST_F(show_form_test, a_screen_opened_from_another_shows_the_record_named_last)
     screen_registry::remove(view);
     screen_registry::remove(entry);
 }
+
+namespace {
+
+// A screen that counts the activations it sees while its window is the active one, as the
+// screens that set themselves up on activation do.
+class activated_screen : public QWidget {
+public:
+    explicit activated_screen(const QString& name) {
+        setObjectName(name);
+        resize(400, 300);
+        new QLineEdit(this);
+    }
+    int activations = 0;
+
+protected:
+    void changeEvent(QEvent* e) override {
+        if (screen_activated(this, e)) ++activations;
+        QWidget::changeEvent(e);
+    }
+};
+
+}  // namespace
+
+TEST_F(show_form_test, a_screen_in_the_work_area_is_told_each_time_its_window_becomes_active) {
+    window_->activateWindow();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != window_; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(QApplication::activeWindow(), window_);
+    auto* first = new activated_screen(QStringLiteral("monshi_rozaneh_in"));
+    show_form(first);
+    QApplication::processEvents();
+    EXPECT_EQ(first->activations, 1) << "opened in an active main window";
+
+    auto* second = new activated_screen(QStringLiteral("marketing"));
+    show_form(second);
+    QApplication::processEvents();
+    EXPECT_EQ(second->activations, 1);
+    EXPECT_EQ(first->activations, 1) << "a screen behind is not told";
+
+    // Opened again from the menu, the first one comes forward and is told again.
+    show_form(first);
+    QApplication::processEvents();
+    EXPECT_EQ(first->activations, 2);
+    EXPECT_EQ(second->activations, 1);
+
+    // Its child window made active by a click on it as well.
+    area_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
+    QApplication::processEvents();
+    EXPECT_EQ(second->activations, 2);
+
+    // Opened while another window is the active one (a dialog, or no window manager to hand out
+    // the activation), a screen is told all the same.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != &other; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+    auto* third = new activated_screen(QStringLiteral("sale_bojeh"));
+    show_form(third);
+    QApplication::processEvents();
+    EXPECT_EQ(third->activations, 1);
+    area_->closeAllSubWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "../library/work_area.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
@@ -221,6 +222,24 @@ TEST_P(day_register_test, the_screen_saves_the_chosen_day_and_never_over_a_month
     EXPECT_FALSE(readonly.findChild<QPushButton*>(QStringLiteral("m_update"))->isEnabled());
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
     s.conn = nullptr;
+}
+
+TEST_P(day_register_test, opened_in_the_work_area_a_register_starts_on_today_with_its_rows) {
+    scripted_prompts said;
+    session_state& s = current_session();
+    s.conn = &conn();
+    s.company = 1;
+    s.fiscal_year = 1402;
+    s.today = QStringLiteral("1403/07/15");
+    s.rights = {QStringLiteral("MENU_MONSHI_UPDATEABLE")};
+    add(1, QStringLiteral("1402/07/15"), u("تماس امروز"));
+    work_area main;
+    ASSERT_TRUE(main.active());
+    auto* screen = new day_register_screen(*register_screen_of(QStringLiteral("monshi_rozaneh_in")));
+    show_form(screen);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->label_text(), u("15 مهر"));
+    EXPECT_EQ(screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"))->row_count(), 1);
 }
 
 TEST_P(day_register_test, caller_id_calls_are_filtered_matched_to_persons_and_numbers_copied_once) {

@@ -3,14 +3,18 @@
 // arithmetic as cells are typed, the control of a tab, and the diary refusing to save an emptied
 // grid after a change of month.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include "../library/work_area.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "library/jalali_calendar.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/report/report_page.h"
@@ -403,3 +407,37 @@ TEST_P(target_screen_test, scores_per_invoice_buyer_and_agent) {
 ZAVLIN_BOTH_BACKENDS(target_screen_test);
 
 }  // namespace
+
+TEST_P(target_screen_test, opened_in_the_work_area_the_diary_starts_on_today_and_a_target_month_loads) {
+    {
+        salesmgmt::sales_target_screen targets(s);
+        targets.tab(2).period->setCurrentIndex(1);
+        targets.tab(2).grid->add_row(
+            {QStringLiteral("A1"), QStringLiteral("پيچ"), QStringLiteral("8"), QStringLiteral("10000"), QStringLiteral("80000")});
+        ASSERT_TRUE(targets.save(2));
+    }
+    work_area main;
+    ASSERT_TRUE(main.active());
+
+    auto* diary = new salesmgmt::marketing_screen(s);
+    show_form(diary);
+    QApplication::processEvents();
+    widgets::data_grid* cal = diary->calendar();
+    const QDate now = QDate::currentDate();
+    const int today = gregorian_to_jalali(now.year(), now.month(), now.day()).day;
+    ASSERT_GE(cal->current_row(), 0);
+    EXPECT_EQ(cal->text(cal->current_row(), cal->current_column()).toInt(), today);
+    // A day clicked in the calendar is read.
+    const int other = today == 5 ? 6 : 5;
+    for (int r = 0; r < cal->row_count(); ++r)
+        for (int c = 1; c <= 6; ++c)
+            if (cal->text(r, QStringLiteral("w%1").arg(c)).toInt() == other) cal->set_current(r, QStringLiteral("w%1").arg(c));
+    EXPECT_TRUE(diary->month_label().startsWith(QString::number(other) + QLatin1Char(' '))) << diary->month_label().toStdString();
+
+    auto* targets = new salesmgmt::sales_target_screen(s);
+    show_form(targets);
+    QApplication::processEvents();
+    targets->tab(2).period->setCurrentIndex(1);
+    emit targets->tab(2).period->activated(1);
+    EXPECT_EQ(targets->tab(2).grid->row_count(), 1) << "the month chosen loads its saved lines";
+}

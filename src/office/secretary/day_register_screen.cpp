@@ -6,7 +6,6 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -321,7 +320,10 @@ void day_register_screen::choose_day(int day) {
 }
 
 void day_register_screen::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) choose_day(today_);
+    if (screen_activated(this, e) && !activated_) {
+        choose_day(today_);
+        calendar_->setFocus();
+    }
     QWidget::changeEvent(e);
 }
 
@@ -334,15 +336,6 @@ void day_register_screen::showEvent(QShowEvent* e) {
         label_->setFont(bold);
     }
     fit_calendar();
-    // A screen opened in the work area of an active main window gets no activation change of its
-    // own: its first showing chooses today, once the window has settled.
-    if (!activated_)
-        QTimer::singleShot(0, this, [this] {
-            if (!activated_) {
-                choose_day(today_);
-                calendar_->setFocus();
-            }
-        });
 }
 
 void day_register_screen::show_day() {

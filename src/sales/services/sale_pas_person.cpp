@@ -9,6 +9,7 @@
 
 #include "documents/document_screen.h"
 #include "library/screen_guard.h"
+#include "library/show_form.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -102,7 +103,7 @@ void sale_pas_person::save() {
 
 void sale_pas_person::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    if (screen_activated(this, e))
         if (auto* ok = findChild<QPushButton*>(n("ok"))) ok->setEnabled(session_.has_right(update_right));
 }
 
