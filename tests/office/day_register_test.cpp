@@ -56,6 +56,17 @@ protected:
                                    "(?, ?, '08:00', ?, ?)"),
                     {kind == 0 ? QVariant() : QVariant(kind), date, company, name});
     }
+    // The secretary signed in on today, 15 Mehr, in fiscal year 1402, with the register's right.
+    void sign_in() {
+        session_state& s = current_session();
+        s.conn = &conn();
+        s.company = 1;
+        s.fiscal_year = 1402;
+        s.today = QStringLiteral("1403/07/15");
+        s.user_serial = 7;
+        s.user_name = u("منشي");
+        s.rights = {QStringLiteral("MENU_MONSHI_UPDATEABLE")};
+    }
     int rows(const QString& where, const db::binds& b = {}) {
         return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM monshi_rozaneh WHERE ") + where, b).toInt();
     }
@@ -154,13 +165,7 @@ TEST_P(day_register_test, a_save_without_the_right_or_with_a_value_too_long_for_
 TEST_P(day_register_test, the_screen_saves_the_chosen_day_and_never_over_a_month_it_left) {
     scripted_prompts said;
     session_state& s = current_session();
-    s.conn = &conn();
-    s.company = 1;
-    s.fiscal_year = 1402;
-    s.today = QStringLiteral("1403/07/15");
-    s.user_serial = 7;
-    s.user_name = u("منشي");
-    s.rights = {QStringLiteral("MENU_MONSHI_UPDATEABLE")};
+    sign_in();
     add(1, QStringLiteral("1402/07/15"), u("تماس امروز"));
     conn().exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('101', ?, 1)"), {u("ساختمان")});
     {
@@ -226,12 +231,7 @@ TEST_P(day_register_test, the_screen_saves_the_chosen_day_and_never_over_a_month
 
 TEST_P(day_register_test, opened_in_the_work_area_a_register_starts_on_today_with_its_rows) {
     scripted_prompts said;
-    session_state& s = current_session();
-    s.conn = &conn();
-    s.company = 1;
-    s.fiscal_year = 1402;
-    s.today = QStringLiteral("1403/07/15");
-    s.rights = {QStringLiteral("MENU_MONSHI_UPDATEABLE")};
+    sign_in();
     add(1, QStringLiteral("1402/07/15"), u("تماس امروز"));
     work_area main;
     ASSERT_TRUE(main.active());
@@ -240,6 +240,8 @@ TEST_P(day_register_test, opened_in_the_work_area_a_register_starts_on_today_wit
     QApplication::processEvents();
     EXPECT_EQ(screen->label_text(), u("15 مهر"));
     EXPECT_EQ(screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"))->row_count(), 1);
+    main.area->closeAllSubWindows();
+    current_session().conn = nullptr;
 }
 
 TEST_P(day_register_test, caller_id_calls_are_filtered_matched_to_persons_and_numbers_copied_once) {
