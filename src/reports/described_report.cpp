@@ -62,9 +62,16 @@ described_report::described_report(session_state& s, report_description d, QWidg
         widgets::data_grid* grid = add_grid(g.number, g.tab, g.columns);
         for (const report_total& t : g.totals) add_total(grid, t.column, t.label);
         if (g.look) g.look(grid);
+        if (g.letters)
+            add_letter_list(grid, [this, number = g.number](const QString& letter) {
+                const db::row_set& rows = shown_rows_[number];
+                if (rows.record_count() > 0) this->grid(number)->bind(rows_with_letter(rows, letter, true));
+            });
     }
     for (const report_button& b : d_.buttons) {
-        if (b.action)
+        if (b.document)
+            add_button(b.name, b.caption, [this] { open_document(); });
+        else if (b.action)
             add_button(b.name, b.caption, [this, action = b.action] { action(*this); });
         else
             add_hand_over_button(b.name, b.caption, b.hand_over);
@@ -121,6 +128,15 @@ void described_report::add_field(const filter_field& f) {
             w = c;
             break;
         }
+        case filter_kind::person: {
+            QLineEdit *code = nullptr, *name = nullptr;
+            widgets::lookup_combo* box = add_person_picker(f.row, f.caption, code, name);
+            require_in_list(box, this, {}, invalid_text);
+            if (QLayoutItem* label = g->itemAtPosition(f.row, 0); label && label->widget())
+                label->widget()->setObjectName(f.name + u"_caption"_s);
+            fields_.insert(f.name, box);
+            return;
+        }
         case filter_kind::lookup: {
             auto* box = new widgets::lookup_combo(page);
             if (!f.list_columns.empty()) {
@@ -139,7 +155,7 @@ void described_report::add_field(const filter_field& f) {
                 QHBoxLayout*& line = lines_[f.row];
                 if (!line) {
                     line = new QHBoxLayout;
-                    g->addLayout(line, f.row, 0, 1, -1);
+                    g->addLayout(line, f.row, f.column, 1, -1);
                 }
                 line->addWidget(b);
             } else {
@@ -174,7 +190,9 @@ void described_report::set_opening_date(const filter_field& f) {
     if (f.dates == date_opening::none) return;
     session_state& s = session();
     const report_side side = d_.leaf.side;
-    if (f.kind == filter_kind::date && f.dates == date_opening::last_document) {
+    if (f.kind == filter_kind::date && f.dates == date_opening::today) {
+        static_cast<widgets::jalali_date_edit*>(fields_.value(f.name))->set_date_text(s.today);
+    } else if (f.kind == filter_kind::date && f.dates == date_opening::last_document) {
         const document_dates dates = first_and_last_dates(*s.conn, s.company, side);
         static_cast<widgets::jalali_date_edit*>(fields_.value(f.name))
             ->set_date_text(dates.min_date.isEmpty() ? empty_jalali_date : dates.max_date);
@@ -215,6 +233,13 @@ void described_report::fill_fields() {
                 names_on_f9(box, f.lookup);
                 box->setCurrentIndex(-1);
                 require_in_list(box, this, {}, invalid_text);
+                break;
+            }
+            case filter_kind::person: {
+                auto* box = static_cast<widgets::lookup_combo*>(w);
+                bind_lookup(box, lists_, s, u"list_file_person"_s);
+                names_on_f9(box, u"list_file_person"_s);
+                box->setCurrentIndex(-1);
                 break;
             }
             case filter_kind::choice:
@@ -273,6 +298,13 @@ report_values described_report::values() const {
                 v.set(f.name, box->value().toString().trimmed());
                 break;
             }
+            case filter_kind::person: {
+                auto* box = static_cast<widgets::lookup_combo*>(w);
+                if (box->currentText().trimmed().isEmpty()) break;
+                if (box->position() < 0) throw refusal(invalid_text, f.name);
+                v.set(f.name, box->value(u"serial"_s).toString().trimmed());
+                break;
+            }
             case filter_kind::check:
                 v.set(f.name, static_cast<QCheckBox*>(w)->isChecked());
                 break;
@@ -295,7 +327,10 @@ void described_report::show_result(const report_result& r) {
     for (const report_result::caption& c : r.captions)
         if (widgets::data_grid* g = grid(c.grid)) g->set_caption(c.column, c.text);
     for (const auto& [number, rows] : r.grids)
-        if (widgets::data_grid* g = grid(number)) g->bind(rows);
+        if (widgets::data_grid* g = grid(number)) {
+            g->bind(rows);
+            shown_rows_[number] = rows;
+        }
     for (const report_result::total& t : r.totals) set_total(t.label, t.decimal, t.pattern);
     if (d_.shown) d_.shown(*this, r);
     if (!r.notice.isEmpty()) active_prompts().message(this, r.notice);
@@ -308,10 +343,13 @@ void described_report::clear_filters() {
             case filter_kind::check:
                 static_cast<QCheckBox*>(w)->setChecked(false);
                 break;
-            case filter_kind::lookup: {
+            case filter_kind::lookup:
+            case filter_kind::person: {
                 auto* box = static_cast<widgets::lookup_combo*>(w);
                 box->setCurrentIndex(-1);
                 box->setEditText(QString());
+                if (f.kind == filter_kind::person)
+                    if (auto* code = filter_page()->findChild<QLineEdit*>(u"mperson_code"_s)) code->clear();
                 break;
             }
             case filter_kind::coded_list: {

@@ -41,7 +41,8 @@ private:
 
     report_description d_;
     QHash<QString, QWidget*> fields_;
-    QHash<int, QHBoxLayout*> lines_;  // the strips of ticks side by side, by row
+    QHash<int, QHBoxLayout*> lines_;
+    QHash<int, db::row_set> shown_rows_;  // the rows of each grid's last run, by number  // the strips of ticks side by side, by row
     lookup_lists lists_;
 };
 

@@ -43,6 +43,8 @@ enum class filter_kind {
                  // none; text not in it is refused
     check,       // a tick box captioned `caption`
     choice,      // a fixed drop-down of `choices`, its first one chosen at opening
+    person,      // the buyer/seller picker `person_list` of the side's persons (F9 narrows the names)
+                 // with its read-only code box `mperson_code`; the query gets the chosen code
 };
 
 // What a date field holds at opening and after a clear, by the documents of the report's side.
@@ -50,6 +52,7 @@ enum class date_opening {
     none,           // what the opening sets, else the box's own empty date
     last_document,  // the last document's date (a date), the empty date when there is none
     period,         // the side's default period (a date range)
+    today,          // the session's date (a date)
 };
 
 // One field of the filter panel: its caption (named `<name>_caption`) in `column` of the filter
@@ -78,7 +81,7 @@ struct filter_field {
     int min_width = 0;  // 0: as wide as its column
     int span = 1;       // the filter grid's columns the field takes
     bool leading = false;  // kept at its own width at the reading side of its column
-    // Ticks: `in_line` ones of a row stand side by side in a strip over the whole row; a tick
+    // Ticks: `in_line` ones of a row stand side by side in a strip from `column` on; a tick
     // with `exclusive_with` unticks that tick when ticked, and is unticked by it.
     bool in_line = false;
     QString exclusive_with{};
@@ -126,6 +129,9 @@ struct report_grid {
     std::vector<report_total> totals{};
     // How the grid draws its cells (colours, empty zeros); empty: as they are.
     std::function<void(widgets::data_grid*)> look{};
+    // The index-letter bar beside the grid: a letter keeps the run's rows of persons indexed
+    // under it (`char_name`, either kaf for the kaf), "همه" all of them.
+    bool letters = false;
 };
 
 // What a run found: the rows of each grid by number, and each total's figure in its pattern.
@@ -154,6 +160,7 @@ struct report_button {
     QString caption{};
     report_frame::hand_over hand_over{};
     std::function<void(described_report&)> action{};
+    bool document = false;  // opens the document of grid 1's current row
 };
 
 // The report's leaf in the launcher of its side: the caption is also the report's identity for

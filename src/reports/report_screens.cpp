@@ -13,7 +13,6 @@
 #include "reports/sale_book_query.h"
 #include "reports/sale_book_screen.h"
 #include "reports/kharid_hasab_credit_screen.h"
-#include "reports/kharid_hasab_factor_screen.h"
 #include "reports/kharid_hasab_money_ok_screen.h"
 #include "reports/kharid_hasab_person_screen.h"
 #include "reports/ras_factor_screen.h"
@@ -40,7 +39,6 @@ void register_report_screens() {
     register_supplier_screens();
     register_settlement_screens();
     register_credit_screens();
-    register_unsettled_screens();
     register_person_report_screens();
     register_forecast_screens();
     register_place_report_screens();

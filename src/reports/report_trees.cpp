@@ -202,8 +202,6 @@ const std::vector<report_group>& fixed_kharid_tree() {
         {u"حسابداري خريد"_s, u"حسابداري خريد"_s,
          {
              {u"حسابداري اشخاص"_s, u"kharid_hasab_person"_s},
-             {u"فاكتورهاي تسويه نشده"_s, u"kharid_hasab_factor"_s},
-             {u"فاكتورهاي مرجوعي"_s, u"kharid_hasab_return"_s},
              {u"ليست بستانكاران"_s, u"kharid_hasab_credit"_s},
              {u"تسويه فاكتورهاي خريد"_s, u"kharid_hasab_money_ok"_s},
              {u"ثبت کسورات قانوني"_s, u"kharid_hasab_menus"_s},

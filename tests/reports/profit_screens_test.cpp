@@ -25,7 +25,6 @@
 #include "reports/profit_printing.h"
 #include "reports/report_screens.h"
 #include "reports/kharid_hasab_credit_screen.h"
-#include "reports/kharid_hasab_factor_screen.h"
 #include "reports/kharid_hasab_money_ok_screen.h"
 #include "reports/settlement_marks.h"
 #include "reports/kharid_hasab_person_screen.h"
@@ -322,24 +321,6 @@ TEST_P(supplier_screens_test, the_creditors_letter_bar_hides_zero_balances) {
     EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"5,900"_s);
     EXPECT_TRUE(print_layouts::has(u"kharid_HASAB_CREDIT_REP"_s));
     EXPECT_TRUE(prompts.errors.isEmpty());
-}
-
-TEST_P(supplier_screens_test, unsettled_invoices_list_and_a_failed_run_leaves_the_screen_open) {
-    auto* screen = new reports::kharid_hasab_factor_screen(s);
-    screen->show();
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    ASSERT_EQ(screen->grid(1)->row_count(), 2);
-    EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"8,600"_s);
-    screen->findChild<QCheckBox*>(u"only_ok"_s)->click();
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    EXPECT_EQ(screen->grid(1)->row_count(), 1);
-    // A database failure is reported and the screen stays usable.
-    conn().exec(u"DROP TABLE nagad_sanad_factor"_s);
-    ASSERT_TRUE(screen->calculate());
-    EXPECT_EQ(wait_run(screen), std::optional<bool>(false));
-    EXPECT_EQ(prompts.errors.size(), 1);
-    EXPECT_TRUE(screen->isVisible());
-    EXPECT_EQ(screen->grid(1)->row_count(), 1);
 }
 
 ZAVLIN_BOTH_BACKENDS(profit_screens_test);

@@ -366,7 +366,6 @@ private:
                                              QStringLiteral("sale_hasab_debit"), QStringLiteral("sale_hasab_sorat"), QStringLiteral("sale_hasab_person"),
                                              QStringLiteral("sale_hasab_debit_dollar"), QStringLiteral("kharid_hasab_credit_dollar"),
                                              QStringLiteral("kharid_hasab_money_ok"), QStringLiteral("kharid_hasab_credit"), QStringLiteral("kharid_hasab_menus"),
-                                             QStringLiteral("kharid_hasab_factor"), QStringLiteral("kharid_hasab_return"),
                                              QStringLiteral("sale_hasab_factor"), QStringLiteral("sale_hasab_factor_dollar"),
                                              QStringLiteral("sale_hasab_return"), QStringLiteral("sale_hasab_money_ok"),
                                              QStringLiteral("sale_person_gardesh"), QStringLiteral("kharid_person_gardesh"),

@@ -1,17 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
-#include "library/lookup_catalogue.h"
-#include "reports/report_frame.h"
-#include "reports/supplier_account_query.h"
-
-class QCheckBox;
-class QLineEdit;
-
-namespace widgets {
-class lookup_combo;
-}
+#include "platform/db/connection.h"
+#include "reports/described_report.h"
 
 namespace reports {
 
@@ -23,29 +16,25 @@ namespace reports {
 // Its twin `kharid_hasab_return` lists the purchase returns the same way: the returned amount,
 // what was received and paid against each return and what remains, optionally only the returns
 // of earlier years' purchases.
-class kharid_hasab_factor_screen : public report_frame {
+class kharid_hasab_factor_screen : public described_report {
     Q_OBJECT
 public:
     explicit kharid_hasab_factor_screen(session_state& s, bool returns = false, QWidget* parent = nullptr);
 
-    const unsettled_result* result() const { return result_.get(); }
-    void filter_letter(const QString& letter);
+    // The next year's database the run reads besides this one's, set as each run starts.
+    using next_year = std::shared_ptr<std::optional<db::connection_params>>;
+    static report_description description(bool returns, next_year next = {});
+    // Opens the person of grid 1's current row on its own screen; the screen's name, or empty.
     QString open_person();
 
 protected:
     calc_job prepare_calc() override;
-    void clear_filters() override {}
 
 private:
-    lookup_lists lists_;
-    widgets::jalali_date_edit* date_ = nullptr;
-    widgets::lookup_combo *person_ = nullptr, *agent_ = nullptr;
-    QLineEdit *person_code_ = nullptr, *person_name_ = nullptr;
-    bool returns_ = false;
-    QCheckBox *only_ok_ = nullptr, *with_sanad_ = nullptr, *new_year_ = nullptr, *old_year_ = nullptr;
-    std::shared_ptr<unsettled_result> result_;
-};
+    kharid_hasab_factor_screen(session_state& s, bool returns, next_year next, QWidget* parent);
 
-void register_unsettled_screens();
+    bool returns_ = false;
+    next_year next_;
+};
 
 }  // namespace reports

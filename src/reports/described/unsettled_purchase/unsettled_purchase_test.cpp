@@ -1,0 +1,127 @@
+// The unsettled purchase invoices and returns, offscreen on both back-ends, against the suppliers
+// of the profit fixture (profit_fixture.h): the run, the supplier picker with its code box, the
+// letter bar, the settled tick and a failed run.
+#include "reports/described/unsettled_purchase/kharid_hasab_factor_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "library/print_layouts.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
+#include "profit_fixture.h"
+#include "report_screen_test.h"
+#include "reports/report_screens.h"
+#include "reports/report_trees.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class unsettled_purchase_test : public test_db::report_screen_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        test_db::create_print_settings(conn());
+        profit_test_data::fill_suppliers(conn());
+        s.conn = &conn();
+        s.company = 1;
+        s.fiscal_year = 1402;
+        s.today = u"1402/10/01"_s;
+        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        reports::register_report_screens();
+    }
+    // Picks the supplier of that code in the screen's picker, as a click in its list does.
+    static void pick(QWidget* screen, const QString& code) {
+        auto* box = screen->findChild<widgets::lookup_combo*>(u"person_list"_s);
+        ASSERT_NE(box, nullptr);
+        for (int i = 0; i < box->rows().record_count(); ++i)
+            if (box->rows().value_at(i, u"serial"_s).toString().trimmed() == code) {
+                box->set_position(i);
+                emit box->chosen(i);
+                return;
+            }
+        FAIL() << code.toStdString();
+    }
+};
+
+TEST_P(unsettled_purchase_test, unsettled_invoices_list_and_a_failed_run_leaves_the_screen_open) {
+    auto* screen = new reports::kharid_hasab_factor_screen(s);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"8,600"_s);
+    screen->findChild<QCheckBox*>(u"only_ok"_s)->click();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 1);
+    // A database failure is reported and the screen stays usable.
+    conn().exec(u"DROP TABLE nagad_sanad_factor"_s);
+    ASSERT_TRUE(screen->calculate());
+    EXPECT_EQ(wait_run(screen), std::optional<bool>(false));
+    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->grid(1)->row_count(), 1);
+}
+
+TEST_P(unsettled_purchase_test, the_supplier_picker_and_the_letter_bar_narrow_the_invoices) {
+    auto* screen = new reports::kharid_hasab_factor_screen(s);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 2);  // F10 of 2001 and F12 of 2002
+    EXPECT_EQ(screen->findChild<QCheckBox*>(u"mnew_year"_s)->text(), u"با اسناد سال مالي 1403"_s);
+    EXPECT_EQ(screen->findChild<QCheckBox*>(u"only_old_year"_s), nullptr);
+    // The letter keeps the run's rows of the suppliers indexed under it, either kaf for the kaf;
+    // the totals stay those of the run.
+    auto* letters = screen->findChild<widgets::data_grid*>(u"SSDBGrid3"_s);
+    ASSERT_NE(letters, nullptr);
+    for (const auto& [letter, rows] : {std::pair{u"ك"_s, 1}, {u"ب"_s, 1}, {u"ا"_s, 0}, {u"همه"_s, 2}}) {
+        int at = -1;
+        for (int i = 0; i < letters->source().record_count(); ++i)
+            if (letters->source().value_at(i, u"letter"_s).toString() == letter) at = i;
+        ASSERT_GE(at, 0) << letter.toStdString();
+        letters->set_current(at == 0 ? 1 : 0, u"letter"_s);
+        letters->set_current(at, u"letter"_s);
+        EXPECT_EQ(screen->grid(1)->row_count(), rows) << letter.toStdString();
+    }
+    EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"8,600"_s);
+    // The chosen supplier's code stands in its box and the run keeps its invoices only.
+    pick(screen, u"2002"_s);
+    EXPECT_EQ(screen->findChild<QLineEdit*>(u"mperson_code"_s)->text(), u"2002"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_EQ(screen->grid(1)->source().value_at(0, u"factor"_s).toString(), u"F12"_s);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_P(unsettled_purchase_test, the_returns_list_their_remainders_under_their_own_leaf_and_layout) {
+    auto* screen = new reports::kharid_hasab_factor_screen(s, true);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->objectName(), u"kharid_hasab_return"_s);
+    EXPECT_GT(screen->grid(1)->row_count(), 0);
+    EXPECT_EQ(screen->total_label(u"sum_menus"_s), nullptr);
+    EXPECT_NE(screen->findChild<QCheckBox*>(u"only_old_year"_s), nullptr);
+    EXPECT_EQ(screen->findChild<QCheckBox*>(u"mnew_year"_s), nullptr);
+    EXPECT_TRUE(print_layouts::has(u"kharid_hasab_return_REP"_s));
+    EXPECT_TRUE(print_layouts::has(u"kharid_HASAB_FACTOR_REP"_s));
+    // The two leaves stand where they stood: after the persons' accounts, before the creditors.
+    QStringList names;
+    for (const reports::report_group& g : reports::report_tree(reports::report_side::kharid))
+        for (const reports::report_entry& e : g.reports) names << e.screen;
+    const qsizetype at = names.indexOf(u"kharid_hasab_person"_s);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(names.mid(at, 4), (QStringList{u"kharid_hasab_person"_s, u"kharid_hasab_factor"_s,
+                                             u"kharid_hasab_return"_s, u"kharid_hasab_credit"_s}));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+ZAVLIN_BOTH_BACKENDS(unsettled_purchase_test);
+
+}  // namespace
