@@ -32,6 +32,7 @@
 #include "reports/sale_sood_screen.h"
 #include <QLineEdit>
 #include "profit_screen_test.h"
+#include "supplier_screen_test.h"
 
 using namespace Qt::StringLiterals;
 
@@ -190,20 +191,7 @@ TEST_P(ras_screens_test, due_date_averages_show_their_totals_letters_and_details
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
-class supplier_screens_test : public profit_screens_test {
-protected:
-    void SetUp() override {
-        backend_test::SetUp();
-        test_db::create_print_settings(conn());
-        profit_test_data::fill_suppliers(conn());
-        s.conn = &conn();
-        s.company = 1;
-        s.fiscal_year = 1402;
-        s.today = u"1402/10/01"_s;
-        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
-        reports::register_report_screens();
-    }
-};
+using supplier_screens_test = test_db::supplier_screen_test;
 
 TEST_P(supplier_screens_test, supplier_accounts_follow_the_chosen_supplier_and_invoice) {
     auto* screen = new reports::kharid_hasab_person_screen(s, nullptr, u"2002"_s);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,28 +14,15 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
-#include "profit_fixture.h"
-#include "report_screen_test.h"
-#include "reports/report_screens.h"
+#include "supplier_screen_test.h"
 #include "reports/report_trees.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class unsettled_purchase_test : public test_db::report_screen_test {
+class unsettled_purchase_test : public test_db::supplier_screen_test {
 protected:
-    void SetUp() override {
-        backend_test::SetUp();
-        test_db::create_print_settings(conn());
-        profit_test_data::fill_suppliers(conn());
-        s.conn = &conn();
-        s.company = 1;
-        s.fiscal_year = 1402;
-        s.today = u"1402/10/01"_s;
-        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
-        reports::register_report_screens();
-    }
     // Picks the supplier of that code in the screen's picker, as a click in its list does.
     static void pick(QWidget* screen, const QString& code) {
         auto* box = screen->findChild<widgets::lookup_combo*>(u"person_list"_s);
