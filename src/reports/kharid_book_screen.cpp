@@ -17,6 +17,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "reports/book_file.h"
 #include "reports/book_input.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
@@ -26,87 +27,7 @@ using namespace Qt::StringLiterals;
 namespace reports {
 
 book_description kharid_book_screen::description() {
-    const QString a = book_amount_format(), q = book_quantity_format();
-    book_description d;
-    d.name = u"kharid_book"_s;
-    d.title = u"دفتر خريد & خريد "_s;
-    d.side = report_side::kharid;
-    d.open_caption = u"فاكتور خريد"_s;
-    d.buttons = {{u"m_hasab"_s,
-                  u"صدور سند حسابداري"_s,
-                  {u"MENU_KHARID_SODOR_SANAD"_s, u" امکان صدور سند مالي وجود ندارد "_s, false, true,
-                   u"kharid_sanad_generate"_s, u"صدور سند حسابداري"_s}},
-                 {u"m_resead"_s,
-                  u"صدور رسيد انبار"_s,
-                  {u"MENU_KHARID_SODOR_SANAD"_s, u" امکان صدور رسيد انبار وجود ندارد "_s, true, true,
-                   u"kharid_sodor_resead"_s, u"صدور رسيد انبار"_s}},
-                 // The stock-slip hand-over checks only the stocktaking.
-                 {u"m_haval"_s,
-                  u"صدور حواله انبار"_s,
-                  {QString(), QString(), true, false, u"kharid_sodor_haval"_s, u"صدور حواله انبار"_s}}};
-    d.grids = {
-        {.number = 1,
-         .tab = u" ليست اطلاعات"_s,
-         .columns = {report_column(u"amount"_s, u"مبلغ"_s, 100, a),
-                     report_column(u"fee"_s, u"في"_s, 90, q),
-                     report_column(u"quantity"_s, u"تعداد"_s, 80, q),
-                     report_column(u"takhfif"_s, u"تخفيف"_s, 80, a),
-                     report_column(u"carton"_s, u"کارتن"_s, 50, {}, false),
-                     report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 110, {}, false),
-                     report_column(u"person_name"_s, u"نام فروشنده"_s, 160),
-                     report_column(u"person"_s, u"کد فروشنده"_s, 70, {}, false),
-                     report_column(u"stock_name"_s, u"انبار"_s, 100, {}, false),
-                     report_column(u"part_name"_s, u"نام كالا"_s, 160),
-                     report_column(u"part"_s, u"كد كالا"_s, 80),
-                     report_column(u"date"_s, u"تاريخ"_s, 80),
-                     report_column(u"factor"_s, u"فاكتور"_s, 70),
-                     report_column(u"serial"_s, u"سريال"_s, 60),
-                     report_column(u"center_center"_s, u"مرکز"_s, 50),
-                     report_column(u"projeh"_s, u"پروژه"_s, 50),
-                     report_column(u"gharar"_s, u"قرارداد"_s, 70),
-                     report_column(u"sanad_stock"_s, u"رسيد انبار"_s, 60),
-                     report_column(u"hasab"_s, u"سند حسابداري"_s, 60),
-                     report_column(u"expire_date"_s, u"تاريخ اعتبار"_s, 80),
-                     report_column(u"tolid_date"_s, u"تاريخ توليد"_s, 80),
-                     report_column(u"lot_number"_s, u"سريال ساخت"_s, 80),
-                     report_column(u"dish"_s, u"مشخصه 1"_s, 80),
-                     report_column(u"dish_serial"_s, u"مشخصه 3"_s, 80),
-                     report_column(u"request_number"_s, u"درخواست خريد"_s, 70),
-                     report_column(u"radif"_s, u"رديف"_s, 40)},
-         .totals = {{u"amount"_s, u"sum_amount"_s},
-                    {u"fee"_s, u"sum_fee"_s},
-                    {u"quantity"_s, u"sum_quantity"_s},
-                    {u"takhfif"_s, u"sum_takhfif"_s}}},
-        book_item_grid({report_column(u"sum_arzesh"_s, u"ارزش افزوده"_s, 90, a),
-                        report_column(u"sum_takhfif"_s, u"تخفيف"_s, 90, a)})};
-    // The print boxes under the line grid: each also shows or hides its column.
-    d.column_boxes = {{u"stock"_s, u"انبار"_s, u"stock_name"_s, 100},
-                      {u"carton"_s, u"كارتن"_s, u"carton"_s, 40},
-                      {u"person_sale"_s, u"نماينده"_s, u"person_sale_name"_s, 100},
-                      {u"code_person"_s, u"كد فروشنده"_s, u"person"_s, 67}};
-    d.ticks = {{u"mbatel"_s, u" باطل شده"_s},
-               {u"mun_batel"_s, u" باطل نشده"_s},
-               {u"haval_ok"_s, u"رسيد انبار صادر نشده"_s},
-               {u"sanad_ok"_s, u"سند مالي صادر نشده"_s},
-               {u"rasmi"_s, u"فاکتور رسمي"_s},
-               {u"not_rasmi"_s, u"فاکتور غير رسمي"_s},
-               {u"with_arzesh"_s, u"فقط با ارزش افزوده"_s},
-               {u"without_arzesh"_s, u"فقط بدون ارزش افزوده"_s},
-               {u"with_tax"_s, u"با شماره مالياتي"_s},
-               {u"without_tax"_s, u"بدون شماره مالياتي"_s},
-               {u"NASAB"_s, u"فاکتورهاي حد نصاب"_s}};
-    d.exclusive = {
-        {u"mbatel"_s, u"mun_batel"_s}, {u"rasmi"_s, u"not_rasmi"_s}, {u"with_arzesh"_s, u"without_arzesh"_s}};
-    d.free_list = report_edit_column(u"serial"_s, u"سريال"_s, 100, u"#####"_s);
-    // The captions the company gives to the six shipping fields.
-    d.setup_table = u"kharid_setup"_s;
-    for (int i = 1; i <= 6; ++i) d.setup_captions.push_back({u"takmil%1"_s.arg(i), {u"mtakmil%1"_s.arg(i)}});
-    d.totals = {{u"sum_quantity"_s, q, u"0"_s},
-                {u"sum_fee"_s, a, u"0"_s, u"0"_s},
-                {u"sum_amount"_s, a, u"0"_s},
-                {u"sum_takhfif"_s, a, u"0"_s}};
-    d.part_box = u"mpart1"_s;
-    return d;
+    return book_file(u"kharid_book"_s);
 }
 
 kharid_book_screen::kharid_book_screen(session_state& s, QWidget* parent)

@@ -19,6 +19,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "reports/book_file.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
 
@@ -27,75 +28,12 @@ using namespace Qt::StringLiterals;
 namespace reports {
 
 book_description sale_book_pish_screen::description() {
-    const QString a = book_amount_format(), q = book_quantity_format();
-    book_description d;
-    d.name = u"sale_book_pish"_s;
-    d.title = u"دفتر پيش فاكتور فروش & فروش"_s;
-    d.side = report_side::sale;
-    d.open_caption = u"پيش فاكتور فروش"_s;
-    d.grids = {
-        {.number = 1,
-         .tab = u"ليست اطلاعات"_s,
-         .columns = {report_column(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 100, a),
-                     report_column(u"sum_takhfif_row"_s, u"مبلغ تخفيف"_s, 90, a),
-                     report_column(u"amount"_s, u"مبلغ"_s, 100, a), report_column(u"fee"_s, u"في"_s, 90, q),
-                     report_column(u"quantity"_s, u"تعداد"_s, 80, q), report_column(u"carton"_s, u"كارتن"_s, 50),
-                     report_column(u"center_name"_s, u"نام مركز"_s, 110), report_column(u"center"_s, u"مركز"_s, 50),
-                     report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 110),
-                     report_column(u"person_name"_s, u"نام خريدار"_s, 160),
-                     report_column(u"person"_s, u"كد خريدار"_s, 70), report_column(u"station"_s, u"ايستگاه"_s, 60),
-                     report_column(u"part_name"_s, u"نام كالا"_s, 160),
-                     report_column(u"part"_s, u"كد كالا"_s, 80), report_column(u"date"_s, u"تاريخ"_s, 80),
-                     report_column(u"serial"_s, u"فاكتور"_s, 60), report_column(u"dish"_s, u"مشخصه 1"_s, 80),
-                     report_column(u"dish_serial"_s, u"مشخصه 2"_s, 80), report_column(u"radif"_s, u"رديف"_s, 40)},
-         .totals = {{u"sum_mandeh"_s, u"sum_mandeh"_s},
-                    {u"sum_takhfif_row"_s, u"sum_takhfif"_s},
-                    {u"amount"_s, u"sum_amount"_s},
-                    {u"fee"_s, u"sum_fee"_s},
-                    {u"quantity"_s, u"sum_quantity"_s}},
-         // The buyer's code and the cartons show only when their boxes are ticked.
-         .look =
-             [](widgets::data_grid* g) {
-                 g->set_column_visible(u"person"_s, false);
-                 g->set_column_visible(u"carton"_s, false);
-             }},
-        {.number = 2,
-         .tab = u"بريز كالا  "_s,
-         .columns = {report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a), report_column(u"amount"_s, u"مبلغ"_s, 110, a),
-                     report_column(u"fee"_s, u"في"_s, 90, a), report_column(u"quantity"_s, u"تعداد"_s, 90, q),
-                     report_column(u"part_name"_s, u"نام كالا"_s, 200), report_column(u"part"_s, u"كد كالا"_s, 90)}},
-        {.number = 3,
-         .tab = u"خلاصه سند"_s,
-         .columns = {report_column(u"sum_amount_f"_s, u"چمع نهايي فاکتور"_s, 110, a),
-                     report_column(u"sum_amount"_s, u"جمع فاكتور"_s, 110, a),
-                     report_column(u"center_name"_s, u"مركز فروش"_s, 110),
-                     report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 140),
-                     report_column(u"person_name"_s, u"خريدار"_s, 180), report_column(u"date"_s, u"تاريخ"_s, 80),
-                     report_column(u"serial"_s, u"فاكتور"_s, 60)}}};
-    // The column boxes under the line list: each shows or hides its column, and together they
-    // choose the printed list.
-    d.column_boxes = {{u"code_person"_s, u"كد خريدار"_s, u"person"_s, 67}, {u"carton"_s, u"كارتن"_s, u"carton"_s, 37}};
-    d.ticks = {{u"mbatel"_s, u"باطل شده"_s},         {u"munbatel"_s, u"باطل نشده"_s},
-               {u"mtayid"_s, u"تاييد اعتبار شده"_s}, {u"muntayid"_s, u"تاييد اعتبار نشده"_s},
-               {u"amal_done"_s, u"فاکتور شده"_s},    {u"amal_undone"_s, u"فاکتور نشده"_s},
-               {u"haval_col"_s, u"حواله کل"_s},      {u"haval_not_col"_s, u"حواله جزء"_s}};
-    d.tick_columns = 2;
-    d.exclusive = {{u"mbatel"_s, u"munbatel"_s},
-                   {u"mtayid"_s, u"muntayid"_s},
-                   {u"amal_done"_s, u"amal_undone"_s},
-                   {u"haval_col"_s, u"haval_not_col"_s}};
-    // The agents' captions of the pro-forma, from the sales settings.
-    d.setup_table = u"sale_setup"_s;
-    d.setup_captions = {{u"takmil71"_s, {u"person_sale_name1"_s}},
-                        {u"takmil81"_s, {u"person_sale_name2"_s}},
-                        {u"takmil91"_s, {u"person_sale_name3"_s}},
-                        {u"takmil101"_s, {u"person_sale_name4"_s}}};
-    d.totals = {{u"sum_quantity"_s, q, u"0"_s},
-                {u"sum_fee"_s, a, u"0"_s, QString()},
-                {u"sum_amount"_s, a, u"0"_s},
-                {u"sum_takhfif"_s, a},
-                {u"sum_mandeh"_s, a}};
-    d.part_box = u"mnum_part"_s;
+    book_description d = book_file(u"sale_book_pish"_s);
+    // The buyer's code and the cartons show only when their boxes are ticked.
+    d.grids.front().look = [](widgets::data_grid* g) {
+        g->set_column_visible(u"person"_s, false);
+        g->set_column_visible(u"carton"_s, false);
+    };
     return d;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "reports/book_file.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
 
@@ -28,134 +29,7 @@ using namespace Qt::StringLiterals;
 namespace reports {
 
 book_description sale_book_screen::description() {
-    const QString a = book_amount_format(), q = book_quantity_format();
-    // A price is an amount: its decimals show only when it has them.
-    const QString fee = u"###,###.##"_s;
-    book_description d;
-    d.name = u"sale_book"_s;
-    d.title = u"دفتر فروش & فروش "_s;
-    d.side = report_side::sale;
-    d.open_caption = u"فاكتور فروش"_s;
-    d.buttons = {{u"m_hasab"_s,
-                  u"صدور سند حسابداري"_s,
-                  {u"MENU_SALE_SODOR_SANAD"_s, u" امکان صدور اسناد حسابداري مالي وجود ندارد "_s, false, true,
-                   u"sale_sanad_generate"_s, u"صدور سند حسابداري"_s}},
-                 {u"m_haval"_s,
-                  u"صدور حواله انبار"_s,
-                  {u"MENU_SALE_SODOR_SANAD"_s, u" امکان صدور اسناد حواله انبار وجود ندارد "_s, true, true,
-                   u"sale_sodor_haval"_s, u"صدور حواله انبار"_s}}};
-    d.grids = {
-        {.number = 1,
-         .tab = u" ليست اطلاعات"_s,
-         .columns = {report_column(u"sum_final_row"_s, u"مبلغ نهايي"_s, 100, a),
-                     report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
-                     report_column(u"amount"_s, u"مبلغ"_s, 100, a),
-                     report_column(u"fee"_s, u"في"_s, 90, fee),
-                     report_column(u"quantity"_s, u"تعداد"_s, 80, q),
-                     report_column(u"sum_arzesh_row"_s, u"ارزش افزوده"_s, 90, a),
-                     report_column(u"carton"_s, u"كارتن"_s, 50, {}, false),
-                     report_column(u"center_name"_s, u"نام مركز"_s, 110),
-                     report_column(u"center"_s, u"مركز"_s, 50),
-                     report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 110, {}, false),
-                     report_column(u"person_name"_s, u"نام خريدار"_s, 160),
-                     report_column(u"person"_s, u"كد خريدار"_s, 70, {}, false),
-                     report_column(u"station_name"_s, u"مركز فروش"_s, 100, {}, false),
-                     report_column(u"stock_name"_s, u"انبار"_s, 100, {}, false),
-                     report_column(u"part_name"_s, u"نام كالا"_s, 160),
-                     report_column(u"part"_s, u"كد كالا"_s, 80),
-                     report_column(u"date"_s, u"تاريخ"_s, 80),
-                     report_column(u"factor"_s, u"فاكتور"_s, 70),
-                     report_column(u"serial"_s, u"سريال"_s, 60),
-                     report_column(u"sanad_stock"_s, u"خواله انبار"_s, 60),
-                     report_column(u"hasab"_s, u"سند حسابداري"_s, 60),
-                     report_column(u"expire_date"_s, u"تاريخ اعتبار"_s, 80),
-                     report_column(u"tolid_date"_s, u"تاريخ توليد"_s, 80),
-                     report_column(u"lot_number"_s, u"سريال ساخت"_s, 80),
-                     report_column(u"dish"_s, u"مشخصه 1"_s, 80),
-                     report_column(u"dish_serial"_s, u"مشخصه 2"_s, 80),
-                     report_column(u"gharar"_s, u"قرارداد"_s, 70),
-                     report_column(u"projeh"_s, u"پروژه"_s, 60),
-                     report_column(u"center_center"_s, u"مرکز هزينه"_s, 60),
-                     report_column(u"radif"_s, u"رديف"_s, 40),
-                     report_column(u"description"_s, u"توضيح کالا"_s, 120),
-                     report_column(u"num_barnameh"_s, u"شماره بارنامه"_s, 80),
-                     report_column(u"num_distribute"_s, u"شماره پخش"_s, 70),
-                     report_column(u"name_driver"_s, u"نام راننده"_s, 100),
-                     report_column(u"num_gomrok"_s, u"شماره گمرکي"_s, 80),
-                     report_column(u"date_distribute"_s, u"تاريخ پخش"_s, 80),
-                     report_column(u"car_driver"_s, u"شماره خودرو"_s, 80),
-                     report_column(u"pish_par"_s, u"پيش پرداخت"_s, 80, a),
-                     report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 80),
-                     report_column(u"tasviyeh"_s, u"نوع تسويه"_s, 80),
-                     report_column(u"attach"_s, u"ملاحظات فاکتور"_s, 160),
-                     report_column(u"taxid"_s, u"شناسه مالياتي"_s, 120)},
-         .totals = {{u"sum_final_row"_s, u"sum_mandeh"_s},
-                    {u"sum_takhfif_row"_s, u"sum_takhfif"_s},
-                    {u"amount"_s, u"sum_amount"_s},
-                    {u"fee"_s, u"sum_fee"_s},
-                    {u"quantity"_s, u"sum_quantity"_s},
-                    {u"sum_arzesh_row"_s, u"sum_arzesh"_s}}},
-        book_item_grid({report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a),
-                        report_column(u"sum_arzesh_row"_s, u"ارزش افزوده"_s, 90, a)}),
-        {.number = 4,
-         .tab = u"سامانه تجارت"_s,
-         .columns = {
-             report_column(u"carton"_s, u"كارتن"_s, 50), report_column(u"center_name"_s, u"نام مركز"_s, 100),
-             report_column(u"center"_s, u"مركز"_s, 50), report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 100),
-             report_column(u"person"_s, u"كد خريدار"_s, 70), report_column(u"station_name"_s, u"مركز فروش"_s, 100),
-             report_column(u"sum_arzesh_row2"_s, u"مبلغ ماليات و عوارض"_s, 100, a),
-             report_column(u"sum_sayer_row"_s, u"ساير اضافات"_s, 90, a),
-             report_column(u"sum_takhfif_row"_s, u"مبلغ تخفيف"_s, 90, a),
-             report_column(u"fee"_s, u"مبلغ واحد"_s, 90, q), report_column(u"quantity"_s, u"تعداد / مقدار"_s, 80, q),
-             report_column(u"iran_code"_s, u"شناسه کالا"_s, 100), report_column(u"document_text"_s, u"شرح سند"_s, 100),
-             report_column(u"source_post_code"_s, u"کد پستي انبار مبدا"_s, 100),
-             report_column(u"mobile"_s, u"تلفن همراه"_s, 90), report_column(u"person_name2"_s, u"نام خريدار"_s, 160),
-             report_column(u"shenaseh"_s, u"شناسه ملي خريدار"_s, 100),
-             report_column(u"factor"_s, u"شماره صورتحساب"_s, 80), report_column(u"date"_s, u"تاريخ سند"_s, 80)}}};
-    d.column_boxes = {{u"driver"_s, u"نام راننده"_s},
-                      {u"stock"_s, u"انبار"_s, u"stock_name"_s, 100},
-                      {u"carton"_s, u"كارتن"_s, u"carton"_s, 40},
-                      {u"station"_s, u"مراكز فروش"_s, u"station_name"_s, 100},
-                      {u"person_sale"_s, u"نماينده فروش"_s, u"person_sale_name"_s, 100},
-                      {u"code_person"_s, u"كد خريدار"_s, u"person"_s, 67}};
-    d.ticks = {{u"haval_ok"_s, u"حواله انبار صادر نشده"_s},
-               {u"sanad_ok"_s, u"سند مالي صادر نشده"_s},
-               {u"mbatel"_s, u" اسناد باطل شده"_s},
-               {u"mun_batel"_s, u" اسناد باطل نشده"_s},
-               {u"mtayid"_s, u"تاييد اعتبار شده"_s},
-               {u"muntayid"_s, u"تاييد اعتبار نشده"_s},
-               {u"rasmi"_s, u"فاکتور رسمي"_s},
-               {u"not_rasmi"_s, u"فاکتور غير رسمي"_s},
-               {u"ONLY_PART"_s, u"فقط کالا"_s},
-               {u"ONLY_KHADAMAT"_s, u"فقط خدمات"_s},
-               {u"with_arzesh"_s, u"فقط با ارزش افزوده"_s},
-               {u"without_arzesh"_s, u"فقط بدون ارزش افزوده"_s},
-               {u"with_tax"_s, u"با شماره مالياتي"_s},
-               {u"without_tax"_s, u"بدون شماره مالياتي"_s},
-               {u"sms_vijeh"_s, u"ارسال SMS ويژه"_s}};
-    d.exclusive = {{u"mbatel"_s, u"mun_batel"_s},
-                   {u"mtayid"_s, u"muntayid"_s},
-                   {u"rasmi"_s, u"not_rasmi"_s},
-                   {u"ONLY_PART"_s, u"ONLY_KHADAMAT"_s},
-                   {u"with_arzesh"_s, u"without_arzesh"_s}};
-    d.free_list = report_edit_column(u"factor"_s, u"فاكتور"_s, 120);
-    // The captions the company gives to its agents and to the shipping fields.
-    d.setup_table = u"sale_setup"_s;
-    d.setup_captions = {{u"takmil1"_s, {u"mtakmil1"_s}},
-                        {u"takmil2"_s, {u"mtakmil2"_s}},
-                        {u"takmil3"_s, {u"mtakmil3"_s, u"driver"_s}},
-                        {u"takmil4"_s, {u"mtakmil4"_s}},
-                        {u"takmil5"_s, {u"mtakmil5"_s}},
-                        {u"takmil6"_s, {u"mtakmil6"_s}},
-                        {u"takmil9"_s, {u"person_list_sale_caption"_s}},
-                        {u"takmil10"_s, {u"person_sale_list2_caption"_s}},
-                        {u"takmil20"_s, {u"person_sale_list3_caption"_s}},
-                        {u"takmil22"_s, {u"person_sale_list4_caption"_s}}};
-    d.totals = {{u"sum_quantity"_s, q, u"0"_s}, {u"sum_fee"_s, a, u"0"_s, QString()},
-                {u"sum_amount"_s, a, u"0"_s},   {u"sum_takhfif"_s, a},
-                {u"sum_mandeh"_s, a},           {u"sum_arzesh"_s, a}};
-    d.part_box = u"mpart1"_s;
-    return d;
+    return book_file(u"sale_book"_s);
 }
 
 sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)

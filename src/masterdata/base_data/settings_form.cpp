@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <stdexcept>
 
 #include "library/input_checks.h"
+#include "library/data_lines.h"
 #include "library/key_filter_rules.h"
 #include "library/show_form.h"
 #include "masterdata/base_data/account_field.h"
@@ -51,29 +51,6 @@ QString layout_items(const std::vector<int>& numbers) {
 
 namespace {
 
-// The words of a line of a settings file: blanks part them, except inside double quotes.
-QStringList line_words(const QString& line, bool& open_quote) {
-    QStringList words;
-    QString word;
-    bool quoted = false, in_word = false;
-    for (const QChar ch : line) {
-        if (ch == QLatin1Char('"')) {
-            quoted = !quoted;
-            in_word = true;
-        } else if (ch.isSpace() && !quoted) {
-            if (in_word) words << word;
-            word.clear();
-            in_word = false;
-        } else {
-            word += ch;
-            in_word = true;
-        }
-    }
-    if (in_word) words << word;
-    open_quote = quoted;
-    return words;
-}
-
 const std::pair<const char*, setup_control::kind_t> control_kinds[] = {
     {"check", setup_control::check},   {"locked", setup_control::locked},
     {"excl", setup_control::excl},     {"text", setup_control::text},
@@ -87,81 +64,61 @@ const std::pair<const char*, setup_control::kind_t> control_kinds[] = {
 
 settings_description read_settings_description(const QString& text, const QString& source) {
     settings_description d;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-        const auto fail = [&](const char* what) {
-            throw std::runtime_error(QStringLiteral("%1:%2: %3: %4")
-                                         .arg(source)
-                                         .arg(i + 1)
-                                         .arg(QString::fromLatin1(what), line)
-                                         .toStdString());
-        };
-        bool open_quote = false;
-        const QStringList w = line_words(line, open_quote);
-        if (open_quote) fail("a quote left open");
-        const auto whole = [&](const QString& word) {
-            bool ok = false;
-            const int v = word.toInt(&ok);
-            if (!ok) fail("not a whole number");
-            return v;
-        };
+    for (const data_line& l : data_file_lines(text, source)) {
+        const QStringList& w = l.words;
         const QString& key = w[0];
-        const auto arity = [&](qsizetype n) {
-            if (w.size() != n) fail("wrong number of words");
-        };
         if (key == u"screen") {
-            arity(2);
+            l.expect_words(2);
             d.name = w[1];
         } else if (key == u"title") {
-            arity(2);
+            l.expect_words(2);
             d.title = w[1];
         } else if (key == u"pages") {
             d.pages = w.mid(1);
         } else if (key == u"right") {
-            arity(2);
+            l.expect_words(2);
             d.right = w[1];
         } else if (key == u"size") {
-            arity(3);
-            d.size = QSize(whole(w[1]), whole(w[2]));
+            l.expect_words(3);
+            d.size = QSize(l.whole(1), l.whole(2));
         } else if (key == u"openers") {
-            arity(2);
-            d.opener_columns = whole(w[1]);
+            l.expect_words(2);
+            d.opener_columns = l.whole(1);
         } else if (key == u"open") {
-            arity(4);
+            l.expect_words(4);
             d.openers.emplace_back(w[1], w[2], w[3]);
-        } else if (key[0].isDigit()) {
-            if (w.size() < 6) fail("wrong number of words");
+        } else if (!key.isEmpty() && key[0].isDigit()) {
+            if (w.size() < 6) l.fail("wrong number of words");
             setup_control c;
-            c.page = whole(w[0]);
-            if (c.page < 1 || c.page > d.pages.size()) fail("no such page");
+            c.page = l.whole(0);
+            if (c.page < 1 || c.page > d.pages.size()) l.fail("no such page");
             const auto kind = std::find_if(std::begin(control_kinds), std::end(control_kinds),
                                            [&](const auto& k) { return w[1] == QLatin1String(k.first); });
-            if (kind == std::end(control_kinds)) fail("no such kind of control");
+            if (kind == std::end(control_kinds)) l.fail("no such kind of control");
             c.kind = kind->second;
             c.control = w[2] == u"-" ? QString() : w[2];
             c.column = w[3] == u"-" ? QString() : w[3];
-            c.value = whole(w[4]);
+            c.value = l.whole(4);
             c.caption = w[5];
             for (qsizetype at = 6; at < w.size();) {
                 if (w[at] == u"items" && at + 1 < w.size()) {
                     c.items = w[at + 1];
                     at += 2;
                 } else if (w[at] == u"none" && at + 1 < w.size()) {
-                    c.none = whole(w[at + 1]);
+                    c.none = l.whole(at + 1);
                     at += 2;
                 } else if (w[at] == u"layouts") {
                     std::vector<int> numbers;
-                    for (++at; at < w.size() && w[at][0].isDigit(); ++at) numbers.push_back(whole(w[at]));
+                    for (++at; at < w.size() && !w[at].isEmpty() && w[at][0].isDigit(); ++at)
+                        numbers.push_back(l.whole(at));
                     c.items = layout_items(numbers);
                 } else {
-                    fail("unknown word");
+                    l.fail("unknown word");
                 }
             }
             d.controls.push_back(c);
         } else {
-            fail("unknown line");
+            l.fail("unknown line");
         }
     }
     return d;
@@ -172,9 +129,7 @@ const settings_description& settings_file(const QString& name) {
     const auto found = read.find(name);
     if (found != read.end()) return found->second;
     const QString path = QStringLiteral(":/settings/") + name + QStringLiteral(".txt");
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("no settings file " + path.toStdString());
-    return read.emplace(name, read_settings_description(QString::fromUtf8(f.readAll()), path)).first->second;
+    return read.emplace(name, read_settings_description(resource_text(path), path)).first->second;
 }
 
 settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
