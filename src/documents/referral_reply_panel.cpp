@@ -49,9 +49,14 @@ void referral_reply_panel::refresh() {
     m_save_->setEnabled(hooks_.allowed());
 }
 
+void referral_reply_panel::set_answer(const QString& text) {
+    mpasokh_->setPlainText(text);
+}
+
 void referral_reply_panel::send() {
     if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
-    if (!cartable_link::cartable_open() || !hooks_.allowed()) {
+    const bool open = still_open_ ? still_open_() : cartable_link::cartable_open();
+    if (!open || !hooks_.allowed()) {
         emit done();
         return;
     }

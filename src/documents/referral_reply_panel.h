@@ -43,6 +43,11 @@ public:
 
     // Opens or closes the send button as `allowed` says now.
     void refresh();
+    // Puts an answer already given into the box.
+    void set_answer(const QString& text);
+    // Whether the cartable that opened the review is still open, for a review opened from a
+    // cartable of its own; otherwise the personal cartable's link says.
+    void set_still_open(std::function<bool()> open) { still_open_ = std::move(open); }
 
 signals:
     // The answer was sent, or the cartable no longer is about this document: the review closes.
@@ -52,6 +57,7 @@ private:
     void send();
 
     hooks hooks_;
+    std::function<bool()> still_open_;
     QCheckBox* ok_ = nullptr;
     QCheckBox* not_ok_ = nullptr;
     QPlainTextEdit* mpasokh_ = nullptr;

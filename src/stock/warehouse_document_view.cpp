@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "documents/referral_reply_panel.h"
 #include "library/cartable_link.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -92,8 +93,8 @@ warehouse_document_view::warehouse_document_view(session_state& session, documen
                                                session_.today},
                               kind_, *context_);
         });
-    if (about_this && (context_->tab == 1 || context_->tab == 2)) mpasokh_->setPlainText(context_->pasokh);
-    m_save_->setEnabled(reply_allowed(context_, kind_, shown_));
+    if (about_this && (context_->tab == 1 || context_->tab == 2)) reply_->set_answer(context_->pasokh);
+    reply_->refresh();
 }
 
 void warehouse_document_view::build() {
@@ -257,39 +258,24 @@ void warehouse_document_view::build() {
     lower->addTab(referrals_, QStringLiteral("اتوماسيون"));
 
     // The answer to the referral the document was opened from.
-    auto* reply = new QWidget(lower);
-    reply->setObjectName(QStringLiteral("label_auto"));
-    auto* rl = new QGridLayout(reply);
-    ok_ = new QCheckBox(QStringLiteral("تاييد سند"), reply);
-    ok_->setObjectName(QStringLiteral("ok"));
-    not_ok_ = new QCheckBox(QStringLiteral("عدم تاييد سند"), reply);
-    not_ok_->setObjectName(QStringLiteral("not_ok"));
-    mpasokh_ = new QPlainTextEdit(reply);
-    mpasokh_->setObjectName(QStringLiteral("mpasokh"));
-    m_save_ = new QPushButton(QStringLiteral("ذخيره و خروج"), reply);
-    m_save_->setObjectName(QStringLiteral("m_save"));
-    auto* m_auto = new QLabel(reply);
-    m_auto->setObjectName(QStringLiteral("m_auto"));
-    rl->addWidget(ok_, 0, 0);
-    rl->addWidget(not_ok_, 0, 1);
-    rl->addWidget(m_auto, 0, 2);
-    rl->addWidget(mpasokh_, 1, 0, 1, 3);
-    rl->addWidget(m_save_, 2, 0);
-    lower->addTab(reply, QStringLiteral("تاييد سند"));
-    connect(ok_, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) not_ok_->setChecked(false);
-        mpasokh_->setPlainText(answer_for_mark(true, on));
-    });
-    connect(not_ok_, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) ok_->setChecked(false);
-        mpasokh_->setPlainText(answer_for_mark(false, on));
-    });
-    connect(mpasokh_, &QPlainTextEdit::textChanged, this, [this] {
-        // At most 500 characters, as the referral's answer column holds.
-        const QString t = mpasokh_->toPlainText();
-        if (t.size() > 500) mpasokh_->setPlainText(t.left(500));
-    });
-    connect(m_save_, &QPushButton::clicked, this, &warehouse_document_view::send_reply);
+    // Sent only while the cartable is still open and about this document; a refused answer
+    // leaves the screen open for a correction, anything else closes it.
+    documents::referral_reply_panel::hooks h;
+    h.text_for_mark = answer_for_mark;
+    h.allowed = [this] {
+        const std::optional<cartable_context>& now = open_cartable_context();
+        return now && reply_allowed(context_, kind_, shown_) && now->inbox == context_->inbox;
+    };
+    h.write = [this](const documents::referral_reply_panel::answer& a) {
+        send_referral_answer(*session_.conn,
+                             {session_.company, session_.user_serial, session_.user_name, session_.today}, kind_,
+                             shown_, *context_, {a.ok, a.not_ok, a.text});
+        return context_->inbox;
+    };
+    reply_ = new documents::referral_reply_panel(std::move(h), lower);
+    reply_->set_still_open([] { return open_cartable_context().has_value(); });
+    connect(reply_, &documents::referral_reply_panel::done, this, &QWidget::close);
+    lower->addTab(reply_, QStringLiteral("تاييد سند"));
 
     // The document's scanned pictures, one at a time.
     auto* pictures = new QWidget(tabs);
@@ -539,30 +525,6 @@ void warehouse_document_view::finalise() {
     if (!done) return;
     swap(shown_);
     active_prompts().notice(this, QStringLiteral(" قطعي نمودن انجام گرديد "));
-}
-
-// Sends the answer to the referral: the cartable must still be open and about this document;
-// the checks leave the screen open for a correction, everything else closes it.
-void warehouse_document_view::send_reply() {
-    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
-    const std::optional<cartable_context>& now = open_cartable_context();
-    if (!now || !reply_allowed(context_, kind_, shown_) || now->inbox != context_->inbox) {
-        close();
-        return;
-    }
-    referral_answer a{ok_->isChecked(), not_ok_->isChecked(), mpasokh_->toPlainText()};
-    bool refused = false;
-    guarded(this, QStringLiteral("m_save"), [&] {
-        try {
-            send_referral_answer(*session_.conn, {session_.company, session_.user_serial, session_.user_name,
-                                                  session_.today},
-                                 kind_, shown_, *context_, a);
-        } catch (const refusal&) {
-            refused = true;
-            throw;
-        }
-    });
-    if (!refused) close();
 }
 
 namespace {

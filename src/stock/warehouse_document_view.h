@@ -15,6 +15,10 @@ class QPushButton;
 class QTabWidget;
 struct session_state;
 
+namespace documents {
+class referral_reply_panel;
+}
+
 namespace widgets {
 class data_grid;
 class picture_panel;
@@ -46,7 +50,6 @@ private:
     void open_production_card();
     void open_trade_document();
     void show_picture(const std::optional<QByteArray>& bytes);
-    void send_reply();
     void finalise();
 
     bool receipt() const { return kind_ == documents::slip_kind::receipt; }
@@ -75,9 +78,7 @@ private:
     warehouse_picture_pager pager_;
     // The cartable item the screen was opened from (captured at loading), and the reply controls.
     std::optional<cartable_context> context_;
-    QCheckBox *ok_ = nullptr, *not_ok_ = nullptr;
-    QPlainTextEdit* mpasokh_ = nullptr;
-    QPushButton* m_save_ = nullptr;
+    documents::referral_reply_panel* reply_ = nullptr;
 };
 
 void register_stock_screens();

@@ -82,10 +82,7 @@ void cheque_screen::build() {
     setObjectName(receipt() ? QStringLiteral("nagad_sanad_res_check") : QStringLiteral("nagad_sanad_pay_check"));
     setWindowTitle(receipt() ? QStringLiteral("اسناد دريافت چک & نقدينگي ")
                              : QStringLiteral("اسناد پرداخت چک & نقدينگي "));
-    auto* outer = new QVBoxLayout(this);
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("SSTab1"));
-    outer->addWidget(tabs);
+    QTabWidget* tabs = screen_tabs(this);
 
     auto* entry = new QWidget;
     auto* v = new QVBoxLayout(entry);
@@ -216,19 +213,6 @@ void cheque_screen::bind_lookups() {
     });
     if (receipt()) bind_cheque_drop_downs();
     bind_marks();
-}
-
-void cheque_screen::refill_descriptions() {
-    guarded(QStringLiteral("mbabat"), [this] {
-        const auto texts = cash_store(treasury_context::from(session())).descriptions(true);
-        if (texts.empty()) return;
-        const QString typed = babat_->currentText();
-        quietly([&] {
-            babat_->clear();
-            for (const QString& t : texts) babat_->addItem(t);
-            babat_->setEditText(typed);
-        });
-    });
 }
 
 bool cheque_screen::eventFilter(QObject* watched, QEvent* e) {

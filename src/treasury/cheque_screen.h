@@ -92,7 +92,6 @@ private:
     void bind_transfer_accounts(const db::row_set& accounts);
     void bind_marks();
     bool may_set_mark(const QCheckBox* box);
-    void refill_descriptions();
     void show_links(const std::vector<settlement_link>& links);
     std::vector<settlement_link> read_links(const QString& cheque) const;
     void show_document(const cheque_document& d) override;
@@ -138,7 +137,6 @@ private:
     widgets::lookup_combo* moein_vaghozar_ = nullptr;  // received cheques: `moein_list_vaghozar`
     widgets::lookup_combo* sorat_list_ = nullptr;
     QLineEdit* sorat_ = nullptr;
-    QComboBox* babat_ = nullptr;
     QLineEdit* gharar_ = nullptr;
     QLineEdit* hasab_ = nullptr;  // `list_hasab_sanad`
     QLineEdit* vosol_hasab_ = nullptr;  // issued cheques: `list_hasab_sanad1`, the collection's voucher

@@ -40,21 +40,11 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     barg_ = text_box(header, "mbarg");
     barg_->setReadOnly(true);
     date_ = date_edit(header, "mdate");
-    auto lookup = [&](const char* name) {
-        auto* box = new widgets::lookup_combo(header);
-        box->setObjectName(QString::fromLatin1(name));
-        return box;
-    };
-    person_list_ = lookup("person_list");
+    person_list_ = lookup_box(header, "person_list");
     mperson_ = text_box(header, receipt() ? "mperson" : "MPERSON");
     person_ = text_box(header, "mperson_code", 10);
     mno_person_ = text_box(header, "mno_person");
-    babat_ = new QComboBox(header);
-    babat_->setObjectName(QStringLiteral("mbabat"));
-    babat_->setEditable(true);
-    auto* babat_list = new QPushButton(QStringLiteral("..."), header);
-    babat_list->setObjectName(QStringLiteral("SSCommand_babat"));
-    babat_list->setToolTip(QStringLiteral("ليست بابت استاندارد"));
+    QPushButton* babat_list = make_description_box(header);
     account_list_ = new QComboBox(header);
     account_list_->setObjectName(receipt() ? QStringLiteral("pos_list") : QStringLiteral("bank_list"));
     account_list_->addItem(QString());
@@ -67,7 +57,7 @@ QWidget* cheque_screen::build_header(QWidget* page) {
         add_account_companions(account_list_, "mpos", "mpos_code");
     else
         add_account_companions(account_list_, "MBANK", "mbank_code");
-    moein_list_ = lookup("moein_list");
+    moein_list_ = lookup_box(header, "moein_list");
     auto label = [&](const QString& text) { return new QLabel(text, header); };
     g->addWidget(label(QStringLiteral("شماره")), 0, 0);
     g->addWidget(serial_, 0, 1);
@@ -111,7 +101,7 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     g->addWidget(moein_list_, 2, 3);
     if (receipt()) {
         // The default account of the cheques passed on.
-        moein_vaghozar_ = lookup("moein_list_vaghozar");
+        moein_vaghozar_ = lookup_box(header, "moein_list_vaghozar");
         g->addWidget(label(QStringLiteral("تشخيص حساب واگذاري ")), 2, 4);
         g->addWidget(moein_vaghozar_, 2, 5);
         watch(moein_vaghozar_);
@@ -127,33 +117,12 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     g->addWidget(center_label, 3, 2, 1, 2);
     // The find boxes over the serial and the leaf number (leaf numbers count per account).
     auto* finds = new find_boxes(*this);
-    g->addWidget(finds->add(
-                     header, "mfind_sanad", serial_,
-                     [this](const QString& t) -> std::optional<qint64> {
-                         const qint64 wanted = t.toLongLong();
-                         if (store().load(kind_, wanted)) return wanted;
-                         return std::nullopt;
-                     },
-                     QStringLiteral("اين شماره سند وجود ندارد")),
-                 0, 1);
-    g->addWidget(finds->add(
-                     header, "mfind_barg", barg_,
-                     [this](const QString& t) {
-                         return store().serial_of_barg(kind_, account_list_->currentData().toLongLong(),
-                                                       t.toLongLong());
-                     },
-                     QStringLiteral("اين شماره برگه وجود ندارد")),
-                 0, 3);
+    g->addWidget(add_serial_find(*finds, header, serial_, QStringLiteral("اين شماره سند وجود ندارد")), 0, 1);
+    g->addWidget(add_leaf_find(*finds, header, barg_, account_list_, QStringLiteral("اين شماره برگه وجود ندارد")), 0,
+                 3);
     for (QLineEdit* e : {mperson_, person_, mno_person_}) e->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{date_, person_list_, babat_, account_list_, moein_list_})
         watch(w);
-    connect(babat_list, &QPushButton::clicked, this, [this] {
-        guarded(QStringLiteral("SSCommand_babat"), [this] {
-            description_list_dialog dialog(session(), this);
-            dialog.exec();
-            refill_descriptions();
-        });
-    });
     refill_descriptions();
     return header;
 }
@@ -164,14 +133,9 @@ QWidget* cheque_screen::build_references(QWidget* page) {
     auto* frame = new QWidget(box);
     frame->setObjectName(QStringLiteral("SSFrame1"));
     auto* g = new QGridLayout(frame);
-    auto lookup = [&](const char* name) {
-        auto* l = new widgets::lookup_combo(frame);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    center_list_ = lookup("center_list");
-    projeh_list_ = lookup("projeh_list");
-    sorat_list_ = lookup("sorat_list");
+    center_list_ = lookup_box(frame, "center_list");
+    projeh_list_ = lookup_box(frame, "projeh_list");
+    sorat_list_ = lookup_box(frame, "sorat_list");
     mcenter_ = text_box(frame, receipt() ? "mcenter" : "MCENTER");
     center_ = text_box(frame, "mcenter_code", 5);
     mprojeh_ = text_box(frame, receipt() ? "mprojeh" : "MPROJEH");

@@ -1,11 +1,14 @@
 #include "treasury/treasury_document_screen.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "library/session_state.h"
 #include "treasury/cash/cash_store.h"
+#include "treasury/cash/description_list_dialog.h"
 #include "treasury/treasury_screen_parts.h"
 
 namespace treasury {
@@ -28,6 +31,36 @@ void treasury_document_screen::open_at(qint64 open_serial) {
         if (mode() != screen_mode::shown && open_serial != 0) show_serial(last_serial());
     });
     document_tabs()->setCurrentIndex(0);
+}
+
+QPushButton* treasury_document_screen::make_description_box(QWidget* parent) {
+    babat_ = new QComboBox(parent);
+    babat_->setObjectName(QStringLiteral("mbabat"));
+    babat_->setEditable(true);
+    auto* list = new QPushButton(QStringLiteral("..."), parent);
+    list->setObjectName(QStringLiteral("SSCommand_babat"));
+    list->setToolTip(QStringLiteral("ليست بابت استاندارد"));
+    connect(list, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand_babat"), [this] {
+            description_list_dialog dialog(session(), this);
+            dialog.exec();
+            refill_descriptions();
+        });
+    });
+    return list;
+}
+
+void treasury_document_screen::refill_descriptions() {
+    guarded(QStringLiteral("mbabat"), [this] {
+        const auto texts = cash_store(treasury_context::from(session())).descriptions(true);
+        if (texts.empty()) return;
+        const QString typed = babat_->currentText();
+        quietly([&] {
+            babat_->clear();
+            for (const QString& t : texts) babat_->addItem(t);
+            babat_->setEditText(typed);
+        });
+    });
 }
 
 void treasury_document_screen::follow_amount_focus(QObject* watched, QEvent* e, QLineEdit* money, QLineEdit* currency,

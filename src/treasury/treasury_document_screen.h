@@ -5,6 +5,7 @@
 // identity of the document shown, the opening on the document another screen chose, what a save
 // answers and the delete's refusal, told before its question.
 
+#include <QComboBox>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -14,9 +15,11 @@
 #include "documents/document_screen.h"
 #include "library/user_prompts.h"
 #include "treasury/cheque_store.h"
+#include "treasury/treasury_screen_parts.h"
 
 class QEvent;
 class QLineEdit;
+class QPushButton;
 
 namespace treasury {
 
@@ -49,6 +52,11 @@ protected:
     }
     // The amount boxes take their editing form on entering and their display form on leaving; a
     // text that is no number stays as typed (the save refuses it).
+    // The description box `mbabat`, which offers the company's standard descriptions, and its
+    // button `SSCommand_babat` that opens their list; after the list the box is refilled.
+    QPushButton* make_description_box(QWidget* parent);
+    // Refills the description box with the standard descriptions, keeping what is typed.
+    void refill_descriptions();
     void follow_amount_focus(QObject* watched, QEvent* e, QLineEdit* money, QLineEdit* currency, QLineEdit* rate);
     QString cannot_delete_text() const override { return delete_refused_; }
     QString delete_question_text() const override;
@@ -58,6 +66,7 @@ protected:
     cash_scope scope_;
     std::vector<account_choice> accounts_;
     documents::document_identity identity_;
+    QComboBox* babat_ = nullptr;
     QString delete_refused_;  // why the shown document may not be deleted, told before the question
 };
 
@@ -70,6 +79,28 @@ protected:
 
     virtual Store store() = 0;
     virtual void show_document(const Document& d) = 0;
+
+    // The find box `mfind_sanad` over the serial: the typed number of a stored document opens it.
+    QLineEdit* add_serial_find(find_boxes& finds, QWidget* parent, QLineEdit* serial, const QString& missing) {
+        return finds.add(
+            parent, "mfind_sanad", serial,
+            [this](const QString& t) -> std::optional<qint64> {
+                const qint64 wanted = t.toLongLong();
+                if (store().load(kind_, wanted)) return wanted;
+                return std::nullopt;
+            },
+            missing);
+    }
+    // The find box `mfind_barg` over the leaf number, which counts per account (`account`).
+    QLineEdit* add_leaf_find(find_boxes& finds, QWidget* parent, QLineEdit* leaf, QComboBox* account,
+                             const QString& missing) {
+        return finds.add(
+            parent, "mfind_barg", leaf,
+            [this, account](const QString& t) {
+                return store().serial_of_barg(kind_, account->currentData().toLongLong(), t.toLongLong());
+            },
+            missing);
+    }
 
     std::optional<qint64> first_serial() override { return store().first_serial(kind_); }
     std::optional<qint64> last_serial() override { return found(store().last_serial(kind_)); }

@@ -55,6 +55,20 @@ void add_account_companions(QComboBox* list, const char* name_box, const char* c
     });
 }
 
+widgets::lookup_combo* lookup_box(QWidget* parent, const char* name) {
+    auto* box = new widgets::lookup_combo(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QTabWidget* screen_tabs(QWidget* screen) {
+    auto* outer = new QVBoxLayout(screen);
+    auto* tabs = new QTabWidget(screen);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(tabs);
+    return tabs;
+}
+
 widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name) {
     auto* d = new widgets::jalali_date_edit(parent);
     d->setObjectName(QString::fromLatin1(name));

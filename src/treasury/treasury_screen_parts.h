@@ -21,6 +21,7 @@
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QTabWidget;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -46,6 +47,9 @@ void add_account_companions(QComboBox* list, const char* name_box, const char* c
 // A date box that takes a valid Solar Hijri date or the empty date (the check shows its message).
 widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name);
 QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption);
+widgets::lookup_combo* lookup_box(QWidget* parent, const char* name);
+// The tabs `SSTab1` that fill `screen`.
+QTabWidget* screen_tabs(QWidget* screen);
 widgets::grid_column col(const char* name, const char* caption, int width, const QString& format = {});
 // An amount with separators; nothing for 0.
 QString money_text(core::money m);

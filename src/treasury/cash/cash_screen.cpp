@@ -155,10 +155,7 @@ void cash_screen::build() {
     setObjectName(receipt ? QStringLiteral("nagad_sanad_res_nagad") : QStringLiteral("nagad_sanad_pay_nagad"));
     setWindowTitle(receipt ? QStringLiteral(" اسناد دريافت نقدي & نقدينگي ")
                            : QStringLiteral(" اسناد پرداخت نقدي & نقدينگي "));
-    auto* outer = new QVBoxLayout(this);
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("SSTab1"));
-    outer->addWidget(tabs);
+    QTabWidget* tabs = screen_tabs(this);
 
     auto* entry = new QWidget;
     auto* v = new QVBoxLayout(entry);
@@ -298,19 +295,6 @@ void cash_screen::show_referrals(qint64 serial) {
 void cash_screen::open_voucher() {
     guarded(QStringLiteral("SSCommand3"), [this] {
         open_voucher_of(*this, session(), hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong());
-    });
-}
-
-void cash_screen::refill_descriptions() {
-    guarded(QStringLiteral("mbabat"), [this] {
-        const auto texts = store().descriptions(true);
-        if (texts.empty()) return;
-        const QString typed = babat_->currentText();
-        quietly([&] {
-            babat_->clear();
-            for (const QString& t : texts) babat_->addItem(t);
-            babat_->setEditText(typed);
-        });
     });
 }
 

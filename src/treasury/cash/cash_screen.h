@@ -77,7 +77,6 @@ private:
     void run_search();
     void clear_search();
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void refill_descriptions();
     // The four settlement lists, each with the lines it holds.
     std::array<std::pair<cash_settlement::against, widgets::data_grid*>, 4> settlement_grids() const;
     // The four settlement lists' totals, each in its box ('' for a sum of 0).
@@ -111,7 +110,6 @@ private:
     QLineEdit* dollar_ = nullptr;
     QComboBox* no_dollar_ = nullptr;
     QLineEdit* dollar_change_ = nullptr;
-    QComboBox* babat_ = nullptr;
     QLineEdit* attach_ = nullptr;
     QLineEdit* center_ = nullptr;
     QLineEdit* projeh_ = nullptr;

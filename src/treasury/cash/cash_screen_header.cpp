@@ -51,14 +51,9 @@ QWidget* cash_screen::build_header(QWidget* page) {
     mno_person_ = text_box(header, "mno_person");
     mcenter_ = text_box(header, "mcenter");
     mprojeh_ = text_box(header, "mprojeh");
-    auto lookup = [&](const char* name) {
-        auto* box = new widgets::lookup_combo(header);
-        box->setObjectName(QString::fromLatin1(name));
-        return box;
-    };
-    person_list_ = lookup("person_list");
-    center_list_ = lookup("center_list");
-    projeh_list_ = lookup("projeh_list");
+    person_list_ = lookup_box(header, "person_list");
+    center_list_ = lookup_box(header, "center_list");
+    projeh_list_ = lookup_box(header, "projeh_list");
     bank_list_ = new QComboBox(header);
     bank_list_->setObjectName(QStringLiteral("bank_list"));
     bank_list_->addItem(QString(), 0);
@@ -71,20 +66,15 @@ QWidget* cash_screen::build_header(QWidget* page) {
     // The currencies are picked, never typed.
     no_dollar_->setEditable(false);
     dollar_change_ = text_box(header, "mdollar_change", 15);
-    babat_ = new QComboBox(header);
-    babat_->setObjectName(QStringLiteral("mbabat"));
-    babat_->setEditable(true);
-    auto* babat_list = new QPushButton(QStringLiteral("..."), header);
-    babat_list->setObjectName(QStringLiteral("SSCommand_babat"));
-    babat_list->setToolTip(QStringLiteral("ليست بابت استاندارد"));
+    QPushButton* babat_list = make_description_box(header);
     attach_ = text_box(header, "mattach", 1000);
     center_ = text_box(header, "mcenter_code", 5);
     projeh_ = text_box(header, "mprojeh_code", 5);
     gharar_ = text_box(header, "mgharar", 20);
     moein_ = text_box(header, "mmoein", 20);
     sorat_ = text_box(header, "msorat", 50);
-    moein_list_ = lookup("moein_list");
-    sorat_list_ = lookup("sorat_list");
+    moein_list_ = lookup_box(header, "moein_list");
+    sorat_list_ = lookup_box(header, "sorat_list");
     fish_ = text_box(header, "mfish", 10);
     daftar_ = text_box(header, "mdaftar", 10);
     dabir_ = text_box(header, "MDABIR", 10);
@@ -159,23 +149,10 @@ QWidget* cash_screen::build_header(QWidget* page) {
     // The find boxes, hidden over the serial, the leaf number and the deposit slip; the deposit-slip
     // box opens while a new document is entered too, and then fills it from the document found.
     auto* finds = new find_boxes(*this);
-    g->addWidget(finds->add(
-                     header, "mfind_sanad", serial_,
-                     [this](const QString& t) -> std::optional<qint64> {
-                         const qint64 wanted = t.toLongLong();
-                         if (store().load(kind_, wanted)) return wanted;
-                         return std::nullopt;
-                     },
-                     QStringLiteral(" اين شماره سند وجود ندارد ")),
-                 0, 1);
+    g->addWidget(add_serial_find(*finds, header, serial_, QStringLiteral(" اين شماره سند وجود ندارد ")), 0, 1);
     // The leaf numbers of the cash box of the document shown.
-    g->addWidget(finds->add(
-                     header, "mfind_barg", barg_,
-                     [this](const QString& t) {
-                         return store().serial_of_barg(kind_, bank_list_->currentData().toLongLong(), t.toLongLong());
-                     },
-                     QStringLiteral(" اين شماره برگه وجود ندارد ")),
-                 0, 3);
+    g->addWidget(add_leaf_find(*finds, header, barg_, bank_list_, QStringLiteral(" اين شماره برگه وجود ندارد ")), 0,
+                 3);
     g->addWidget(finds->add(
                      header, "mfind_fish", fish_, [this](const QString& t) { return store().serial_of_fish(kind_, t); },
                      QStringLiteral(" اين شماره فيش وجود ندارد "),
@@ -213,13 +190,6 @@ QWidget* cash_screen::build_header(QWidget* page) {
         e->installEventFilter(this);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
     }
-    connect(babat_list, &QPushButton::clicked, this, [this] {
-        guarded(QStringLiteral("SSCommand_babat"), [this] {
-            description_list_dialog dialog(session(), this);
-            dialog.exec();
-            refill_descriptions();
-        });
-    });
     connect(balance, &QPushButton::clicked, this, [this] {
         guarded(QStringLiteral("SSCommand6"), [this] { open_cash_balance(bank_list_->currentData().toLongLong()); });
     });
