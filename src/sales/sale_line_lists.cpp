@@ -50,6 +50,30 @@ db::row_set coded_texts(db::connection& c, int company, int kind) {
     return db::row_set({QStringLiteral("explain")}, rows);
 }
 
+// F9 in `column` of the lines narrows `list` to the entries whose `list_column` holds the words
+// being typed in the cell (its text when it is not in edit); on a blank cell, and when the list
+// closes, every entry shows again.
+void narrow_on_f9(QWidget* screen, widgets::data_grid* lines, const QString& column, widgets::grid_drop_down* list,
+                  const QString& list_column) {
+    QObject::connect(lines, &widgets::data_grid::key_down, screen,
+                     [lines, column, list, list_column](int key, Qt::KeyboardModifiers) {
+                         if (key != Qt::Key_F9 || lines->current_column() != column) return;
+                         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                         QString typed = editor && lines->isAncestorOf(editor)
+                                             ? editor->text().trimmed()
+                                             : lines->text(lines->current_row(), column).trimmed();
+                         if (typed.isEmpty())
+                             list->rows().clear_filter();
+                         else
+                             list->rows().apply_filter(build_like_filter(list_column, typed));
+                         list->reset();
+                     });
+    QObject::connect(list, &widgets::grid_drop_down::closed, screen, [list] {
+        list->rows().clear_filter();
+        list->reset();
+    });
+}
+
 }  // namespace
 
 characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines, session_state& s,
@@ -62,32 +86,11 @@ characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_
         l->set_rows(coded_texts(*s.conn, s.company, kind));
         l->set_columns({documents::document_column(QStringLiteral("explain"), QStringLiteral("نام"), {}, 160)});
         l->set_value_column(QStringLiteral("explain"));
-        lines->attach_drop_down(kind == 94 ? QStringLiteral("dish") : QStringLiteral("dish_serial"), l);
-        // Closing the list drops what F9 narrowed it to.
-        QObject::connect(l, &widgets::grid_drop_down::closed, screen, [l] {
-            l->rows().clear_filter();
-            l->reset();
-        });
+        const QString column = kind == 94 ? QStringLiteral("dish") : QStringLiteral("dish_serial");
+        lines->attach_drop_down(column, l);
+        narrow_on_f9(screen, lines, column, l, QStringLiteral("explain"));
         *list = l;
     }
-    // F9 in a characteristic cell narrows its list to the entries holding the typed words; on a
-    // blank cell it shows every entry again.
-    QObject::connect(lines, &widgets::data_grid::key_down, screen, [lines, out](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F9) return;
-        const QString column = lines->current_column();
-        widgets::grid_drop_down* list =
-            column == u"dish" ? out.dish : column == u"dish_serial" ? out.dish_serial : nullptr;
-        if (!list) return;
-        // The words being typed in the cell's editor, else the cell's text.
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QString typed = editor && lines->isAncestorOf(editor) ? editor->text().trimmed()
-                                                              : lines->text(lines->current_row(), column).trimmed();
-        if (typed.isEmpty())
-            list->rows().clear_filter();
-        else
-            list->rows().apply_filter(build_like_filter(QStringLiteral("explain"), typed));
-        list->reset();
-    });
     if (!checked) return out;
     widgets::grid_drop_down* dish = out.dish;
     QObject::connect(dish, &widgets::grid_drop_down::opened, screen, [dish, &s] {
@@ -137,22 +140,7 @@ sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lo
         }
         list->set_columns(cols);
     }
-    // F9 in the name cell narrows the item list to the names holding the typed words; closing the
-    // list shows every item again.
-    QObject::connect(lines, &widgets::data_grid::key_down, screen, [lines, l](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F9 || lines->current_column() != u"part_name") return;
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QString typed = editor ? editor->text().trimmed() : QString();
-        if (typed.isEmpty())
-            l.items_by_name->rows().clear_filter();
-        else
-            l.items_by_name->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
-        l.items_by_name->reset();
-    });
-    QObject::connect(l.items_by_name, &widgets::grid_drop_down::closed, screen, [l] {
-        l.items_by_name->rows().clear_filter();
-        l.items_by_name->reset();
-    });
+    narrow_on_f9(screen, lines, QStringLiteral("part_name"), l.items_by_name, QStringLiteral("name"));
     lines->attach_drop_down(QStringLiteral("part"), l.items_by_code);
     lines->attach_drop_down(QStringLiteral("part_name"), l.items_by_name);
     auto line_item = [lines](widgets::grid_drop_down* list) {
