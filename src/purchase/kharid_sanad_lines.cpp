@@ -74,38 +74,18 @@ using namespace sales::screen_cells;
 }  // namespace
 
 void kharid_sanad::add_line_row(const kharid_line& l) {
-    lines_->add_row({l.part.trimmed(),
-                     l.part_name.trimmed(),
-                     plain(l.quantity),
-                     plain(l.carton),
-                     plain(l.fee),
-                     plain_money(l.amount),
-                     whole(l.request_number),
-                     l.center.trimmed(),
-                     l.projeh.trimmed(),
-                     l.expire_date,
-                     l.tolid_date,
-                     l.lot_number.trimmed(),
-                     plain(l.dollar),
-                     l.no_dollar.trimmed(),
-                     whole(l.dollar_convert),
-                     l.gharar.trimmed(),
-                     whole(l.dabir),
-                     l.no_dabir.trimmed(),
-                     l.dish.trimmed(),
-                     l.dish_serial.trimmed(),
-                     l.description.trimmed(),
-                     l.dish_serial.trimmed(),
-                     l.serials.serial_in,
-                     l.serials.serial_out,
-                     l.serials.date1,
-                     l.serials.date2,
-                     l.serials.attach,
-                     QString(),
-                     QString(),
-                     QString(),
-                     QString(),
-                     plain_money(l.takhfif)});
+    lines_->add_row(line_row(l, whole(l.request_number)) +
+                    QStringList{l.dish_serial.trimmed(),
+                                l.serials.serial_in,
+                                l.serials.serial_out,
+                                l.serials.date1,
+                                l.serials.date2,
+                                l.serials.attach,
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                plain_money(l.takhfif)});
 }
 
 void kharid_sanad::show_lines(const kharid_invoice& inv) {
@@ -148,27 +128,8 @@ void kharid_sanad::read_lines(kharid_invoice& inv) {
         auto cell = [&](const char* c) { return lines_->text(row, n(c)); };
         kharid_line l;
         l.radif = row + 1;
-        l.part = cell("part").trimmed();
-        l.part_name = cell("part_name").trimmed();
-        l.quantity = typed_quantity(cell("quantity"));
-        l.carton = typed_quantity(cell("carton"));
-        l.fee = typed_quantity(cell("fee"));
-        l.amount = cell_money(cell("amount"));
+        read_line_row(l, cell);
         l.request_number = cell_money(cell("request")).rials();
-        l.center = cell("center").trimmed();
-        l.projeh = cell("projeh").trimmed();
-        l.expire_date = date_or_empty(cell("expire_date"));
-        l.tolid_date = date_or_empty(cell("tolid_date"));
-        l.lot_number = cell("lot_number").trimmed();
-        l.dollar = typed_quantity(cell("dollar"));
-        l.no_dollar = cell("no_dollar").trimmed();
-        l.dollar_convert = cell_money(cell("dollar_convert")).rials();
-        l.gharar = cell("gharar").trimmed();
-        l.dabir = cell_money(cell("dabir")).rials();
-        l.no_dabir = cell("no_dabir").trimmed();
-        l.dish = cell("dish").trimmed();
-        l.dish_serial = cell("dish_serial").trimmed();
-        l.description = cell("description").trimmed();
         l.takhfif = cell_money(cell("takhfif"));
         l.dish_serial_first = cell("dish_serial_first").trimmed();
         l.serials = {cell("serial_in"), cell("serial_out"), cell("date1"), cell("date2"), cell("attach"), {}};
@@ -181,18 +142,8 @@ void kharid_sanad::read_additions(kharid_invoice& inv) {
     for (int row = 0; row < additions_->row_count(); ++row) {
         auto cell = [&](const char* c) { return additions_->text(row, n(c)); };
         if (cell("name").trimmed().isEmpty()) continue;
-        sales::sale_invoice_addition a;
+        sales::sale_invoice_addition a = addition_from_cells(cell);
         a.tik = cell("tik").trimmed().toLongLong();
-        a.serial = cell("serial").trimmed();
-        a.name = cell("name").trimmed();
-        a.amount = cell_money(cell("amount"));
-        a.percent_add = core::rate::parse(cell("percent_add")).value_or(core::rate());
-        a.num_add = cell_money(cell("num_add"));
-        a.no_add = cell_money(cell("no_add")).rials();
-        a.arzesh = cell_money(cell("arzesh")).rials();
-        a.mabna = cell_money(cell("mabna")).rials();
-        a.mabna_takhfif = cell_money(cell("mabna_takhfif")).rials();
-        a.takhfif = cell_money(cell("takhfif")).rials();
         inv.header.additions.push_back(a);
     }
 }

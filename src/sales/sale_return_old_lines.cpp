@@ -73,56 +73,24 @@ void sale_return_old::show_lines(const sale_invoice& doc) {
         // Blank rows keep the positions the lines were stored at.
         while (lines_->row_count() < l.radif - 1) lines_->add_row({});
         const QString sep = QStringLiteral(";");
-        lines_->add_row({l.part.trimmed(),
-                         l.part_name.trimmed(),
-                         plain(l.quantity),
-                         plain(l.carton),
-                         plain(l.fee),
-                         plain_money(l.amount),
-                         plain_money(l.takhfif),
-                         l.center.trimmed(),
-                         l.projeh.trimmed(),
-                         l.expire_date,
-                         l.tolid_date,
-                         l.lot_number.trimmed(),
-                         plain(l.dollar),
-                         l.no_dollar.trimmed(),
-                         l.dollar_convert == 0 ? QString() : QString::number(l.dollar_convert),
-                         l.gharar.trimmed(),
-                         l.dabir == 0 ? QString() : QString::number(l.dabir),
-                         l.no_dabir.trimmed(),
-                         l.dish.trimmed(),
-                         l.dish_serial.trimmed(),
-                         l.description.trimmed(),
-                         plain(l.quantity),
-                         l.dish_serial,
-                         l.part,
-                         in.join(sep),
-                         out.join(sep),
-                         d1.join(sep),
-                         d2.join(sep),
-                         at.join(sep),
-                         q.join(sep),
-                         QString::number(l.amtiyaz),
-                         QString(),
-                         QString()});
+        lines_->add_row(line_row(l, plain_money(l.takhfif)) +
+                        QStringList{plain(l.quantity),
+                                    l.dish_serial,
+                                    l.part,
+                                    in.join(sep),
+                                    out.join(sep),
+                                    d1.join(sep),
+                                    d2.join(sep),
+                                    at.join(sep),
+                                    q.join(sep),
+                                    QString::number(l.amtiyaz),
+                                    QString(),
+                                    QString()});
     }
 }
 
 void sale_return_old::put_addition(int row, const sale_invoice_addition& a) {
-    auto put = [&](const char* column, const QString& v) {
-        if (additions_->text(row, n(column)) != v) additions_->set_text(row, n(column), v);
-    };
-    put("amount", QString::number(a.amount.rials()));
-    put("name", a.name);
-    put("serial", a.serial);
-    put("percent_add", a.percent_add.format(-1, false));
-    put("num_add", QString::number(a.num_add.rials()));
-    put("no_add", QString::number(a.no_add));
-    put("arzesh", QString::number(a.arzesh));
-    put("mabna", QString::number(a.mabna));
-    put("mabna_takhfif", QString::number(a.mabna_takhfif));
-    put("takhfif", QString::number(a.takhfif));
+    put_addition_cells(additions_, row, a);
 }
 
 void sale_return_old::show_additions(const sale_invoice& doc) {
@@ -142,27 +110,8 @@ void sale_return_old::read_lines(sale_invoice& doc) {
         if (cell("part").trimmed().isEmpty()) continue;
         sale_invoice_line l;
         l.radif = row + 1;
-        l.part = cell("part").trimmed();
-        l.part_name = cell("part_name").trimmed();
-        l.quantity = typed_quantity(cell("quantity"));
-        l.carton = typed_quantity(cell("carton"));
-        l.fee = typed_quantity(cell("fee"));
-        l.amount = cell_money(cell("amount"));
+        read_line_row(l, cell);
         l.takhfif = cell_money(cell("takhfif"));
-        l.center = cell("center").trimmed();
-        l.projeh = cell("projeh").trimmed();
-        l.expire_date = date_or_empty(cell("expire_date"));
-        l.tolid_date = date_or_empty(cell("tolid_date"));
-        l.lot_number = cell("lot_number").trimmed();
-        l.dollar = typed_quantity(cell("dollar"));
-        l.no_dollar = cell("no_dollar").trimmed();
-        l.dollar_convert = cell_money(cell("dollar_convert")).rials();
-        l.gharar = cell("gharar").trimmed();
-        l.dabir = cell_money(cell("dabir")).rials();
-        l.no_dabir = cell("no_dabir").trimmed();
-        l.dish = cell("dish").trimmed();
-        l.dish_serial = cell("dish_serial").trimmed();
-        l.description = cell("description").trimmed();
         l.amtiyaz = cell_money(cell("amtiyaz")).rials();
         l.sample2 = cell("sample2").trimmed() == u"1" ? *core::rate::from_percent(1) : core::rate();
         doc.lines.push_back(l);
@@ -192,18 +141,7 @@ void sale_return_old::read_additions(sale_invoice& doc) {
     for (int row = 0; row < additions_->row_count(); ++row) {
         auto cell = [&](const char* c) { return additions_->text(row, n(c)); };
         if (cell("name").trimmed().isEmpty()) continue;
-        sale_invoice_addition a;
-        a.serial = cell("serial").trimmed();
-        a.name = cell("name").trimmed();
-        a.amount = cell_money(cell("amount"));
-        a.percent_add = core::rate::parse(cell("percent_add")).value_or(core::rate());
-        a.num_add = cell_money(cell("num_add"));
-        a.no_add = cell_money(cell("no_add")).rials();
-        a.arzesh = cell_money(cell("arzesh")).rials();
-        a.mabna = cell_money(cell("mabna")).rials();
-        a.mabna_takhfif = cell_money(cell("mabna_takhfif")).rials();
-        a.takhfif = cell_money(cell("takhfif")).rials();
-        doc.additions.push_back(a);
+        doc.additions.push_back(addition_from_cells(cell));
     }
 }
 
@@ -286,27 +224,7 @@ void sale_return_old::copy_invoice() {
     while (lines_->row_count() > 0 && lines_->text(lines_->row_count() - 1, n("part")).trimmed().isEmpty())
         lines_->remove_row(lines_->row_count() - 1);
     for (const sale_invoice_line& l : lines)
-        lines_->add_row({l.part.trimmed(),
-                         l.part_name.trimmed(),
-                         plain(l.quantity),
-                         plain(l.carton),
-                         plain(l.fee),
-                         plain_money(l.amount),
-                         plain_money(l.takhfif),
-                         l.center.trimmed(),
-                         l.projeh.trimmed(),
-                         l.expire_date,
-                         l.tolid_date,
-                         l.lot_number.trimmed(),
-                         plain(l.dollar),
-                         l.no_dollar.trimmed(),
-                         l.dollar_convert == 0 ? QString() : QString::number(l.dollar_convert),
-                         l.gharar.trimmed(),
-                         l.dabir == 0 ? QString() : QString::number(l.dabir),
-                         l.no_dabir.trimmed(),
-                         l.dish.trimmed(),
-                         l.dish_serial.trimmed(),
-                         l.description.trimmed()});
+        lines_->add_row(line_row(l, plain_money(l.takhfif)));
     calc_return_totals();
 }
 

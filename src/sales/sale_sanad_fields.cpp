@@ -20,6 +20,7 @@
 #include "salesmgmt/sale_announcement_queries.h"
 #include "sales/sale_request.h"
 #include "sales/sale_sanad.h"
+#include "sales/sale_screen_cells.h"
 #include "sales/sale_sanad_line_rules.h"
 
 namespace sales {
@@ -151,19 +152,7 @@ void sale_sanad::show_lines(const sale_invoice& inv) {
 }
 
 void sale_sanad::put_addition(int row, const sale_invoice_addition& a) {
-    auto put = [&](const char* column, const QString& v) {
-        if (additions_->text(row, QString::fromLatin1(column)) != v) additions_->set_text(row, QString::fromLatin1(column), v);
-    };
-    put("amount", QString::number(a.amount.rials()));
-    put("name", a.name);
-    put("serial", a.serial);
-    put("percent_add", a.percent_add.format(-1, false));
-    put("num_add", QString::number(a.num_add.rials()));
-    put("no_add", QString::number(a.no_add));
-    put("arzesh", QString::number(a.arzesh));
-    put("mabna", QString::number(a.mabna));
-    put("mabna_takhfif", QString::number(a.mabna_takhfif));
-    put("takhfif", QString::number(a.takhfif));
+    screen_cells::put_addition_cells(additions_, row, a);
 }
 
 void sale_sanad::show_additions(const sale_invoice& inv) {
