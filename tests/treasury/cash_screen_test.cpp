@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QValidator>
 #include <memory>
@@ -280,7 +281,7 @@ TEST_P(cash_screen_test, a_review_reply_is_not_written_once_the_cartable_is_clos
     QWidget& review = *shown;
     review.show();
     field<QCheckBox>(review, "ok")->setChecked(true);
-    review.findChild<QTextEdit*>(QStringLiteral("mpasokh"))->setPlainText(QStringLiteral("تاييد شد"));
+    review.findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->setPlainText(QStringLiteral("تاييد شد"));
     said.answers = {true};
     click(review, "m_save");
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();

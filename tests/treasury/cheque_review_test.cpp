@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <memory>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -271,7 +271,7 @@ TEST_P(cheque_review_test, a_cheque_review_answers_the_cartable_row_that_opened_
     auto screen = review(treasury::cheque_payment_kind, context);
     screen->show();
     field<QCheckBox>(*screen, QStringLiteral("ok"))->click();
-    EXPECT_EQ(field<QTextEdit>(*screen, QStringLiteral("mpasokh"))->toPlainText(), QStringLiteral("سند تاييد شد"));
+    EXPECT_EQ(field<QPlainTextEdit>(*screen, QStringLiteral("mpasokh"))->toPlainText(), QStringLiteral("سند تاييد شد"));
     said.answers = {true};
     field<QPushButton>(*screen, QStringLiteral("m_save"))->click();
     cartable_link::set_answer_listener({});
@@ -279,6 +279,53 @@ TEST_P(cheque_review_test, a_cheque_review_answers_the_cartable_row_that_opened_
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("serial = 7 AND pasokh = 'سند تاييد شد'")), 1);
     EXPECT_EQ(marked, QStringLiteral("سند تاييد شد"));
     EXPECT_FALSE(screen->isVisible());
+}
+
+// The one reply path of every review: with the cartable closed nothing is written and the review
+// closes; a reply without a choice is refused and the review stays for it; a write that fails is
+// rolled back and closes the review; a row of another kind opens no reply at all.
+TEST_P(cheque_review_test, a_treasury_reply_writes_only_for_its_open_row_and_a_failed_write_closes_the_review) {
+    conn().exec(
+        QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, \"no\", pasokh, mozoh, faras, girandeh) "
+                       "VALUES (7, 1, 1, '14', '', 'بررسي', 'فرستنده', 'كاربر')"));
+    struct reply_case {
+        const char* what;
+        int kind;
+        const char* kind_text;
+        bool cartable_open, ticked, failing, sendable, closes;
+    } const cases[] = {
+        {"cartable closed", treasury::cash_receipt_kind, "دريافت نقدي", false, true, false, true, true},
+        {"no choice: refused", treasury::cash_receipt_kind, "دريافت نقدي", true, false, false, true, false},
+        {"failed write", treasury::cash_receipt_kind, "دريافت نقدي", true, true, true, true, true},
+        {"a row of another kind", treasury::cheque_receipt_kind, "پرداخت چک", true, true, false, false, false},
+    };
+    for (const reply_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = stored();
+        if (c.cartable_open) cartable_link::set_answer_listener([](qint64, const QString&) {});
+        if (c.failing) conn().exec(QStringLiteral("ALTER TABLE dabir_carbar_control RENAME TO carbar_control_away"));
+        treasury::review_context context;
+        context.inbox = 7;
+        context.document = 1;
+        context.sender = QStringLiteral("فرستنده");
+        context.kind_text = QString::fromUtf8(c.kind_text);
+        auto screen = review(c.kind, context);
+        screen->show();
+        auto* send = field<QPushButton>(*screen, QStringLiteral("m_save"));
+        EXPECT_EQ(send->isEnabled(), c.sendable);
+        if (c.ticked && field<QCheckBox>(*screen, QStringLiteral("ok"))->isEnabled())
+            field<QCheckBox>(*screen, QStringLiteral("ok"))->click();
+        said.answers = {true};
+        if (send->isEnabled()) send->click();
+        EXPECT_EQ(screen->isVisible(), !c.closes);
+        if (c.failing) conn().exec(QStringLiteral("ALTER TABLE carbar_control_away RENAME TO dabir_carbar_control"));
+        EXPECT_EQ(stored(), before) << "nothing written";
+        EXPECT_EQ(said.errors.size(), c.failing ? 1 : 0) << "the failure reported";
+        EXPECT_EQ(said.messages.size(), c.ticked ? 0 : 1) << "the refusal said";
+        said.errors.clear();
+        said.messages.clear();
+        cartable_link::set_answer_listener({});
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(cheque_review_test);
