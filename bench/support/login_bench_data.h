@@ -22,10 +22,11 @@ inline int login_catalogue_size() { return size(10000, 300); }
 
 // Fills a fiscal-year database that the schema sequence has built.
 inline void fill_login_database(db::connection& c) {
+    const rights_guard administrator({QStringLiteral("MENU_AMKAN_COMPANYS"), QStringLiteral("MENU_AMKAN_CARBAR")});
     session::company_record company;
     company.serial = 1;
     company.name = QStringLiteral("شركت نمونه");
-    session::company_store::save(c, company, true, {});
+    session::company_store::save(c, company, true, {}, administrator);
     const auto& areas = session::operation_areas();
     // The users are written with a light derivation; the one the login measures signs in with a
     // password stored at the program's own count.
@@ -41,7 +42,7 @@ inline void fill_login_database(db::connection& c) {
         for (const auto* a : {&areas[u % areas.size()], &areas[(u + 7) % areas.size()]})
             for (const auto& r : a->rights)
                 in.record.rights.emplace_back(QString::fromUtf8(r.caption), QString::fromUtf8(r.name));
-        session::user_store::save(c, in, {});
+        session::user_store::save(c, in, {}, administrator);
     }
     session::lower_password_iterations_for_tests(0);
     session::user_store::store_password(c, 25, session::protect_new_password(QString::number(10025)));

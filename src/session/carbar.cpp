@@ -83,6 +83,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     setObjectName(QStringLiteral("carbar"));
     setWindowTitle(QStringLiteral("تعريف كاربر & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
+    first_run_ = first_run;
     refused_ = !first_run && !state_.has_right(QStringLiteral("MENU_AMKAN_CARBAR"));
     if (!refused_ && state_.conn) open_admin_connection();
     make_frame({}, {}, hooks());
@@ -283,7 +284,7 @@ serial_record_frame::hooks carbar::hooks() {
     h.save = [this] { return save(); };
     h.usage = [this] { return user_store::activity_message(conn(), current_serial_); };
     h.remove = [this] {
-        user_store::remove(conn(), current_serial_, current_name_, actor());
+        user_store::remove(conn(), current_serial_, current_name_, actor(), write_rights());
         fill_users();
     };
     h.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
@@ -505,7 +506,7 @@ std::optional<int> carbar::save() {
         in.record.serial = user_store::next_serial(conn);
         in.is_new = true;
     }
-    const int saved = user_store::save(conn, in, actor());
+    const int saved = user_store::save(conn, in, actor(), write_rights());
     mserial->setText(QString::number(saved));
     fill_users();
     sstab1->setEnabled(true);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <memory>
 
+#include "library/rights_guard.h"
 #include "library/session_state.h"
 #include "session/serial_record_frame.h"
 #include "session/user_store.h"
@@ -57,6 +58,12 @@ private:
     void choose_company(int serial);
     user_input collect() const;
     audit_actor actor() const { return {state_.user_serial, state_.user_name, state_.company}; }
+    // The rights the store checks: the logged-in user's, or on the first run (the screen was opened
+    // because nobody can log in yet) this screen's own right for as long as it stays open.
+    rights_guard write_rights() const {
+        return first_run_ ? rights_guard({QStringLiteral("MENU_AMKAN_CARBAR")}) : rights_guard::of(state_);
+    }
+    bool first_run_ = false;
     // Runs a user action through the library's guarded handler; `source` names the handler.
     void guarded(const std::function<void()>& action, const char* source = __builtin_FUNCTION());
 

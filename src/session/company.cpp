@@ -87,6 +87,7 @@ company::company(session_state& state, bool first_run, QWidget* parent) : serial
     setObjectName(QStringLiteral("company"));
     setWindowTitle(QStringLiteral("تعريف موسسه / شركت & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
+    first_run_ = first_run;
     refused_ = !first_run && !state_.has_right(QStringLiteral("MENU_AMKAN_COMPANYS"));
     make_frame({}, {}, hooks());
 
@@ -158,7 +159,7 @@ serial_record_frame::hooks company::hooks() {
     h.save = [this] { return save(); };
     h.usage = [this] { return company_store::usage_message(*state_.conn, frame_->shown()); };
     h.remove = [this] {
-        company_store::remove(*state_.conn, frame_->shown(), actor());
+        company_store::remove(*state_.conn, frame_->shown(), actor(), write_rights());
         fill_grid();
     };
     h.delete_question = QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه");
@@ -236,7 +237,7 @@ std::optional<int> company::save() {
     }
     company_record c;
     company_fields().read(this, c);
-    const int saved = company_store::save(conn, c, is_new, actor());
+    const int saved = company_store::save(conn, c, is_new, actor(), write_rights());
     fill_grid();
     SSTab1->setEnabled(true);
     return saved;

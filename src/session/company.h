@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "library/rights_guard.h"
 #include "library/session_state.h"
 #include "session/company_store.h"
 #include "session/serial_record_frame.h"
@@ -32,6 +33,12 @@ private:
     void tab_changed(int index);
     void fill_grid();
     audit_actor actor() const { return {state_.user_serial, state_.user_name, state_.company}; }
+    // The rights the store checks: the logged-in user's, or on the first run (the screen was opened
+    // because nobody can log in yet) this screen's own right for as long as it stays open.
+    rights_guard write_rights() const {
+        return first_run_ ? rights_guard({QStringLiteral("MENU_AMKAN_COMPANYS")}) : rights_guard::of(state_);
+    }
+    bool first_run_ = false;
 
     int last_tab_ = 0;
     QTabWidget* SSTab1;

@@ -120,7 +120,7 @@ serial_record_frame::hooks company_collection::hooks() {
         // The group loaded, wherever another user's delete has moved it since.
         const auto at = company_group_store::where_now(*state_.conn, OLD_NAME->text(), frame_->shown());
         if (!at) throw refusal{QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . "), QString()};
-        company_group_store::remove(*state_.conn, *at, actor());
+        company_group_store::remove(*state_.conn, *at, actor(), rights_guard::of(state_));
     };
     // The groups after a deleted one move down into its number.
     h.after_delete = [this](int deleted) -> std::optional<int> {
@@ -243,7 +243,7 @@ std::optional<int> company_collection::save() {
             return std::nullopt;
         is_new = true;
     }
-    return company_group_store::save(conn, g, is_new, actor());
+    return company_group_store::save(conn, g, is_new, actor(), rights_guard::of(state_));
 }
 
 void company_collection::del_row() {

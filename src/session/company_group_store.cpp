@@ -86,7 +86,19 @@ std::optional<int> where_now(db::connection& conn, const QString& stored_name, i
     return at.toInt();
 }
 
-int save(db::connection& conn, const company_group& group, bool is_new, const audit_actor& who) {
+namespace {
+
+// The groups screen's writes: its own right and the edit right of the administration area.
+void require_group_rights(const rights_guard& rights) {
+    rights.require(QStringLiteral("MENU_AMKAN_COMPANY_COLLECTION"));
+    rights.require(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
+}
+
+}  // namespace
+
+int save(db::connection& conn, const company_group& group, bool is_new, const audit_actor& who,
+         const rights_guard& rights) {
+    require_group_rights(rights);
     db::transaction tx(conn);
     int serial = group.serial;
     if (is_new) {
@@ -113,7 +125,8 @@ int save(db::connection& conn, const company_group& group, bool is_new, const au
     return serial;
 }
 
-void remove(db::connection& conn, int serial, const audit_actor& who) {
+void remove(db::connection& conn, int serial, const audit_actor& who, const rights_guard& rights) {
+    require_group_rights(rights);
     db::transaction tx(conn);
     db::lock_serials(conn, serials());  // the renumbering below must not meet a save's new number
     conn.exec(QStringLiteral(R"(DELETE FROM "company_collection" WHERE "serial" = ?)"), {serial});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/refusal.h"
+#include "library/rights_guard.h"
 #include "session/audit_log.h"
 
 namespace db {
@@ -44,10 +45,13 @@ std::optional<int> where_now(db::connection& conn, const QString& stored_name, i
 std::optional<refusal> check_save(db::connection& conn, const company_group& g, bool is_new, const QString& old_name,
                                   int session_company);
 // Saves the group in one transaction (a new one under the next code taken inside it); lines
-// without a code or a name are skipped. Returns the code saved under.
-int save(db::connection& conn, const company_group& g, bool is_new, const audit_actor& who);
-// Deletes the group and moves every later group down by one, in one transaction.
-void remove(db::connection& conn, int serial, const audit_actor& who);
+// without a code or a name are skipped. Needs MENU_AMKAN_COMPANY_COLLECTION and
+// MENU_AMKAN_UPDATEABLE. Returns the code saved under.
+int save(db::connection& conn, const company_group& g, bool is_new, const audit_actor& who,
+         const rights_guard& rights);
+// Deletes the group and moves every later group down by one, in one transaction. Needs the
+// rights of the save.
+void remove(db::connection& conn, int serial, const audit_actor& who, const rights_guard& rights);
 
 }  // namespace company_group_store
 

@@ -7,6 +7,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/numbering.h"
 #include "platform/db/transaction.h"
+#include "session/user_store.h"
 
 namespace session::company_store {
 
@@ -142,8 +143,10 @@ QString usage_message(db::connection& conn, int serial) {
     return QString();
 }
 
-int save(db::connection& conn, const company_record& record, bool is_new, const audit_actor& who) {
+int save(db::connection& conn, const company_record& record, bool is_new, const audit_actor& who,
+         const rights_guard& rights) {
     db::transaction tx(conn);
+    user_store::require_right_or_first_run(conn, rights, QStringLiteral("MENU_AMKAN_COMPANYS"));
     company_record c = record;
     if (is_new) {
         c.serial = int(db::next_serial(conn, serials()));
@@ -173,8 +176,9 @@ int save(db::connection& conn, const company_record& record, bool is_new, const 
     return c.serial;
 }
 
-void remove(db::connection& conn, int serial, const audit_actor& who) {
+void remove(db::connection& conn, int serial, const audit_actor& who, const rights_guard& rights) {
     db::transaction tx(conn);
+    user_store::require_right_or_first_run(conn, rights, QStringLiteral("MENU_AMKAN_COMPANYS"));
     conn.exec(QStringLiteral(R"(DELETE FROM "company" WHERE "serial" = ?)"), {serial});
     // Every settings row and the print-settings row the save created go with the company, so that
     // a later company under the same code starts with one row of each, not two.

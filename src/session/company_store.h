@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/rights_guard.h"
 #include "session/audit_log.h"
 
 namespace db {
@@ -38,11 +39,13 @@ bool name_taken(db::connection& conn, const QString& name);
 QString usage_message(db::connection& conn, int serial);
 // Saves a company in one transaction: an edit replaces the row; a new company also gets its
 // twelve settings rows and its default print-settings row, under the next code taken inside the
-// transaction (two clients never take the same one). Codes above 255 are refused. Returns the
-// code saved under.
-int save(db::connection& conn, const company_record& c, bool is_new, const audit_actor& who);
-// Deletes the company row and its settings rows with an audit row, in one transaction.
-void remove(db::connection& conn, int serial, const audit_actor& who);
+// transaction (two clients never take the same one). Codes above 255 are refused. Needs
+// MENU_AMKAN_COMPANYS (see user_store::require_right_or_first_run). Returns the code saved under.
+int save(db::connection& conn, const company_record& c, bool is_new, const audit_actor& who,
+         const rights_guard& rights);
+// Deletes the company row and its settings rows with an audit row, in one transaction. Needs
+// MENU_AMKAN_COMPANYS.
+void remove(db::connection& conn, int serial, const audit_actor& who, const rights_guard& rights);
 
 // The name check's message and the other texts of the company screen.
 QString name_missing_message();

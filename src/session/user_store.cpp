@@ -131,6 +131,11 @@ bool has_users(db::connection& conn) {
     return conn.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar")")).toLongLong() > 0;
 }
 
+void require_right_or_first_run(db::connection& conn, const rights_guard& rights, const QString& right) {
+    if (rights.holds(right) || !has_users(conn)) return;
+    throw refusal(rights_guard::no_right_message());
+}
+
 std::optional<user_record> load(db::connection& conn, int serial) {
     // Columns that later upgrades add may not be there yet on an older database.
     const QStringList have = conn.sql().columns(conn, QStringLiteral("carbar"));
@@ -325,11 +330,12 @@ std::optional<server_roles::user_login> stored_login(db::connection& conn, int s
 
 }  // namespace
 
-int save(db::connection& conn, const user_input& in, const audit_actor& who) {
+int save(db::connection& conn, const user_input& in, const audit_actor& who, const rights_guard& rights) {
     user_record r = in.record;
     check_role_keeper(conn);
     const bool keeps_roles = server_roles::manages_user_roles(conn);
     db::transaction tx(conn);
+    require_right_or_first_run(conn, rights, QStringLiteral("MENU_AMKAN_CARBAR"));
     const std::optional<server_roles::user_login> before =
         !in.is_new && keeps_roles ? stored_login(conn, r.serial) : std::nullopt;
     if (in.is_new) {
@@ -414,10 +420,11 @@ int save(db::connection& conn, const user_input& in, const audit_actor& who) {
     return r.serial;
 }
 
-void remove(db::connection& conn, int serial, const QString& name, const audit_actor& who) {
+void remove(db::connection& conn, int serial, const QString& name, const audit_actor& who, const rights_guard& rights) {
     check_role_keeper(conn);
     const bool keeps_roles = server_roles::manages_user_roles(conn);
     db::transaction tx(conn);
+    rights.require(QStringLiteral("MENU_AMKAN_CARBAR"));
     if (keeps_roles)
         if (const auto login = stored_login(conn, serial)) server_roles::drop_user_role(conn, login->company, login->name);
     conn.exec(QStringLiteral(R"(DELETE FROM "carbar" WHERE "serial" = ?)"), {serial});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "library/refusal.h"
+#include "library/rights_guard.h"
 #include "session/audit_log.h"
 
 namespace db {
@@ -86,6 +87,10 @@ QSet<QString> rights_of(db::connection& conn, int serial, int company);
 // Whether the database holds any company / any user.
 bool has_companies(db::connection& conn);
 bool has_users(db::connection& conn);
+// The administration writes (companies, company groups, users) need their right; only while the
+// database holds no user at all, when nobody can have logged in, the first company and the first
+// user are written without one. Throws refusal otherwise.
+void require_right_or_first_run(db::connection& conn, const rights_guard& rights, const QString& right);
 
 std::optional<user_record> load(db::connection& conn, int serial);
 std::vector<user_entry> users_list(db::connection& conn);
@@ -104,10 +109,11 @@ std::optional<refusal> check_save(db::connection& conn, const user_input& in);
 
 // Writes the user in one transaction with its audit row: a new user under the next serial taken
 // inside the transaction (two clients never take the same one), an existing one replacing all
-// his rows. Returns the serial saved under.
-int save(db::connection& conn, const user_input& in, const audit_actor& who);
-// Deletes the user's rows and report rights with an audit row, in one transaction.
-void remove(db::connection& conn, int serial, const QString& name, const audit_actor& who);
+// his rows. Needs MENU_AMKAN_CARBAR (see require_right_or_first_run). Returns the serial saved under.
+int save(db::connection& conn, const user_input& in, const audit_actor& who, const rights_guard& rights);
+// Deletes the user's rows and report rights with an audit row, in one transaction. Needs
+// MENU_AMKAN_CARBAR.
+void remove(db::connection& conn, int serial, const QString& name, const audit_actor& who, const rights_guard& rights);
 
 }  // namespace user_store
 

@@ -277,7 +277,7 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
     session::company_record company;
     company.serial = 1;
     company.name = QStringLiteral("شرکت نمونه");
-    session::company_store::save(*admin, company, true, {});
+    session::company_store::save(*admin, company, true, {}, session_test::administration_rights());
     const QString list_password = QString::number(QRandomGenerator::system()->generate64(), 36);
     const QString list_login = QStringLiteral("zavlin_list_%1").arg(year.year());
     roles::prepare_server(*admin, list_login, list_password);
@@ -285,7 +285,7 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
 
     const QString name = QStringLiteral("منشي %1").arg(year.year());
     session::user_input in = new_user(name, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("24680"));
-    const int serial = session::user_store::save(*admin, in, {});
+    const int serial = session::user_store::save(*admin, in, {}, session_test::administration_rights());
     const QString role = roles::user_role(1, name);
     ASSERT_TRUE(roles::role_exists(*admin, role));
 
@@ -312,7 +312,7 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
         EXPECT_EQ(ctx.conn->scalar(QStringLiteral("SELECT current_user")).toString(), role);
         EXPECT_EQ(admin->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_login_fail")).toInt(), 0);
         // The users' rows are kept by an administrator's login only.
-        EXPECT_THROW(session::user_store::save(*ctx.conn, in, {}), refusal);
+        EXPECT_THROW(session::user_store::save(*ctx.conn, in, {}, session_test::administration_rights()), refusal);
 
         // He changes his own password: the server checks the old one, and the new one is his role's.
         int background = 0;
@@ -328,11 +328,11 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
         // The same name in a second company is a role of its own, with its own password.
         company.serial = 2;
         company.name = QStringLiteral("شرکت دوم");
-        session::company_store::save(*admin, company, true, {});
+        session::company_store::save(*admin, company, true, {}, session_test::administration_rights());
         session::user_input second = in;
         second.record.company = 2;
         second.typed_password = QStringLiteral("97531");
-        const int second_serial = session::user_store::save(*admin, second, {});
+        const int second_serial = session::user_store::save(*admin, second, {}, session_test::administration_rights());
         session::period_change change(service, state, ctx);
         EXPECT_FALSE(change.change_company(2, company.name, QStringLiteral("24680")).done);
         EXPECT_EQ(state.company, 1);
@@ -343,14 +343,14 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
         EXPECT_EQ(ctx.conn->scalar(QStringLiteral("SELECT current_user")).toString(), roles::user_role(2, name));
         state.conn = nullptr;
         ctx.conn.reset();
-        session::user_store::remove(*admin, second_serial, name, {});
+        session::user_store::remove(*admin, second_serial, name, {}, session_test::administration_rights());
         EXPECT_FALSE(roles::role_exists(*admin, roles::user_role(2, name)));
     }
     state.conn = nullptr;
     ctx.conn.reset();
 
     // Removing the user removes his role with his rows.
-    session::user_store::remove(*admin, serial, name, {});
+    session::user_store::remove(*admin, serial, name, {}, session_test::administration_rights());
     EXPECT_FALSE(roles::role_exists(*admin, role));
     admin.reset();
 }
@@ -426,9 +426,9 @@ TEST(server_roles_login, the_administrators_login_is_asked_for_what_only_it_may_
     session::company_record company;
     company.serial = 1;
     company.name = QStringLiteral("شرکت نمونه");
-    session::company_store::save(*ctx.conn, company, true, {});
+    session::company_store::save(*ctx.conn, company, true, {}, session_test::administration_rights());
     const int serial = session::user_store::save(
-        *ctx.conn, new_user(name, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("11223")), {});
+        *ctx.conn, new_user(name, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("11223")), {}, session_test::administration_rights());
     EXPECT_FALSE(service.first_run().any());
     EXPECT_EQ(asked.size(), 2);
     // A later version's table is missing.
@@ -450,7 +450,7 @@ TEST(server_roles_login, the_administrators_login_is_asked_for_what_only_it_may_
     ctx.conn.reset();
     {
         auto admin = year.open();
-        session::user_store::remove(*admin, serial, name, {});
+        session::user_store::remove(*admin, serial, name, {}, session_test::administration_rights());
     }
 
     // A year the administrator prepared that has no company yet: the first run asks for his login.

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <functional>
 #include <QRandomGenerator>
 #include <QSet>
 #include <thread>
@@ -189,7 +190,7 @@ protected:
         company_record c;
         c.serial = company_store::next_serial(*ctx.conn);
         c.name = name;
-        company_store::save(*ctx.conn, c, true, {});
+        company_store::save(*ctx.conn, c, true, {}, session_test::administration_rights());
         return c.serial;
     }
     int add_user(const QString& name, const QString& password, int company,
@@ -197,7 +198,7 @@ protected:
         user_input in = new_user(name, password, company, std::move(rights));
         in.record.serial = user_store::next_serial(*ctx.conn);
         EXPECT_FALSE(user_store::check_save(*ctx.conn, in).has_value());
-        user_store::save(*ctx.conn, in, {});
+        user_store::save(*ctx.conn, in, {}, session_test::administration_rights());
         return in.record.serial;
     }
     long long count(const QString& sql, const db::binds& b = {}) { return ctx.conn->scalar(sql, b).toLongLong(); }
@@ -235,11 +236,11 @@ TEST_P(session_login_flow, clients_saving_new_companies_and_users_at_once_get_ev
                 for (int i = 0; i < each; ++i) {
                     company_record r;
                     r.name = QStringLiteral("شركت %1-%2").arg(t).arg(i);
-                    const int code = company_store::save(*c, r, true, {});
+                    const int code = company_store::save(*c, r, true, {}, session_test::administration_rights());
                     user_input u =
                         new_user(QStringLiteral("كاربر %1-%2").arg(t).arg(i), QStringLiteral("%1%2000").arg(t).arg(i),
                                  code, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-                    user_store::save(*c, u, {});
+                    user_store::save(*c, u, {}, session_test::administration_rights());
                 }
             } catch (const db::db_error& e) {
                 errors[size_t(t)] = e.message() + QStringLiteral(" | ") + e.native();
@@ -267,7 +268,7 @@ TEST_P(session_login_flow, editing_a_company_keeps_the_columns_other_screens_own
     ASSERT_TRUE(c.has_value());
     c->tel = QStringLiteral(" 021-555 ");
     c->description2 = QStringLiteral("شرح دوم");
-    EXPECT_EQ(company_store::save(*ctx.conn, *c, false, {}), a);
+    EXPECT_EQ(company_store::save(*ctx.conn, *c, false, {}, session_test::administration_rights()), a);
     EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "company")")), 1);
     const db::row_set row = ctx.conn->query(
         QStringLiteral(
@@ -281,7 +282,7 @@ TEST_P(session_login_flow, editing_a_company_keeps_the_columns_other_screens_own
     EXPECT_EQ(row.value_at(0, 4).toString(), QStringLiteral("شرح دوم"));
     // Deleted meanwhile by another client: the edit stores the company again.
     ctx.conn->exec(QStringLiteral(R"(DELETE FROM "company")"));
-    company_store::save(*ctx.conn, *c, false, {});
+    company_store::save(*ctx.conn, *c, false, {}, session_test::administration_rights());
     EXPECT_EQ(company_store::load(*ctx.conn, a)->description2, QStringLiteral("شرح دوم"));
 }
 
@@ -344,7 +345,7 @@ TEST_P(session_login_flow, a_users_backup_folder_keeps_the_case_it_was_chosen_in
                              {{QStringLiteral("فروش - فاكتور فروش"), QStringLiteral("menu_sale_sanad")}});
     in.record.serial = user_store::next_serial(*ctx.conn);
     in.record.backup_place = QStringLiteral("/home/Clerk/backup_place");
-    user_store::save(*ctx.conn, in, {});
+    user_store::save(*ctx.conn, in, {}, session_test::administration_rights());
     const auto loaded = user_store::load(*ctx.conn, in.record.serial);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->backup_place, QStringLiteral("/home/Clerk/backup_place"));
@@ -359,7 +360,7 @@ TEST_P(session_login_flow, wrong_password_and_disabled_user_are_refused_with_an_
                               {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     off.record.serial = user_store::next_serial(*ctx.conn);
     off.record.active = 1;
-    user_store::save(*ctx.conn, off, {});
+    user_store::save(*ctx.conn, off, {}, session_test::administration_rights());
 
     auto r = service->user_step(QStringLiteral("علي"), QStringLiteral("99999"), company, QString());
     EXPECT_EQ(r.what, login_service::user_result::outcome::wrong_password);
@@ -555,7 +556,7 @@ TEST_P(session_login_flow, companies_are_numbered_checked_for_use_and_never_code
     ctx.conn->exec(QStringLiteral(R"(INSERT INTO "company" ("serial", "name") VALUES (255, 'ب'))"));
     company_record big;
     big.name = QStringLiteral("ج");
-    EXPECT_THROW(company_store::save(*ctx.conn, big, true, {}), db::db_error);
+    EXPECT_THROW(company_store::save(*ctx.conn, big, true, {}, session_test::administration_rights()), db::db_error);
     EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "company" WHERE "serial" = 256)")), 0);
     EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "hasab_setup" WHERE "company" = 256)")), 0);
 }
@@ -600,11 +601,11 @@ TEST_P(session_login_flow, fiscal_year_change_checks_the_user_in_the_new_year_be
         company_record c;
         c.serial = 1;
         c.name = QStringLiteral("الف");
-        company_store::save(*other, c, true, {});
+        company_store::save(*other, c, true, {}, session_test::administration_rights());
         user_input in = new_user(QStringLiteral("علي"), QStringLiteral("77777"), 1,
                                  {{QStringLiteral("x"), QStringLiteral("menu_stock")}});
         in.record.serial = 1;
-        user_store::save(*other, in, {});
+        user_store::save(*other, in, {}, session_test::administration_rights());
     }
     period_change change(*service, state, ctx);
     EXPECT_TRUE(change.years().contains(QString::number(next_year)));
@@ -727,7 +728,7 @@ TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_
                      {QString(), QString()},
                      {QString::number(b), QStringLiteral("ب")}};
         ASSERT_FALSE(company_group_store::check_save(*ctx.conn, g, true, QString(), a).has_value());
-        company_group_store::save(*ctx.conn, g, true, {});
+        company_group_store::save(*ctx.conn, g, true, {}, session_test::administration_rights());
     }
     company_group twin;
     twin.name = QStringLiteral("دو");
@@ -741,9 +742,73 @@ TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_
     EXPECT_EQ(count(QStringLiteral(R"(SELECT MAX("radif") FROM "company_collection" WHERE "serial" = 2)")), 2);
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a),
               QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه 1"));
-    company_group_store::remove(*ctx.conn, 2, {});
+    company_group_store::remove(*ctx.conn, 2, {}, session_test::administration_rights());
     EXPECT_EQ(company_group_store::load(*ctx.conn, 2)->name, QStringLiteral("سه"));
     EXPECT_FALSE(company_group_store::load(*ctx.conn, 3).has_value());
+}
+
+TEST_P(session_login_flow, administration_writes_need_their_right_once_a_user_exists) {
+    connect();
+    const rights_guard none;
+    // Before the first user nobody can have logged in: the first company and user are written.
+    company_record first;
+    first.name = QStringLiteral("نخست");
+    const int code = company_store::save(*ctx.conn, first, true, {}, none);
+    user_input boss = new_user(QStringLiteral("مدير"), QStringLiteral("12345"), code,
+                               {{QStringLiteral("x"), QStringLiteral("menu_amkan_carbar")}});
+    boss.record.serial = user_store::save(*ctx.conn, boss, {}, none);
+    boss.is_new = false;
+    company_group group;
+    group.name = QStringLiteral("گروه");
+    group.members = {{QString::number(code), QStringLiteral("نخست")}};
+    company_group_store::save(*ctx.conn, group, true, {}, session_test::administration_rights());
+    company_record second;
+    second.name = QStringLiteral("دوم");
+    user_input clerk = new_user(QStringLiteral("منشي"), QStringLiteral("54321"), code,
+                                {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    const struct {
+        const char* what;
+        QSet<QString> rights;
+        std::function<void(const rights_guard&)> write;
+    } cases[] = {
+        {"new company", {"MENU_AMKAN_COMPANYS"},
+         [&](const rights_guard& g) { company_store::save(*ctx.conn, second, true, {}, g); }},
+        {"edited company", {"MENU_AMKAN_COMPANYS"},
+         [&](const rights_guard& g) {
+             company_record c = *company_store::load(*ctx.conn, code);
+             c.tel = QStringLiteral("021");
+             company_store::save(*ctx.conn, c, false, {}, g);
+         }},
+        {"new user", {"MENU_AMKAN_CARBAR"}, [&](const rights_guard& g) { user_store::save(*ctx.conn, clerk, {}, g); }},
+        {"edited user", {"MENU_AMKAN_CARBAR"}, [&](const rights_guard& g) { user_store::save(*ctx.conn, boss, {}, g); }},
+        {"new group", {"MENU_AMKAN_COMPANY_COLLECTION", "MENU_AMKAN_UPDATEABLE"},
+         [&](const rights_guard& g) { company_group_store::save(*ctx.conn, group, true, {}, g); }},
+        {"deleted group", {"MENU_AMKAN_COMPANY_COLLECTION", "MENU_AMKAN_UPDATEABLE"},
+         [&](const rights_guard& g) { company_group_store::remove(*ctx.conn, 1, {}, g); }},
+        {"deleted user", {"MENU_AMKAN_CARBAR"},
+         [&](const rights_guard& g) { user_store::remove(*ctx.conn, boss.record.serial, boss.record.name, {}, g); }},
+        {"deleted company", {"MENU_AMKAN_COMPANYS"},
+         [&](const rights_guard& g) { company_store::remove(*ctx.conn, code, {}, g); }},
+    };
+    const QString rows = QStringLiteral(
+        R"(SELECT (SELECT COUNT(*) FROM "company") + (SELECT COUNT(*) FROM "carbar") +
+                  (SELECT COUNT(*) FROM "company_collection") + (SELECT COUNT(*) FROM "carbar_control"))");
+    for (const auto& c : cases) {
+        const long long before = count(rows);
+        const QString tel = company_store::load(*ctx.conn, code) ? company_store::load(*ctx.conn, code)->tel : QString();
+        for (const QString& right : c.rights) {
+            QSet<QString> short_of = c.rights;
+            short_of.remove(right);  // every right of the write is needed
+            EXPECT_THROW(c.write(rights_guard(short_of)), refusal) << c.what;
+        }
+        EXPECT_EQ(count(rows), before) << c.what;
+        if (const auto shown = company_store::load(*ctx.conn, code)) {
+            EXPECT_EQ(shown->tel, tel) << c.what;
+        }
+        const long long audits = count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control")"));
+        EXPECT_NO_THROW(c.write(rights_guard(c.rights))) << c.what;
+        EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control")")), audits + 1) << c.what;
+    }
 }
 
 TEST_P(session_login_flow, a_shared_list_is_read_again_only_when_its_stamp_changes) {

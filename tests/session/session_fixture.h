@@ -6,10 +6,17 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "library/rights_guard.h"
 #include "platform/db/connection.h"
 #include "test_db.h"
 
 namespace session_test {
+
+// The rights of an administrator who may keep companies, company groups and users.
+inline rights_guard administration_rights() {
+    return rights_guard({QStringLiteral("MENU_AMKAN_COMPANYS"), QStringLiteral("MENU_AMKAN_CARBAR"),
+                         QStringLiteral("MENU_AMKAN_COMPANY_COLLECTION"), QStringLiteral("MENU_AMKAN_UPDATEABLE")});
+}
 
 // Creates (when missing) the tables the login, the company screen and the users screen use.
 void create_session_tables(db::connection& conn);

@@ -482,7 +482,7 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     groups.m_update();
     groups.m_pre();
     ASSERT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("سه"));
-    company_group_store::remove(*state.conn, 1, {});
+    company_group_store::remove(*state.conn, 1, {}, session_test::administration_rights());
     child<QLineEdit>(&groups, "mattach")->setText(QStringLiteral("ويرايش"));
     groups.m_update();
     auto names = [this] {
@@ -514,7 +514,7 @@ TEST(users_screen_roles, the_users_screen_asks_for_the_administrators_login) {
     company_record firm;
     firm.serial = 1;
     firm.name = QStringLiteral("الف");
-    company_store::save(*admin, firm, true, {});
+    company_store::save(*admin, firm, true, {}, session_test::administration_rights());
     const QString list_login = QStringLiteral("zavlin_list_%1").arg(year.year());
     server_roles::prepare_server(*admin, list_login, QStringLiteral("list-%1").arg(year.year()));
     server_roles::prepare_database(*admin, list_login);
@@ -525,7 +525,7 @@ TEST(users_screen_roles, the_users_screen_asks_for_the_administrators_login) {
     keeper.company_text = firm.name;
     keeper.record.rights = {{QStringLiteral("کاربران"), QStringLiteral("MENU_AMKAN_CARBAR")}};
     keeper.typed_password = QStringLiteral("86420");
-    const int keeper_serial = user_store::save(*admin, keeper, {});
+    const int keeper_serial = user_store::save(*admin, keeper, {}, session_test::administration_rights());
 
     db::connection_params own = test_db::postgres_server().for_year(year.year());
     own.login = server_roles::user_role(1, keeper.record.name);
@@ -567,5 +567,5 @@ TEST(users_screen_roles, the_users_screen_asks_for_the_administrators_login) {
     state.conn = nullptr;
     clerk.reset();
     for (const int serial : {keeper_serial, keeper_serial + 1})
-        user_store::remove(*admin, serial, serial == keeper_serial ? keeper.record.name : name, {});
+        user_store::remove(*admin, serial, serial == keeper_serial ? keeper.record.name : name, {}, session_test::administration_rights());
 }
