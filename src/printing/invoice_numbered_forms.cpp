@@ -502,9 +502,10 @@ void fill_form11(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("MDATE"), date_text(inv.date));
     set_text(r, s("attach"), inv.attach.trimmed());
     fill_client_buyer(r, job);
-    // Row k of the additions in place k with its name, an amount of 0 included.
+    // Row k of the additions in place k with its name, an amount of 0 included; a row whose
+    // amount cell is empty leaves its place empty.
     for (int k = 1; k <= 3; ++k) {
-        const bool has = k <= int(inv.additions.size());
+        const bool has = k <= int(inv.additions.size()) && d.addition_listed(k);
         set_text(r, n("sum_ADD", k), has ? whole(inv.additions[size_t(k - 1)].amount.rials()) : QString());
         set_text(r, n("ADD_NAME", k), has ? inv.additions[size_t(k - 1)].name : QString());
     }
@@ -550,8 +551,9 @@ void fill_form7(report::report_run& r, const invoice_print_job& job) {
         set_text(r, n("desc", k), l ? l->description.trimmed() : QString());
     });
     set_text(r, s("sum1"), whole(printed));
-    // The other additions and deductions with their own sign; a zero total prints as a number.
-    set_text(r, s("sum2"), d.sum_sayer.format(true));
+    // The other additions and deductions with their own sign. The screen shows a zero total as
+    // an empty caption in the colour of a total that is not positive, which prints as "-".
+    set_text(r, s("sum2"), d.sum_sayer.rials() == 0 ? QStringLiteral("-") : d.sum_sayer.format(true));
     set_text(r, s("sum3"), d.sum_final.format(true));
     set_text(r, s("MFACTOR"), inv.factor.trimmed());
     set_text(r, s("MDATE"), date_text(inv.date));

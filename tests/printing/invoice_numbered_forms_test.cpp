@@ -183,7 +183,7 @@ const std::vector<form_case>& cases() {
           {"radif3", 10205, 6095, 526, 510, "3"},
           {"amount10", 2575, 9705, 1377, 520, ""},
           {"sum1", 2575, 10245, 1377, 420, "14,000"},
-          {"sum2", 2575, 10675, 1377, 400, "0"},
+          {"sum2", 2575, 10675, 1377, 400, "-"},
           {"sum311", 570, 11080, 2000, 400, "ريال"},
           {"Label46", 4770, 14390, 5877, 285, "معادل 3% مبلغ فاكتور بابت هزينه حمل و مونتاژ به فاكتور اضافه ميگردد"}}},
         {"sale_sanad_num11_rep", 10, "radif10",
@@ -591,6 +591,8 @@ TEST_P(invoice_numbered_forms, form7_totals_its_printed_lines_and_keeps_the_sign
     EXPECT_EQ(p.text(1, QStringLiteral("sum1")), QStringLiteral("385,000"));  // lines 1 to 10
     EXPECT_EQ(p.text(1, QStringLiteral("sum2")), QStringLiteral("-1,234"));
     EXPECT_EQ(p.text(1, QStringLiteral("desc1")), QStringLiteral("رنگ سفيد"));
+    d.sum_sayer = core::money::from_rials(0);
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_num7_rep"), d).text(1, QStringLiteral("sum2")), QStringLiteral("-"));
 }
 
 TEST_P(invoice_numbered_forms, form11_prints_the_first_three_additions_in_their_own_places) {
@@ -604,6 +606,11 @@ TEST_P(invoice_numbered_forms, form11_prints_the_first_three_additions_in_their_
     EXPECT_TRUE(p.text(1, QStringLiteral("sum_ADD2")).isEmpty());  // "###,###" shows 0 as nothing
     EXPECT_EQ(p.text(1, QStringLiteral("sum_ADD3")), QStringLiteral("-3,000"));
     EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num11_rep"), d).isEmpty());
+    // A row whose amount cell is empty leaves its place empty, name included; later rows stay put.
+    d.blank_additions = {2};
+    const printed blank = render(QStringLiteral("sale_sanad_num11_rep"), d);
+    EXPECT_TRUE(blank.text(1, QStringLiteral("ADD_NAME2")).isEmpty());
+    EXPECT_EQ(blank.text(1, QStringLiteral("ADD_NAME3")), QStringLiteral("سه"));
 }
 
 TEST_P(invoice_numbered_forms, form31_prints_thirty_lines_on_three_pages_with_page_sums_until_the_last) {
