@@ -1,11 +1,23 @@
 #include "shell/chart_data.h"
 
+#include "library/key_filter_rules.h"
 #include "platform/io/xlsx_writer.h"
 #include "shell/grid_tools.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace chart_rules {
+
+namespace {
+
+// A value cell as the grid shows it: amounts carry digit-group commas ("1,250,000"), which are
+// read as the number shown; any other text counts by its leading number ("12 عدد" is 12).
+double chart_value(const QString& cell) {
+    if (const auto q = read_number_text(cell.trimmed())) return q->format(-1, false).toDouble();
+    return grid_tools::leading_number(cell);
+}
+
+}  // namespace
 
 std::vector<QString> column_captions(const grid_access& grid) {
     std::vector<QString> out(101);
@@ -20,7 +32,7 @@ chart_data collect(grid_access& grid, int label_column, int value_column, int li
     if (number < 1 || number > 6 || grid.row_count() == 0) return d;
     for (int r = 0; r < grid.row_count(); ++r) {
         d.labels << u"'"_s + grid.cell_text(r, label_column).trimmed() + u"'"_s;
-        d.values.push_back(grid_tools::leading_number(grid.cell_text(r, value_column)));
+        d.values.push_back(chart_value(grid.cell_text(r, value_column)));
         if (r + 1 == limit) break;
     }
     grid.set_current_row(0);

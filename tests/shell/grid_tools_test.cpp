@@ -203,6 +203,18 @@ TEST(chart_rules, labels_values_and_workbook) {
     EXPECT_EQ(chart_rules::collect(g, 0, 1, 0, QString()).labels.size(), 5);  // 0: every row
     fake_grid g7(QStringLiteral("SSDBGrid7"), persian_rows());
     EXPECT_TRUE(chart_rules::collect(g7, 0, 1, 10, QString()).labels.isEmpty());
+    // Amounts as the grid shows them, with digit-group commas, chart as the numbers shown.
+    const struct {
+        const char* cell;
+        double value;
+    } amounts[] = {{"1,250,000", 1250000}, {"-3,500.5", -3500.5}, {"12 عدد", 12}, {"", 0}, {"۲,۵۰۰", 2500}};
+    db::row_set amount_rows({QStringLiteral("person_name"), QStringLiteral("mablag")}, {});
+    for (const auto& a : amounts)
+        amount_rows.add_row({QStringLiteral("x"), QString::fromUtf8(a.cell)});
+    fake_grid money(QStringLiteral("SSDBGrid3"), amount_rows);
+    const chart_data m = chart_rules::collect(money, 0, 1, 0, QString());
+    ASSERT_EQ(m.values.size(), std::size(amounts));
+    for (size_t i = 0; i < std::size(amounts); ++i) EXPECT_DOUBLE_EQ(m.values[i], amounts[i].value) << amounts[i].cell;
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chart.xlsx"));
