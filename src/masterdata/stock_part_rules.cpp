@@ -50,6 +50,10 @@ QString next_counter(const item_code_settings& s, const std::optional<QString>& 
     return pad_left_zeros(QString::number(leading_number(tail) + 1), s.counter);
 }
 
+QString next_plain_code(const item_code_settings& s, const std::optional<QString>& greatest) {
+    return pad_left_zeros(QString::number(leading_number(greatest.value_or(QString())) + 1), s.counter);
+}
+
 QString build_grouped_code(const item_code_settings& s, const std::array<QString, 4>& level_codes,
                            const std::optional<QString>& greatest) {
     QString code;

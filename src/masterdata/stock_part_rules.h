@@ -59,6 +59,9 @@ QString pad_left_zeros(const QString& s, int width);
 
 // The counter part of a new code after `greatest` (nullopt: no code yet).
 QString next_counter(const item_code_settings& s, const std::optional<QString>& greatest);
+// A plainly numbered company's next code: the greatest code read whole as a number (none: 0),
+// plus 1, padded to the counter's width.
+QString next_plain_code(const item_code_settings& s, const std::optional<QString>& greatest);
 
 // The proposed code of a grouped numbering. `level_codes` holds, for class, group, sub-group 1
 // and sub-group 2, the stored code of the list entry that the item's text names (empty when

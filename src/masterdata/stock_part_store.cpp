@@ -200,7 +200,7 @@ QString stock_part_store::propose_code(const stock_part_record& r) {
     std::optional<QString> greatest;
     if (!s.grouped()) {
         greatest = last_code();
-        return next_counter(s, greatest);
+        return next_plain_code(s, greatest);
     }
     const std::array<QString, 4> levels{
         coded_list_code(cn, 15, ctx_.company, r.tabag), coded_list_code(cn, 16, ctx_.company, r.band),

@@ -94,7 +94,8 @@ masterdata::master_context context(db::connection& c, int company) {
     m.user_name = QStringLiteral("آزمون");
     m.today = QStringLiteral("1403/05/20");
     m.rights = rights_guard({QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE"),
-                             QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE")});
+                             QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE"),
+                             QStringLiteral("MENU_FILE_SETUP")});
     return m;
 }
 

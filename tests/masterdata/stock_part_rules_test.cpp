@@ -46,10 +46,20 @@ TEST(stock_part_rules, item_codes_are_built_from_class_group_and_counter) {
     };
     for (const code_case& c : cases) EXPECT_EQ(build_grouped_code(c.s, c.levels, c.greatest), c.expected) << c.what;
 
-    // Plain numbering: the counter alone.
-    EXPECT_EQ(next_counter(settings(0, 0, 5, "_"), QString("00120")), QStringLiteral("00121"));
-    EXPECT_EQ(next_counter(settings(0, 0, 5, "_"), std::nullopt), QStringLiteral("00001"));
-    EXPECT_EQ(next_counter(settings(0, 0, 0, "_"), std::nullopt), QStringLiteral("1"));
+    // Plain numbering: the greatest code read whole, plus 1, padded to the counter's width.
+    struct plain_case {
+        int counter;
+        std::optional<QString> greatest;
+        const char* expected;
+    };
+    for (const plain_case& c : std::vector<plain_case>{{5, QString("00120"), "00121"},
+                                                       {5, std::nullopt, "00001"},
+                                                       {0, std::nullopt, "1"},
+                                                       {0, QString("41"), "42"},
+                                                       {3, QString("12345"), "12346"},
+                                                       {4, QString("AB12"), "0001"}})
+        EXPECT_EQ(next_plain_code(settings(0, 0, c.counter, "_"), c.greatest), QString::fromLatin1(c.expected))
+            << c.counter << " " << c.greatest.value_or(QString()).toStdString();
 }
 
 TEST(stock_part_rules, save_checks_run_in_order_with_their_messages) {

@@ -43,7 +43,10 @@ QString person_settings_store::width_after_edit(const QString& typed, int loaded
 }
 
 void person_settings_store::save(const QString& width_text, bool active_only) {
-    const int width = int(leading_number(width_text));
+    ctx_.rights.require(QStringLiteral("MENU_FILE_SETUP"));
+    // A company that has persons keeps the width its codes were made with.
+    const int stored = read().serial_width;
+    const int width = int(leading_number(width_after_edit(width_text.trimmed(), stored)));
     c().exec(QStringLiteral("UPDATE \"file_setup\" SET \"serial_width\" = ?, \"active\" = ? WHERE \"company\" = ?"),
              {width, active_only ? 1 : 0, ctx_.company});
 }

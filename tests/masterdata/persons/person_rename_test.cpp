@@ -120,6 +120,16 @@ TEST_P(person_rename_test, settings_row_is_created_and_the_width_is_kept_once_pe
     EXPECT_TRUE(s.read().active_only);
     person_settings_store one(persons_test::context(conn(), 1));
     EXPECT_EQ(one.width_after_edit("05", 5), "5");  // company 1 has persons: the loaded width returns
+    // The save keeps it too, whatever the box held, and takes the option.
+    one.open();
+    one.save("8", true);
+    EXPECT_EQ(one.read().serial_width, 5);
+    EXPECT_TRUE(one.read().active_only);
+    // Without the settings right nothing is written.
+    masterdata::master_context plain = persons_test::context(conn(), 2);
+    plain.rights = rights_guard({QStringLiteral("MENU_FILE_UPDATEABLE")});
+    EXPECT_THROW(person_settings_store(plain).save("9", false), refusal);
+    EXPECT_EQ(s.read().serial_width, 7);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ protected:
         session.user_name = QStringLiteral("كاربر");
         session.today = QStringLiteral("1403/05/20");
         session.rights = {QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE"),
-                          QStringLiteral("MENU_AMKAN_SMS")};
+                          QStringLiteral("MENU_AMKAN_SMS"), QStringLiteral("MENU_FILE_SETUP")};
     }
     template <class T = QLineEdit>
     T* field(QWidget& w, const char* name) {
@@ -420,13 +420,15 @@ TEST_P(person_screens_test, a_legal_person_keeps_contacts_and_deletes_whole) {
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
-TEST_P(person_screens_test, the_agent_and_group_buttons_take_the_persons_the_list_shows) {
+TEST_P(person_screens_test, the_agent_group_and_messaging_buttons_take_the_persons_the_list_shows) {
     masterdata_test::create_tables(conn(), {"sale_visitor"});
     person_store legal(persons_test::context(conn()), person_kind::legal);
-    for (const char* code : {"1", "2", "3"})
-        legal.save(persons_test::person(QString::fromLatin1(code), QString(), QStringLiteral("شرکت ") + code,
-                                        person_kind::legal),
-                   std::nullopt);
+    for (const char* code : {"1", "2", "3"}) {
+        person_record p = persons_test::person(QString::fromLatin1(code), QString(), QStringLiteral("شرکت ") + code,
+                                               person_kind::legal);
+        p.mobile = QStringLiteral("0912000000") + QString::fromLatin1(code);
+        legal.save(p, std::nullopt);
+    }
     person_store(persons_test::context(conn()), person_kind::natural)
         .save(persons_test::person("9", QStringLiteral("ويزيتور"), QStringLiteral("فروش")), std::nullopt);
     conn().exec("INSERT INTO \"sale_visitor\" (\"person\", \"company\", \"no_sanad\") VALUES ('00009', 1, 1)");
@@ -451,6 +453,15 @@ TEST_P(person_screens_test, the_agent_and_group_buttons_take_the_persons_the_lis
     EXPECT_EQ(count(conn(), "file_collection", "\"person\" = '00003' AND \"radif\" = 1 AND \"no_person\" = 2"), 1);
     EXPECT_EQ(count(conn(), "file_collection", "\"person\" = '00001' AND \"radif\" = 2"), 1);
 
+    // The messaging buttons hand over the same persons, in the same order.
+    const auto serials = [](const std::vector<recipient>& list) {
+        QStringList out;
+        for (const recipient& r : list) out << r.serial;
+        return out;
+    };
+    click(screen, "sms");
+    EXPECT_EQ(serials(recipient_handover::instance().take(channel::sms)), (QStringList{"00003", "00001"}));
+
     // The toolbar's print shows the same rows, in the same order.
     ASSERT_TRUE(print_layouts::show(QStringLiteral("file_unreal1_REP"), &screen));
     EXPECT_EQ(masterdata_test::take_preview_texts().filter(QRegularExpression(QStringLiteral("^0000"))),
@@ -461,6 +472,10 @@ TEST_P(person_screens_test, the_agent_and_group_buttons_take_the_persons_the_lis
     said.answers = {true, true};
     click(screen, "m_update1");
     EXPECT_EQ(said.messages.last(), QStringLiteral("اشخاص انتخاب نشده است"));
+    // An empty list leaves the recipients already waiting for the send screen as they are.
+    recipient_handover::instance().put(channel::sms, {{QStringLiteral("00002"), QString(), QStringLiteral("0912"), {}}});
+    click(screen, "sms");
+    EXPECT_EQ(serials(recipient_handover::instance().take(channel::sms)), (QStringList{"00002"}));
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 
@@ -493,10 +508,12 @@ TEST_P(person_screens_test, the_phone_list_writes_out_each_persons_faxes_and_pho
 
 TEST_P(person_screens_test, browsing_walks_the_result_list_in_the_order_it_shows) {
     person_store legal(persons_test::context(conn()), person_kind::legal);
-    for (const char* code : {"1", "2", "3"})
-        legal.save(persons_test::person(QString::fromLatin1(code), QString(), QStringLiteral("شرکت ") + code,
-                                        person_kind::legal),
-                   std::nullopt);
+    for (const char* code : {"1", "2", "3"}) {
+        person_record p = persons_test::person(QString::fromLatin1(code), QString(), QStringLiteral("شرکت ") + code,
+                                               person_kind::legal);
+        p.mobile = QStringLiteral("0912000000") + QString::fromLatin1(code);
+        legal.save(p, std::nullopt);
+    }
     file_unreal screen(session);
     click(screen, "m_calc");
     auto* list = field<widgets::data_grid>(screen, "SSDBGrid3");
