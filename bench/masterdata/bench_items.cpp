@@ -33,7 +33,7 @@ master_context context(db::connection& c) {
     m.user_name = QStringLiteral("محک");
     m.today = QStringLiteral("1403/05/20");
     // The item store checks the right to edit items before it writes.
-    m.rights = rights_guard({QStringLiteral("MENU_STOCK_UPDATEABLE")});
+    m.rights = rights_guard({QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_SALE_UPDATEABLE")});
     return m;
 }
 

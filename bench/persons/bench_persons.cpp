@@ -34,7 +34,7 @@ master_context context(db::connection& c, int company) {
     m.user_serial = 1;
     m.user_name = QStringLiteral("محک");
     m.today = QStringLiteral("1403/05/20");
-    m.rights = rights_guard({QStringLiteral("MENU_FILE_UPDATEABLE")});
+    m.rights = rights_guard({QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_SETUP")});
     return m;
 }
 

@@ -112,6 +112,8 @@ std::optional<usage_hit> stock_rename_code_store::chk_exist(const QString& old_c
 }
 
 void stock_rename_code_store::apply(const stock_rename_request& r) {
+    // The change is opened from the sales settings and needs their right.
+    ctx_.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     db::connection& cn = c();
     const auto& d = cn.sql();
     const QString old_code = r.old_code.trimmed();

@@ -339,6 +339,7 @@ TEST_P(item_screens_test, another_session_s_save_makes_the_item_list_read_again)
 
 TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
     masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    session.rights << QStringLiteral("MENU_SALE_UPDATEABLE");  // the sales settings open the change
     stock_rename_code dialog(session);
     auto* items = field<QComboBox>(dialog, "part_list");
     ASSERT_EQ(items->count(), 1);

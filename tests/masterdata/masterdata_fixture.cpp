@@ -95,7 +95,7 @@ masterdata::master_context context(db::connection& c, int company) {
     m.today = QStringLiteral("1403/05/20");
     m.rights = rights_guard({QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE"),
                              QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE"),
-                             QStringLiteral("MENU_FILE_SETUP")});
+                             QStringLiteral("MENU_FILE_SETUP"), QStringLiteral("MENU_SALE_UPDATEABLE")});
     return m;
 }
 

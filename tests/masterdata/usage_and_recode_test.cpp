@@ -1,3 +1,4 @@
+#include "library/refusal.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/stock_part_store.h"
 #include "masterdata/stock_rename_code_store.h"
@@ -145,6 +146,14 @@ TEST_P(item_usage_test, recode_that_fails_half_way_changes_nothing) {
     EXPECT_EQ(count(c, QStringLiteral("sale_book_radif"), q("part") + " = '100'"), 1);
     EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control")), 0);
     EXPECT_EQ(get_table_status_time(c, QStringLiteral("stock_part"), 1), stamp);
+
+    // Without the right of the sales settings, whose screen opens the change, nothing is written.
+    masterdata::master_context plain = masterdata_test::context(c);
+    plain.rights = rights_guard({QStringLiteral("MENU_STOCK_UPDATEABLE")});
+    EXPECT_THROW(stock_rename_code_store(plain).apply({QStringLiteral("100"), QStringLiteral("پيچ"), true,
+                                                       QStringLiteral("200"), {}}),
+                 refusal);
+    EXPECT_EQ(count(c, QStringLiteral("stock_part"), q("number") + " = '100'"), 1);
 }
 
 TEST_P(item_usage_test, final_documents_block_the_change_and_name_the_document) {

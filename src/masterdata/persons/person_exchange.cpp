@@ -152,6 +152,8 @@ exchange_set person_exchange::read(const QString& folder) {
 
 import_report person_exchange::import_set(const exchange_set& preview, const QString& folder, import_mode mode,
                                          const std::function<void(qint64, qint64)>& progress) {
+    // The import is opened from the persons settings and needs their right.
+    ctx_.rights.require(QStringLiteral("MENU_FILE_SETUP"));
     if (preview.persons().empty()) throw refusal(S(" اطلاعاتي مشخص نشده است ....  "));
     import_report report;
 

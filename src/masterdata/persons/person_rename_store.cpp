@@ -227,6 +227,8 @@ std::optional<usage_hit> person_rename_store::chk_exist(const QString& code) {
 }
 
 void person_rename_store::apply(const rename_request& r) {
+    // The change is opened from the persons settings and needs their right.
+    ctx_.rights.require(QStringLiteral("MENU_FILE_SETUP"));
     const QString old_code = r.old_code.trimmed();
     db::transaction tx(c());
     QString attach;

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "../masterdata_fixture.h"
+#include "library/refusal.h"
 #include "masterdata/persons/person_store.h"
 #include "persons_fixture.h"
 #include "test_db.h"
@@ -138,6 +139,13 @@ TEST_P(person_exchange_test, refusals_leave_the_database_unchanged) {
     person_exchange two = exchange(2);
     EXPECT_EQ(message_of([&] { two.import_set(good, folder, import_mode::replace_all); }),
               QStringLiteral(" كد كالا تعريف نشده است .... انتقال امكان پذير نميباشد P1"));
+    // Without the persons settings right nothing is imported, not even a replacing one.
+    masterdata::master_context plain = persons_test::context(conn());
+    plain.rights = rights_guard({QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE")});
+    const int persons_now = count(conn(), "file_person");
+    EXPECT_EQ(message_of([&] { person_exchange(plain).import_set(good, folder, import_mode::replace_all); }),
+              rights_guard::no_right_message());
+    EXPECT_EQ(count(conn(), "file_person"), persons_now);
 
     // A malformed phones file, and a file of another layout: refused at the preview and,
     // when it breaks after the preview, at the import with nothing written.

@@ -1,6 +1,7 @@
 // Change of a person's code across the suite and of its name.
 
 #include "../masterdata_fixture.h"
+#include "library/refusal.h"
 #include "masterdata/persons/person_rename_store.h"
 #include "masterdata/persons/person_settings_store.h"
 #include "masterdata/persons/person_store.h"
@@ -104,6 +105,11 @@ TEST_P(person_rename_test, a_name_change_rewrites_the_person_row_only) {
     EXPECT_EQ(store().check(r)->message(), QStringLiteral(" نام جديد شخص قبلا تعريف شده ميباشد ... "));
     r.new_family = "  ظريف ";
     ASSERT_FALSE(store().check(r));
+    // Without the persons settings right, whose screen opens the change, nothing is written.
+    masterdata::master_context plain = persons_test::context(conn());
+    plain.rights = rights_guard({QStringLiteral("MENU_FILE_UPDATEABLE")});
+    EXPECT_THROW(person_rename_store(plain).apply(r), refusal);
+    EXPECT_EQ(count(conn(), "file_person", "\"family\" = ?", {QStringLiteral("ظريف")}), 0);
     store().apply(r);
     EXPECT_EQ(count(conn(), "file_person", "\"family\" = ? AND \"char_name\" = ?",
                     {QStringLiteral("ظريف"), QStringLiteral("ظ")}),
