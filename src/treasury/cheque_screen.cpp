@@ -450,8 +450,37 @@ void cheque_screen::empty_file() {
 }
 
 void cheque_screen::begin_new() {
+    // A run of documents is entered quickly: the date stays (or is today's when the settings say
+    // so), and unless the settings clear them the person, the description and, for receipts, the
+    // receiving place and accounts, for payments the amount and due date. A payment keeps its
+    // bank account and bearer mark whatever the settings say.
+    const cheque_new_settings s = store().new_document_settings(kind_);
+    const QString date = date_->date_text(), person = person_->text(), babat = babat_->currentText(),
+                  moein = moein_list_->currentText(),
+                  vaghozar = moein_vaghozar_ ? moein_vaghozar_->currentText() : QString(),
+                  money = money_ ? money_->text() : QString(), due = due_ ? due_->date_text() : QString();
+    const int account = account_list_->currentIndex();
+    const bool hamel = hamel_ && hamel_->isChecked();
     empty_file();
     quietly([&] {
+        date_->set_date_text(s.new_date_today ? session().today : date);
+        if (!receipt()) {
+            account_list_->setCurrentIndex(account);
+            hamel_->setChecked(hamel);
+        }
+        if (!s.clear_on_new) {
+            person_->setText(person);
+            show_coded_boxes({{person_list_, mperson_, person_, mno_person_}});
+            babat_->setEditText(babat);
+            if (receipt()) {
+                account_list_->setCurrentIndex(account);
+                moein_list_->setEditText(moein);
+                moein_vaghozar_->setEditText(vaghozar);
+            } else {
+                money_->setText(money);
+                due_->set_date_text(due);
+            }
+        }
         if (cheques_) cheques_->add_row({});
         for (const settlement_grid& g : settlements_) g.grid->add_row({});
     });

@@ -157,6 +157,12 @@ struct account_choice {
     int nature = 0;  // 1 bank account, 2 cash box
 };
 
+// What a new document takes from the one shown before it (`nagad_setup`).
+struct cheque_new_settings {
+    bool clear_on_new = true;     // `clear_res_check` / `clear_pay_check` 1: person, description... start empty
+    bool new_date_today = false;  // `add_new_date` 2: today's date, else the date shown
+};
+
 class cheque_store {
 public:
     explicit cheque_store(treasury_context ctx);
@@ -168,6 +174,7 @@ public:
     void set_no_linked_changes(bool on) { no_linked_changes_ = on; }
 
     std::optional<loaded_cheque_document> load(int kind, qint64 serial);
+    cheque_new_settings new_document_settings(int kind);
 
     // The checks before a save, in their order, with what they look up in the database (the
     // document is new when its serial is 0). Throws the first refusal.

@@ -25,6 +25,7 @@
 #include "treasury_fixture.h"
 
 using masterdata_test::count;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -419,6 +420,46 @@ TEST_P(cheque_screen_test, a_final_cheque_document_saved_again_stays_final) {
     EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 4 AND daftar = 6")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 4 AND \"final\" = '1'")), 1);
+}
+
+// A new document keeps the date shown, or takes today's; it keeps the person and description
+// (and the receiving place, or the amount and due date) unless the settings clear them; a payment
+// keeps its bank account either way.
+TEST_P(cheque_screen_test, a_new_document_keeps_what_the_settings_keep_of_the_one_shown) {
+    struct row {
+        int kind;
+        int clear;
+        int add_new_date;
+    };
+    for (const row& r : {row{treasury::cheque_receipt_kind, 0, 1}, row{treasury::cheque_receipt_kind, 1, 2},
+                         row{treasury::cheque_payment_kind, 0, 2}, row{treasury::cheque_payment_kind, 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << r.kind << " clear " << r.clear << " date " << r.add_new_date);
+        const bool receipt = r.kind == treasury::cheque_receipt_kind;
+        conn().exec(QStringLiteral("DELETE FROM nagad_sanad"));
+        conn().exec(QStringLiteral("UPDATE nagad_setup SET clear_res_check = ?, clear_pay_check = ?, add_new_date = ?"),
+                    {r.clear, r.clear, r.add_new_date});
+        treasury::cheque_store s(treasury_test::context(conn()));
+        s.save(receipt ? treasury_test::sample_receipt(1) : treasury_test::sample_payment(1));
+        treasury::cheque_screen screen(session, r.kind);
+        ASSERT_EQ(screen.shown_serial(), 1);
+        const QString account = field<QComboBox>(screen, receipt ? "pos_list" : "bank_list")->currentText();
+        ASSERT_FALSE(account.isEmpty());
+        click(screen, "m_append");
+        EXPECT_EQ(field<widgets::jalali_date_edit>(screen, "mdate")->date_text(),
+                  r.add_new_date == 2 ? session.today : QStringLiteral("1403/05/02"));
+        const bool kept = r.clear == 0;
+        EXPECT_EQ(field(screen, "mperson_code")->text(), kept ? (receipt ? u"1001"_s : u"2002"_s) : QString());
+        EXPECT_EQ(field<QComboBox>(screen, "mbabat")->currentText(),
+                  kept ? (receipt ? u"بابت فاکتور 1"_s : u"پرداخت 1"_s) : QString());
+        EXPECT_EQ(field<QComboBox>(screen, receipt ? "pos_list" : "bank_list")->currentText(),
+                  kept || !receipt ? account : QString());
+        if (!receipt) {
+            EXPECT_EQ(field(screen, "mmoney_pay")->text().remove(QLatin1Char(',')), kept ? u"3000"_s : QString());
+            EXPECT_EQ(field<widgets::jalali_date_edit>(screen, "mresead_date")->date_text(),
+                      kept ? u"1403/07/01"_s : u"    /  /  "_s);
+        }
+        EXPECT_TRUE(field(screen, "mserial")->text().isEmpty());
+    }
 }
 
 TEST(cheque_seek, the_grid_moves_to_the_first_cheque_of_the_number_or_to_its_last_row) {
