@@ -249,7 +249,7 @@ void cheque_store::check(const cheque_document& doc, const cheque_save_options& 
     const bool receipt = doc.kind == cheque_receipt_kind;
     cheque_check_context x;
     x.adding = doc.serial == 0;
-    x.may_change_final = options.may_change_final;
+    x.may_change_final = may_change_final(ctx_.rights, options.may_change_final);
     x.user_center = options.user_center;
     if (!x.adding)
         x.stored_final = c.scalar(c.sql().limit(n("SELECT \"final\" FROM nagad_sanad WHERE company = ? AND "
@@ -566,6 +566,9 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
                     {ctx_.company, doc.kind, serial});
         barg = stored.empty() ? 0 : stored.value_at(0, 0).toLongLong();
         stored_final = !stored.empty() && stored.value_at(0, 1).toString().trimmed() == QLatin1String("1");
+        // A final document is changed only by a user who may change final documents.
+        if (stored_final && !may_change_final(ctx_.rights, options.may_change_final))
+            throw refusal(n(" سند قطعي شده ميباشد ") + QStringLiteral("\r\r") + refusal_line());
     }
     if (s.date_order) check_date_order(doc, serial, is_new);
 
@@ -626,7 +629,7 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
     documents::log_document_action(c, kind, who, serial, is_new ? documents::amal::insert : documents::amal::store);
     const QString word = is_new ? documents::amal::insert
-                                : (options.may_change_final && stored_final ? n("بروزآوري قطعي")
+                                : (may_change_final(ctx_.rights, options.may_change_final) && stored_final ? n("بروزآوري قطعي")
                                                                             : documents::amal::update);
     documents::write_document_audit(c, kind, who, word, document_words(doc.kind, serial));
     out.serial = serial;
@@ -1098,7 +1101,7 @@ void cheque_store::check_picture_locks(int kind, qint64 serial, bool may_change_
             1),
         {ctx_.company, kind, serial});
     if (r.empty()) return;
-    if (r.value_at(0, 0).toString().trimmed() == QLatin1String("1") && !may_change_final)
+    if (r.value_at(0, 0).toString().trimmed() == QLatin1String("1") && !treasury::may_change_final(ctx_.rights, may_change_final))
         throw refusal(n(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
     const QVariant lock = c.scalar(n("SELECT control_green FROM nagad_setup WHERE company = ?"), {ctx_.company});
     if (lock.toInt() == 1 && (r.value_at(0, 1).toInt() == 1 || r.value_at(0, 2).toInt() == 1))

@@ -23,6 +23,10 @@ void write_texts_bound(db::connection& c, const QString& sql, const db::binds& v
     c.exec(sql, texts_not_null(values));
 }
 
+bool may_change_final(const rights_guard& rights, bool asked) {
+    return asked && rights.holds(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"));
+}
+
 QString treasury_document_date(db::connection& c, int company, int kind_code, std::optional<qint64> serial) {
     if (!serial) return QString();
     return c

@@ -9,6 +9,7 @@
 
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
+#include "library/rights_guard.h"
 #include "platform/db/connection.h"
 
 namespace treasury {
@@ -17,6 +18,10 @@ namespace treasury {
 db::binds texts_not_null(db::binds values);
 // Runs a writing statement with its texts so bound.
 void write_texts_bound(db::connection& c, const QString& sql, const db::binds& values);
+
+// A final document is changed only by a user holding MENU_NAGAD_UPDATEABLE_FINAL, whatever the
+// caller asked.
+bool may_change_final(const rights_guard& rights, bool asked);
 
 // The date of document `serial` of kind `kind_code` of the company; empty for none.
 QString treasury_document_date(db::connection& c, int company, int kind_code, std::optional<qint64> serial);

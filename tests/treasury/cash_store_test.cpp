@@ -821,6 +821,57 @@ TEST_P(cash_store_test, documents_are_saved_and_deleted_only_with_their_rights) 
     EXPECT_EQ(cheques.load(cheque_receipt_kind, 1)->document.babat, QStringLiteral("اصلاح"));
 }
 
+// Whatever the screen passes, a final document is changed (saved over, its pictures kept) only by
+// a user holding the right to change final documents.
+TEST_P(cash_store_test, a_final_document_is_changed_only_with_the_right_to_change_final_documents) {
+    save(treasury_test::sample_cash(cash_receipt_kind));
+    cheque_store(treasury_test::context(conn())).save(treasury_test::sample_receipt(1));
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET \"final\" = '1'"));
+    treasury_context clerk = treasury_test::context(conn(), &vouchers);
+    clerk.rights = rights_guard({QStringLiteral("MENU_NAGAD_UPDATEABLE")});
+    cash_save_options claimed = options;
+    claimed.may_change_final = true;
+    cheque_save_options cheque_claimed;
+    cheque_claimed.may_change_final = true;
+    const QByteArray picture("picture");
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"cash saved",
+         [&] {
+             cash_document d = store().load(cash_receipt_kind, 1)->document;
+             d.babat = QStringLiteral("اصلاح");
+             cash_store(clerk).save(d, store().identity(cash_receipt_kind, 1), claimed);
+         }},
+        {"cash picture",
+         [&] { cash_store(clerk).keep_picture(cash_receipt_kind, store().identity(cash_receipt_kind, 1), 0, picture, claimed); }},
+        {"cheque saved",
+         [&] {
+             cheque_store s(clerk);
+             cheque_document d = s.load(cheque_receipt_kind, 1)->document;
+             d.babat = QStringLiteral("اصلاح");
+             s.save(d, s.identity(cheque_receipt_kind, 1), cheque_claimed);
+         }},
+        {"cheque picture",
+         [&] {
+             cheque_store s(clerk);
+             s.keep_picture(cheque_receipt_kind, s.identity(cheque_receipt_kind, 1), 0, picture, true);
+         }},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(refusal_of(write).startsWith(QStringLiteral(" سند قطعي شده ميباشد "))) << refusal_of(write).toStdString();
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("babat = 'اصلاح'")), 0);
+        EXPECT_EQ(count(conn(), QStringLiteral("pictures")), 0);
+    }
+    // With the right the same save goes through and the document stays final.
+    clerk.rights = rights_guard({QStringLiteral("MENU_NAGAD_UPDATEABLE"), QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL")});
+    cheque_store s(clerk);
+    cheque_document d = s.load(cheque_receipt_kind, 1)->document;
+    d.babat = QStringLiteral("اصلاح");
+    s.save(d, s.identity(cheque_receipt_kind, 1), cheque_claimed);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("babat = 'اصلاح' AND \"final\" = '1'")),
+              int(treasury_test::sample_receipt(1).cheques.size()));
+}
+
 TEST_P(cash_store_test, review_marks_need_their_rights) {
     conn().exec(QStringLiteral("INSERT INTO nagad_sanad (company, no_sanad, serial, radif, final, control_red, "
                                "control_green, tahvil) VALUES (1, 4, 1, 1, 1, 0, 0, 0), (1, 4, 1, 2, 1, 0, 0, 0)"));

@@ -328,7 +328,7 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
                                      "serial = ?"),
                                    1),
                      {ctx_.company, doc.kind, doc.serial});
-        if (stored.toString().trimmed() == QLatin1String("1") && !options.may_change_final)
+        if (stored.toString().trimmed() == QLatin1String("1") && !may_change_final(ctx_.rights, options.may_change_final))
             throw refusal(with_refusal_line(n(" سند قطعي شده ميباشد ")));
     }
     if (s.lock_marked && (doc.control_green == 1 || doc.control_red == 1))
@@ -583,7 +583,7 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
                     "no_nagad = ?"),
                   {doc.dollar.format(2, false), ctx_.company, written.serial, serial, doc.kind});
     }
-    const int final = auto_final ? 1 : (options.may_change_final ? stored_final : 0);
+    const int final = auto_final ? 1 : (may_change_final(ctx_.rights, options.may_change_final) ? stored_final : 0);
     const QString dollar = doc.dollar.is_zero() ? QStringLiteral("0") : doc.dollar.format(2, false);
     write(c,
           QStringLiteral("INSERT INTO nagad_sanad (%1) VALUES (%2)")
@@ -649,7 +649,7 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
     documents::log_document_action(c, kind, who, serial, is_new ? documents::amal::insert : documents::amal::store);
     const QString word =
         is_new ? documents::amal::insert
-               : (options.may_change_final && stored_final == 1 ? n("بروزآوري قطعي") : documents::amal::update);
+               : (may_change_final(ctx_.rights, options.may_change_final) && stored_final == 1 ? n("بروزآوري قطعي") : documents::amal::update);
     documents::write_document_audit(c, kind, who, word, document_words(doc.kind, serial));
     out.serial = serial;
     out.barg = barg;
@@ -671,8 +671,7 @@ QString cash_store::delete_refusal(int kind_code, qint64 serial, const cash_save
     if (options.no_linked_changes && r.value_at(0, 0).toLongLong() != 0)
         return n(" سند مالي مرتبط با اين سند صادر شده است") + tail + QStringLiteral("\r\r") +
                n("براي انجام اين عمل دسترسي لازم را نداريد");
-    const bool may_change_final =
-        options.may_change_final && ctx_.rights.holds(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"));
+    const bool may_change_final = treasury::may_change_final(ctx_.rights, options.may_change_final);
     if (r.value_at(0, 1).toString().trimmed() == QLatin1String("1") && !may_change_final)
         return n(" سند قطعي شده ميباشد") + tail;
     if (settings(kind_code).lock_marked && (r.value_at(0, 3).toInt() == 1 || r.value_at(0, 2).toInt() == 1))
@@ -1009,7 +1008,7 @@ void cash_store::check_picture_locks(int kind, qint64 serial, const cash_save_op
                               1),
                 {ctx_.company, kind, serial});
     if (r.empty()) return;
-    if (r.value_at(0, 0).toString().trimmed() == QLatin1String("1") && !options.may_change_final)
+    if (r.value_at(0, 0).toString().trimmed() == QLatin1String("1") && !may_change_final(ctx_.rights, options.may_change_final))
         throw refusal(n(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
     if (settings(kind).lock_marked && (r.value_at(0, 1).toInt() == 1 || r.value_at(0, 2).toInt() == 1))
         throw refusal(n(" سند تاييد كنترل شده است .... ثبت امكان پذير نيست "));
