@@ -177,16 +177,22 @@ public:
         std::vector<L> out;
         for (int r = 0; r < grid->row_count(); ++r) {
             L l = start;
-            bool all_blank = true;
-            for (const entry& e : entries_) {
-                const QString t = grid->text(r, e.name);
-                if (!t.trimmed().isEmpty()) all_blank = false;
-                e.read(l, t, r);
-            }
+            const bool all_blank = read_row(grid, r, l);
             if (blank_ ? blank_(l) : all_blank) continue;
             out.push_back(std::move(l));
         }
         return out;
+    }
+    // Reads row `r` of the grid into `l`, for a screen that walks the rows itself; answers whether
+    // every cell of the row is blank. Refusal on a cell it cannot take.
+    bool read_row(const widgets::data_grid* grid, int r, L& l) const {
+        bool all_blank = true;
+        for (const entry& e : entries_) {
+            const QString t = grid->text(r, e.name);
+            if (!t.trimmed().isEmpty()) all_blank = false;
+            e.read(l, t, r);
+        }
+        return all_blank;
     }
 
 private:

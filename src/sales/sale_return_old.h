@@ -24,7 +24,18 @@ class jalali_date_edit;
 class lookup_combo;
 }  // namespace widgets
 
+template <class L>
+class line_description;
+
 namespace sales {
+
+struct sale_invoice_line;
+
+// The return's lines grid `SSDBGrid1` column by column: caption, width, number format, how a line
+// shows in the cell and how the typed cell is read back (strictly: text that is no number is
+// refused), and the hidden work columns. The grid's columns, the shown rows and the lines read
+// for the totals and the save all come from it.
+const line_description<sale_invoice_line>& sale_return_lines();
 
 // The sales return screen "مرجوع فاكتور فروش & فروش ": one return of the active company at a
 // time, of a current-year invoice (kind 7) or, with `old_year` ticked, of an earlier year's sale

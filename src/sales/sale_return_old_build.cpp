@@ -17,6 +17,7 @@
 #include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
+#include "library/line_description.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/print_layouts.h"
@@ -61,32 +62,7 @@ using namespace screen_cells;
 // The lines grid's columns in their designed order; the hidden ones carry the unit serials and
 // the tax mark of the totals.
 std::vector<widgets::grid_column> line_columns() {
-    std::vector<widgets::grid_column> c = {
-        document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
-        document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 200),
-        document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"), 80),
-        document_column(n("carton"), QStringLiteral("كارتن"), QStringLiteral("####.#"), 50),
-        document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
-        document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 100),
-        document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###"), 90),
-        document_column(n("center"), QStringLiteral("مركز"), {}, 50),
-        document_column(n("projeh"), QStringLiteral("پروژه"), {}, 50),
-        document_column(n("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 80),
-        document_column(n("tolid_date"), QStringLiteral("تاريخ توليد"), {}, 80),
-        document_column(n("lot_number"), QStringLiteral("سري ساخت"), {}, 80),
-        document_column(n("dollar"), QStringLiteral("ارز خارجي"), QStringLiteral("###,###.##"), 80),
-        document_column(n("no_dollar"), QStringLiteral("نوع ارز"), {}, 80),
-        document_column(n("dollar_convert"), QStringLiteral("نرخ تبديل"), QStringLiteral("###,###,###"), 80),
-        document_column(n("gharar"), QStringLiteral("شماره قرارداد"), {}, 90),
-        document_column(n("dabir"), QStringLiteral("رديف انديكاتور"), {}, 80),
-        document_column(n("no_dabir"), QStringLiteral("نوع نامه"), {}, 80),
-        document_column(n("dish"), QStringLiteral("نوع ظرف"), {}, 80),
-        document_column(n("dish_serial"), QStringLiteral("سريال ظرف"), {}, 80),
-        document_column(n("description"), QStringLiteral("توضيحات"), {}, 240)};
-    for (const char* hidden : {"quantity_first", "dish_serial_first", "part_first", "serial_in", "serial_out", "date1",
-                               "date2", "attach", "quantity_serial", "amtiyaz", "sample1", "sample2"})
-        c.push_back(document_column(n(hidden), n(hidden), {}, 60, false));
-    return c;
+    return sale_return_lines().columns();
 }
 
 }  // namespace

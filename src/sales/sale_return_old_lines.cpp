@@ -17,6 +17,7 @@
 #include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
+#include "library/line_description.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/print_layouts.h"
@@ -56,9 +57,88 @@ namespace texts = return_texts;
 
 using namespace screen_cells;
 
+const QString serial_separator = QStringLiteral(";");
+
 }  // namespace
 
+const line_description<sale_invoice_line>& sale_return_lines() {
+    using L = sale_invoice_line;
+    static const line_description<L> lines = [] {
+        line_description<L> d({}, {});
+        auto text = [&d](const char* name, const QString& caption, QString L::*m, int width) {
+            d.custom(n(name), caption, [m](const L& l) { return (l.*m).trimmed(); },
+                     [m](L& l, const QString& t) { l.*m = t.trimmed(); }, {.width = width});
+        };
+        auto date = [&d](const char* name, const QString& caption, QString L::*m) {
+            d.custom(n(name), caption, [m](const L& l) { return l.*m; },
+                     [m](L& l, const QString& t) { l.*m = date_or_empty(t); }, {.width = 80});
+        };
+        auto quantity = [&d](const char* name, const QString& caption, record_quantity L::*m, const QString& format,
+                             int width) {
+            d.custom(n(name), caption, [m](const L& l) { return plain(l.*m); },
+                     [m](L& l, const QString& t) { l.*m = typed_quantity(t); },
+                     {.width = width, .format = format, .figure = true});
+        };
+        auto money = [&d](const char* name, const QString& caption, record_money L::*m, int width) {
+            d.custom(n(name), caption, [m](const L& l) { return plain_money(l.*m); },
+                     [m](L& l, const QString& t) { l.*m = cell_money(t); },
+                     {.width = width, .format = QStringLiteral("###,###"), .figure = true});
+        };
+        auto whole_number = [&d](const char* name, const QString& caption, qint64 L::*m, const QString& format) {
+            d.custom(n(name), caption, [m](const L& l) { return whole(l.*m); },
+                     [m](L& l, const QString& t) { l.*m = cell_money(t).rials(); },
+                     {.width = 80, .format = format, .figure = !format.isEmpty()});
+        };
+        // A hidden work column: shown from the line, never read back (empty `read`), or read.
+        auto hidden = [&d](const char* name, std::function<QString(const L&)> show,
+                           std::function<void(L&, const QString&)> read = {}) {
+            if (!read) read = [](L&, const QString&) {};
+            d.custom(n(name), n(name), std::move(show), std::move(read), {.width = 60, .visible = false});
+        };
+        const auto none = [](const L&) { return QString(); };
+
+        text("part", QStringLiteral("كد كالا"), &L::part, 90);
+        text("part_name", QStringLiteral("نام كالا"), &L::part_name, 200);
+        quantity("quantity", QStringLiteral("تعداد"), &L::quantity, QStringLiteral("###,###.##"), 80);
+        quantity("carton", QStringLiteral("كارتن"), &L::carton, QStringLiteral("####.#"), 50);
+        quantity("fee", QStringLiteral("في"), &L::fee, QStringLiteral("###,###"), 90);
+        money("amount", QStringLiteral("مبلغ"), &L::amount, 100);
+        money("takhfif", QStringLiteral("تخفيف"), &L::takhfif, 90);
+        text("center", QStringLiteral("مركز"), &L::center, 50);
+        text("projeh", QStringLiteral("پروژه"), &L::projeh, 50);
+        date("expire_date", QStringLiteral("تاريخ اعتبار"), &L::expire_date);
+        date("tolid_date", QStringLiteral("تاريخ توليد"), &L::tolid_date);
+        text("lot_number", QStringLiteral("سري ساخت"), &L::lot_number, 80);
+        quantity("dollar", QStringLiteral("ارز خارجي"), &L::dollar, QStringLiteral("###,###.##"), 80);
+        text("no_dollar", QStringLiteral("نوع ارز"), &L::no_dollar, 80);
+        whole_number("dollar_convert", QStringLiteral("نرخ تبديل"), &L::dollar_convert, QStringLiteral("###,###,###"));
+        text("gharar", QStringLiteral("شماره قرارداد"), &L::gharar, 90);
+        whole_number("dabir", QStringLiteral("رديف انديكاتور"), &L::dabir, {});
+        text("no_dabir", QStringLiteral("نوع نامه"), &L::no_dabir, 80);
+        text("dish", QStringLiteral("نوع ظرف"), &L::dish, 80);
+        text("dish_serial", QStringLiteral("سريال ظرف"), &L::dish_serial, 80);
+        text("description", QStringLiteral("توضيحات"), &L::description, 240);
+        hidden("quantity_first", [](const L& l) { return plain(l.quantity); });
+        hidden("dish_serial_first", [](const L& l) { return l.dish_serial; });
+        hidden("part_first", [](const L& l) { return l.part; });
+        // The unit serials of the line, one ";" list per column; the screen fills them.
+        for (const char* serials : {"serial_in", "serial_out", "date1", "date2", "attach", "quantity_serial"})
+            hidden(serials, none);
+        hidden("amtiyaz", [](const L& l) { return QString::number(l.amtiyaz); },
+               [](L& l, const QString& t) { l.amtiyaz = cell_money(t).rials(); });
+        hidden("sample1", none);
+        // The tax marker the totals write: "1" the company's rate.
+        hidden("sample2", none, [](L& l, const QString& t) {
+            l.sample2 = t.trimmed() == u"1" ? *core::rate::from_percent(1) : core::rate();
+        });
+        return d;
+    }();
+    return lines;
+}
+
 void sale_return_old::show_lines(const sale_invoice& doc) {
+    const line_description<sale_invoice_line>& described = sale_return_lines();
+    const QStringList columns = described.names();
     for (const sale_invoice_line& l : doc.lines) {
         QStringList in, out, d1, d2, at, q;
         for (const sale_invoice_serial& s : doc.serials) {
@@ -70,22 +150,14 @@ void sale_return_old::show_lines(const sale_invoice& doc) {
             at << s.attach;
             q << QString::number(s.quantity);
         }
+        QStringList cells = described.row(l);
+        for (const auto& [column, list] : {std::pair{"serial_in", &in}, std::pair{"serial_out", &out},
+                                           std::pair{"date1", &d1}, std::pair{"date2", &d2},
+                                           std::pair{"attach", &at}, std::pair{"quantity_serial", &q}})
+            cells[columns.indexOf(n(column))] = list->join(serial_separator);
         // Blank rows keep the positions the lines were stored at.
         while (lines_->row_count() < l.radif - 1) lines_->add_row({});
-        const QString sep = QStringLiteral(";");
-        lines_->add_row(line_row(l, plain_money(l.takhfif)) +
-                        QStringList{plain(l.quantity),
-                                    l.dish_serial,
-                                    l.part,
-                                    in.join(sep),
-                                    out.join(sep),
-                                    d1.join(sep),
-                                    d2.join(sep),
-                                    at.join(sep),
-                                    q.join(sep),
-                                    QString::number(l.amtiyaz),
-                                    QString(),
-                                    QString()});
+        lines_->add_row(cells);
     }
 }
 
@@ -110,10 +182,7 @@ void sale_return_old::read_lines(sale_invoice& doc) {
         if (cell("part").trimmed().isEmpty()) continue;
         sale_invoice_line l;
         l.radif = row + 1;
-        read_line_row(l, cell);
-        l.takhfif = cell_money(cell("takhfif"));
-        l.amtiyaz = cell_money(cell("amtiyaz")).rials();
-        l.sample2 = cell("sample2").trimmed() == u"1" ? *core::rate::from_percent(1) : core::rate();
+        sale_return_lines().read_row(lines_, row, l);
         doc.lines.push_back(l);
         // Units: entry k of each ";" list is unit k + 1 of the line.
         const QString in = cell("serial_in");
@@ -223,8 +292,10 @@ void sale_return_old::copy_invoice() {
     // at the end of the grid make way.
     while (lines_->row_count() > 0 && lines_->text(lines_->row_count() - 1, n("part")).trimmed().isEmpty())
         lines_->remove_row(lines_->row_count() - 1);
-    for (const sale_invoice_line& l : lines)
-        lines_->add_row(line_row(l, plain_money(l.takhfif)));
+    // A copied row takes the shown cells of the invoice's line; the hidden work cells stay empty.
+    const line_description<sale_invoice_line>& described = sale_return_lines();
+    const int shown = int(described.names().indexOf(n("quantity_first")));
+    for (const sale_invoice_line& l : lines) lines_->add_row(described.row(l).mid(0, shown));
     calc_return_totals();
 }
 
