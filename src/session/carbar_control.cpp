@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
 #include "session/activity_queries.h"
@@ -37,6 +38,7 @@ const std::pair<const char*, const char*> columns[] = {
 
 carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(parent), state_(state) {
     setObjectName(QStringLiteral("carbar_control"));
+    open_at_top_centre(this);
     setWindowTitle(QStringLiteral("كنترل كاربران & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_CONTROL_CARBAR")) || !state_.conn;

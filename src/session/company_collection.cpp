@@ -1,15 +1,19 @@
 #include "session/company_collection.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "library/screen_guard.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -19,8 +23,52 @@
 
 namespace session {
 
+namespace {
+
+// The company code column takes a code typed or picked from the list of companies
+// (`company_DropDown`: code and name); the cell keeps the code, and leaving it checks the code.
+class company_code_delegate : public QStyledItemDelegate {
+public:
+    company_code_delegate(db::connection& conn, QObject* parent) : QStyledItemDelegate(parent), conn_(conn) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("company_DropDown"));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        for (const company_entry& c : company_store::list(conn_))
+            box->addItem(QString::number(c.serial) + QStringLiteral(" - ") + c.name, c.serial);
+        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 32);  // names not cut to the column
+        // A pick is taken at once, as the typed code is when the cell is left.
+        connect(box, &QComboBox::activated, this, [this, box] {
+            auto* self = const_cast<company_code_delegate*>(this);
+            emit self->commitData(box);
+            emit self->closeEditor(box);
+        });
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* box = static_cast<QComboBox*>(editor);
+        const QString code = index.data().toString().trimmed();
+        box->setCurrentIndex(code.isEmpty() ? -1 : box->findData(code.toInt()));
+        box->setEditText(code);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* box = static_cast<QComboBox*>(editor);
+        QString text = box->currentText().trimmed();
+        if (const int picked = box->findText(text); picked >= 0) text = box->itemData(picked).toString();
+        model->setData(index, text);
+    }
+
+private:
+    db::connection& conn_;
+};
+
+}  // namespace
+
 company_collection::company_collection(session_state& state, QWidget* parent) : serial_record_dialog(state, parent) {
     setObjectName(QStringLiteral("company_collection"));
+    open_at_top_centre(this);
     setWindowTitle(QStringLiteral("تعريف مجموعه شركت & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_COMPANY_COLLECTION")) || !state_.conn;
@@ -76,6 +124,7 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
 
     connect(del, &QPushButton::clicked, this, &company_collection::del_row);
     connect(SSDBGrid1, &QTableWidget::cellChanged, this, &company_collection::code_edited);
+    if (state_.conn) SSDBGrid1->setItemDelegateForColumn(0, new company_code_delegate(*state_.conn, SSDBGrid1));
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
         if (frame_->adding() && index != 0) {
             SSTab1->setCurrentIndex(0);
@@ -155,6 +204,7 @@ bool company_collection::show_group(int serial) {
         SSDBGrid1->setItem(r, 1, new QTableWidgetItem(name));
     }
     filling_ = false;
+    keep_open_line();
     for (QWidget* w : std::initializer_list<QWidget*>{mserial, mname, mattach}) w->setEnabled(true);
     return true;
 }
@@ -167,18 +217,34 @@ void company_collection::empty_screen() {
     for (QWidget* w : std::initializer_list<QWidget*>{mserial, mname, mattach}) w->setEnabled(false);
 }
 
+void company_collection::keep_open_line() {
+    // The grid always ends in an empty line to type the next member into; save skips it.
+    const int last = SSDBGrid1->rowCount() - 1;
+    const QTableWidgetItem* code = last >= 0 ? SSDBGrid1->item(last, 0) : nullptr;
+    if (last >= 0 && (!code || code->text().trimmed().isEmpty())) return;
+    const bool was_filling = filling_;
+    filling_ = true;
+    SSDBGrid1->insertRow(last + 1);
+    SSDBGrid1->setItem(last + 1, 0, new QTableWidgetItem);
+    auto* name = new QTableWidgetItem;
+    name->setFlags(name->flags() & ~Qt::ItemIsEditable);  // the name follows the code
+    SSDBGrid1->setItem(last + 1, 1, name);
+    filling_ = was_filling;
+}
+
 bool company_collection::add_member(int company_code) {
     const auto c = company_store::load(*state_.conn, company_code);
     if (!c) {
         active_prompts().message(this, messages::invalid_code());
         return false;
     }
+    keep_open_line();
     filling_ = true;
-    const int r = SSDBGrid1->rowCount();
-    SSDBGrid1->insertRow(r);
-    SSDBGrid1->setItem(r, 0, new QTableWidgetItem(QString::number(c->serial)));
-    SSDBGrid1->setItem(r, 1, new QTableWidgetItem(c->name));
+    const int r = SSDBGrid1->rowCount() - 1;
+    SSDBGrid1->item(r, 0)->setText(QString::number(c->serial));
+    SSDBGrid1->item(r, 1)->setText(c->name);
     filling_ = false;
+    keep_open_line();
     return true;
 }
 
@@ -201,8 +267,11 @@ void company_collection::code_edited(int row, int column) {
             active_prompts().message(this, messages::invalid_code());
             return;
         }
-        SSDBGrid1->setItem(row, 1, new QTableWidgetItem(c->name));
+        auto* name = new QTableWidgetItem(c->name);
+        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+        SSDBGrid1->setItem(row, 1, name);
         filling_ = false;
+        keep_open_line();
     });
 }
 
@@ -210,6 +279,7 @@ void company_collection::begin_new() {
     filling_ = true;
     SSDBGrid1->setRowCount(0);
     filling_ = false;
+    keep_open_line();
     mserial->clear();
     mname->clear();
     mattach->clear();
@@ -256,6 +326,7 @@ void company_collection::del_row() {
     filling_ = true;
     for (int r : rows) SSDBGrid1->removeRow(r);
     filling_ = false;
+    keep_open_line();
 }
 
 }  // namespace session

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "shell/report_title_store.h"
@@ -15,6 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 
 tittle_report::tittle_report(shell_prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts) {
     setObjectName(u"tittle_report"_s);
+    open_at_top_centre(this);
     setWindowTitle(u"عنوان گزارشات & امكانات"_s);
     setLayoutDirection(Qt::RightToLeft);
     auto* lay = new QVBoxLayout(this);

@@ -453,6 +453,22 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     }
     state.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     company_collection groups(state);
+    {
+        // A new group's member grid offers an empty line; a code typed into it takes the
+        // company's name and opens the next line; an unknown code is refused and cleared.
+        groups.m_append();
+        auto* grid = child<QTableWidget>(&groups, "SSDBGrid1");
+        ASSERT_EQ(grid->rowCount(), 1);
+        grid->item(0, 0)->setText(QStringLiteral("1"));
+        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("الف"));
+        ASSERT_EQ(grid->rowCount(), 2);
+        prompts_.said.clear();
+        grid->item(1, 0)->setText(QStringLiteral("99"));
+        EXPECT_EQ(prompts_.said.size(), 1);
+        EXPECT_TRUE(grid->item(1, 0)->text().isEmpty());
+        EXPECT_EQ(grid->rowCount(), 2);
+        groups.m_cancel();
+    }
     for (const char* name : {"يك", "دو", "سه"}) {
         groups.m_append();
         child<QLineEdit>(&groups, "mname")->setText(QString::fromUtf8(name));
