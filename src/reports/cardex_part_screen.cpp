@@ -24,6 +24,7 @@
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "reports/report_rights_store.h"
+#include "reports/report_screen_parts.h"
 #include "sales/sale_sanad.h"
 
 using namespace Qt::StringLiterals;
@@ -166,6 +167,9 @@ void cardex_part_screen::build_results() {
     connect(grid(1), &widgets::data_grid::row_column_changed, this, [this](int old_row, const QString&) {
         if (filling_ || grid(1)->current_row() == old_row) return;
         guarded(this, u"SSDBGrid1"_s, [this] { load_movements(); });
+    });
+    rerun_on_single_row_click(this, grid(1), [this] {
+        if (!filling_) load_movements();
     });
 }
 

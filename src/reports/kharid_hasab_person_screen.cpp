@@ -106,9 +106,8 @@ kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget
          report_column(u"no_kharid_zavlin"_s, u"مرجوعي"_s, 60), report_column(u"year"_s, u"سال قبل"_s, 60),
          report_column(u"kharid_sanad"_s, u"سريال خريد"_s, 80)});
     account_look(g5, {}, {u"sum_res"_s, u"sum_pay"_s});
-    connect(g1, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_invoices(); }); });
-    connect(g2, &widgets::data_grid::row_column_changed, this,
-            [this] { guarded(this, u"SSDBGrid2"_s, [this] { show_invoice_details(); }); });
+    follow_rows(this, g1, [this] { show_invoices(); });
+    follow_rows(this, g2, [this] { show_invoice_details(); });
 
     auto* invoice = add_open_button(u"فاكتور خريد"_s);
     disconnect(invoice, &QPushButton::clicked, nullptr, nullptr);

@@ -138,15 +138,8 @@ person_detail_screen::person_detail_screen(session_state& s, report_side side, Q
         filter_grid()->addWidget(pair, row, 0, 1, -1);
         filter_grid()->setRowStretch(row + 1, 0);
     }
-    connect(g1, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_documents(); }); });
-    connect(g2, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid2"_s, [this] { show_lines(); }); });
-    // A click on a list of one row, which no move can reach, runs its step again.
-    connect(g1, &QAbstractItemView::clicked, this, [this, g1] {
-        if (g1->row_count() == 1) guarded(this, u"SSDBGrid1"_s, [this] { show_documents(); });
-    });
-    connect(g2, &QAbstractItemView::clicked, this, [this, g2] {
-        if (g2->row_count() == 1) guarded(this, u"SSDBGrid2"_s, [this] { show_lines(); });
-    });
+    follow_rows(this, g1, [this] { show_documents(); });
+    follow_rows(this, g2, [this] { show_lines(); });
     own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"سند"_s), u"m_sanad"_s, [this] { open_sanad(); });
     own_button(this, add_open_button(u"اشخاص"_s), u"m_person"_s, [this] { open_person(); });
 
@@ -306,7 +299,7 @@ person_analysis_screen::person_analysis_screen(session_state& s, report_side sid
                 is_zero(g2->source().value_at(r, column)))
                 look.text.clear();
         });
-    connect(g1, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_items(); }); });
+    follow_rows(this, g1, [this] { show_items(); });
     own_button(this, add_open_button(u"اشخاص"_s), u"m_person"_s, [this] { open_person(); });
 
     guarded(this, u"load"_s, [this] {
@@ -433,8 +426,8 @@ person_item_screen::person_item_screen(session_state& s, report_side side, QWidg
     // The purchase screen numbers its lines grid 3 and its letter list 4.
     if (!sale) letters->setObjectName(u"SSDBGrid4"_s);
     add_grid(sale ? 4 : 3, QString(), std::move(lines));
-    connect(g1, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_persons(); }); });
-    connect(g2, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid2"_s, [this] { show_lines(); }); });
+    follow_rows(this, g1, [this] { show_persons(); });
+    follow_rows(this, g2, [this] { show_lines(); });
     own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s), u"m_sanad"_s, [this] { open_sanad(); });
     own_button(this, add_open_button(u"اشخاص"_s), u"m_person"_s, [this] { open_person(); });
 

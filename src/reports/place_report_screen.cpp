@@ -114,11 +114,6 @@ std::vector<widgets::grid_column> line_columns(report_side side, bool discount, 
     return c;
 }
 
-// A list's row change fetches what stands below it.
-void follow(report_frame* screen, widgets::data_grid* g, std::function<void()> step) {
-    QObject::connect(g, &widgets::data_grid::row_column_changed, screen,
-                     [screen, g, step] { guarded(screen, g->objectName(), step); });
-}
 
 QString current_text(widgets::data_grid* g, const QString& column) {
     if (!g || g->row_count() == 0) return {};
@@ -206,7 +201,7 @@ place_report_screen::place_report_screen(session_state& s, report_side side, lin
                   report_column(code, centre ? u"کد مرکز"_s : u"کد پروزه"_s, 90)});
     widgets::data_grid* detail = add_grid(2, QString(), analytic ? item_columns() : line_columns(side, false, true));
     if (analytic) sign_look(detail, QString(), {u"amount"_s, u"fee"_s, u"quantity"_s});
-    follow(this, list, [this] { show_detail(); });
+    follow_rows(this, list, [this] { show_detail(); });
     if (!analytic)
         own_button(this, add_open_button(side == report_side::sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s), u"m_sanad"_s,
                    [this] { open_sanad(); });
@@ -287,7 +282,7 @@ contract_report_screen::contract_report_screen(session_state& s, report_side sid
         add_grid(1, QString(),
                  {report_column(u"no"_s, u"نوع قرارداد"_s, 120), report_column(u"person_name"_s, u"نام طرف قرارداد"_s, 260),
                   report_column(u"date"_s, u"تاريخ"_s, 85), report_column(u"number"_s, u"شماره قرارداد"_s, 140)});
-    follow(this, contracts, [this] { show_contract(); });
+    follow_rows(this, contracts, [this] { show_contract(); });
     if (!analytic) {
         widgets::data_grid* lines = add_grid(2, QString(), line_columns(side, sale, sale));
         if (sale) sign_look(lines, QString(), {u"sum_takhfif_row"_s});
@@ -371,7 +366,7 @@ projeh_vigeh_screen::projeh_vigeh_screen(session_state& s, QWidget* parent)
                   report_column(u"sum_sale_back"_s, u"برگشت از فروش"_s, 110, a),
                   report_column(u"sum_sale"_s, u"جمع فروش"_s, 120, a), report_column(u"projeh_name"_s, u"نام پروژه"_s, 200),
                   report_column(u"projeh_code"_s, u"کد پروزه"_s, 80)});
-    follow(this, projects, [this] { show_invoices(); });
+    follow_rows(this, projects, [this] { show_invoices(); });
     auto invoice_columns = [&](const QString& money, const QString& amount, const QString& person) {
         return std::vector<widgets::grid_column>{
             report_column(u"money"_s, money, 120, a), report_column(u"amount"_s, amount, 120, a),

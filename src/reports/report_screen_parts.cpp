@@ -64,6 +64,18 @@ QPushButton* own_button(report_frame* screen, QPushButton* b, const QString& nam
     return b;
 }
 
+void follow_rows(report_frame* screen, widgets::data_grid* g, std::function<void()> step) {
+    QObject::connect(g, &widgets::data_grid::row_column_changed, screen,
+                     [screen, g, step] { guarded(screen, g->objectName(), step); });
+    rerun_on_single_row_click(screen, g, std::move(step));
+}
+
+void rerun_on_single_row_click(report_frame* screen, widgets::data_grid* g, std::function<void()> step) {
+    QObject::connect(g, &QAbstractItemView::clicked, screen, [screen, g, step = std::move(step)] {
+        if (g->row_count() == 1) guarded(screen, g->objectName(), step);
+    });
+}
+
 void exclusive_pair(QCheckBox* a, QCheckBox* b) {
     QObject::connect(a, &QCheckBox::toggled, b, [b](bool on) {
         if (on) b->setChecked(false);

@@ -44,6 +44,13 @@ void default_dates(session_state& s, report_side side, widgets::jalali_date_edit
 report_frame::calc_job drill_down(report_frame* screen, std::function<db::row_set(db::connection&)> list,
                                   const QString& column, std::function<void()> step, db::row_set* kept = nullptr);
 
+// A move to another row of the list `g` runs `step`; so does a click on the list while it holds
+// exactly one row, which no move can reach (a changed filter then takes effect below it).
+void follow_rows(report_frame* screen, widgets::data_grid* g, std::function<void()> step);
+
+// Only the click of follow_rows: for a list whose row change runs its own step.
+void rerun_on_single_row_click(report_frame* screen, widgets::data_grid* g, std::function<void()> step);
+
 // At most one of the two boxes is ticked: ticking one unticks the other.
 void exclusive_pair(QCheckBox* a, QCheckBox* b);
 

@@ -129,6 +129,12 @@ TEST_P(person_report_screens_test, the_analysis_breaks_the_person_down_and_print
         EXPECT_TRUE(shown(g2, 0, u"takhfif"_s).isEmpty());
         g1->set_current(1, u"person_name"_s);
         EXPECT_EQ(column(g2, u"part"_s), u"P3"_s);
+        {
+            const auto [before, after] = test_db::click_single_row(screen, 1, 2);
+            EXPECT_EQ(after, before);
+            ASSERT_TRUE(screen->calculate());
+            wait_run(screen);
+        }
         g1->set_current(0, u"person_name"_s);
         // The two return boxes exclude each other.
         auto *with = screen->findChild<QCheckBox*>(u"mby_pass"_s), *only = screen->findChild<QCheckBox*>(u"mby_pass_only"_s);
@@ -165,6 +171,12 @@ TEST_P(person_report_screens_test, the_itemised_lists_follow_the_item_and_person
     items->set_current(2, u"name"_s);
     EXPECT_EQ(column(persons, u"quantity"_s), u"7"_s);
     EXPECT_EQ(column(lines, u"factor"_s), u"103"_s);
+    // A click on a list of one row, which no move can reach, fetches what stands below it again.
+    for (const auto& [list, below] : {std::pair{1, 2}, std::pair{2, 4}}) {
+        const auto [before, after] = test_db::click_single_row(screen, list, below);
+        EXPECT_FALSE(before.isEmpty()) << list;
+        EXPECT_EQ(after.toStdString(), before.toStdString()) << list;
+    }
     const QString layout = reports::person_item_screen::layout_name(report_side::sale);
     ASSERT_TRUE(print_layouts::show(layout, screen));
     report::report_preview* preview = test_db::open_preview(layout);

@@ -4,6 +4,8 @@
 // lines with the centre in the header and the sums.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QBrush>
 #include <QCheckBox>
@@ -187,6 +189,30 @@ TEST_P(place_report_screens_test, the_special_project_report_opens_empty_and_lis
     EXPECT_EQ(screen->grid(2)->row_count(), 0);
     EXPECT_EQ(screen->grid(3)->row_count(), 0);  // a purchase return is no purchase invoice
     EXPECT_TRUE(screen->open_kharid().isEmpty());
+}
+
+TEST_P(place_report_screens_test, a_click_on_a_list_of_one_row_fetches_what_stands_below_it_again) {
+    struct screen_case {
+        const char* name;
+        std::function<reports::report_frame*()> make;
+        int detail;
+    };
+    const screen_case cases[] = {
+        {"centre detail", [&] { return new reports::place_report_screen(s, report_side::sale, line_key::center, false); }, 2},
+        {"centre analysis", [&] { return new reports::place_report_screen(s, report_side::sale, line_key::center, true); }, 2},
+        {"contract detail", [&] { return new reports::contract_report_screen(s, report_side::sale, false); }, 2},
+        {"contract analysis", [&] { return new reports::contract_report_screen(s, report_side::sale, true); }, 2},
+        {"special project", [&] { return new reports::projeh_vigeh_screen(s); }, 2},
+    };
+    for (const screen_case& c : cases) {
+        reports::report_frame* screen = c.make();
+        screen->show();
+        run(screen);
+        const auto [before, after] = test_db::click_single_row(screen, 1, c.detail);
+        EXPECT_FALSE(before.isEmpty()) << c.name;
+        EXPECT_EQ(after, before) << c.name;
+        screen->close();
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(place_report_screens_test);

@@ -208,6 +208,12 @@ TEST_P(supplier_screens_test, supplier_accounts_follow_the_chosen_supplier_and_i
     ASSERT_EQ(screen->grid(2)->row_count(), 2);
     EXPECT_EQ(screen->grid(4)->row_count(), 1);  // the return of F10
     EXPECT_EQ(screen->grid(5)->row_count(), 2);
+    // A click on a list of one row, which no move can reach, fetches what stands below it again.
+    for (const auto& [list, below] : {std::pair{1, 2}, std::pair{2, 5}}) {
+        const auto [before, after] = test_db::click_single_row(screen, list, below);
+        EXPECT_FALSE(before.isEmpty()) << list;
+        EXPECT_EQ(after.toStdString(), before.toStdString()) << list;
+    }
     // The notes box recalculates at once.
     screen->findChild<QCheckBox*>(u"with_sanad"_s)->click();
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));

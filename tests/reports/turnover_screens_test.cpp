@@ -111,6 +111,14 @@ TEST_P(turnover_screens_test, cardex_follows_the_item_list_and_refuses_the_twin_
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     EXPECT_EQ(screen->grid(1)->current_row(), 2);
     EXPECT_EQ(screen->movements()->quantity, u"0.5"_s);
+    // A click on an item list of one row, which no move can reach, fills the movements again.
+    {
+        const auto [before, after] = test_db::click_single_row(screen, 1, 2);
+        EXPECT_FALSE(before.isEmpty());
+        EXPECT_EQ(after, before);
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    }
 
     // Returned lines only: the box calculates again at once.
     screen->findChild<QCheckBox*>(u"by_pass"_s)->click();

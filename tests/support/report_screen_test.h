@@ -4,7 +4,9 @@
 // program's session at the test database (the registered screens open on that session), answers
 // the screens' questions by script and closes their windows after each test.
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include "platform/report/report_page.h"
 #include "platform/report/report_preview.h"
 #include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
 #include "reports/report_frame.h"
 #include "test_db.h"
 
@@ -67,6 +70,33 @@ inline QStringList texts_of(const report::report_document& d, const QString& con
         for (const report::page_item& i : p.items)
             if (i.name == control && i.kind == report::item_kind::text) out << i.text;
     return out;
+}
+
+// Every cell of a grid's rows, row after row: what a list shows, to compare before and after.
+inline QString grid_cells(widgets::data_grid* g) {
+    QStringList out;
+    for (int r = 0; r < g->row_count(); ++r)
+        for (int c = 0; c < g->source().columns().size(); ++c) out << g->source().value_at(r, c).toString();
+    return out.join(u'|');
+}
+
+// Narrows the list `screen->grid(list)` to its current row, empties `screen->grid(detail)` and
+// clicks the list: on a list of one row no move can happen, so the click itself must fetch the
+// detail again. Gives what the detail showed before and after.
+inline std::pair<QString, QString> click_single_row(reports::report_frame* screen, int list, int detail) {
+    widgets::data_grid* g = screen->grid(list);
+    widgets::data_grid* below = screen->grid(detail);
+    const QString before = grid_cells(below);
+    const db::row_set& all = g->source();
+    const int current = std::max(g->current_row(), 0);
+    QVector<QVariant> first;
+    for (int c = 0; c < all.columns().size(); ++c) first << all.value_at(current, c);
+    g->bind(db::row_set(all.columns(), {first}));
+    // A click makes its row current before it is reported.
+    if (g->current_row() < 0) g->set_current(0, g->column_names().value(0));
+    below->bind(db::row_set());
+    emit g->clicked(g->model()->index(0, 0));
+    return {before, grid_cells(below)};
 }
 
 class report_screen_test : public backend_test {
