@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "library/refusal.h"
 #include "platform/db/sql_text.h"
 #include "reports/comparison_query.h"
 
@@ -153,6 +154,8 @@ report_filter attribute_book_condition(const attribute_book_kind& k, const attri
     date_bound(f.guarantee_start_to, u"ss.date1"_s, op::le, u"mdate_in2"_s);
     date_bound(f.guarantee_end_from, u"ss.date2"_s, op::ge, u"mdate_out1"_s);
     date_bound(f.guarantee_end_to, u"ss.date2"_s, op::le, u"mdate_out2"_s);
+    if (r.written_length() > attribute_book_max_condition)
+        throw refusal(u" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "_s);
     return r;
 }
 

@@ -53,7 +53,9 @@ struct attribute_book_filters {
 };
 
 // The typed condition of a book's filters. A typed number or date that cannot be read is refused
-// (refusal naming its box).
+// (refusal naming its box), and so is a condition that, written out with its values, would be
+// longer than `attribute_book_max_condition` characters.
+inline constexpr int attribute_book_max_condition = 1000;
 report_filter attribute_book_condition(const attribute_book_kind& k, const attribute_book_filters& f, int company);
 
 // The totals under the grid, exact decimal texts of the absolute sums; fee is the mean unit

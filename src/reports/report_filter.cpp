@@ -1,5 +1,6 @@
 #include "reports/report_filter.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -74,6 +75,43 @@ QString report_filter::where(const db::dialect& d) const {
         }
     }
     return out.isEmpty() ? QStringLiteral("1 = 1") : out.join(QStringLiteral(" AND "));
+}
+
+int report_filter::written_length() const {
+    // A value as it stands inside the argument: a number as its digits, a text between two
+    // doubled quotes with each of its own quotes written four times.
+    auto literal = [](const QVariant& v) -> qsizetype {
+        const auto type = v.typeId();
+        if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double ||
+            type == QMetaType::UInt || type == QMetaType::ULongLong)
+            return v.toString().size();
+        const QString t = v.toString();
+        return 4 + t.size() + 3 * t.count(QLatin1Char('\''));
+    };
+    static const QHash<int, int> op_width = {{int(op::eq), 3},  {int(op::ne), 4},   {int(op::ge), 4},
+                                             {int(op::le), 4},  {int(op::gt), 3},   {int(op::lt), 3},
+                                             {int(op::like), 6}, {int(op::contains), 6}};
+    qsizetype n = 0;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        const part& p = parts_[i];
+        if (i > 0) n += 5;  // " and "
+        if (p.column.isEmpty()) {
+            // A fixed clause: its text, each placeholder standing for its value.
+            n += p.sql.size() - p.count;
+            for (int k = 0; k < p.count; ++k) n += literal(values_[next++]);
+            continue;
+        }
+        n += p.column.size();
+        if (p.how == op::in_list) {
+            n += 6;  // " in ( "
+            for (int k = 0; k < p.count; ++k) n += literal(values_[next++]) + (k > 0 ? 3 : 0);
+            n += 2;
+            continue;
+        }
+        n += op_width.value(int(p.how)) + literal(values_[next++]);
+    }
+    return int(n);
 }
 
 }  // namespace reports

@@ -36,6 +36,11 @@ public:
     // The clauses joined by AND, each column quoted for the dialect; "1 = 1" when there is none.
     QString where(const db::dialect& d) const;
     const db::binds& values() const { return values_; }
+    // How long the condition is when written out as a text with its values in it: a text value
+    // as a quoted literal whose own quotes are doubled, the whole then quoted again as one
+    // argument (every quote doubled once more), the clauses joined by " and ". The books refuse a
+    // condition that would be longer than they accept, although the values are bound.
+    int written_length() const;
 
 private:
     struct part {

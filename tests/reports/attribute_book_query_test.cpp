@@ -156,6 +156,25 @@ TEST(attribute_book_rules, nine_books_and_their_refusals) {
     } catch (const refusal& r) {
         EXPECT_EQ(r.focus(), QStringLiteral("mexpire_date1"));
     }
+    // A condition that, written out with its values, passes 1000 characters is refused; a quote
+    // in a typed text counts four times, as it is written doubled inside a doubled literal.
+    f.expire_from.clear();
+    const reports::attribute_book_kind& latin = *reports::find_attribute_book(QStringLiteral("sale_book_latin"));
+    struct length_case {
+        QString name;
+        bool refused;
+    };
+    for (const length_case& c : {length_case{QString(600, u'a'), false}, {QString(900, u'a'), true},
+                                 {QString(220, u'a'), false}, {QString(220, u'\''), true}}) {
+        f.name_latin = c.name;
+        try {
+            reports::attribute_book_condition(latin, f, 1);
+            EXPECT_FALSE(c.refused) << c.name.size();
+        } catch (const refusal& r) {
+            EXPECT_TRUE(c.refused) << c.name.size();
+            EXPECT_EQ(r.message(), QStringLiteral(" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "));
+        }
+    }
 }
 
 }  // namespace
