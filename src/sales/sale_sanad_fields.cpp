@@ -41,6 +41,40 @@ QString date_or_empty(const QString& d) {
     return d.trimmed().isEmpty() || d.trimmed() == u"0000/00/00" ? empty_date() : d;
 }
 
+// The header's plain fields, each declared once: the boxes that show a member and read it back
+// without its outer blanks, the dates and the marks. The invoice is shown, read and cleared, and
+// a new one started, through this one list.
+const field_binding<sale_invoice>& plain_header_fields() {
+    using I = sale_invoice;
+    static const field_binding<I> fields = [] {
+        field_binding<I> f;
+        auto text = [&f](const char* control, QString I::*m) {
+            f.custom(QString::fromLatin1(control), [m](QWidget* w, const I& r) { fields::put_text(w, (r.*m).trimmed()); },
+                     [m](QWidget* w, I& r) { r.*m = fields::take_text(w).trimmed(); });
+        };
+        auto date = [&f](const char* control, QString I::*m) {
+            f.custom(QString::fromLatin1(control), [m](QWidget* w, const I& r) { fields::put_text(w, date_or_empty(r.*m)); },
+                     [m](QWidget* w, I& r) { r.*m = fields::take_text(w); });
+        };
+        text("Mattach", &I::attach);
+        text("mtaxid", &I::taxid);
+        text("mtax_gharar", &I::tax_gharar);
+        text("mname_driver", &I::name_driver);
+        text("mcar_driver", &I::car_driver);
+        text("mnum_distribute", &I::num_distribute);
+        text("mnum_gomrok", &I::num_gomrok);
+        text("mnum_barnameh", &I::num_barnameh);
+        date("mdate_distribute", &I::date_distribute);
+        date("mdate_pool", &I::date_pool);
+        f.flag(QStringLiteral("mbatel"), &I::batel)
+            .flag(QStringLiteral("mrasmi"), &I::rasmi)
+            .flag(QStringLiteral("mcontrol_green"), &I::control_green)
+            .flag(QStringLiteral("mcontrol_red"), &I::control_red);
+        return f;
+    }();
+    return fields;
+}
+
 }  // namespace
 
 void sale_sanad::show_seller(int k, const QString& code) {
@@ -63,7 +97,7 @@ void sale_sanad::show_invoice(const loaded_invoice& l) {
         box("mserial")->setText(QString::number(inv.serial));
         date_box("MDATE")->set_date_text(inv.date);
         box("mfactor")->setText(inv.factor.trimmed());
-        findChild<QPlainTextEdit*>(QStringLiteral("Mattach"))->setPlainText(inv.attach.trimmed());
+        plain_header_fields().load(this, inv);
         combo("min_out")->setCurrentText(inv.in_out.trimmed());
         combo("minp")->setCurrentText(inv.inp);
         set_pattern_captions();
@@ -72,11 +106,6 @@ void sale_sanad::show_invoice(const loaded_invoice& l) {
         combo("mtasviyeh")->setCurrentText(inv.tasviyeh.trimmed());
         box("mshoab")->setText(inv.shoab);
         combo("minty")->setCurrentText(inv.inty);
-        box("mtaxid")->setText(inv.taxid);
-        box("mtax_gharar")->setText(inv.tax_gharar);
-        check("mrasmi")->setChecked(inv.rasmi);
-        check("mcontrol_green")->setChecked(inv.control_green);
-        check("mcontrol_red")->setChecked(inv.control_red);
         auto party = [this](const char* combo_name, const char* name_box, const char* code_box, const QString& name,
                             const QString& code) {
             box(name_box)->setText(name.trimmed());
@@ -97,14 +126,6 @@ void sale_sanad::show_invoice(const loaded_invoice& l) {
         moein->select_value(inv.moein.trimmed());
         moein->setEditText(inv.moein.trimmed());
         box("mmoein")->setText(inv.moein.trimmed());
-        box("mname_driver")->setText(inv.name_driver);
-        box("mcar_driver")->setText(inv.car_driver);
-        box("mnum_distribute")->setText(inv.num_distribute);
-        date_box("mdate_distribute")->set_date_text(date_or_empty(inv.date_distribute));
-        date_box("mdate_pool")->set_date_text(date_or_empty(inv.date_pool));
-        box("mnum_gomrok")->setText(inv.num_gomrok);
-        box("mnum_barnameh")->setText(inv.num_barnameh);
-        check("mbatel")->setChecked(inv.batel);
         box("msanad_stock")->setText(whole(inv.sanad_stock));
         box("MHASAB")->setText(whole(inv.hasab));
         findChild<QLabel*>(QStringLiteral("Label5"))
@@ -256,7 +277,7 @@ sale_invoice sale_sanad::read_invoice() {
     const QString factor = text("mfactor").trimmed();
     inv.factor = factor.isEmpty() ? QString() : QString::number(number("mfactor"));
     inv.date = date_box("MDATE")->date_text();
-    inv.attach = findChild<QPlainTextEdit*>(QStringLiteral("Mattach"))->toPlainText().trimmed();
+    plain_header_fields().read(this, inv);
     // A code counts only while its name is shown.
     auto coded = [&](const char* name, const char* code) {
         return text(name).trimmed().isEmpty() ? QString() : text(code).trimmed();
@@ -274,17 +295,6 @@ sale_invoice sale_sanad::read_invoice() {
     inv.stock_name = text("mstock").trimmed();
     inv.center = coded("mcenter", "mcenter_code");
     inv.center_name = text("mcenter").trimmed();
-    inv.name_driver = text("mname_driver").trimmed();
-    inv.car_driver = text("mcar_driver").trimmed();
-    inv.num_distribute = text("mnum_distribute").trimmed();
-    inv.date_distribute = date_box("mdate_distribute")->date_text();
-    inv.date_pool = date_box("mdate_pool")->date_text();
-    inv.num_gomrok = text("mnum_gomrok").trimmed();
-    inv.num_barnameh = text("mnum_barnameh").trimmed();
-    inv.batel = check("mbatel")->isChecked();
-    inv.rasmi = check("mrasmi")->isChecked();
-    inv.control_red = check("mcontrol_red")->isChecked();
-    inv.control_green = check("mcontrol_green")->isChecked();
     inv.sanad_stock = number("msanad_stock");
     inv.hasab = number("MHASAB");
     inv.person_save = session().user_name;
@@ -298,10 +308,8 @@ sale_invoice sale_sanad::read_invoice() {
     inv.inp = combo("minp")->currentText().trimmed();
     inv.inty = combo("minty")->currentText().trimmed();
     inv.ins = combo("Mins")->currentText().trimmed();
-    inv.taxid = text("mtaxid").trimmed();
     // The buyer's branch: blanks dropped, left-padded with zeros to four characters.
     inv.shoab = QString(text("mshoab")).remove(u' ').rightJustified(4, u'0');
-    inv.tax_gharar = text("mtax_gharar").trimmed();
     read_lines(inv);
     read_additions(inv);
     return inv;
@@ -310,26 +318,19 @@ sale_invoice sale_sanad::read_invoice() {
 void sale_sanad::clear_header() {
     date_box("MDATE")->clear_date();
     box("mserial")->setText(QStringLiteral("0"));
-    for (const char* n : {"mfactor", "mtaxid", "mshoab", "mtax_gharar", "MPISH_PAR", "mperson", "mperson_sale", "mstock",
-                          "mcenter", "mnum_distribute", "mcar_driver", "mname_driver", "mnum_gomrok", "mnum_barnameh",
-                          "mmoein", "msanad_stock", "MHASAB", "mperson_sale2", "mperson_sale3", "mperson_sale4"})
+    plain_header_fields().clear(this);
+    for (const char* n : {"mfactor", "mshoab", "MPISH_PAR", "mperson", "mperson_sale", "mstock", "mcenter", "mmoein",
+                          "msanad_stock", "MHASAB", "mperson_sale2", "mperson_sale3", "mperson_sale4"})
         box(n)->clear();
     for (const char* n : {"mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale", "mstock_code",
                           "mcenter_code", "mperson_code_sale2", "mperson_code_sale3", "mperson_code_sale4"})
         box(n)->setText(QStringLiteral("0"));
-    check("mrasmi")->setChecked(false);
-    check("mbatel")->setChecked(false);
-    check("mcontrol_green")->setChecked(false);
-    check("mcontrol_red")->setChecked(false);
-    findChild<QPlainTextEdit*>(QStringLiteral("Mattach"))->clear();
     for (const char* n : {"min_out", "mtasviyeh", "minp", "minty", "Mins"}) combo(n)->setCurrentIndex(-1);
     for (const char* n : {"person_list", "person_sale_list", "person_sale_list2", "person_sale_list3",
                           "person_sale_list4", "stock_list", "center_list", "moein_list"}) {
         pick(n)->setCurrentIndex(-1);
         pick(n)->setEditText(QString());
     }
-    date_box("mdate_distribute")->clear_date();
-    date_box("mdate_pool")->clear_date();
     findChild<QPushButton*>(QStringLiteral("final"))->setChecked(false);
 }
 
@@ -351,15 +352,10 @@ void sale_sanad::empty_file() {
 void sale_sanad::begin_new() {
     quietly([&] {
         // What a new invoice does not take from the one shown before.
-        check("mbatel")->setChecked(false);
+        plain_header_fields().clear(this);
         combo("Mins")->setCurrentIndex(-1);
-        for (const char* n : {"mtaxid", "MPISH_PAR", "mtax_gharar", "msanad_stock", "MHASAB", "mserial",
-                              "mnum_distribute", "mcar_driver", "mname_driver", "mnum_gomrok", "mnum_barnameh",
-                              "mmoein"})
-            box(n)->clear();
+        for (const char* n : {"MPISH_PAR", "msanad_stock", "MHASAB", "mserial", "mmoein"}) box(n)->clear();
         box("mshoab")->setText(QStringLiteral("0001"));
-        findChild<QPlainTextEdit*>(QStringLiteral("Mattach"))->clear();
-        check("mrasmi")->setChecked(false);
         serial_before_new_ = loaded_.serial;
         loaded_ = sale_invoice{};
         identity_ = documents::document_identity{};
@@ -384,10 +380,6 @@ void sale_sanad::begin_new() {
             box(QStringLiteral("mperson_sale%1").arg(k).toLatin1().constData())->clear();
             box(QStringLiteral("mperson_code_sale%1").arg(k).toLatin1().constData())->clear();
         }
-        date_box("mdate_distribute")->clear_date();
-        date_box("mdate_pool")->clear_date();
-        check("mcontrol_green")->setChecked(false);
-        check("mcontrol_red")->setChecked(false);
         lines_->clear_rows();
         additions_->clear_rows();
         referrals_->clear_rows();

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QApplication>
@@ -114,6 +115,49 @@ TEST_P(sale_sanad_test, one_invoice_goes_through_the_screen) {
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("serial = 1 AND factor = '101'")), 1);
     EXPECT_EQ(screen.shown_serial(), 1);
     EXPECT_EQ(field(screen, "mfactor")->text(), QStringLiteral("101"));
+}
+
+// The header's plain fields are each declared once: what is typed is saved, shown again by a
+// screen that opens the invoice afresh, and cleared by a new invoice.
+TEST_P(sale_sanad_test, the_plain_header_fields_are_saved_shown_again_and_cleared_by_a_new_invoice) {
+    struct typed {
+        const char* box;
+        QString text;
+    } const texts[] = {{"mnum_barnameh", QStringLiteral("بارنامه 12")}, {"mnum_distribute", QStringLiteral("77")},
+                       {"mnum_gomrok", QStringLiteral("گمرك 5")},    {"mcar_driver", QStringLiteral("12ب345")},
+                       {"mname_driver", QStringLiteral("كريمي")},    {"mtaxid", QStringLiteral("A1234567890")},
+                       {"mtax_gharar", QStringLiteral("قرارداد 9")}};
+    const char* dates[] = {"mdate_distribute", "mdate_pool"};
+    {
+        sales::sale_sanad screen(session);
+        new_invoice(screen, QStringLiteral("100"));
+        widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+        edit_cell(lines, 0, "part", QStringLiteral("P1"));
+        edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+        edit_cell(lines, 0, "quantity", QStringLiteral("1"));
+        for (const typed& t : texts) field(screen, t.box)->setText(QStringLiteral(" ") + t.text + QStringLiteral(" "));
+        for (const char* d : dates)
+            field<widgets::jalali_date_edit>(screen, d)->set_date_text(QStringLiteral("1403/06/01"));
+        field<QPlainTextEdit>(screen, "Mattach")->setPlainText(QStringLiteral("ملاحظات فاکتور"));
+        field<QCheckBox>(screen, "mrasmi")->setChecked(true);
+        said.answers = {true, true, true};
+        field<QPushButton>(screen, "m_update")->click();
+        ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+        ASSERT_EQ(screen.shown_serial(), 1) << said.messages.join(QStringLiteral(" | ")).toStdString();
+    }
+    sales::sale_sanad again(session, 1);
+    for (const typed& t : texts) EXPECT_EQ(field(again, t.box)->text(), t.text) << t.box;
+    for (const char* d : dates)
+        EXPECT_EQ(field<widgets::jalali_date_edit>(again, d)->date_text(), QStringLiteral("1403/06/01")) << d;
+    EXPECT_EQ(field<QPlainTextEdit>(again, "Mattach")->toPlainText(), QStringLiteral("ملاحظات فاکتور"));
+    EXPECT_TRUE(field<QCheckBox>(again, "mrasmi")->isChecked());
+
+    field<QPushButton>(again, "m_append")->click();
+    for (const typed& t : texts) EXPECT_TRUE(field(again, t.box)->text().isEmpty()) << t.box;
+    for (const char* d : dates)
+        EXPECT_TRUE(field<widgets::jalali_date_edit>(again, d)->date_text().remove(u'/').trimmed().isEmpty()) << d;
+    EXPECT_TRUE(field<QPlainTextEdit>(again, "Mattach")->toPlainText().isEmpty());
+    EXPECT_FALSE(field<QCheckBox>(again, "mrasmi")->isChecked());
 }
 
 // The settings name the tax: each new invoice starts with its row, and an invoice saved without
