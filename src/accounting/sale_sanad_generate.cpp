@@ -629,34 +629,6 @@ void sale_sanad_generate::closeEvent(QCloseEvent* e) {
 }
 
 void register_voucher_screens() {
-    screen_registry::add(n("sale_sanad_generate"), [](QWidget* p) {
-        generator_source src;
-        src.listed = [] { return reports::last_sale_book_keys(*current_session().conn); };
-        src.period = [] {
-            QWidget* book = find_open_screen(n("sale_book"));
-            auto* d1 = book ? book->findChild<widgets::jalali_date_edit*>(n("mdate1")) : nullptr;
-            auto* d2 = book ? book->findChild<widgets::jalali_date_edit*>(n("mdate2")) : nullptr;
-            return std::pair<QString, QString>(d1 ? d1->date_text() : QStringLiteral("    /  /  "),
-                                               d2 ? d2->date_text() : QStringLiteral("    /  /  "));
-        };
-        return new sale_sanad_generate(current_session(), generator_kind::sales, src, p);
-    });
-    screen_registry::add(n("sale_sanad_return_generate"), [](QWidget* p) {
-        generator_source src;
-        src.listed = [] {
-            QWidget* returns = find_open_screen(n("sale_return_old"));
-            auto* grid = returns ? returns->findChild<widgets::data_grid*>(n("SSDBGrid4")) : nullptr;
-            return grid ? grid->rows() : db::row_set();
-        };
-        src.period = [] {
-            QWidget* returns = find_open_screen(n("sale_return_old"));
-            auto* d1 = returns ? returns->findChild<widgets::jalali_date_edit*>(n("mdate1")) : nullptr;
-            auto* d2 = returns ? returns->findChild<widgets::jalali_date_edit*>(n("mdate2")) : nullptr;
-            return std::pair<QString, QString>(d1 ? d1->date_text() : QStringLiteral("    /  /  "),
-                                               d2 ? d2->date_text() : QStringLiteral("    /  /  "));
-        };
-        return new sale_sanad_generate(current_session(), generator_kind::returns, src, p);
-    });
     // The opener's from-date and to-date boxes, empty dates when it is not open.
     auto period_of = [](const char* opener) {
         return [opener] {
@@ -667,6 +639,22 @@ void register_voucher_screens() {
                                                d2 ? d2->date_text() : QStringLiteral("    /  /  "));
         };
     };
+    screen_registry::add(n("sale_sanad_generate"), [period_of](QWidget* p) {
+        generator_source src;
+        src.listed = [] { return reports::last_sale_book_keys(*current_session().conn); };
+        src.period = period_of("sale_book");
+        return new sale_sanad_generate(current_session(), generator_kind::sales, src, p);
+    });
+    screen_registry::add(n("sale_sanad_return_generate"), [period_of](QWidget* p) {
+        generator_source src;
+        src.listed = [] {
+            QWidget* returns = find_open_screen(n("sale_return_old"));
+            auto* grid = returns ? returns->findChild<widgets::data_grid*>(n("SSDBGrid4")) : nullptr;
+            return grid ? grid->rows() : db::row_set();
+        };
+        src.period = period_of("sale_return_old");
+        return new sale_sanad_generate(current_session(), generator_kind::returns, src, p);
+    });
     screen_registry::add(n("kharid_sanad_generate"), [period_of](QWidget* p) {
         generator_source src;
         src.listed = [] {
