@@ -142,6 +142,14 @@ const screen_description<add_menu>& item_fields() {
     return d;
 }
 
+// The items serve sales and purchase documents alike: the sales right, or else the purchase one,
+// lets a user edit (or delete) them.
+QString either_right(const session_state& s, const char* what) {
+    const QString sale = QStringLiteral("MENU_SALE_") + QString::fromLatin1(what);
+    const QString purchase = QStringLiteral("MENU_KHARID_") + QString::fromLatin1(what);
+    return !s.has_right(sale) && s.has_right(purchase) ? purchase : sale;
+}
+
 }  // namespace
 
 record_source<add_menu> add_menu_screen::source() {
@@ -186,8 +194,8 @@ record_source<add_menu> add_menu_screen::source() {
 }
 
 add_menu_screen::add_menu_screen(session_state& s, QWidget* parent)
-    : add_menu_frame(s, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"), item_fields(),
-                     source(), QStringLiteral("mname"), parent),
+    : add_menu_frame(s, either_right(s, "UPDATEABLE"), either_right(s, "DELETEABLE"), item_fields(), source(),
+                     QStringLiteral("mname"), parent),
       store_(*s.conn, s.company, rights_guard::of(s)) {
     setObjectName(QStringLiteral("sale_add_menus"));
     setWindowTitle(QStringLiteral("فرم تعريف كسور / اضافات فاكتورهاي خريد و فروش"));
@@ -224,6 +232,8 @@ add_menu_screen::add_menu_screen(session_state& s, QWidget* parent)
     g->addWidget(field("mabna2"), 3, 2, 1, 2);
     g->addWidget(field("mabna_takhfif1"), 4, 0, 1, 2);
     g->addWidget(field("mabna_takhfif2"), 4, 2, 1, 2);
+    // The basis is fixed (the whole value, after the line discounts): its boxes stay out of sight.
+    for (const char* name : {"mabna1", "mabna2", "mabna_takhfif1", "mabna_takhfif2"}) field(name)->setVisible(false);
     v->addLayout(g);
 
     auto* accounts = new QGridLayout;

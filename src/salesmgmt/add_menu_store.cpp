@@ -230,7 +230,7 @@ void add_menu_store::log(const activity_user& u, const QString& action, const QS
 }
 
 QString add_menu_store::save_new(const add_menu& m, const activity_user& u) {
-    rights_.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
+    rights_.require_any({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_KHARID_UPDATEABLE")});
     const auto& d = c_.sql();
     db::transaction t(c_);
     // Two users adding items at once take their codes one after the other.
@@ -256,7 +256,7 @@ QString add_menu_store::save_new(const add_menu& m, const activity_user& u) {
 }
 
 bool add_menu_store::save_existing(const add_menu& m, const activity_user& u) {
-    rights_.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
+    rights_.require_any({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_KHARID_UPDATEABLE")});
     const auto& d = c_.sql();
     db::transaction t(c_);
     QStringList sets;
@@ -279,7 +279,7 @@ bool add_menu_store::save_existing(const add_menu& m, const activity_user& u) {
 }
 
 void add_menu_store::remove(const QString& code, const QString& name, const activity_user& u) {
-    rights_.require(QStringLiteral("MENU_SALE_DELETEABLE"));
+    rights_.require_any({QStringLiteral("MENU_SALE_DELETEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")});
     const auto& d = c_.sql();
     db::transaction t(c_);
     c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")

@@ -58,7 +58,7 @@ const QString changed_meanwhile =
 announcement_screen::announcement_screen(session_state& s, announcement_kind kind, QWidget* parent)
     : documents::document_screen(s, update_right, delete_right, parent),
       kind_(kind),
-      store_(*s.conn, s.company, kind) {
+      store_(*s.conn, s.company, kind, rights_guard::of(s)) {
     setObjectName(kind == announcement_kind::price        ? QStringLiteral("sale_price")
                   : kind == announcement_kind::base_price ? QStringLiteral("sale_price_base")
                                                           : QStringLiteral("sale_takhfif"));
@@ -131,6 +131,12 @@ QWidget* announcement_screen::build_header(QWidget* page) {
     fori_ = check_box(box, "mfori", QStringLiteral("فوري"));
     bind_person(person_, person_code_, false);
     bind_person(agent_, agent_code_, true);
+    auto* open_buyer = push(box, "SSCommand3", QStringLiteral("..."));
+    auto* open_agent = push(box, "SSCommand7", QStringLiteral("..."));
+    open_buyer->setToolTip(QStringLiteral("اشخاص"));
+    open_agent->setToolTip(QStringLiteral("اشخاص"));
+    connect(open_buyer, &QPushButton::clicked, this, [this] { open_person(false); });
+    connect(open_agent, &QPushButton::clicked, this, [this] { open_person(true); });
 
     g->addWidget(new QLabel(QStringLiteral("سريال"), box), 0, 0);
     g->addWidget(serial_box_, 0, 1);
@@ -141,9 +147,11 @@ QWidget* announcement_screen::build_header(QWidget* page) {
     g->addWidget(new QLabel(QStringLiteral("خريدار"), box), 1, 0);
     g->addWidget(person_, 1, 1);
     g->addWidget(person_code_, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("نماينده فروش"), box), 1, 3);
-    g->addWidget(agent_, 1, 4);
-    g->addWidget(agent_code_, 1, 5);
+    g->addWidget(open_buyer, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("نماينده فروش"), box), 1, 4);
+    g->addWidget(agent_, 1, 5);
+    g->addWidget(agent_code_, 1, 6);
+    g->addWidget(open_agent, 1, 7);
     if (!is_discount()) {
         db::connection& c = *session().conn;
         onvan_ = coded_box(box, "monvan", c, 56, session().company, true);
@@ -194,6 +202,14 @@ void bind_person_pick(QWidget* screen, widgets::lookup_combo* box, lookup_lists&
         active_prompts().message(screen, not_in_list_text());
         return false;
     });
+}
+
+QString announcement_screen::open_person(bool agent) {
+    widgets::lookup_combo* box = agent ? agent_ : person_;
+    const QString code = picked_person(box);
+    // With no person chosen the kind is none, and the legal persons' screen opens.
+    const int kind = code.isEmpty() ? 0 : box->value(QStringLiteral("no_person")).toString().trimmed().toInt();
+    return open_person_record(this, session(), kind, code);
 }
 
 // The code of the person chosen in a person box; empty when the box is blank.
@@ -333,8 +349,8 @@ QWidget* announcement_screen::build_search_page() {
     filter_number_keys(serial2_, key_filter_kind::digits);
     date1_ = date_box(page, "mdate1");
     date2_ = date_box(page, "mdate2");
-    auto* serial_to = push(page, "serial_to", QStringLiteral("تا"));
-    auto* date_to = push(page, "date_to", QStringLiteral("تا"));
+    auto* serial_to = push(page, "SSCommand5", QStringLiteral("تا"));
+    auto* date_to = push(page, "SSCommand4", QStringLiteral("تا"));
     connect(serial_to, &QPushButton::clicked, this, [this] { serial2_->setText(serial1_->text()); });
     connect(date_to, &QPushButton::clicked, this, [this] { date2_->set_date_text(date1_->date_text()); });
     auto* calc = push(page, "m_calc1", QStringLiteral("محاسبه"));

@@ -49,6 +49,8 @@ public:
     void copy_row_to_all();
     void copy_cell_to_column();
     void search();
+    // The buyer's (or the agent's) record, when the user may open it: the screen's name opened.
+    QString open_person(bool agent);
 
 protected:
     std::optional<qint64> first_serial() override { return store_.first_serial(); }

@@ -343,7 +343,10 @@ void announcement_store::log(const activity_user& u, const QString& action, qint
 }
 
 qint64 announcement_store::save_new(const announcement& a, const activity_user& u) {
+    rights_.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     db::transaction t(c_);
+    // Two users adding announcements at once take their serials one after the other.
+    c_.sql().lock_numbering(c_, announcement_table(kind_), company_);
     const qint64 serial = last_serial().value_or(0) + 1;
     insert_rows(a, serial);
     log(u, QStringLiteral("درج"), serial);
@@ -352,6 +355,7 @@ qint64 announcement_store::save_new(const announcement& a, const activity_user& 
 }
 
 bool announcement_store::save_existing(const announcement& a, const activity_user& u, const QString& expected) {
+    rights_.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     const auto& d = c_.sql();
     db::transaction t(c_);
     if (!expected.isEmpty() && fingerprint(a.serial) != expected) {
@@ -369,6 +373,7 @@ bool announcement_store::save_existing(const announcement& a, const activity_use
 }
 
 void announcement_store::remove(qint64 serial, const activity_user& u) {
+    rights_.require(QStringLiteral("MENU_SALE_DELETEABLE"));
     const auto& d = c_.sql();
     const QString table = d.quote(announcement_table(kind_));
     const QString company = d.quote(QStringLiteral("company"));

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 
 namespace db {
@@ -72,7 +73,10 @@ void log_sales_activity(db::connection& c, int company, const activity_user& u, 
 
 class announcement_store {
 public:
-    announcement_store(db::connection& c, int company, announcement_kind k) : c_(c), company_(company), kind_(k) {}
+    // `rights`: of the user whose saves and deletes go through this store; the sales edit right
+    // saves, the sales delete right deletes (without them the store only reads).
+    announcement_store(db::connection& c, int company, announcement_kind k, rights_guard rights = {})
+        : c_(c), company_(company), kind_(k), rights_(std::move(rights)) {}
 
     announcement_kind kind() const { return kind_; }
 
@@ -130,6 +134,7 @@ private:
     db::connection& c_;
     int company_;
     announcement_kind kind_;
+    rights_guard rights_;
 };
 
 // The activity description of an announcement kind followed by the serial.

@@ -65,11 +65,16 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     agent_->set_rows(rule_agents(c, s.company));
     agent_->set_display_column(QStringLiteral("name"));
     agent_->set_value_column(QStringLiteral("serial"));
+    require_in_list(agent_, this, {}, reports::invalid_number_text());
+    auto* open_agent = push(entry, "SSCommand7", QStringLiteral("..."));
+    open_agent->setToolTip(QStringLiteral("اشخاص"));
+    connect(open_agent, &QPushButton::clicked, this, [this] { open_agent_record(); });
     ravesh_ = new QComboBox(entry);
     ravesh_->setObjectName(QStringLiteral("mravesh"));
     ravesh_->addItems(commission_method_texts());
     ravesh_->addItem(QString());
     money_ = line_box(entry, "mmoney1", false, 12);
+    filter_number_keys(money_, key_filter_kind::number);
     matrix_ = new QComboBox(entry);
     matrix_->setObjectName(QStringLiteral("mmatrix"));
     matrix_->addItem(QString(), 0);
@@ -99,8 +104,9 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     }
     int i = 0;
     for (const auto& [caption, w] : fields) {
-        g->addWidget(new QLabel(QString::fromUtf8(caption), entry), i / 2, (i % 2) * 2);
-        g->addWidget(w, i / 2, (i % 2) * 2 + 1);
+        g->addWidget(new QLabel(QString::fromUtf8(caption), entry), i / 2, (i % 2) * 3);
+        g->addWidget(w, i / 2, (i % 2) * 3 + 1);
+        if (w == agent_) g->addWidget(open_agent, i / 2, (i % 2) * 3 + 2);
         ++i;
     }
     if (!second()) {
@@ -248,9 +254,17 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     filters.push_back({"تا", search_serial2_});
     filters.push_back({"از تاريخ", search_date1_});
     filters.push_back({"تا", search_date2_});
+    // "تا" beside a range's end copies its start into it.
+    auto* serial_to = push(find, "SSCommand4", QStringLiteral("تا"));
+    auto* date_to = push(find, "SSCommand1", QStringLiteral("تا"));
+    connect(serial_to, &QPushButton::clicked, this, [this] { search_serial2_->setText(search_serial1_->text()); });
+    connect(date_to, &QPushButton::clicked, this, [this] { search_date2_->set_date_text(search_date1_->date_text()); });
     int fi = 0;
     for (const auto& [caption, w] : filters) {
-        fg->addWidget(new QLabel(QString::fromUtf8(caption), find), fi / 2, (fi % 2) * 2);
+        QWidget* head = w == search_serial2_ ? static_cast<QWidget*>(serial_to)
+                        : w == search_date2_ ? static_cast<QWidget*>(date_to)
+                                             : new QLabel(QString::fromUtf8(caption), find);
+        fg->addWidget(head, fi / 2, (fi % 2) * 2);
         fg->addWidget(w, fi / 2, (fi % 2) * 2 + 1);
         ++fi;
     }
@@ -338,6 +352,12 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
                                                       only_settled_, batel_, attach_, lines_})
         watch(w);
     connect(lines_, &widgets::data_grid::after_column_update, this, [this] { mark_dirty(); });
+    // The two methods over all items take no item lines: choosing one removes them.
+    connect(ravesh_, &QComboBox::activated, this, [this](int index) {
+        if (index != 0 && index != 1) return;
+        if (lines_->row_count() > 0) mark_dirty();
+        lines_->clear_rows();
+    });
     guarded(QStringLiteral("load"), [this] { show_or_empty(last_code()); });
 }
 
@@ -378,6 +398,14 @@ bool commission_rule_screen::chk_sanad() {
     if (const auto fault = check_rule(r)) throw refusal(fault->message, fault->focus);
     money_->setText(r.money1);
     return true;
+}
+
+QString commission_rule_screen::open_agent_record() {
+    const QString code = agent_->currentText().trimmed().isEmpty() || agent_->position() < 0
+                             ? QString()
+                             : agent_->value().toString().trimmed();
+    const int kind = code.isEmpty() ? 0 : agent_->value(QStringLiteral("no_person")).toString().trimmed().toInt();
+    return open_person_record(this, session(), kind, code);
 }
 
 void commission_rule_screen::empty_file() {

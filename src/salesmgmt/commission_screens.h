@@ -80,6 +80,8 @@ public:
     // The search tab's m_calc1 and m_undo1, and the lines of the rule chosen in its list.
     void search();
     void clear_search();
+    // The agent's person record, when the user may open it: the screen's name opened.
+    QString open_agent_record();
     void show_chosen_lines();
     widgets::data_grid* rules_grid() const { return rules_; }
     widgets::data_grid* rule_lines_grid() const { return rule_lines_; }

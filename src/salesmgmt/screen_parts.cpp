@@ -14,6 +14,7 @@
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/record_screen.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
@@ -86,6 +87,15 @@ QComboBox* coded_box(QWidget* parent, const char* name, db::connection& c, int k
 
 bool number_key(QChar ch) {
     return ch.isDigit() || ch == u',' || ch == u'.';
+}
+
+QString open_person_record(QWidget* owner, const session_state& s, int kind, const QString& code) {
+    const bool natural = kind == 1;
+    if (!s.has_right(natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"))) return {};
+    const QString screen = natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal");
+    const QString caption = natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي");
+    const QVariant key = code.trimmed().isEmpty() ? QVariant() : QVariant(code.trimmed());
+    return open_named_screen_on(owner, screen, caption, key) ? screen : QString();
 }
 
 QString sellable_items_kind() {

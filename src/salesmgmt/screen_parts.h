@@ -56,6 +56,11 @@ bool number_key(QChar ch);
 using documents::attach_item_drop_downs;
 using documents::item_drop_downs;
 
+// Opens the record of a person of `kind` (1 a natural person, anything else a legal one) on
+// `code` (the kind's last person when empty), when the user may open that persons screen.
+// Gives the screen's name, empty when nothing was opened.
+QString open_person_record(QWidget* owner, const session_state& s, int kind, const QString& code);
+
 // The kind of the look-up catalogue that lists the company's sellable items.
 QString sellable_items_kind();
 

@@ -170,6 +170,15 @@ TEST_P(add_menu_test, a_new_item_takes_the_code_after_the_highest_stored_one) {
     EXPECT_EQ(store.save_new(m, {1, QStringLiteral("كاربر")}), QStringLiteral("011"));
     EXPECT_EQ(store.last_code(), QStringLiteral("011"));
     EXPECT_EQ(store.previous_code(QStringLiteral("011")), QStringLiteral("010"));
+    // The purchase rights serve as well as the sales ones, in the store and on the screen.
+    salesmgmt::add_menu_store buyer(
+        c, 1, rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")}));
+    EXPECT_EQ(buyer.save_new(m, {1, QStringLiteral("كاربر")}), QStringLiteral("012"));
+    EXPECT_NO_THROW(buyer.remove(QStringLiteral("012"), QStringLiteral("ج"), {1, QStringLiteral("كاربر")}));
+    session.rights = {QStringLiteral("MENU_KHARID_UPDATEABLE")};
+    salesmgmt::add_menu_screen screen(session);
+    EXPECT_TRUE(screen.button("m_append")->isEnabled());
+    EXPECT_FALSE(screen.button("m_delete")->isEnabled());
     // A stored item that another user deleted is not written again in place.
     m.serial = QStringLiteral("005");
     EXPECT_FALSE(store.save_existing(m, {1, QStringLiteral("كاربر")}));

@@ -338,6 +338,36 @@ TEST_P(announcement_screen_test, credit_register_opens_the_rows_person_under_its
     EXPECT_EQ(person.keys[0].toString(), QStringLiteral("C1"));
 }
 
+TEST_P(announcement_screen_test, the_person_buttons_open_the_chosen_persons_record_by_its_kind) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, char_name) VALUES"
+                               " (1, 'C1', 'احمدي', 'علي', '', 1, 'ا'), (1, 'C2', 'شركت البرز', '', '', 2, 'ش')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, 'C2', 1)"));
+    salesmgmt::announcement_screen screen(session, announcement_kind::price);
+    auto* buyer = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    auto* agent = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"));
+    ASSERT_TRUE(buyer->select_value(QStringLiteral("C1")));
+    ASSERT_TRUE(agent->select_value(QStringLiteral("C2")));
+    keyed_stub natural(QStringLiteral("FILE_real"));
+    keyed_stub legal(QStringLiteral("FILE_unreal"));
+    session.rights = {QStringLiteral("MENU_FILE_UNREAL")};
+    button(screen, "SSCommand3")->click();  // a natural person, and no right to that screen
+    EXPECT_TRUE(natural.keys.isEmpty());
+    button(screen, "SSCommand7")->click();
+    ASSERT_EQ(legal.keys.size(), 1);
+    EXPECT_EQ(legal.keys[0].toString(), QStringLiteral("C2"));
+    session.rights = {QStringLiteral("MENU_FILE_REAL"), QStringLiteral("MENU_FILE_UNREAL")};
+    button(screen, "SSCommand3")->click();
+    ASSERT_EQ(natural.keys.size(), 1);
+    EXPECT_EQ(natural.keys[0].toString(), QStringLiteral("C1"));
+    // No buyer chosen: the legal persons' screen, on no person.
+    delete find_open_screen(QStringLiteral("FILE_unreal"));
+    buyer->setCurrentIndex(-1);
+    buyer->setEditText(QString());
+    button(screen, "SSCommand3")->click();
+    ASSERT_EQ(legal.keys.size(), 2);
+    EXPECT_FALSE(legal.keys[1].isValid());
+}
+
 TEST_P(announcement_screen_test, credit_control_is_saved_whole_and_checked_line_by_line) {
     db::connection& c = conn();
     masterdata_test::create_tables(c, {QStringLiteral("sale_control_atabar"), QStringLiteral("carbar")});

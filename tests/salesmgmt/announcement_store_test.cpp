@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
 #include "library/sale_price_queries.h"
 #include "test_db.h"
 
@@ -106,10 +107,11 @@ protected:
         return masterdata_test::count(conn(), table, where, v);
     }
     const salesmgmt::activity_user user{7, QStringLiteral("مدير")};
+    const rights_guard writer{{QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")}};
 };
 
 TEST_P(announcement_store_test, serials_rows_stale_saves_and_renumbering) {
-    salesmgmt::announcement_store store(conn(), 1, announcement_kind::price);
+    salesmgmt::announcement_store store(conn(), 1, announcement_kind::price, writer);
     EXPECT_FALSE(store.last_serial());
 
     announcement a;
@@ -139,7 +141,7 @@ TEST_P(announcement_store_test, serials_rows_stale_saves_and_renumbering) {
               1);
 
     // Another user saves announcement 1 meanwhile: the save over the first reading is refused.
-    salesmgmt::announcement_store other(conn(), 1, announcement_kind::price);
+    salesmgmt::announcement_store other(conn(), 1, announcement_kind::price, writer);
     announcement theirs = *other.read(1);
     theirs.lines.pop_back();
     EXPECT_TRUE(other.save_existing(theirs, user, other.fingerprint(1)));
@@ -161,7 +163,7 @@ TEST_P(announcement_store_test, serials_rows_stale_saves_and_renumbering) {
     EXPECT_EQ(count(QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("حذف")}), 1);
 
     // A discount delete leaves the price serials alone.
-    salesmgmt::announcement_store discounts(conn(), 1, announcement_kind::discount);
+    salesmgmt::announcement_store discounts(conn(), 1, announcement_kind::discount, writer);
     announcement d;
     d.date = QStringLiteral("1403/02/01");
     announcement_line dl = line(QStringLiteral("P3"), QString());
@@ -171,6 +173,18 @@ TEST_P(announcement_store_test, serials_rows_stale_saves_and_renumbering) {
     EXPECT_EQ(discounts.read(1)->lines[0].darsad, QStringLiteral("12.35"));
     discounts.remove(1, user);
     EXPECT_EQ(store.last_serial(), 2);
+
+    // The store saves only for a user with the sales edit right and deletes only with the
+    // delete right, whatever the screen allowed.
+    salesmgmt::announcement_store reader(conn(), 1, announcement_kind::price,
+                                         rights_guard({QStringLiteral("MENU_SALE_DELETEABLE")}));
+    EXPECT_THROW(reader.save_new(a, user), refusal);
+    EXPECT_THROW(reader.save_existing(mine, user, QString()), refusal);
+    salesmgmt::announcement_store editor(conn(), 1, announcement_kind::price,
+                                         rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")}));
+    EXPECT_THROW(editor.remove(1, user), refusal);
+    EXPECT_EQ(store.last_serial(), 2);
+    EXPECT_EQ(store.read(1)->lines[0].fee, QStringLiteral("2000"));
 
     // The search: one line per announcement, under the filters given.
     db::row_set all = store.search({});
@@ -184,7 +198,7 @@ TEST_P(announcement_store_test, serials_rows_stale_saves_and_renumbering) {
 }
 
 TEST_P(announcement_store_test, lookups_apply_announcements_on_their_dates_only) {
-    salesmgmt::announcement_store prices(conn(), 1, announcement_kind::price);
+    salesmgmt::announcement_store prices(conn(), 1, announcement_kind::price, writer);
     conn().exec(QStringLiteral("UPDATE stock_part SET price = 700 WHERE number = 'P1'"));
     announcement a;
     a.date = QStringLiteral("1403/02/01");
@@ -192,7 +206,7 @@ TEST_P(announcement_store_test, lookups_apply_announcements_on_their_dates_only)
                     QStringLiteral("1403/02/31"), QStringLiteral("1"), QStringLiteral("100"))};
     prices.save_new(a, user);
 
-    salesmgmt::announcement_store discounts(conn(), 1, announcement_kind::discount);
+    salesmgmt::announcement_store discounts(conn(), 1, announcement_kind::discount, writer);
     announcement d;
     d.date = QStringLiteral("1403/02/01");
     announcement_line dl = line(QStringLiteral("P1"), QString(), QStringLiteral("1403/02/10"),

@@ -24,6 +24,7 @@
 #include "salesmgmt/commission_scale_screen.h"
 #include "salesmgmt/commission_rules.h"
 #include "salesmgmt/commission_screens.h"
+#include "keyed_stub.h"
 #include "report_screen_test.h"
 #include "test_db.h"
 
@@ -163,6 +164,33 @@ TEST_P(commission_screen_test, rule_editor_refuses_and_saves_a_new_rule) {
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"),
                                      QStringLiteral("serial = 1 AND person = '101' AND choice = 0 AND money1 = 2.5")),
               1);
+
+    // Choosing a method over all items removes the item lines; the other methods keep them.
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* method = screen.findChild<QComboBox*>(QStringLiteral("mravesh"));
+    for (const auto& [index, kept] : {std::pair{4, 1}, std::pair{1, 0}}) {
+        lines->clear_rows();
+        lines->add_row(QStringList(lines->column_count(), QString()));
+        method->setCurrentIndex(index);
+        emit method->activated(index);
+        EXPECT_EQ(lines->row_count(), kept) << index;
+    }
+
+    // The agent's button opens his person record under the right to that screen.
+    keyed_stub person(QStringLiteral("FILE_real"));
+    EXPECT_TRUE(screen.open_agent_record().isEmpty());
+    s.rights << QStringLiteral("MENU_FILE_REAL");
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand7"))->click();
+    ASSERT_EQ(person.keys.size(), 1);
+    EXPECT_EQ(person.keys[0].toString(), QStringLiteral("101"));
+
+    // "تا" copies a range's start into its end.
+    screen.findChild<QLineEdit*>(QStringLiteral("mserial1"))->setText(QStringLiteral("3"));
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand4"))->click();
+    EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mserial2"))->text(), QStringLiteral("3"));
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->set_date_text(QStringLiteral("1403/02/05"));
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
+    EXPECT_EQ(screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1403/02/05"));
 }
 
 TEST_P(commission_screen_test, run_dialog_checks_dates_asks_and_writes) {
