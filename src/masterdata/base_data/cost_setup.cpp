@@ -60,7 +60,7 @@ cost_setup::cost_setup(session_state& s, const cost_side& side, QWidget* parent)
 
 bool cost_setup::save() {
     const bool ok = guarded(this, QStringLiteral("ok"),
-                            [this] { cost_setup_store(*s_.conn, side_, s_.company).save(mactive_->isChecked()); });
+                            [this] { cost_setup_store(*s_.conn, side_, s_.company, rights_guard::of(s_)).save(mactive_->isChecked()); });
     if (ok) prompts().notice(this, QStringLiteral(" ذخيره شد "));
     return ok;
 }

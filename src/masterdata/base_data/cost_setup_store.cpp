@@ -12,6 +12,8 @@ bool cost_setup_store::only_active() {
 }
 
 void cost_setup_store::save(bool only_active) {
+    rights_.require(side_.kind == cost_kind::center ? QStringLiteral("MENU_AMKAN_CENTER_SETUP")
+                                                    : QStringLiteral("MENU_AMKAN_PROJEH_SETUP"));
     read_settings_row(c_, side_.setup_table, company_);
     db::transaction tx(c_);
     update_settings_columns(c_, side_.setup_table, company_, {QStringLiteral("active")}, {only_active ? 1 : 0});

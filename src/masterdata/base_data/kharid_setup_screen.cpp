@@ -87,7 +87,7 @@ void kharid_setup_screen::default_captions() {
 
 void kharid_setup_screen::recalculate() {
     run_price_recalculation(this, QStringLiteral("update_part"),
-                            [this] { recalculate_purchase_prices(*s_.conn, s_.company); });
+                            [this] { recalculate_purchase_prices(master_context::from(s_)); });
 }
 
 void kharid_setup_screen::purge_log() {

@@ -91,8 +91,9 @@ void recalculate_item_prices(db::connection& c, int company, int kind, const QSt
     tx.commit();
 }
 
-void recalculate_purchase_prices(db::connection& c, int company) {
-    recalculate_item_prices(c, company, 2, QStringLiteral("max_kharid"), QStringLiteral("last_kharid"), false);
+void recalculate_purchase_prices(const master_context& ctx) {
+    ctx.rights.require(QStringLiteral("MENU_KHARID_SETUP"));
+    recalculate_item_prices(ctx.c(), ctx.company, 2, QStringLiteral("max_kharid"), QStringLiteral("last_kharid"), false);
 }
 
 void purge_purchase_action_log(const master_context& ctx, const session_state& s) {

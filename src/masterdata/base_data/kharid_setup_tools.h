@@ -20,8 +20,8 @@ void recalculate_item_prices(db::connection& c, int company, int kind, const QSt
                              const QString& last_column, bool only_sold_items);
 
 // Sets every item's highest and last purchase fee from the company's final purchase invoices,
-// in one statement inside one transaction.
-void recalculate_purchase_prices(db::connection& c, int company);
+// in one statement inside one transaction; needs the right of the purchase settings.
+void recalculate_purchase_prices(const master_context& ctx);
 
 // Purges the purchase action log of the active company (only of it, and only for a user who may
 // change the purchase settings), with the marker row and an audit row, in one transaction.

@@ -95,13 +95,13 @@ void sale_setup_screen::add_batch_tools() {
     QPushButton* prices =
         tool(2, "update_part", QStringLiteral("محاسبه مجدد آخرين و  بالاترين قيمت فروش كالاها"), [this] {
             run_price_recalculation(this, QStringLiteral("update_part"),
-                                    [this] { recalculate_sale_prices(*s_.conn, s_.company); });
+                                    [this] { recalculate_sale_prices(master_context::from(s_)); });
         });
     QPushButton* points = tool(2, "amtiyaz", QStringLiteral("امتياز"), [this] {
         if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد تمامي امتيازات ثبت شده در فاكتورهاي فروش حذف شده "
                                                    "و مجدد از روي اطلاعات كالاها محاسبه و ثبت ميگردد ..... ادامه ")))
             return;
-        recalculate_points(*s_.conn, s_.company);
+        recalculate_points(master_context::from(s_));
         prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
     });
     tool(2, "m_calc", QStringLiteral("ساخت فايل استاندارد"), [this] {

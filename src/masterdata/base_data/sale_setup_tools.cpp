@@ -20,11 +20,15 @@ namespace {
 constexpr auto q = &db::quoted;
 }  // namespace
 
-void recalculate_sale_prices(db::connection& c, int company) {
-    recalculate_item_prices(c, company, 1, QStringLiteral("max_sale"), QStringLiteral("last_sale"), true);
+void recalculate_sale_prices(const master_context& ctx) {
+    ctx.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
+    recalculate_item_prices(ctx.c(), ctx.company, 1, QStringLiteral("max_sale"), QStringLiteral("last_sale"), true);
 }
 
-void recalculate_points(db::connection& c, int company) {
+void recalculate_points(const master_context& ctx) {
+    ctx.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
+    db::connection& c = ctx.c();
+    const int company = ctx.company;
     // The attribute values are texts; they are read here and turned into numbers the same way
     // on every back-end.
     const db::row_set attrs = c.query(

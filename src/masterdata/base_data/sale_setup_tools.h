@@ -5,13 +5,15 @@
 // The batch tools of the sales settings screen that work on the company's documents.
 namespace masterdata::base_data {
 
-// The last and highest sale price of every sold item from the final sales invoices.
-void recalculate_sale_prices(db::connection& c, int company);
+// The last and highest sale price of every sold item from the final sales invoices; needs the
+// right of the sales settings.
+void recalculate_sale_prices(const master_context& ctx);
 
 // The points of every sales-invoice line: the whole number of its item's attribute "امتياز"
 // (0 without one), in one transaction. An attribute that is no whole number, or an item with
-// two such attributes, fails the whole recalculation with a db_error naming the item.
-void recalculate_points(db::connection& c, int company);
+// two such attributes, fails the whole recalculation with a db_error naming the item. Needs the
+// right of the sales settings.
+void recalculate_points(const master_context& ctx);
 
 // Writes the standard workbook from which sales invoices are imported (the header row of its
 // 25 columns, text columns in text format) into `folder`, under the name "Velmor_Zavlin", a

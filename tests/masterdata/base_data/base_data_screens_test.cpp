@@ -253,6 +253,7 @@ TEST_P(base_screens_test, widening_asks_twice_and_needs_the_right) {
 }
 
 TEST_P(base_screens_test, centre_settings_screen_saves_its_box) {
+    s_.rights << QStringLiteral("MENU_AMKAN_CENTER_SETUP");
     cost_setup screen(s_, center_side());
     EXPECT_FALSE(field<QCheckBox>(screen, "mactive")->isChecked());
     field<QCheckBox>(screen, "mactive")->setChecked(true);

@@ -36,7 +36,8 @@ protected:
         if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
             conn().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 int DEFAULT 1").arg(q("center"), q("active")));
         ctx_ = masterdata_test::context(conn());
-        ctx_.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_KHARID_UPDATEABLE")});
+        ctx_.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_KHARID_UPDATEABLE"),
+                                    QStringLiteral("MENU_KHARID_SETUP")});
     }
     QString q(const char* s) { return conn().sql().quote(QString::fromLatin1(s)); }
     void add_person(const QString& serial, const QString& family, int kind = 1, int company = 1) {
@@ -151,9 +152,14 @@ TEST_P(base_lists_test, centre_settings_decide_the_pick_list) {
     conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES ('001', 'ب', 1, 1), ('002', 'الف', 0, 1)")
                     .arg(q("center"), q("center_code"), q("center_name"), q("active"), q("company")));
     EXPECT_EQ(cost_pick_list(conn(), false, 1).record_count(), 2);  // no settings row yet
-    cost_setup_store setup(conn(), center_side(), 1);
+    cost_setup_store setup(conn(), center_side(), 1, rights_guard({QStringLiteral("MENU_AMKAN_CENTER_SETUP")}));
     EXPECT_FALSE(setup.only_active());
     EXPECT_EQ(count(conn(), "center_setup", "company = 1 AND serial_width = 3"), 1);
+    // Each side's setting is saved only with its own settings right.
+    EXPECT_THROW(cost_setup_store(conn(), center_side(), 1, rights_guard({QStringLiteral("MENU_AMKAN_PROJEH_SETUP")}))
+                     .save(true),
+                 refusal);
+    EXPECT_FALSE(setup.only_active());
     setup.save(true);
     EXPECT_TRUE(setup.only_active());
     EXPECT_FALSE(cost_setup_store(conn(), projeh_side(), 1).only_active());
@@ -224,7 +230,12 @@ TEST_P(base_lists_test, purchase_settings_checks_and_tools) {
         QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, company, part, fee, radif) VALUES "
                        "(1, 2, 1, 'P1', 900, 1), (1, 2, 1, 'P1', 1200, 2), (2, 2, 1, 'P1', 400, 1), "
                        "(3, 2, 1, 'P1', 5000, 1)"));
-    recalculate_purchase_prices(conn(), 1);
+    // Without the purchase settings right nothing is recalculated.
+    masterdata::master_context reader = ctx_;
+    reader.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_SALE_UPDATEABLE")});
+    EXPECT_THROW(recalculate_purchase_prices(reader), refusal);
+    EXPECT_EQ(count(conn(), "stock_part", "max_kharid = 1200"), 0);
+    recalculate_purchase_prices(ctx_);
     // The highest is a number's: as text "900" would come above "1200".
     EXPECT_EQ(count(conn(), "stock_part", "max_kharid = 1200 AND last_kharid = 400"), 1);
 
@@ -324,21 +335,27 @@ TEST_P(base_lists_test, sales_batch_tools_on_prices_points_and_approvals) {
         QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, company, part, fee, radif) VALUES "
                        "(1, 1, 1, 'S1', 700, 1), (1, 1, 1, 'S1', 1100, 2), (2, 1, 1, 'S1', 300, 1), "
                        "(2, 1, 1, 'S2', 999, 2)"));
-    recalculate_sale_prices(conn(), 1);
+    // The sales tools need the sales settings right.
+    masterdata::master_context purchaser = ctx_;
+    purchaser.rights = rights_guard({QStringLiteral("MENU_KHARID_SETUP")});
+    EXPECT_THROW(recalculate_sale_prices(purchaser), refusal);
+    EXPECT_THROW(recalculate_points(purchaser), refusal);
+    EXPECT_EQ(count(conn(), "stock_part", "number = 'S1' AND max_sale = 1100"), 0);
+    recalculate_sale_prices(ctx_);
     EXPECT_EQ(count(conn(), "stock_part", "number = 'S1' AND max_sale = 1100 AND last_sale = 300"), 1);
     EXPECT_EQ(count(conn(), "stock_part", "number = 'S2' AND max_sale = 0"), 1);  // not a sold item
 
     conn().exec(
         QStringLiteral("INSERT INTO stock_part_shakhes (part, shakhes, description, company) VALUES ('S1', ?, '5', 1)"),
         {QStringLiteral("امتياز")});
-    recalculate_points(conn(), 1);
+    recalculate_points(ctx_);
     EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S1' AND amtiyaz = 5"), 3);
     EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S2' AND amtiyaz = 0"), 1);
     // Points that are no whole number fail the whole recalculation; nothing changes.
     conn().exec(
         QStringLiteral("INSERT INTO stock_part_shakhes (part, shakhes, description, company) VALUES ('S2', ?, 'x', 1)"),
         {QStringLiteral("امتياز")});
-    EXPECT_THROW(recalculate_points(conn(), 1), db::db_error);
+    EXPECT_THROW(recalculate_points(ctx_), db::db_error);
     EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S1' AND amtiyaz = 5"), 3);
 
     QTemporaryDir folder;
