@@ -26,6 +26,7 @@
 #include "treasury/cheque_checks.h"
 #include "treasury/cheque_states.h"
 #include "treasury/review/review_reply_panel.h"
+#include "treasury/review/review_store.h"
 #include "treasury/treasury_search_panel.h"
 
 namespace treasury {
@@ -509,6 +510,9 @@ void cheque_screen::tab_shown(int index) {
 void cheque_screen::use_review_mode(const review_context& review) {
     auto* reply = new review_reply_panel(session(), kind_, review, this);
     reply->set_shown(shown_serial());
+    // A review opened from the cartable on its own document logs that it was seen.
+    guarded(QStringLiteral("load"),
+            [&] { review_store(treasury_context::from(session())).log_viewing(kind_, review, shown_serial()); });
     setAttribute(Qt::WA_DeleteOnClose);
     const review_kind& k = review_kind_of(kind_);
     setObjectName(k.screen);

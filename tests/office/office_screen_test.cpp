@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -176,7 +177,7 @@ TEST_P(office_screen_test, referred_documents_and_a_report_reach_the_receiver_an
     ASSERT_NE(review, nullptr);
     EXPECT_TRUE(field<QPushButton>(*review, "m_save")->isEnabled());
     field<QCheckBox>(*review, "ok")->setChecked(true);
-    field<QTextEdit>(*review, "mpasokh")->setPlainText(u("تاييد شد"));
+    field<QPlainTextEdit>(*review, "mpasokh")->setPlainText(u("تاييد شد"));
     field<QPushButton>(*review, "m_save")->click();
     // The cartable's row turns red with the answer and opens no more.
     EXPECT_EQ(list->text(1, QStringLiteral("pasokh")), u("تاييد شد"));

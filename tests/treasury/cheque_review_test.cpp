@@ -216,6 +216,8 @@ TEST_P(cheque_review_test, a_treasury_review_shows_the_whole_document_and_writes
         EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(stored(), before);
     }
+    // Opened without a cartable row, a review logs no viewing.
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت'")), 0);
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
@@ -270,6 +272,10 @@ TEST_P(cheque_review_test, a_cheque_review_answers_the_cartable_row_that_opened_
     context.kind_text = QStringLiteral("پرداخت چک");
     auto screen = review(treasury::cheque_payment_kind, context);
     screen->show();
+    // Opened from the cartable on its own document, the review logs that it was seen.
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت' AND attach = ?"),
+                    {QStringLiteral(" سند پرداخت چک به شماره سريال 1 ارجاع شده از فرستنده")}),
+              1);
     field<QCheckBox>(*screen, QStringLiteral("ok"))->click();
     EXPECT_EQ(field<QPlainTextEdit>(*screen, QStringLiteral("mpasokh"))->toPlainText(), QStringLiteral("سند تاييد شد"));
     said.answers = {true};
@@ -303,7 +309,6 @@ TEST_P(cheque_review_test, a_treasury_reply_writes_only_for_its_open_row_and_a_f
         SCOPED_TRACE(c.what);
         const QStringList before = stored();
         if (c.cartable_open) cartable_link::set_answer_listener([](qint64, const QString&) {});
-        if (c.failing) conn().exec(QStringLiteral("ALTER TABLE dabir_carbar_control RENAME TO carbar_control_away"));
         treasury::review_context context;
         context.inbox = 7;
         context.document = 1;
@@ -311,6 +316,7 @@ TEST_P(cheque_review_test, a_treasury_reply_writes_only_for_its_open_row_and_a_f
         context.kind_text = QString::fromUtf8(c.kind_text);
         auto screen = review(c.kind, context);
         screen->show();
+        if (c.failing) conn().exec(QStringLiteral("ALTER TABLE dabir_carbar_control RENAME TO carbar_control_away"));
         auto* send = field<QPushButton>(*screen, QStringLiteral("m_save"));
         EXPECT_EQ(send->isEnabled(), c.sendable);
         if (c.ticked && field<QCheckBox>(*screen, QStringLiteral("ok"))->isEnabled())

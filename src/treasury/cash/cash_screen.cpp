@@ -30,6 +30,7 @@
 #include "treasury/cash/cash_balance_screen.h"
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/review/review_reply_panel.h"
+#include "treasury/review/review_store.h"
 #include "treasury/treasury_final_dialog.h"
 #include "treasury/treasury_screen_parts.h"
 
@@ -118,6 +119,9 @@ cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const r
 void cash_screen::use_review_mode(const review_context& review) {
     auto* reply = new review_reply_panel(session(), kind_, review, this);
     reply->set_shown(shown_serial());
+    // A review opened from the cartable on its own document logs that it was seen.
+    guarded(QStringLiteral("load"),
+            [&] { review_store(treasury_context::from(session())).log_viewing(kind_, review, shown_serial()); });
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(review_kind_of(kind_).screen);
     // The review names its header as its own design does.

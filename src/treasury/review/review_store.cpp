@@ -77,6 +77,20 @@ void review_store::reply(int kind, const review_context& context, qint64 shown_s
     t.commit();
 }
 
+void review_store::log_viewing(int kind, const review_context& context, qint64 shown_serial) {
+    const review_kind& k = review_kind_of(kind);
+    if (context.empty() || shown_serial == 0 || context.document != shown_serial ||
+        context.kind_text.trimmed() != k.kind_text)
+        return;
+    db::connection& c = *ctx_.conn;
+    c.exec(n("INSERT INTO dabir_carbar_control (\"datetime\", serial, name, amal, attach, company) VALUES (?, ?, ?, ?, "
+             "?, ?)"),
+           {server_now_jalali(c), ctx_.user_serial, ctx_.user_name, n("رويت"),
+            (QLatin1Char(' ') + k.words + QString::number(shown_serial) + n(" ارجاع شده از ") + context.sender.trimmed())
+                .left(500),
+            ctx_.company});
+}
+
 void review_store::set_mark(int kind, qint64 serial, const QString& column, bool on) {
     // The column comes from this fixed list, never from the caller's text.
     static const QStringList marks{QStringLiteral("control_red"), QStringLiteral("control_green"),
