@@ -13,6 +13,7 @@
 #include "library/key_filter_rules.h"
 #include "library/field_binding.h"
 #include "library/show_form.h"
+#include "masterdata/base_data/base_queries.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/number_fields.h"
 #include "masterdata/persons/person_screen.h"
@@ -130,6 +131,23 @@ void person_screen::fill_list(QComboBox* box, int list_kind) {
     box->blockSignals(true);
     box->clear();
     for (const coded_list_entry& e : entries) box->addItem(e.explain.trimmed());
+    box->setCurrentIndex(-1);
+    box->setEditText(kept);
+    box->blockSignals(false);
+}
+
+void person_screen::fill_accounts(QComboBox* box) {
+    db::connection& c = *store_.context().conn;
+    // A database without the accounts' table offers none.
+    if (!c.table_exists(QStringLiteral("hasab_hasab"))) return;
+    const QString kept = box->currentText();
+    const db::row_set accounts = base_data::detail_account_list(c, store_.context().company);
+    box->blockSignals(true);
+    box->clear();
+    for (int i = 0; i < accounts.record_count(); ++i) {
+        box->addItem(accounts.value_at(i, 0).toString());
+        box->setItemData(i, accounts.value_at(i, 1).toString(), Qt::ToolTipRole);
+    }
     box->setCurrentIndex(-1);
     box->setEditText(kept);
     box->blockSignals(false);
@@ -397,7 +415,7 @@ std::optional<refusal> person_screen::check_typed() const {
         QComboBox* c = it.value();
         const QString name = it.key();
         const bool entry_list = list_kinds_.contains(c) || name == QLatin1String("msex") ||
-                                name == QLatin1String("person_sale_list");
+                                name == QLatin1String("person_sale_list") || name == QLatin1String("hasab_list");
         if (!entry_list || !entry_tab_->isAncestorOf(c)) continue;
         if (!list_entry_ok(c)) return refuse(text::list_entry_invalid(), name);
     }

@@ -125,6 +125,8 @@ private:
     // A combo whose value comes only from its list (typed characters are discarded).
     person_list_box* pick_combo(const char* name);
     void fill_list(QComboBox* box, int list_kind);
+    // The detail accounts of the company, by code, each with its name beside it in the list.
+    void fill_accounts(QComboBox* box);
     void fill_matrix_list();
     void fill_agents();
     // The list-entry check of a combo: its text must be the entry last chosen (or shown).

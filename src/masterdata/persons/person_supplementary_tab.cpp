@@ -58,7 +58,14 @@ QWidget* person_screen::build_particulars(QWidget* page) {
         place(QStringLiteral("نوع فعاليت"), list_combo("mfaliat", 7));
     place(QStringLiteral("ارتباط"), list_combo("martabat", 8));
     if (!natural()) place(QStringLiteral("بخش"), list_combo("mbakhsh", 11));
-    place(QStringLiteral("تفصيلي"), line("hasab_list", 10));
+    // The detail account is taken from the company's detail accounts, read again at each opening.
+    person_list_box* account = list_combo("hasab_list", -1);
+    account->lineEdit()->setMaxLength(20);
+    guarded(QStringLiteral("load"), [this, account] { fill_accounts(account); });
+    account->before_open = [this, account] {
+        guarded(account->objectName(), [this, account] { fill_accounts(account); });
+    };
+    place(QStringLiteral("تفصيلي"), account);
     place(QStringLiteral("كد اقتصادي"), line("meconomy", 100));
     place(QStringLiteral("كد پستي"), line("mpost_code", 100));
     place(QStringLiteral("ايميل"), line("me_mail", 100));

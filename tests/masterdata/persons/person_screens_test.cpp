@@ -215,6 +215,8 @@ TEST_P(person_screens_test, bad_input_is_refused_with_its_message_and_nothing_is
         {"matabar", "abc12", QStringLiteral(" مبلغ حد اعتبار عدد نيست ..... لطفا تصحيح بفرماييد ")},
         {"matabar3", "12abc", QStringLiteral(" مبلغ حد اعتبار 3 عدد نيست ..... لطفا تصحيح بفرماييد ")},
     };
+    conn().exec("INSERT INTO \"hasab_hasab\" (\"company\", \"level_hasab\", \"number\", \"name\") VALUES "
+                "(1, 5, '5001', 'x'), (1, 4, '4001', 'y'), (2, 5, '5002', 'z')");
     file_real screen(session);
     click(screen, "m_append");
     field(screen, "mname")->setText(QStringLiteral("علي"));
@@ -251,12 +253,22 @@ TEST_P(person_screens_test, bad_input_is_refused_with_its_message_and_nothing_is
     emit field<QComboBox>(screen, "mcity")->lineEdit()->editingFinished();
     EXPECT_EQ(said.messages.size(), 1);
     choose(screen, "mcity", QStringLiteral("شيراز"));
+    // The detail account is one of the company's detail accounts, chosen from the list.
+    auto* account = field<QComboBox>(screen, "hasab_list");
+    ASSERT_EQ(account->count(), 1);
+    account->setEditText(QStringLiteral("4001"));
+    said.messages.clear();
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.last(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    EXPECT_EQ(count(conn(), "file_person"), 0);
+    choose(screen, "hasab_list", QStringLiteral("5001"));
 
     // A typed creation date and a credit limit with separators are stored as typed.
     field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text("1399/02/03");
     field(screen, "matabar")->setText("1,000,000");
     click(screen, "m_update");
-    EXPECT_EQ(count(conn(), "file_person", "\"date\" = '1399/02/03' AND \"atabar\" = 1000000 AND \"city\" = ?",
+    EXPECT_EQ(count(conn(), "file_person", "\"date\" = '1399/02/03' AND \"atabar\" = 1000000 AND \"city\" = ? AND "
+                    "\"hasab\" = '5001'",
                     {QStringLiteral("شيراز")}),
               1);
     EXPECT_EQ(field(screen, "matabar")->text(), "1,000,000");

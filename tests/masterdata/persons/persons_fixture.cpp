@@ -12,7 +12,7 @@ void create_person_tables(db::connection& c) {
             QStringLiteral("file_person_part"), QStringLiteral("file_person_member"), QStringLiteral("file_sanad_save"),
             QStringLiteral("pictures"), QStringLiteral("data_public"), QStringLiteral("carbar_control"),
             QStringLiteral("tables_status"), QStringLiteral("list_group"), QStringLiteral("file_setup"),
-            QStringLiteral("file_collection"), QStringLiteral("stock_part")});
+            QStringLiteral("file_collection"), QStringLiteral("stock_part"), QStringLiteral("hasab_hasab")});
     // Columns that the person screens write and that later upgrades add to the person table.
     schema::ddl_builder b(c.sql());
     for (const QString& line : {QStringLiteral("person varchar(20) not null default ''"),
