@@ -346,7 +346,7 @@ void record_screen::on_exit() {
 
 bool record_screen::may_close_at_exit() {
     if (!has_unsaved_edits()) return true;
-    return active_prompts().yes_no(this, unsaved_question);
+    return may_close_with_edits(this);
 }
 
 void record_screen::use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data_grid* grid, QString code_column) {
@@ -397,7 +397,15 @@ void record_screen::show_chosen_row(const widgets::data_grid* list, const QStrin
 
 bool record_screen::may_drop_edits() {
     if (!has_unsaved_edits()) return true;
-    return active_prompts().yes_no(this, drop_edits_question);
+    return may_drop_shown_edits(this);
+}
+
+bool may_close_with_edits(QWidget* screen) {
+    return active_prompts().yes_no(screen, unsaved_question);
+}
+
+bool may_drop_shown_edits(QWidget* screen) {
+    return active_prompts().yes_no(screen, drop_edits_question);
 }
 
 QString code_order_collation(const db::dialect& d) {

@@ -230,3 +230,8 @@ private:
     widgets::data_grid* list_ = nullptr;
     QString list_code_column_;
 };
+
+// The two questions of a screen holding unsaved edits, for screens outside this frame: before
+// the screen closes, and before another record replaces the edited one. True when the user agrees.
+bool may_close_with_edits(QWidget* screen);
+bool may_drop_shown_edits(QWidget* screen);

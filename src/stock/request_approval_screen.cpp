@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -149,6 +150,7 @@ void request_approval_screen::show_totals() {
 
 void request_approval_screen::move(const QString& button) {
     request_store s = store();
+    // Browsing shows the other request; approvals typed and not saved are dropped.
     show_serial(approval_target(s, results_, shown_serial(), button));
 }
 
@@ -162,7 +164,33 @@ void request_approval_screen::run_search() {
 void request_approval_screen::show_chosen_result() {
     if (tabs_->currentWidget() != entry_ || results_->row_count() == 0 || results_->current_row() < 0) return;
     const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
-    if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
+    if (chosen > 0 && chosen != shown_serial() && may_drop_edits()) show_serial(chosen);
+}
+
+bool request_approval_screen::has_unsaved_edits() const {
+    if (!loaded_) return false;
+    const request_record& stored = loaded_->request;
+    try {
+        const request_record shown = shown_request();
+        if (shown.tayid != stored.tayid || shown.attach_ok != stored.attach_ok.trimmed()) return true;
+        std::vector<core::quantity> before;
+        for (const request_line& l : stored.lines)
+            if (!l.part.trimmed().isEmpty()) before.push_back(l.quantity_ok);
+        if (before.size() != shown.lines.size()) return true;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (before[i] != shown.lines[i].quantity_ok) return true;
+        return false;
+    } catch (const refusal&) {
+        return true;
+    }
+}
+
+bool request_approval_screen::may_drop_edits() {
+    return !has_unsaved_edits() || may_drop_shown_edits(this);
+}
+
+bool request_approval_screen::may_close_at_exit() {
+    return !has_unsaved_edits() || may_close_with_edits(this);
 }
 
 void request_approval_screen::show_picture() {

@@ -43,6 +43,10 @@ public:
     // remark and the approved quantities typed (throws `refusal` for a quantity that is no number).
     request_record shown_request() const;
     bool save();
+    // The approval mark, the approver's remark or an approved quantity differs from the stored
+    // request (a quantity that is no number counts as an edit).
+    bool has_unsaved_edits() const override;
+    bool may_close_at_exit() override;
 
 protected:
     struct kind {
@@ -88,7 +92,10 @@ protected:
     void show_loaded(const request_record& r);
     void clear_grids();
     void show_totals();
-    // Back on the entry tab, the request chosen in the result list is shown.
+    // True when nothing unsaved would be lost, or the user agrees to drop it.
+    bool may_drop_edits();
+    // Back on the entry tab, the request chosen in the result list is shown, asking first when
+    // edits would be dropped.
     void show_chosen_result();
     // The stored approval picture of the shown request, read when the picture tab is open for
     // another request than the one last read.

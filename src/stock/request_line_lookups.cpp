@@ -66,6 +66,9 @@ request_line_lookups attach_request_line_lookups(QWidget* owner, widgets::data_g
     out.contracts->set_value_column(n("number"));
     lines->attach_drop_down(n("gharar"), out.contracts);
     require_in_list(out.contracts, n("number"), owner);
+    // "0" in a centre, project or contract cell stands for none and passes as an empty cell does.
+    for (widgets::grid_drop_down* d : {out.centres, out.projects, out.contracts})
+        d->set_validate([check = d->validation()](const QString& typed) { return typed.trimmed() == u"0" || check(typed); });
     return out;
 }
 

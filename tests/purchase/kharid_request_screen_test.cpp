@@ -262,6 +262,21 @@ TEST_P(kharid_request_screen_test, a_controlled_user_picks_only_the_allowed_cent
     auto* contracts = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("gharar_DropDown"));
     ASSERT_EQ(contracts->rows().record_count(), 1);
     EXPECT_EQ(contracts->rows().value_at(0, QStringLiteral("number")).toString().trimmed(), QStringLiteral("G-2"));
+    // A typed cell: empty and "0" stand for none; only a code of the allowed list passes.
+    auto* projects = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("projeh_DropDown"));
+    const struct {
+        widgets::grid_drop_down* list;
+        const char* typed;
+        bool passes;
+    } cells[] = {{centres, "", true},   {centres, "0", true},    {centres, " 0 ", true}, {centres, "C2", true},
+                 {centres, "C1", false}, {centres, "00", false},  {projects, "0", true},  {projects, "P9", false},
+                 {contracts, "0", true}, {contracts, "G-2", true}, {contracts, "G-1", false}};
+    for (const auto& cell : cells) {
+        said.messages.clear();
+        EXPECT_EQ(cell.list->validate(QString::fromUtf8(cell.typed)), cell.passes)
+            << cell.list->objectName().toStdString() << " " << cell.typed;
+        EXPECT_EQ(said.messages.size(), cell.passes ? 0 : 1) << cell.typed;
+    }
 }
 
 TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_request) {

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <functional>
+#include <vector>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/cartable_link.h"
@@ -423,6 +425,78 @@ TEST_P(goods_request_view_test, the_approval_search_lists_the_requests_found_and
     child<QPushButton>(&screen, "m_undo")->click();
     child<QPushButton>(&screen, "m_last")->click();
     EXPECT_EQ(screen.shown_serial(), 14);
+}
+
+TEST_P(goods_request_view_test, typed_approvals_are_unsaved_and_the_list_and_the_exit_ask_before_dropping_them) {
+    const QString drop = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ");
+    const QString close = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد فرم بسته شود ");
+    // What counts as an edit of the shown request, and what does not.
+    struct edit_case {
+        const char* what;
+        std::function<void(QWidget&, widgets::data_grid&)> make;
+        bool unsaved;
+    };
+    const auto quantity_ok = QStringLiteral("quantity_ok");
+    const std::vector<edit_case> cases = {
+        {"as loaded", [](QWidget&, widgets::data_grid&) {}, false},
+        {"the copy of the requested quantities",
+         [](QWidget& w, widgets::data_grid&) { child<QPushButton>(&w, "SSCommand1")->click(); }, true},
+        {"a typed approved quantity",
+         [&](QWidget&, widgets::data_grid& l) { l.set_text(1, quantity_ok, QStringLiteral("2")); }, true},
+        {"a quantity that is no number",
+         [&](QWidget&, widgets::data_grid& l) { l.set_text(0, quantity_ok, QStringLiteral("1.2.3")); }, true},
+        {"the approval mark", [](QWidget& w, widgets::data_grid&) { child<QCheckBox>(&w, "mtayid")->setChecked(true); },
+         true},
+        {"the approver's remark",
+         [](QWidget& w, widgets::data_grid&) {
+             child<QPlainTextEdit>(&w, "mattach_ok")->setPlainText(QStringLiteral("تحويل شود"));
+         },
+         true},
+        {"a remark of blanks only",
+         [](QWidget& w, widgets::data_grid&) { child<QPlainTextEdit>(&w, "mattach_ok")->setPlainText(QStringLiteral("  ")); },
+         false},
+    };
+    for (const edit_case& c : cases) {
+        stock::stock_request_ok shown(session, 12);
+        c.make(shown, *child<widgets::data_grid>(&shown, "SSDBGrid1"));
+        EXPECT_EQ(shown.has_unsaved_edits(), c.unsaved) << c.what;
+    }
+
+    stock::stock_request_ok screen(session, 12);
+    auto* lines = child<widgets::data_grid>(&screen, "SSDBGrid1");
+    // The list tab: back on the entry tab with another request chosen, the edits are kept on "no"
+    // and dropped on "yes"; nothing is asked without edits.
+    child<QComboBox>(&screen, "mvahead1")->setCurrentText(QString());
+    child<QPushButton>(&screen, "m_calc")->click();
+    auto* results = child<widgets::data_grid>(&screen, "SSDBGrid2");
+    ASSERT_EQ(results->row_count(), 2);
+    auto* tabs = child<QTabWidget>(&screen, "SSTab1");
+    auto look_at_list = [&](int row) {
+        tabs->setCurrentIndex(2);
+        results->set_current(row, QStringLiteral("serial"));
+        tabs->setCurrentIndex(0);
+    };
+    lines->set_text(1, QStringLiteral("quantity_ok"), QStringLiteral("2"));
+    prompts.questions.clear();
+    prompts.answers = {false};
+    look_at_list(1);
+    ASSERT_EQ(prompts.questions, QStringList{drop});
+    EXPECT_EQ(screen.shown_serial(), 12);
+    EXPECT_EQ(lines->text(1, QStringLiteral("quantity_ok")), QStringLiteral("2"));
+    // Leaving the screen asks its own question; "no" keeps it open.
+    prompts.answers = {false};
+    EXPECT_FALSE(screen.may_close_at_exit());
+    EXPECT_EQ(prompts.questions.back(), close);
+    prompts.answers = {true};
+    look_at_list(1);
+    EXPECT_EQ(screen.shown_serial(), 13);
+    EXPECT_FALSE(screen.has_unsaved_edits());
+    prompts.questions.clear();
+    look_at_list(0);
+    EXPECT_EQ(screen.shown_serial(), 12);
+    EXPECT_TRUE(screen.may_close_at_exit());
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND quantity_ok = 0")), 3);
 }
 
 ZAVLIN_BOTH_BACKENDS(goods_request_view_test);

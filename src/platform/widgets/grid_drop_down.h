@@ -37,6 +37,7 @@ public:
     // The check of a typed cell text when the cell is left: false refuses it, and the cell stays
     // in edit with the text. A blank check accepts every text.
     void set_validate(std::function<bool(const QString& text)> check) { validate_ = std::move(check); }
+    const std::function<bool(const QString& text)>& validation() const { return validate_; }
     bool validate(const QString& text);
 
     int position() const { return position_; }
