@@ -173,6 +173,28 @@ TEST_P(goods_request_view_test, an_approval_stores_the_approved_quantities_and_r
     EXPECT_EQ(count("dabir_carbar_control", audit), 1);
 }
 
+TEST_P(goods_request_view_test, an_approval_keeps_the_attributes_of_the_lines_after_a_gap) {
+    // Lines 1 and 3 only: the review shows line 3 in the third grid row.
+    conn().exec(QStringLiteral("DELETE FROM stock_request_radif WHERE serial = 12 AND radif = 2"));
+    conn().exec(QStringLiteral("UPDATE stock_request_radif SET dish = 'کيسه', dish_serial = 'K-2' WHERE serial = 12 AND "
+                               "radif = 3"));
+    auto* view = new stock::stock_request_view(session, 12, item);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->show();
+    ASSERT_EQ(child<widgets::data_grid>(view, "SSDBGRID1")->text(2, QStringLiteral("part")), QStringLiteral("P2"));
+    child<QCheckBox>(view, "ok")->click();
+    child<QPushButton>(view, "m_save")->click();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u' ').toStdString();
+    EXPECT_EQ(count("stock_request", QStringLiteral("serial = 12 AND tayid = 1")), 1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12")), 2);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND radif = 1 AND dish = 'بشکه' AND "
+                                                          "dish_serial = 'B-7'")),
+              1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND radif = 3 AND part = 'P2' AND "
+                                                          "dish = 'کيسه' AND dish_serial = 'K-2'")),
+              1);
+}
+
 TEST_P(goods_request_view_test, a_rejection_leaves_the_request_and_a_foreign_item_saves_nothing) {
     {
         stock::stock_request_view view(session, 12, item);
