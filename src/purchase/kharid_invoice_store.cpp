@@ -327,6 +327,8 @@ documents::document_identity kharid_invoice_store::save_taxid(const documents::d
                                                               const QString& taxid) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
+    // The tax number changes a stored invoice: only for a user who may change purchase documents.
+    ctx_.rights.require(n("MENU_KHARID_UPDATEABLE"));
     db::transaction tx(c);
     if (!documents::identity_holds(c, kind(), ctx_.company, loaded))
         throw refusal(texts::deleted_by_others.left(texts::deleted_by_others.indexOf(u'.') + 1));

@@ -122,6 +122,9 @@ kharid_request_store::kharid_request_store(kharid_request_context ctx)
 qint64 kharid_request_store::write_direct(const direct_kharid_request& request) {
     db::connection& c = *ctx_.conn;
     const int company = ctx_.company;
+    // A request raised from a stock report is a purchase request like those of the entry screen:
+    // it is written only for a user who may change purchase documents.
+    ctx_.rights.require(kind_.document.update_right);
     db::transaction tx(c);
     // Numbered under the lock, so that two users issuing at once get two serials.
     const qint64 serial = documents::next_document_serial(c, kind_.document, company);

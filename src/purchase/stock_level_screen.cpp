@@ -9,6 +9,7 @@
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
+#include "library/rights_guard.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -214,8 +215,10 @@ qint64 stock_level_screen::raise_request() {
         active_prompts().message(this, u" اطلاعاتي جهت انتقال وجود ندارد. "_s);
         return 0;
     }
-    if (!active_prompts().yes_no(this, u" آيا شما مطمئن هستيد ..... ادامه "_s)) return 0;
     kharid_request_store store(kharid_request_context::from(session()));
+    // Refused before the question when the user may not write purchase requests.
+    if (!session().has_right(u"MENU_KHARID_UPDATEABLE"_s)) throw refusal(rights_guard::no_right_message());
+    if (!active_prompts().yes_no(this, u" آيا شما مطمئن هستيد ..... ادامه "_s)) return 0;
     const qint64 serial = store.write_direct(stock_level_request(kind_, g->source()));
     active_prompts().notice(this, u" درخواست خريد به شماره "_s + u' ' + QString::number(serial) + u" صادر  گرديد "_s);
     return serial;

@@ -474,8 +474,7 @@ void warehouse_document_view::open_production_card() {
 }
 
 // The trade document the warehouse document was written for: it must exist with the kind the
-// link names, and the user must be allowed to view linked documents. Its review screen opens when
-// the program has it; otherwise the user is told that it is not available yet.
+// link names, and the user must be allowed to view linked documents. Its review screen opens on it.
 void warehouse_document_view::open_trade_document() {
     const qint64 n = mkharid_zavlin_->text().trimmed().toLongLong();
     const bool linked_return = shown_ != 0 && no_kharid_zavlin_ != 0;
@@ -499,12 +498,8 @@ void warehouse_document_view::open_trade_document() {
                                                 : target{"kharid_sanad_view", QStringLiteral("فاكتور خريد")})
                                : (linked_return ? target{"kharid_return_view", QStringLiteral("مرجوعي خريد")}
                                                 : target{"sale_sanad_view", QStringLiteral("فاكتور فروش")});
-    const QString screen = QString::fromLatin1(t.screen);
-    if (!screen_registry::has(screen)) {
-        active_prompts().notice(this, QStringLiteral("صفحه «") + t.caption + QStringLiteral("» هنوز در دسترس نيست"));
-        return;
-    }
-    open_screen(screen, [screen] { return screen_registry::create(screen); });
+    // The review opens on the linked document itself.
+    open_named_screen_on(this, QString::fromLatin1(t.screen), t.caption, n);
 }
 
 // Finalises the document shown (after a confirmation) and shows it again; a click never changes

@@ -27,7 +27,10 @@
 #include "purchase/kharid_request_ok.h"
 #include "purchase/kharid_request_print.h"
 #include "purchase/kharid_request_view.h"
+#include "purchase/stock_level_queries.h"
 #include "purchase/stock_level_screen.h"
+#include "purchase/kharid_request_store.h"
+#include "library/refusal.h"
 #include "reports/layout_printing.h"
 #include "report_screen_test.h"
 #include "review_checks.h"
@@ -335,6 +338,19 @@ TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_
     said.answers = {false};
     screen->findChild<QPushButton*>(QStringLiteral("m_request"))->click();
     EXPECT_EQ(count("kharid_request", QStringLiteral("1 = 1")), 0);
+    // Without the right to change purchase documents no request is written, here or by the store.
+    session.rights.remove(QStringLiteral("MENU_KHARID_UPDATEABLE"));
+    said.answers = {true};
+    const auto asked = said.questions.size();
+    screen->findChild<QPushButton*>(QStringLiteral("m_request"))->click();
+    EXPECT_EQ(said.messages.back(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    EXPECT_EQ(said.questions.size(), asked);
+    purchase::kharid_request_store bare(purchase::kharid_request_context::from(session));
+    EXPECT_THROW(bare.write_direct(purchase::stock_level_request(purchase::stock_level_kind::reorder,
+                                                                 screen->grid(1)->source())),
+                 refusal);
+    EXPECT_EQ(count("kharid_request", QStringLiteral("1 = 1")), 0);
+    session.rights.insert(QStringLiteral("MENU_KHARID_UPDATEABLE"));
     said.answers = {true};
     screen->findChild<QPushButton*>(QStringLiteral("m_request"))->click();
     EXPECT_EQ(said.notices.back(), QStringLiteral(" درخواست خريد به شماره  1 صادر  گرديد "));

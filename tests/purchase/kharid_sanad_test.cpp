@@ -562,6 +562,13 @@ TEST_P(kharid_sanad_test, the_tax_number_is_saved_alone_and_found) {
     purchase::kharid_sanad screen(session);
     ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
     box(screen, "mtaxid")->setText(QStringLiteral(" A1B2 "));
+    // Without the right to change purchase documents nothing is written.
+    session.rights.remove(QStringLiteral("MENU_KHARID_UPDATEABLE"));
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand9"))->click();
+    ASSERT_FALSE(said.messages.isEmpty());
+    EXPECT_EQ(said.messages.back(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("taxid = 'A1B2'")), 0);
+    session.rights.insert(QStringLiteral("MENU_KHARID_UPDATEABLE"));
     screen.findChild<QPushButton*>(QStringLiteral("SSCommand9"))->click();
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT taxid FROM sale_book WHERE no_sanad = 2 AND serial = 2")).toString(),
               QStringLiteral("A1B2"));

@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/db/transaction.h"
@@ -31,7 +33,7 @@ protected:
                 QStringLiteral("stock_part"), QStringLiteral("stock_setup"), QStringLiteral("stock_sanad_save"),
                 QStringLiteral("stock_carbar_control"), QStringLiteral("tables_status"), QStringLiteral("file_person"),
                 QStringLiteral("stock_stock"), QStringLiteral("center"), QStringLiteral("projeh"),
-                QStringLiteral("dabir_auto_arja")});
+                QStringLiteral("dabir_auto_arja"), QStringLiteral("sale_book")});
         c.exec(
             QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
                            "('1001', 'رضايي', 'علي', '', 2, 1)"));
@@ -168,6 +170,35 @@ TEST_P(warehouse_document_test, the_review_screens_show_a_receipt_and_empty_them
     EXPECT_EQ(missing.findChild<QLineEdit*>(QStringLiteral("MDATE"))->text(), QStringLiteral("    /  /  "));
     EXPECT_FALSE(missing.findChild<QPushButton*>(QStringLiteral("final"))->isEnabled());
     EXPECT_EQ(missing.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"))->row_count(), 0);
+}
+
+// The trade-document button opens the purchase invoice review on the invoice the receipt was
+// written for, for a user who may view linked documents; a missing invoice opens nothing.
+TEST_P(warehouse_document_test, the_trade_document_button_opens_the_review_on_the_linked_invoice) {
+    const qint64 serial = write_receipt();
+    QList<QVariant> keys;
+    screen_registry::add_keyed(QStringLiteral("kharid_sanad_view"), [&keys](QWidget*, const QVariant& key) {
+        keys << key;
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("kharid_sanad_view"));
+        return w;
+    });
+    scripted_prompts prompts;
+    stock::warehouse_document_view view(session, slip_kind::receipt, serial);
+    auto* button = view.findChild<QPushButton*>(QStringLiteral("SSCommand1"));
+    button->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0], QStringLiteral(" اين شماره سند وجود ندارد "));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, company) VALUES (4, 2, 1)"));
+    button->click();
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[1], QStringLiteral(" رويت سند امكان پذير نيست \r\rبراي انجام اين عمل دسترسي لازم را نداريد"));
+    EXPECT_TRUE(keys.isEmpty());
+    session.rights << QStringLiteral("MENU_AMKAN_ROYAT");
+    button->click();
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_EQ(keys[0].toLongLong(), 4);
+    delete find_open_screen(QStringLiteral("kharid_sanad_view"));
 }
 
 // The receipt's finalise button: refused without the right to change warehouse documents, asked
