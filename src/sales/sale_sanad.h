@@ -31,7 +31,17 @@ class lookup_combo;
 class picture_panel;
 }  // namespace widgets
 
+template <class L>
+class line_description;
+
 namespace sales {
+
+struct sale_invoice_line;
+
+// The invoice's lines grid `SSDBGrid1` column by column: caption, width, number format, how a
+// line shows in the cell and how the cell is read back, and the hidden work columns. The grid's
+// columns, the shown rows and the lines read for the totals and the save all come from it.
+const line_description<sale_invoice_line>& sale_invoice_lines();
 
 // The sales invoice screen "فاكتور فروش & فروش ": one sales invoice of the active company at a
 // time, within the user's centre and marketer restrictions. The header, the lines grid

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "library/field_binding.h"
+#include "library/line_description.h"
 #include "library/refusal.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -75,7 +76,112 @@ const field_binding<sale_invoice>& plain_header_fields() {
     return fields;
 }
 
+const QString serial_separator = QStringLiteral(";");
+
 }  // namespace
+
+const line_description<sale_invoice_line>& sale_invoice_lines() {
+    using L = sale_invoice_line;
+    static const line_description<L> lines = [] {
+        line_description<L> d({}, {});
+        const auto q = [](const QString& t) { return core::quantity::from_units(cell_micros(t)); };
+        const auto m = [](const QString& t) { return core::money::from_rials(cell_rials(t)); };
+        // A column as the grid shows it: a number pattern sits the figures on the far side.
+        auto column = [&d](const char* name, const QString& caption, const QString& format, int width,
+                           std::function<QString(const L&)> show, std::function<void(L&, const QString&)> read,
+                           bool visible = true) {
+            d.custom(QString::fromLatin1(name), caption, std::move(show), std::move(read),
+                     {.width = width, .format = format, .visible = visible, .figure = !format.isEmpty()});
+        };
+        auto text = [&column](const char* name, const QString& caption, QString L::*member, int width,
+                              bool blank_when_zero = false) {
+            column(
+                name, caption, {}, width,
+                [member, blank_when_zero](const L& l) {
+                    return blank_when_zero ? blank_zero(l.*member) : (l.*member).trimmed();
+                },
+                [member](L& l, const QString& t) { l.*member = t.trimmed(); });
+        };
+        auto date = [&column](const char* name, const QString& caption, QString L::*member) {
+            column(
+                name, caption, {}, 90, [member](const L& l) { return l.*member; },
+                [member](L& l, const QString& t) { l.*member = date_or_empty(t); });
+        };
+        // A hidden work column, empty caption and width.
+        auto work = [&column](const char* name, std::function<QString(const L&)> show,
+                              std::function<void(L&, const QString&)> read) {
+            column(name, {}, {}, 0, std::move(show), std::move(read), false);
+        };
+        const auto none = [](const L&) { return QString(); };
+        const auto unread = [](L&, const QString&) {};
+        const QString quantity_format = QStringLiteral("###,###.##");
+        const QString rials = QStringLiteral("###,###");
+
+        text("part", QStringLiteral("كد كالا"), &L::part, 100);
+        text("part_name", QStringLiteral("نام كالا"), &L::part_name, 220);
+        column(
+            "quantity", QStringLiteral("تعداد"), quantity_format, 80, [](const L& l) { return plain(l.quantity); },
+            [q](L& l, const QString& t) { l.quantity = q(t); });
+        column(
+            "carton", QStringLiteral("وزن / کارتن"), QStringLiteral("###,###.###"), 80,
+            [](const L& l) { return blank_zero(plain(l.carton)); }, [q](L& l, const QString& t) { l.carton = q(t); });
+        column(
+            "fee", QStringLiteral("في"), rials, 100, [](const L& l) { return plain(l.fee); },
+            [q](L& l, const QString& t) { l.fee = q(t); });
+        column(
+            "amount", QStringLiteral("مبلغ"), rials, 120, [](const L& l) { return QString::number(l.amount.rials()); },
+            [m](L& l, const QString& t) { l.amount = m(t); });
+        column(
+            "takhfif_s", QStringLiteral("تخفيف شرکتي"), rials, 90,
+            [](const L& l) { return QString::number(l.takhfif_s.rials()); },
+            [m](L& l, const QString& t) { l.takhfif_s = m(t); });
+        column(
+            "takhfif", QStringLiteral("تخفيف"), rials, 90, [](const L& l) { return QString::number(l.takhfif.rials()); },
+            [m](L& l, const QString& t) { l.takhfif = m(t); });
+        text("center", QStringLiteral("مركز"), &L::center, 60, true);
+        text("projeh", QStringLiteral("پروژه"), &L::projeh, 60, true);
+        date("expire_date", QStringLiteral("تاريخ اعتبار"), &L::expire_date);
+        date("tolid_date", QStringLiteral("تاريخ توليد"), &L::tolid_date);
+        text("lot_number", QStringLiteral("سري ساخت"), &L::lot_number, 80);
+        column(
+            "dollar", QStringLiteral("ارز خارجي"), quantity_format, 80,
+            [](const L& l) { return blank_zero(plain(l.dollar)); }, [q](L& l, const QString& t) { l.dollar = q(t); });
+        // The currency and its rate count only on a line with a currency amount (read after it).
+        column(
+            "no_dollar", QStringLiteral("نوع ارز"), {}, 70, [](const L& l) { return l.no_dollar.trimmed(); },
+            [](L& l, const QString& t) { l.no_dollar = l.dollar.units() == 0 ? QString() : t.trimmed(); });
+        column(
+            "dollar_convert", QStringLiteral("نرخ تبديل"), QStringLiteral("###,###,###"), 80,
+            [](const L& l) { return blank_zero(QString::number(l.dollar_convert)); },
+            [](L& l, const QString& t) { l.dollar_convert = l.dollar.units() == 0 ? 0 : cell_micros(t) / 1000000; });
+        text("gharar", QStringLiteral("شماره قرارداد"), &L::gharar, 90);
+        column(
+            "dabir", QStringLiteral("رديف انديكاتور"), {}, 60, [](const L& l) { return whole(l.dabir); },
+            [](L& l, const QString& t) { l.dabir = cell_micros(t) / 1000000; }, false);
+        column(
+            "no_dabir", QStringLiteral("نوع نامه"), {}, 60, [](const L& l) { return l.no_dabir.trimmed(); },
+            [](L& l, const QString& t) { l.no_dabir = t.trimmed(); }, false);
+        text("dish", QStringLiteral("نوع ظرف"), &L::dish, 80);
+        text("dish_serial", QStringLiteral("سريال ظرف"), &L::dish_serial, 80);
+        text("description", QStringLiteral("توضيحات"), &L::description, 160);
+        // As the line was loaded, for the stock and container checks of the save.
+        work("quantity_first", [](const L& l) { return plain(l.quantity); },
+             [q](L& l, const QString& t) { l.quantity_first = q(t); });
+        work("dish_serial_first", [](const L& l) { return l.dish_serial; },
+             [](L& l, const QString& t) { l.dish_serial_first = t; });
+        work("part_first", [](const L& l) { return l.part; }, [](L& l, const QString& t) { l.part_first = t; });
+        // The unit serials of the line, one ";" list per column; the screen fills and reads them.
+        for (const char* serials : {"serial_in", "serial_out", "date1", "date2", "attach", "quantity_serial"})
+            work(serials, none, unread);
+        work("amtiyaz", [](const L& l) { return QString::number(l.amtiyaz); },
+             [](L& l, const QString& t) { l.amtiyaz = cell_micros(t) / 1000000; });
+        work("sample1", none, [m](L& l, const QString& t) { l.sample1 = m(t); });
+        work("sample2", none,
+             [](L& l, const QString& t) { l.sample2 = core::rate::from_units(cell_micros(t) / 100); });
+        return d;
+    }();
+    return lines;
+}
 
 void sale_sanad::show_seller(int k, const QString& code) {
     auto* c = pick(QStringLiteral("person_sale_list%1").arg(k).toLatin1().constData());
@@ -145,6 +251,8 @@ void sale_sanad::show_invoice(const loaded_invoice& l) {
 }
 
 void sale_sanad::show_lines(const sale_invoice& inv) {
+    const line_description<sale_invoice_line>& described = sale_invoice_lines();
+    const QStringList columns = described.names();
     for (const sale_invoice_line& l : inv.lines) {
         // The line's unit serials, as six ";"-joined lists.
         QStringList in, out, d1, d2, at, q;
@@ -160,15 +268,12 @@ void sale_sanad::show_lines(const sale_invoice& inv) {
             at << s.attach;
             q << QString::number(s.quantity);
         }
-        const QString sep = QStringLiteral(";");
-        lines_->add_row({l.part.trimmed(), l.part_name.trimmed(), plain(l.quantity), blank_zero(plain(l.carton)),
-                         plain(l.fee), QString::number(l.amount.rials()), QString::number(l.takhfif_s.rials()),
-                         QString::number(l.takhfif.rials()), blank_zero(l.center), blank_zero(l.projeh), l.expire_date,
-                         l.tolid_date, l.lot_number.trimmed(), blank_zero(plain(l.dollar)), l.no_dollar.trimmed(),
-                         blank_zero(QString::number(l.dollar_convert)), l.gharar.trimmed(), whole(l.dabir),
-                         l.no_dabir.trimmed(), l.dish.trimmed(), l.dish_serial.trimmed(), l.description.trimmed(),
-                         plain(l.quantity), l.dish_serial, l.part, in.join(sep), out.join(sep), d1.join(sep),
-                         d2.join(sep), at.join(sep), q.join(sep), QString::number(l.amtiyaz), QString(), QString()});
+        QStringList cells = described.row(l);
+        for (const auto& [column, list] : {std::pair{"serial_in", &in}, std::pair{"serial_out", &out},
+                                           std::pair{"date1", &d1}, std::pair{"date2", &d2},
+                                           std::pair{"attach", &at}, std::pair{"quantity_serial", &q}})
+            cells[columns.indexOf(QString::fromLatin1(column))] = list->join(serial_separator);
+        lines_->add_row(cells);
     }
 }
 
@@ -188,41 +293,12 @@ void sale_sanad::show_additions(const sale_invoice& inv) {
 void sale_sanad::read_lines(sale_invoice& inv) {
     inv.lines.clear();
     inv.serials.clear();
-    auto q = [](const QString& t) { return core::quantity::from_units(cell_micros(t)); };
-    auto m = [](const QString& t) { return core::money::from_rials(cell_rials(t)); };
     for (int row = 0; row < lines_->row_count(); ++row) {
         auto cell = [&](const char* c) { return lines_->text(row, QString::fromLatin1(c)); };
         if (cell("part").trimmed().isEmpty()) continue;
         sale_invoice_line l;
         l.radif = row + 1;
-        l.part = cell("part").trimmed();
-        l.part_name = cell("part_name").trimmed();
-        l.quantity = q(cell("quantity"));
-        l.carton = q(cell("carton"));
-        l.fee = q(cell("fee"));
-        l.amount = m(cell("amount"));
-        l.takhfif_s = m(cell("takhfif_s"));
-        l.takhfif = m(cell("takhfif"));
-        l.center = cell("center").trimmed();
-        l.projeh = cell("projeh").trimmed();
-        l.expire_date = date_or_empty(cell("expire_date"));
-        l.tolid_date = date_or_empty(cell("tolid_date"));
-        l.lot_number = cell("lot_number").trimmed();
-        l.dollar = q(cell("dollar"));
-        l.no_dollar = l.dollar.units() == 0 ? QString() : cell("no_dollar").trimmed();
-        l.dollar_convert = l.dollar.units() == 0 ? 0 : cell_micros(cell("dollar_convert")) / 1000000;
-        l.gharar = cell("gharar").trimmed();
-        l.dabir = cell_micros(cell("dabir")) / 1000000;
-        l.no_dabir = cell("no_dabir").trimmed();
-        l.dish = cell("dish").trimmed();
-        l.dish_serial = cell("dish_serial").trimmed();
-        l.description = cell("description").trimmed();
-        l.amtiyaz = cell_micros(cell("amtiyaz")) / 1000000;
-        l.quantity_first = q(cell("quantity_first"));
-        l.dish_serial_first = cell("dish_serial_first");
-        l.part_first = cell("part_first");
-        l.sample1 = m(cell("sample1"));
-        l.sample2 = core::rate::from_units(cell_micros(cell("sample2")) / 100);
+        sale_invoice_lines().read_row(lines_, row, l);
         inv.lines.push_back(l);
         // Units: element k of each ";" list is unit k + 1 of the line.
         const QString in = cell("serial_in");

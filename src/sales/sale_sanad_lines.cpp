@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "library/line_description.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/sale_price_queries.h"
@@ -41,41 +42,7 @@ QString plain_money(core::money m) {
 void sale_sanad::build_lines_grid(QWidget* page) {
     const QString q = QStringLiteral("###,###.##");
     const QString r = QStringLiteral("###,###");
-    lines_ = make_grid(page, QStringLiteral("SSDBGrid1"),
-                       {document_column(QStringLiteral("part"), QStringLiteral("كد كالا"), {}, 100),
-                        document_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), {}, 220),
-                        document_column(QStringLiteral("quantity"), QStringLiteral("تعداد"), q, 80),
-                        document_column(QStringLiteral("carton"), QStringLiteral("وزن / کارتن"), QStringLiteral("###,###.###"), 80),
-                        document_column(QStringLiteral("fee"), QStringLiteral("في"), r, 100),
-                        document_column(QStringLiteral("amount"), QStringLiteral("مبلغ"), r, 120),
-                        document_column(QStringLiteral("takhfif_s"), QStringLiteral("تخفيف شرکتي"), r, 90),
-                        document_column(QStringLiteral("takhfif"), QStringLiteral("تخفيف"), r, 90),
-                        document_column(QStringLiteral("center"), QStringLiteral("مركز"), {}, 60),
-                        document_column(QStringLiteral("projeh"), QStringLiteral("پروژه"), {}, 60),
-                        document_column(QStringLiteral("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 90),
-                        document_column(QStringLiteral("tolid_date"), QStringLiteral("تاريخ توليد"), {}, 90),
-                        document_column(QStringLiteral("lot_number"), QStringLiteral("سري ساخت"), {}, 80),
-                        document_column(QStringLiteral("dollar"), QStringLiteral("ارز خارجي"), q, 80),
-                        document_column(QStringLiteral("no_dollar"), QStringLiteral("نوع ارز"), {}, 70),
-                        document_column(QStringLiteral("dollar_convert"), QStringLiteral("نرخ تبديل"), QStringLiteral("###,###,###"), 80),
-                        document_column(QStringLiteral("gharar"), QStringLiteral("شماره قرارداد"), {}, 90),
-                        document_column(QStringLiteral("dabir"), QStringLiteral("رديف انديكاتور"), {}, 60, false),
-                        document_column(QStringLiteral("no_dabir"), QStringLiteral("نوع نامه"), {}, 60, false),
-                        document_column(QStringLiteral("dish"), QStringLiteral("نوع ظرف"), {}, 80),
-                        document_column(QStringLiteral("dish_serial"), QStringLiteral("سريال ظرف"), {}, 80),
-                        document_column(QStringLiteral("description"), QStringLiteral("توضيحات"), {}, 160),
-                        document_column(QStringLiteral("quantity_first"), {}, {}, 0, false),
-                        document_column(QStringLiteral("dish_serial_first"), {}, {}, 0, false),
-                        document_column(QStringLiteral("part_first"), {}, {}, 0, false),
-                        document_column(QStringLiteral("serial_in"), {}, {}, 0, false),
-                        document_column(QStringLiteral("serial_out"), {}, {}, 0, false),
-                        document_column(QStringLiteral("date1"), {}, {}, 0, false),
-                        document_column(QStringLiteral("date2"), {}, {}, 0, false),
-                        document_column(QStringLiteral("attach"), {}, {}, 0, false),
-                        document_column(QStringLiteral("quantity_serial"), {}, {}, 0, false),
-                        document_column(QStringLiteral("amtiyaz"), {}, {}, 0, false),
-                        document_column(QStringLiteral("sample1"), {}, {}, 0, false),
-                        document_column(QStringLiteral("sample2"), {}, {}, 0, false)});
+    lines_ = make_grid(page, QStringLiteral("SSDBGrid1"), sale_invoice_lines().columns());
     // Keys as a character is typed: numbers in quantity, fee and amount, also "%" in discounts.
     auto number_key = [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u',' || ch == u'-'; };
     for (const char* c : {"quantity", "fee", "amount", "carton", "dollar", "dollar_convert"})

@@ -24,6 +24,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "every_member_line.h"
 #include "sales/sale_invoice_record.h"
 #include "sales/sale_return_view.h"
 #include "sales/sale_sanad_serial.h"
@@ -404,30 +405,7 @@ TEST_P(sale_return_old_test, the_review_shows_every_listed_control_and_only_its_
 // back as shown (what the screen shows it saves), and a cell of a number column that holds no
 // number is refused.
 TEST(sale_return_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_number_is_refused) {
-    const auto q = [](const char* t) { return *core::quantity::parse(QString::fromLatin1(t)); };
-    sales::sale_invoice_line l;
-    l.part = QStringLiteral("P1");
-    l.part_name = QStringLiteral("ميز");
-    l.quantity = q("2.5");
-    l.carton = q("1.5");
-    l.fee = q("1000");
-    l.amount = core::money::from_rials(2500);
-    l.takhfif = core::money::from_rials(100);
-    l.center = QStringLiteral("C1");
-    l.projeh = QStringLiteral("J1");
-    l.expire_date = QStringLiteral("1404/01/01");
-    l.tolid_date = QStringLiteral("1402/12/01");
-    l.lot_number = QStringLiteral("L9");
-    l.dollar = q("3.25");
-    l.no_dollar = QStringLiteral("دلار");
-    l.dollar_convert = 42000;
-    l.gharar = QStringLiteral("G7");
-    l.dabir = 12;
-    l.no_dabir = QStringLiteral("نامه");
-    l.dish = QStringLiteral("ظرف");
-    l.dish_serial = QStringLiteral("DS4");
-    l.description = QStringLiteral("توضيح");
-    l.amtiyaz = 5;
+    sales::sale_invoice_line l = sales_test::every_member_line();
     const line_description<sales::sale_invoice_line>& described = sales::sale_return_lines();
     widgets::data_grid grid;
     grid.set_columns(described.columns());
@@ -437,14 +415,7 @@ TEST(sale_return_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_nu
     grid.set_text(0, QStringLiteral("sample2"), QStringLiteral("1"));  // the totals mark a taxed line
     sales::sale_invoice_line back;
     EXPECT_FALSE(described.read_row(&grid, 0, back));
-    const auto members = [](const sales::sale_invoice_line& x) {
-        return QStringList{x.part, x.part_name, x.quantity.format(-1, false), x.carton.format(-1, false),
-                           x.fee.format(-1, false), QString::number(x.amount.rials()), QString::number(x.takhfif.rials()),
-                           x.center, x.projeh, x.expire_date, x.tolid_date, x.lot_number, x.dollar.format(-1, false),
-                           x.no_dollar, QString::number(x.dollar_convert), x.gharar, QString::number(x.dabir),
-                           x.no_dabir, x.dish, x.dish_serial, x.description, QString::number(x.amtiyaz)};
-    };
-    EXPECT_EQ(members(back), members(l));
+    EXPECT_EQ(sales_test::shown_members(back), sales_test::shown_members(l));
     EXPECT_EQ(back.sample2, *core::rate::from_percent(1));
 
     for (const char* column : {"quantity", "carton", "fee", "amount", "takhfif", "dollar", "dollar_convert", "dabir",

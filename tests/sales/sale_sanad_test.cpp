@@ -16,9 +16,12 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "library/line_description.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
+#include "every_member_line.h"
+#include "sales/sale_invoice_record.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_serial.h"
@@ -244,6 +247,35 @@ TEST_P(sale_sanad_test, the_printed_number_takes_digits_and_no_typing_at_all_whe
         type_text(field(screen, "mfactor"), c.keys);
         EXPECT_EQ(field(screen, "mfactor")->text(), c.shown) << c.factor_edit;
     }
+}
+
+// The invoice's lines grid comes from its lines description: every member a row shows, the
+// hidden work cells included, is read back as shown; a currency kind and rate count only on a line
+// with a currency amount.
+TEST(sale_invoice_lines, every_shown_member_is_read_back_and_the_currency_needs_an_amount) {
+    sales::sale_invoice_line l = sales_test::every_member_line();
+    l.takhfif_s = core::money::from_rials(40);
+    const line_description<sales::sale_invoice_line>& described = sales::sale_invoice_lines();
+    widgets::data_grid grid;
+    grid.set_columns(described.columns());
+    grid.add_row(described.row(l));
+    grid.set_text(0, QStringLiteral("sample1"), QStringLiteral("30"));  // the totals write the two
+    grid.set_text(0, QStringLiteral("sample2"), QStringLiteral("1"));
+    sales::sale_invoice_line back;
+    described.read_row(&grid, 0, back);
+    EXPECT_EQ(sales_test::shown_members(back), sales_test::shown_members(l));
+    EXPECT_EQ(back.takhfif_s.rials(), 40);
+    EXPECT_EQ(back.quantity_first, l.quantity) << "as loaded";
+    EXPECT_EQ(back.part_first, l.part);
+    EXPECT_EQ(back.dish_serial_first, l.dish_serial);
+    EXPECT_EQ(back.sample1.rials(), 30);
+    EXPECT_EQ(back.sample2, *core::rate::from_percent(1));
+
+    grid.set_text(0, QStringLiteral("dollar"), QString());
+    sales::sale_invoice_line no_currency;
+    described.read_row(&grid, 0, no_currency);
+    EXPECT_TRUE(no_currency.no_dollar.isEmpty());
+    EXPECT_EQ(no_currency.dollar_convert, 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_sanad_test);
