@@ -261,6 +261,7 @@ void register_list_forms() {
     };
     form1.logo = invoice_logo::company;
     form1.addition_capacity = 5;
+    form1.whole_keeps_point = true;
     add_invoice_layout(std::move(form1));
 
     invoice_layout_decl form2;
@@ -273,6 +274,7 @@ void register_list_forms() {
     };
     form2.logo = invoice_logo::none;
     form2.addition_capacity = 5;
+    form2.whole_keeps_point = true;
     add_invoice_layout(std::move(form2));
 
     for (const bool form3 : {true, false}) {
@@ -286,6 +288,7 @@ void register_list_forms() {
         };
         f.logo = invoice_logo::company;
         f.addition_capacity = 5;
+        f.whole_keeps_point = true;
         add_invoice_layout(std::move(f));
     }
 
@@ -297,6 +300,7 @@ void register_list_forms() {
         };
         f.logo = invoice_logo::none;
         f.line_capacity = slot_count;
+        f.whole_keeps_point = true;
         add_invoice_layout(std::move(f));
     }
 
@@ -307,6 +311,7 @@ void register_list_forms() {
     slip.fetch = fill_slip_line;
     slip.logo = invoice_logo::none;
     slip.title = QStringLiteral("حواله انبار");
+    slip.whole_keeps_point = true;
     add_invoice_layout(std::move(slip));
 }
 

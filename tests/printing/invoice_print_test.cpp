@@ -257,6 +257,7 @@ TEST_P(invoice_print, form1_lists_the_lines_with_additions_totals_and_sign_offs)
     EXPECT_EQ(fees, (std::vector<QString>{QStringLiteral("1,200"), QStringLiteral("1,200.5")}));
     EXPECT_EQ(quantities, (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2.25")}));
     EXPECT_EQ(radifs, (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(p.text(1, QStringLiteral("Field361")), QStringLiteral("3.25"));
     EXPECT_EQ(p.text(1, QStringLiteral("MMONEY1")), QStringLiteral("-5,000"));
     EXPECT_EQ(p.text(1, QStringLiteral("MMONEY2")), QStringLiteral("12,000"));
     EXPECT_EQ(p.text(1, QStringLiteral("MDESC5")), QStringLiteral("رديف 5"));
@@ -268,10 +269,13 @@ TEST_P(invoice_print, form1_lists_the_lines_with_additions_totals_and_sign_offs)
     EXPECT_TRUE(p.text(1, QStringLiteral("ONVAN3")).isEmpty());
     EXPECT_EQ(p.text(1, QStringLiteral("Mattach")), QStringLiteral("تحويل در انبار"));
 
-    // Without additions and remarks: the heading and remarks stay hidden, the sum is A − D.
+    // Without additions and remarks: the heading and remarks stay hidden, the sum is A − D. A
+    // whole quantity total keeps the point of its "###,###.##".
     d.invoice.additions.clear();
     d.invoice.attach.clear();
+    d.invoice.lines[1].quantity = core::quantity::from_units(2000000);
     const printed q = render(QStringLiteral("sale_sanad1_REP"), d);
+    EXPECT_EQ(q.text(1, QStringLiteral("Field361")), QStringLiteral("3."));
     EXPECT_FALSE(q.shown(1, QStringLiteral("label_add")));
     EXPECT_FALSE(q.shown(1, QStringLiteral("Mattach")));
     EXPECT_EQ(q.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("98,500"));
