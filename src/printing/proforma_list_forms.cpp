@@ -481,6 +481,8 @@ void register_proforma_list_forms() {
         f.logo = invoice_logo::none;
         f.title = proforma_title;
         f.addition_capacity = 2;
+        // Format 12 keeps its fixed quantity and unit-price format on every line.
+        f.whole_keeps_point = !format27;
         add_invoice_layout(std::move(f));
     }
     for (const bool surgical : {false, true}) {

@@ -464,6 +464,12 @@ TEST_P(proforma_list_forms, line_discounts_print_as_net_amounts_and_whole_percen
         // An amount of 0 leaves the percentage empty.
         EXPECT_EQ(p.texts(QStringLiteral("takhfif_darsad")), (std::vector<QString>{"12", "14"}));
         EXPECT_EQ(p.texts(QStringLiteral("vaheed")), (std::vector<QString>{t("عدد"), t("عدد"), t("عدد")}));
+        // Format 12 keeps its fixed "###,###.##", whose whole values keep their point; format 27
+        // chooses the format per line.
+        const bool fixed = QString::fromLatin1(layout) == QStringLiteral("sale_sanad_pish_num12_REP");
+        EXPECT_EQ(p.texts(QStringLiteral("quantity11")),
+                  fixed ? (std::vector<QString>{"1.", "2.", "3."}) : (std::vector<QString>{"1", "2", "3"}));
+        EXPECT_EQ(p.texts(QStringLiteral("fee1")).front(), fixed ? QStringLiteral("1,000.") : QStringLiteral("1,000"));
     }
 }
 
