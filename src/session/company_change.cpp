@@ -32,7 +32,9 @@ T* named(QWidget* parent, const char* name) {
 }
 
 void show_result(QWidget* parent, const period_change::result& r, QComboBox* company) {
-    for (const QString& n : r.notices) active_prompts().notice(parent, n);
+    // One notice window at a time: a second one shown while the first is open would be lost, so
+    // the notices of one press are shown together, in their order.
+    if (!r.notices.isEmpty()) active_prompts().notice(parent, r.notices.join(QStringLiteral("\n\n")));
     if (!r.message.isEmpty()) {
         active_prompts().message(parent, r.message);
         if (r.focus_company) company->setFocus();
