@@ -245,13 +245,13 @@ void stock_part::on_clear_search() {
 }
 
 void stock_part::on_send_to_mix() {
-    if (result_.empty()) return;
+    // The members are the rows the list shows, in the order it shows them.
+    if (results_->row_count() == 0) return;
     if (!active_prompts().yes_no(
             this, QStringLiteral(" ليست کالاهاي انتخاب شده به عنوان يک مجموعه کالا تعريف ميگردد \r\r ادامه ...... ")))
         return;
     std::vector<QString> codes;
-    for (int i = 0; i < result_.record_count(); ++i)
-        codes.push_back(result_.value_at(i, QStringLiteral("number")).toString());
+    for (int i = 0; i < results_->row_count(); ++i) codes.push_back(listed_code(i));
     store_->create_mix(codes);
     active_prompts().notice(this, stock_part_msg::saved);
 }

@@ -364,6 +364,7 @@ bool stock_part_store::has_base_data_right(const QString& right_text) {
 }
 
 qint64 stock_part_store::create_mix(const std::vector<QString>& codes) {
+    ctx_.rights.require(QStringLiteral("MENU_STOCK_UPDATEABLE"));
     db::connection& cn = c();
     db::transaction tx(cn);
     const qint64 serial = db::next_serial(cn, {QStringLiteral("stock_part_mix"), ctx_.company});

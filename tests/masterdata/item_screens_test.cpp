@@ -422,6 +422,14 @@ TEST_P(item_screens_test, a_filtered_and_sorted_list_is_shown_walked_and_printed
     screen.print_list();
     EXPECT_EQ(masterdata_test::take_preview_texts().filter(QRegularExpression(QStringLiteral("^12"))),
               (QStringList{"122", "120"}));
+
+    // The mix button makes a mix of the same items, in the same order.
+    said.answers = {true};
+    click(screen, "sendto");
+    const auto q = [this](const char* n) { return conn().sql().quote(QString::fromLatin1(n)); };
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part_mix")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part_mix"), q("part") + " = '122' AND " + q("radif") + " = 1"), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part_mix"), q("part") + " = '120' AND " + q("radif") + " = 2"), 1);
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
