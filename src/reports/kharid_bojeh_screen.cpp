@@ -1,5 +1,7 @@
 #include "reports/kharid_bojeh_screen.h"
 
+#include "library/rights_guard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -231,10 +233,10 @@ bool kharid_bojeh_screen::save() {
             lines.push_back({t(u"projeh"_s), t(u"center"_s), t(u"part"_s), t(u"part_name"_s), t(u"quantity"_s),
                              t(u"fee"_s), t(u"amount"_s)});
         }
-        if (!save_forecast(*s_.conn, s_.company, lines, s_.user_serial, s_.user_name, seen_)) {
+        if (!save_forecast(*s_.conn, s_.company, rights_guard::of(s_), lines, s_.user_serial, s_.user_name, seen_)) {
             // Another user saved the forecast since it was read: replace it only when asked to.
             if (!active_prompts().yes_no(this, masterdata::base_data::changed_meanwhile_refusal())) return;
-            save_forecast(*s_.conn, s_.company, lines, s_.user_serial, s_.user_name);
+            save_forecast(*s_.conn, s_.company, rights_guard::of(s_), lines, s_.user_serial, s_.user_name);
         }
         seen_ = forecast_fingerprint(*s_.conn, s_.company);
         dirty_ = false;

@@ -1,6 +1,7 @@
 #include "reports/purchase_forecast.h"
 
 #include "library/jalali_calendar.h"
+#include "library/rights_guard.h"
 #include "masterdata/base_data/list_fingerprint.h"
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
@@ -59,8 +60,10 @@ QString forecast_fingerprint(db::connection& c, int company) {
         {company});
 }
 
-std::optional<int> save_forecast(db::connection& c, int company, const std::vector<forecast_line>& lines,
-                                 qint64 user_serial, const QString& user_name, const QString& seen) {
+std::optional<int> save_forecast(db::connection& c, int company, const rights_guard& rights,
+                                 const std::vector<forecast_line>& lines, qint64 user_serial, const QString& user_name,
+                                 const QString& seen) {
+    rights.require(u"MENU_KHARID_UPDATEABLE"_s);
     auto decimal = [](const QString& text) {
         return core::detail::format_fixed(number_of(text), scale, -1, false);
     };

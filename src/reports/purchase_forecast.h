@@ -14,6 +14,8 @@ class connection;
 
 // The company's purchase forecast: one set of lines (item, optional centre and project, planned
 // quantity, fee and amount) stored as the `bojeh_stock` rows of kind 2, read and replaced whole.
+class rights_guard;
+
 namespace reports {
 
 struct forecast_line {
@@ -28,11 +30,12 @@ db::row_set load_forecast(db::connection& c, int company);
 QString forecast_fingerprint(db::connection& c, int company);
 
 // Replaces the stored forecast by `lines` in one transaction, skipping lines without an item code
-// or name, and logs the save in `bojeh_carbar_control`. Nothing changes when a statement fails,
+// or name, and logs the save in `bojeh_carbar_control`. A user without the right to change
+// purchase data is refused before anything is written. Nothing changes when a statement fails,
 // nor when `seen` is given and the stored forecast no longer matches it (another user saved
 // meanwhile): then nothing is returned. Otherwise returns the number of lines stored.
-std::optional<int> save_forecast(db::connection& c, int company, const std::vector<forecast_line>& lines,
-                                 qint64 user_serial, const QString& user_name, const QString& seen = {});
+std::optional<int> save_forecast(db::connection& c, int company, const rights_guard& rights,
+                                 const std::vector<forecast_line>& lines, qint64 user_serial, const QString& user_name, const QString& seen = {});
 
 // The amount of a line: quantity × fee in whole rials, half to even; 0 beyond 999,999,999,999.
 QString forecast_amount(const QString& quantity, const QString& fee);

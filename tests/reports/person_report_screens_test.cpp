@@ -11,6 +11,7 @@
 #include <QDir>
 
 #include "library/print_layouts.h"
+#include "library/rights_guard.h"
 #include "library/screen_registry.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "library/session_state.h"
@@ -253,7 +254,7 @@ TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_sa
     // Another user saves while the screen is open: its save asks before replacing that forecast.
     s.rights.insert(u"MENU_KHARID_UPDATEABLE"_s);
     auto* third = new reports::kharid_bojeh_screen(s);
-    reports::save_forecast(conn(), 1, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"1"_s, u"1"_s, u"1"_s}}, 8, u"ديگري"_s);
+    reports::save_forecast(conn(), 1, rights_guard::of(s), {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"1"_s, u"1"_s, u"1"_s}}, 8, u"ديگري"_s);
     prompts.answers.push_back(false);
     EXPECT_FALSE(third->save());
     EXPECT_EQ(prompts.questions.size(), 2);

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
+#include "library/rights_guard.h"
 #include "platform/db/connection.h"
 #include "reports/purchase_forecast.h"
 #include "test_db.h"
@@ -37,6 +39,8 @@ TEST(forecast_line_rules, amount_and_fee_follow_each_other_rounded_half_to_even)
 
 class forecast_test : public test_db::backend_test {
 protected:
+    // A user who may change purchase data.
+    const rights_guard buyer{{QStringLiteral("MENU_KHARID_UPDATEABLE")}};
     void SetUp() override {
         backend_test::SetUp();
         masterdata_test::create_tables(conn(), {u"bojeh_stock"_s, u"bojeh_carbar_control"_s, u"stock_part"_s});
@@ -64,12 +68,12 @@ TEST_P(forecast_test, saving_replaces_the_whole_forecast_and_logs_it) {
                                                  {u"PR1"_s, u""_s, u"P2"_s, u"كالا P2"_s, u""_s, u""_s, u""_s},
                                                  {u""_s, u""_s, u""_s, u"كالا P1"_s, u"1"_s, u"1"_s, u"1"_s},   // no code
                                                  {u""_s, u""_s, u"P1"_s, u""_s, u"1"_s, u"1"_s, u"1"_s}};        // no name
-    EXPECT_EQ(reports::save_forecast(conn(), 1, lines, 7, u"مدير"_s), std::optional<int>(2));
+    EXPECT_EQ(reports::save_forecast(conn(), 1, buyer, lines, 7, u"مدير"_s), std::optional<int>(2));
     EXPECT_EQ(stored(), u"P1 كالا P1 01  3 1250.5 3752; P2 كالا P2  PR1 0 0 0"_s);
     EXPECT_EQ(masterdata_test::count(conn(), u"bojeh_carbar_control"_s, u"amal = ? AND serial = 7"_s, {u"بروزآوري"_s}), 1);
     // A second save replaces the first; the other kind's row stays.
     lines.resize(1);
-    reports::save_forecast(conn(), 1, lines, 7, u"مدير"_s);
+    reports::save_forecast(conn(), 1, buyer, lines, 7, u"مدير"_s);
     EXPECT_EQ(stored(), u"P1 كالا P1 01  3 1250.5 3752"_s);
     EXPECT_EQ(masterdata_test::count(conn(), u"bojeh_stock"_s, u"no_sanad = 3"_s), 1);
     // A line whose item was deleted is not loaded.
@@ -77,24 +81,35 @@ TEST_P(forecast_test, saving_replaces_the_whole_forecast_and_logs_it) {
     EXPECT_EQ(stored(), QString());
 }
 
+TEST_P(forecast_test, a_user_without_the_purchase_edit_right_is_refused_and_nothing_is_written) {
+    reports::save_forecast(conn(), 1, buyer, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"2"_s, u"10"_s, u"20"_s}}, 7, u"مدير"_s);
+    const int logged = masterdata_test::count(conn(), u"bojeh_carbar_control"_s);
+    for (const rights_guard& other : {rights_guard(), rights_guard({u"MENU_KHARID_SANAD"_s, u"MENU_SALE_UPDATEABLE"_s})})
+        EXPECT_THROW(reports::save_forecast(conn(), 1, other, {{u""_s, u""_s, u"P2"_s, u"كالا P2"_s, u"5"_s, u"1"_s, u"5"_s}},
+                                            7, u"مدير"_s),
+                     refusal);
+    EXPECT_EQ(stored(), u"P1 كالا P1   2 10 20"_s);
+    EXPECT_EQ(masterdata_test::count(conn(), u"bojeh_carbar_control"_s), logged);
+}
+
 TEST_P(forecast_test, a_failed_save_changes_nothing) {
-    reports::save_forecast(conn(), 1, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"2"_s, u"10"_s, u"20"_s}}, 7, u"مدير"_s);
+    reports::save_forecast(conn(), 1, buyer, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"2"_s, u"10"_s, u"20"_s}}, 7, u"مدير"_s);
     conn().exec(u"DROP TABLE bojeh_carbar_control"_s);
-    EXPECT_ANY_THROW(reports::save_forecast(conn(), 1, {{u""_s, u""_s, u"P2"_s, u"كالا P2"_s, u"5"_s, u"1"_s, u"5"_s}}, 7,
+    EXPECT_ANY_THROW(reports::save_forecast(conn(), 1, buyer, {{u""_s, u""_s, u"P2"_s, u"كالا P2"_s, u"5"_s, u"1"_s, u"5"_s}}, 7,
                                             u"مدير"_s));
     EXPECT_EQ(stored(), u"P1 كالا P1   2 10 20"_s);
 }
 
 TEST_P(forecast_test, a_save_over_a_forecast_another_user_changed_since_it_was_read_writes_nothing) {
-    reports::save_forecast(conn(), 1, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"2"_s, u"10"_s, u"20"_s}}, 7, u"مدير"_s);
+    reports::save_forecast(conn(), 1, buyer, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"2"_s, u"10"_s, u"20"_s}}, 7, u"مدير"_s);
     const QString seen = reports::forecast_fingerprint(conn(), 1);
     // Unchanged since it was read: saved.
-    EXPECT_EQ(reports::save_forecast(conn(), 1, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"3"_s, u"10"_s, u"30"_s}}, 7,
+    EXPECT_EQ(reports::save_forecast(conn(), 1, buyer, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"3"_s, u"10"_s, u"30"_s}}, 7,
                                      u"مدير"_s, seen),
               std::optional<int>(1));
     // Another user's save in between: refused, nothing written, no usage row.
     const int logged = masterdata_test::count(conn(), u"bojeh_carbar_control"_s);
-    EXPECT_EQ(reports::save_forecast(conn(), 1, {{u""_s, u""_s, u"P2"_s, u"كالا P2"_s, u"5"_s, u"1"_s, u"5"_s}}, 7,
+    EXPECT_EQ(reports::save_forecast(conn(), 1, buyer, {{u""_s, u""_s, u"P2"_s, u"كالا P2"_s, u"5"_s, u"1"_s, u"5"_s}}, 7,
                                      u"مدير"_s, seen),
               std::nullopt);
     EXPECT_EQ(stored(), u"P1 كالا P1   3 10 30"_s);
