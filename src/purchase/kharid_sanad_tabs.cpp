@@ -633,7 +633,11 @@ void kharid_sanad::clear_search() {
         else
             b->clear();
     }
-    for (QCheckBox* c : page->findChildren<QCheckBox*>()) c->setChecked(false);
+    // The invoice's clear leaves the tax-number pair and the two "not issued" boxes as they are.
+    const bool invoice = !look_.returns && !look_.proforma;
+    const QStringList kept{n("with_tax"), n("without_tax"), n("sanad_ok"), n("haval_ok")};
+    for (QCheckBox* c : page->findChildren<QCheckBox*>())
+        if (!invoice || !kept.contains(c->objectName())) c->setChecked(false);
     for (widgets::lookup_combo* p : page->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
     for (QComboBox* p : page->findChildren<QComboBox*>())
         if (!qobject_cast<widgets::lookup_combo*>(p)) p->setCurrentIndex(-1);

@@ -650,8 +650,16 @@ TEST_P(kharid_sanad_test, each_search_panel_holds_its_own_filters_and_searches_b
     auto* results = fresh.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
     ASSERT_EQ(results->row_count(), 1);
     EXPECT_EQ(results->text(0, QStringLiteral("serial")).toLongLong(), second);
-    // The clear empties the filters and the list.
+    // The clear empties the filters and the list; the tax-number pair and the two "not issued"
+    // boxes keep their state, the others are unticked.
+    for (const char* name : {"without_tax", "sanad_ok", "haval_ok", "only_final", "without_money"})
+        fresh.findChild<QCheckBox*>(QString::fromLatin1(name))->setChecked(true);
     fresh.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    for (const auto& [name, ticked] : {std::pair{"without_tax", true}, std::pair{"sanad_ok", true},
+                                       std::pair{"haval_ok", true}, std::pair{"only_final", false},
+                                       std::pair{"without_money", false}}) {
+        EXPECT_EQ(fresh.findChild<QCheckBox*>(QString::fromLatin1(name))->isChecked(), ticked) << name;
+    }
     EXPECT_TRUE(box(fresh, "mquantity1")->text().isEmpty());
     EXPECT_TRUE(fresh.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list1"))->currentText().isEmpty());
     EXPECT_EQ(results->row_count(), 0);
