@@ -39,6 +39,7 @@
 #include "reports/report_lists.h"
 #include "reports/report_rights_store.h"
 #include "purchase/kharid_sanad_print.h"
+#include "printing/invoice_print_queries.h"
 #include "sales/sale_screen_cells.h"
 #include "purchase/kharid_return_old.h"
 #include "purchase/kharid_sanad_view.h"
@@ -250,6 +251,12 @@ std::optional<rendered_kharid> kharid_sanad::render_shown(int form) {
     data.vendor = read_kharid_print_vendor(*session().conn, session().company, data.invoice.header.person);
     if (form == 3 && data.vendor.found)
         data.balance = hasab_taraz_az(*session().conn, session().company, data.vendor.hasab);
+    if (form == 4) {
+        printing::invoice_print_queries q(*session().conn, session().company);
+        for (const kharid_line& l : data.invoice.lines)
+            if (const auto score = q.item_attribute(l.part, QStringLiteral("امتياز")))
+                data.scores.insert(l.part.trimmed(), *score);
+    }
     return render_kharid_print(form, data, session());
 }
 

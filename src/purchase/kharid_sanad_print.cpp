@@ -1,6 +1,5 @@
 #include "purchase/kharid_sanad_print.h"
 
-#include <QRegularExpression>
 #include <QWidget>
 
 #include "library/amount_words.h"
@@ -72,10 +71,23 @@ rendered_kharid render_kharid_print(int form, const kharid_print_data& data, con
             set(n("mmobile"), v.mobile);
         }
     };
-    run.hooks.fetch = [](report::report_run& r) {
+    // The fourth layout's item scores, shown per line and summed under the lines.
+    double score_total = 0;
+    run.hooks.fetch = [&data, form, &score_total](report::report_run& r) {
         if (r.has_control(n("radif"))) r.ctl(n("radif")).text = QString::number(r.record_number());
         if (r.has_control(n("name_text")) && r.record())
             r.ctl(n("name_text")).text = r.record()->value(n("PART_NAME")).toString();
+        if (form == 4 && r.record()) {
+            const QString score = data.scores.value(r.record()->value(n("part")).toString().trimmed(), n("0"));
+            score_total += score.trimmed().toDouble();
+            if (r.has_control(n("amtiyaz"))) r.ctl(n("amtiyaz")).text = score;
+        }
+    };
+    // Captions the footer extends keep the layout's own text as their start.
+    QHash<QString, QString> captions;
+    auto caption_of = [&captions](report::report_run& r, const QString& name) {
+        if (!captions.contains(name)) captions.insert(name, r.has_control(name) ? r.ctl(name).text : QString());
+        return captions.value(name);
     };
     run.hooks.format = [&](report::report_run& r, report::section& sec) {
         if (sec.kind != report::section_kind::group_footer) return;
@@ -96,7 +108,8 @@ rendered_kharid render_kharid_print(int form, const kharid_print_data& data, con
             const sales::sale_invoice_addition* a =
                 k <= int(h.additions.size()) ? &h.additions[size_t(k - 1)] : nullptr;
             set(n("ADD_AMOUNT_name") + QString::number(k), a ? a->name.trimmed() : QString());
-            set(n("ADD_AMOUNT") + QString::number(k), a ? grouped(a->amount) : QString());
+            // An empty slot of the third layout shows 0.
+            set(n("ADD_AMOUNT") + QString::number(k), a ? grouped(a->amount) : form == 3 ? n("0") : QString());
         }
         if (form == 3) {
             // Without a final voucher line of the account: no amount and no side.
@@ -111,10 +124,22 @@ rendered_kharid render_kharid_print(int form, const kharid_print_data& data, con
                                      QStringLiteral(" ريال ميباشد"));
         }
         if (form >= 3) {
-            set(n("sale_person"), QStringLiteral("كارشناس خريد ") + h.person_sale_name.trimmed());
-            set(n("arsal"), QStringList{h.name_driver.trimmed(), h.car_driver.trimmed(), h.num_barnameh.trimmed()}
-                                .filter(QRegularExpression(QStringLiteral("\\S")))
-                                .join(QStringLiteral(" - ")));
+            set(n("sale_person"), caption_of(r, n("sale_person")) + QStringLiteral("  ") + h.person_sale_name.trimmed());
+            set(n("sorat"), caption_of(r, n("sorat")) + QStringLiteral(" ") + amount_in_words(t.sum_amount_f.rials()) +
+                                QStringLiteral(" ريال تمام"));
+            if (form == 4) set(n("sum_amtiyaz"), QString::number(score_total));
+            // The shipping details that were filled in, each after its caption.
+            QString shipping = caption_of(r, n("arsal"));
+            const std::pair<QString, QString> details[] = {
+                {QStringLiteral(" شماره بارنامه "), h.num_barnameh},
+                {QStringLiteral(" شماره پخش "), h.num_distribute},
+                {QStringLiteral(" نام راننده "), h.name_driver},
+                {QStringLiteral(" شماره گمركي "), h.num_gomrok},
+                {QStringLiteral(" تاريخ پخش "), h.date_distribute == sales::empty_date() ? QString() : h.date_distribute},
+                {QStringLiteral(" شماره خودرو "), h.car_driver}};
+            for (const auto& [caption, value] : details)
+                if (!value.isEmpty()) shipping += QStringLiteral(" ") + caption + value;
+            set(n("arsal"), shipping);
         }
     };
     return {run.render(), loaded.message};

@@ -7,6 +7,7 @@
 // purchase invoice screen picks one by the purchase setting `form_factor`; the layout prints the
 // invoice as stored, not lines typed since.
 
+#include <QHash>
 #include <QString>
 
 #include "platform/report/report_page.h"
@@ -24,6 +25,7 @@ struct kharid_print_data {
     kharid_totals totals;
     kharid_print_vendor vendor;
     std::optional<account_totals> balance;  // the vendor's account over final vouchers (the third layout)
+    QHash<QString, QString> scores;          // item code -> its "امتياز" attribute (the fourth layout; none "0")
 };
 
 struct rendered_kharid {

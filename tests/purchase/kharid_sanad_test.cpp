@@ -356,6 +356,35 @@ TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vend
     EXPECT_EQ(drawn(purchase::render_kharid_print(3, data, session).document, QStringLiteral("hasab_desc")).value(0),
               QStringLiteral("جمع مبلغ بدهکار شما با احتساب اين فاکتور مبلغ 8,000 ريال ميباشد"));
     EXPECT_EQ(drawn(third.document, QStringLiteral("ADD_AMOUNT_name1")).value(0), QStringLiteral("ارزش افزوده"));
+    EXPECT_EQ(drawn(third.document, QStringLiteral("ADD_AMOUNT2")).value(0), QStringLiteral("0")) << "an empty slot";
+
+    // The footers of the third and fourth layouts: the agent after the caption, the total in
+    // words, the shipping details filled in, and (fourth) each line's item score and their sum.
+    sales::sale_invoice& h = data.invoice.header;
+    h.person_sale_name = QStringLiteral("كريمي رضا");
+    h.num_barnameh = QStringLiteral("B-9");
+    h.name_driver = QStringLiteral("احمدي");
+    h.date_distribute = QStringLiteral("1403/05/21");
+    data.scores.insert(QStringLiteral("A"), QStringLiteral("3"));
+    for (int form : {3, 4}) {
+        SCOPED_TRACE(form);
+        const report::report_document doc = purchase::render_kharid_print(form, data, session).document;
+        EXPECT_EQ(drawn(doc, QStringLiteral("sale_person")).value(0), QStringLiteral("كارشناس خريد  كريمي رضا"));
+        const QString words = drawn(doc, QStringLiteral("sorat")).value(0);
+        EXPECT_TRUE(words.startsWith(QStringLiteral("جمع كل صورت حساب ")) && words.endsWith(QStringLiteral(" ريال تمام")) &&
+                    words.size() > 30)
+            << words.toStdString();
+        EXPECT_EQ(drawn(doc, QStringLiteral("arsal")).value(0),
+                  QStringLiteral("  شماره بارنامه B-9  نام راننده احمدي  تاريخ پخش 1403/05/21"));
+        if (form == 4) {
+            EXPECT_EQ(drawn(doc, QStringLiteral("amtiyaz")), (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
+            EXPECT_EQ(drawn(doc, QStringLiteral("sum_amtiyaz")).value(0), QStringLiteral("6"));
+        }
+    }
+    data.scores.clear();
+    EXPECT_EQ(drawn(purchase::render_kharid_print(4, data, session).document, QStringLiteral("amtiyaz")).value(0),
+              QStringLiteral("0"))
+        << "an item without a score";
 }
 
 
