@@ -512,7 +512,11 @@ void cheque_screen::use_review_mode(const review_context& review) {
     reply->set_shown(shown_serial());
     // A review opened from the cartable on its own document logs that it was seen.
     guarded(QStringLiteral("load"),
-            [&] { review_store(treasury_context::from(session())).log_viewing(kind_, review, shown_serial()); });
+            [&] {
+                if (!review.empty())
+                    review_store(treasury_context::from(session()))
+                        .log_viewing(kind_, review.kind_text, review.document, review.sender, shown_serial());
+            });
     setAttribute(Qt::WA_DeleteOnClose);
     const review_kind& k = review_kind_of(kind_);
     setObjectName(k.screen);

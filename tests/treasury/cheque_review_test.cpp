@@ -15,6 +15,8 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "library/cartable_link.h"
 #include "library/record_screen.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "test_db.h"
@@ -285,6 +287,38 @@ TEST_P(cheque_review_test, a_cheque_review_answers_the_cartable_row_that_opened_
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("serial = 7 AND pasokh = 'سند تاييد شد'")), 1);
     EXPECT_EQ(marked, QStringLiteral("سند تاييد شد"));
     EXPECT_FALSE(screen->isVisible());
+}
+
+// Opened from the answered or sent lists of the cartable, a review only shows the document and
+// logs that it was seen, when it shows the very document of the row.
+TEST_P(cheque_review_test, a_review_opened_from_an_answered_row_logs_its_viewing_of_that_document) {
+    treasury::register_review_screens();
+    session_state& shared = current_session();
+    const session_state kept = shared;
+    shared = session;
+    struct row_case {
+        qint64 document;
+        int logged;
+    } const cases[] = {{1, 1}, {9, 0}};  // document 9 is gone: the latest one is shown instead
+    for (const row_case& c : cases) {
+        SCOPED_TRACE(c.document);
+        conn().exec(QStringLiteral("DELETE FROM dabir_carbar_control"));
+        cartable_link::item item;
+        item.document = c.document;
+        item.kind = 14;
+        item.kind_text = QStringLiteral("دريافت نقدي");
+        item.sender = QStringLiteral("فرستنده");
+        item.answer = QStringLiteral("تاييد شد");
+        cartable_link::hand_over(item);
+        std::unique_ptr<QWidget> screen(screen_registry::create(QStringLiteral("nagad_sanad_res_nagad_view")));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت' AND attach = ?"),
+                        {QStringLiteral(" سند دريافت نقدي به شماره سريال 1 ارجاع شده از فرستنده")}),
+                  c.logged);
+        EXPECT_FALSE(field<QPushButton>(*screen, QStringLiteral("m_save"))->isEnabled());
+    }
+    shared = kept;
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
 // The one reply path of every review: with the cartable closed nothing is written and the review

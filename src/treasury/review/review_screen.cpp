@@ -2,8 +2,11 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
+#include "documents/document_screen.h"
 #include "library/cartable_link.h"
+#include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -27,12 +30,14 @@ void register_review_screens() {
             // The cartable hands its row over; a screen opened otherwise gets none.
             review_context context = pending_review_context();
             pending_review_context() = {};
-            // The personal cartable hands its row over through the shared link; an item from an
-            // archive list only shows the document.
+            // The personal cartable hands its row over through the shared link; an item from the
+            // answered or sent lists only shows the document, and logs that it was seen.
+            std::optional<cartable_link::item> seen;
             if (context.empty()) {
                 if (const auto item = cartable_link::take(review_kind_of(kind).referral)) {
                     if (!item->answerable) {
                         open_serial(kind) = item->document;
+                        seen = item;
                     } else {
                         context.inbox = item->inbox;
                         context.document = item->document;
@@ -43,7 +48,16 @@ void register_review_screens() {
                 }
             }
             const qint64 serial = context.empty() ? open_serial(kind) : context.document;
-            return make_review_screen(current_session(), kind, serial, context, p);
+            QWidget* screen = make_review_screen(current_session(), kind, serial, context, p);
+            if (seen) {
+                if (auto* shown = qobject_cast<documents::document_screen*>(screen)) {
+                    guarded(screen, QStringLiteral("load"), [&] {
+                        review_store(treasury_context::from(current_session()))
+                            .log_viewing(kind, seen->kind_text, seen->document, seen->sender, shown->shown_serial());
+                    });
+                }
+            }
+            return screen;
         });
     }
 }

@@ -77,16 +77,15 @@ void review_store::reply(int kind, const review_context& context, qint64 shown_s
     t.commit();
 }
 
-void review_store::log_viewing(int kind, const review_context& context, qint64 shown_serial) {
+void review_store::log_viewing(int kind, const QString& kind_text, qint64 document, const QString& sender,
+                               qint64 shown_serial) {
     const review_kind& k = review_kind_of(kind);
-    if (context.empty() || shown_serial == 0 || context.document != shown_serial ||
-        context.kind_text.trimmed() != k.kind_text)
-        return;
+    if (shown_serial == 0 || document != shown_serial || kind_text.trimmed() != k.kind_text) return;
     db::connection& c = *ctx_.conn;
     c.exec(n("INSERT INTO dabir_carbar_control (\"datetime\", serial, name, amal, attach, company) VALUES (?, ?, ?, ?, "
              "?, ?)"),
            {server_now_jalali(c), ctx_.user_serial, ctx_.user_name, n("رويت"),
-            (QLatin1Char(' ') + k.words + QString::number(shown_serial) + n(" ارجاع شده از ") + context.sender.trimmed())
+            (QLatin1Char(' ') + k.words + QString::number(shown_serial) + n(" ارجاع شده از ") + sender.trimmed())
                 .left(500),
             ctx_.company});
 }

@@ -52,9 +52,9 @@ public:
     // Answers the cartable row of `context` for the document shown (`shown_serial`). Refuses a
     // reply with no choice or no answer, and one whose context does not match the document shown.
     void reply(int kind, const review_context& context, qint64 shown_serial, const review_reply& reply);
-    // The usage-log row "رويت" of a review opened from the cartable on its own document; nothing
-    // for a document shown otherwise.
-    void log_viewing(int kind, const review_context& context, qint64 shown_serial);
+    // The usage-log row "رويت" of a review opened from a cartable row (`kind_text`, `document`,
+    // `sender`) on that row's own document; nothing for a document shown otherwise.
+    void log_viewing(int kind, const QString& kind_text, qint64 document, const QString& sender, qint64 shown_serial);
 
     // The approval marks (and the delivery mark of a cheque payment) as the reviewer sets them,
     // each written at once. A mark needs its right (MENU_NAGAD_CONTROL_RED, _GREEN; the delivery
