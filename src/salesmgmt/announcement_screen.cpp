@@ -144,14 +144,20 @@ QWidget* announcement_screen::build_header(QWidget* page) {
     g->addWidget(date_, 0, 3);
     g->addWidget(batel_, 0, 4);
     g->addWidget(fori_, 0, 5);
+    // Each person box with its code and, at its end, the button that opens the person's record.
+    auto person_row = [box](QWidget* pick, QWidget* code, QPushButton* open) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        open->setFixedWidth(32);
+        row->addWidget(pick, 1);
+        row->addWidget(code);
+        row->addWidget(open);
+        return row;
+    };
     g->addWidget(new QLabel(QStringLiteral("خريدار"), box), 1, 0);
-    g->addWidget(person_, 1, 1);
-    g->addWidget(person_code_, 1, 2);
-    g->addWidget(open_buyer, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("نماينده فروش"), box), 1, 4);
-    g->addWidget(agent_, 1, 5);
-    g->addWidget(agent_code_, 1, 6);
-    g->addWidget(open_agent, 1, 7);
+    g->addLayout(person_row(person_, person_code_, open_buyer), 1, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("نماينده فروش"), box), 1, 3);
+    g->addLayout(person_row(agent_, agent_code_, open_agent), 1, 4, 1, 2);
     if (!is_discount()) {
         db::connection& c = *session().conn;
         onvan_ = coded_box(box, "monvan", c, 56, session().company, true);

@@ -102,11 +102,17 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
         for (QWidget* w : std::initializer_list<QWidget*>{ravesh_, money_, matrix_, tasviyeh_, only_amount_, only_settled_})
             w->hide();
     }
+    // The agent's box ends with the button that opens his person record.
+    auto* agent_row = new QWidget(entry);
+    auto* agent_box = new QHBoxLayout(agent_row);
+    agent_box->setContentsMargins(0, 0, 0, 0);
+    open_agent->setFixedWidth(32);
+    agent_box->addWidget(agent_, 1);
+    agent_box->addWidget(open_agent);
     int i = 0;
     for (const auto& [caption, w] : fields) {
-        g->addWidget(new QLabel(QString::fromUtf8(caption), entry), i / 2, (i % 2) * 3);
-        g->addWidget(w, i / 2, (i % 2) * 3 + 1);
-        if (w == agent_) g->addWidget(open_agent, i / 2, (i % 2) * 3 + 2);
+        g->addWidget(new QLabel(QString::fromUtf8(caption), entry), i / 2, (i % 2) * 2);
+        g->addWidget(w == agent_ ? agent_row : w, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
     if (!second()) {
