@@ -217,12 +217,7 @@ route_screen::route_screen(session_state& s, QWidget* parent)
     connect(card, &QPushButton::clicked, this, [this] {
         guarded(u"SSCommand7"_s, [this] {
             const route_entry r = on_screen();
-            if (r.person_sale.isEmpty()) return;
-            const bool natural = r.no_person == 1;
-            if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
-            const QString handed_code = r.person_sale;
-            reports::open_report_screen(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s,
-                                        natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code);
+            open_person_record(this, session(), r.no_person, r.person_sale);
         });
     });
     watch_fields();
