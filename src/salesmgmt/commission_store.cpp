@@ -2,7 +2,13 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "library/jalali_calendar.h"
 #include "platform/core/money.h"
@@ -98,6 +104,81 @@ private:
     int company_;
     std::unique_ptr<db::statement> one_;
     std::array<std::vector<qint64>, 5> held_;  // serials, then each of the four figures
+};
+
+// Reads the lines of the run's batches ahead of the computation, on a connection of its own in a
+// thread of its own (PostgreSQL): while the server writes one batch's figures, it reads the next
+// batch's lines. It keeps at most `ahead` batches read and not yet taken; a failure of its reads
+// is thrown to the run by `wait_for`. Closing it stops the reads still to come.
+class batch_reader {
+public:
+    batch_reader(const db::connection_params& p, std::size_t batches,
+                 std::function<void(db::connection&, std::size_t)> read)
+        : read_(std::move(read)), batches_(batches) {
+        thread_ = std::thread([this, p] { run(p); });
+    }
+    ~batch_reader() {
+        {
+            std::lock_guard<std::mutex> hold(m_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    batch_reader(const batch_reader&) = delete;
+    batch_reader& operator=(const batch_reader&) = delete;
+
+    // Waits until batch `k` is read; throws what its reads threw.
+    void wait_for(std::size_t k) {
+        std::unique_lock<std::mutex> hold(m_);
+        changed_.wait(hold, [&] { return read_count_ > k || failure_; });
+        if (read_count_ <= k) std::rethrow_exception(failure_);
+    }
+    // Batch `k` is computed: the reader may go on past it.
+    void taken(std::size_t k) {
+        {
+            std::lock_guard<std::mutex> hold(m_);
+            taken_count_ = std::max(taken_count_, k + 1);
+        }
+        changed_.notify_all();
+    }
+
+private:
+    static constexpr std::size_t ahead = 2;
+
+    void run(const db::connection_params& p) {
+        try {
+            const std::unique_ptr<db::connection> own = db::connection::open(p);
+            for (std::size_t k = 0; k < batches_; ++k) {
+                {
+                    std::unique_lock<std::mutex> hold(m_);
+                    changed_.wait(hold, [&] { return stop_ || k < taken_count_ + ahead; });
+                    if (stop_) return;
+                }
+                read_(*own, k);
+                {
+                    std::lock_guard<std::mutex> hold(m_);
+                    read_count_ = k + 1;
+                }
+                changed_.notify_all();
+            }
+        } catch (...) {
+            {
+                std::lock_guard<std::mutex> hold(m_);
+                failure_ = std::current_exception();
+            }
+            changed_.notify_all();
+        }
+    }
+
+    std::function<void(db::connection&, std::size_t)> read_;
+    std::size_t batches_;
+    std::mutex m_;
+    std::condition_variable changed_;
+    std::size_t read_count_ = 0, taken_count_ = 0;
+    bool stop_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;
 };
 
 }  // namespace
@@ -271,13 +352,11 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
         }
     }
 
-    // Each invoice's four columns are written; a slot without an agent keeps its value.
-    commission_writer update(c, company);
-    const qint64 total = qint64(invoices.size());
-    for (std::size_t first = 0; first < invoices.size(); first += batch_size) {
+    // The lines of the invoices of a batch whose commission reads them, and the total quantity
+    // of those that read only that, read on `rc` into the invoices.
+    auto read_batch = [&](db::connection& rc, std::size_t batch) {
+        const std::size_t first = batch * batch_size;
         const std::size_t last = std::min(invoices.size(), first + batch_size);
-        // The lines of the invoices of the batch whose commission reads them, and the total
-        // quantity of those that read only that.
         std::vector<std::size_t> with_lines, with_quantity;
         for (std::size_t i = first; i < last; ++i) {
             if (rules.needs_lines(invoices[i].inv, r.method))
@@ -286,15 +365,32 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
                 with_quantity.push_back(i);
         }
         for_each_slice(with_lines, [&](const QString& serials, db::binds b, std::size_t from, std::size_t to) {
-            // The second method earns only on items its rules list: other lines are not read.
-            QString sql = QStringLiteral("SELECT serial, part, %1, quantity, fee, sum_mandeh FROM sale_book_radif"
-                                         " WHERE company = ? AND no_sanad = 1 AND %2")
-                              .arg(date, serials);
+            QString sql;
             if (r.method == commission_method::second) {
-                sql += QStringLiteral(" AND part IN (SELECT part FROM sale_porsant2_radif WHERE company = ?)");
+                // The second method earns only on items its rules list: other lines are not read.
+                sql = QStringLiteral("SELECT serial, part, %1, quantity, fee, sum_mandeh FROM sale_book_radif"
+                                     " WHERE company = ? AND no_sanad = 1 AND %2 AND part IN (SELECT part FROM"
+                                     " sale_porsant2_radif WHERE company = ?) ORDER BY serial, radif")
+                          .arg(date, serials);
+                b.push_back(company);
+            } else {
+                // A first-method rule weighs its own listed items line by line and the rest of the
+                // invoice only as a sum: the lines of items that no rule lists come as one row per
+                // invoice, with their summed quantity and amount under an empty item, which no rule
+                // lists either.
+                const QString listed = QStringLiteral("trim(coalesce(part, '')) IN (SELECT trim(part) FROM"
+                                                      " sale_porsant_radif WHERE company = ? AND part IS NOT NULL)");
+                sql = QStringLiteral("SELECT serial, part, %1, quantity, fee, sum_mandeh, radif FROM sale_book_radif"
+                                     " WHERE company = ? AND no_sanad = 1 AND %2 AND %3 UNION ALL SELECT serial, '',"
+                                     " min(%1), sum(quantity), 0, sum(sum_mandeh), 0 FROM sale_book_radif WHERE"
+                                     " company = ? AND no_sanad = 1 AND %2 AND NOT %3 GROUP BY serial ORDER BY 1, 7")
+                          .arg(date, serials, listed);
+                const db::binds slice = b;
+                b.push_back(company);
+                b.insert(b.end(), slice.begin(), slice.end());
                 b.push_back(company);
             }
-            const db::row_set rows = c.query(sql + QStringLiteral(" ORDER BY serial, radif"), b);
+            const db::row_set rows = rc.query(sql, b);
             std::size_t at = from;
             for (int k = 0; k < rows.record_count(); ++k) {
                 const QVector<QVariant>& q = rows.row_at(k);
@@ -313,7 +409,7 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
         for (std::size_t i : with_quantity) invoices[i].inv.total_quantity = 0;
         for_each_slice(with_quantity, [&](const QString& serials, db::binds b, std::size_t from, std::size_t to) {
             const db::row_set rows =
-                c.query(QStringLiteral("SELECT serial, sum(quantity) FROM sale_book_radif WHERE company = ?"
+                rc.query(QStringLiteral("SELECT serial, sum(quantity) FROM sale_book_radif WHERE company = ?"
                                        " AND no_sanad = 1 AND %1 GROUP BY serial ORDER BY serial")
                             .arg(serials),
                         b);
@@ -326,6 +422,22 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
                 invoices[with_quantity[at]].inv.total_quantity = h(q[1]);
             }
         });
+    };
+
+    // Each invoice's four columns are written; a slot without an agent keeps its value.
+    commission_writer update(c, company);
+    const qint64 total = qint64(invoices.size());
+    const std::size_t batches = (invoices.size() + batch_size - 1) / batch_size;
+    std::optional<batch_reader> reader;
+    if (as_array && batches > 0) reader.emplace(c.params(), batches, read_batch);
+    for (std::size_t k = 0; k < batches; ++k) {
+        const std::size_t first = k * batch_size;
+        const std::size_t last = std::min(invoices.size(), first + batch_size);
+        if (reader)
+            reader->wait_for(k);
+        else
+            read_batch(c, k);
+
         for (std::size_t i = first; i < last; ++i) {
             run_invoice& ri = invoices[i];
             const auto earned = rules.invoice_commission(ri.inv, r.method);
@@ -337,8 +449,10 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
             ri.inv.lines = {};
         }
         update.flush();
+        if (reader) reader->taken(k);
         if (progress) progress(qint64(last), total);
     }
+    reader.reset();
 
     log_sales_activity(c, company, u, QStringLiteral("محاسبه پورسانت"),
                  QStringLiteral(" محاسبه پورسانت فاكتورهاي فروش از تاريخ ") + r.date_from + QStringLiteral(" تا تاريخ ") +

@@ -6,6 +6,7 @@
 #include "salesmgmt/commission_store.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
@@ -123,6 +124,33 @@ TEST_P(commission_store_test, a_month_by_the_first_method) {
                                                      " 1403/02/31")}),
               1);
     EXPECT_EQ(salesmgmt::read_commission_run_defaults(conn(), 1).from_date, QStringLiteral("1403/02/20"));
+}
+
+TEST_P(commission_store_test, listed_items_earn_line_by_line_and_the_rest_of_the_invoice_as_a_whole) {
+    // Agent 104 lists item A at 5%; agent 105 lists item B, which 104 does not; item C no rule lists.
+    first_rule(4, QStringLiteral("104"), QStringLiteral("همه موارد"), 2, 2, 0);
+    first_rule(5, QStringLiteral("105"), QStringLiteral("همه موارد"), 4, 0, 0);
+    const QString item = QStringLiteral("INSERT INTO sale_porsant_radif (company, serial, radif, part, money, darsad,"
+                                        " money1, money2, quantity1, quantity2, date1, date2) VALUES (1, ?, 1, ?, 0,"
+                                        " 5, 0, 0, 0, 0, '    /  /  ', '    /  /  ')");
+    conn().exec(item, {4, QStringLiteral("A")});
+    conn().exec(item, {5, QStringLiteral("B")});
+    invoice(6, QStringLiteral("1403/02/05"), {QStringLiteral("104"), {}, {}, {}}, 400000, 0);
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, radif, date, part, quantity,"
+                               " fee, sum_mandeh) VALUES (1, 6, 1, 3, '1403/02/05', 'C', 3, 10000, 30000)"));
+    // Enough invoices of the agent for the lines of several batches.
+    for (int serial = 10; serial < 2110; ++serial)
+        invoice(serial, QStringLiteral("1403/02/25"), {QStringLiteral("104"), {}, {}, {}}, 200000, 0);
+    // A: 5% of 100,000; the rest (B 300,000 and C 30,000) at 2%, by 500 a unit (1 + 3 units),
+    // or nothing; the invoices of 200,000 earn 5,000 on A and their B of 100,000 as the rest.
+    for (const auto& [choice, money1, expected, each] :
+         {std::tuple{2, 2, 5000 + 6600, 5000 + 2000}, std::tuple{3, 500, 5000 + 2000, 5000 + 500},
+          std::tuple{4, 0, 5000, 5000}}) {
+        conn().exec(QStringLiteral("UPDATE sale_porsant SET choice = ?, money1 = ? WHERE serial = 4"), {choice, money1});
+        salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::first), user);
+        EXPECT_EQ(porsant(6)[0], expected) << choice;
+        for (int serial : {10, 2005, 2006, 2109}) EXPECT_EQ(porsant(serial)[0], each) << choice << " " << serial;
+    }
 }
 
 TEST_P(commission_store_test, second_method_and_only_uncomputed_invoices) {
