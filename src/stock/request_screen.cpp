@@ -1,5 +1,6 @@
 #include "stock/request_screen.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "library/input_checks.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/session_state.h"
@@ -87,7 +89,6 @@ void request_screen::build_screen() {
                                            QStringLiteral("###,###.##"), kind_.quantity_width));
         lines_->move_column(n("quantity_ok"), lines_->column_index(n("quantity")) + 1);
     }
-    lines_->set_column_locked(n("part_name"), true);
     lines_->set_enter_as_tab(true);
     lines_->set_key_filter(n("quantity"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
     connect(lines_, &widgets::data_grid::after_column_update, this,
@@ -247,23 +248,62 @@ void request_screen::build_lists() {
 }
 
 void request_screen::attach_item_list(const QString& list) {
-    items_ = new widgets::grid_drop_down(this);
-    items_->setObjectName(n("SSDBDropDown1"));
-    bind_lookup(items_, lookups_, session_, list);
-    items_->set_value_column(n("number"));
-    lines_->attach_drop_down(n("part"), items_);
-    require_in_list(
-        items_, n("number"), this,
-        [this](int) {
+    auto make = [this, &list](const char* name, const char* value, const char* column) {
+        auto* d = new widgets::grid_drop_down(this);
+        d->setObjectName(n(name));
+        bind_lookup(d, lookups_, session_, list);
+        d->set_value_column(n(value));
+        lines_->attach_drop_down(n(column), d);
+        return d;
+    };
+    items_ = make("SSDBDropDown1", "number", "part");
+    names_ = make("SSDBDropDown2", "name", "part_name");
+    for (widgets::grid_drop_down* d : {items_, names_}) {
+        const bool by_code = d == items_;
+        d->set_validate([this, d, by_code](const QString& typed) {
             const int row = lines_->current_row();
-            if (row < 0) return;
-            lines_->set_text(row, n("part"), items_->value(n("number")).toString().trimmed());
-            lines_->set_text(row, n("part_name"), items_->value(n("name")).toString().trimmed());
-        },
-        [this] {
-            const int row = lines_->current_row();
-            if (row >= 0) lines_->set_text(row, n("part_name"), QString());
+            const QString other = by_code ? n("part_name") : n("part");
+            const QString t = typed.trimmed();
+            if (t.isEmpty()) {
+                if (row >= 0) lines_->set_text(row, other, QString());
+                return true;
+            }
+            if (d->rows().empty()) {
+                active_prompts().message(this, not_in_list_text());
+                return false;
+            }
+            if (!d->find_equal(by_code ? n("number") : n("name"), t)) {
+                if (row >= 0) lines_->set_text(row, other, QString());
+                d->set_position(0);
+                return false;
+            }
+            if (row >= 0) {
+                lines_->set_text(row, n("part"), d->value(n("number")).toString().trimmed());
+                lines_->set_text(row, n("part_name"), d->value(n("name")).toString().trimmed());
+            }
+            return true;
         });
+    }
+    connect(lines_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F9 || lines_->current_row() < 0) return;
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QString typed = lines_->current_column() == u"part_name" && editor && lines_->isAncestorOf(editor)
+                            ? editor->text().trimmed()
+                            : lines_->text(lines_->current_row(), n("part_name")).trimmed();
+        try {
+            if (typed.isEmpty())
+                names_->rows().clear_filter();
+            else
+                names_->rows().apply_filter(build_like_filter(n("name"), typed));
+            names_->reset();
+        } catch (...) {
+            // a text the filter cannot take leaves the list as it was
+        }
+    });
+    connect(names_, &widgets::grid_drop_down::closed, this, [this] {
+        names_->rows().clear_filter();
+        names_->reset();
+    });
 }
 
 QPlainTextEdit* request_screen::make_remarks(QWidget* parent) {

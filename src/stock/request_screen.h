@@ -134,7 +134,11 @@ protected:
     QString delete_question_text() const override { return {}; }
     void tab_shown(int index) override;
 
-    // The item list of the lines grid, bound to the look-up `list` and filling the item's name.
+    // The item lists of the lines grid, by code (`SSDBDropDown1`) and by name (`SSDBDropDown2`),
+    // both bound to the look-up `list`: a typed code or name of the list fills both cells, a blank
+    // one empties the other cell, another one is refused (with the message only while the list is
+    // empty). F9 in any cell narrows the name list to the names holding the words of the line's
+    // item name; closing the list shows them all again.
     void attach_item_list(const QString& list);
     // The inner tabs' own controls: the remark box (attach_), the action history (history_, with
     // the widths of its user and time columns) and the referrals made (referrals_).
@@ -161,6 +165,7 @@ protected:
     widgets::data_grid* referrals_ = nullptr;
     widgets::data_grid* history_ = nullptr;
     widgets::grid_drop_down* items_ = nullptr;
+    widgets::grid_drop_down* names_ = nullptr;
     request_search_panel* search_page_ = nullptr;
     widgets::data_grid* results_ = nullptr;
     picture_tab picture_;

@@ -241,6 +241,42 @@ TEST_P(kharid_request_screen_test, the_search_picture_and_referral_tabs) {
     EXPECT_FALSE(locked.findChild<QPushButton*>(QStringLiteral("picture_save"))->isEnabled());
 }
 
+// A line's item is typed by code or by name: one of the list fills both cells, a blank one empties
+// the other cell, another one is refused without a message; F9 narrows the name list.
+TEST_P(kharid_request_screen_test, a_line_item_is_typed_by_code_or_by_name) {
+    purchase::kharid_request_screen screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    auto* codes = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown1"));
+    auto* names = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown2"));
+    ASSERT_TRUE(lines && codes && names);
+    if (lines->row_count() == 0) lines->add_row({});
+    lines->set_current(0, QStringLiteral("part_name"));
+    ASSERT_EQ(lines->current_row(), 0);
+    const struct {
+        widgets::grid_drop_down* list;
+        const char* typed;
+        bool passes;
+        const char* part;  // the two cells afterwards
+        const char* name;
+    } cases[] = {{names, "مهره", true, "P2", "مهره"}, {codes, "P9", false, "P2", ""},   {codes, " P1 ", true, "P1", "پيچ"},
+                 {names, "مهر", false, "", "پيچ"},  {codes, "P1", true, "P1", "پيچ"}, {names, "", true, "", "پيچ"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.list->validate(QString::fromUtf8(c.typed)), c.passes) << c.typed;
+        EXPECT_EQ(lines->text(0, QStringLiteral("part")), QString::fromUtf8(c.part)) << c.typed;
+        EXPECT_EQ(lines->text(0, QStringLiteral("part_name")), QString::fromUtf8(c.name)) << c.typed;
+    }
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u' ').toStdString();
+    // F9 in another cell of the line narrows the name list by the line's name; closing shows all.
+    lines->set_text(0, QStringLiteral("part_name"), QStringLiteral("مه"));
+    lines->set_current(0, QStringLiteral("quantity"));
+    emit lines->key_down(Qt::Key_F9, Qt::NoModifier);
+    ASSERT_EQ(names->rows().record_count(), 1);
+    EXPECT_EQ(names->rows().value_at(0, QStringLiteral("number")).toString().trimmed(), QStringLiteral("P2"));
+    emit names->closed();
+    EXPECT_EQ(names->rows().record_count(), 2);
+}
+
 TEST_P(kharid_request_screen_test, a_controlled_user_picks_only_the_allowed_centres_and_contracts) {
     db::connection& c = conn();
     c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('C1', 'مرکز يک', 1), "
