@@ -109,7 +109,9 @@ private:
 // Reads the lines of the run's batches ahead of the computation, on a connection of its own in a
 // thread of its own (PostgreSQL): while the server writes one batch's figures, it reads the next
 // batch's lines. It keeps at most `ahead` batches read and not yet taken; a failure of its reads
-// is thrown to the run by `wait_for`. Closing it stops the reads still to come.
+// is thrown to the run by `wait_for`. When its connection cannot be opened (a server at its
+// connection limit), it reads nothing and the run reads every batch itself. Closing it stops the
+// reads still to come.
 class batch_reader {
 public:
     batch_reader(const db::connection_params& p, std::size_t batches,
@@ -128,11 +130,14 @@ public:
     batch_reader(const batch_reader&) = delete;
     batch_reader& operator=(const batch_reader&) = delete;
 
-    // Waits until batch `k` is read; throws what its reads threw.
-    void wait_for(std::size_t k) {
+    // Waits until batch `k` is read and gives true; false when the reader has no connection
+    // (the caller reads the batch); throws what its reads threw.
+    bool wait_for(std::size_t k) {
         std::unique_lock<std::mutex> hold(m_);
-        changed_.wait(hold, [&] { return read_count_ > k || failure_; });
-        if (read_count_ <= k) std::rethrow_exception(failure_);
+        changed_.wait(hold, [&] { return read_count_ > k || failure_ || unconnected_; });
+        if (read_count_ > k) return true;
+        if (unconnected_) return false;
+        std::rethrow_exception(failure_);
     }
     // Batch `k` is computed: the reader may go on past it.
     void taken(std::size_t k) {
@@ -147,8 +152,18 @@ private:
     static constexpr std::size_t ahead = 2;
 
     void run(const db::connection_params& p) {
+        std::unique_ptr<db::connection> own;
         try {
-            const std::unique_ptr<db::connection> own = db::connection::open(p);
+            own = db::connection::open(p);
+        } catch (...) {
+            {
+                std::lock_guard<std::mutex> hold(m_);
+                unconnected_ = true;
+            }
+            changed_.notify_all();
+            return;
+        }
+        try {
             for (std::size_t k = 0; k < batches_; ++k) {
                 {
                     std::unique_lock<std::mutex> hold(m_);
@@ -176,7 +191,7 @@ private:
     std::mutex m_;
     std::condition_variable changed_;
     std::size_t read_count_ = 0, taken_count_ = 0;
-    bool stop_ = false;
+    bool stop_ = false, unconnected_ = false;
     std::exception_ptr failure_;
     std::thread thread_;
 };
@@ -433,10 +448,7 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
     for (std::size_t k = 0; k < batches; ++k) {
         const std::size_t first = k * batch_size;
         const std::size_t last = std::min(invoices.size(), first + batch_size);
-        if (reader)
-            reader->wait_for(k);
-        else
-            read_batch(c, k);
+        if (!reader || !reader->wait_for(k)) read_batch(c, k);
 
         for (std::size_t i = first; i < last; ++i) {
             run_invoice& ri = invoices[i];
