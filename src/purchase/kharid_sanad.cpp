@@ -565,12 +565,16 @@ kharid_invoice kharid_sanad::read_invoice() {
     d.factor = box("mfactor")->text().trimmed();
     d.date = date_->date_text();
     d.attach = remarks()->toPlainText().trimmed();
+    // A party or warehouse whose name box is empty is stored as none ("0").
+    auto code_of = [this](const char* name_box, const char* code_box) {
+        return box(name_box)->text().trimmed().isEmpty() ? n("0") : box(code_box)->text().trimmed();
+    };
     d.person_name = box("Mperson")->text().trimmed();
-    d.person = box("mperson_code")->text().trimmed();
+    d.person = code_of("Mperson", "mperson_code");
     d.person_sale_name = box("mperson_sale")->text().trimmed();
-    d.person_sale = box("mperson_code_sale")->text().trimmed();
+    d.person_sale = code_of("mperson_sale", "mperson_code_sale");
     d.stock_name = box("mstock")->text().trimmed();
-    d.stock = box("mstock_code")->text().trimmed();
+    d.stock = code_of("mstock", "mstock_code");
     d.moein = box("mmoein")->text().trimmed();
     d.in_out = findChild<QComboBox*>(n("MIN_OUT"))->currentText().trimmed();
     d.batel = check("mbatel")->isChecked();

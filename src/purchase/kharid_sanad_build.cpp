@@ -206,19 +206,35 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
             [this, account](int) { box("mmoein")->setText(account->value().toString().trimmed()); });
     account->setCurrentIndex(-1);
 
-    // A picked vendor, agent or warehouse leaves its name and code in the hidden holders.
-    const std::tuple<const char*, const char*, const char*, const char*> picks[] = {
-        {"person_list", "list_file_person", "Mperson", "mperson_code"},
-        {"person_sale_list", nullptr, "mperson_sale", "mperson_code_sale"},
-        {"stock_list", "list_stock", "mstock", "mstock_code"}};
-    for (const auto& [name, kind, name_box, code_box] : picks) {
+    // A picked vendor, agent or warehouse leaves its name, code (and person kind) in the hidden
+    // holders. A typed name passes only when it is the one last picked or loaded, so the code
+    // saved always belongs to the name shown; an emptied vendor or agent is code "0", an emptied
+    // warehouse none.
+    const std::tuple<const char*, const char*, const char*, const char*, const char*> picks[] = {
+        {"person_list", "list_file_person", "Mperson", "mperson_code", "mno_person"},
+        {"person_sale_list", nullptr, "mperson_sale", "mperson_code_sale", "mno_person_sale"},
+        {"stock_list", "list_stock", "mstock", "mstock_code", nullptr}};
+    for (const auto& [name, kind, name_box, code_box, kind_box] : picks) {
         widgets::lookup_combo* p = pick(name);
         if (kind) bind_lookup(p, lookups_, session(), n(kind));
-        require_in_list(p, this);
-        connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
+        // F9 narrows the vendors to the names holding the typed words.
+        if (p->objectName() == u"person_list") filter_by_words_on_f9(p, n("name"));
+        auto take_row = [this, p, name_box, code_box, kind_box] {
             box(name_box)->setText(p->currentText().trimmed());
             box(code_box)->setText(p->value().toString().trimmed());
-        });
+            if (kind_box) box(kind_box)->setText(p->value(n("no_person")).toString().trimmed());
+        };
+        auto emptied = [this, name_box, code_box, kind_box] {
+            if (kind_box) {
+                box(code_box)->setText(n("0"));
+                box(kind_box)->setText(n("0"));
+            } else {
+                box(code_box)->clear();
+                box(name_box)->clear();
+            }
+        };
+        require_last_choice(p, this, [this, name_box] { return box(name_box)->text(); }, emptied, take_row);
+        connect(p, &widgets::lookup_combo::chosen, this, [take_row](int) { take_row(); });
         p->setCurrentIndex(-1);
     }
     return panel;

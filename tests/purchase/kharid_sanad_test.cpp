@@ -16,6 +16,8 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -307,6 +309,47 @@ QStringList drawn(const report::report_document& doc, const QString& name) {
         for (const auto& it : page.items)
             if (it.name == name && it.kind == report::item_kind::text) out << it.text;
     return out;
+}
+
+// The vendor, agent and warehouse boxes: a typed name passes only when it is the one last
+// picked, so the code saved is always the one of the name shown; an emptied vendor is code "0",
+// an emptied warehouse none; a pick carries the person's kind.
+TEST_P(kharid_sanad_test, a_typed_party_passes_only_as_the_last_pick_and_an_emptied_one_is_none) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, company, no_person) VALUES "
+                               "('2002', 'ديگري', 'فروشنده', 1, 1)"));
+    purchase::kharid_sanad screen(session);
+    screen.button("m_append")->click();
+    auto* vendors = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    choose(screen, "person_list", QStringLiteral("نمونه"));
+    const QString first = vendors->currentText();
+    choose(screen, "person_list", QStringLiteral("ديگري"));
+    EXPECT_EQ(box(screen, "mperson_code")->text(), QStringLiteral("2002"));
+    EXPECT_EQ(box(screen, "mno_person")->text(), QStringLiteral("1"));
+    said.messages.clear();
+    vendors->setEditText(first);
+    EXPECT_FALSE(vendors->leave()) << "another vendor's name typed without picking it";
+    EXPECT_EQ(said.messages, QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
+    EXPECT_EQ(box(screen, "mperson_code")->text(), QStringLiteral("2002"));
+    vendors->setEditText(QString());
+    EXPECT_TRUE(vendors->leave());
+    EXPECT_EQ(box(screen, "mperson_code")->text(), QStringLiteral("0"));
+    EXPECT_EQ(box(screen, "mno_person")->text(), QStringLiteral("0"));
+    // F9 narrows the vendors to the names holding the typed words; closing the list shows all.
+    const int all = vendors->rows().record_count();
+    vendors->setEditText(QStringLiteral("ديگري"));
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(vendors->lineEdit(), &f9);
+    EXPECT_EQ(vendors->rows().record_count(), 1);
+    emit vendors->closed();
+    EXPECT_EQ(vendors->rows().record_count(), all);
+    vendors->hidePopup();
+    auto* stocks = screen.findChild<widgets::lookup_combo*>(QStringLiteral("stock_list"));
+    choose(screen, "stock_list", QStringLiteral("انبار"));
+    EXPECT_EQ(box(screen, "mstock_code")->text(), QStringLiteral("1"));
+    stocks->setEditText(QString());
+    EXPECT_TRUE(stocks->leave());
+    EXPECT_TRUE(box(screen, "mstock_code")->text().isEmpty());
+    EXPECT_TRUE(box(screen, "mstock")->text().isEmpty());
 }
 
 TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vendor) {
