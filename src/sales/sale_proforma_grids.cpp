@@ -4,12 +4,14 @@
 #include <QWidget>
 
 #include "documents/document_screen.h"
+#include "library/line_description.h"
 #include "library/sale_price_queries.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/text_format.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
+#include "sales/sale_screen_cells.h"
 #include "sales/sale_settings.h"
 
 using namespace Qt::StringLiterals;
@@ -48,43 +50,94 @@ void put(widgets::data_grid* g, int row, const char* column, const QString& v) {
 
 }  // namespace
 
-std::vector<widgets::grid_column> proforma_line_columns(const QString& dish_name, const QString& dish_name2) {
-    return {document_column(n("part"), u"كد كالا"_s, {}, 90),
-            document_column(n("part_name"), u"نام كالا"_s, {}, 220),
-            document_column(n("quantity"), u"تعداد"_s, u"###,###.##"_s, 80),
-            document_column(n("carton"), u"كارتن"_s, u"####.#"_s, 50),
-            document_column(n("fee"), u"في"_s, u"###,###"_s, 90),
-            document_column(n("amount"), u"مبلغ"_s, u"###,###"_s, 110),
-            document_column(n("takhfif_s"), u"تخفيف شرکتي"_s, u"###,###"_s, 90),
-            document_column(n("takhfif"), u"تخفيف"_s, u"###,###"_s, 90),
-            document_column(n("center"), u"مركز"_s, {}, 60),
-            document_column(n("projeh"), u"پروژه"_s, {}, 60),
-            document_column(n("expire_date"), u"تاريخ اعتبار"_s, {}, 80),
-            document_column(n("dollar"), u"ارز خارجي"_s, u"###,###"_s, 80),
-            document_column(n("no_dollar"), u"نوع ارز"_s, {}, 80),
-            document_column(n("dollar_convert"), u"نرخ تبديل"_s, u"###,###,###"_s, 80),
-            document_column(n("gharar"), u"قرارداد"_s, {}, 100),
-            document_column(n("dish"), dish_name, {}, 80),
-            document_column(n("dish_serial"), dish_name2, {}, 80),
-            document_column(n("description"), u"توضيحات"_s, {}, 220),
-            document_column(n("sample1"), {}, {}, 60, false),
-            document_column(n("sample2"), {}, {}, 60, false),
-            document_column(n("sum_arzesh_row"), {}, {}, 60, false),
-            document_column(n("sum_arzesh_row1"), {}, {}, 60, false),
-            document_column(n("sum_arzesh_row2"), {}, {}, 60, false),
-            document_column(n("tolid_date"), u"تاريخ توليد"_s, {}, 80),
-            document_column(n("lot_number"), u"سريال ساخت"_s, {}, 80)};
+const line_description<sale_invoice_line>& proforma_lines() {
+    using L = sale_invoice_line;
+    static const line_description<L> lines = [] {
+        line_description<L> d({}, {});
+        auto text = [&d](const char* name, const QString& caption, QString L::*m, int width, bool blank_when_zero = false) {
+            d.custom(n(name), caption,
+                     [m, blank_when_zero](const L& l) { return blank_when_zero ? blank_zero(l.*m) : (l.*m).trimmed(); },
+                     [m](L& l, const QString& t) { l.*m = t.trimmed(); }, {.width = width});
+        };
+        auto date = [&d](const char* name, const QString& caption, QString L::*m) {
+            d.custom(n(name), caption, [m](const L& l) { return l.*m; },
+                     [m](L& l, const QString& t) { l.*m = date_or_empty(t); }, {.width = 80});
+        };
+        auto quantity = [&d](const char* name, const QString& caption, record_quantity L::*m, const QString& format,
+                             int width) {
+            d.custom(n(name), caption, [m](const L& l) { return plain(l.*m); },
+                     [m](L& l, const QString& t) { l.*m = screen_cells::typed_quantity(t); },
+                     {.width = width, .format = format, .figure = true});
+        };
+        auto money = [&d](const char* name, const QString& caption, record_money L::*m, int width) {
+            d.custom(n(name), caption, [m](const L& l) { return whole_money(l.*m); },
+                     [m](L& l, const QString& t) { l.*m = screen_cells::cell_money(t); },
+                     {.width = width, .format = u"###,###"_s, .figure = true});
+        };
+        // A hidden work column the totals write; read as they wrote it.
+        auto work = [&d](const char* name, std::function<QString(const L&)> show,
+                         std::function<void(L&, const QString&)> read) {
+            d.custom(n(name), {}, std::move(show), std::move(read), {.width = 60, .visible = false});
+        };
+        const auto none = [](const L&) { return QString(); };
+        const auto share = [](record_money L::*m) {
+            return std::pair{std::function<QString(const L&)>([m](const L& l) { return whole_money(l.*m); }),
+                             std::function<void(L&, const QString&)>(
+                                 [m](L& l, const QString& t) { l.*m = core::money::from_rials(cell_rials(t)); })};
+        };
+
+        text("part", u"كد كالا"_s, &L::part, 90);
+        text("part_name", u"نام كالا"_s, &L::part_name, 220);
+        quantity("quantity", u"تعداد"_s, &L::quantity, u"###,###.##"_s, 80);
+        quantity("carton", u"كارتن"_s, &L::carton, u"####.#"_s, 50);
+        quantity("fee", u"في"_s, &L::fee, u"###,###"_s, 90);
+        money("amount", u"مبلغ"_s, &L::amount, 110);
+        money("takhfif_s", u"تخفيف شرکتي"_s, &L::takhfif_s, 90);
+        money("takhfif", u"تخفيف"_s, &L::takhfif, 90);
+        text("center", u"مركز"_s, &L::center, 60, true);
+        text("projeh", u"پروژه"_s, &L::projeh, 60, true);
+        date("expire_date", u"تاريخ اعتبار"_s, &L::expire_date);
+        quantity("dollar", u"ارز خارجي"_s, &L::dollar, u"###,###"_s, 80);
+        // The currency and its rate count only on a line with a currency amount (read after it).
+        d.custom(
+            n("no_dollar"), u"نوع ارز"_s, [](const L& l) { return l.no_dollar.trimmed(); },
+            [](L& l, const QString& t) { l.no_dollar = l.dollar.units() == 0 ? QString() : t.trimmed(); }, {.width = 80});
+        d.custom(
+            n("dollar_convert"), u"نرخ تبديل"_s,
+            [](const L& l) { return l.dollar_convert == 0 ? QString() : QString::number(l.dollar_convert); },
+            [](L& l, const QString& t) {
+                const qint64 rate = screen_cells::cell_money(t).rials();
+                l.dollar_convert = l.dollar.units() == 0 ? 0 : rate;
+            },
+            {.width = 80, .format = u"###,###,###"_s, .figure = true});
+        text("gharar", u"قرارداد"_s, &L::gharar, 100);
+        // Their captions are the stock settings' (proforma_line_columns).
+        text("dish", {}, &L::dish, 80);
+        text("dish_serial", {}, &L::dish_serial, 80);
+        text("description", u"توضيحات"_s, &L::description, 220);
+        work("sample1", none, [](L& l, const QString& t) { l.sample1 = core::money::from_rials(cell_rials(t)); });
+        work("sample2", none,
+             [](L& l, const QString& t) { l.sample2 = core::rate::from_units(cell_micros(t) / 100); });
+        for (const auto& [name, member] : {std::pair{"sum_arzesh_row", &L::sum_arzesh},
+                                           std::pair{"sum_arzesh_row1", &L::sum_arzesh1},
+                                           std::pair{"sum_arzesh_row2", &L::sum_arzesh2}}) {
+            auto [show, read] = share(member);
+            work(name, std::move(show), std::move(read));
+        }
+        date("tolid_date", u"تاريخ توليد"_s, &L::tolid_date);
+        text("lot_number", u"سريال ساخت"_s, &L::lot_number, 80);
+        return d;
+    }();
+    return lines;
 }
 
-std::vector<widgets::grid_column> proforma_review_line_columns() {
-    std::vector<widgets::grid_column> all = proforma_line_columns({}, {});
-    std::vector<widgets::grid_column> kept;
-    for (const char* name : {"part", "part_name", "quantity", "carton", "fee", "amount", "takhfif_s", "takhfif", "center",
-                             "projeh", "expire_date", "dollar", "no_dollar", "dollar_convert", "gharar", "description",
-                             "sample1"})
-        for (const widgets::grid_column& c : all)
-            if (c.name == n(name)) kept.push_back(c);
-    return kept;
+std::vector<widgets::grid_column> proforma_line_columns(const QString& dish_name, const QString& dish_name2) {
+    std::vector<widgets::grid_column> columns = proforma_lines().columns();
+    for (widgets::grid_column& c : columns) {
+        if (c.name == u"dish"_s) c.caption = dish_name;
+        if (c.name == u"dish_serial"_s) c.caption = dish_name2;
+    }
+    return columns;
 }
 
 std::vector<widgets::grid_column> proforma_addition_columns() {
@@ -133,69 +186,16 @@ void apply_proforma_line_settings(widgets::data_grid* g, const sale_settings& s,
 }
 
 void show_proforma_lines(widgets::data_grid* g, const sale_invoice& inv) {
-    for (const sale_invoice_line& l : inv.lines) {
-        g->add_row(QStringList(g->column_count(), QString()));
-        const int row = g->row_count() - 1;
-        put(g, row, "part", l.part.trimmed());
-        put(g, row, "part_name", l.part_name.trimmed());
-        put(g, row, "quantity", plain(l.quantity));
-        put(g, row, "carton", plain(l.carton));
-        put(g, row, "fee", plain(l.fee));
-        put(g, row, "amount", whole_money(l.amount));
-        put(g, row, "takhfif_s", whole_money(l.takhfif_s));
-        put(g, row, "takhfif", whole_money(l.takhfif));
-        put(g, row, "center", blank_zero(l.center));
-        put(g, row, "projeh", blank_zero(l.projeh));
-        put(g, row, "expire_date", l.expire_date);
-        put(g, row, "dollar", plain(l.dollar));
-        put(g, row, "no_dollar", l.no_dollar.trimmed());
-        put(g, row, "dollar_convert", l.dollar_convert == 0 ? QString() : QString::number(l.dollar_convert));
-        put(g, row, "gharar", l.gharar.trimmed());
-        put(g, row, "dish", l.dish.trimmed());
-        put(g, row, "dish_serial", l.dish_serial.trimmed());
-        put(g, row, "description", l.description.trimmed());
-        put(g, row, "sum_arzesh_row", whole_money(l.sum_arzesh));
-        put(g, row, "sum_arzesh_row1", whole_money(l.sum_arzesh1));
-        put(g, row, "sum_arzesh_row2", whole_money(l.sum_arzesh2));
-        put(g, row, "tolid_date", l.tolid_date);
-        put(g, row, "lot_number", l.lot_number.trimmed());
-    }
+    for (const sale_invoice_line& l : inv.lines) g->add_row(proforma_lines().row(l));
 }
 
 void read_proforma_lines(const widgets::data_grid* g, sale_invoice& inv) {
     inv.lines.clear();
-    auto q = [](const QString& t) { return core::quantity::from_units(cell_micros(t)); };
-    auto m = [](const QString& t) { return core::money::from_rials(cell_rials(t)); };
     for (int row = 0; row < g->row_count(); ++row) {
-        auto c = [&](const char* column) { return cell(g, row, column); };
-        if (c("part").trimmed().isEmpty()) continue;
+        if (g->text(row, n("part")).trimmed().isEmpty()) continue;
         sale_invoice_line l;
         l.radif = row + 1;
-        l.part = c("part").trimmed();
-        l.part_name = c("part_name").trimmed();
-        l.quantity = q(c("quantity"));
-        l.carton = q(c("carton"));
-        l.fee = q(c("fee"));
-        l.amount = m(c("amount"));
-        l.takhfif_s = m(c("takhfif_s"));
-        l.takhfif = m(c("takhfif"));
-        l.center = c("center").trimmed();
-        l.projeh = c("projeh").trimmed();
-        l.expire_date = date_or_empty(c("expire_date"));
-        l.tolid_date = date_or_empty(c("tolid_date"));
-        l.lot_number = c("lot_number").trimmed();
-        l.dollar = q(c("dollar"));
-        l.no_dollar = l.dollar.units() == 0 ? QString() : c("no_dollar").trimmed();
-        l.dollar_convert = l.dollar.units() == 0 ? 0 : cell_micros(c("dollar_convert")) / 1000000;
-        l.gharar = c("gharar").trimmed();
-        l.dish = c("dish").trimmed();
-        l.dish_serial = c("dish_serial").trimmed();
-        l.description = c("description").trimmed();
-        l.sample1 = m(c("sample1"));
-        l.sample2 = core::rate::from_units(cell_micros(c("sample2")) / 100);
-        l.sum_arzesh = m(c("sum_arzesh_row"));
-        l.sum_arzesh1 = m(c("sum_arzesh_row1"));
-        l.sum_arzesh2 = m(c("sum_arzesh_row2"));
+        proforma_lines().read_row(g, row, l);
         inv.lines.push_back(l);
     }
 }

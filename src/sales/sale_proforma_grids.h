@@ -4,8 +4,7 @@
 // the review screen both hold them: their columns, the moves between the grids and the
 // pro-forma record, the arithmetic of a changed line and the totals worked out by the invoice's
 // rules (company discounts re-read, value-added tax, additions and deductions), written back
-// into the grids. A grid that lacks one of the columns (the review's lines grid) is read and
-// written without it.
+// into the grids.
 
 #include <QString>
 #include <functional>
@@ -24,16 +23,21 @@ class data_grid;
 struct grid_column;
 }  // namespace widgets
 
+template <class L>
+class line_description;
+
 namespace sales {
 
 struct sale_settings;
 struct sale_setup;
 
-// The entry grid's 25 columns in their fixed order (captions of `dish` and `dish_serial` from the
-// stock settings).
+// The lines grid `SSDBGrid1` column by column, in its fixed order: caption, width, number format,
+// how a line shows in the cell and how the cell is read back (a number cell that holds no number
+// is refused), and the hidden cells the totals write. The grid's columns, the shown rows and the
+// lines read for the totals and the save all come from it.
+const line_description<sale_invoice_line>& proforma_lines();
+// The lines grid's 25 columns, the captions of `dish` and `dish_serial` from the stock settings.
 std::vector<widgets::grid_column> proforma_line_columns(const QString& dish_name, const QString& dish_name2);
-// The review grid's 17 columns.
-std::vector<widgets::grid_column> proforma_review_line_columns();
 std::vector<widgets::grid_column> proforma_addition_columns();
 
 // Shows and hides the optional columns as the sales settings say (16 columns of the review

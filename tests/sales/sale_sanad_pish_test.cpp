@@ -13,13 +13,17 @@
 
 #include "../documents/sale_proforma_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "every_member_line.h"
 #include "grid_typing.h"
+#include "library/line_description.h"
+#include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "sales/sale_pish_final.h"
+#include "sales/sale_proforma_grids.h"
 #include "sales/sale_sanad_pish.h"
 #include "sales/sale_sanad_pish_view.h"
 #include "platform/widgets/lookup_combo.h"
@@ -60,6 +64,53 @@ protected:
     session_state session;
     scripted_prompts said;
 };
+
+// The pro-forma's lines grid comes from its lines description: every member a row shows, the
+// tax shares the totals write included, is read back as shown; a number cell that holds no number
+// is refused; a currency kind and rate count only on a line with a currency amount.
+TEST(proforma_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_number_is_refused) {
+    sales::sale_invoice_line l = sales_test::every_member_line();
+    l.dabir = 0;  // the pro-forma has no correspondence or score cells
+    l.no_dabir.clear();
+    l.amtiyaz = 0;
+    l.takhfif_s = core::money::from_rials(40);
+    l.sum_arzesh = core::money::from_rials(90);
+    l.sum_arzesh1 = core::money::from_rials(30);
+    l.sum_arzesh2 = core::money::from_rials(60);
+    const line_description<sales::sale_invoice_line>& described = sales::proforma_lines();
+    widgets::data_grid grid;
+    grid.set_columns(sales::proforma_line_columns(QStringLiteral("ظرف"), QStringLiteral("سريال")));
+    ASSERT_EQ(grid.column_count(), 25);
+    EXPECT_EQ(grid.column(QStringLiteral("dish")).caption, QStringLiteral("ظرف"));
+    grid.add_row(described.row(l));
+    grid.set_text(0, QStringLiteral("sample1"), QStringLiteral("30"));  // the totals write the two
+    grid.set_text(0, QStringLiteral("sample2"), QStringLiteral("9"));
+    sales::sale_invoice_line back;
+    EXPECT_FALSE(described.read_row(&grid, 0, back));
+    EXPECT_EQ(sales_test::shown_members(back), sales_test::shown_members(l));
+    EXPECT_EQ(back.takhfif_s.rials(), 40);
+    EXPECT_EQ(back.sum_arzesh.rials(), 90);
+    EXPECT_EQ(back.sum_arzesh1.rials(), 30);
+    EXPECT_EQ(back.sum_arzesh2.rials(), 60);
+    EXPECT_EQ(back.sample1.rials(), 30);
+    EXPECT_EQ(back.sample2, *core::rate::from_percent(9));
+
+    for (const char* column : {"quantity", "carton", "fee", "amount", "takhfif_s", "takhfif", "dollar",
+                               "dollar_convert"}) {
+        SCOPED_TRACE(column);
+        grid.set_text(0, QString::fromLatin1(column), QStringLiteral("12x"));
+        sales::sale_invoice_line typed;
+        EXPECT_THROW(described.read_row(&grid, 0, typed), refusal);
+        grid.clear_rows();
+        grid.add_row(described.row(l));
+    }
+
+    grid.set_text(0, QStringLiteral("dollar"), QString());
+    sales::sale_invoice_line no_currency;
+    described.read_row(&grid, 0, no_currency);
+    EXPECT_TRUE(no_currency.no_dollar.isEmpty());
+    EXPECT_EQ(no_currency.dollar_convert, 0);
+}
 
 TEST_P(sale_sanad_pish_test, the_finalising_form_by_serials) {
     for (int seed = 1; seed <= 3; ++seed) proforma_test::save_new(conn(), proforma_test::sample(seed));
