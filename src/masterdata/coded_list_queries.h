@@ -16,6 +16,17 @@ struct coded_list_entry {
     QString number;   // an outside code of the entry
 };
 
+// The coded lists read by name, each by its kind (the editors in lists/list_editor_config.cpp
+// keep the same numbers).
+namespace coded_list_kind {
+inline constexpr int places = 12;            // places in the organisation
+inline constexpr int posts = 13;             // staff posts
+inline constexpr int item_classes = 15;      // classes of items
+inline constexpr int item_groups = 16;       // groups of items
+inline constexpr int item_indicators = 69;   // indicators of items
+inline constexpr int person_indicators = 72; // indicators of persons
+}  // namespace coded_list_kind
+
 // The entries of coded list `kind` of the company, in code order (`file_list_group`).
 std::vector<coded_list_entry> file_list_group(db::connection& c, int kind, int company);
 

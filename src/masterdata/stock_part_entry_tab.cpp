@@ -338,7 +338,7 @@ void stock_part::build_drop_downs() {
     });
     guarded(QStringLiteral("load"), [this, indicator_list] {
         std::vector<QVector<QVariant>> indicators;
-        for (const coded_list_entry& e : file_list_group(*store_->context().conn, 69, store_->context().company))
+        for (const coded_list_entry& e : file_list_group(*store_->context().conn, coded_list_kind::item_indicators, store_->context().company))
             indicators.push_back({e.explain});
         indicator_list->set_rows(db::row_set({QStringLiteral("explain")}, indicators));
         std::vector<QVector<QVariant>> rows;

@@ -101,9 +101,9 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
         s.has_right(sale ? QStringLiteral("MENU_SALE_UPDATEABLE") : QStringLiteral("MENU_KHARID_UPDATEABLE")));
     guarded(this, QStringLiteral("load"), [&] {
         tabag_->addItem(QString());
-        for (const coded_list_entry& e : file_list_group(ctx_.c(), 15, ctx_.company)) tabag_->addItem(e.explain);
+        for (const coded_list_entry& e : file_list_group(ctx_.c(), coded_list_kind::item_classes, ctx_.company)) tabag_->addItem(e.explain);
         group_->addItem(QString());
-        for (const coded_list_entry& e : file_list_group(ctx_.c(), 16, ctx_.company)) group_->addItem(e.explain);
+        for (const coded_list_entry& e : file_list_group(ctx_.c(), coded_list_kind::item_groups, ctx_.company)) group_->addItem(e.explain);
         mix_->addItem(QString());
         for (const auto& [serial, name] : item_accounts_store(ctx_, side_).mixes()) mix_->addItem(name, serial);
         general_width_ = general_code_width(ctx_.c(), ctx_.company);

@@ -3,6 +3,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "masterdata/coded_list_queries.h"
+
 namespace masterdata::lists {
 
 namespace {
@@ -89,7 +91,7 @@ std::vector<list_editor_config> build() {
                20, {});
     add_editor(out, QStringLiteral("list_faliat_file"), QStringLiteral("تعريف نوع فعاليت"), 7, QStringLiteral("فعاليت"),
                20, {});
-    add_editor(out, QStringLiteral("list_mahal_file"), QStringLiteral("تعريف مكانهاي مختلف در سازمان"), 12,
+    add_editor(out, QStringLiteral("list_mahal_file"), QStringLiteral("تعريف مكانهاي مختلف در سازمان"), coded_list_kind::places,
                QStringLiteral("مكان"), 20, {});
     add_editor(out, QStringLiteral("list_mantageh_file"), QStringLiteral("تعريف مناطق شهري"), 104,
                QStringLiteral("منطقه"), 20, {fixed(0)});
@@ -97,9 +99,9 @@ std::vector<list_editor_config> build() {
                QStringLiteral("ناحيه"), 20, {fixed(0)});
     add_editor(out, QStringLiteral("list_onvan_file"), QStringLiteral("تعريف عنوانهاي شغلي"), 5,
                QStringLiteral("عنوان"), 20, {});
-    add_editor(out, QStringLiteral("list_samat_file"), QStringLiteral("تعريف سمت كاركنان"), 13, QStringLiteral("سمت"),
+    add_editor(out, QStringLiteral("list_samat_file"), QStringLiteral("تعريف سمت كاركنان"), coded_list_kind::posts, QStringLiteral("سمت"),
                20, {});
-    add_editor(out, QStringLiteral("list_shakhes_file"), QStringLiteral("تعريف انواع شاخص اشخاص"), 72,
+    add_editor(out, QStringLiteral("list_shakhes_file"), QStringLiteral("تعريف انواع شاخص اشخاص"), coded_list_kind::person_indicators,
                QStringLiteral("شاخص"), 25, {fixed(0)});
     add_editor(out, QStringLiteral("list_shogl_file"), QStringLiteral("تعريف انواع شغل"), 14, QStringLiteral("شغل"), 20,
                {});
@@ -141,9 +143,9 @@ std::vector<list_editor_config> build() {
     add_editor(out, QStringLiteral("list_no_tankhah"), QStringLiteral("تعريف نوع تنخواه"), 111, QStringLiteral("نوع"),
                20, {fixed(0)});
     // Item classes, groups and sub-groups: the code is typed and kept in `radif`.
-    add_editor(out, QStringLiteral("list_tabag_part"), QStringLiteral("تعريف طبقات كالاها"), 15,
+    add_editor(out, QStringLiteral("list_tabag_part"), QStringLiteral("تعريف طبقات كالاها"), coded_list_kind::item_classes,
                QStringLiteral("نام طبقه"), 20, {own_code(QStringLiteral("tabag"), true)});
-    add_editor(out, QStringLiteral("list_group_part"), QStringLiteral("تعريف گروه كالاها"), 16,
+    add_editor(out, QStringLiteral("list_group_part"), QStringLiteral("تعريف گروه كالاها"), coded_list_kind::item_groups,
                QStringLiteral("نام گروه"), 20, {own_code(QStringLiteral("band"), true)});
     add_editor(out, QStringLiteral("list_group1_part"), QStringLiteral("تعريف گروه  فرعي 1 كالاها"), 37,
                QStringLiteral("نام گروه"), 20, {own_code(QStringLiteral("band1"), false)});

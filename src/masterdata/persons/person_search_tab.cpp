@@ -195,7 +195,7 @@ QWidget* person_screen::build_search_tab() {
     // captions of the result list's thirty indicator columns.
     guarded(QStringLiteral("load"), [this, indicator1, indicator2] {
         const std::vector<coded_list_entry> kinds =
-            file_list_group(*store_.context().conn, 72, store_.context().company);
+            file_list_group(*store_.context().conn, coded_list_kind::person_indicators, store_.context().company);
         indicator1->addItem(QString());
         indicator2->addItem(QString());
         std::vector<QVector<QVariant>> rows;

@@ -120,7 +120,7 @@ QWidget* person_screen::build_particulars(QWidget* page) {
     places_->set_value_column(QStringLiteral("explain"));
     phones_->attach_drop_down(QStringLiteral("col2"), places_);
     const auto read_places = [this] {
-        const auto entries = file_list_group(*store_.context().conn, 12, store_.context().company);
+        const auto entries = file_list_group(*store_.context().conn, coded_list_kind::places, store_.context().company);
         if (!entries.empty()) places_->set_rows(explain_rows(entries));
     };
     guarded(QStringLiteral("load"), read_places);
@@ -283,7 +283,7 @@ QWidget* person_screen::build_supplementary() {
         fixed_list("laghab_DropDown", "laghab", {QStringLiteral("مهندس"), QStringLiteral("دكتر")});
         posts_ = fixed_list("samat_DropDown", "samat", {});
         const auto read_posts = [this] {
-            const auto entries = file_list_group(*store_.context().conn, 13, store_.context().company);
+            const auto entries = file_list_group(*store_.context().conn, coded_list_kind::posts, store_.context().company);
             if (!entries.empty()) posts_->set_rows(explain_rows(entries));
         };
         guarded(QStringLiteral("load"), read_posts);
