@@ -65,21 +65,22 @@ protected:
 // Where a run is stopped: at the first report of each stage it reports, and at its last report.
 struct stop_here {};
 struct stop_point {
-    QString stage;   // empty: the report numbered `last`
+    QString stage;     // empty: the report numbered `last`
     int last = 0;
+    QString uncounted;  // a stage whose reports the numbering of `last` leaves out
     std::string name() const { return stage.isEmpty() ? std::string("last report") : stage.toStdString(); }
 };
-std::vector<stop_point> stop_points(const QStringList& stages, int reports) {
+std::vector<stop_point> stop_points(const QStringList& stages, int reports, const QString& uncounted = {}) {
     std::vector<stop_point> out;
-    for (const QString& stage : stages) out.push_back({stage, 0});
-    out.push_back({QString(), reports});
+    for (const QString& stage : stages) out.push_back({stage, 0, {}});
+    out.push_back({QString(), reports, uncounted});
     return out;
 }
 // A progress that throws stop_here at `at`.
 stage_progress stopping_at(const stop_point& at) {
     auto seen = std::make_shared<int>(0);
     return [at, seen](const QString& now, int) {
-        ++*seen;
+        if (at.uncounted.isEmpty() || now != at.uncounted) ++*seen;
         if (at.stage.isEmpty() ? *seen == at.last : now == at.stage) throw stop_here{};
     };
 }
@@ -237,16 +238,19 @@ TEST_P(database_backup_test, a_stopped_backup_leaves_no_file_and_the_database_us
     fill(conn());
     backup_request r;
     r.files = files(3);
-    // Every stage the run reports, and how many reports it makes.
+    // Every stage the run reports, and how many reports it makes after its first stage, the copy.
+    // PostgreSQL's copy reports on a clock while pg_dump runs, so another run can give more or fewer
+    // of them: the last report is numbered among the later stages' reports only.
     QStringList stages;
     int reports = 0;
     backup_database(conn(), r, [&](const QString& stage, int) {
-        ++reports;
         if (!stages.contains(stage)) stages << stage;
+        if (stage != stages.first()) ++reports;
     });
     ASSERT_GE(stages.size(), 2);
+    ASSERT_GE(reports, 1);
     for (const QString& f : r.files) ASSERT_TRUE(QFile::remove(f));
-    for (const stop_point& at : stop_points(stages, reports)) {
+    for (const stop_point& at : stop_points(stages, reports, stages.first())) {
         SCOPED_TRACE(at.name());
         EXPECT_THROW(backup_database(conn(), r, stopping_at(at)), stop_here);
         for (const QString& f : r.files) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
