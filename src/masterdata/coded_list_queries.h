@@ -23,6 +23,8 @@ inline constexpr int places = 12;            // places in the organisation
 inline constexpr int posts = 13;             // staff posts
 inline constexpr int item_classes = 15;      // classes of items
 inline constexpr int item_groups = 16;       // groups of items
+inline constexpr int item_subgroups1 = 37;   // first sub-groups of items
+inline constexpr int item_subgroups2 = 38;   // second sub-groups of items
 inline constexpr int item_indicators = 69;   // indicators of items
 inline constexpr int person_indicators = 72; // indicators of persons
 }  // namespace coded_list_kind

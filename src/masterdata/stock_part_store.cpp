@@ -203,8 +203,10 @@ QString stock_part_store::propose_code(const stock_part_record& r) {
         return next_plain_code(s, greatest);
     }
     const std::array<QString, 4> levels{
-        coded_list_code(cn, 15, ctx_.company, r.tabag), coded_list_code(cn, 16, ctx_.company, r.band),
-        coded_list_code(cn, 37, ctx_.company, r.band1), coded_list_code(cn, 38, ctx_.company, r.band2)};
+        coded_list_code(cn, coded_list_kind::item_classes, ctx_.company, r.tabag),
+        coded_list_code(cn, coded_list_kind::item_groups, ctx_.company, r.band),
+        coded_list_code(cn, coded_list_kind::item_subgroups1, ctx_.company, r.band1),
+        coded_list_code(cn, coded_list_kind::item_subgroups2, ctx_.company, r.band2)};
     greatest = code_where(QStringLiteral("%1 = ? AND %2 = ? AND %3 = ? AND %4 = ?")
                               .arg(q(cn, "tabag"), q(cn, "band"), q(cn, "band1"), q(cn, "band2")),
                           bound({r.tabag.trimmed(), r.band.trimmed(), r.band1.trimmed(), r.band2.trimmed()}), true);

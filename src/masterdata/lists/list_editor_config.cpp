@@ -147,9 +147,9 @@ std::vector<list_editor_config> build() {
                QStringLiteral("نام طبقه"), 20, {own_code(QStringLiteral("tabag"), true)});
     add_editor(out, QStringLiteral("list_group_part"), QStringLiteral("تعريف گروه كالاها"), coded_list_kind::item_groups,
                QStringLiteral("نام گروه"), 20, {own_code(QStringLiteral("band"), true)});
-    add_editor(out, QStringLiteral("list_group1_part"), QStringLiteral("تعريف گروه  فرعي 1 كالاها"), 37,
+    add_editor(out, QStringLiteral("list_group1_part"), QStringLiteral("تعريف گروه  فرعي 1 كالاها"), coded_list_kind::item_subgroups1,
                QStringLiteral("نام گروه"), 20, {own_code(QStringLiteral("band1"), false)});
-    add_editor(out, QStringLiteral("list_group2_part"), QStringLiteral("تعريف گروه  فرعي 2 كالاها"), 38,
+    add_editor(out, QStringLiteral("list_group2_part"), QStringLiteral("تعريف گروه  فرعي 2 كالاها"), coded_list_kind::item_subgroups2,
                QStringLiteral("نام گروه"), 20, {own_code(QStringLiteral("band2"), false)});
     // Units with their numbers in the taxpayer and the trade systems.
     add_editor(out, QStringLiteral("list_unit_part"), QStringLiteral("تعريف واحد كالا / سامانه موديان"), 19,
