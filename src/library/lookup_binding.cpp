@@ -126,6 +126,19 @@ private:
 
 }  // namespace
 
+void narrow_by_words(widgets::grid_drop_down* list, const QString& column, const QString& typed) {
+    QString words = typed.trimmed();
+    try {
+        if (words.isEmpty())
+            list->rows().clear_filter();
+        else
+            list->rows().apply_filter(build_like_filter(column, words));
+        list->reset();
+    } catch (...) {
+        // a text the filter cannot take leaves the list as it was
+    }
+}
+
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column) { new word_filter(box, column); }
 
 void check_date_on_leave(widgets::jalali_date_edit* box, QWidget* screen) {

@@ -1,15 +1,21 @@
 #include "purchase/kharid_request_person.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/rights_guard.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/base_data/list_fingerprint.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "purchase/kharid_request_store.h"
 
 namespace purchase {
@@ -33,7 +39,30 @@ kharid_request_person::kharid_request_person(session_state& s, QWidget* parent) 
     name.name = n("person_name");
     name.caption = QStringLiteral("نام پرسنل");
     name.width = 360;
+    name.max_length = 50;
     grid_->set_columns({name});
+    // The personnel to pick from; a name typed that no employee bears is kept as typed.
+    personnel_ = new widgets::grid_drop_down(this);
+    personnel_->setObjectName(n("SSDBDropDown1"));
+    widgets::grid_column person;
+    person.name = n("name");
+    person.caption = QStringLiteral("نام پرسنل");
+    person.width = 360;
+    personnel_->set_columns({person});
+    personnel_->set_value_column(n("name"));
+    grid_->attach_drop_down(n("person_name"), personnel_);
+    // F9 narrows the personnel to the names holding the row's text; a blank row, and leaving
+    // the list, show them all again.
+    connect(grid_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F9 || grid_->current_row() < 0) return;
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        narrow_by_words(personnel_, n("name"),
+                        editor && grid_->isAncestorOf(editor) ? editor->text()
+                                                              : grid_->text(grid_->current_row(), n("person_name")));
+    });
+    connect(personnel_, &widgets::grid_drop_down::closed, this, [this] {
+        narrow_by_words(personnel_, n("name"), {});
+    });
     v->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("درج رديف"), this);
@@ -69,6 +98,7 @@ void kharid_request_person::load() {
     grid_->clear_rows();
     for (const QString& name : stored.names) grid_->add_row({name});
     seen_ = stored.seen;
+    personnel_->set_rows(requester_personnel(*s_.conn, s_.company));
 }
 
 bool kharid_request_person::save() {
@@ -77,14 +107,12 @@ bool kharid_request_person::save() {
     for (int r = 0; r < grid_->row_count(); ++r) names << grid_->text(r, n("person_name"));
     bool saved = false;
     guarded(this, n("ok"), [&] {
-        if (!s_.has_right(n("MENU_KHARID_UPDATEABLE"))) {
-            active_prompts().message(this, QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
-            return;
-        }
-        QString refused = save_requesters(*s_.conn, s_.company, s_.user_serial, s_.user_name, names, seen_);
+        const rights_guard rights = rights_guard::of(s_);
+        QString refused = save_requesters(*s_.conn, rights, s_.company, s_.user_serial, s_.user_name, names, seen_);
         if (refused == masterdata::base_data::changed_meanwhile_refusal()) {
             if (!active_prompts().yes_no(this, refused)) return;
-            refused = save_requesters(*s_.conn, s_.company, s_.user_serial, s_.user_name, names, seen_, true);
+            refused =
+                save_requesters(*s_.conn, rights, s_.company, s_.user_serial, s_.user_name, names, seen_, true);
         }
         if (!refused.isEmpty()) {
             active_prompts().message(this, refused);

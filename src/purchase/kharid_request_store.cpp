@@ -196,8 +196,16 @@ requester_list read_requesters(db::connection& c, int company) {
     return out;
 }
 
-QString save_requesters(db::connection& c, int company, int user_serial, const QString& user_name,
-                        const QStringList& names, const QString& seen, bool overwrite) {
+db::row_set requester_personnel(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT TRIM(TRIM(COALESCE(\"name\", '')) || ' ' || TRIM(COALESCE(\"family\", ''))) "
+                                  "AS \"name\" FROM \"person_person\" WHERE \"company\" = ? AND \"final\" = 1 "
+                                  "ORDER BY \"name\", \"family\""),
+                   {company});
+}
+
+QString save_requesters(db::connection& c, const rights_guard& rights, int company, int user_serial,
+                        const QString& user_name, const QStringList& names, const QString& seen, bool overwrite) {
+    rights.require(QStringLiteral("MENU_KHARID_UPDATEABLE"));
     QStringList kept;
     for (const QString& name : names) {
         const QString t = name.trimmed();

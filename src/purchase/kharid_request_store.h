@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "documents/document_kind.h"
+#include "platform/db/row_set.h"
 #include "stock/request_store.h"
 
 namespace db {
@@ -70,12 +71,17 @@ struct requester_list {
 };
 requester_list read_requesters(db::connection& c, int company);
 
+// The company's personnel (`person_person` with `final` = 1) offered as requesters: one column
+// `name` holding the name, a blank and the family, ordered by name and family.
+db::row_set requester_personnel(db::connection& c, int company);
+
 // Replaces the company's requesters by the non-empty names given, in one transaction with its
 // audit row. Refuses a name given twice; returns masterdata::base_data::changed_meanwhile_refusal()
 // (nothing written) when `seen` is given and the stored list changed since it was read, unless
-// `overwrite` is set. Returns the refusal text, empty when saved.
-QString save_requesters(db::connection& c, int company, int user_serial, const QString& user_name,
-                        const QStringList& names, const QString& seen, bool overwrite = false);
+// `overwrite` is set. Returns the refusal text, empty when saved. Needs the purchase edit right
+// (throws `refusal` without it).
+QString save_requesters(db::connection& c, const rights_guard& rights, int company, int user_serial,
+                        const QString& user_name, const QStringList& names, const QString& seen, bool overwrite = false);
 
 class kharid_request_store : public stock::request_store {
 public:

@@ -180,11 +180,14 @@ void goods_request_control_screen::load() {
     centres->setObjectName(n("center_DropDown"));
     bind_lookup(centres, lookups_, session_, n("list_center"));
     centres->set_value_column(n("center_code"));
+    // Typing moves the list to the first code that holds the typed text.
+    centres->set_search_mode(widgets::lookup_combo::search_mode::contains);
     limits_->attach_drop_down(n("center"), centres);
     auto* projects = new widgets::grid_drop_down(this);
     projects->setObjectName(n("projeh_DropDown"));
     bind_lookup(projects, lookups_, session_, n("list_projeh"));
     projects->set_value_column(n("projeh_code"));
+    projects->set_search_mode(widgets::lookup_combo::search_mode::contains);
     limits_->attach_drop_down(n("projeh"), projects);
     auto* contracts = drop_down(this, "gharar_DropDown",
                                 {column("mozoh", QStringLiteral("موضوع قرارداد"), 160),

@@ -287,22 +287,13 @@ void request_screen::attach_item_list(const QString& list) {
     connect(lines_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_F9 || lines_->current_row() < 0) return;
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QString typed = lines_->current_column() == u"part_name" && editor && lines_->isAncestorOf(editor)
+        const QString typed = lines_->current_column() == u"part_name" && editor && lines_->isAncestorOf(editor)
                             ? editor->text().trimmed()
                             : lines_->text(lines_->current_row(), n("part_name")).trimmed();
-        try {
-            if (typed.isEmpty())
-                names_->rows().clear_filter();
-            else
-                names_->rows().apply_filter(build_like_filter(n("name"), typed));
-            names_->reset();
-        } catch (...) {
-            // a text the filter cannot take leaves the list as it was
-        }
+        narrow_by_words(names_, n("name"), typed);
     });
     connect(names_, &widgets::grid_drop_down::closed, this, [this] {
-        names_->rows().clear_filter();
-        names_->reset();
+        narrow_by_words(names_, n("name"), {});
     });
 }
 

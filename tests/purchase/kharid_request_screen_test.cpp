@@ -25,6 +25,7 @@
 #include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_request.h"
 #include "purchase/kharid_request_ok.h"
+#include "purchase/kharid_request_person.h"
 #include "purchase/kharid_request_print.h"
 #include "purchase/kharid_request_view.h"
 #include "purchase/stock_level_queries.h"
@@ -59,7 +60,7 @@ protected:
                 QStringLiteral("stock_stock"), QStringLiteral("tables_status"), QStringLiteral("carbar"),
                 QStringLiteral("dabir_carbar_control"), QStringLiteral("center"), QStringLiteral("projeh"),
                 QStringLiteral("control_request"), QStringLiteral("file_person"),
-                QStringLiteral("tittle_report"), QStringLiteral("printer_driver")});
+                QStringLiteral("tittle_report"), QStringLiteral("printer_driver"), QStringLiteral("person_person")});
         masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
         masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
         c.exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1"));
@@ -275,6 +276,31 @@ TEST_P(kharid_request_screen_test, a_line_item_is_typed_by_code_or_by_name) {
     EXPECT_EQ(names->rows().value_at(0, QStringLiteral("number")).toString().trimmed(), QStringLiteral("P2"));
     emit names->closed();
     EXPECT_EQ(names->rows().record_count(), 2);
+}
+
+TEST_P(kharid_request_screen_test, the_requesters_are_picked_from_the_personnel_and_saved_only_with_the_right) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO person_person (name, family, final, company) VALUES ('مريم', 'نادري', 1, 1), "
+                          "('بهرام', 'نادري', 1, 1), ('رضا', 'موقت', 0, 1)"));
+    purchase::kharid_request_person screen(session);
+    widgets::grid_drop_down* staff = screen.personnel();
+    ASSERT_EQ(staff, screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown1")));
+    EXPECT_EQ(staff->rows().record_count(), 2);
+    // F9 narrows the personnel to the names holding the row's text; closing the list shows all.
+    screen.grid()->set_current(0, QStringLiteral("person_name"));
+    screen.grid()->set_text(0, QStringLiteral("person_name"), QStringLiteral("مريم"));
+    emit screen.grid()->key_down(Qt::Key_F9, {});
+    EXPECT_EQ(staff->rows().record_count(), 1);
+    emit staff->closed();
+    EXPECT_EQ(staff->rows().record_count(), 2);
+    // Without the purchase edit right the list is not written, whatever calls the save.
+    session.rights.clear();
+    EXPECT_FALSE(screen.save());
+    EXPECT_EQ(count("kharid_request_person", QStringLiteral("person_name = 'مريم'")), 0);
+    EXPECT_EQ(said.messages.size(), 1);
+    session.rights = {QStringLiteral("MENU_KHARID_UPDATEABLE")};
+    EXPECT_TRUE(screen.save());
+    EXPECT_EQ(count("kharid_request_person", QStringLiteral("person_name = 'مريم'")), 1);
 }
 
 TEST_P(kharid_request_screen_test, a_controlled_user_picks_only_the_allowed_centres_and_contracts) {

@@ -567,17 +567,31 @@ TEST_P(kharid_request_test, the_requesters_list_is_replaced_whole_without_losing
     c.exec(QStringLiteral("INSERT INTO kharid_request_person (person, person_name, company) VALUES ('', 'رضايي', 1), "
                           "('2001', '', 1)"));
     const purchase::requester_list read = purchase::read_requesters(c, 1);
+    const rights_guard editor(QSet<QString>{QStringLiteral("MENU_KHARID_UPDATEABLE")});
+    // Without the purchase edit right nothing is written, whoever calls.
+    EXPECT_THROW(purchase::save_requesters(c, rights_guard(), 1, 3, QStringLiteral("خريدار"),
+                                           {QStringLiteral("احمدي")}, read.seen, true),
+                 refusal);
+    EXPECT_EQ(count("kharid_request_person") + count("kharid_carbar_control"), 2);
+    // The personnel offered: the company's final ones, name then family.
+    masterdata_test::create_tables(c, {QStringLiteral("person_person")});
+    c.exec(QStringLiteral("INSERT INTO person_person (name, family, final, company) VALUES ('مريم', 'نادري', 1, 1), "
+                          "('بهرام', 'امیری', 1, 1), ('رضا', 'موقت', 0, 1), ('سارا', 'ديگر', 1, 2)"));
+    db::row_set staff = purchase::requester_personnel(c, 1);
+    QStringList staff_names;
+    for (staff.move_first(); !staff.eof(); staff.move_next()) staff_names << staff.text(QStringLiteral("name"));
+    EXPECT_EQ(staff_names, (QStringList{QStringLiteral("بهرام امیری"), QStringLiteral("مريم نادري")}));
     // A row still holding a person code shows the person's family, name and title.
     EXPECT_EQ(read.names, (QStringList{QStringLiteral("كريمي علي مهندس"), QStringLiteral("رضايي")}));
-    EXPECT_EQ(purchase::save_requesters(c, 1, 3, QStringLiteral("خريدار"),
+    EXPECT_EQ(purchase::save_requesters(c, editor, 1, 3, QStringLiteral("خريدار"),
                                         {QStringLiteral("احمدي"), QStringLiteral(" احمدي ")}, read.seen),
               QStringLiteral(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست "));
     // Another user saves meanwhile: this save is refused until asked to overwrite.
     c.exec(QStringLiteral("INSERT INTO kharid_request_person (person, person_name, company) VALUES ('', 'نو', 1)"));
     const QStringList mine{read.names[0], read.names[1], QString(), QStringLiteral("احمدي")};
-    EXPECT_FALSE(purchase::save_requesters(c, 1, 3, QStringLiteral("خريدار"), mine, read.seen).isEmpty());
+    EXPECT_FALSE(purchase::save_requesters(c, editor, 1, 3, QStringLiteral("خريدار"), mine, read.seen).isEmpty());
     EXPECT_EQ(count("kharid_request_person", QStringLiteral("person_name = 'نو'")), 1);
-    EXPECT_TRUE(purchase::save_requesters(c, 1, 3, QStringLiteral("خريدار"), mine, read.seen, true).isEmpty());
+    EXPECT_TRUE(purchase::save_requesters(c, editor, 1, 3, QStringLiteral("خريدار"), mine, read.seen, true).isEmpty());
     EXPECT_EQ(count("kharid_request_person"), 3);
     EXPECT_EQ(count("kharid_request_person", QStringLiteral("person = '' AND person_name = 'كريمي علي مهندس'")), 1);
     EXPECT_EQ(count("kharid_carbar_control",

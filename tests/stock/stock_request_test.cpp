@@ -24,6 +24,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/picture_panel.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
 #include "stock/goods_request_control_screen.h"
 #include "stock/goods_request_queries.h"
@@ -329,6 +330,11 @@ TEST_P(stock_request_test, control_settings_are_checked_and_saved_for_the_curren
     auto* users = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     auto* limits = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"));
     ASSERT_TRUE(users && limits);
+    // A typed centre or project finds the first code holding the text, not only one beginning with it.
+    for (const char* list : {"center_DropDown", "projeh_DropDown"})
+        EXPECT_EQ(screen.findChild<widgets::grid_drop_down*>(QString::fromLatin1(list))->search_mode(),
+                  widgets::lookup_combo::search_mode::contains)
+            << list;
     ASSERT_EQ(users->row_count(), 1);
     EXPECT_EQ(limits->row_count(), 1);  // the restrictions of the first user
     EXPECT_EQ(limits->text(0, QStringLiteral("center")), QStringLiteral("C9"));
