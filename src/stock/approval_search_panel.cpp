@@ -1,6 +1,7 @@
 #include "stock/approval_search_panel.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -67,8 +68,10 @@ approval_search_panel::approval_search_panel(request_book book, QWidget* parent)
         single(QStringLiteral("مرکز"), box("center_list1", false));
         single(QStringLiteral("پروژه"), box("projeh_list1", false));
         single(QStringLiteral("قرارداد"), box("mgharar", false));
-        pair(QStringLiteral("سريال ظرف"), box("mdish1", false), box("mdish2", false), "SSCommand18");
-        single(QStringLiteral("نوع ظرف"), box("dish_list1", false));
+        // The company's own names of the two item attributes replace these captions.
+        f.pair(QStringLiteral("سريال ظرف"), box("mdish1", false), box("mdish2", false), "SSCommand18")
+            ->setObjectName(n("Label_zarf"));
+        f.single(QStringLiteral("نوع ظرف"), box("dish_list1", false))->setObjectName(n("Label_no_zarf"));
     }
     for (const char* t : {"mattach1", "mattach_ok1"}) {
         auto* b = panel->findChild<QLineEdit*>(n(t));
@@ -77,6 +80,11 @@ approval_search_panel::approval_search_panel(request_book book, QWidget* parent)
         });
     }
     std::tie(calc_, undo_) = lay_out_search_page(this, panel);
+}
+
+void approval_search_panel::set_attribute_captions(const QString& dish_name, const QString& dish_name2) {
+    if (auto* l = findChild<QLabel*>(n("Label_no_zarf"))) l->setText(dish_name);
+    if (auto* l = findChild<QLabel*>(n("Label_zarf"))) l->setText(dish_name2);
 }
 
 void approval_search_panel::set_lists(const QStringList& persons, const QStringList& units) {

@@ -35,6 +35,8 @@ public:
     widgets::lookup_combo* items() const { return items_; }
 
     void set_lists(const QStringList& persons, const QStringList& units);
+    // The captions of the attribute filters (goods requests only).
+    void set_attribute_captions(const QString& dish_name, const QString& dish_name2);
 
     // The filled fields as a filter; an item name typed but not picked is refused.
     goods_request_filter filter() const;

@@ -89,6 +89,7 @@ stock_request_ok::stock_request_ok(session_state& session, qint64 serial, QWidge
                 if (auto* l = findChild<QLabel*>(QStringLiteral("mtakmil%1").arg(i + 1))) l->setText(*s.takmil[i]);
         lines_->set_caption(n("dish"), s.dish_name);
         lines_->set_caption(n("dish_serial"), s.dish_name2);
+        search_page_->set_attribute_captions(s.dish_name, s.dish_name2);
         lines_->set_column_visible(n("dish"), s.dish);
         lines_->set_column_visible(n("dish_serial"), s.dish);
     });
