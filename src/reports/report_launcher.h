@@ -9,6 +9,9 @@ class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct session_state;
+namespace widgets {
+class data_grid;
+}
 
 namespace reports {
 
@@ -50,5 +53,10 @@ private:
 // record of `key` when one is given; a screen that is not built yet says so. Returns false when
 // nothing opened.
 bool open_report_screen(QWidget* owner, const QString& screen, const QString& caption, const QVariant& key = {});
+
+// The person record of row `row` of a report grid, by the row's person kind (`no_person`: 1 natural,
+// 2 legal) and code (`person`), under the right to that screen. Returns the screen opened; empty
+// when there is no such row, the row holds another kind or the user lacks the right.
+QString open_row_person(QWidget* owner, const session_state& s, widgets::data_grid& g, int row);
 
 }  // namespace reports
