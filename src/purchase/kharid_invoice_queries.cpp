@@ -221,6 +221,11 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
 
 db::row_set search_kharid_return_lines(db::connection& c, int company, const kharid_search_filters& f) {
     const reports::report_filter where = search_conditions(company, f);
+    // The return search refuses a condition longer than 1,000 characters as it would be written
+    // out with its values, after the kinds it always names; the values themselves stay bound.
+    const QString kinds_written = u"( s.no_sanad = 6 or s.no_sanad = 8 ) "_s;
+    if (kinds_written.size() + (where.empty() ? 0 : 5 + where.written_length()) > 1000)
+        throw refusal(u" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "_s);
     const db::dialect& d = c.sql();
     const db::quoter q(d);
     auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };

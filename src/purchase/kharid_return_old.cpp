@@ -23,6 +23,7 @@
 #include "library/print_layouts.h"
 #include "platform/report/report_preview.h"
 #include "sales/sale_nagad.h"
+#include "sales/sale_return_print.h"
 #include "sales/sale_sanad_widgets.h"
 
 namespace sales {
@@ -69,6 +70,15 @@ kharid_return_old::kharid_return_old(session_state& session, bool review, QWidge
     }
     watch(check("old_year"));
     findChild<QLabel*>(n("Label36"))->setText(QStringLiteral("حواله انبار"));
+    // The return's own captions.
+    for (int i = 0; inner && i < inner->count(); ++i)
+        if (inner->tabText(i) == QStringLiteral("تكميلي")) inner->setTabText(i, QStringLiteral("تكميلي "));
+    if (auto* date = findChild<QLabel*>(n("label_MDATE"))) date->setText(QStringLiteral("تاريخ فاكتور"));
+    const std::pair<const char*, QString> states[] = {{"only_unfinal", QStringLiteral("غير قطعي")},
+                                                      {"batel", QStringLiteral("باطل شده")},
+                                                      {"un_batel", QStringLiteral("باطل نشده")}};
+    for (const auto& [name, caption] : states)
+        if (QCheckBox* c = check(name)) c->setText(caption);
 }
 
 QWidget* kharid_return_old::build_return_tools(QWidget* page) {
@@ -239,6 +249,18 @@ void kharid_return_old::print_return() {
     guarded(n("print"), [this] {
         // Nothing is printed while the lines grid is empty.
         if (lines_->row_count() == 0) return;
+        // A return with more lines or additions than the form's slots is printed only when the
+        // user agrees to lose the rest.
+        if (const auto stored = return_store().load(shown_serial())) {
+            int lines = 0, additions = 0;
+            for (const kharid_line& l : stored->doc.invoice.lines)
+                if (!l.part.trimmed().isEmpty()) ++lines;
+            for (const sales::sale_invoice_addition& a : stored->doc.invoice.header.additions)
+                if (!a.name.trimmed().isEmpty()) ++additions;
+            const QString warning = sales::print_overflow_warning(lines, kharid_return_line_slots, additions,
+                                                                  kharid_return_addition_slots);
+            if (!warning.isEmpty() && !active_prompts().yes_no(this, warning)) return;
+        }
         std::optional<rendered_kharid> out = render_shown(0);
         if (!out) return;
         if (!out->message.isEmpty()) active_prompts().notice(this, out->message);

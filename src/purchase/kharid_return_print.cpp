@@ -80,7 +80,7 @@ rendered_kharid_return render_kharid_return_print(const kharid_return_print_data
         int k = 1;
         for (const kharid_line& line : data.document.lines) {
             if (line.part.trimmed().isEmpty()) continue;
-            if (k > 14) break;
+            if (k > kharid_return_line_slots) break;
             const QString at = QString::number(k);
             set(n("radif") + at, at);
             set(n("part") + at, line.part.trimmed());
@@ -99,7 +99,7 @@ rendered_kharid_return render_kharid_return_print(const kharid_return_print_data
 
         // Up to five additions and deductions, each pair shown only when it has an amount.
         bool any = false;
-        for (int i = 1; i <= 5 && i <= int(h.additions.size()); ++i) {
+        for (int i = 1; i <= kharid_return_addition_slots && i <= int(h.additions.size()); ++i) {
             const sales::sale_invoice_addition& a = h.additions[size_t(i - 1)];
             if (a.amount.is_zero()) continue;
             any = true;

@@ -16,6 +16,9 @@ struct session_state;
 namespace purchase {
 
 inline const QString kharid_return_print_layout = QStringLiteral("kharid_sanad_return_old1_REP");
+// The form's slots for lines and for additions and deductions.
+inline constexpr int kharid_return_line_slots = 14;
+inline constexpr int kharid_return_addition_slots = 5;
 
 struct kharid_return_print_data {
     kharid_invoice document;  // the stored return with the screen's signs

@@ -235,10 +235,13 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
 void kharid_sanad::open_at(qint64 open_serial) {
     std::optional<qint64> first;
     guarded(objectName(), [&] {
-        if (open_serial != 0 && !read_document(open_serial))
-            active_prompts().notice(this, QStringLiteral(" اين شماره سند ") + QString::number(open_serial) +
-                                              QStringLiteral(" وجود ندارد "));
-        else if (open_serial != 0)
+        // The invoice says so when the document asked for is not there; the return quietly
+        // shows its last one.
+        if (open_serial != 0 && !read_document(open_serial)) {
+            if (!look_.returns)
+                active_prompts().notice(this, QStringLiteral(" اين شماره سند ") + QString::number(open_serial) +
+                                                  QStringLiteral(" وجود ندارد "));
+        } else if (open_serial != 0)
             first = open_serial;
         if (!first) first = last_serial();
     });
@@ -289,6 +292,19 @@ void kharid_sanad::apply_settings() {
     box("form_factor")->setToolTip(QStringLiteral("براي تعيين فرم چاپي فاكتور خريد"));
     box("form_factor")->setText(QString::number(s.form_factor));
     check("mcontrol_green")->setText(s.title_green);
+    // The supplementary fields' captions, on the entry tab and again on the search tab; a
+    // company whose settings name none keeps the fields' own names.
+    const std::pair<QString, QString> supplementary[] = {
+        {s.takmil1, QStringLiteral("شماره بارنامه")}, {s.takmil2, QStringLiteral("شماره پخش ")},
+        {s.takmil3, QStringLiteral("نام راننده")},    {s.takmil4, QStringLiteral("شماره گمركي")},
+        {s.takmil5, QStringLiteral("تاريخ پخش")},     {s.takmil6, QStringLiteral("شماره خودرو")}};
+    for (int k = 1; k <= 6; ++k) {
+        const auto& [stored, own] = supplementary[k - 1];
+        const QString caption = stored.trimmed().isEmpty() ? own : stored;
+        const QString label = QStringLiteral("mtakmil") + QString::number(k);
+        for (const QString& name : {label, label + QStringLiteral("1")})
+            if (auto* label = findChild<QLabel*>(name)) label->setText(caption);
+    }
     for (const char* c : {"dish", "dish_serial"}) lines_->set_column_visible(n(c), s.dish != 0);
     lines_->set_column_visible(n("center"), s.center != 0);
     lines_->set_column_visible(n("projeh"), s.projeh != 0);
@@ -296,11 +312,17 @@ void kharid_sanad::apply_settings() {
         lines_->set_column_visible(n(c), s.expire_date != 0);
     lines_->set_column_visible(n("gharar"), s.gharar != 0);
     for (const char* c : {"dollar", "dollar_convert", "no_dollar"}) lines_->set_column_visible(n(c), s.dollar != 0);
-    // The letter columns stay hidden whatever the setting says.
-    for (const char* c : {"dabir", "no_dabir"}) lines_->set_column_visible(n(c), false);
-    // A received offer stores neither a request number nor a line discount: neither is shown.
-    if (look_.proforma)
+    // The invoice keeps the letter columns hidden whatever the setting says; the return shows
+    // them by it.
+    for (const char* c : {"dabir", "no_dabir"}) lines_->set_column_visible(n(c), look_.returns && s.dabir != 0);
+    // A received offer and a return store neither a request number nor a line discount: neither
+    // is shown. The return names its cartons and amount plainly.
+    if (look_.proforma || look_.returns)
         for (const char* c : {"request", "takhfif"}) lines_->set_column_visible(n(c), false);
+    if (look_.returns) {
+        lines_->set_caption(n("carton"), QStringLiteral("كارتن"));
+        lines_->set_caption(n("amount"), QStringLiteral("مبلغ"));
+    }
     if (!sale.stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), sale.stock.dish_name);
     if (!sale.stock.dish_name2.isEmpty()) lines_->set_caption(n("dish_serial"), sale.stock.dish_name2);
     // The natures of a purchase: those whose name begins with "خريد"; of a return, the issue

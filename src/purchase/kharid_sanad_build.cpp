@@ -348,6 +348,11 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
 
 void kharid_sanad::build_grids(QWidget* page) {
     lines_ = make_grid(page, n("SSDBGrid1"), kharid_line_columns());
+    // The number cells take number keys only: the quantity, and on an invoice its fee and amount.
+    const QStringList number_cells = look_.returns ? QStringList{n("quantity")}
+                                                   : QStringList{n("quantity"), n("fee"), n("amount")};
+    for (const QString& c : number_cells)
+        lines_->set_key_filter(c, [](QChar ch) { return keypress_number_chars(ch.unicode()); });
     connect(lines_, &widgets::data_grid::after_column_update, this,
             [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
     connect(lines_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid1"), [this] { calc_totals(); }); });
@@ -376,6 +381,8 @@ void kharid_sanad::build_grids(QWidget* page) {
     const sales::sale_line_lists lists =
         sales::attach_line_lists(this, lines_, lookups_, session(), n("kharid_part_list"), hidden);
     items_ = lists.items_by_code;
+    // An item not listed is refused without a word while the list holds items; "0" is no centre.
+    sales::quiet_item_refusals(this, lines_, lists);
     // The letter kinds and the currency kinds as value lists.
     auto* letters = new widgets::grid_drop_down(this);
     letters->setObjectName(n("no_dabir_list"));
@@ -418,23 +425,9 @@ void kharid_sanad::build_grids(QWidget* page) {
                                                         row >= 0 ? lines_->text(row, n("part")) : QString()));
         });
     });
-    // The attribute kinds (coded list 94, checked) and the attribute serials (coded list 93).
-    for (const auto& [name, column, kind] : {std::tuple{"dish_list", "dish", 94}, std::tuple{"dish_serial_list", "dish_serial", 93}}) {
-        auto* list = new widgets::grid_drop_down(this);
-        list->setObjectName(n(name));
-        guarded(n(name), [&] {
-            QStringList texts = masterdata::lists::coded_list_texts(*session().conn, kind, session().company);
-            for (QString& t : texts) t = t.trimmed();
-            texts.sort();
-            std::vector<QVector<QVariant>> rows;
-            for (const QString& t : texts) rows.push_back({t});
-            list->set_rows(db::row_set({n("explain")}, rows));
-        });
-        list->set_columns({document_column(n("explain"), QStringLiteral("نام"), {}, 160)});
-        list->set_value_column(n("explain"));
-        lines_->attach_drop_down(n(column), list);
-        if (kind == 94) require_in_list(list, n("explain"), this);
-    }
+    // The attribute kinds (coded list 94, checked) and the attribute serials (coded list 93), in
+    // name order; F9 narrows either to the typed words.
+    guarded(n("dish_list"), [this] { sales::attach_characteristic_lists(this, lines_, session(), true, true); });
 
     additions_ = make_grid(page, n("SSDBGrid3"),
                            {document_column(n("tik"), QStringLiteral("اعمال شده"), {}, 60),

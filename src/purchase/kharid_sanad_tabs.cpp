@@ -198,18 +198,20 @@ QWidget* kharid_sanad::build_search_tab() {
         dish_serial_label->setObjectName(n("mdish__serial"));
         left_while_typing("mdish1");
         left_while_typing("mdish2");
-        // The delivery fields, each an exact value.
+        // The delivery fields, each an exact value, under the supplementary captions of the
+        // settings (apply_settings).
         auto* delivery = new QGridLayout;
-        const std::pair<const char*, const char*> fields[] = {
-            {"mnum_barnameh1", "بارنامه"},          {"mname_driver1", "راننده"},   {"mcar_driver1", "ماشين"},
-            {"mnum_distribute1", "شماره توزيع"}, {"mnum_gomrok1", "شماره گمرک"}};
+        const std::tuple<const char*, const char*, const char*> fields[] = {
+            {"mnum_barnameh1", "mtakmil11", "بارنامه"},       {"mname_driver1", "mtakmil31", "راننده"},
+            {"mcar_driver1", "mtakmil61", "ماشين"},           {"mnum_distribute1", "mtakmil21", "شماره توزيع"},
+            {"mnum_gomrok1", "mtakmil41", "شماره گمرک"}};
         int at = 0;
-        for (const auto& [name, caption] : fields) {
-            delivery->addWidget(new QLabel(QString::fromUtf8(caption), page), at / 3, (at % 3) * 2);
+        for (const auto& [name, label, caption] : fields) {
+            delivery->addWidget(caption_label(page, label, QString::fromUtf8(caption)), at / 3, (at % 3) * 2);
             delivery->addWidget(text_box(page, name, 50), at / 3, (at % 3) * 2 + 1);
             ++at;
         }
-        delivery->addWidget(new QLabel(QStringLiteral("تاريخ توزيع"), page), at / 3, (at % 3) * 2);
+        delivery->addWidget(caption_label(page, "mtakmil51", QStringLiteral("تاريخ توزيع")), at / 3, (at % 3) * 2);
         delivery->addWidget(date_edit(page, "mdate_distribute1"), at / 3, (at % 3) * 2 + 1);
         g->addLayout(delivery, rows[1]++, 4, 1, 4);
         auto* documents_row = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "sales/sale_line_lists.h"
 
 #include <QApplication>
+#include <functional>
 #include <QLineEdit>
 
 #include "documents/document_screen.h"
@@ -44,9 +45,15 @@ void add_sale_item_kind() {
                                     QStringLiteral("number")});
 }
 
-db::row_set coded_texts(db::connection& c, int company, int kind) {
+// The entries of coded list `kind`, in the list's own order or, `by_name`, trimmed and sorted.
+db::row_set coded_texts(db::connection& c, int company, int kind, bool by_name = false) {
+    QStringList texts = masterdata::lists::coded_list_texts(c, kind, company);
+    if (by_name) {
+        for (QString& t : texts) t = t.trimmed();
+        texts.sort();
+    }
     std::vector<QVector<QVariant>> rows;
-    for (const QString& v : masterdata::lists::coded_list_texts(c, kind, company)) rows.push_back({v});
+    for (const QString& v : texts) rows.push_back({v});
     return db::row_set({QStringLiteral("explain")}, rows);
 }
 
@@ -74,16 +81,31 @@ void narrow_on_f9(QWidget* screen, widgets::data_grid* lines, const QString& col
     });
 }
 
+// Writes the code and name of `list`'s current item into the current line.
+void line_item(widgets::data_grid* lines, widgets::grid_drop_down* list) {
+    const int row = lines->current_row();
+    if (row < 0 || list->position() < 0) return;
+    lines->set_text(row, QStringLiteral("part"), list->list().rows().value_at(list->position(), QStringLiteral("number")).toString().trimmed());
+    lines->set_text(row, QStringLiteral("part_name"), list->list().rows().value_at(list->position(), QStringLiteral("name")).toString().trimmed());
+}
+
+// Empties `column` of the current line.
+std::function<void()> clear_cell(widgets::data_grid* lines, const char* column) {
+    return [lines, column] {
+        if (lines->current_row() >= 0) lines->set_text(lines->current_row(), QString::fromLatin1(column), QString());
+    };
+}
+
 }  // namespace
 
 characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines, session_state& s,
-                                                 bool checked) {
+                                                 bool checked, bool by_name) {
     characteristic_lists out;
     const std::pair<widgets::grid_drop_down**, int> lists[] = {{&out.dish, 94}, {&out.dish_serial, 93}};
     for (const auto& [list, kind] : lists) {
         auto* l = new widgets::grid_drop_down(screen);
         l->setObjectName(kind == 94 ? QStringLiteral("dish_list") : QStringLiteral("dish_serial_list"));
-        l->set_rows(coded_texts(*s.conn, s.company, kind));
+        l->set_rows(coded_texts(*s.conn, s.company, kind, by_name));
         l->set_columns({documents::document_column(QStringLiteral("explain"), QStringLiteral("نام"), {}, 160)});
         l->set_value_column(QStringLiteral("explain"));
         const QString column = kind == 94 ? QStringLiteral("dish") : QStringLiteral("dish_serial");
@@ -93,8 +115,8 @@ characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_
     }
     if (!checked) return out;
     widgets::grid_drop_down* dish = out.dish;
-    QObject::connect(dish, &widgets::grid_drop_down::opened, screen, [dish, &s] {
-        run_guarded(QStringLiteral("dish_list"), [&] { dish->set_rows(coded_texts(*s.conn, s.company, 94)); });
+    QObject::connect(dish, &widgets::grid_drop_down::opened, screen, [dish, &s, by_name] {
+        run_guarded(QStringLiteral("dish_list"), [&] { dish->set_rows(coded_texts(*s.conn, s.company, 94, by_name)); });
     });
     dish->set_validate([screen, dish](const QString& text) {
         const QString t = text.trimmed();
@@ -143,21 +165,10 @@ sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lo
     narrow_on_f9(screen, lines, QStringLiteral("part_name"), l.items_by_name, QStringLiteral("name"));
     lines->attach_drop_down(QStringLiteral("part"), l.items_by_code);
     lines->attach_drop_down(QStringLiteral("part_name"), l.items_by_name);
-    auto line_item = [lines](widgets::grid_drop_down* list) {
-        const int row = lines->current_row();
-        if (row < 0 || list->position() < 0) return;
-        lines->set_text(row, QStringLiteral("part"), list->list().rows().value_at(list->position(), QStringLiteral("number")).toString().trimmed());
-        lines->set_text(row, QStringLiteral("part_name"), list->list().rows().value_at(list->position(), QStringLiteral("name")).toString().trimmed());
-    };
-    auto clear_cell = [lines](const char* column) {
-        return [lines, column] {
-            if (lines->current_row() >= 0) lines->set_text(lines->current_row(), QString::fromLatin1(column), QString());
-        };
-    };
-    require_in_list(l.items_by_code, QStringLiteral("number"), screen, [=](int) { line_item(l.items_by_code); },
-                    clear_cell("part_name"));
-    require_in_list(l.items_by_name, QStringLiteral("name"), screen, [=](int) { line_item(l.items_by_name); },
-                    clear_cell("part"));
+    require_in_list(l.items_by_code, QStringLiteral("number"), screen, [=](int) { line_item(lines, l.items_by_code); },
+                    clear_cell(lines, "part_name"));
+    require_in_list(l.items_by_name, QStringLiteral("name"), screen, [=](int) { line_item(lines, l.items_by_name); },
+                    clear_cell(lines, "part"));
 
     l.center = new widgets::grid_drop_down(screen);
     l.center->setObjectName(QStringLiteral("center_DropDown"));
@@ -195,6 +206,44 @@ sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lo
         return false;
     });
     return l;
+}
+
+void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const sale_line_lists& lists) {
+    struct item_list {
+        widgets::grid_drop_down* list;
+        QString key;
+        const char* partner;
+    };
+    for (const item_list& i : {item_list{lists.items_by_code, QStringLiteral("number"), "part_name"},
+                               item_list{lists.items_by_name, QStringLiteral("name"), "part"}}) {
+        widgets::grid_drop_down* list = i.list;
+        if (!list) continue;
+        list->set_validate([screen, lines, list, key = i.key, other = clear_cell(lines, i.partner)](const QString& typed) {
+            if (typed.trimmed().isEmpty()) {
+                other();
+                return true;
+            }
+            if (list->rows().empty()) {
+                active_prompts().message(screen, msg_invalid);
+                return false;
+            }
+            if (list->find_equal(key, typed)) {
+                line_item(lines, list);
+                return true;
+            }
+            other();
+            return false;
+        });
+    }
+    if (widgets::grid_drop_down* center = lists.center) {
+        center->set_validate([screen, center](const QString& text) {
+            const QString t = text.trimmed();
+            if (t.isEmpty() || t == u"0" || (!center->rows().empty() && center->find_equal(QStringLiteral("center_code"), text)))
+                return true;
+            active_prompts().message(screen, msg_invalid);
+            return false;
+        });
+    }
 }
 
 void refuse_contracts_without_list(QWidget* screen, const sale_line_lists& lists) {

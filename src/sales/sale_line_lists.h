@@ -33,6 +33,10 @@ sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* line
 // the company has no final contract; an empty cell or "0" still passes. (The invoice lets any contract
 // through while its list is empty.)
 void refuse_contracts_without_list(QWidget* screen, const sale_line_lists& lists);
+// On the purchase documents an item code or name that is not listed is refused without a message
+// (the other cell of the pair emptied) while the item list holds rows, and with the message when
+// it holds none; "0" in the centre cell passes like an empty cell.
+void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const sale_line_lists& lists);
 // On the pro-forma and the customer request F9 in any cell of a line, not only in its name cell,
 // narrows the item-by-name list to the names holding the words of the line's item name.
 void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines, const sale_line_lists& lists);
@@ -41,13 +45,14 @@ void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines, cons
 // and `dish_serial_list` (coded list 93) on `dish_serial`. With `checked`, the first
 // characteristic typed must be one of its list (an empty cell passes) and that list is read again
 // each time it opens. F9 in either cell narrows its list to the entries holding the typed words;
-// closing the list shows them all again.
+// closing the list shows them all again. With `by_name` the entries are listed trimmed, in name
+// order (the purchase documents); else in the coded list's own order.
 struct characteristic_lists {
     widgets::grid_drop_down* dish = nullptr;
     widgets::grid_drop_down* dish_serial = nullptr;
 };
 characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines, session_state& s,
-                                                 bool checked);
+                                                 bool checked, bool by_name = false);
 
 // The same lists over another item list (a purchase document's): `item_kind` names a look-up
 // kind of the catalogue holding `number` and `name`; the columns `hidden` names are not shown.

@@ -21,6 +21,7 @@
 #include "library/scripted_prompts.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "purchase/kharid_invoice_rules.h"
@@ -429,6 +430,137 @@ TEST_P(kharid_return_screen_test, the_printed_return_shows_fourteen_lines_withou
     EXPECT_EQ(drawn(printed.document, QStringLiteral("MMONEY1")), QStringList{QStringLiteral("1,920")});
     EXPECT_EQ(drawn(printed.document, QStringLiteral("label_add")).size(), 1);
     EXPECT_TRUE(drawn(printed.document, QStringLiteral("MMONEY2")).isEmpty());
+}
+
+// The return's lines grid shows only what a return stores, under its own captions, and its
+// lists take what a purchase line takes: an unlisted item is refused without a word (its name
+// emptied), "0" is no centre, and F9 in the attribute cell narrows the attribute list.
+TEST_P(kharid_return_screen_test, the_lines_show_what_a_return_stores_and_their_lists_refuse_as_a_purchase_does) {
+    conn().exec(QStringLiteral("UPDATE kharid_setup SET dabir = 1, dish = 1 WHERE company = 1"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1 WHERE company = 1"));
+    for (const auto& [radif, text] : {std::pair{1, "جعبه چوبي"}, std::pair{2, "كيسه"}})
+        conn().exec(QStringLiteral("INSERT INTO list_group (code, radif, explain, number, company) VALUES (94, ?, ?, '', 1)"),
+                    {radif, QString::fromUtf8(text)});
+    purchase::kharid_return_old screen(session);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    for (const char* hidden : {"request", "takhfif"})
+        EXPECT_FALSE(lines->column(QString::fromLatin1(hidden)).visible) << hidden << ": a return stores none";
+    for (const char* shown : {"dabir", "no_dabir"})
+        EXPECT_TRUE(lines->column(QString::fromLatin1(shown)).visible) << shown << ": by the setting";
+    EXPECT_EQ(lines->column(QStringLiteral("carton")).caption, QStringLiteral("كارتن"));
+    EXPECT_EQ(lines->column(QStringLiteral("amount")).caption, QStringLiteral("مبلغ"));
+    const auto* digits = lines->key_filter(lines->column_index(QStringLiteral("quantity")));
+    ASSERT_TRUE(digits && *digits) << "the quantity takes number keys only";
+    EXPECT_TRUE((*digits)(QChar(u'7')));
+    EXPECT_FALSE((*digits)(QChar(u'x')));
+
+    screen.button("m_append")->click();
+    lines->add_row({});
+    lines->set_current(0, QStringLiteral("part"));
+    lines->set_text(0, QStringLiteral("part_name"), QStringLiteral("كالا الف"));
+    auto* by_code = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown1"));
+    ASSERT_NE(by_code, nullptr);
+    said.messages.clear();
+    EXPECT_FALSE(by_code->validate(QStringLiteral("ZZ")));
+    EXPECT_TRUE(said.messages.isEmpty()) << "refused without a message while items are listed";
+    EXPECT_TRUE(lines->text(0, QStringLiteral("part_name")).isEmpty());
+    EXPECT_TRUE(by_code->validate(QStringLiteral("A")));
+    EXPECT_EQ(lines->text(0, QStringLiteral("part_name")), QStringLiteral("كالا الف"));
+    auto* centres = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("center_DropDown"));
+    ASSERT_NE(centres, nullptr);
+    EXPECT_TRUE(centres->validate(QStringLiteral("0")));
+    EXPECT_TRUE(said.messages.isEmpty()) << "\"0\" is no centre";
+    EXPECT_FALSE(centres->validate(QStringLiteral("C9")));
+    EXPECT_EQ(said.messages.size(), 1);
+
+    auto* kinds = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("dish_list"));
+    ASSERT_NE(kinds, nullptr);
+    ASSERT_EQ(kinds->rows().record_count(), 2);
+    lines->set_text(0, QStringLiteral("dish"), QStringLiteral("جعبه"));
+    lines->set_current(0, QStringLiteral("dish"));
+    emit lines->key_down(Qt::Key_F9, Qt::NoModifier);
+    EXPECT_EQ(kinds->rows().record_count(), 1) << "F9 narrows the attribute list";
+}
+
+// A return asked for that is not there gives way to the last return without a word.
+TEST_P(kharid_return_screen_test, a_missing_return_asked_for_opens_the_last_one_quietly) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    save_ok(sample_return(1));
+    said.notices.clear();
+    said.messages.clear();
+    purchase::kharid_return_old screen(session, 7);
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(u'|').toStdString();
+    EXPECT_TRUE(said.messages.isEmpty());
+}
+
+// The search refuses a condition longer than the books take, and the list stays as it was.
+TEST_P(kharid_return_screen_test, a_search_longer_than_a_thousand_characters_is_refused_and_the_list_stays) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    save_ok(sample_return(1));
+    purchase::kharid_return_old screen(session);
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    ASSERT_EQ(results->row_count(), 1);
+    // Each quote of a typed text counts four times, as the condition would be written out.
+    const QString long_text = QStringLiteral("ب'").repeated(25);
+    for (const char* name : {"mattach1", "mdescription1", "mname_driver1", "mcar_driver1", "mnum_distribute1",
+                             "mnum_gomrok1", "mnum_barnameh1", "mdish1", "mdish2", "mfactor1", "mfactor2"})
+        box(screen, name)->setText(long_text);
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    EXPECT_EQ(said.messages, QStringList{QStringLiteral(
+                                 " طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد ")});
+    EXPECT_EQ(results->row_count(), 1) << "the previous list stays";
+    // Within the limit the search runs (and finds nothing here).
+    for (const char* name : {"mdescription1", "mname_driver1", "mcar_driver1", "mnum_distribute1", "mnum_gomrok1",
+                             "mnum_barnameh1", "mdish1", "mdish2", "mfactor1", "mfactor2"})
+        box(screen, name)->clear();
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    EXPECT_EQ(results->row_count(), 0);
+}
+
+// A return with more lines than the printed form holds is printed only after the warning with
+// the counts is answered yes.
+TEST_P(kharid_return_screen_test, a_return_longer_than_its_form_asks_before_it_is_printed) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("company"), QStringLiteral("file_person_tel")});
+    purchase::kharid_return r = sample_return(1, true);
+    r.document.lines.clear();
+    for (int i = 1; i <= 15; ++i) {
+        purchase::kharid_line l;
+        l.radif = i;
+        l.part = QStringLiteral("A");
+        l.quantity = *quantity::from_whole(1);
+        l.fee = *quantity::from_whole(1000);
+        l.amount = money::from_rials(1000);
+        r.document.lines.push_back(l);
+    }
+    r.document.header.sum_amount = money::from_rials(15000);
+    r.document.header.additions[0].amount = money::from_rials(1800);
+    r.document.header.sum_amount_f = money::from_rials(16800);
+    ASSERT_EQ(save_ok(r), 1);
+    purchase::kharid_return_old screen(session);
+    auto previews = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == purchase::kharid_return_print_layout && w->isVisible()) ++n;
+        return n;
+    };
+    said.questions.clear();
+    said.answers = {false};
+    screen.print_return();
+    ASSERT_EQ(said.questions.size(), 1);
+    EXPECT_TRUE(said.questions[0].contains(QStringLiteral(" اين فاکتور 15 رديف دارد و فرم چاپي تنها 14 رديف آن را چاپ ميکند ")))
+        << said.questions[0].toStdString();
+    EXPECT_EQ(previews(), 0) << "no: nothing printed";
+    said.answers = {true};
+    screen.print_return();
+    EXPECT_EQ(previews(), 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == purchase::kharid_return_print_layout) w->close();
 }
 
 // The small buttons of the return: the linked stock issue is sought before the right is asked
