@@ -270,7 +270,7 @@ namespace reports {
 
 db::row_set requests_against_purchases(db::connection& c, int company, const request_control_filters& f) {
     const QString date = c.sql().quote(u"date"_s), fin = c.sql().quote(u"final"_s);
-    db::binds b{company, company, f.date1, f.date2};
+    db::binds b{company, f.date1, f.date2};
     QString more;
     if (!f.person.trimmed().isEmpty()) {
         more += u" AND r.person = ?"_s;
@@ -280,22 +280,25 @@ db::row_set requests_against_purchases(db::connection& c, int company, const req
         more += u" AND r.vahead = ?"_s;
         b.push_back(f.vahead.trimmed());
     }
-    // The purchase lines bought for a request, whatever their date.
+    // Each request item once: a request naming an item on two lines asks their sum, and the lines
+    // bought for it count once, whatever their date.
+    const QString approved =
+        u"SELECT r.serial, TRIM(rr.part) AS part, SUM(rr.quantity_ok) AS quantity_ok FROM kharid_request r"
+        " JOIN kharid_request_radif rr ON rr.serial = r.serial AND rr.company = r.company"
+        " WHERE r.company = ? AND r.tayid = 1 AND r.%1 >= ? AND r.%1 <= ?%2 GROUP BY r.serial, TRIM(rr.part)"_s.arg(date,
+                                                                                                                 more);
     const QString bought =
-        u"SELECT TRIM(l.part) AS part, l.quantity, l.request_number FROM sale_book_radif l"
+        u"SELECT l.request_number, TRIM(l.part) AS part, SUM(l.quantity) AS kharid FROM sale_book_radif l"
         " JOIN sale_book h ON h.serial = l.serial AND h.no_sanad = l.no_sanad AND h.company = l.company"
-        " WHERE l.company = ? AND l.no_sanad = 2 AND h.%1 = 1 AND COALESCE(h.batel, 0) = 0 AND COALESCE(h.by_pass, 0) = 0"_s
-            .arg(fin);
-    return c.query(
-        u"SELECT r.serial, TRIM(rr.part) AS number, rr.quantity_ok, SUM(k.quantity) AS kharid,"
-        " rr.quantity_ok - SUM(k.quantity) AS mandeh, p.name"
-        " FROM kharid_request r JOIN kharid_request_radif rr ON rr.serial = r.serial AND rr.company = r.company"
-        " JOIN (%1) k ON k.part = TRIM(rr.part) AND k.request_number = r.serial"
-        " LEFT JOIN stock_part p ON TRIM(p.number) = TRIM(rr.part) AND p.company = r.company"
-        " WHERE r.company = ? AND r.tayid = 1 AND r.%2 >= ? AND r.%2 <= ?%3"
-        " GROUP BY r.serial, TRIM(rr.part), rr.quantity_ok, p.name"
-        " HAVING rr.quantity_ok - SUM(k.quantity) <> 0 ORDER BY r.serial, TRIM(rr.part)"_s.arg(bought, date, more),
-        b);
+        " WHERE l.company = ? AND l.no_sanad = 2 AND h.%1 = 1 AND COALESCE(h.batel, 0) = 0 AND COALESCE(h.by_pass, 0) = 0"
+        " GROUP BY l.request_number, TRIM(l.part)"_s.arg(fin);
+    b.push_back(company);
+    b.push_back(company);
+    return c.query(u"SELECT a.serial, a.part AS number, a.quantity_ok, k.kharid, a.quantity_ok - k.kharid AS mandeh, p.name"
+                   " FROM (%1) a JOIN (%2) k ON k.request_number = a.serial AND k.part = a.part"
+                   " LEFT JOIN stock_part p ON TRIM(p.number) = a.part AND p.company = ?"
+                   " WHERE a.quantity_ok - k.kharid <> 0 ORDER BY a.serial, a.part"_s.arg(approved, bought),
+                   b);
 }
 
 std::pair<QString, QString> approved_request_period(db::connection& c, int company) {

@@ -85,8 +85,9 @@ namespace reports {
 // Approved purchase requests against purchases (`kharid_moghayer`): one row per approved request
 // dated in the period (only the requester and unit given, when given) and requested item that
 // final, not cancelled, not bypassed purchase invoice lines naming the request bought in another
-// quantity than approved: `serial`, `number`, `quantity_ok`, `kharid` (the lines' quantities),
-// `mandeh` (approved − bought), `name`; by request and item. A line never bought is not listed.
+// quantity than approved: `serial`, `number`, `quantity_ok` (approved, summed over the request's
+// lines of the item), `kharid` (the purchase lines' quantities, each line once), `mandeh`
+// (approved − bought), `name`; by request and item. An item never bought is not listed.
 struct request_control_filters {
     QString date1, date2;
     QString person;  // requester name

@@ -298,6 +298,38 @@ TEST_P(forecast_test, approved_requests_set_against_the_purchases_naming_them) {
     }
 }
 
+// A request naming one item on two lines is one request item: its approved quantities add up and
+// each purchase line bought for it counts once. Request 1 asks 5 + 5 of P1 (bought 6) and 4 + 6
+// of P2 (bought 10, so nothing remains).
+TEST_P(forecast_test, a_request_naming_an_item_on_two_lines_counts_each_purchase_once) {
+    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"kharid_request"_s,
+                                            u"kharid_request_radif"_s});
+    const QString date = conn().sql().quote(u"date"_s);
+    conn().exec(u"INSERT INTO kharid_request (serial, %1, tayid, person, vahead, company) "
+                "VALUES (1, '1403/01/05', 1, 'علي', 'فني', 1)"_s.arg(date));
+    for (auto [part, quantity] : {std::pair{"P1", 5}, {"P1", 5}, {"P2", 4}, {"P2", 6}})
+        conn().exec(u"INSERT INTO kharid_request_radif (serial, part, quantity_ok, company) VALUES (1, ?, ?, 1)"_s,
+                    {QString::fromLatin1(part), quantity});
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, by_pass, company) "
+                "VALUES (1, 2, '1403/02/01', 1, 0, 0, 1)"_s.arg(date));
+    for (auto [part, quantity] : {std::pair{"P1", 6}, {"P2", 10}})
+        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, request_number, company) "
+                    "VALUES (1, 2, ?, ?, 0, 1, 1)"_s,
+                    {QString::fromLatin1(part), quantity});
+    reports::request_control_filters f;
+    f.date1 = u"1403/01/01"_s;
+    f.date2 = u"1403/12/29"_s;
+    const db::row_set r = reports::requests_against_purchases(conn(), 1, f);
+    QStringList out;
+    for (int i = 0; i < r.record_count(); ++i) {
+        QStringList cells{r.value_at(i, u"number"_s).toString().trimmed()};
+        for (const char* c : {"quantity_ok", "kharid", "mandeh"})
+            cells << QString::number(r.value_at(i, QString::fromLatin1(c)).toDouble());
+        out << cells.join(u' ');
+    }
+    EXPECT_EQ(out.join(u"; "_s), u"P1 10 6 4"_s);
+}
+
 ZAVLIN_BOTH_BACKENDS(forecast_test);
 
 }  // namespace
