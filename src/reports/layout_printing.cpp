@@ -132,7 +132,7 @@ std::vector<grid_layout>& grid_layout_list() {
                 add({layout_side + u"_projeh_"_s + report + u"_REP"_s, screen + u"PROJEH_"_s + report, 2,
                      title_side + u"_projeh_"_s + lower, {}, figures, u"part_name"_s, project});
                 add({title_side + u"_GHARAR_"_s + report + u"_REP"_s, screen + u"GHARAR_"_s + report, 2,
-                     title_side + u"_GHARAR_"_s + lower, {}, figures, u"part_name"_s, contract});
+                     title_side + u"_GHARAR_"_s + lower, {}, figures, u"part_name"_s, contract, 1});
             }
         return l;
     }();
@@ -140,9 +140,10 @@ std::vector<grid_layout>& grid_layout_list() {
 }
 
 void declare_grid_layout(const grid_layout& l) {
-    auto show = [l](QWidget* screen) {
+    const QString tested = u"SSDBGrid%1"_s.arg(l.shown_by > 0 ? l.shown_by : l.grid);
+    auto show = [l, tested](QWidget* screen) {
         if (!screen) return;
-        auto* g = screen->findChild<widgets::data_grid*>(u"SSDBGrid%1"_s.arg(l.grid));
+        auto* g = screen->findChild<widgets::data_grid*>(tested);
         if (!g || !g->bound() || g->row_count() == 0) return;
         guarded(screen, l.layout, [&] {
             QString message;
@@ -157,7 +158,7 @@ void declare_grid_layout(const grid_layout& l) {
     if (l.screen.isEmpty())
         print_layouts::add(l.layout, show);
     else
-        print_layouts::add({l.layout, show, l.screen, u"SSDBGrid%1"_s.arg(l.grid)});
+        print_layouts::add({l.layout, show, l.screen, tested});
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ struct grid_layout {
     // Header cells taken, trimmed, from the current row of the screen's SSDBGrid1 (the centre,
     // project or contract whose rows are printed): control and column.
     std::vector<std::pair<QString, QString>> list_cells = {};
+    // The grid that must hold a row before the layout prints; 0: the printed grid. A contract's
+    // report prints its header when the contract has no line in the period.
+    int shown_by = 0;
 };
 
 // The layouts of these screens, as declared to the print machinery, with those the described

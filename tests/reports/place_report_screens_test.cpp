@@ -176,6 +176,24 @@ TEST_P(place_report_screens_test, the_contract_analysis_fills_its_three_tabs_and
     EXPECT_EQ(column(detail->grid(2), u"serial"_s), u"10"_s);
 }
 
+// A contract's report prints once the contract list holds a row, its lines in the period or not:
+// a period without lines prints the contract's header alone.
+TEST_P(place_report_screens_test, a_contract_without_lines_in_the_period_still_prints_its_header) {
+    auto* screen = new reports::contract_report_screen(s, report_side::sale, false);
+    screen->show();
+    wait_run(screen);
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/10/01"_s);
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/10/30"_s);
+    ASSERT_TRUE(screen->calculate());
+    wait_run(screen);
+    ASSERT_GT(screen->grid(1)->row_count(), 0);
+    EXPECT_EQ(screen->grid(2)->row_count(), 0);
+    const QStringList drawn = printed(screen, reports::contract_report_screen::layout_name(report_side::sale, false));
+    EXPECT_TRUE(drawn.contains(u"G-1"_s)) << prompts.errors.join(u'|').toStdString();
+    EXPECT_TRUE(drawn.contains(u"1403/10/01"_s));
+    screen->close();
+}
+
 TEST_P(place_report_screens_test, the_special_project_report_opens_empty_and_lists_the_projects_on_calculate) {
     auto* screen = new reports::projeh_vigeh_screen(s);
     screen->show();
