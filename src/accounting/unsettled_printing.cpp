@@ -22,38 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace accounting {
 
-db::row_set printed_invoice_rows(const db::row_set& shown) {
-    QStringList columns = shown.columns();
-    columns << u"situation"_s;
-    std::vector<QVector<QVariant>> rows;
-    const int res = shown.column_index(u"sum_res"_s), pay = shown.column_index(u"sum_pay"_s),
-              mandeh = shown.column_index(u"sum_mandeh"_s);
-    for (int i = 0; i < shown.record_count(); ++i) {
-        QVector<QVariant> r = shown.row_at(i);
-        QString situation;
-        if (shown.value_at(i, u"money_ok"_s).toInt() == 1)
-            situation = u"تسويه شده"_s;
-        else if (shown.value_at(i, u"sum_amount_f"_s).toLongLong() == 0)
-            situation = u"مرجوعي"_s;
-        if (!situation.isEmpty()) r[res] = r[pay] = r[mandeh] = qint64(0);
-        r.push_back(situation);
-        rows.push_back(std::move(r));
-    }
-    return db::row_set(columns, std::move(rows));
-}
-
-db::row_set printed_return_rows(const db::row_set& shown) {
-    QStringList columns = shown.columns();
-    columns << u"old_year_text"_s;
-    std::vector<QVector<QVariant>> rows;
-    for (int i = 0; i < shown.record_count(); ++i) {
-        QVector<QVariant> r = shown.row_at(i);
-        r.push_back(shown.value_at(i, u"old_year"_s).toInt() == -1 ? u"بله"_s : QString());
-        rows.push_back(std::move(r));
-    }
-    return db::row_set(columns, std::move(rows));
-}
-
 printed_list print_unsettled(const QString& layout, const db::row_set& rows, const unsettled_print_texts& t,
                              const session_state& s) {
     report::loaded_layout loaded = load_print_layout(layout, s);

@@ -4,6 +4,7 @@
 
 #include "platform/db/row_set.h"
 #include "platform/report/report_page.h"
+#include "reports/supplier_account_query.h"
 
 struct session_state;
 
@@ -11,12 +12,9 @@ struct session_state;
 // screen shows (its letter filter and sort) with the page and report totals.
 namespace accounting {
 
-// The invoice rows as printed: `situation` reads "تسويه شده" for an invoice marked settled and
-// "مرجوعي" for one of total 0 that is not, and for both the received, paid and remaining amounts
-// are 0, so that they add nothing to the totals.
-db::row_set printed_invoice_rows(const db::row_set& shown);
-// The return rows as printed: `old_year_text` reads "بله" for a return of an earlier year's sale.
-db::row_set printed_return_rows(const db::row_set& shown);
+// The invoice and return rows as printed, as the purchase side prints them.
+using reports::printed_invoice_rows;
+using reports::printed_return_rows;
 
 struct unsettled_print_texts {
     QString date;           // MDATE1

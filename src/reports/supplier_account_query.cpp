@@ -485,4 +485,36 @@ db::row_set run_supplier_treasury(db::connection& c, int company, qint64 invoice
                        std::move(out));
 }
 
+db::row_set printed_invoice_rows(const db::row_set& shown) {
+    QStringList columns = shown.columns();
+    columns << u"situation"_s;
+    std::vector<QVector<QVariant>> rows;
+    const int res = shown.column_index(u"sum_res"_s), pay = shown.column_index(u"sum_pay"_s),
+              mandeh = shown.column_index(u"sum_mandeh"_s);
+    for (int i = 0; i < shown.record_count(); ++i) {
+        QVector<QVariant> r = shown.row_at(i);
+        QString situation;
+        if (shown.value_at(i, u"money_ok"_s).toInt() == 1)
+            situation = u"تسويه شده"_s;
+        else if (units_of(shown.value_at(i, u"sum_amount_f"_s)) == 0)
+            situation = u"مرجوعي"_s;
+        if (!situation.isEmpty()) r[res] = r[pay] = r[mandeh] = qint64(0);
+        r.push_back(situation);
+        rows.push_back(std::move(r));
+    }
+    return db::row_set(columns, std::move(rows));
+}
+
+db::row_set printed_return_rows(const db::row_set& shown) {
+    QStringList columns = shown.columns();
+    columns << u"old_year_text"_s;
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < shown.record_count(); ++i) {
+        QVector<QVariant> r = shown.row_at(i);
+        r.push_back(shown.value_at(i, u"old_year"_s).toInt() == -1 ? u"بله"_s : QString());
+        rows.push_back(std::move(r));
+    }
+    return db::row_set(columns, std::move(rows));
+}
+
 }  // namespace reports

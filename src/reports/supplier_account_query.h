@@ -116,4 +116,11 @@ unsettled_result run_unsettled(db::connection& c, int company, const settlement_
 unsettled_result run_unsettled_returns(db::connection& c, int company, const settlement_filters& f, bool only_ok,
                                        bool only_old_year);
 
+// The unsettled lists of both sides as printed. An invoice row's `situation` reads "تسويه شده" for
+// an invoice marked settled and "مرجوعي" for one of total 0 that is not; for both the received,
+// paid and remaining amounts print as 0, so that they add nothing to the totals.
+db::row_set printed_invoice_rows(const db::row_set& shown);
+// A return row's `old_year_text` reads "بله" for a return of an earlier year's invoice.
+db::row_set printed_return_rows(const db::row_set& shown);
+
 }  // namespace reports

@@ -142,6 +142,14 @@ report_description kharid_hasab_factor_screen::description(bool returns, next_ye
                 b->setText(u"با اسناد سال مالي "_s + QString::number(r.session().fiscal_year + 1));
         };
     d.layout = returns ? u"kharid_hasab_return_REP"_s : u"kharid_HASAB_FACTOR_REP"_s;
+    // The list as printed: an invoice's status (settled, or a return of total 0) and a return's
+    // earlier year stand in their own columns.
+    d.print = [returns, layout = d.layout, name = d.name](QWidget* w) {
+        auto* g = w ? w->findChild<widgets::data_grid*>(u"SSDBGrid1"_s) : nullptr;
+        if (!g || g->row_count() == 0) return;
+        show_report_rows(w, layout, name, returns ? printed_return_rows(g->source()) : printed_invoice_rows(g->source()),
+                         u" & خريد "_s);
+    };
     d.query = [returns, next](db::connection& c, int company, const report_values& v) {
         settlement_filters f;
         f.options.date_to = v.text(u"mdate1"_s);

@@ -11,7 +11,9 @@
 #include <QPushButton>
 
 #include "library/print_layouts.h"
+#include "masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "supplier_screen_test.h"
@@ -105,6 +107,43 @@ TEST_P(unsettled_purchase_test, the_returns_list_their_remainders_under_their_ow
     ASSERT_GE(at, 0);
     EXPECT_EQ(names.mid(at, 4), (QStringList{u"kharid_hasab_person"_s, u"kharid_hasab_factor"_s,
                                              u"kharid_hasab_return"_s, u"kharid_hasab_credit"_s}));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// The printed lists: a settled invoice reads "تسويه شده" and its received, paid and remaining
+// amounts print empty and stay out of the totals; a return of an earlier year's invoice reads
+// "بله" under "سال گذشته"; each preview is captioned as a purchase printout.
+TEST_P(unsettled_purchase_test, the_printed_lists_show_each_rows_status_and_earlier_year) {
+    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+    auto* screen = new reports::kharid_hasab_factor_screen(s);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    screen->findChild<QCheckBox*>(u"only_ok"_s)->click();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);  // F11, marked settled with 4,000 remaining
+    ASSERT_TRUE(print_layouts::show(u"kharid_HASAB_FACTOR_REP"_s, screen));
+    report::report_preview* preview = test_db::open_preview(u"kharid_HASAB_FACTOR_REP"_s);
+    ASSERT_NE(preview, nullptr);
+    QStringList drawn = test_db::drawn_texts(preview->document());
+    EXPECT_TRUE(drawn.contains(u"تسويه شده"_s));
+    EXPECT_EQ(drawn.count(u"5,000"_s), 3);  // the invoice's total: the line, page and report sums
+    EXPECT_FALSE(drawn.contains(u"4,000"_s));
+    EXPECT_TRUE(preview->document().title.startsWith(u" گزارش چاپي "_s));
+    EXPECT_TRUE(preview->document().title.endsWith(u" & خريد "_s));
+    preview->close();
+
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, sum_amount_f, "
+                "company) VALUES (30, 6, 'F9', '1402/01/20', '2001', 1, 0, 0, -700, 1)"_s.arg(conn().sql().quote(u"date"_s)));
+    auto* returns = new reports::kharid_hasab_factor_screen(s, true);
+    returns->show();
+    ASSERT_EQ(wait_run(returns), std::optional<bool>(true));
+    ASSERT_TRUE(print_layouts::show(u"kharid_hasab_return_REP"_s, returns));
+    preview = test_db::open_preview(u"kharid_hasab_return_REP"_s);
+    ASSERT_NE(preview, nullptr);
+    drawn = test_db::drawn_texts(preview->document());
+    EXPECT_EQ(drawn.count(u"بله"_s), 1);
+    EXPECT_TRUE(drawn.contains(u"سال گذشته"_s));
+    preview->close();
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
