@@ -379,9 +379,10 @@ void register_report(const report_description& d, screen_registry::factory make)
     if (!d.layout.isEmpty()) {
         print_layouts::show_function show = d.print;
         if (!show)
-            show = [layout = d.layout, name = d.name](QWidget* w) {
+            show = [layout = d.layout, name = d.name, tag = d.print_tag](QWidget* w) {
                 auto* r = qobject_cast<described_report*>(w);
-                show_report_layout(w, layout, name, r ? r->printed_texts() : std::vector<std::pair<QString, QString>>{});
+                show_report_layout(w, layout, name, r ? r->printed_texts() : std::vector<std::pair<QString, QString>>{},
+                                   tag);
             };
         print_layouts::add({d.layout, std::move(show), d.name, u"SSDBGrid1"_s});
     }

@@ -262,9 +262,12 @@ void register_forecast_screens() {
                             guarded(screen, u"kharid_bojeh_rep"_s, [&] {
                                 session_state& st = current_session();
                                 profit_print_texts t;
-                                t.title = u" گزارش "_s +
-                                          (st.conn ? get_report_title(*st.conn, st.company, u"kharid_bojeh"_s) : QString());
-                                preview_printed(screen, u"kharid_bojeh_rep"_s, print_profit(u"kharid_bojeh_rep"_s, screen->stored(), t, st));
+                                const QString title =
+                                    st.conn ? get_report_title(*st.conn, st.company, u"kharid_bojeh"_s) : QString();
+                                t.title = u" گزارش "_s + title;
+                                printed_profit p = print_profit(u"kharid_bojeh_rep"_s, screen->stored(), t, st);
+                                p.document.title = u" گزارش چاپي "_s + title + u" & خريد "_s;
+                                preview_printed(screen, u"kharid_bojeh_rep"_s, std::move(p));
                             });
                         },
                         u"kharid_bojeh"_s, u"SSDBGrid1"_s});

@@ -126,7 +126,7 @@ QString kharid_hasab_credit_screen::open_person() {
 void register_credit_screens() {
     register_screen(u"kharid_hasab_credit"_s, [](QWidget* p) { return new kharid_hasab_credit_screen(current_session(), p); });
     print_layouts::add({u"kharid_HASAB_CREDIT_REP"_s,
-                        [](QWidget* w) { show_report_layout(w, u"kharid_HASAB_CREDIT_REP"_s, u"kharid_hasab_credit"_s); },
+                        [](QWidget* w) { show_report_layout(w, u"kharid_HASAB_CREDIT_REP"_s, u"kharid_hasab_credit"_s, {}, u" & خريد "_s); },
                         u"kharid_hasab_credit"_s, u"SSDBGrid1"_s});
 }
 

@@ -105,14 +105,12 @@ void register_settlement_screens() {
                                 profit_print_texts t;
                                 t.from = t.to = screen->filters().options.date_to;
                                 t.with_sanad = screen->filters().options.with_notes;
-                                t.title = u" گزارش "_s +
-                                          (s.conn ? get_report_title(*s.conn, s.company, u"kharid_hasab_money_ok"_s) : QString());
+                                const QString title =
+                                    s.conn ? get_report_title(*s.conn, s.company, u"kharid_hasab_money_ok"_s) : QString();
+                                t.title = u" گزارش "_s + title;
                                 printed_profit p = print_profit(u"kharid_hasab_money_ok_REP"_s, screen->work_rows(), t, s);
-                                if (!p.message.isEmpty()) active_prompts().notice(screen, p.message);
-                                auto* v = new report::report_preview(std::move(p.document));
-                                v->setAttribute(Qt::WA_DeleteOnClose);
-                                v->setObjectName(u"kharid_hasab_money_ok_REP"_s);
-                                show_form(v);
+                                p.document.title = u" گزارش چاپي "_s + title + u" & خريد "_s;
+                                preview_printed(screen, u"kharid_hasab_money_ok_REP"_s, std::move(p));
                             });
                         },
                         u"kharid_hasab_money_ok"_s, u"SSDBGrid1"_s});

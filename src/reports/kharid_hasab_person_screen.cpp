@@ -266,7 +266,7 @@ QString kharid_hasab_person_screen::open_person() {
 
 void register_supplier_screens() {
     print_layouts::add({u"KHARID_hasab_PERSON_rep"_s,
-                        [](QWidget* w) { show_report_layout(w, u"KHARID_hasab_PERSON_rep"_s, u"kharid_hasab_PERSON"_s); },
+                        [](QWidget* w) { show_report_layout(w, u"KHARID_hasab_PERSON_rep"_s, u"kharid_hasab_PERSON"_s, {}, u" & خريد "_s); },
                         u"kharid_hasab_person"_s, u"SSDBGrid1"_s});
     screen_registry::add_keyed(u"kharid_hasab_person"_s, [](QWidget* p, const QVariant& person) {
         return new kharid_hasab_person_screen(current_session(), p, person.toString());

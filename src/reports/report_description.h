@@ -198,6 +198,9 @@ struct report_description {
     // rows: " گزارش " and the company's title of the report's name, the period, the item filters
     // and each printed filter's text; empty: none.
     QString layout{};
+    // The tail of the preview's caption: " گزارش چاپي ", the title and this (the side, " & خريد ");
+    // empty: the layout's own title.
+    QString print_tag{};
     // The layout's own fill when the standard one does not serve; empty: the standard one.
     std::function<void(QWidget*)> print{};
     // Layouts printed from a grid as it shows its rows, with the company heading, the title row,

@@ -68,6 +68,7 @@ report_description forecast_control_screen::description() {
         return r;
     };
     d.layout = u"kharid_bojeh_part_rep"_s;
+    d.print_tag = u" & خريد "_s;
     return d;
 }
 
@@ -138,6 +139,7 @@ report_description forecast_fee_screen::description() {
         return r;
     };
     d.layout = u"kharid_bojeh_scale_rep"_s;
+    d.print_tag = u" & خريد "_s;
     return d;
 }
 

@@ -98,6 +98,7 @@ report_description request_control_report() {
         static_cast<widgets::jalali_date_edit*>(r.field(u"mdate2"_s))->set_date_text(to);
     };
     d.layout = u"kharid_moghayer_REP"_s;
+    d.print_tag = u" & خريد "_s;
     return d;
 }
 
