@@ -1,6 +1,7 @@
 #include "stock/approval_search_panel.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,11 +9,17 @@
 #include <tuple>
 
 #include "library/input_checks.h"
+#include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "platform/core/money.h"
+#include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/text_format.h"
 #include "stock/request_filter_grid.h"
 
 namespace stock {
@@ -23,10 +30,73 @@ QString n(const char* s) {
     return QString::fromLatin1(s);
 }
 
+// The whole number a quantity bound stands for: "######" of the typed number (halves away
+// from zero; 0 gives no bound). A text that is no number is given back for the search to refuse.
+QString whole_bound(const QString& typed) {
+    const QString plain = QString(typed).remove(u',').trimmed();
+    if (plain.isEmpty() || !core::quantity::parse(plain)) return typed;
+    return widgets::format_number(plain, QStringLiteral("######"));
+}
+
+// The quantity boxes of the goods search: the plain whole number, left-aligned, while typed in
+// (at most 9 characters), grouped and right-aligned once left (at most 11).
+class whole_number_forms : public QObject {
+public:
+    using QObject::QObject;
+    void add(QLineEdit* box) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::editingFinished, box, [box] {
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (!is_number(box->text())) return;  // kept as typed: the search refuses it
+            box->setMaxLength(11);
+            box->setText(widgets::format_number(whole_bound(box->text()), QStringLiteral("###,###")));
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+                box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                if (is_number(box->text())) {
+                    box->setText(whole_bound(box->text()));
+                    box->setMaxLength(9);
+                }
+            }
+        return false;
+    }
+
+private:
+    static bool is_number(const QString& text) {
+        const QString plain = QString(text).remove(u',').trimmed();
+        return !plain.isEmpty() && core::quantity::parse(plain).has_value();
+    }
+};
+
+widgets::lookup_combo* lookup(QWidget* parent, const char* name) {
+    auto* box = new widgets::lookup_combo(parent);
+    box->setObjectName(n(name));
+    box->setEditable(true);
+    return box;
+}
+
+widgets::grid_column list_column(const char* name, const QString& caption, int width, bool visible = true) {
+    widgets::grid_column c;
+    c.name = n(name);
+    c.caption = caption;
+    c.width = width;
+    c.visible = visible;
+    return c;
+}
+
+// The approval search's item list: the stock items that are no service, by name.
+const QString search_items_kind = QStringLiteral("stock_request_ok_part_list");
+
 }  // namespace
 
-approval_search_panel::approval_search_panel(request_book book, QWidget* parent) : QWidget(parent) {
-    const bool goods = book == request_book::goods;
+approval_search_panel::approval_search_panel(request_book book, QWidget* parent)
+    : QWidget(parent), goods_(book == request_book::goods) {
+    const bool goods = goods_;
     auto* panel = new QWidget(this);
     panel->setObjectName(n("SSPanel1"));
     request_filter_grid f(panel);
@@ -49,14 +119,15 @@ approval_search_panel::approval_search_panel(request_book book, QWidget* parent)
     single(goods ? QStringLiteral("پرسنل درخواست كننده") : QStringLiteral("شخص درخواست كننده"), persons_);
     units_ = combo("mvahead1");
     single(QStringLiteral("واحد درخواست كننده"), units_);
+    // The item is picked by its name (a purchase request's screen binds the list); a goods
+    // request keeps the chosen item's code and name apart.
+    items_ = lookup(panel, "part_list1");
+    single(goods ? QStringLiteral("كالا") : QStringLiteral("نام كالا"), items_);
     if (goods) {
-        single(QStringLiteral("كالا"), box("mpart_code1", false));
-    } else {
-        // The item is picked by its name; the screen binds the list.
-        items_ = new widgets::lookup_combo(panel);
-        items_->setObjectName(n("part_list1"));
-        items_->setEditable(true);
-        single(QStringLiteral("نام كالا"), items_);
+        part_code_ = box("mpart_code1", false);
+        part_name_ = box("mpart_name1", false);
+        part_code_->hide();
+        part_name_->hide();
     }
     pair(QStringLiteral("از تعداد درخواست"), box("mquantity1", true), box("mquantity2", true), "SSCommand12");
     single(QStringLiteral("ملاحظات درخواست كننده"), box("mattach1", false));
@@ -65,13 +136,20 @@ approval_search_panel::approval_search_panel(request_book book, QWidget* parent)
     single(QStringLiteral("ملاحظات تاييد كننده"), box("mattach_ok1", false));
     pair(QStringLiteral("از تاريخ تاييد"), date("mdate_ok1"), date("mdate_ok2"), "SSCommand4");
     if (goods) {
-        single(QStringLiteral("مرکز"), box("center_list1", false));
-        single(QStringLiteral("پروژه"), box("projeh_list1", false));
-        single(QStringLiteral("قرارداد"), box("mgharar", false));
+        centres_ = lookup(panel, "center_list1");
+        single(QStringLiteral("مرکز"), centres_);
+        projects_ = lookup(panel, "projeh_list1");
+        single(QStringLiteral("پروژه"), projects_);
+        contracts_ = lookup(panel, "mgharar");
+        single(QStringLiteral("قرارداد"), contracts_);
         // The company's own names of the two item attributes replace these captions.
         f.pair(QStringLiteral("سريال ظرف"), box("mdish1", false), box("mdish2", false), "SSCommand18")
             ->setObjectName(n("Label_zarf"));
-        f.single(QStringLiteral("نوع ظرف"), box("dish_list1", false))->setObjectName(n("Label_no_zarf"));
+        dishes_ = lookup(panel, "dish_list1");
+        f.single(QStringLiteral("نوع ظرف"), dishes_)->setObjectName(n("Label_no_zarf"));
+        auto* forms = new whole_number_forms(this);
+        for (const char* q : {"mquantity1", "mquantity2", "mquantity_ok1", "mquantity_ok2"})
+            forms->add(panel->findChild<QLineEdit*>(n(q)));
     }
     for (const char* t : {"mattach1", "mattach_ok1"}) {
         auto* b = panel->findChild<QLineEdit*>(n(t));
@@ -96,6 +174,71 @@ void approval_search_panel::set_lists(const QStringList& persons, const QStringL
     }
 }
 
+void approval_search_panel::bind_goods_lists(session_state& session) {
+    if (!goods_ || !session.conn) return;
+    db::connection& c = *session.conn;
+    const int company = session.company;
+    lookup_catalogue::shared().add({search_items_kind,
+                                    n("stock_part"),
+                                    n("stock_part"),
+                                    [](db::connection& conn, int co) { return request_search_items(conn, co); },
+                                    {{n("number"), QStringLiteral("كد كالا"), 100}, {n("name"), QStringLiteral("نام"), 220}},
+                                    n("name"),
+                                    n("number")});
+    bind_lookup(items_, lookups_, session, search_items_kind);
+    items_->setCurrentIndex(-1);
+    // A chosen row gives the item's code and name; a typed name passes only as the one chosen.
+    connect(items_, &widgets::lookup_combo::chosen, this, [this](int) {
+        part_name_->setText(items_->value(n("name")).toString().trimmed());
+        part_code_->setText(items_->value(n("number")).toString().trimmed());
+    });
+    require_last_choice(
+        items_, this, [this] { return part_name_->text(); }, {},
+        [this] {
+            part_name_->setText(items_->value(n("name")).toString().trimmed());
+            part_code_->setText(items_->value(n("number")).toString().trimmed());
+        });
+    filter_by_words_on_f9(items_, n("name"));
+
+    bind_lookup(centres_, lookups_, session, n("list_center"));
+    bind_lookup(projects_, lookups_, session, n("list_projeh"));
+    contracts_->set_columns({list_column("mozoh", QStringLiteral("موضوع قرارداد"), 200),
+                             list_column("person_name", QStringLiteral("طرف قرارداد"), 160),
+                             list_column("date", QStringLiteral("تاريخ"), 90),
+                             list_column("number", QStringLiteral("شماره"), 90)});
+    contracts_->set_display_column(n("number"));
+    contracts_->set_rows(request_contracts(c, company, std::nullopt));
+    // The container kinds (the first item attribute's list) only propose: any text is searched.
+    dishes_->set_columns({list_column("explain", QStringLiteral("نام"), 160)});
+    dishes_->set_display_column(n("explain"));
+    dishes_->set_rows(request_coded_list(c, 94, company, true));
+    for (widgets::lookup_combo* box : {centres_, projects_, contracts_}) {
+        box->setCurrentIndex(-1);
+        require_in_list(box, this);
+    }
+    dishes_->setCurrentIndex(-1);
+    // The requesting units are read again when their list drops down after the list changed.
+    refill_on_drop_down(units_, session, coded_list_stamp(), [&session](QComboBox* units) {
+        QStringList read;
+        db::row_set u = request_coded_list(*session.conn, 22, session.company, false);
+        for (u.move_first(); !u.eof(); u.move_next()) read << u.text(n("explain"));
+        if (read.isEmpty()) return;
+        const QString typed = units->currentText();
+        units->clear();
+        units->addItems(read);
+        units->setCurrentIndex(-1);
+        units->setEditText(typed);
+    });
+}
+
+QString approval_search_panel::chosen_code(widgets::lookup_combo* box) const {
+    const QString typed = box->currentText().trimmed();
+    if (typed.isEmpty()) return {};
+    if (box->position() < 0 || box->value(box->display_column()).toString().trimmed() != typed)
+        throw refusal(not_in_list_text(), box->objectName());
+    return box->value().toString().trimmed();
+}
+
 QString approval_search_panel::text(const char* name) const {
     if (auto* d = findChild<widgets::jalali_date_edit*>(n(name))) return d->date_text();
     if (auto* b = findChild<QLineEdit*>(n(name))) return b->text();
@@ -110,41 +253,53 @@ goods_request_filter approval_search_panel::filter() const {
     f.date_to = text("mdate2");
     f.name_person = persons_->currentText();
     f.vahead = units_->currentText();
-    if (items_) {
-        if (!items_->currentText().trimmed().isEmpty()) {
-            if (items_->position() < 0) throw refusal(not_in_list_text(), items_->objectName());
-            f.part = items_->value(n("number")).toString().trimmed();
+    if (goods_) {
+        // The item chosen last, while its name is in the box.
+        const QString typed = items_->currentText().trimmed();
+        if (!typed.isEmpty()) {
+            if (typed != part_name_->text().trimmed()) throw refusal(not_in_list_text(), items_->objectName());
+            f.part = part_code_->text().trimmed();
         }
-    } else {
-        f.part = text("mpart_code1");
+    } else if (!items_->currentText().trimmed().isEmpty()) {
+        if (items_->position() < 0) throw refusal(not_in_list_text(), items_->objectName());
+        f.part = items_->value(n("number")).toString().trimmed();
     }
-    f.quantity_from = text("mquantity1");
-    f.quantity_to = text("mquantity2");
+    // Goods requests count quantities in whole numbers.
+    auto quantity = [this](const char* name) { return goods_ ? whole_bound(text(name)) : text(name); };
+    f.quantity_from = quantity("mquantity1");
+    f.quantity_to = quantity("mquantity2");
     f.attach = text("mattach1");
     f.name_person_ok = text("person_list_ok1");
-    f.quantity_ok_from = text("mquantity_ok1");
-    f.quantity_ok_to = text("mquantity_ok2");
+    f.quantity_ok_from = quantity("mquantity_ok1");
+    f.quantity_ok_to = quantity("mquantity_ok2");
     f.attach_ok = text("mattach_ok1");
     f.tayid_date_from = text("mdate_ok1");
     f.tayid_date_to = text("mdate_ok2");
-    f.center = text("center_list1");
-    f.projeh = text("projeh_list1");
-    f.gharar = text("mgharar");
+    if (goods_) {
+        f.center = chosen_code(centres_);
+        f.projeh = chosen_code(projects_);
+        f.gharar = chosen_code(contracts_);
+        f.dish = dishes_->currentText().trimmed();
+    }
     f.dish_serial_from = text("mdish1");
     f.dish_serial_to = text("mdish2");
-    f.dish = text("dish_list1");
     return f;
 }
 
 void approval_search_panel::clear() {
+    const QList<QObject*> kept = goods_ ? QList<QObject*>{centres_, projects_, contracts_, dishes_, part_code_,
+                                                          part_name_, findChild<QLineEdit*>(n("mdish1")),
+                                                          findChild<QLineEdit*>(n("mdish2"))}
+                                        : QList<QObject*>{};
     for (QLineEdit* b : findChildren<QLineEdit*>()) {
-        if (b->objectName().isEmpty()) continue;  // the combos' own editors
+        if (b->objectName().isEmpty() || kept.contains(b)) continue;  // the combos' own editors, the kept filters
         if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
             d->clear_date();
         else
             b->clear();
     }
     for (QComboBox* combo : findChildren<QComboBox*>()) {
+        if (kept.contains(combo)) continue;
         combo->setCurrentIndex(-1);
         combo->setEditText(QString());
     }
@@ -170,6 +325,21 @@ std::optional<qint64> walk_result_rows(widgets::data_grid* results, qint64 shown
     }
     results->set_current(at, n("serial"));
     return serial_at(at);
+}
+
+void follow_shown_row(widgets::data_grid* results, qint64 shown) {
+    const int rows = results->row_count();
+    if (rows == 0) return;
+    auto serial_at = [results](int r) { return results->text(r, n("serial")).trimmed().toLongLong(); };
+    int at = std::clamp(results->current_row(), 0, rows - 1);
+    if (serial_at(at) < shown) {
+        while (at < rows && serial_at(at) != shown) ++at;
+        if (at == rows) at = rows - 1;
+    } else {
+        while (at >= 0 && serial_at(at) != shown) --at;
+        if (at < 0) at = 0;
+    }
+    results->set_current(at, n("serial"));
 }
 
 }  // namespace stock

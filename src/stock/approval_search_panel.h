@@ -11,10 +11,13 @@
 #include <QWidget>
 #include <optional>
 
+#include "library/lookup_catalogue.h"
 #include "stock/goods_request_queries.h"
 
 class QComboBox;
+class QLineEdit;
 class QPushButton;
+struct session_state;
 
 namespace widgets {
 class data_grid;
@@ -35,19 +38,38 @@ public:
     widgets::lookup_combo* items() const { return items_; }
 
     void set_lists(const QStringList& persons, const QStringList& units);
+    // Goods requests: the look-up lists of the item, centre, project, contract and container
+    // filters, and the requesting units read again when their list drops down.
+    void bind_goods_lists(session_state& session);
     // The captions of the attribute filters (goods requests only).
     void set_attribute_captions(const QString& dish_name, const QString& dish_name2);
 
-    // The filled fields as a filter; an item name typed but not picked is refused.
+    // The filled fields as a filter; a look-up text that is not an entry of its list is refused.
+    // On goods requests the quantity bounds are whole numbers.
     goods_request_filter filter() const;
+    // Empties the filters; on goods requests the centre, project, contract and container filters
+    // (and the item last chosen, behind its emptied box) keep their values.
     void clear();
 
 private:
     QString text(const char* name) const;
+    // The code of the row chosen in a look-up box; empty for a blank box; a text that is not
+    // the chosen row's shown value is refused.
+    QString chosen_code(widgets::lookup_combo* box) const;
 
+    bool goods_ = false;
     QComboBox* persons_ = nullptr;
     QComboBox* units_ = nullptr;
     widgets::lookup_combo* items_ = nullptr;
+    // Goods requests: the chosen item's code and name, the centre, project, contract and
+    // container look-ups.
+    QLineEdit* part_code_ = nullptr;
+    QLineEdit* part_name_ = nullptr;
+    widgets::lookup_combo* centres_ = nullptr;
+    widgets::lookup_combo* projects_ = nullptr;
+    widgets::lookup_combo* contracts_ = nullptr;
+    widgets::lookup_combo* dishes_ = nullptr;
+    lookup_lists lookups_;
     QPushButton* calc_ = nullptr;
     QPushButton* undo_ = nullptr;
 };
@@ -56,5 +78,8 @@ private:
 // row after `shown` from the current row (the last / first row when none). Makes that row
 // current and gives its serial; nullopt when the list is empty.
 std::optional<qint64> walk_result_rows(widgets::data_grid* results, qint64 shown, const QString& button);
+// Moves the current row of a search result list onto the request `shown`: forward from the
+// current row when its serial is lower (the last row when not found), else backward (the first).
+void follow_shown_row(widgets::data_grid* results, qint64 shown);
 
 }  // namespace stock

@@ -47,6 +47,10 @@ db::row_set request_projects(db::connection& c, int company, const QStringList& 
 // of `only` when it is given.
 db::row_set request_contracts(db::connection& c, int company, const std::optional<QStringList>& only);
 
+// The items the goods request approval's search offers: active stock items that are no
+// service (`number`, `name`), by name.
+db::row_set request_search_items(db::connection& c, int company);
+
 // The search of the approval screen: every filled field narrows the requests (a blank field, or
 // a date field holding the empty date, adds nothing); the line conditions apply to one and the
 // same line. Numbers are given as typed text and refused when they are not numbers.

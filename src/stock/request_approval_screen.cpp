@@ -210,6 +210,8 @@ void request_approval_screen::show_picture() {
 
 void request_approval_screen::tab_shown() {
     show_chosen_result();
+    // The result list opens on the request shown.
+    if (tabs_->currentWidget() == results_) follow_shown_row(results_, shown_serial());
     show_picture();
 }
 

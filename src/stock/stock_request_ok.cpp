@@ -76,6 +76,7 @@ stock_request_ok::stock_request_ok(session_state& session, qint64 serial, QWidge
             for (u.move_first(); !u.eof(); u.move_next()) units << u.text(n("explain"));
             search_page_->set_lists(request_persons(*session_.conn, session_.company), units);
         });
+    if (session_.conn) guarded(this, n("SSPanel1"), [&] { search_page_->bind_goods_lists(session_); });
     if (!session_.layout_report_folder.isEmpty()) {
         const QString path = QDir(session_.layout_report_folder).filePath(objectName() + QStringLiteral(".grd"));
         // A saved layout that no longer loads is replaced by the designed one.

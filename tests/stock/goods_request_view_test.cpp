@@ -23,6 +23,7 @@
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
 #include "library/refusal.h"
 #include "stock/goods_request_store.h"
@@ -47,7 +48,7 @@ protected:
                 QStringLiteral("dabir_carbar_control"), QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"),
                 QStringLiteral("stock_book_serial"), QStringLiteral("file_person"), QStringLiteral("stock_stock"),
                 QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("tables_status"),
-                QStringLiteral("dabir_adari")});
+                QStringLiteral("dabir_adari"), QStringLiteral("gharar_sanad"), QStringLiteral("list_group")});
         masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
         masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
         c.exec(QStringLiteral(
@@ -90,6 +91,15 @@ protected:
         T* c = w->findChild<T*>(QString::fromLatin1(name));
         EXPECT_TRUE(c) << name;
         return c;
+    }
+    // Picks the entry showing `text` in a look-up box, as a click in its list does.
+    static void choose(QWidget* w, const char* box, const QString& text) {
+        auto* p = child<widgets::lookup_combo>(w, box);
+        ASSERT_TRUE(p);
+        const int at = p->search(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        p->set_position(at);
+        emit p->chosen(at);
     }
     session_state session;
     scripted_prompts prompts;
@@ -412,13 +422,14 @@ TEST_P(goods_request_view_test, the_approval_search_lists_the_requests_found_and
         "VALUES (14, '1403/04/12', 'رضايي', 'توليد', 0, '    /  /  ', 0, 'براي خط دو', 1)"));
     conn().exec(QStringLiteral("INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, company) "
                                "VALUES (14, 1, 'P2', 7, 0, 1)"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_stock = 1"));
     stock::stock_request_ok screen(session, 13);
     auto* results = child<widgets::data_grid>(&screen, "SSDBGrid2");
     auto set = [&](const char* name, const QString& text) { child<QLineEdit>(&screen, name)->setText(text); };
     // Requests of unit "توليد" with a line of item P2 and a requested quantity of at least 2: 12 and 14
     // (one line must meet both line conditions).
     child<QComboBox>(&screen, "mvahead1")->setCurrentText(QStringLiteral("توليد"));
-    set("mpart_code1", QStringLiteral("P2"));
+    choose(&screen, "part_list1", QStringLiteral("مهره"));
     set("mquantity1", QStringLiteral("2"));
     child<QPushButton>(&screen, "m_calc")->click();
     ASSERT_EQ(results->row_count(), 2);
@@ -430,6 +441,13 @@ TEST_P(goods_request_view_test, the_approval_search_lists_the_requests_found_and
     child<QPushButton>(&screen, "m_next")->click();
     EXPECT_EQ(screen.shown_serial(), 14);
     child<QPushButton>(&screen, "m_next")->click();
+    EXPECT_EQ(screen.shown_serial(), 14);
+    // The list opens on the request shown, so going back shows the same request.
+    auto* tabs = child<QTabWidget>(&screen, "SSTab1");
+    results->set_current(0, QStringLiteral("serial"));
+    tabs->setCurrentWidget(results);
+    EXPECT_EQ(results->current_row(), 1);
+    tabs->setCurrentIndex(0);
     EXPECT_EQ(screen.shown_serial(), 14);
     // A remark searched by a part of it; a typed quantity that is no number is refused.
     child<QPushButton>(&screen, "m_undo")->click();
@@ -447,6 +465,64 @@ TEST_P(goods_request_view_test, the_approval_search_lists_the_requests_found_and
     child<QPushButton>(&screen, "m_undo")->click();
     child<QPushButton>(&screen, "m_last")->click();
     EXPECT_EQ(screen.shown_serial(), 14);
+}
+
+TEST_P(goods_request_view_test, the_approval_search_filters_by_the_entries_chosen_in_its_lists) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("UPDATE stock_part SET active = 1, active_stock = 1"));
+    c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('10', 'تهران', 1), "
+                          "('20', 'اصفهان', 1)"));
+    c.exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('7', 'پل', 1)"));
+    c.exec(QStringLiteral("INSERT INTO gharar_sanad (\"number\", mozoh, \"final\", company) VALUES ('G5', 'ساخت', '1', 1)"));
+    c.exec(QStringLiteral("INSERT INTO list_group (code, \"explain\", company) VALUES (94, 'بشکه', 1)"));
+    c.exec(QStringLiteral(
+        "INSERT INTO stock_request (serial, \"date\", name_person, vahead, tayid, tayid_date, batel, attach, company) "
+        "VALUES (15, '1403/04/12', 'الف', 'ب', 0, '    /  /  ', 0, '', 1), (16, '1403/04/12', 'الف', 'ب', 0, "
+        "'    /  /  ', 0, '', 1), (17, '1403/04/12', 'الف', 'ب', 0, '    /  /  ', 0, '', 1)"));
+    c.exec(QStringLiteral(
+        "INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, center, projeh, gharar, dish, "
+        "company) VALUES (15, 1, 'P1', 1.8, 0, '10', '7', 'G5', 'بشکه', 1), (16, 1, 'P1', 3, 0, '20', '7', 'G5', "
+        "'بشکه', 1), (17, 1, 'P2', 4, 0, '10', '', '', '', 1)"));
+    stock::stock_request_ok screen(session, 13);
+    auto* results = child<widgets::data_grid>(&screen, "SSDBGrid2");
+    auto search = [&] {
+        child<QPushButton>(&screen, "m_calc")->click();
+        QStringList found;
+        for (int r = 0; r < results->row_count(); ++r) found << results->text(r, QStringLiteral("serial"));
+        return found.join(u',');
+    };
+    // The centre and the project are chosen by name and searched by code, on one line with the
+    // contract and the container.
+    choose(&screen, "center_list1", QStringLiteral("تهران"));
+    EXPECT_EQ(search(), QStringLiteral("15,17"));
+    choose(&screen, "projeh_list1", QStringLiteral("پل"));
+    choose(&screen, "mgharar", QStringLiteral("G5"));
+    choose(&screen, "dish_list1", QStringLiteral("بشکه"));
+    EXPECT_EQ(search(), QStringLiteral("15"));
+    // The clear keeps the centre, project, contract and container filters, and they still count.
+    child<QPushButton>(&screen, "m_undo")->click();
+    EXPECT_EQ(results->row_count(), 0);
+    EXPECT_EQ(child<widgets::lookup_combo>(&screen, "center_list1")->currentText(), QStringLiteral("تهران"));
+    EXPECT_EQ(search(), QStringLiteral("15"));
+    // A quantity bound is a whole number: 1.6 counts as 2, which the line of 1.8 does not reach.
+    for (const char* box : {"projeh_list1", "mgharar", "dish_list1"}) {
+        child<widgets::lookup_combo>(&screen, box)->setCurrentIndex(-1);
+        child<widgets::lookup_combo>(&screen, box)->setEditText(QString());
+    }
+    child<QLineEdit>(&screen, "mquantity1")->setText(QStringLiteral("1.6"));
+    EXPECT_EQ(search(), QStringLiteral("17"));
+    // A text that is not the entry chosen is refused, and the list found before stays.
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    const std::pair<const char*, QString> typed[] = {{"center_list1", QStringLiteral("شيراز")},
+                                                     {"part_list1", QStringLiteral("پيچ")}};
+    for (const auto& [box, text] : typed) {
+        prompts.messages.clear();
+        child<widgets::lookup_combo>(&screen, box)->setEditText(text);
+        EXPECT_EQ(search(), QStringLiteral("17")) << box;
+        ASSERT_FALSE(prompts.messages.empty()) << box;
+        EXPECT_EQ(prompts.messages.back(), invalid) << box;
+        choose(&screen, "center_list1", QStringLiteral("تهران"));
+    }
 }
 
 TEST_P(goods_request_view_test, typed_approvals_are_unsaved_and_the_list_and_the_exit_ask_before_dropping_them) {
