@@ -342,8 +342,14 @@ documents::document_identity kharid_invoice_store::save_taxid(const documents::d
 // ---- Loading ----
 
 std::optional<loaded_kharid> kharid_invoice_store::load(qint64 serial) {
-    return load_kharid_document(*ctx_.conn, ctx_.company, kind(),
-                                {kharid_invoice_kind, kharid_automation_kind, kharid_action_log_code, 1}, serial);
+    auto out = load_kharid_document(*ctx_.conn, ctx_.company, kind(),
+                                    {kharid_invoice_kind, kharid_automation_kind, kharid_action_log_code, 1}, serial);
+    // The save stores an empty centre or project as "0"; the invoice shows it empty again.
+    if (out)
+        for (kharid_line& l : out->invoice.lines)
+            for (QString* code : {&l.center, &l.projeh})
+                if (code->trimmed() == u"0") code->clear();
+    return out;
 }
 
 std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company, const documents::document_kind& kind,

@@ -124,6 +124,15 @@ TEST_P(kharid_store_test, a_new_invoice_is_stored_with_its_voucher_and_receipt) 
     ASSERT_EQ(loaded->invoice.lines.size(), 3u);
     EXPECT_EQ(loaded->invoice.lines[0].serials.serial_in, QStringLiteral("u1;u2;u3"));
     EXPECT_EQ(loaded->invoice.lines[0].sum_arzesh.rials(), 360);  // 3,000 × 12 %
+    // A line without centre or project is stored with "0" for both (its receipt line with an
+    // empty centre and project "0") and shown with both empty again.
+    EXPECT_EQ(value(QStringLiteral("SELECT center || '/' || projeh FROM sale_book_radif WHERE company = 1 AND "
+                                   "no_sanad = 2 AND radif = 1")).toString(),
+              QStringLiteral("0/0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT center || '/' || projeh FROM stock_book_radif WHERE radif = 0")).toString(),
+              QStringLiteral("/0"));
+    EXPECT_EQ(loaded->invoice.lines[0].center, QString());
+    EXPECT_EQ(loaded->invoice.lines[0].projeh, QString());
     EXPECT_EQ(loaded->history.size(), 1u);
     EXPECT_EQ(count(conn(), QStringLiteral("kharid_carbar_control")), 3);  // voucher, invoice, receipt
     EXPECT_EQ(count(conn(), QStringLiteral("stock_carbar_control")), 1);
