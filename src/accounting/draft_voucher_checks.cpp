@@ -150,4 +150,11 @@ row_names read_row_names(db::connection& c, int company, const draft_row& row, i
     return n;
 }
 
+db::row_set second_detail_accounts(db::connection& c, int company) {
+    const QString number = c.sql().quote(QStringLiteral("number"));
+    return c.query(QStringLiteral("SELECT %1, name FROM hasab_hasab WHERE company = ? AND level_hasab = 7 ORDER BY %1")
+                       .arg(number),
+                   {company});
+}
+
 }  // namespace accounting

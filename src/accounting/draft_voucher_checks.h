@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accounting/draft_voucher.h"
+#include "platform/db/row_set.h"
 
 namespace db {
 class connection;
@@ -76,5 +77,8 @@ struct row_names {
     QString col_name, moein_name, taf_name, center_name;
 };
 row_names read_row_names(db::connection& c, int company, const draft_row& row, int col_width);
+
+// The company's second-detail accounts (level 7 of the chart): `number`, `name`, by number.
+db::row_set second_detail_accounts(db::connection& c, int company);
 
 }  // namespace accounting

@@ -457,7 +457,11 @@ void sale_sanad_generate::build() {
         show_draft(d);
         return;
     }
-    if (layout.isEmpty()) throw refusal(QStringLiteral(" لطفا نوع سند توليد شده را مشخص نماييد "), n("no_sanad"));
+    if (layout.isEmpty()) {
+        // The purchase side words it without the blanks around it.
+        const QString ask = QStringLiteral("لطفا نوع سند توليد شده را مشخص نماييد");
+        throw refusal(purchase() ? ask : u' ' + ask + u' ', n("no_sanad"));
+    }
     draft_voucher d;
     if (purchase()) {
         const bool returns = kind_ == generator_kind::purchase_returns;

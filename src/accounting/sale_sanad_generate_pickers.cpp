@@ -19,6 +19,8 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "library/jalali_calendar.h"
+#include "masterdata/lists/list_queries.h"
+#include "reports/report_lists.h"
 
 namespace accounting {
 
@@ -55,8 +57,13 @@ bool sale_sanad_generate::take_account(widgets::grid_drop_down* list, bool detai
     const QString name_column = detail ? n("taf_name") : n("hasab_name");
     const db::row_set& rows = list->rows();
     if (typed.trimmed().isEmpty()) {
-        // Emptying the code empties the name, and the reverse.
+        // Emptying the code empties the name, and the reverse; on the purchase side an emptied
+        // account empties the line's detail account too.
         grid_->set_text(row, by_name ? code_column : name_column, QString());
+        if (!detail && purchase()) {
+            grid_->set_text(row, n("number5"), QString());
+            grid_->set_text(row, n("taf_name"), QString());
+        }
         return true;
     }
     if (rows.empty()) {
@@ -170,6 +177,28 @@ void sale_sanad_generate::bind_pickers() {
     coded(center, n("center_code"), false);
     coded(projeh, n("projeh_code"), true);
     coded(gharar, n("number"), true);
+
+    // Pick lists that propose without checking: the standard descriptions (list 1), the currency
+    // kinds followed by one entry of 20 blanks, and the second-detail accounts.
+    auto* descriptions = make("desc_DropDown", "desc", QString(), n("explain"));
+    descriptions->set_columns({column("explain", QStringLiteral("شرح"), 300)});
+    auto* currencies = make("no_dollar_DropDown", "no_dollar", QString(), n("explain"));
+    currencies->set_columns({column("explain", QStringLiteral("نوع ارز"), 120)});
+    auto* second = make("taf2_DropDown", "check", QString(), n("number"));
+    second->set_columns({column("number", QStringLiteral("كد حساب"), 90), column("name", QStringLiteral("نام حساب"), 200)});
+    guarded(this, n("desc_DropDown"), [&] {
+        if (!s_.conn) return;
+        db::connection& c = *s_.conn;
+        std::vector<QVector<QVariant>> texts;
+        for (const masterdata::lists::list_entry& e : masterdata::lists::list_desc_sp(c, 1, s_.company))
+            texts.push_back({e.explain.trimmed()});
+        descriptions->set_rows(db::row_set({n("explain")}, std::move(texts)));
+        std::vector<QVector<QVariant>> kinds;
+        for (const QString& t : reports::coded_list(c, s_.company, 20)) kinds.push_back({t});
+        kinds.push_back({QString(20, u' ')});
+        currencies->set_rows(db::row_set({n("explain")}, std::move(kinds)));
+        second->set_rows(second_detail_accounts(c, s_.company));
+    });
 
     // F9 in a name cell narrows its list to the names holding the words typed.
     connect(grid_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {

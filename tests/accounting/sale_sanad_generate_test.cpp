@@ -533,6 +533,50 @@ TEST_P(sale_sanad_generate_test, line_pickers_check_typed_codes_refuse_blocked_a
     w->close();
 }
 
+TEST_P(sale_sanad_generate_test, line_lists_and_the_purchase_sides_own_rules) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("kharid_setup")});
+    insert(c, QStringLiteral("list_desc"), {{QStringLiteral("code"), 1}, {QStringLiteral("explain"), QStringLiteral(" خريد نقدي ")},
+                                            {QStringLiteral("company"), 1}, {QStringLiteral("radif"), 1}});
+    insert(c, QStringLiteral("list_desc"), {{QStringLiteral("code"), 2}, {QStringLiteral("explain"), QStringLiteral("ديگر")},
+                                            {QStringLiteral("company"), 1}, {QStringLiteral("radif"), 1}});
+    insert(c, QStringLiteral("list_group"), {{QStringLiteral("code"), 20}, {QStringLiteral("explain"), QStringLiteral("دلار")},
+                                             {QStringLiteral("company"), 1}, {QStringLiteral("radif"), QStringLiteral("1")}});
+    insert(c, QStringLiteral("hasab_hasab"), {{QStringLiteral("company"), 1}, {QStringLiteral("level_hasab"), 7},
+                                              {QStringLiteral("number"), QStringLiteral("90001")},
+                                              {QStringLiteral("name"), QStringLiteral("پروژه الف")}});
+    insert(c, QStringLiteral("kharid_setup"), {{QStringLiteral("company"), 1}, {QStringLiteral("no_sanad"), QString()}});
+    scripted_prompts p;
+    for (const auto kind : {accounting::generator_kind::sales, accounting::generator_kind::purchases}) {
+        QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, kind, book());
+        auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        auto entries = [&](const char* column) {
+            QStringList out;
+            const db::row_set& rows = grid->drop_down(grid->column_index(QString::fromLatin1(column)))->rows();
+            for (int r = 0; r < rows.record_count(); ++r) out << rows.value_at(r, 0).toString();
+            return out;
+        };
+        EXPECT_EQ(entries("desc"), QStringList{QStringLiteral("خريد نقدي")});
+        EXPECT_EQ(entries("no_dollar"), (QStringList{QStringLiteral("دلار"), QString(20, u' ')}));
+        EXPECT_EQ(entries("check"), QStringList{QStringLiteral("90001")});
+        // An emptied account empties the line's detail account on the purchase side only.
+        grid->add_row(QStringList(grid->column_count(), QString()));
+        grid->set_current(0, QStringLiteral("num_hasab"));
+        grid->set_text(0, QStringLiteral("number5"), QStringLiteral("7001"));
+        EXPECT_TRUE(grid->drop_down(grid->column_index(QStringLiteral("num_hasab")))->validate(QString()));
+        EXPECT_EQ(grid->text(0, QStringLiteral("number5")),
+                  kind == accounting::generator_kind::purchases ? QString() : QStringLiteral("7001"));
+        w->close();
+    }
+    // The purchase build without a method asks for one in the purchase screen's words.
+    QPointer<accounting::sale_sanad_generate> w =
+        new accounting::sale_sanad_generate(s, accounting::generator_kind::purchases, book());
+    p.messages.clear();
+    click(w, "Command1");
+    EXPECT_EQ(p.messages.value(0), QStringLiteral("لطفا نوع سند توليد شده را مشخص نماييد"));
+    w->close();
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_sanad_generate_test);
 
 TEST(treasury_generator, a_line_opens_its_document_only_for_a_user_with_that_screens_right) {

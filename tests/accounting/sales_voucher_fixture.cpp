@@ -44,7 +44,8 @@ void create_company(db::connection& c) {
             QStringLiteral("hasab_hasab"), QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("file_person"),
             QStringLiteral("sale_setup"), QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"),
             QStringLiteral("sale_add_menus"), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("stock_part"),
-            QStringLiteral("gharar_sanad"), QStringLiteral("sale_visitor")});
+            QStringLiteral("gharar_sanad"), QStringLiteral("sale_visitor"), QStringLiteral("list_desc"),
+            QStringLiteral("list_group")});
     for (const char* l : {"101", "103", "201", "202", "204", "205", "401", "402", "403", "601"})
         account(c, 3, QString::fromLatin1(l));
     account(c, 4, QStringLiteral("101-01"), 1);  // debtors
