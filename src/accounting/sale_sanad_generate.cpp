@@ -457,11 +457,7 @@ void sale_sanad_generate::build() {
         show_draft(d);
         return;
     }
-    if (layout.isEmpty()) {
-        // The purchase side words it without the blanks around it.
-        const QString ask = QStringLiteral("لطفا نوع سند توليد شده را مشخص نماييد");
-        throw refusal(purchase() ? ask : u' ' + ask + u' ', n("no_sanad"));
-    }
+    if (layout.isEmpty()) throw refusal(worded(QStringLiteral(" لطفا نوع سند توليد شده را مشخص نماييد ")), n("no_sanad"));
     draft_voucher d;
     if (purchase()) {
         const bool returns = kind_ == generator_kind::purchase_returns;
@@ -541,7 +537,7 @@ bool sale_sanad_generate::post() {
     }
     const bool treasury = kind_ == generator_kind::treasury;
     if (!active_prompts().yes_no(this, treasury ? QStringLiteral("اشکال تايپي وجود ندارد\r\rآيا مايليد سند صادر گردد")
-                                                : QStringLiteral(" اشکال تايپي وجود ندارد ..... آيا مايليد سند صادر گردد ")))
+                                                : worded(QStringLiteral(" اشکال تايپي وجود ندارد ..... آيا مايليد سند صادر گردد "))))
         return false;
     if (treasury) {
         if (!source_.own.post) return false;
@@ -579,7 +575,7 @@ bool sale_sanad_generate::post() {
 }
 
 void sale_sanad_generate::remove_codes() {
-    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ")) || grid_->row_count() == 0)
+    if (!active_prompts().yes_no(this, worded(QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) || grid_->row_count() == 0)
         return;
     std::vector<draft_row> rows = draft_rows();
     const std::optional<int> stopped = remove_unaccepted_codes(rows, read_voucher_chart(*s_.conn, s_.company));
@@ -596,10 +592,10 @@ void sale_sanad_generate::remove_codes() {
     grid_->set_redraw(true);
     if (stopped) {
         grid_->set_current(*stopped, n("num_hasab"));
-        throw refusal(QStringLiteral(" حساب معين تعريف نشده است .... ادامه حذف امكان پذير نيست "));
+        throw refusal(worded(QStringLiteral(" حساب معين تعريف نشده است .... ادامه حذف امكان پذير نيست ")));
     }
     grid_->set_current(0, n("num_hasab"));
-    active_prompts().notice(this, QStringLiteral(" حذف انجام گرديد "));
+    active_prompts().notice(this, worded(QStringLiteral(" حذف انجام گرديد ")));
 }
 
 void sale_sanad_generate::delete_rows() {
@@ -607,7 +603,7 @@ void sale_sanad_generate::delete_rows() {
     for (const QModelIndex& i : grid_->selectionModel()->selectedIndexes()) chosen.insert(i.row());
     if (chosen.isEmpty() && grid_->current_row() >= 0) chosen.insert(grid_->current_row());
     if (chosen.isEmpty()) return;
-    if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "))) return;
+    if (!active_prompts().yes_no(this, worded(QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))) return;
     QList<int> rows(chosen.begin(), chosen.end());
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     for (int r : rows) grid_->remove_row(r);

@@ -574,6 +574,15 @@ TEST_P(sale_sanad_generate_test, line_lists_and_the_purchase_sides_own_rules) {
     p.messages.clear();
     click(w, "Command1");
     EXPECT_EQ(p.messages.value(0), QStringLiteral("لطفا نوع سند توليد شده را مشخص نماييد"));
+    // So does the strip of codes the accounts refuse.
+    auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    grid->add_row(QStringList(grid->column_count(), QString()));
+    grid->set_text(0, QStringLiteral("num_hasab"), QStringLiteral("999-99"));
+    p.messages.clear();
+    p.questions.clear();
+    click(w, "SSoleDBCommand1");
+    EXPECT_EQ(p.questions.value(0), QStringLiteral("آيا شما مطمئن هستيد ..... ادامه"));
+    EXPECT_EQ(p.messages.value(0), QStringLiteral("حساب معين تعريف نشده است .... ادامه حذف امكان پذير نيست"));
     w->close();
 }
 
