@@ -24,6 +24,7 @@
 #include "library/user_prompts.h"
 #include "library/show_form_zoom.h"
 #include "library/session_state.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/widgets_style.h"
@@ -319,8 +320,13 @@ void show_child(QWidget* screen) {
                                : screen->windowIcon());
         sub->setObjectName(screen->objectName());
         sub->showNormal();
-        sub->resize(size + (sub->size() - screen->size()));
-        if (screen->property(top_centre_tag).toBool())
+        // A print preview opens at the top-left corner, 11,700 by 7,860 twips enlarged by the
+        // zoom factor; any other screen keeps its own size.
+        const bool preview = qobject_cast<report::report_preview*>(screen) != nullptr;
+        sub->resize((preview ? report::report_preview::window_size(zoom) : size) + (sub->size() - screen->size()));
+        if (preview)
+            sub->move(0, 0);
+        else if (screen->property(top_centre_tag).toBool())
             sub->move(centred_left(the_area->viewport()->width(), sub->width(), zoom), 0);
         keep_in_area(sub);
         // A screen that closes itself (its exit button) takes its child window with it.
@@ -341,6 +347,10 @@ void show_child(QWidget* screen) {
             sub->setFocus(Qt::OtherFocusReason);
     } else {
         if (zoom != 0) resize_form_controls(screen);
+        if (qobject_cast<report::report_preview*>(screen)) {
+            screen->resize(report::report_preview::window_size(zoom));
+            screen->move(0, 0);
+        }
         screen->show();
     }
     screen->setProperty(resized_tag, true);

@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QImage>
 #include <QSet>
-#include <QMdiSubWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -14,13 +13,11 @@
 #include "library/report_layout_setup.h"
 #include "library/report_setup_rules.h"
 #include "library/session_state.h"
-#include "library/show_form.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/row_set.h"
 #include "platform/report/layout_file.h"
 #include "platform/report/layout_store.h"
 #include "platform/report/number_format.h"
-#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 
 namespace printing {
@@ -296,19 +293,6 @@ std::vector<int> blank_addition_positions(const QWidget& screen) {
         if (grid->text(row, QStringLiteral("amount")).trimmed().isEmpty()) blank.push_back(position);
     }
     return blank;
-}
-
-void show_print_preview(report::report_preview* preview) {
-    show_form(preview);
-    const QSize size = report::report_preview::window_size(current_session().zoom);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(preview->parentWidget())) {
-        sub->resize(size + (sub->size() - preview->size()));
-        sub->move(0, 0);
-        keep_in_area(sub);
-    } else {
-        preview->resize(size);
-        preview->move(0, 0);
-    }
 }
 
 }  // namespace printing

@@ -19,10 +19,6 @@ struct session_state;
 // family set-up is common to all: the design (the user's copy when there is one, else the
 // built-in one, which is then written there), the print settings stored for the layout, the
 // document title, the logo, and for the list-style members the lines as the run's records.
-namespace report {
-class report_preview;
-}
-
 namespace printing {
 
 // What one print of one invoice hands to the fill procedures.
@@ -116,10 +112,6 @@ QString payable_in_words(const QString& printed_amount);
 // Returns how many entries the page showed.
 int fill_page_slots(int count, int page, int slot_count, const std::function<void(int entry, int slot)>& fill,
                     const std::function<void(int slot)>& blank);
-
-// Shows a printed layout's preview as the print set-up places it: at the top-left corner of the
-// program's window area, 11,700 by 7,860 twips enlarged by the user's zoom factor.
-void show_print_preview(report::report_preview* preview);
 
 // Positions (from 1) of the named rows of a document screen's additions grid `SSDBGrid3` whose
 // amount cell is empty, in grid order; none when the screen has no such grid.

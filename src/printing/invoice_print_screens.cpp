@@ -63,7 +63,7 @@ bool show_invoice_layout(const QString& layout, QWidget* screen) {
         preview->setObjectName(layout);
         preview->set_export_name(title + QLatin1Char(' ') + number);
         preview->setAttribute(Qt::WA_DeleteOnClose);
-        show_print_preview(preview);
+        show_form(preview);
     });
     return true;
 }

@@ -169,7 +169,7 @@ bool show_proforma_layout(const QString& layout, QWidget* screen) {
         auto* preview = new report::report_preview(std::move(r.document));
         preview->setObjectName(layout);
         preview->setAttribute(Qt::WA_DeleteOnClose);
-        show_print_preview(preview);
+        show_form(preview);
     });
     return true;
 }

@@ -18,6 +18,7 @@
 
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
@@ -155,6 +156,36 @@ TEST_F(show_form_test, a_screen_asking_for_it_opens_at_the_top_centre_of_the_are
     plain->resize(500, 300);
     show_form(plain);
     EXPECT_GT(plain->parentWidget()->x(), (area - plain->parentWidget()->width()) / 2);
+}
+
+// A print preview opens at the top-left corner of the area, 11,700 by 7,860 twips enlarged by the
+// zoom factor, whatever size it was made with; outside an area it stands at the screen's corner.
+TEST_F(show_form_test, a_print_preview_opens_at_the_top_left_at_its_zoomed_size) {
+    window_->setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    for (const int zoom : {0, 25}) {
+        current_session().zoom = zoom;
+        auto* preview = new report::report_preview(report::report_document{});
+        preview->setObjectName(QStringLiteral("preview_%1").arg(zoom));
+        preview->resize(300, 200);
+        show_form(preview);
+        auto* sub = qobject_cast<QMdiSubWindow*>(preview->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->pos(), QPoint(0, 0)) << zoom;
+        // 11,700 × 7,860 twips at 15 twips a pixel; at 25 per cent 14,625 × 9,825.
+        EXPECT_EQ(preview->size(), QSize(qRound(11700 * (1 + zoom / 100.0) / 15), qRound(7860 * (1 + zoom / 100.0) / 15)))
+            << zoom;
+        sub->close();
+    }
+    set_mdi_area(nullptr);
+    current_session().zoom = 25;
+    auto* alone = new report::report_preview(report::report_document{});
+    alone->setObjectName(QStringLiteral("preview_alone"));
+    show_form(alone);
+    EXPECT_EQ(alone->pos(), QPoint(0, 0));
+    EXPECT_EQ(alone->size(), QSize(975, 655));
+    alone->close();
+    delete alone;
 }
 
 TEST_F(show_form_test, zoom_scales_once_and_writes_the_default_grid_layout_once) {
