@@ -146,10 +146,10 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
     vat_result out;
     out.invoices = c.query(
         u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, s.sum_arzesh, s.sum_arzesh1, s.sum_arzesh2, s.sum_amount, "
-        "s.sum_amount_f, s.sum_sayer AS sum_takhfif, %6 AS person_name, %7 AS person_sale_name, %8 AS center_name "
-        "FROM %9 s"_s.arg(p.q(u"serial"_s), p.q(u"factor"_s), p.q(u"date"_s), p.q(u"person"_s), p.q(u"person_sale"_s),
-                          p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s),
-                          p.q(u"sale_book"_s)) +
+        "s.sum_amount_f, s.sum_sayer AS sum_takhfif, %6 AS person_name, %7 AS person_sale_name, %8 AS center_name, "
+        "s.%10 FROM %9 s"_s.arg(p.q(u"serial"_s), p.q(u"factor"_s), p.q(u"date"_s), p.q(u"person"_s),
+                                p.q(u"person_sale"_s), p.name(u"f"_s, false), p.name(u"a"_s, false),
+                                p.text(u"cn"_s, u"center_name"_s), p.q(u"sale_book"_s), p.q(u"no_sanad"_s)) +
             p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
             u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
                                                                        p.q(u"center_code"_s), p.q(u"center"_s)) +

@@ -41,7 +41,7 @@ vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f);
 
 // The purchase tax analysis: final, not cancelled purchase invoices (kind 2) that carry tax or
 // levy, per invoice, per item and per seller; the invoices' other charges (`sum_sayer`) show as
-// `sum_takhfif`.
+// `sum_takhfif`. The invoice rows also carry their kind `no_sanad`, for the invoice button.
 vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f);
 
 struct discount_result {

@@ -240,7 +240,7 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
                  {{u"sum_takhfif3"_s, u"sum_takhfif"_s}, {u"sum_takhfif_s3"_s, u"sum_takhfif_s"_s},
                   {u"sum_amount_f3"_s, u"sum_amount_f"_s}, {u"sum_amount3"_s, u"sum_amount"_s}});
     }
-    if (!purchase) add_open_button(u"فاكتور فروش"_s);
+    add_open_button(purchase ? u"فاكتور خريد"_s : u"فاكتور فروش"_s);
     guarded(this, u"load"_s, [this, side] {
         session_state& s = session();
         date_report_ = read_date_report(*s.conn, s.company, side);

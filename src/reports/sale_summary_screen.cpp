@@ -168,16 +168,24 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
                    report_column(u"taxid"_s, u"شماره مالياتي"_s, 120)};
     widgets::data_grid* docs = add_grid(1, u"ليست اسناد"_s, std::move(columns));
     for (const QString& c : amount_columns) add_total(docs, c, c);
-    // Documents of the return kinds show their stored negative amounts with the sign reversed;
-    // a document whose final total is negative as stored is drawn in red.
-    if (sale) add_open_button(u"فاكتور فروش"_s);
+    // Documents of the return kinds show their stored negative amounts with the sign reversed.
+    // On the sales side a document whose final total is negative as stored is drawn in red
+    // across the row; on the purchase side only the final total is coloured: red, without its
+    // sign, when it is stored negative, blue otherwise.
+    add_open_button(sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s);
     const int own_kind = sale ? 1 : 2;
-    docs->set_row_look([docs, amount_columns, own_kind](int row, const QString& column, widgets::cell_look& look) {
+    docs->set_row_look([docs, amount_columns, own_kind, sale](int row, const QString& column, widgets::cell_look& look) {
         const db::row_set& rows = docs->source();
         if (!docs->bound() || row < 0 || row >= rows.record_count() || !rows.has_column(column)) return;
-        if (rows.value_at(row, u"sum_amount_f"_s).toDouble() < 0) look.fore = QColor(255, 0, 0);
+        const bool negative = rows.value_at(row, u"sum_amount_f"_s).toDouble() < 0;
         if (amount_columns.contains(column) && rows.value_at(row, u"no_sanad"_s).toInt() != own_kind)
             look.text = report::format_value(QVariant(negated(rows.value_at(row, column).toString())), amount_format);
+        if (sale) {
+            if (negative) look.fore = QColor(255, 0, 0);
+        } else if (column == u"sum_amount_f"_s) {
+            look.fore = negative ? QColor(255, 0, 0) : QColor(0, 0, 255);
+            if (negative) look.text.remove(u'-');
+        }
     });
     connect(docs, &widgets::data_grid::row_column_changed, this, [this] {
         past_end_ = false;
@@ -187,7 +195,13 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
                                                      report_column(u"name"_s, sale ? u"نام"_s : u"نام "_s, 200)};
     if (!sale) add_columns.insert(add_columns.begin(), report_column(u"tik"_s, u"اعمال شده"_s, 60));
     widgets::data_grid* adds = add_grid(2, u"عوارض"_s, std::move(add_columns));
-    adds->set_row_look([adds](int row, const QString& column, widgets::cell_look& look) {
+    // The sales additions are coloured by sign and shown without it; the purchase ones are shown
+    // as stored, with an applied mark of 0 left empty.
+    adds->set_row_look([adds, sale](int row, const QString& column, widgets::cell_look& look) {
+        if (!sale) {
+            if (column == u"tik"_s && look.text.trimmed() == u"0"_s) look.text.clear();
+            return;
+        }
         if (column != u"amount"_s) return;
         const double v = adds->number(row, u"amount"_s);
         look.fore = v > 0 ? QColor(0, 0, 255) : QColor(255, 0, 0);

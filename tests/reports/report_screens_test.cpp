@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -27,12 +29,14 @@
 #include "platform/report/layout_store.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "reports/attribute_book_screen.h"
 #include "reports/book_printing.h"
 #include "reports/kharid_book_screen.h"
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_rights_store.h"
+#include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
 #include "sales/sale_sanad.h"
@@ -235,6 +239,76 @@ TEST_P(report_screens_test, purchase_summary_checks_walk_the_whole_list) {
         EXPECT_EQ(screen->grid(1)->current_row(), 0);
     }
     screen->close();
+}
+
+// The purchase summary and the purchase tax analysis open the purchase invoice behind the first
+// grid's current row, only under the purchase invoice right. The summary colours only the final
+// total of a row: red and without its sign when it is stored negative, blue otherwise; its
+// additions show as stored, an applied mark of 0 left empty.
+TEST_P(report_screens_test, purchase_summary_and_tax_analysis_open_the_purchase_invoice_of_their_row) {
+    book_test::fill_purchases(conn());
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount_f = 6100 WHERE no_sanad = 2 AND serial = 1 AND company = 1"));
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, company) VALUES ('4', 'حمل', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_sanad_add_menus (factor, no_sanad, serial, amount, tik, company) "
+                               "VALUES (1, 2, '4', -150, 0, 1)"));
+    QList<QVariant> keys;
+    screen_registry::add_keyed(QStringLiteral("kharid_sanad"), [&keys](QWidget*, const QVariant& key) {
+        keys << key;
+        return new QWidget;
+    });
+    const std::function<reports::report_frame*()> screens[] = {
+        [&] { return new reports::sale_summary_screen(s, report_side::kharid); },
+        [&] { return new reports::sale_analysis_screen(s, reports::sale_analysis_screen::kind::kharid_vat); }};
+    for (const auto& make : screens) {
+        reports::report_frame* screen = make();
+        SCOPED_TRACE(screen->objectName().toStdString());
+        screen->show();
+        wait_run(screen);
+        set_year(screen);
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        ASSERT_GT(screen->grid(1)->row_count(), 0);
+        auto* open = screen->findChild<QPushButton*>(QStringLiteral("m_sanad"));
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->text(), QStringLiteral("فاكتور خريد"));
+        screen->grid(1)->set_current(0, screen->grid(1)->column_name(0));
+        const qint64 serial = screen->grid(1)->source().value_at(0, QStringLiteral("serial")).toLongLong();
+        s.rights.remove(QStringLiteral("MENU_KHARID_SANAD"));
+        EXPECT_EQ(screen->open_document(), QString());
+        EXPECT_TRUE(keys.isEmpty());
+        s.rights.insert(QStringLiteral("MENU_KHARID_SANAD"));
+        EXPECT_EQ(screen->open_document(), QStringLiteral("kharid_sanad"));
+        EXPECT_EQ(keys, QList<QVariant>{serial});
+        keys.clear();
+        delete find_open_screen(QStringLiteral("kharid_sanad"));
+        if (screen->objectName() == QStringLiteral("kharid_detail_sanad")) {
+            widgets::data_grid* docs = screen->grid(1);
+            auto shown = [docs](int row, const char* column, int role) {
+                return docs->model()->index(row, docs->column_names().indexOf(QString::fromLatin1(column))).data(role);
+            };
+            const int first = docs->source().value_at(0, QStringLiteral("serial")).toInt() == 1 ? 0 : 1;
+            EXPECT_EQ(shown(first, "sum_amount_f", Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 255));
+            EXPECT_NE(shown(first, "sum_amount", Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+            widgets::data_grid* adds = screen->grid(2);
+            ASSERT_EQ(adds->row_count(), 1);
+            const auto added = [adds](const char* column, int role) {
+                return adds->model()->index(0, adds->column_names().indexOf(QString::fromLatin1(column))).data(role);
+            };
+            EXPECT_EQ(added("amount", Qt::DisplayRole).toString(), QStringLiteral("-150"));
+            EXPECT_EQ(added("tik", Qt::DisplayRole).toString(), QString());
+            EXPECT_NE(added("amount", Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+            // A final total stored negative: red, without its sign, in the first column only.
+            conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount_f = -6100 WHERE no_sanad = 2 AND serial = 1 AND company = 1"));
+            ASSERT_TRUE(screen->calculate());
+            ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+            EXPECT_EQ(shown(first, "sum_amount_f", Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+            EXPECT_EQ(shown(first, "sum_amount_f", Qt::DisplayRole).toString(), QStringLiteral("6,100"));
+            EXPECT_NE(shown(first, "person_name", Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+        }
+        screen->close();
+    }
+    screen_registry::remove(QStringLiteral("kharid_sanad"));
+    EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
 TEST_P(report_screens_test, purchase_book_lists_purchases_and_its_hand_overs_check_right_stocktaking_and_rows) {
