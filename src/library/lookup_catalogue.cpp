@@ -117,9 +117,12 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                  S("stock_part"),
                  S("stock_part"),
                  [](db::connection& c, int company) {
+                     // `for_sale` / `for_purchase`: 1 for an active item that may be sold / bought.
                      return c.query(db::named(c,
-                                              u"SELECT {name}, {number}, {unit}, {tabag}, {band}, {active}, {khadamat} "
-                                              u"FROM {stock_part} WHERE {company} = ? ORDER BY {name}"),
+                                              u"SELECT {name}, {number}, {unit}, {tabag}, {band}, {active}, {khadamat}, "
+                                              u"CASE WHEN {active} = 1 AND {active_sale} = 1 THEN 1 ELSE 0 END AS {for_sale}, "
+                                              u"CASE WHEN {active} = 1 AND {active_kharid} = 1 THEN 1 ELSE 0 END AS "
+                                              u"{for_purchase} FROM {stock_part} WHERE {company} = ? ORDER BY {name}"),
                                     {company});
                  },
                  {{S("name"), S("نام كالا"), 220},
@@ -128,7 +131,9 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                   {S("tabag"), S("طبقه"), 80, false},
                   {S("band"), S("گروه"), 80, false},
                   {S("active"), QString(), 0, false},
-                  {S("khadamat"), QString(), 0, false}},
+                  {S("khadamat"), QString(), 0, false},
+                  {S("for_sale"), QString(), 0, false},
+                  {S("for_purchase"), QString(), 0, false}},
                  S("name"),
                  S("number")});
     return k;

@@ -34,6 +34,18 @@ namespace {
 const QString amount_format = u"###,###"_s;
 const QString quantity_format = u"###,##0.0#"_s;
 
+// The most characters a range box takes: the grouped form of a 12-digit amount or a 9-digit
+// quantity or fee, 10 for invoice numbers and serials, 20 for the text bounds; the purchase
+// serial book's first internal and external serial, like the first build batch, take 10.
+int typing_limit(const QString& box, bool purchase_serial_book) {
+    if (box.startsWith(u"mamount"_s)) return 15;
+    if (box.startsWith(u"mquantity"_s) || box.startsWith(u"mfee"_s)) return 11;
+    if (box.startsWith(u"mserial_in"_s) || box.startsWith(u"mserial_out"_s))
+        return purchase_serial_book && box.endsWith(u'1') ? 10 : 20;
+    if (box == u"mlot1"_s || box.startsWith(u"mserial"_s) || box.startsWith(u"mfactor"_s)) return 10;
+    return 20;
+}
+
 }  // namespace
 
 attribute_book_screen::attribute_book_screen(session_state& s, const attribute_book_kind& kind, QWidget* parent)
@@ -82,6 +94,8 @@ void attribute_book_screen::text_range(const QString& caption, const QString& fr
     h->setContentsMargins(0, 0, 0, 0);
     QLineEdit* a = line(from, decimals);
     QLineEdit* b = line(to, decimals);
+    const bool purchase_serial_book = !is_sale() && kind_.facet == book_facet::serial;
+    for (QLineEdit* e : {a, b}) e->setMaxLength(typing_limit(e->objectName(), purchase_serial_book));
     auto* copy = new QPushButton(u"تا"_s, holder);
     copy->setObjectName(from + u"_to"_s);
     connect(copy, &QPushButton::clicked, this, [a, b] { b->setText(a->text()); });
@@ -117,7 +131,14 @@ widgets::lookup_combo* attribute_book_screen::picker(const QString& name, const 
     auto* p = new widgets::lookup_combo(filter_page());
     p->setObjectName(name);
     pickers_.insert(name, p);
-    if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
+    // The item list offers the active items that may be sold (on the purchase books, bought).
+    const QString only_column =
+        kind == u"list_part"_s ? (is_sale() ? u"for_sale"_s : u"for_purchase"_s) : QString();
+    if (!kind.isEmpty())
+        guarded(this, u"load"_s, [&] {
+            bind_lookup(p, lists_, session(), kind, only_column, only_column.isEmpty() ? QString() : u"1"_s);
+            names_on_f9(p, kind);
+        });
     require_in_list(p, this, {}, invalid_number_text());
     place(caption, p);
     return p;
@@ -127,6 +148,8 @@ QComboBox* attribute_book_screen::text_list(const QString& name, const QString& 
     auto* c = new QComboBox(filter_page());
     c->setObjectName(name);
     c->setEditable(editable);
+    // A typed text must be one of the list's entries.
+    if (editable) require_in_list(c, this, invalid_number_text());
     texts_.insert(name, c);
     place(caption, c);
     return c;
@@ -178,17 +201,21 @@ void attribute_book_screen::build_filters() {
             break;
     }
     place(u"كد كالا"_s, line(u"mnum_part"_s));
-    picker(u"part_list"_s, u"كـــالا"_s, u"list_part"_s);
+    // The purchase attribute and expiry books caption their agent and centre boxes shortly; the
+    // purchase serial book as the sales books do its centre.
+    const bool short_captions = !sale && (a == book_facet::dish || a == book_facet::expire);
+    picker(u"part_list"_s, sale && a == book_facet::serial ? u"نام كالا"_s : u"كـــالا"_s, u"list_part"_s);
     picker(u"person_list"_s, sale ? u"خريدار"_s : u"فروشنده"_s, u"list_file_person"_s);
-    picker(u"person_list_sale"_s, sale ? u"نماينده فروش"_s : u"نماينده خريد"_s, QString());
+    picker(u"person_list_sale"_s, sale ? u"نماينده فروش"_s : short_captions ? u"نماينده"_s : u"نماينده خريد"_s, QString());
     picker(u"stock_list"_s, u"انبار كالا"_s, u"list_stock"_s);
     text_list(u"mtabag"_s, u"طبقه كالا"_s);
     text_list(u"mgroup"_s, u"گروه كالا"_s);
+    // The purchase nature is chosen from its list only; the purchase serial book has none.
     if (sale)
         picker(u"center_list1"_s, u"مركز فروش"_s, u"list_center"_s);
-    else
-        text_list(u"min_out"_s, u"ماهيت"_s);
-    picker(u"center_list"_s, sale ? u"مركز مصرف"_s : u"مركز"_s, u"list_center"_s);
+    else if (a != book_facet::serial)
+        text_list(u"min_out"_s, u"ماهيت"_s, false);
+    picker(u"center_list"_s, sale || a == book_facet::serial ? u"مركز مصرف"_s : u"مركز"_s, u"list_center"_s);
     picker(u"projeh_list"_s, u"پروژه"_s, u"list_projeh"_s);
     if (a != book_facet::dollar) text_list(u"add_menus_list"_s, u"عوارض"_s, false);
     if (column_ != 0) {
@@ -351,8 +378,11 @@ void attribute_book_screen::load() {
     fill(u"mtabag"_s, coded_list(*s.conn, s.company, 15));
     fill(u"mgroup"_s, coded_list(*s.conn, s.company, 16));
     fill(u"mNO_DOLLAR"_s, coded_list(*s.conn, s.company, 20));
-    fill(u"dish_list"_s, coded_list(*s.conn, s.company, 94));
-    fill(u"min_out"_s, issue_natures(*s.conn, s.company, u"خريد"_s, 1));
+    QStringList attributes = coded_list(*s.conn, s.company, 94);
+    attributes.sort();  // the attribute values in the order of their texts
+    fill(u"dish_list"_s, attributes);
+    // A blank first entry lets the nature be taken off again.
+    fill(u"min_out"_s, QStringList{QString()} + issue_natures(*s.conn, s.company, u"خريد"_s, 1));
     if (QComboBox* adds = texts_.value(u"add_menus_list"_s)) {
         adds->addItem(QString());
         const db::row_set kinds = addition_kinds(*s.conn, s.company);
@@ -391,8 +421,12 @@ QString attribute_book_screen::date_of(const QString& name) const {
 attribute_book_filters attribute_book_screen::filters() const {
     attribute_book_filters f;
     auto t = [&](const QString& n) { return lines_.contains(n) ? lines_.value(n)->text() : QString(); };
+    // A list's text: blank, or one of its entries (a typed text no entry holds is refused).
     auto x = [&](const QString& n) {
-        return texts_.contains(n) ? texts_.value(n)->currentText().trimmed() : QString();
+        QComboBox* c = texts_.value(n);
+        const QString t = c ? c->currentText().trimmed() : QString();
+        if (!t.isEmpty() && c->findText(t) < 0) throw refusal(invalid_number_text(), n);
+        return t;
     };
     f.date_from = date_of(u"mdate1"_s);
     f.date_to = date_of(u"mdate2"_s);

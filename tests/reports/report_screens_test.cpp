@@ -403,6 +403,64 @@ TEST_P(report_screens_test, an_attribute_book_opens_on_its_period_and_shows_its_
 // The texts a printed page shows, by the control that drew them, in drawing order.
 using test_db::texts_of;
 
+// The attribute books' lists of classes, groups and attribute values take only their own entries:
+// a typed text no entry holds is refused on leaving the box and again at calculation. The item
+// list offers the active items that may be sold (bought, on the purchase books). The purchase
+// nature is chosen from its list only, and the purchase serial book has none.
+TEST_P(report_screens_test, an_attribute_book_list_takes_only_its_own_entries) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("list_group")});
+    conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company) VALUES ('1', 'لبنيات', 15, 1)"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1 WHERE number = 'P1' AND company = 1"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1 WHERE number = 'P2' AND company = 1"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 0, active_sale = 1, active_kharid = 1 WHERE number = 'P3' "
+                               "AND company = 1"));
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QStringLiteral("sale_book_dish")));
+    screen->show();
+    const db::row_set& sold = screen->findChild<widgets::lookup_combo*>(QStringLiteral("part_list"))->rows();
+    ASSERT_EQ(sold.record_count(), 1);
+    EXPECT_EQ(sold.value_at(0, QStringLiteral("number")).toString(), QStringLiteral("P1"));
+    for (const auto& [box, typed, refused] :
+         {std::tuple{"mtabag", "نيست", true}, std::tuple{"mtabag", "لبنيات", false}, std::tuple{"mgroup", "نيست", true},
+          std::tuple{"dish_list", "نيست", true}, std::tuple{"mtabag", "", false}}) {
+        SCOPED_TRACE(std::string(box) + " " + typed);
+        auto* b = screen->findChild<QComboBox*>(QString::fromLatin1(box));
+        ASSERT_NE(b, nullptr);
+        b->setEditText(QString::fromUtf8(typed));
+        prompts.messages.clear();
+        emit b->lineEdit()->editingFinished();
+        EXPECT_EQ(prompts.messages.size(), refused ? 1 : 0);
+        if (refused) {
+            EXPECT_FALSE(screen->calculate());
+            EXPECT_EQ(prompts.messages.value(prompts.messages.size() - 1), invalid);
+        }
+        b->setEditText(QString());
+    }
+    screen->close();
+    for (const auto& [book, nature] : {std::pair{"kharid_book_dish", true}, std::pair{"kharid_book_serial", false}}) {
+        SCOPED_TRACE(book);
+        auto* purchase = new reports::attribute_book_screen(s, *reports::find_attribute_book(QString::fromLatin1(book)));
+        auto* n = purchase->findChild<QComboBox*>(QStringLiteral("min_out"));
+        EXPECT_EQ(n != nullptr, nature);
+        if (n) {
+            EXPECT_FALSE(n->isEditable());
+        }
+        // A 12-digit amount or a 9-digit quantity fits with its separators; the serial book's
+        // first internal serial takes 10 characters, its second 20.
+        for (const auto& [box, limit] : {std::pair{"mamount1", 15}, std::pair{"mquantity2", 11}, std::pair{"mserial1", 10}})
+            EXPECT_EQ(purchase->findChild<QLineEdit*>(QString::fromLatin1(box))->maxLength(), limit) << box;
+        if (!nature) {
+            EXPECT_EQ(purchase->findChild<QLineEdit*>(QStringLiteral("mserial_in1"))->maxLength(), 10);
+            EXPECT_EQ(purchase->findChild<QLineEdit*>(QStringLiteral("mserial_in2"))->maxLength(), 20);
+        }
+        const db::row_set& bought = purchase->findChild<widgets::lookup_combo*>(QStringLiteral("part_list"))->rows();
+        ASSERT_EQ(bought.record_count(), 1);
+        EXPECT_EQ(bought.value_at(0, QStringLiteral("number")).toString(), QStringLiteral("P2"));
+        delete purchase;
+    }
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
 // The serial books print the document serial, the person before the serials and warranty dates,
 // the unit price by its own figures, and no quantity, amount or totals.
 TEST_P(report_screens_test, the_serial_books_print_their_own_columns_without_totals) {
