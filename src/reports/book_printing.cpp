@@ -88,8 +88,9 @@ void show_for(QWidget* screen, const QString& layout, const QString& grid, const
         t.from = date_text(screen, u"mdate1"_s);
         t.to = date_text(screen, u"mdate2"_s);
         t.comment = box_text(screen, u"comment"_s);
-        if (!title_code.isEmpty())
-            t.title = u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, title_code) : QString());
+        const QString report_title =
+            !title_code.isEmpty() && s.conn ? get_report_title(*s.conn, s.company, title_code) : QString();
+        if (!title_code.isEmpty()) t.title = u" گزارش "_s + report_title;
         if (layout == u"SALE_BOOK_driver_REP"_s && s.conn) {
             // The captions the company gives to the bill of lading and the driver.
             if (const auto captions = shipping_captions(*s.conn, s.company)) {
@@ -118,6 +119,11 @@ void show_for(QWidget* screen, const QString& layout, const QString& grid, const
         }
         printed_book p = print_book(layout, g->source(), t, s);
         if (!p.message.isEmpty()) active_prompts().notice(screen, p.message);
+        // The attribute books' previews are captioned with the title and the book's side.
+        if (layout.compare(u"sale_book_dish_REP"_s, Qt::CaseInsensitive) == 0 ||
+            layout.compare(u"kharid_BOOK_dish_REP"_s, Qt::CaseInsensitive) == 0)
+            p.document.title = u" گزارش چاپي "_s + report_title +
+                               (layout.startsWith(u"sale"_s) ? u" & فروش "_s : u" & خريد "_s);
         auto* preview = new report::report_preview(std::move(p.document));
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->setObjectName(layout);
@@ -135,8 +141,17 @@ printed_book print_book(const QString& layout, const db::row_set& rows, const bo
     db::row_set copy = rows.clone();
     copy.move_first();
     run.set_data(copy);
+    // The attribute books head their attribute columns with the company's names of the attribute
+    // (`dish2`) and of its serial (`dish1`).
+    const bool attribute_heads = run.has_control(u"dish1"_s) || run.has_control(u"dish2"_s);
+    const std::pair<QString, QString> attributes =
+        attribute_heads && s.conn ? attribute_captions(*s.conn, s.company) : std::pair<QString, QString>();
     run.hooks.start = [&](report::report_run& r) {
         fill_company_header(r, s);
+        if (attribute_heads) {
+            r.ctl(u"dish2"_s).text = attributes.first;
+            r.ctl(u"dish1"_s).text = attributes.second;
+        }
         r.ctl(u"MDATE1"_s).text = texts.from;
         r.ctl(u"MDATE2"_s).text = texts.to;
         r.ctl(u"TEXT1"_s).text = texts.comment;

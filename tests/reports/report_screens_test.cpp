@@ -461,6 +461,34 @@ TEST_P(report_screens_test, an_attribute_book_list_takes_only_its_own_entries) {
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
+// The attribute books print each line's warehouse, and head the attribute columns with the
+// company's own names of the attribute and its serial (empty names head them empty).
+TEST_P(report_screens_test, the_attribute_book_prints_its_warehouse_and_the_company_attribute_names) {
+    using Qt::StringLiterals::operator""_s;
+    const db::row_set rows({u"FACTOR"_s, u"DATE"_s, u"PART"_s, u"PART_NAME"_s, u"dish"_s, u"dish_serial"_s,
+                            u"PERSON_NAME"_s, u"STOCK_NAME"_s, u"QUANTITY"_s, u"FEE"_s, u"AMOUNT"_s},
+                           {{u"12"_s, u"1403/02/01"_s, u"P1"_s, u"ميز"_s, u"قرمز"_s, u"S1"_s, u"احمدي"_s, u"انبار يك"_s,
+                             2, 1250, 2500}});
+    conn().exec(QStringLiteral("DROP TABLE stock_setup"));
+    masterdata_test::create_upgraded_table(conn(), QStringLiteral("stock_setup"));
+    conn().exec(QStringLiteral("INSERT INTO stock_setup (company, dish_name, dish_name2) VALUES (1, 'رنگ', 'شماره رنگ')"));
+    for (const auto& [layout, kind, serial] :
+         {std::tuple{u"sale_book_dish_REP"_s, u"رنگ"_s, u"شماره رنگ"_s}, std::tuple{u"kharid_BOOK_dish_REP"_s, u"رنگ"_s, u"شماره رنگ"_s},
+          std::tuple{u"sale_book_dish_REP"_s, QString(), QString()}}) {
+        SCOPED_TRACE(layout.toStdString());
+        if (kind.isEmpty()) conn().exec(QStringLiteral("UPDATE stock_setup SET dish_name = '', dish_name2 = ''"));
+        const reports::printed_book p = reports::print_book(layout, rows, {}, s);
+        ASSERT_EQ(p.document.pages.size(), 1u);
+        EXPECT_EQ(texts_of(p.document, u"Field346"_s), QStringList{u"انبار يك"_s});
+        EXPECT_EQ(texts_of(p.document, u"Field345"_s), QStringList{u"انبار"_s});
+        // An empty heading draws nothing.
+        EXPECT_EQ(texts_of(p.document, u"dish2"_s).join(u'|'), kind);
+        EXPECT_EQ(texts_of(p.document, u"dish1"_s).join(u'|'), serial);
+        EXPECT_EQ(texts_of(p.document, u"FEE"_s), QStringList{u"1,250"_s});
+    }
+}
+
+
 // The serial books print the document serial, the person before the serials and warranty dates,
 // the unit price by its own figures, and no quantity, amount or totals.
 TEST_P(report_screens_test, the_serial_books_print_their_own_columns_without_totals) {
