@@ -212,9 +212,10 @@ void turn_part_screen::build_results() {
             grid->stack_under(figure_columns[i + 4], figure_columns[i]);
             grid->set_column_width(figure_columns[i], stacked_width);
         }
-        // A zero figure shows an empty cell.
+        // A zero figure shows an empty cell; the item's name shows without its outer blanks.
         grid->set_row_look([grid, figure_columns](int row, const QString& column, widgets::cell_look& look) {
             if (!grid->bound() || row < 0 || row >= grid->source().record_count()) return;
+            if (column == u"name"_s) look.text = look.text.trimmed();
             if (!figure_columns.contains(column)) return;
             if (is_zero_text(grid->source().value_at(row, column).toString())) look.text.clear();
         });
