@@ -20,6 +20,7 @@
 
 #include "library/msg_box.h"
 #include "library/notices.h"
+#include "library/show_form.h"
 #include "library/search_dialogs.h"
 #include "library/session_state.h"
 #include "shell/screen_registry.h"
@@ -116,6 +117,9 @@ void dialog_prompts::run_comment(QWidget* screen, const QString& dialog) {
     QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
     lay->addWidget(ok);
     lay->addWidget(cancel);
+    // Centred across the screen for its width enlarged by the zoom factor, a quarter down.
+    d.adjustSize();
+    place_centred(&d, 4);
     if (d.exec() == QDialog::Accepted && comment) comment->setText(text->text());
 }
 
