@@ -1,5 +1,8 @@
 #include "stock/warehouse_document_queries.h"
 
+#include <QStringList>
+#include <vector>
+
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 
@@ -141,9 +144,7 @@ std::optional<warehouse_document> load_warehouse_document(db::connection& c, int
                 {company, kind_code(kind), serial});
 
     db::row_set l = lines;
-    int k = 0;
     for (l.move_first(); !l.eof(); l.move_next()) {
-        ++k;
         warehouse_line w;
         w.radif = l.integer(QStringLiteral("radif"));
         w.part = trimmed(l, "part");
@@ -163,24 +164,65 @@ std::optional<warehouse_document> load_warehouse_document(db::connection& c, int
         w.dish = trimmed(l, "dish");
         w.dish_serial = trimmed(l, "dish_serial");
         w.description = trimmed(l, "description");
-        // The unit serials of the k-th line (counted from 1) and its item.
-        QStringList in, out, d1, d2, at;
-        db::row_set s = serials;
-        for (s.move_first(); !s.eof(); s.move_next()) {
-            if (s.integer(QStringLiteral("radif_sanad")) != k || trimmed(s, "part") != w.part) continue;
-            in << s.text(QStringLiteral("serial_in"));
-            out << s.text(QStringLiteral("serial_out"));
-            d1 << s.text(QStringLiteral("date1"));
-            d2 << s.text(QStringLiteral("date2"));
-            at << s.text(QStringLiteral("attach"));
-        }
-        const QString sep = QStringLiteral(";");
-        w.serial_in = in.join(sep);
-        w.serial_out = out.join(sep);
-        w.date1 = d1.join(sep);
-        w.date2 = d2.join(sep);
-        w.attach = at.join(sep);
         d.lines.push_back(std::move(w));
+    }
+
+    // The unit serials, grouped by their item and their line's position (`radif_sanad`).
+    struct unit_group {
+        QString part;
+        qint64 position = 0;
+        QStringList in, out, d1, d2, at;
+    };
+    std::vector<unit_group> groups;
+    db::row_set s = serials;
+    for (s.move_first(); !s.eof(); s.move_next()) {
+        const QString part = trimmed(s, "part");
+        const qint64 position = s.integer(QStringLiteral("radif_sanad"));
+        if (groups.empty() || groups.back().part != part || groups.back().position != position)
+            groups.push_back({part, position, {}, {}, {}, {}, {}});
+        unit_group& g = groups.back();
+        g.in << s.text(QStringLiteral("serial_in"));
+        g.out << s.text(QStringLiteral("serial_out"));
+        g.d1 << s.text(QStringLiteral("date1"));
+        g.d2 << s.text(QStringLiteral("date2"));
+        g.at << s.text(QStringLiteral("attach"));
+    }
+    // A group belongs to the line of its item whose position it names (`radif` + 1; the lines
+    // made of one trade line's materials share it). The writers number units by the trade
+    // line, so after a trade line that gave no warehouse line (a service, a blank row) the
+    // position names none; such a group goes to the one line of its item at or before that
+    // position that has no units, when there is exactly one.
+    std::vector<int> owner(groups.size(), -1);
+    std::vector<bool> taken(d.lines.size(), false);
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (size_t i = 0; i < d.lines.size(); ++i)
+            if (!taken[i] && d.lines[i].part == groups[g].part && d.lines[i].radif + 1 == groups[g].position) {
+                owner[g] = int(i);
+                taken[i] = true;
+                break;
+            }
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (owner[g] >= 0) continue;
+        int only = -1, count = 0;
+        for (size_t i = 0; i < d.lines.size(); ++i)
+            if (!taken[i] && d.lines[i].part == groups[g].part && d.lines[i].radif + 1 <= groups[g].position) {
+                only = int(i);
+                ++count;
+            }
+        if (count == 1) {
+            owner[g] = only;
+            taken[size_t(only)] = true;
+        }
+    }
+    const QString sep = QStringLiteral(";");
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (owner[g] < 0) continue;
+        warehouse_line& w = d.lines[size_t(owner[g])];
+        w.serial_in = groups[g].in.join(sep);
+        w.serial_out = groups[g].out.join(sep);
+        w.date1 = groups[g].d1.join(sep);
+        w.date2 = groups[g].d2.join(sep);
+        w.attach = groups[g].at.join(sep);
     }
     return d;
 }

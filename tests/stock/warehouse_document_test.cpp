@@ -137,6 +137,54 @@ TEST_P(warehouse_document_test, a_written_receipt_reads_back_with_names_lines_an
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("stock_setup"), QStringLiteral("company = 1")), 1);
 }
 
+TEST_P(warehouse_document_test, each_line_shows_the_unit_serials_of_its_trade_line) {
+    for (const char* code : {"M1", "M2", "C"})
+        masterdata_test::add_item(conn(), QString::fromLatin1(code), QString::fromLatin1(code));
+    // The lines (line number, item), the units (item, position of their trade line counted from
+    // 1) and the units each line shows.
+    struct line_case {
+        std::vector<std::pair<int, const char*>> lines;
+        std::vector<std::pair<const char*, int>> units;
+        QStringList shown;
+    } const cases[] = {
+        // A service trade line between A and B gave no warehouse line: B's units name position 3.
+        {{{0, "A"}, {1, "B"}}, {{"A", 1}, {"B", 3}}, {QStringLiteral("A1"), QStringLiteral("B3")}},
+        // The first trade line was received as two materials, both on line 0.
+        {{{0, "M1"}, {0, "M2"}, {1, "C"}}, {{"C", 2}}, {QString(), QString(), QStringLiteral("C2")}},
+        // Two lines of one item after a left-out line: the units are not guessed onto either.
+        {{{0, "A"}, {1, "A"}}, {{"A", 3}}, {QString(), QString()}},
+    };
+    for (const line_case& t : cases) {
+        documents::slip_request r;
+        r.company = 1;
+        r.kind = slip_kind::receipt;
+        r.date = QStringLiteral("1403/05/20");
+        for (const auto& [radif, part] : t.lines) {
+            documents::slip_line_request l;
+            l.radif = radif;
+            l.part = QString::fromLatin1(part);
+            l.quantity = *core::quantity::from_whole(1);
+            r.lines.push_back(l);
+        }
+        for (const auto& [part, position] : t.units) {
+            documents::slip_serial_request u;
+            u.serial_in = QString::fromLatin1(part) + QString::number(position);
+            u.part = QString::fromLatin1(part);
+            u.radif = 1;
+            u.radif_sanad = position;
+            r.serials.push_back(u);
+        }
+        db::transaction tx(conn());
+        const qint64 serial = store.write(conn(), r).serial;
+        tx.commit();
+        const auto d = stock::load_warehouse_document(conn(), 1, slip_kind::receipt, serial);
+        ASSERT_TRUE(d);
+        QStringList shown;
+        for (const auto& l : d->lines) shown << l.serial_in;
+        EXPECT_EQ(shown, t.shown) << serial;
+    }
+}
+
 TEST_P(warehouse_document_test, the_review_screens_show_a_receipt_and_empty_themselves_for_a_missing_one) {
     const qint64 serial = write_receipt();
     conn().exec(QStringLiteral("INSERT INTO stock_setup (company, center, title_red) VALUES (1, 1, 'قرمز')"));
