@@ -100,8 +100,10 @@ std::vector<grid_layout>& grid_layout_list() {
              u"center_name"_s});
         add({u"kharid_scale_month_REP"_s, {}, 1, u"kharid_scale_month"_s, {}, first_months, u"name"_s});
         add({u"kharid_scale_month1_REP"_s, {}, 1, u"kharid_scale_month"_s, {}, second_months, u"name"_s});
-        add({u"SALE_scale_month_person_REP"_s, u"SALE_SCALE_MONTH_PERSON"_s, 1, u"sale_scale_month_person"_s, {}, {},
-             u"person_name"_s});
+        // The buyers' layout prints amounts only: those of the first six months take their format
+        // row by row, the other six print whole.
+        add({u"SALE_scale_month_person_REP"_s, u"SALE_SCALE_MONTH_PERSON"_s, 1, u"sale_scale_month_person"_s, {},
+             first_months, u"person_name"_s});
         // The posting control lists of final sales and purchase invoices.
         add({u"sale_sanad_hasab_REP"_s, u"SALE_SANAD_HASAB"_s, 1, u"sale_sanad_hasab"_s, {}, {}, {}});
         add({u"kharid_sanad_hasab_REP"_s, u"KHARID_SANAD_HASAB"_s, 1, u"kharid_sanad_hasab"_s, {}, {}, {}});
