@@ -48,11 +48,15 @@ db::row_set best_parts(db::connection& c, int company, const QString& from, cons
 db::row_set best_persons(db::connection& c, int company, const QString& from, const QString& to, int count) {
     const db::dialect& d = c.sql();
     auto part = [&](const QString& n) { return u"TRIM(COALESCE(f.%1, ''))"_s.arg(d.quote(n)); };
-    const QString name = u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(part(u"family"_s), part(u"name"_s), part(u"laghab"_s));
+    const QString family = part(u"family"_s), given = part(u"name"_s), title = part(u"laghab"_s);
+    const QString name = u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(family, given, title);
+    // Buyers are one when their three name parts are, not when the joined names read alike
+    // ("X Y" and "Z" against "X" and "Y Z").
     const db::row_set raw = c.query(
         u"SELECT SUM(s.sum_amount_f) AS sum_amount_f, SUM(s.sum_amount) AS sum_amount, %1 AS person_name "
         "FROM sale_book s JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %2 "
-        "GROUP BY %1 ORDER BY SUM(s.sum_amount) DESC, %1 LIMIT ?"_s.arg(name, invoices(d)),
+        "GROUP BY %3, %4, %5 ORDER BY SUM(s.sum_amount) DESC, %1, %3, %4, %5 LIMIT ?"_s.arg(name, invoices(d), family,
+                                                                                         given, title),
         {company, from, to, std::max(count, 0)});
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < raw.record_count(); ++i)

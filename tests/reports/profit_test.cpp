@@ -209,6 +209,17 @@ TEST_P(profit_test, best_items_and_buyers_keep_the_first_rows_of_their_ranking) 
     EXPECT_EQ(r.value_at(0, u"person_name"_s).toString(), u"احمدي علي"_s);
     EXPECT_EQ(r.value_at(0, u"sum_amount"_s).toString(), u"4200"_s);
     EXPECT_EQ(r.value_at(1, u"sum_amount"_s).toString(), u"1403"_s);
+    // A buyer whose name parts differ from 1001's (family "احمدي علي", no name) is a buyer of his
+    // own, though both names read "احمدي علي".
+    conn().exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) "
+                "VALUES ('1004', 'احمدي علي', '', '', 'ا', 1, 1)"_s);
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, sum_amount, "
+                "company) VALUES (30, 1, '130', '1403/05/01', 1, 0, 0, '1004', 50, 1)"_s.arg(conn().sql().quote(u"date"_s)));
+    r = reports::best_persons(conn(), 1, from, to, 10);
+    ASSERT_GE(r.record_count(), 2);
+    EXPECT_EQ(r.value_at(0, u"sum_amount"_s).toString(), u"4200"_s);
+    EXPECT_EQ(r.value_at(r.record_count() - 1, u"person_name"_s).toString(), u"احمدي علي"_s);
+    EXPECT_EQ(r.value_at(r.record_count() - 1, u"sum_amount"_s).toString(), u"50"_s);
 }
 
 // Warehouse 1: P1 10 in, 4 out; P3 2.5 in. Warehouse 2: P1 1 in. Prices: P1 1000 (last 1200),
