@@ -93,7 +93,7 @@ report_description scale_final_screen::description(report_side side) {
     d.grid_layouts = {{.layout = sale ? u"sale_scale_final_rep"_s : u"kharid_scale_final_rep"_s,
                        .grid = 1,
                        .title_key = d.name,
-                       .name_column = u"col4"_s}};
+                       .name_column = u"month_name"_s}};
     d.query = [side](db::connection& c, int company, const report_values& v) {
         const bool current_only = v.checked(u"only_year"_s);
         const int own_year = v.value(u"fiscal_year"_s).toInt();
@@ -104,12 +104,15 @@ report_description scale_final_screen::description(report_side side) {
         for (int i = 0; i < in.record_count(); ++i) {
             const int month = in.value_at(i, u"month"_s).toInt();
             // The current-year grid shows the grid names of the months, the all-years grid the
-            // stored ones.
-            const QString name = current_only ? grid_month_name(month) : in.value_at(i, u"month_name"_s).toString();
-            rows.push_back({in.value_at(i, u"f_amount"_s), in.value_at(i, u"amount"_s), in.value_at(i, u"year"_s), name});
+            // stored ones; the printout prints the stored names in either mode.
+            const QString stored = in.value_at(i, u"month_name"_s).toString();
+            const QString name = current_only ? grid_month_name(month) : stored;
+            rows.push_back(
+                {in.value_at(i, u"f_amount"_s), in.value_at(i, u"amount"_s), in.value_at(i, u"year"_s), name, stored});
         }
         report_result r;
-        r.grids.emplace_back(1, db::row_set({u"col1"_s, u"col2"_s, u"year"_s, u"col4"_s}, std::move(rows)));
+        r.grids.emplace_back(
+            1, db::row_set({u"col1"_s, u"col2"_s, u"year"_s, u"col4"_s, u"month_name"_s}, std::move(rows)));
         r.notice = y.message;
         return r;
     };

@@ -41,6 +41,11 @@ TEST_P(scale_final_test, month_comparison_runs_at_opening_and_reads_a_twice_list
     const report::report_document doc = reports::render_grid_layout(screen, *layout);
     EXPECT_EQ(test_db::texts_of(doc, u"radif"_s).size(), 12);
     EXPECT_EQ(test_db::texts_of(doc, u"name_text"_s).value(1).trimmed(), u"ارديبهشت"_s);
+    // The printout names the months as they are stored, also where the current-year grid shows
+    // them otherwise ("فروردين " with a blank, the eighth without its shadda).
+    EXPECT_EQ(test_db::texts_of(doc, u"name_text"_s).value(0), u"فروردين"_s);
+    EXPECT_EQ(test_db::texts_of(doc, u"name_text"_s).value(7), u"آّبان"_s);
+    EXPECT_EQ(rows.value_at(7, u"col4"_s).toString(), u"آبان"_s);
     EXPECT_EQ(test_db::texts_of(doc, u"year"_s).value(0), u"1403"_s);
     EXPECT_EQ(test_db::texts_of(doc, u"grand_amount"_s).value(0), u"11,800"_s);
     screen->set_years({u"1403"_s, u"1403"_s});
