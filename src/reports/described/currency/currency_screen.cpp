@@ -123,8 +123,10 @@ report_description currency_screen::description(currency_key key, report_side si
         const currency_result out = run_currency(c, company, key, f);
         report_result r;
         r.grids.emplace_back(1, out.rows);
-        r.totals.push_back({amount_total, out.sum_amount, u"###,###"_s});
-        r.totals.push_back({u"sum_dollar"_s, out.sum_dollar, u"###,##0.0#"_s});
+        // Without a row both totals read a plain "0"; the patterns apply to the totals of rows.
+        const bool any = out.rows.record_count() > 0;
+        r.totals.push_back({amount_total, out.sum_amount, any ? u"###,###"_s : QString()});
+        r.totals.push_back({u"sum_dollar"_s, out.sum_dollar, any ? u"###,##0.0#"_s : QString()});
         return r;
     };
     d.layout = QString::fromUtf16(m.layout);

@@ -55,6 +55,14 @@ TEST_P(currency_screens_test, a_breakdown_opens_empty_runs_with_its_totals_and_p
     EXPECT_EQ(drawn.count(u"113"_s), 2);             // currency: page and running sum
     EXPECT_EQ(drawn.count(u"5,700"_s), 2);
     EXPECT_TRUE(drawn.contains(u"كالا P2"_s));
+    // A period that holds no line (its start after its end) empties the grid, and both totals
+    // read "0" again.
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/04/01"_s);
+    ASSERT_TRUE(screen->calculate());
+    wait_run(screen);
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);
+    EXPECT_EQ(screen->total_label(u"sum_dollar"_s)->text(), u"0"_s);
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"0"_s);
     // The centre and project purchase screens have no layout.
     EXPECT_TRUE(reports::currency_screen::layout_name(currency_key::projeh, report_side::kharid).isEmpty());
     EXPECT_TRUE(reports::currency_screen::layout_name(currency_key::line_center, report_side::kharid).isEmpty());
