@@ -182,12 +182,12 @@ report::report_document render_grid_layout(QWidget* screen, const grid_layout& l
     const QString title = s.conn ? get_report_title(*s.conn, s.company, l.title_key) : QString();
     std::pair<QString, QString> attributes;
     if (s.conn && run.has_control(u"dish1"_s)) attributes = attribute_captions(*s.conn, s.company);
-    // The attribute value the item list belongs to.
+    // The attribute value the item list belongs to (the first one while no row is chosen, as the
+    // list shows its items).
     QString group_value;
     if (auto* groups = screen->findChild<widgets::data_grid*>(u"SSDBGrid1"_s);
-        l.grid == 2 && groups && groups->bound() && groups->current_row() >= 0 &&
-        groups->current_row() < groups->source().record_count() && groups->source().has_column(u"city"_s))
-        group_value = groups->source().value_at(groups->current_row(), u"city"_s).toString().trimmed();
+        l.grid == 2 && groups && groups->bound() && groups->source().has_column(u"city"_s))
+        group_value = list_text(screen, u"city"_s);
     run.hooks.start = [&](report::report_run& r) {
         fill_company_header(r, s);
         r.ctl(u"Label11"_s).text = u" گزارش "_s + title + l.title_tail;

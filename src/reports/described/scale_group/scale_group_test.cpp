@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "reports/book_screen_test.h"
+#include "reports/layout_printing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +30,16 @@ TEST_P(scale_group_test, sales_by_province_show_the_items_of_the_current_value) 
     EXPECT_EQ(screen->grid(1)->source().value_at(0, u"city"_s).toString(), u"تهران"_s);
     ASSERT_EQ(screen->grid(2)->row_count(), 3);  // P1, P2 and P3 of invoices 1 and 2
     EXPECT_EQ(screen->grid(2)->source().value_at(0, u"quantity"_s).toString(), u"5"_s);
+    // The item printout is headed by the value whose items it prints, also while no row of the
+    // values is chosen and the items are those of the first.
+    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+    const reports::grid_layout* layout = nullptr;
+    for (const reports::grid_layout& l : reports::report_grid_layouts())
+        if (l.layout == u"sale_scale_city1_REP"_s) layout = &l;
+    ASSERT_NE(layout, nullptr);
+    const report::report_document doc = reports::render_grid_layout(screen, *layout);
+    EXPECT_EQ(test_db::texts_of(doc, u"mtabag_value"_s), QStringList{u"تهران"_s});
+    EXPECT_EQ(test_db::texts_of(doc, u"radif"_s).size(), 3);
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
