@@ -425,8 +425,9 @@ QString report_frame::run_hand_over(const hand_over& h) {
 
 QString report_frame::open_document(int number) {
     widgets::data_grid* g = grid(number);
-    if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
-    const int row = g->current_row();
+    if (!g || g->row_count() == 0) return {};
+    // Until the user picks a row (a run leaves none chosen) the first row is the current one.
+    const int row = std::max(g->current_row(), 0);
     const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
     const int kind = g->source().has_column(u"no_sanad"_s) ? g->source().value_at(row, u"no_sanad"_s).toInt() : 1;
     if (kind == 3) {  // a sales pro-forma

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
@@ -285,8 +286,9 @@ void sale_sood_screen::show_result(std::shared_ptr<profit_result> r) {
 
 bool sale_sood_screen::list_invoices() {
     widgets::data_grid* g = grid(1);
-    if (!has_invoice_tab() || !g || g->row_count() == 0 || g->current_row() < 0) return false;
-    const int row = g->current_row();
+    if (!has_invoice_tab() || !g || g->row_count() == 0) return false;
+    // No row chosen yet (a run leaves none): the first row's invoices.
+    const int row = std::max(g->current_row(), 0);
     QString value;
     switch (key_) {
     case profit_key::person: value = g->source().value_at(row, u"person"_s).toString(); break;
@@ -309,8 +311,8 @@ QString sale_sood_screen::open_invoice() { return open_document(key_ == profit_k
 
 QString sale_sood_screen::open_person() {
     widgets::data_grid* g = grid(1);
-    const int row = g->current_row();
-    if (g->row_count() == 0 || row < 0) return {};
+    if (g->row_count() == 0) return {};
+    const int row = std::max(g->current_row(), 0);
     const int kind = g->source().value_at(row, u"no_person"_s).toInt();
     if (kind != 1 && kind != 2) return {};
     const bool natural = kind == 1;
@@ -322,9 +324,9 @@ QString sale_sood_screen::open_person() {
 
 QString sale_sood_screen::open_cardex() {
     widgets::data_grid* g = grid(1);
-    if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
+    if (!g || g->row_count() == 0) return {};
     if (!session().has_right(u"MENU_SALE_REPORT"_s)) return {};
-    const QString part = g->source().value_at(g->current_row(), u"number"_s).toString().trimmed();
+    const QString part = g->source().value_at(std::max(g->current_row(), 0), u"number"_s).toString().trimmed();
     return open_report_screen(this, u"sale_cardex_part"_s, u"كاردكس فروش كالا"_s, part) ? u"sale_cardex_part"_s
                                                                                           : QString();
 }

@@ -97,6 +97,20 @@ TEST_P(profit_screens_test, buyer_profit_lists_the_invoices_of_the_current_row_a
     EXPECT_EQ(screen->total_label(u"sum_sood"_s)->text(), u"600"_s);
 }
 
+// A run leaves no row chosen; the first row stands for the chosen one, as on the other report
+// screens: the invoice tab lists buyer 1001's invoices and the invoice button opens the first.
+TEST_P(profit_screens_test, until_a_row_is_chosen_the_first_row_is_the_current_one) {
+    auto* screen = open_for_year<reports::sale_sood_screen>(profit_key::person);
+    ASSERT_EQ(screen->grid(1)->current_row(), -1);
+    screen->tabs()->setCurrentIndex(2);
+    ASSERT_EQ(screen->grid(2)->row_count(), 3);
+    s.rights.insert(u"MENU_SALE_SANAD"_s);
+    keyed_stub invoices(u"sale_sanad"_s);
+    EXPECT_EQ(screen->open_invoice(), u"sale_sanad"_s);
+    EXPECT_EQ(invoices.keys, QList<QVariant>{1});
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
 TEST_P(profit_screens_test, every_profit_screen_prints_its_rows_with_page_and_running_sums) {
     for (profit_key key : {profit_key::factor, profit_key::person, profit_key::agent, profit_key::part,
                            profit_key::ostan, profit_key::city, profit_key::center}) {
