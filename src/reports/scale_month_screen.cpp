@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
+#include <algorithm>
 
 #include "library/excel_chart.h"
 #include "library/lookup_binding.h"
@@ -286,13 +287,20 @@ void scale_month_screen::show_current_totals() {
     widgets::data_grid* g = grid(1);
     auto* q = findChild<QLabel*>(u"sum_quantity"_s);
     auto* a = findChild<QLabel*>(u"sum_amount"_s);
-    if (!g->bound() || g->current_row() < 0 || g->current_row() >= g->source().record_count()) return;
-    if (!halves()) {
-        a->setText(report::format_value(g->source().value_at(g->current_row(), u"sum_end"_s), u"###,##0.0#"_s));
+    // Without rows the labels read "0" again; until the user picks a row (a run leaves none
+    // chosen) they show the first row's.
+    if (!g->bound() || g->source().record_count() == 0) {
+        for (QLabel* l : {q, a})
+            if (l) l->setText(u"0"_s);
         return;
     }
-    q->setText(report::format_value(g->source().value_at(g->current_row(), u"sum_end"_s), u"###,##0.0#"_s));
-    a->setText(report::format_value(g->source().value_at(g->current_row(), u"sum_end_1"_s), u"###,###"_s));
+    const int row = std::clamp(g->current_row(), 0, g->source().record_count() - 1);
+    if (!halves()) {
+        a->setText(report::format_value(g->source().value_at(row, u"sum_end"_s), u"###,##0.0#"_s));
+        return;
+    }
+    q->setText(report::format_value(g->source().value_at(row, u"sum_end"_s), u"###,##0.0#"_s));
+    a->setText(report::format_value(g->source().value_at(row, u"sum_end_1"_s), u"###,###"_s));
 }
 
 bool write_month_chart(const QString& path, const QString& title, const QString& name, const QStringList& amounts,
