@@ -15,6 +15,7 @@
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/report/layout_store.h"
+#include "platform/report/number_format.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -213,9 +214,14 @@ report::report_document render_grid_layout(QWidget* screen, const grid_layout& l
         if (!row) return;
         if (!l.name_column.isEmpty() && r.has_control(u"name_text"_s) && row->has_column(l.name_column))
             r.ctl(u"name_text"_s).text = row->text(l.name_column).trimmed();
+        // The row's own value decides its format; the cell was bound before this hook, so its
+        // text is written again in the format chosen.
         for (const QString& f : l.whole_or_fraction)
-            if (r.has_control(f) && row->has_column(f))
-                r.ctl(f).format = whole(row->value(f)) ? u"###,###"_s : u"###,###.##"_s;
+            if (r.has_control(f) && row->has_column(f)) {
+                report::control& c = r.ctl(f);
+                c.format = whole(row->value(f)) ? u"###,###"_s : u"###,###.##"_s;
+                c.text = report::format_value(row->value(f), c.format);
+            }
     };
     run.hooks.format = fill_page_number;
     return run.render();
