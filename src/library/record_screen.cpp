@@ -182,6 +182,7 @@ void record_screen::use_saved_layout(widgets::data_grid* grid, const QString& fi
 
 void use_saved_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file) {
     if (folder.isEmpty() || !grid) return;
+    grid->setProperty("screen layout", true);
     const QString path = QDir(folder).filePath(file);
     // A file that cannot be read leaves the grid as designed; a folder that cannot be written
     // to is passed over (steps that may fail harmlessly go on).
@@ -189,6 +190,10 @@ void use_saved_grid_layout(const QString& folder, widgets::data_grid* grid, cons
         grid->load_layout(path);
     else
         grid->save_layout(path);
+}
+
+bool has_screen_layout(const widgets::data_grid* grid) {
+    return grid && grid->property("screen layout").toBool();
 }
 
 void record_screen::changeEvent(QEvent* e) {

@@ -56,6 +56,10 @@ class data_grid;
 // A grid with a saved layout in `folder` (the user's report-layout folder): takes it from `file`
 // when the file exists, otherwise writes its own layout there. Nothing without a folder.
 void use_saved_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file);
+// Whether the screen itself gave `grid` its saved layout (use_saved_grid_layout): the main window
+// then leaves the grid as the screen made it, so that what the screen set after the layout (the
+// settings' hidden columns, its own captions) stays.
+bool has_screen_layout(const widgets::data_grid* grid);
 
 class record_screen : public QWidget, public keyed_screen {
     Q_OBJECT

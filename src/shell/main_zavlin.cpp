@@ -19,6 +19,7 @@
 #include "shell/main_window_store.h"
 #include "shell/main_zavlin_parts.h"
 #include "library/print_layouts.h"
+#include "library/record_screen.h"
 #include "shell/print_rules.h"
 #include "shell/program_folder.h"
 #include "shell/recipient_list.h"
@@ -244,7 +245,8 @@ void main_zavlin::apply_grid_layouts(QWidget* screen) {
     for (auto* g : screen->findChildren<widgets::data_grid*>()) {
         watch_header_clicks(g);
         const int number = grid_number(g->objectName());
-        if (folder.isEmpty() || number == 0 || g->column_count() == 0) continue;
+        // A grid the screen laid out itself keeps what the screen set over its layout.
+        if (folder.isEmpty() || number == 0 || g->column_count() == 0 || has_screen_layout(g)) continue;
         const QString file =
             grid_tools::find_layout_file(folder, grid_tools::layout_file_name(screen->objectName(), number));
         if (QFile::exists(file))

@@ -25,6 +25,7 @@
 
 #include "../platform/io/xlsx_reader.h"
 #include "fake_grid.h"
+#include "library/record_screen.h"
 #include "library/session_state.h"
 #include "platform/io/xml_rowset.h"
 #include "platform/widgets/data_grid.h"
@@ -405,6 +406,48 @@ TEST_F(main_window_test, grid_layout_save_load_and_clear) {
     g = open_grid(-1);
     EXPECT_NE(g->column("city").width, 333);
     EXPECT_TRUE(QFile::exists(file));
+}
+
+// A screen that lays out its grid from the user's file itself and then hides a column (as the
+// settings hide some) keeps it hidden when the main window shows it; a grid the screen left to
+// the main window takes the user's layout from the window.
+TEST_F(main_window_test, a_grid_the_screen_laid_out_keeps_what_the_screen_set_over_its_layout) {
+    current_session().layout_report_folder = home.filePath("layout_report");
+    QDir().mkpath(home.filePath("layout_report"));
+    const QString name = QStringLiteral("layout_probe");
+    screen_registry::add(name, [](QWidget* parent) {
+        auto* w = new QWidget(parent);
+        auto* v = new QVBoxLayout(w);
+        for (const char* grid : {"SSDBGrid1", "SSDBGrid2"}) {
+            auto* g = new widgets::data_grid(w);
+            g->setObjectName(QString::fromLatin1(grid));
+            g->set_columns({{QStringLiteral("a"), QStringLiteral("A")}, {QStringLiteral("b"), QStringLiteral("B")}});
+            v->addWidget(g);
+        }
+        auto* own = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        use_saved_grid_layout(current_session().layout_report_folder, own, QStringLiteral("layout_probe.grd"));
+        own->set_column_visible(QStringLiteral("b"), false);
+        own->set_caption(QStringLiteral("a"), QStringLiteral("AA"));
+        return w;
+    });
+    // The user's files widen the first column and show every column under its first caption.
+    for (const char* file : {"layout_probe.grd", "layout_probe1.grd"}) {
+        widgets::data_grid g;
+        g.set_columns({{QStringLiteral("a"), QStringLiteral("A"), {}, 333}, {QStringLiteral("b"), QStringLiteral("B")}});
+        ASSERT_TRUE(g.save_layout(home.filePath(QStringLiteral("layout_report/") + QString::fromLatin1(file))).ok);
+    }
+    QWidget* screen = window->open_screen(name, menu_kind::child);
+    ASSERT_NE(screen, nullptr);
+    auto* own = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    EXPECT_FALSE(own->column(QStringLiteral("b")).visible) << "what the screen set over its layout stays";
+    EXPECT_EQ(own->column(QStringLiteral("a")).caption, QStringLiteral("AA"));
+    EXPECT_EQ(own->column(QStringLiteral("a")).width, 333) << "the user's layout, taken by the screen";
+    auto* other = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"));
+    EXPECT_EQ(other->column(QStringLiteral("a")).width, 333) << "the user's layout, taken by the window";
+    EXPECT_TRUE(other->column(QStringLiteral("b")).visible);
+    window->mdi_area()->closeAllSubWindows();
+    QApplication::processEvents();
+    screen_registry::remove(name);
 }
 
 TEST_F(main_window_test, export_to_spreadsheet_and_xml_row_set) {
