@@ -201,7 +201,8 @@ TEST_P(turnover_screens_test, centre_month_comparison_charts_the_current_row) {
 }
 
 // The buyers' monthly comparison prints an amount of the first six months with its fraction, and a
-// whole one without a point: buyer 1001 has 7,000 in month 1, buyer 1002 4,800.5 in month 2.
+// whole one without a point, and sums those months with their fractions: buyer 1001 has 7,000 in
+// month 1, buyer 1002 4,800.5 in month 2.
 TEST_P(turnover_screens_test, buyer_month_comparison_prints_a_fraction_only_where_there_is_one) {
     masterdata_test::create_tables(conn(), {u"tittle_report"_s});
     conn().exec(u"UPDATE sale_book_radif SET amount = ? WHERE serial = 2 AND no_sanad = 1 AND radif = 2"_s, {u"1500.5"_s});
@@ -216,6 +217,8 @@ TEST_P(turnover_screens_test, buyer_month_comparison_prints_a_fraction_only_wher
     const report::report_document doc = reports::render_grid_layout(screen, *layout);
     EXPECT_TRUE(texts_of(doc, u"month1"_s).contains(u"7,000"_s)) << texts_of(doc, u"month1"_s).join(u'|').toStdString();
     EXPECT_TRUE(texts_of(doc, u"month2"_s).contains(u"4,800.5"_s)) << texts_of(doc, u"month2"_s).join(u'|').toStdString();
+    // The sums of those six places keep their fractions too.
+    EXPECT_EQ(texts_of(doc, u"GrandSum3"_s), QStringList{u"4,800.5"_s});
     screen->close();
 }
 
