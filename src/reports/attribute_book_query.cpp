@@ -88,6 +88,13 @@ report_filter attribute_book_condition(const attribute_book_kind& k, const attri
         if (text.trimmed().isEmpty()) return;
         r.add(column, how, whole_number(typed_number(text, box)));
     };
+    // A quantity, fee or amount bound is read as a whole number, and one of 0 (or that rounds to
+    // 0) reads as empty, so it sets no bound.
+    auto figure = [&](const QString& text, const QString& column, op how, const QString& box) {
+        if (text.trimmed().isEmpty()) return;
+        const qint64 v = whole_number(typed_number(text, box));
+        if (v != 0) r.add(column, how, v);
+    };
     auto date_bound = [&](const QString& d, const QString& column, op how, const QString& box) {
         if (blank_date(d)) return;
         checked_date(d, box);
@@ -105,13 +112,13 @@ report_filter attribute_book_condition(const attribute_book_kind& k, const attri
     }
     text_bound(f.factor_from, u"s.factor"_s, op::ge);
     text_bound(f.factor_to, u"s.factor"_s, op::le);
-    number(f.quantity_from, u"sr.quantity"_s, op::ge, u"mquantity1"_s);
-    number(f.quantity_to, u"sr.quantity"_s, op::le, u"mquantity2"_s);
-    number(f.fee_from, u"sr.fee"_s, op::ge, u"mfee1"_s);
-    number(f.fee_to, u"sr.fee"_s, op::le, u"mfee2"_s);
+    figure(f.quantity_from, u"sr.quantity"_s, op::ge, u"mquantity1"_s);
+    figure(f.quantity_to, u"sr.quantity"_s, op::le, u"mquantity2"_s);
+    figure(f.fee_from, u"sr.fee"_s, op::ge, u"mfee1"_s);
+    figure(f.fee_to, u"sr.fee"_s, op::le, u"mfee2"_s);
     const QString amount = k.facet == book_facet::dollar ? u"sr.dollar"_s : u"sr.amount"_s;
-    number(f.amount_from, amount, op::ge, u"mamount1"_s);
-    number(f.amount_to, amount, op::le, u"mamount2"_s);
+    figure(f.amount_from, amount, op::ge, u"mamount1"_s);
+    figure(f.amount_to, amount, op::le, u"mamount2"_s);
     equal(f.part, u"sr.part"_s);
     equal(f.person, u"s.person"_s);
     equal(f.agent, u"s.person_sale"_s);

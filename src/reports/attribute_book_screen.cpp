@@ -96,6 +96,20 @@ void attribute_book_screen::text_range(const QString& caption, const QString& fr
     QLineEdit* b = line(to, decimals);
     const bool purchase_serial_book = !is_sale() && kind_.facet == book_facet::serial;
     for (QLineEdit* e : {a, b}) e->setMaxLength(typing_limit(e->objectName(), purchase_serial_book));
+    // A quantity, fee or amount shows, once left, as the whole number the calculation reads
+    // (grouped; a zero empty); a text that reads as no number stays as typed.
+    const bool figure = from.startsWith(u"mquantity"_s) || from.startsWith(u"mfee"_s) || from.startsWith(u"mamount"_s);
+    for (QLineEdit* e : {a, b}) {
+        auto* box = qobject_cast<widgets::amount_edit*>(e);
+        if (!figure || !box) continue;
+        connect(box, &QLineEdit::editingFinished, box, [box] {
+            bool ok = false;
+            const double v = box->plain_text().toDouble(&ok);
+            if (!ok) return;
+            const qint64 whole = whole_number(v);
+            box->setText(whole == 0 ? QString() : widgets::amount_edit::group(QString::number(whole)));
+        });
+    }
     auto* copy = new QPushButton(u"تا"_s, holder);
     copy->setObjectName(from + u"_to"_s);
     connect(copy, &QPushButton::clicked, this, [a, b] { b->setText(a->text()); });

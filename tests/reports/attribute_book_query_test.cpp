@@ -133,6 +133,11 @@ TEST_P(attribute_book_upgraded_test, quantity_and_fee_bounds_compare_as_numbers)
              "8300"},
             {"fee to 500 keeps only 250", [](attribute_book_filters& f) { f.fee_to = QStringLiteral("500"); }, 1,
              "3000"},
+            // A bound of 0, or one that rounds to 0, reads as empty and sets no bound.
+            {"quantity to 0.4 sets no bound", [](attribute_book_filters& f) { f.quantity_to = QStringLiteral("0.4"); },
+             5, "14800"},
+            {"amount to 0 sets no bound", [](attribute_book_filters& f) { f.amount_to = QStringLiteral("0"); }, 5,
+             "14800"},
         },
         [this](const attribute_book_filters& f) {
             return reports::run_attribute_book(conn(), 1, *reports::find_attribute_book(QStringLiteral("sale_book_expire")),

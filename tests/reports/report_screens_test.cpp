@@ -417,6 +417,13 @@ TEST_P(report_screens_test, an_attribute_book_list_takes_only_its_own_entries) {
     const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
     auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QStringLiteral("sale_book_dish")));
     screen->show();
+    // A figure box shows, once left, the whole number the calculation reads; a zero shows empty.
+    for (const auto& [typed, shown] : {std::pair{"12.6", "13"}, std::pair{"250000", "250,000"}, std::pair{"0", ""}}) {
+        auto* q = screen->findChild<QLineEdit*>(QStringLiteral("mquantity1"));
+        q->setText(QString::fromLatin1(typed));
+        emit q->editingFinished();
+        EXPECT_EQ(q->text(), QString::fromLatin1(shown)) << typed;
+    }
     const db::row_set& sold = screen->findChild<widgets::lookup_combo*>(QStringLiteral("part_list"))->rows();
     ASSERT_EQ(sold.record_count(), 1);
     EXPECT_EQ(sold.value_at(0, QStringLiteral("number")).toString(), QStringLiteral("P1"));
