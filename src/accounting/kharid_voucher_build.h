@@ -55,9 +55,10 @@ void store_kharid_method(db::connection& c, int company, const QString& method);
 
 // The listed documents in the order the opener lists them. `returns`: kinds 6 and 8, else kind 2.
 // When the listed rows carry a line number (`radif`) only the listed lines are taken; otherwise
-// (a list of whole documents) every line of each document.
+// (a list of whole documents) every line of each document. `progress` is told the documents read
+// of those listed before each block is read; what it throws stops the read (which writes nothing).
 std::vector<kharid_source_document> read_kharid_sources(db::connection& c, int company, const db::row_set& listed,
-                                                        bool returns);
+                                                        bool returns, const library::progress_report& progress = {});
 
 // The purchase voucher draft by method 1 to 3. `mquvan`: the debit lines carry the last six
 // characters of the line's `dish_serial` as second detail.

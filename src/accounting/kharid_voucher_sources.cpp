@@ -66,7 +66,7 @@ void store_kharid_method(db::connection& c, int company, const QString& method) 
 }
 
 std::vector<kharid_source_document> read_kharid_sources(db::connection& c, int company, const db::row_set& listed,
-                                                        bool returns) {
+                                                        bool returns, const library::progress_report& progress) {
     const db::dialect& d = c.sql();
     const QString kinds = returns ? QStringLiteral("6, 8") : QStringLiteral("2");
     // The documents in the order first listed, and the listed lines of each.
@@ -84,7 +84,10 @@ std::vector<kharid_source_document> read_kharid_sources(db::connection& c, int c
 
     QHash<qint64, kharid_source_document> docs;
     QSet<QString> persons, parts;
+    qint64 read = 0;
     in_chunks(keys, [&](const QString& ph, db::binds values) {
+        if (progress) progress(read, qint64(keys.size()));
+        read += qint64(values.size());
         values.insert(values.begin(), company);
         QSqlQuery h = c.exec(
             QStringLiteral("SELECT s.serial, s.no_sanad, s.person, s.moein, s.%1, s.in_out, s.factor, s.%2, "

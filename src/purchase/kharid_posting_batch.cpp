@@ -67,17 +67,20 @@ QStringList kharid_posting_batch::purchase_natures() {
 }
 
 kharid_batch_outcome kharid_posting_batch::receive(const kharid_batch_request& r,
-                                                   const std::function<bool(const QString&)>& confirm) {
-    return run(true, r, confirm);
+                                                   const std::function<bool(const QString&)>& confirm,
+                                                   const kharid_batch_progress& progress) {
+    return run(true, r, confirm, progress);
 }
 
 kharid_batch_outcome kharid_posting_batch::issue(const kharid_batch_request& r,
-                                                 const std::function<bool(const QString&)>& confirm) {
-    return run(false, r, confirm);
+                                                 const std::function<bool(const QString&)>& confirm,
+                                                 const kharid_batch_progress& progress) {
+    return run(false, r, confirm, progress);
 }
 
 kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch_request& r,
-                                               const std::function<bool(const QString&)>& confirm) {
+                                               const std::function<bool(const QString&)>& confirm,
+                                               const kharid_batch_progress& progress) {
     kharid_batch_outcome out;
     // Warehouse documents are issued only by a user who may issue documents from the purchase
     // books, and not while a stock count is announced.
@@ -382,7 +385,22 @@ kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch
                                              "AND serial = ?"));
         std::vector<documents::slip_number> numbers;
         if (!one_by_one) {
-            numbers = ctx_.slips->write_many(c, slips);
+            // In blocks, each block's invoices linked to their documents, the progress told after
+            // each block and last after the audit rows (a stop throws there, and the transaction
+            // undoes every block).
+            constexpr size_t block = 250;
+            const qint64 total = qint64(slips.size());
+            if (progress) progress(0, total);
+            for (size_t first = 0; first < slips.size(); first += block) {
+                const size_t last = std::min(slips.size(), first + block);
+                const std::vector<documents::slip_request> part(slips.begin() + std::ptrdiff_t(first),
+                                                                slips.begin() + std::ptrdiff_t(last));
+                const std::vector<documents::slip_number> written = ctx_.slips->write_many(c, part);
+                for (size_t i = 0; i < written.size(); ++i)
+                    link.exec({written[i].serial, company, documents_of[first + i].first, documents_of[first + i].second});
+                numbers.insert(numbers.end(), written.begin(), written.end());
+                if (progress && last < slips.size()) progress(qint64(last), total);
+            }
         } else {
             // Written one at a time to find the document that cannot be written; the transaction
             // is rolled back whatever happens, so nothing of the run stays.
@@ -398,14 +416,13 @@ kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch
             }
             return numbers;
         }
-        for (size_t i = 0; i < numbers.size(); ++i)
-            link.exec({numbers[i].serial, company, documents_of[i].first, documents_of[i].second});
         const QString now = server_now_jalali(c);
         for (const auto& [table, action] : {std::pair{n("kharid_carbar_control"), QStringLiteral("انتقال")},
                                             std::pair{n("stock_carbar_control"), QStringLiteral("دريافت")}})
             c.exec(QStringLiteral("INSERT INTO %1 (%2, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
                        .arg(table, d.quote(n("datetime"))),
                    {now, ctx_.user_serial, ctx_.user_name, action, attach, company});
+        if (progress) progress(qint64(slips.size()), qint64(slips.size()));
         tx.commit();
         return numbers;
     };

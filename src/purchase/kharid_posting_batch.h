@@ -4,8 +4,9 @@
 // invoice the purchase book lists (`kharid_sodor_resead`) and an issue for every purchase return
 // the return list shows (`kharid_sodor_haval`). The documents are written through the stock slip
 // writer the program installed; all of them, the trade documents' links and the run's two audit
-// rows go in one transaction, so a run that fails leaves nothing. When a document cannot be
-// written, the run is rolled back and the refusal names the purchase document that failed.
+// rows go in one transaction, so a run that fails or is stopped from its progress leaves nothing.
+// When a document cannot be written, the run is rolled back and the refusal names the purchase
+// document that failed.
 //
 //   purchase::kharid_posting_batch batch(ctx);
 //   auto out = batch.receive({book->lines, u"خريد"_s, kharid_dating::document, {}}, ask);
@@ -51,6 +52,10 @@ struct kharid_batch_request {
     QString typed_date;
 };
 
+// Told the warehouse documents written of those to write, in blocks and last after the audit
+// rows; whatever it throws stops the run and rolls it back whole.
+using kharid_batch_progress = std::function<void(qint64 done, qint64 total)>;
+
 struct kharid_batch_outcome {
     int documents = 0;  // warehouse documents written
     bool confirmed = true;
@@ -62,17 +67,19 @@ public:
 
     // Receipts for the goods lines of the listed purchase invoices (services, cancelled and
     // returned invoices passed over). Refusals (no nature, nothing listed) throw `refusal`.
-    kharid_batch_outcome receive(const kharid_batch_request& r, const std::function<bool(const QString&)>& confirm);
+    kharid_batch_outcome receive(const kharid_batch_request& r, const std::function<bool(const QString&)>& confirm,
+                                 const kharid_batch_progress& progress = {});
     // Issues for the returned goods of the listed purchase returns, after the company's stock
     // check (refused with nothing written when an item would go below zero).
-    kharid_batch_outcome issue(const kharid_batch_request& r, const std::function<bool(const QString&)>& confirm);
+    kharid_batch_outcome issue(const kharid_batch_request& r, const std::function<bool(const QString&)>& confirm,
+                               const kharid_batch_progress& progress = {});
 
     // The natures of receipts whose name begins with "خريد", for the receipt dialog's list.
     QStringList purchase_natures();
 
 private:
     kharid_batch_outcome run(bool receipts, const kharid_batch_request& r,
-                             const std::function<bool(const QString&)>& confirm);
+                             const std::function<bool(const QString&)>& confirm, const kharid_batch_progress& progress);
     kharid_batch_context ctx_;
 };
 

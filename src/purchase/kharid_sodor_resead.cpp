@@ -15,6 +15,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "library/work_progress.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -116,7 +117,18 @@ void kharid_sodor_resead::run() {
         r.typed_date = date_->date_text();
         kharid_posting_batch batch(batch_context(session_));
         auto confirm = [this](const QString& q) { return active_prompts().yes_no(this, q); };
-        const kharid_batch_outcome out = receipts_ ? batch.receive(r, confirm) : batch.issue(r, confirm);
+        // One transaction: stopped from its progress window, the run leaves no document behind.
+        library::work_progress progress(this, receipts_ ? QStringLiteral(" توليد رسيدهاي انبار ")
+                                                        : QStringLiteral(" توليد حواله هاي انبار "));
+        kharid_batch_outcome out;
+        try {
+            out = receipts_ ? batch.receive(r, confirm, progress.report()) : batch.issue(r, confirm, progress.report());
+        } catch (const library::work_cancelled&) {
+            active_prompts().notice(this, receipts_
+                                              ? QStringLiteral(" توليد رسيدهاي انبار متوقف گرديد و هيچ تغييري ذخيره نشد ")
+                                              : QStringLiteral(" توليد حواله هاي انبار متوقف گرديد و هيچ تغييري ذخيره نشد "));
+            return;
+        }
         if (!out.confirmed) return;
         active_prompts().notice(this, receipts_ ? QStringLiteral(" اسناد رسيد انبار ايجاد و منتقل گرديد ")
                                                 : QStringLiteral(" اسناد حواله انبار ايجاد و منتقل گرديد "));

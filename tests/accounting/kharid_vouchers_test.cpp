@@ -96,6 +96,20 @@ protected:
 
 const db::row_set book = listed_lines({{1, 1}, {1, 2}, {2, 1}});
 
+// The documents are read in blocks, each reported before it is read; a throw from the report
+// (the stop button) ends the read, which has written nothing.
+TEST_P(kharid_vouchers_test, the_read_reports_each_block_first_and_a_stop_ends_it) {
+    std::vector<std::pair<qint64, qint64>> told;
+    const auto docs = accounting::read_kharid_sources(conn(), 1, book, false,
+                                                      [&](qint64 done, qint64 total) { told.emplace_back(done, total); });
+    EXPECT_EQ(docs.size(), 2u);
+    EXPECT_EQ(told, (std::vector<std::pair<qint64, qint64>>{{0, 2}}));
+    struct stop_here {};
+    EXPECT_THROW(accounting::read_kharid_sources(conn(), 1, book, false, [](qint64, qint64) { throw stop_here{}; }),
+                 stop_here);
+    EXPECT_EQ(written_rows(), 0);
+}
+
 TEST_P(kharid_vouchers_test, the_three_methods_worked_by_hand) {
     // Method 1: per invoice the intermediary debit (gross), the vendor credit (final), then the
     // additions: the value-added 90 split 60 / 30 and debited, the deduction credited.

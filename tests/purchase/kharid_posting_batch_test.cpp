@@ -1,8 +1,9 @@
 // Warehouse receipts for many purchase invoices at once, on both back-ends: one receipt per
 // listed invoice with its goods lines (services passed over, bills of materials broken down),
 // the invoices linked, the items' quantities raised and the run's two audit rows; a run in which
-// one invoice's receipt cannot be written leaves nothing and names that invoice; the issues of
-// purchase returns refuse a return that would take an item below zero.
+// one invoice's receipt cannot be written, or that is stopped from its progress, leaves nothing
+// (and the first names that invoice); the issues of purchase returns refuse a return that would
+// take an item below zero.
 
 #include "purchase/kharid_posting_batch.h"
 
@@ -131,6 +132,60 @@ TEST_P(kharid_batch_test, a_receipt_that_cannot_be_written_leaves_nothing_and_is
     // Without the refusal the same run goes through.
     purchase::kharid_posting_batch good(context(&w.slips));
     EXPECT_EQ(good.receive(request(), nullptr).documents, 4);
+}
+
+// Stopped at its last report, after every document, link and audit row is written, a run leaves
+// nothing: no warehouse document or line, the stock and the links as they were, no audit row.
+TEST_P(kharid_batch_test, a_run_stopped_from_its_progress_leaves_nothing) {
+    db::connection& c = conn();
+    for (int seed = 1; seed <= 3; ++seed) kharid_test::save_new(c, w, kharid_test::sample_invoice(seed));
+    // A purchase return of 1 A from warehouse 1, with 8 A received by hand before.
+    c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, \"date\", person, stock, batel, company) VALUES "
+                          "(1, 6, '1403/05/21', '2001', '1', 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+                          "VALUES (1, 6, 1, 'A', -1, 1000, -1000, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, \"date\", stock, batel, company) VALUES "
+                          "(1, 1, '1403/05/01', '1', 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, i_quantity, o_quantity, company) "
+                          "VALUES (1, 1, 0, 'A', 8, 0, 1)"));
+    const QString before = value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'A'")).toString();
+    purchase::kharid_batch_request returns;
+    returns.lines = c.query(QStringLiteral("SELECT serial, no_sanad FROM sale_book WHERE no_sanad = 6"));
+    returns.nature = QStringLiteral("برگشت از خريد");
+    purchase::kharid_posting_batch batch(context(&w.slips));
+    struct stop_here {};
+    for (const bool receipts : {true, false}) {
+        SCOPED_TRACE(receipts ? "receipts" : "issues");
+        std::vector<std::pair<qint64, qint64>> reports;
+        auto stop = [&](qint64 done, qint64 total) {
+            reports.emplace_back(done, total);
+            if (done == total) throw stop_here{};
+        };
+        if (receipts) {
+            EXPECT_THROW(batch.receive(request(), nullptr, stop), stop_here);
+        } else {
+            EXPECT_THROW(batch.issue(returns, nullptr, stop), stop_here);
+        }
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.front().first, 0);
+        EXPECT_GT(reports.back().second, 0);
+        EXPECT_EQ(count(c, QStringLiteral("stock_book")), 1);
+        EXPECT_EQ(count(c, QStringLiteral("stock_book_radif")), 1);
+        EXPECT_EQ(count(c, QStringLiteral("sale_book"), QStringLiteral("sanad_stock <> 0")), 0);
+        EXPECT_EQ(count(c, QStringLiteral("kharid_carbar_control"), QStringLiteral("amal = 'انتقال'")), 0);
+        EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control"), QStringLiteral("amal = 'دريافت'")), 0);
+        EXPECT_EQ(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'A'")).toString(), before);
+    }
+    // Unstopped, the same runs write their documents and report every one of them last.
+    std::vector<std::pair<qint64, qint64>> reports;
+    auto told = [&](qint64 done, qint64 total) { reports.emplace_back(done, total); };
+    EXPECT_EQ(batch.receive(request(), nullptr, told).documents, 3);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), std::make_pair(qint64(3), qint64(3)));
+    reports.clear();
+    EXPECT_EQ(batch.issue(returns, nullptr, told).documents, 1);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), std::make_pair(qint64(1), qint64(1)));
 }
 
 TEST_P(kharid_batch_test, refusals_before_the_run_write_nothing) {
