@@ -4,6 +4,8 @@
 #include "library/refusal.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
+#include "platform/db/sliced_read.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
 #include "platform/db/streamed_row.h"
@@ -12,6 +14,7 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -192,24 +195,45 @@ db::row_set discount_items_stepped(db::connection& c, int company, const where_c
     struct sums {
         __int128 quantity = 0, amount = 0, takhfif = 0, takhfif_s = 0;
     };
-    std::map<std::string, sums> by_code;
-    sums no_code;
-    bool any_no_code = false;
-    c.each_row(u"SELECT sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book s CROSS JOIN "
-               "sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
-               "AND "_s + w.sql,
-               w.values, [&](const db::streamed_row& r) {
-                   sums* t = &no_code;
-                   if (r.is_null(0))
-                       any_no_code = true;
-                   else
-                       t = &by_code[std::string(r.text(0))];
-                   __int128 v = 0;
-                   if (r.units(1, v)) t->quantity += v;
-                   if (r.units(2, v)) t->amount += v;
-                   if (r.units(3, v)) t->takhfif += v;
-                   if (r.units(4, v)) t->takhfif_s += v;
-               });
+    struct summed {
+        std::map<std::string, sums> by_code;
+        sums no_code;
+        bool any_no_code = false;
+    };
+    // The year's invoices in parts at once, each part summed on its own and the parts added.
+    std::vector<summed> parts(db::read_slices);
+    db::each_row_in_slices(
+        c,
+        u"SELECT sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book s CROSS JOIN "
+        "sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
+        "AND "_s + w.sql,
+        w.values, u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
+            summed& mine = parts[size_t(part)];
+            sums* t = &mine.no_code;
+            if (r.is_null(0))
+                mine.any_no_code = true;
+            else
+                t = &mine.by_code[std::string(r.text(0))];
+            __int128 v = 0;
+            if (r.units(1, v)) t->quantity += v;
+            if (r.units(2, v)) t->amount += v;
+            if (r.units(3, v)) t->takhfif += v;
+            if (r.units(4, v)) t->takhfif_s += v;
+        });
+    auto add_to = [](sums& all, const sums& t) {
+        all.quantity += t.quantity;
+        all.amount += t.amount;
+        all.takhfif += t.takhfif;
+        all.takhfif_s += t.takhfif_s;
+    };
+    std::map<std::string, sums> by_code = std::move(parts[0].by_code);
+    sums no_code = parts[0].no_code;
+    bool any_no_code = parts[0].any_no_code;
+    for (size_t k = 1; k < parts.size(); ++k) {
+        for (const auto& [code, t] : parts[k].by_code) add_to(by_code[code], t);
+        add_to(no_code, parts[k].no_code);
+        any_no_code = any_no_code || parts[k].any_no_code;
+    }
     const line_lookup items =
         read_line_lookup(c, u"SELECT number, TRIM(COALESCE(name, '')) FROM stock_part WHERE company = ?"_s, {company});
     std::vector<QVector<QVariant>> rows;
@@ -248,7 +272,9 @@ discount_result discounts_joined(db::connection& c, const where_clause& w) {
             u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s)),
         w.values);
     // The lines are summed per item code first and the items looked up once per code, not once
-    // per line (the same sums: a code's lines meet the same item rows either way).
+    // per line (the same sums: a code's lines meet the same item rows either way). A year's
+    // lines, on several cores (item codes are unique: the order has no ties).
+    std::optional<db::parallel_read> cores(std::in_place, c);
     out.items = c.query(u"SELECT x.%1, COALESCE(SUM(x.quantity), 0) AS quantity, COALESCE(SUM(x.amount), 0) AS amount, "
                         "COALESCE(SUM(x.takhfif), 0) AS takhfif, COALESCE(SUM(x.takhfif_s), 0) AS takhfif_s, "
                         "MAX(%2) AS part_name FROM (SELECT s.%4, sr.%1, SUM(sr.quantity) AS quantity, "
@@ -259,6 +285,7 @@ discount_result discounts_joined(db::connection& c, const where_clause& w) {
                             " GROUP BY x.%1 ORDER BY x.%1"_s.arg(p.q(u"part"_s), p.q(u"company"_s),
                                                                  p.q(u"stock_part"_s), p.q(u"number"_s)),
                         w.values);
+    cores.reset();
     out.buyers = c.query(u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, "
                          "COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(s.sum_takhfif), 0) AS sum_takhfif, "
                          "COALESCE(SUM(s.sum_takhfif_s), 0) AS sum_takhfif_s, MAX(%2) AS person_name FROM %3 s"_s.arg(

@@ -10,6 +10,7 @@
 
 #include "platform/core/exact_total.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
@@ -65,36 +66,52 @@ db::row_set summed_month_lines(db::connection& c, int company, month_key key, bo
         bool dated = false;
         __int128 quantity = 0, amount = 0;
     };
-    std::unordered_map<std::string, sums> by_key;
-    std::string k;
-    c.each_row(u"SELECT sr.part, sr.%1, sr.quantity, sr.amount, sr.sum_takhfif_row%2 FROM sale_book s CROSS JOIN "
-               "sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
-               "AND %3"_s.arg(d.quote(u"date"_s), header.isEmpty() ? QString() : u", "_s + header, line_where),
-               line_values, [&](const db::streamed_row& r) {
-                   if (r.is_null(0)) return;
-                   const std::string_view part = r.text(0);
-                   const auto item = items.find(std::string(part));
-                   if (item == items.end()) return;
-                   const std::string_view code = item_level ? part : r.text(5);
-                   // SUBSTR(date, 6, 2): the month of a date written as digits.
-                   const bool dated = !r.is_null(1);
-                   const std::string_view month = dated ? r.text(1).substr(std::min<size_t>(5, r.text(1).size()), 2)
-                                                        : std::string_view();
-                   k.assign(code);
-                   k += '\0';
-                   k += dated ? '1' : '0';
-                   k.append(month);
-                   auto [it, fresh] = by_key.try_emplace(k);
-                   if (fresh) it->second = {std::string(code), std::string(month), dated, 0, 0};
-                   const auto times = item_level ? 1 : qsizetype(item->second.size());
-                   __int128 v = 0;
-                   if (r.units(2, v)) it->second.quantity += v * times;
-                   if (r.units(3, v)) {
-                       __int128 cut = 0;
-                       if (net && r.units(4, cut)) v -= cut;
-                       it->second.amount += v * times;
-                   }
-               });
+    struct summed {
+        std::unordered_map<std::string, sums> by_key;
+        std::string k;
+    };
+    // The year's invoices in parts at once, each part summed on its own and the parts added.
+    std::vector<summed> parts(db::read_slices);
+    db::each_row_in_slices(
+        c,
+        u"SELECT sr.part, sr.%1, sr.quantity, sr.amount, sr.sum_takhfif_row%2 FROM sale_book s CROSS JOIN "
+        "sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
+        "AND %3"_s.arg(d.quote(u"date"_s), header.isEmpty() ? QString() : u", "_s + header, line_where),
+        line_values, u"sale_book"_s, u"s.rowid"_s, [&](int part_of, const db::streamed_row& r) {
+            if (r.is_null(0)) return;
+            summed& mine = parts[size_t(part_of)];
+            const std::string_view part = r.text(0);
+            const auto item = items.find(std::string(part));
+            if (item == items.end()) return;
+            const std::string_view code = item_level ? part : r.text(5);
+            // SUBSTR(date, 6, 2): the month of a date written as digits.
+            const bool dated = !r.is_null(1);
+            const std::string_view month =
+                dated ? r.text(1).substr(std::min<size_t>(5, r.text(1).size()), 2) : std::string_view();
+            std::string& k = mine.k;
+            k.assign(code);
+            k += '\0';
+            k += dated ? '1' : '0';
+            k.append(month);
+            auto [it, fresh] = mine.by_key.try_emplace(k);
+            if (fresh) it->second = {std::string(code), std::string(month), dated, 0, 0};
+            const auto times = item_level ? 1 : qsizetype(item->second.size());
+            __int128 v = 0;
+            if (r.units(2, v)) it->second.quantity += v * times;
+            if (r.units(3, v)) {
+                __int128 cut = 0;
+                if (net && r.units(4, cut)) v -= cut;
+                it->second.amount += v * times;
+            }
+        });
+    std::unordered_map<std::string, sums> by_key = std::move(parts[0].by_key);
+    for (size_t n = 1; n < parts.size(); ++n)
+        for (auto& [key_text, t] : parts[n].by_key) {
+            auto [it, fresh] = by_key.try_emplace(key_text, t);
+            if (fresh) continue;
+            it->second.quantity += t.quantity;
+            it->second.amount += t.amount;
+        }
     std::vector<QVector<QVariant>> rows;
     rows.reserve(by_key.size());
     for (const auto& [unused, s] : by_key) {
@@ -226,10 +243,9 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         db::binds values = where.values();
         values.push_back(company);
         values.insert(values.end(), item_filter.values().begin(), item_filter.values().end());
-        // A year's lines grouped per item and month, scanned on two cores: with four, PostgreSQL
-        // reckons the four partial groupings too large to merge and plans no parallel scan at
-        // all, which takes half as long again. The rows are ordered here afterwards.
-        db::parallel_read cores(c, 2);
+        // A year's lines grouped per item and month, on several cores. The rows are ordered here
+        // afterwards.
+        db::parallel_read cores(c);
         raw = c.query(
             u"SELECT x.k AS k, %1 AS name, x.m AS m, x.quantity AS quantity, x.amount AS amount FROM ("
             "SELECT sr.part AS k, %2 AS m, SUM(sr.quantity) AS quantity, SUM(%3) AS amount "
@@ -241,7 +257,9 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     } else {
         // The lines are summed per stored code and month first and each centre or buyer is
         // joined once per sum, not once per line; the sums of codes that trim alike and name
-        // alike are added together after.
+        // alike are added together after. A year's lines, on several cores; the rows are ordered
+        // here afterwards.
+        db::parallel_read cores(c);
         raw = c.query(
             u"SELECT %1 AS k, %2 AS name, x.m AS m, SUM(x.quantity) AS quantity, SUM(x.amount) AS amount FROM ("
             "SELECT s.company AS c, %3 AS code, %4 AS m, SUM(sr.quantity) AS quantity, SUM(%5) AS amount "

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
+#include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
@@ -181,18 +184,26 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
         struct sums {
             __int128 quantity = 0, amount = 0;
         };
-        std::unordered_map<std::string, sums> by_code;
         // The invoices first (CROSS JOIN keeps SQLite's order), each one's lines by serial: half
-        // the time of walking the lines by date and looking each one's invoice up.
-        c.each_row(u"SELECT s.person, sr.quantity, sr.amount %1 WHERE %2"_s.arg(analysis_from_invoices, w.where(d)),
-                   w.values(),
-                   [&](const db::streamed_row& r) {
-                       if (r.is_null(0)) return;  // a line without a buyer joins no person
-                       sums& t = by_code[std::string(r.text(0))];
-                       __int128 v = 0;
-                       if (r.units(1, v)) t.quantity += v;
-                       if (r.units(2, v)) t.amount += v;
-                   });
+        // the time of walking the lines by date and looking each one's invoice up. The year's
+        // invoices in parts at once, each part summed on its own and the parts added.
+        std::vector<std::unordered_map<std::string, sums>> parts(db::read_slices);
+        db::each_row_in_slices(
+            c, u"SELECT s.person, sr.quantity, sr.amount %1 WHERE %2"_s.arg(analysis_from_invoices, w.where(d)),
+            w.values(), u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
+                if (r.is_null(0)) return;  // a line without a buyer joins no person
+                sums& t = parts[size_t(slice)][std::string(r.text(0))];
+                __int128 v = 0;
+                if (r.units(1, v)) t.quantity += v;
+                if (r.units(2, v)) t.amount += v;
+            });
+        std::unordered_map<std::string, sums> by_code = std::move(parts[0]);
+        for (size_t n = 1; n < parts.size(); ++n)
+            for (const auto& [code, t] : parts[n]) {
+                sums& all = by_code[code];
+                all.quantity += t.quantity;
+                all.amount += t.amount;
+            }
         const line_lookup persons = read_line_lookup(
             c, u"SELECT f.serial, %1, TRIM(COALESCE(f.char_name, '')), f.no_person FROM file_person f WHERE f.company = ?"_s
                    .arg(name_of(d)),
@@ -227,6 +238,8 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
     }
     // The lines are summed per buyer code first, and the buyers' names made once per code rather
     // than once per line (the same sums: a code's lines meet the same person rows either way).
+    // A year's lines, on several cores.
+    std::optional<db::parallel_read> cores(std::in_place, c);
     const db::row_set raw = c.query(
         u"SELECT TRIM(x.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
         "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(x.quantity) AS quantity, SUM(x.amount) AS amount "
@@ -235,6 +248,7 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
         "GROUP BY TRIM(x.person), %1, TRIM(COALESCE(f.char_name, '')) ORDER BY %1, TRIM(x.person)"_s.arg(
             name_of(d), analysis_from, w.where(d)),
         w.values());
+    cores.reset();
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < raw.record_count(); ++i)
         rows.push_back({raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toInt(),

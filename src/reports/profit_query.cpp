@@ -4,6 +4,7 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 #include "reports/line_sums.h"
 #include "reports/report_filter.h"
@@ -229,23 +230,35 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
             __int128 sales = 0, cost = 0;
             bool any_sales = false, any_cost = false;
         };
-        std::map<std::string, sums> by_part;
-        c.each_row(u"SELECT sr.part, sr.amount, br.o_amount FROM %1 JOIN sale_book_radif sr ON sr.company = s.company "
-                   "AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad %2 WHERE %3 AND %4"_s.arg(
-                       invoices_and_issues, pairing, where.where(d), lines.where(d)),
-                   values, [&](const db::streamed_row& r) {
-                       if (r.is_null(0)) return;
-                       sums& t = by_part[std::string(r.text(0))];
-                       __int128 v = 0;
-                       if (r.units(1, v)) {
-                           t.sales += v;
-                           t.any_sales = true;
-                       }
-                       if (r.units(2, v)) {
-                           t.cost += v;
-                           t.any_cost = true;
-                       }
-                   });
+        // The year's invoices in parts at once, each part summed on its own and the parts added.
+        std::vector<std::map<std::string, sums>> parts(db::read_slices);
+        db::each_row_in_slices(
+            c,
+            u"SELECT sr.part, sr.amount, br.o_amount FROM %1 JOIN sale_book_radif sr ON sr.company = s.company "
+            "AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad %2 WHERE %3 AND %4"_s.arg(
+                invoices_and_issues, pairing, where.where(d), lines.where(d)),
+            values, u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
+                if (r.is_null(0)) return;
+                sums& t = parts[size_t(part)][std::string(r.text(0))];
+                __int128 v = 0;
+                if (r.units(1, v)) {
+                    t.sales += v;
+                    t.any_sales = true;
+                }
+                if (r.units(2, v)) {
+                    t.cost += v;
+                    t.any_cost = true;
+                }
+            });
+        std::map<std::string, sums> by_part = std::move(parts[0]);
+        for (size_t k = 1; k < parts.size(); ++k)
+            for (const auto& [code, t] : parts[k]) {
+                sums& all = by_part[code];
+                all.sales += t.sales;
+                all.cost += t.cost;
+                all.any_sales = all.any_sales || t.any_sales;
+                all.any_cost = all.any_cost || t.any_cost;
+            }
         db::binds iv{company};
         iv.insert(iv.end(), items.values().begin(), items.values().end());
         const line_lookup named = read_line_lookup(

@@ -12,6 +12,7 @@
 #include "reports/line_sums.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 
 using namespace Qt::StringLiterals;
@@ -226,25 +227,43 @@ db::row_set streamed_item_sums(db::connection& c, const report_filter& where, in
         qint64 lines = 0;
         __int128 quantity = 0, amount = 0, takhfif = 0, arzesh = 0, mandeh = 0;
     };
-    std::unordered_map<std::string, sums> by_part;
-    std::string part;
-    c.each_row(db::named(d, u"SELECT sr.{part}, ABS(sr.{quantity}), ABS(sr.{amount}), sr.{sum_takhfif_row}, "
-                            u"sr.{sum_arzesh_row}, sr.{sum_mandeh} FROM {sale_book} s CROSS JOIN {sale_book_radif} sr "
-                            u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND "
-                            u"sr.{company} = s.{company} AND %1")
-                   .arg(where.where(d)),
-               where.values(), [&](const db::streamed_row& r) {
-                   if (r.is_null(0)) return;
-                   part.assign(r.text(0));
-                   sums& x = by_part[part];
-                   ++x.lines;
-                   __int128 v = 0;
-                   if (r.units(1, v)) x.quantity += v;
-                   if (r.units(2, v)) x.amount += v;
-                   if (r.units(3, v)) x.takhfif += v;
-                   if (r.units(4, v)) x.arzesh += v;
-                   if (r.units(5, v)) x.mandeh += v;
-               });
+    struct summed {
+        std::unordered_map<std::string, sums> by_part;
+        std::string part;
+    };
+    // The year's invoices in parts at once, each part summed on its own and the parts added.
+    std::vector<summed> parts(db::read_slices);
+    db::each_row_in_slices(
+        c,
+        db::named(d, u"SELECT sr.{part}, ABS(sr.{quantity}), ABS(sr.{amount}), sr.{sum_takhfif_row}, "
+                     u"sr.{sum_arzesh_row}, sr.{sum_mandeh} FROM {sale_book} s CROSS JOIN {sale_book_radif} sr "
+                     u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND "
+                     u"sr.{company} = s.{company} AND %1")
+            .arg(where.where(d)),
+        where.values(), u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
+            if (r.is_null(0)) return;
+            summed& mine = parts[size_t(slice)];
+            mine.part.assign(r.text(0));
+            sums& x = mine.by_part[mine.part];
+            ++x.lines;
+            __int128 v = 0;
+            if (r.units(1, v)) x.quantity += v;
+            if (r.units(2, v)) x.amount += v;
+            if (r.units(3, v)) x.takhfif += v;
+            if (r.units(4, v)) x.arzesh += v;
+            if (r.units(5, v)) x.mandeh += v;
+        });
+    std::unordered_map<std::string, sums> by_part = std::move(parts[0].by_part);
+    for (size_t n = 1; n < parts.size(); ++n)
+        for (const auto& [code, t] : parts[n].by_part) {
+            sums& x = by_part[code];
+            x.lines += t.lines;
+            x.quantity += t.quantity;
+            x.amount += t.amount;
+            x.takhfif += t.takhfif;
+            x.arzesh += t.arzesh;
+            x.mandeh += t.mandeh;
+        }
     std::vector<QVector<QVariant>> rows;
     rows.reserve(by_part.size());
     for (const auto& [code, x] : by_part) {

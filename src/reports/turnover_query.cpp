@@ -11,6 +11,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
@@ -137,60 +138,74 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
     const QByteArray from = d1.toUtf8(), to = d2.toUtf8();
     const std::string_view first(from.constData(), size_t(from.size())), last(to.constData(), size_t(to.size()));
 
-    // The lines summed per item (and breakdown) or per header value.
-    std::unordered_map<std::string, summed_key> by_line;
-    std::string k;
-    c.each_row(u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
-               "sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2"_s.arg(columns.join(u", "_s), line_where),
-               line_values, [&](const db::streamed_row& r) {
-                   if (r.is_null(0)) return;
-                   const std::string_view part = r.text(0);
-                   const auto item = items.find(std::string(part));
-                   if (item == items.end()) return;
-                   int bucket = 0;
-                   __int128 quantity = 0, amount = 0, gross = 0;
-                   const bool has_quantity = r.units(2, quantity);
-                   const bool has_amount = r.units(3, gross);
-                   if (!r.is_null(1) && r.text(1) <= last) {
-                       if (has_quantity && quantity > 0) bucket = r.text(1) < first ? 1 : 2;
-                       else if (has_quantity && quantity < 0) bucket = 3;
-                       else bucket = 4;
-                   }
-                   if (bucket == 0) return;
-                   amount = gross;
-                   if (net && has_amount) {
-                       __int128 cut = 0;
-                       if (r.units(4, cut)) amount -= cut;
-                       if (r.units(5, cut)) amount -= cut;
-                   }
-                   k.clear();
-                   int at = 6;
-                   if (item_level) {
-                       k.append(part);
-                   } else {
-                       k.append(r.text(at));
-                       ++at;
-                   }
-                   const int breakdown = at;
-                   for (; at < int(columns.size()); ++at) {
-                       k += '\0';
-                       k.append(r.trimmed(at));
-                   }
-                   auto [it, fresh] = by_line.try_emplace(k);
-                   if (fresh) {
-                       it->second.parts.emplace_back(item_level ? part : r.text(6));
-                       for (int i = breakdown; i < int(columns.size()); ++i) it->second.parts.emplace_back(r.trimmed(i));
-                   }
-                   bucket_sums& s = it->second.sums;
-                   // A line of an item listed twice counts twice, as the join counts it (the
-                   // item-level keys join the items to the summed lines, below).
-                   const auto times = item_level ? 1 : qsizetype(item->second.size());
-                   s.q[bucket] += quantity * times;
-                   if (has_amount) {
-                       s.a[bucket] += amount * times;
-                       s.g[bucket] += gross * times;
-                   }
-               });
+    // The lines summed per item (and breakdown) or per header value: the year's invoices in parts
+    // at once, each part summed on its own and the parts added.
+    struct summed {
+        std::unordered_map<std::string, summed_key> by_line;
+        std::string k;
+    };
+    std::vector<summed> parts(db::read_slices);
+    db::each_row_in_slices(
+        c,
+        u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
+        "sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2"_s.arg(columns.join(u", "_s), line_where),
+        line_values, u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
+            if (r.is_null(0)) return;
+            const std::string_view part = r.text(0);
+            const auto item = items.find(std::string(part));
+            if (item == items.end()) return;
+            int bucket = 0;
+            __int128 quantity = 0, amount = 0, gross = 0;
+            const bool has_quantity = r.units(2, quantity);
+            const bool has_amount = r.units(3, gross);
+            if (!r.is_null(1) && r.text(1) <= last) {
+                if (has_quantity && quantity > 0) bucket = r.text(1) < first ? 1 : 2;
+                else if (has_quantity && quantity < 0) bucket = 3;
+                else bucket = 4;
+            }
+            if (bucket == 0) return;
+            amount = gross;
+            if (net && has_amount) {
+                __int128 cut = 0;
+                if (r.units(4, cut)) amount -= cut;
+                if (r.units(5, cut)) amount -= cut;
+            }
+            summed& mine = parts[size_t(slice)];
+            std::string& k = mine.k;
+            k.clear();
+            int at = 6;
+            if (item_level) {
+                k.append(part);
+            } else {
+                k.append(r.text(at));
+                ++at;
+            }
+            const int breakdown = at;
+            for (; at < int(columns.size()); ++at) {
+                k += '\0';
+                k.append(r.trimmed(at));
+            }
+            auto [it, fresh] = mine.by_line.try_emplace(k);
+            if (fresh) {
+                it->second.parts.emplace_back(item_level ? part : r.text(6));
+                for (int i = breakdown; i < int(columns.size()); ++i) it->second.parts.emplace_back(r.trimmed(i));
+            }
+            bucket_sums& sums = it->second.sums;
+            // A line of an item listed twice counts twice, as the join counts it (the
+            // item-level keys join the items to the summed lines, below).
+            const auto times = item_level ? 1 : qsizetype(item->second.size());
+            sums.q[bucket] += quantity * times;
+            if (has_amount) {
+                sums.a[bucket] += amount * times;
+                sums.g[bucket] += gross * times;
+            }
+        });
+    std::unordered_map<std::string, summed_key> by_line = std::move(parts[0].by_line);
+    for (size_t n = 1; n < parts.size(); ++n)
+        for (auto& [key_text, line] : parts[n].by_line) {
+            auto [it, fresh] = by_line.try_emplace(key_text, std::move(line));
+            if (!fresh) it->second.sums.add(line.sums);
+        }
 
     // What the key's rows take from the header's value.
     line_lookup named;
