@@ -2,10 +2,17 @@
 
 #include <QHash>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
+#include "platform/db/sliced_read.h"
+#include "platform/db/streamed_row.h"
+#include "reports/line_sums.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -25,13 +32,78 @@ QString invoices(const db::dialect& d) {
            "COALESCE(s.by_pass, 0) = 0 AND s.%1 >= ? AND s.%1 <= ?"_s.arg(d.quote(u"date"_s));
 }
 
+// The best-selling items on SQLite, which groups only by sorting a year's lines: the lines are
+// summed per stored code while stepped through (the year's invoices in parts at once), the items
+// looked up once per code. The rows of the grouped statement: a code's lines counted once per
+// item row of its code, the sums per trimmed code and trimmed name, by sum (largest first), then
+// code (as bytes, as SQLite orders texts), the first `count` of them.
+db::row_set best_parts_summed_here(db::connection& c, int company, const QString& from, const QString& to,
+                                   int count) {
+    const db::dialect& d = c.sql();
+    struct summed {
+        __int128 quantity = 0;
+        bool any = false;  // a quantity that is a number: without one the sum is empty
+    };
+    std::vector<std::unordered_map<std::string, summed>> parts(db::read_slices);
+    db::each_row_in_slices(
+        c,
+        u"SELECT sr.part, sr.quantity FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.company = s.company AND "
+        "sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND "_s + invoices(d),
+        {company, from, to}, u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
+            if (r.is_null(0)) return;
+            summed& t = parts[size_t(slice)][std::string(r.text(0))];
+            __int128 v = 0;
+            if (!r.units(1, v)) return;
+            t.quantity += v;
+            t.any = true;
+        });
+    std::unordered_map<std::string, summed> by_code = std::move(parts[0]);
+    for (size_t k = 1; k < parts.size(); ++k)
+        for (const auto& [code, t] : parts[k]) {
+            summed& all = by_code[code];
+            all.quantity += t.quantity;
+            all.any = all.any || t.any;
+        }
+    const line_lookup items = read_line_lookup(
+        c, u"SELECT number, TRIM(COALESCE(%1, '')) FROM stock_part WHERE company = ?"_s.arg(d.quote(u"name"_s)),
+        {company});
+    std::map<std::pair<std::string, std::string>, summed> named;
+    for (const auto& [code, t] : by_code) {
+        const auto found = items.find(code);
+        if (found == items.end()) continue;
+        for (const auto& item : found->second) {
+            summed& all = named[{std::string(trim_blanks(code)), item[0]}];
+            all.quantity += t.quantity;
+            all.any = all.any || t.any;
+        }
+    }
+    std::vector<std::pair<const std::pair<std::string, std::string>*, const summed*>> order;
+    order.reserve(named.size());
+    for (const auto& [key, t] : named) order.emplace_back(&key, &t);
+    // Largest first; an empty sum after every number, as SQLite orders NULL below any number.
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        if (a.second->any != b.second->any) return a.second->any;
+        if (a.second->quantity != b.second->quantity) return a.second->quantity > b.second->quantity;
+        return a.first->first < b.first->first;
+    });
+    std::vector<QVector<QVariant>> rows;
+    for (size_t i = 0; i < order.size() && int(i) < count; ++i)
+        rows.push_back({order[i].second->any ? exact_units_text(order[i].second->quantity) : exact(QVariant()),
+                        utf8_text(order[i].first->first), utf8_text(order[i].first->second)});
+    return db::row_set({u"quantity"_s, u"part"_s, u"part_name"_s}, std::move(rows));
+}
+
 }  // namespace
 
 db::row_set best_parts(db::connection& c, int company, const QString& from, const QString& to, int count) {
     const db::dialect& d = c.sql();
+    if (c.kind() == db::backend::sqlite) return best_parts_summed_here(c, company, from, to, count);
     // The lines are summed per item code first and the items looked up once per code, not once
-    // per line (the same sums: a code's lines meet the same item rows either way).
-    const db::row_set raw = c.query(
+    // per line (the same sums: a code's lines meet the same item rows either way). A year's
+    // lines, on several cores (the order leaves no ties: item codes are unique).
+    const db::row_set raw = [&] {
+        db::parallel_read cores(c);
+        return c.query(
         u"SELECT SUM(x.quantity) AS quantity, TRIM(x.part) AS part, TRIM(COALESCE(p.%1, '')) AS part_name "
         "FROM (SELECT s.company, sr.part, SUM(sr.quantity) AS quantity FROM sale_book s JOIN sale_book_radif sr "
         "ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad WHERE %2 "
@@ -39,6 +111,7 @@ db::row_set best_parts(db::connection& c, int company, const QString& from, cons
         "GROUP BY TRIM(x.part), TRIM(COALESCE(p.%1, '')) ORDER BY SUM(x.quantity) DESC, TRIM(x.part) LIMIT ?"_s.arg(
             d.quote(u"name"_s), invoices(d)),
         {company, from, to, std::max(count, 0)});
+    }();
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < raw.record_count(); ++i)
         rows.push_back({exact(raw.value_at(i, 0)), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toString()});

@@ -6,9 +6,10 @@
 //
 //   group TABLE [when GUARD]          a guarded group (default guard: its first added column is
 //                                     missing from its table)
-//   fix NAME [per_company] [when GUARD]
+//   fix NAME [per_company] [postgres] [when GUARD]
 //                                     a data correction, run once per database (per company) and
-//                                     recorded in schema_history
+//                                     recorded in schema_history; `postgres`: on PostgreSQL only
+//                                     (a statement the embedded store has no counterpart of)
 //   GUARD: COL missing | COL present | COL type T[,T...] | COL type_not T | COL length N |
 //          COL length_not N | COL precision N | COL numeric_precision A-B | table missing | always
 //          (types as the guards see them: tinyint int bigint numeric money varchar char ...)
@@ -72,6 +73,7 @@ struct upgrade_group {
     std::vector<upgrade_op> ops;
     QString fix_name;  // a data correction when not empty
     bool per_company = false;
+    bool postgres_only = false;
     QString source;
     int line = 0;
 };

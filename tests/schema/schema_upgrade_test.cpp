@@ -232,6 +232,24 @@ TEST_P(schema_upgrade, a_line_finds_its_item_through_an_index) {
         << qPrintable(plan);
 }
 
+// PostgreSQL keeps statistics of the month of a line's date, which the monthly reports group by;
+// the embedded store, which has no such statistics, runs the same steps without them.
+TEST_P(schema_upgrade, the_server_keeps_statistics_of_the_month_of_a_line) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    if (c.kind() == db::backend::sqlite) {
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM schema_history WHERE name = 'line_month_statistics'")).toInt(), 0);
+        return;
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_statistic_ext WHERE stxname = 'sale_book_radif__month'"))
+                  .toInt(),
+              1);
+    // Made once: a second pass finds it recorded.
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM schema_history WHERE name = 'line_month_statistics'")).toInt(), 1);
+}
+
 // A group that fails leaves nothing of itself behind, and the next pass runs it again.
 TEST_P(schema_upgrade, failed_group_is_rolled_back_whole) {
     schema::run_steps(conn(), create_steps);

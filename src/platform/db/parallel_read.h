@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -8,10 +10,13 @@ class connection;
 
 // Lets the back-end put several processor cores on the statements run while it lives, for a
 // read over most of a year's lines (a year's lines grouped by item), and puts the connection's
-// own setting back when it ends. SQLite sorts a grouping's rows on up to `workers` helper
+// own settings back when it ends. SQLite sorts a grouping's rows on up to `workers` helper
 // threads; PostgreSQL may plan up to `workers` parallel workers for each step, never fewer than
-// the server already allows. The rows are the same either way. Not for a statement whose
-// ORDER BY leaves ties: their order may come out differently.
+// the server already allows, and reckons starting them and handing their rows on at a tenth of
+// its usual cost (never more than the server's own): it cannot know how few groups a year's lines
+// sum to per item, takes them for one per invoice, and so judged that moving each worker's partial
+// sums costs more than scanning the year on one core (three times as slow). The rows are the same
+// either way. Not for a statement whose ORDER BY leaves ties: their order may come out differently.
 class parallel_read {
 public:
     explicit parallel_read(connection& c, int workers = 4);
@@ -21,8 +26,8 @@ public:
 
 private:
     connection& c_;
-    // The connection's value before, as the back-end writes it; empty when nothing was changed.
-    QString before_;
+    // Each setting changed, with its value before as the back-end writes it.
+    std::vector<std::pair<QString, QString>> before_;
 };
 
 }  // namespace db

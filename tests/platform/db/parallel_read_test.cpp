@@ -73,6 +73,31 @@ TEST_P(parallel_read_test, puts_the_cap_back_after_a_failure_and_inside_transact
     EXPECT_EQ(cap(), 1);
 }
 
+// PostgreSQL reckons starting workers and handing their rows on at a tenth of its defaults while
+// the object lives (a server set lower keeps its own), and puts its values back afterwards.
+TEST_P(parallel_read_test, lowers_the_costs_of_parallel_plans_while_it_lives_only) {
+    db::connection& c = conn();
+    if (c.kind() != db::backend::postgres) return;  // SQLite has no such costs
+    auto cost = [&](const char* name) {
+        return c.scalar(QStringLiteral("SELECT current_setting(?)"), {QString::fromLatin1(name)}).toDouble();
+    };
+    struct row {
+        double setup_before, tuple_before, setup_during, tuple_during;
+    };
+    for (const row r : {row{1000, 0.1, 100, 0.01}, row{50, 0.005, 50, 0.005}}) {
+        SCOPED_TRACE(r.setup_before);
+        c.exec(QStringLiteral("SELECT set_config('parallel_setup_cost', ?, false), set_config('parallel_tuple_cost', ?, false)"),
+               {QString::number(r.setup_before), QString::number(r.tuple_before)});
+        {
+            db::parallel_read cores(c);
+            EXPECT_DOUBLE_EQ(cost("parallel_setup_cost"), r.setup_during);
+            EXPECT_DOUBLE_EQ(cost("parallel_tuple_cost"), r.tuple_during);
+        }
+        EXPECT_DOUBLE_EQ(cost("parallel_setup_cost"), r.setup_before);
+        EXPECT_DOUBLE_EQ(cost("parallel_tuple_cost"), r.tuple_before);
+    }
+}
+
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(parallel_read_test);
