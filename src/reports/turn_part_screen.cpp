@@ -22,6 +22,7 @@
 #include "reports/cardex_query.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,12 +32,6 @@ namespace {
 
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 const QString amount_format = u"###,###"_s;
-
-bool is_zero_text(const QString& t) {
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && v == 0;
-}
 
 }  // namespace
 
@@ -74,11 +69,15 @@ turn_part_screen::turn_part_screen(session_state& s, report_side side, turn_part
     build_results();
     // These screens clear nothing: the filters stay until the screen is opened again.
     clear_button()->hide();
-    auto* cardex = add_open_button(sale() ? u"كاردكس فروش كالا"_s : u"كاردكس خريد كالا"_s);
-    cardex->setObjectName(u"m_cardex"_s);
-    disconnect(cardex, &QPushButton::clicked, nullptr, nullptr);
-    connect(cardex, &QPushButton::clicked, this, [this] { guarded(this, u"m_cardex"_s, [this] { open_cardex(); }); });
-    if (!sale()) {
+    // The purchase screen by expiry date, production date and lot has the item button in place of
+    // the cardex button; the attribute screens have no item button.
+    if (sale() || !breakdown_) {
+        auto* cardex = add_open_button(sale() ? u"كاردكس فروش كالا"_s : u"كاردكس خريد كالا"_s);
+        cardex->setObjectName(u"m_cardex"_s);
+        disconnect(cardex, &QPushButton::clicked, nullptr, nullptr);
+        connect(cardex, &QPushButton::clicked, this, [this] { guarded(this, u"m_cardex"_s, [this] { open_cardex(); }); });
+    }
+    if (!sale() && !attribute_) {
         auto* item = add_open_button(u"تعريف كالا"_s);
         item->setObjectName(u"SSCommand3"_s);
         disconnect(item, &QPushButton::clicked, nullptr, nullptr);
@@ -172,8 +171,8 @@ void turn_part_screen::build_results() {
     };
     std::vector<tab> tabs = {{u"ليست اطلاعات"_s, {}, {}}};
     if (breakdown_)
-        tabs = {{u"تاريخ اعتبار "_s, u"expire_date"_s, u"تاريخ اعتبار "_s},
-                {u"تاريخ توليد "_s, u"tolid_date"_s, u"تاريخ توليد "_s},
+        tabs = {{u"تاريخ اعتبار "_s, u"expire_date"_s, u"تاريخ اعتبار"_s},
+                {u"تاريخ توليد "_s, u"tolid_date"_s, u"تاريخ توليد"_s},
                 {u"سري ساخت"_s, u"lot_number"_s, u"سري ساخت"_s}};
     for (int k = 0; k < int(tabs.size()); ++k) {
         const int number = k + 1;
@@ -201,7 +200,7 @@ void turn_part_screen::build_results() {
                 columns.push_back(first);
             }
         }
-        columns.push_back(report_column(u"name"_s, u"نام كالا"_s, 180));
+        columns.push_back(report_column(u"name"_s, breakdown_ && !s ? u"نام کالا"_s : u"نام كالا"_s, 180));
         columns.push_back(report_column(u"part"_s, u"كد كالا"_s, 90));
         widgets::data_grid* grid = add_grid(number, tabs[k].caption, std::move(columns));
         const QStringList figure_columns = {u"quantity"_s, u"I_quantity"_s, u"o_quantity"_s, u"f_quantity"_s,
@@ -212,12 +211,19 @@ void turn_part_screen::build_results() {
             grid->stack_under(figure_columns[i + 4], figure_columns[i]);
             grid->set_column_width(figure_columns[i], stacked_width);
         }
+        // The second line also holds, under the code, the item's name on the breakdown screens;
+        // on the attribute screens the two attributes stand under the name and the code.
+        if (breakdown_) grid->stack_under(u"name"_s, u"part"_s);
+        if (attribute_) {
+            grid->stack_under(s ? u"dish"_s : u"dish_serial"_s, u"name"_s);
+            grid->stack_under(s ? u"dish_serial"_s : u"dish"_s, u"part"_s);
+        }
         // A zero figure shows an empty cell; the item's name shows without its outer blanks.
         grid->set_row_look([grid, figure_columns](int row, const QString& column, widgets::cell_look& look) {
             if (!grid->bound() || row < 0 || row >= grid->source().record_count()) return;
             if (column == u"name"_s) look.text = look.text.trimmed();
             if (!figure_columns.contains(column)) return;
-            if (is_zero_text(grid->source().value_at(row, column).toString())) look.text.clear();
+            if (is_zero(grid->source().value_at(row, column))) look.text.clear();
         });
     }
 }
@@ -243,9 +249,7 @@ void turn_part_screen::load() {
             items.sort();
             fill(box, items);
         }
-        const auto [first, second] = attribute_captions(*s.conn, s.company);
-        grid(1)->set_caption(u"dish"_s, first);
-        grid(1)->set_caption(u"dish_serial"_s, second);
+        show_attribute_captions(attribute_captions(*s.conn, s.company));
     }
     widgets::lookup_combo* mix = pickers_.value(u"part_mix_list"_s);
     mix->set_rows(part_mixes(*s.conn, s.company));
@@ -307,8 +311,21 @@ report_frame::calc_job turn_part_screen::prepare_calc() {
                          : tab == 2  ? turn_key::part_tolid
                                      : turn_key::part_lot;
     auto out = std::make_shared<turn_result>();
-    return {[f, company, key, out](db::connection& c) { *out = run_turnover(c, company, f, key); },
-            [this, tab, out] { show_result(tab, out); }};
+    // The attribute columns take the names the stock settings hold at each calculation.
+    auto captions = attribute_ ? std::make_shared<std::pair<QString, QString>>() : nullptr;
+    return {[f, company, key, out, captions](db::connection& c) {
+                *out = run_turnover(c, company, f, key);
+                if (captions) *captions = attribute_captions(c, company);
+            },
+            [this, tab, out, captions] {
+                if (captions) show_attribute_captions(*captions);
+                show_result(tab, out);
+            }};
+}
+
+void turn_part_screen::show_attribute_captions(const std::pair<QString, QString>& captions) {
+    grid(1)->set_caption(u"dish"_s, captions.first);
+    grid(1)->set_caption(u"dish_serial"_s, captions.second);
 }
 
 void turn_part_screen::zero_totals(int tab) {
@@ -343,7 +360,8 @@ QString turn_part_screen::open_cardex() {
 
 QString turn_part_screen::open_item() {
     widgets::data_grid* g = grid(result_tab());
-    if (!session().has_right(u"MENU_STOCK_BASE"_s)) return {};
+    // The plain screen asks for the stock base-data right, the breakdown screen for the item right.
+    if (!session().has_right(breakdown_ ? u"MENU_STOCK_PART"_s : u"MENU_STOCK_BASE"_s)) return {};
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
     const QString part = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
     return open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s, part) ? u"stock_part"_s : QString();

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <memory>
+#include <utility>
 
 #include "library/lookup_catalogue.h"
 #include "reports/report_frame.h"
@@ -24,12 +25,15 @@ enum class turn_part_kind { plain, breakdown, attribute };
 // The periodic item turnover `sale_turn_part` (sales) and `kharid_turn_part` (purchases): one
 // row per item that final documents moved up to the end of the period, with what was sold
 // (bought) before the period, within it, what came back and the net figure, in quantity and in
-// amount, and the eight totals under the grid. m_cardex opens the item's cardex.
+// amount, and the eight totals under the grid. m_cardex opens the item's cardex; the purchase
+// screen's SSCommand3 opens the item's definition.
 //
 // The breakdown variant `sale_turn_part_expire` / `kharid_turn_part_expire` shows the same figures
 // per item and expiry date, production date or lot number of the lines, one tab each; only the
-// tab in front is computed. The attribute variant `sale_dish_turn_part` / `kharid_dish_turn_part`
-// shows them per item and pair of attribute values.
+// tab in front is computed; its purchase screen has the item button and no cardex button. The
+// attribute variant `sale_dish_turn_part` / `kharid_dish_turn_part` shows them per item and pair of
+// attribute values, named as the stock settings name them at each calculation, and has no item
+// button.
 class turn_part_screen : public report_frame {
     Q_OBJECT
 public:
@@ -56,6 +60,7 @@ private:
     void load();
     void show_result(int tab, std::shared_ptr<turn_result> r);
     void zero_totals(int tab);
+    void show_attribute_captions(const std::pair<QString, QString>& captions);
     QString code_of(const QString& picker) const;
     bool sale() const { return side_ == report_side::sale; }
 

@@ -9,12 +9,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <optional>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "book_screen_test.h"
 #include "library/print_layouts.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
@@ -178,6 +180,77 @@ TEST_P(turnover_screens_test, buyer_turnover_filters_by_letter_and_prints_the_ro
     EXPECT_EQ(texts_of(doc, u"MDATE1"_s), QStringList{u"1403/01/01"_s});
     EXPECT_EQ(texts_of(doc, u"MSTOCK"_s), QStringList{u"كليه انبارها"_s});
     screen->close();
+}
+
+// Which screen has which button: the purchase screen by expiry date, production date and lot
+// opens the item's definition (under the item right) in place of the cardex, and the attribute
+// screens have no item button.
+TEST_P(turnover_screens_test, each_item_turnover_screen_has_its_own_buttons) {
+    using reports::turn_part_kind;
+    struct row {
+        report_side side;
+        turn_part_kind kind;
+        bool cardex, item;
+    };
+    for (const row& r : {row{report_side::sale, turn_part_kind::plain, true, false},
+                         row{report_side::kharid, turn_part_kind::plain, true, true},
+                         row{report_side::sale, turn_part_kind::breakdown, true, false},
+                         row{report_side::kharid, turn_part_kind::breakdown, false, true},
+                         row{report_side::sale, turn_part_kind::attribute, true, false},
+                         row{report_side::kharid, turn_part_kind::attribute, true, false}}) {
+        reports::turn_part_screen screen(s, r.side, r.kind);
+        const std::string name = screen.objectName().toStdString();
+        EXPECT_EQ(screen.findChild<QPushButton*>(u"m_cardex"_s) != nullptr, r.cardex) << name;
+        EXPECT_EQ(screen.findChild<QPushButton*>(u"SSCommand3"_s) != nullptr, r.item) << name;
+    }
+
+    // The breakdown's item button asks for the item right, not the stock base-data right.
+    screen_registry::add(u"stock_part"_s, [](QWidget* p) {
+        auto* w = new QWidget(p);
+        w->setObjectName(u"stock_part"_s);
+        return w;
+    });
+    book_test::fill_purchases(conn());
+    auto* screen = new reports::turn_part_screen(s, report_side::kharid, turn_part_kind::breakdown);
+    screen->show();
+    set_year(screen);
+    screen->tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_GT(screen->grid(1)->row_count(), 0);
+    screen->grid(1)->set_current(0, u"part"_s);
+    s.rights.insert(u"MENU_STOCK_BASE"_s);
+    EXPECT_EQ(screen->open_item(), QString());
+    s.rights.insert(u"MENU_STOCK_PART"_s);
+    EXPECT_EQ(screen->open_item(), u"stock_part"_s);
+    screen->close();
+    screen_registry::remove(u"stock_part"_s);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// The attribute screens name their two attribute columns as the stock settings name them at
+// each calculation, and list one row per item and pair of attribute values.
+TEST_P(turnover_screens_test, attribute_turnover_renames_its_columns_at_each_calculation) {
+    conn().exec(u"DELETE FROM stock_setup WHERE company = 1"_s);
+    conn().exec(u"INSERT INTO stock_setup (company, dish_name, dish_name2) VALUES (1, ?, ?)"_s,
+                {u"رنگ"_s, u"اندازه"_s});
+    conn().exec(u"UPDATE sale_book_radif SET dish = 'A' WHERE no_sanad = 1 AND serial = 1 AND part = 'P1'"_s);
+    auto* screen = new reports::turn_part_screen(s, report_side::sale, reports::turn_part_kind::attribute);
+    screen->show();
+    widgets::data_grid* g = screen->grid(1);
+    EXPECT_EQ(g->column(u"dish"_s).caption, u"رنگ"_s);
+    EXPECT_EQ(g->column(u"dish_serial"_s).caption, u"اندازه"_s);
+    conn().exec(u"UPDATE stock_setup SET dish_name = ?, dish_name2 = ? WHERE company = 1"_s, {u"طرح"_s, QString()});
+    set_year(screen);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(g->column(u"dish"_s).caption, u"طرح"_s);
+    EXPECT_EQ(g->column(u"dish_serial"_s).caption, QString());
+    // P1 with attribute A and without one, P2 and P3 without.
+    ASSERT_EQ(g->row_count(), 4);
+    EXPECT_EQ(screen->total_label(u"sum_quantity"_s)->text(), u"6.5"_s);
+    screen->close();
+    EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
 // The monthly comparison per centre opens computed; the chart of the current row holds the
