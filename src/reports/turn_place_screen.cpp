@@ -21,6 +21,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,12 +46,6 @@ screen_names names_of(report_side side, turn_key key) {
         return sale ? screen_names{u"sale_turn_person"_s, u"فروش دوره اي به اشخاص & فروش "_s}
                     : screen_names{u"kharid_turn_person"_s, u"خريد دوره اي اشخاص & خريد "_s};
     return {u"sale_turn_center"_s, u"فروش دوره اي مراكز فروش & فروش "_s};
-}
-
-bool is_zero_text(const QString& t) {
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && v == 0;
 }
 
 }  // namespace
@@ -174,7 +169,7 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
         const QString v = grid->source().value_at(r, column).toString().trimmed();
         if (column == name_column) look.text = v;
         if (!figures.contains(column)) return;
-        if (is_zero_text(v)) {
+        if (is_zero(v)) {
             look.text.clear();
         } else if (column == u"menus_amount"_s) {
             look.text = report::format_value(QVariant(v.startsWith(u'-') ? v.mid(1) : u"-"_s + v), amount_format);

@@ -1,5 +1,6 @@
 #include "platform/widgets/data_grid.h"
 #include "reports/described_reports.h"
+#include "reports/report_screen_parts.h"
 #include "reports/turnover_query.h"
 
 using namespace Qt::StringLiterals;
@@ -60,15 +61,19 @@ report_description turn_group_report(report_side side, turn_key key) {
                     {u"I_amount"_s, u"sum_i_amount"_s},
                     {u"o_amount"_s, u"sum_o_amount"_s},
                     {u"f_amount"_s, u"sum_f_amount"_s}},
-         // Two-line rows: each amount under its quantity, its total under the quantity's.
+         // Two-line rows: each amount under its quantity, its total under the quantity's; a zero
+         // figure shows an empty cell.
          .look = [](widgets::data_grid* g) {
+             QStringList figures;
              for (const auto& [below, over] : {std::pair{u"amount"_s, u"quantity"_s},
                                                {u"I_amount"_s, u"I_quantity"_s},
                                                {u"o_amount"_s, u"o_quantity"_s},
                                                {u"f_amount"_s, u"f_quantity"_s}}) {
                  g->stack_under(below, over);
                  g->set_column_width(over, stacked_width);
+                 figures << below << over;
              }
+             sign_look(g, QString(), figures);
          }},
     };
     const QString layout_side = sale ? u"SALE"_s : u"kharid"_s, screen_side = sale ? u"SALE"_s : u"KHARID"_s;

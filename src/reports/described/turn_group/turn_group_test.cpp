@@ -35,6 +35,13 @@ TEST_P(turn_group_test, the_classes_show_their_figures_and_totals_and_print_the_
     EXPECT_EQ(rows.value_at(0, u"tabag"_s).toString(), u"الف"_s);
     EXPECT_EQ(rows.value_at(0, u"quantity"_s).toString(), u"5.5"_s);
     EXPECT_EQ(rows.value_at(1, u"amount"_s).toString(), u"5000"_s);
+    // Nothing was returned: the zero figures show empty cells.
+    auto shown = [g](int row, const QString& column) {
+        return g->model()->index(row, g->column_names().indexOf(column)).data(Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(shown(0, u"quantity"_s), u"5.5"_s);
+    EXPECT_EQ(shown(0, u"I_quantity"_s), QString());
+    EXPECT_EQ(shown(0, u"I_amount"_s), QString());
     EXPECT_EQ(screen->total_label(u"sum_quantity"_s)->text(), u"6.5"_s);
     EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"11,800"_s);
     const reports::grid_layout* layout = nullptr;
