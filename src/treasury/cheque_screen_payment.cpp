@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
@@ -130,7 +131,7 @@ void cheque_screen::print_leaf() {
         if (!leaf->message.isEmpty()) active_prompts().notice(this, leaf->message);
         auto* preview = new report::report_preview(std::move(leaf->document));
         preview->setAttribute(Qt::WA_DeleteOnClose);
-        preview->show();
+        show_form(preview);
     });
 }
 

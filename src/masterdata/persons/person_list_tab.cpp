@@ -263,7 +263,7 @@ void person_screen::print_layout(const QString& layout) {
         if (!p.message.isEmpty()) prompts().notice(this, p.message);
         auto* preview = new report::report_preview(std::move(p.document));
         preview->setAttribute(Qt::WA_DeleteOnClose);
-        preview->show();
+        show_form(preview);
     });
 }
 
