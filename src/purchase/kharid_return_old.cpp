@@ -70,6 +70,8 @@ kharid_return_old::kharid_return_old(session_state& session, bool review, QWidge
     }
     watch(check("old_year"));
     findChild<QLabel*>(n("Label36"))->setText(QStringLiteral("حواله انبار"));
+    // A return stores no quorum mark: its box is not offered.
+    if (QCheckBox* quorum = check("mnasab")) quorum->hide();
     // The return's own captions.
     for (int i = 0; inner && i < inner->count(); ++i)
         if (inner->tabText(i) == QStringLiteral("تكميلي")) inner->setTabText(i, QStringLiteral("تكميلي "));

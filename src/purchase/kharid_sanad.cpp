@@ -356,7 +356,8 @@ void kharid_sanad::apply_rights() {
     check("mcontrol_red")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_RED")));
     check("mcontrol_green")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_GREEN")));
     check("mbatel")->setEnabled(mode() == screen_mode::shown);
-    for (const char* b : {"serial_number", "m_copy_sanad", "insert_row", "del_row"})
+    // Nothing shown: no line tools, no copy and nothing to finalise.
+    for (const char* b : {"serial_number", "m_copy_sanad", "m_copy", "insert_row", "del_row", "final"})
         if (auto* w = findChild<QPushButton*>(n(b))) w->setEnabled(editable);
     for (const char* b : {"picture_save", "picture_save1", "picture_save2", "picture_delete", "picture_delete1",
                           "picture_delete2"})

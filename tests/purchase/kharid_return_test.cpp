@@ -379,6 +379,8 @@ TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_delet
     // Deleted after the question: the empty state follows.
     screen.button("m_delete")->click();
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (6, 8)")), 0);
+    for (const char* tool : {"final", "m_copy"})
+        EXPECT_FALSE(screen.findChild<QPushButton*>(QString::fromLatin1(tool))->isEnabled()) << tool << ": nothing shown";
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 1);
 }
 
@@ -450,6 +452,7 @@ TEST_P(kharid_return_screen_test, the_lines_show_what_a_return_stores_and_their_
         EXPECT_TRUE(lines->column(QString::fromLatin1(shown)).visible) << shown << ": by the setting";
     EXPECT_EQ(lines->column(QStringLiteral("carton")).caption, QStringLiteral("كارتن"));
     EXPECT_EQ(lines->column(QStringLiteral("amount")).caption, QStringLiteral("مبلغ"));
+    EXPECT_TRUE(screen.findChild<QCheckBox*>(QStringLiteral("mnasab"))->isHidden()) << "a return stores no quorum mark";
     const auto* digits = lines->key_filter(lines->column_index(QStringLiteral("quantity")));
     ASSERT_TRUE(digits && *digits) << "the quantity takes number keys only";
     EXPECT_TRUE((*digits)(QChar(u'7')));
