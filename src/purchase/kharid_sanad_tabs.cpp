@@ -655,6 +655,21 @@ void kharid_sanad::tab_shown(int index) {
         show_chosen(results_, n("serial"));
         return;
     }
+    if (index == 2) {
+        // The list stands on a line of the document shown (moved to by another way than the
+        // list), or stays where it is when it does not hold it.
+        const qint64 shown = shown_serial();
+        const int at = results_->current_row();
+        if (at >= 0 && at < results_->row_count() && results_->text(at, n("serial")).trimmed().toLongLong() == shown)
+            return;
+        for (int r = 0; r < results_->row_count(); ++r)
+            if (results_->text(r, n("serial")).trimmed().toLongLong() == shown) {
+                results_->set_current(r, n("serial"));
+                break;
+            }
+        results_->setFocus();
+        return;
+    }
     const int slot = int(std::find(std::begin(picture_pages_), std::end(picture_pages_), document_tabs()->widget(index)) -
                          std::begin(picture_pages_));
     if (slot > 2 || !picture_pages_[slot]) return;

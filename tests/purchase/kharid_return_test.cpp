@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "documents/document_writers.h"
@@ -484,6 +485,30 @@ TEST_P(kharid_return_screen_test, the_lines_show_what_a_return_stores_and_their_
     lines->set_current(0, QStringLiteral("dish"));
     emit lines->key_down(Qt::Key_F9, Qt::NoModifier);
     EXPECT_EQ(kinds->rows().record_count(), 1) << "F9 narrows the attribute list";
+}
+
+// Going to the list tab after another return was brought up by its serial puts the list on a
+// line of that return; going back with that line chosen reads nothing new.
+TEST_P(kharid_return_screen_test, the_list_tab_stands_on_the_return_shown) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    save_ok(sample_return(1));
+    save_ok(sample_return(1));
+    purchase::kharid_return_old screen(session);
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    ASSERT_EQ(results->row_count(), 2);
+    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    tabs->setCurrentIndex(0);
+    results->set_current(0, QStringLiteral("serial"));
+    auto* find = box(screen, "mfind_serial");
+    find->show();
+    find->setText(QStringLiteral("2"));
+    emit find->editingFinished();
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(results->text(results->current_row(), QStringLiteral("serial")), QStringLiteral("2"));
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
 }
 
 // A return asked for that is not there gives way to the last return without a word.
