@@ -349,6 +349,23 @@ kharid_save_outcome kharid_return_store::save(const kharid_return_save_request& 
                 }
             }
 
+            // The links to the voucher and the stock issue are the posting's to write; the save
+            // carries the ones stored (none on a new return) unless the user may change links.
+            if (!ctx_.rights.holds(n("MENU_KHARID_ARTABAT_UPDATEABLE"))) {
+                h.hasab = 0;
+                h.sanad_stock = 0;
+                if (!is_new) {
+                    const db::row_set links = c.query(
+                        db::named(d,
+                                  u"SELECT MAX({hasab}), MAX({sanad_stock}) FROM {sale_book} WHERE {company} = ? AND "
+                                  u"{no_sanad} IN (?, ?) AND {serial} = ?"),
+                        {company, kharid_return_earlier_kind, kharid_return_kind, serial});
+                    if (!links.empty()) {
+                        h.hasab = links.value_at(0, 0).toLongLong();
+                        h.sanad_stock = links.value_at(0, 1).toLongLong();
+                    }
+                }
+            }
             h.serial = serial;
             kharid_invoice w = written_kharid_return(r, ctx_.user_name, rates);
             w.header.serial = serial;

@@ -19,6 +19,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "documents/document_writers.h"
 #include "kharid_fixture.h"
+#include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
@@ -205,6 +206,36 @@ TEST_P(kharid_return_test, the_checks_refuse_before_anything_is_written) {
         EXPECT_EQ(out.refused->message(), c.message) << c.what;
     }
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (6, 8)")), 0);
+}
+
+// The voucher and stock-issue links of a return are the posting's: a save keeps the stored ones
+// (none on a new return) whatever the request carries, unless the user may change links.
+TEST_P(kharid_return_test, a_save_keeps_the_stored_links_unless_the_user_may_change_them) {
+    purchase::kharid_return r = sample_return(1, true);
+    r.document.header.hasab = 55;
+    r.document.header.sanad_stock = 66;
+    ASSERT_EQ(save_ok(r), 1);
+    const QString links = QStringLiteral("SELECT hasab || '/' || sanad_stock FROM sale_book WHERE serial = 1 AND no_sanad = 6");
+    EXPECT_EQ(value(links).toString(), QStringLiteral("0/0")) << "a new return is linked to nothing";
+    // The posting links it; an edit that carries other numbers keeps the posting's.
+    conn().exec(QStringLiteral("UPDATE sale_book SET hasab = 77, sanad_stock = 88 WHERE serial = 1 AND no_sanad = 6"));
+    r.document.header.hasab = 0;
+    r.document.header.sanad_stock = 0;
+    auto out = save(r, false, store().identity(1));
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    EXPECT_EQ(value(links).toString(), QStringLiteral("77/88"));
+    // A user who may change links writes what the return carries.
+    auto ctx = kharid_test::context(conn(), &w);
+    ctx.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_ARTABAT_UPDATEABLE")});
+    purchase::kharid_return_save_request q;
+    q.ret = r;
+    q.ret.document.header.hasab = 99;
+    q.new_return = false;
+    q.loaded = store().identity(1);
+    q.sum_final = r.document.header.sum_amount_f;
+    out = purchase::kharid_return_store(ctx).save(q, [](const QString&) { return true; });
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    EXPECT_EQ(value(links).toString(), QStringLiteral("99/0"));
 }
 
 TEST_P(kharid_return_test, a_failing_save_leaves_nothing) {
@@ -509,6 +540,56 @@ TEST_P(kharid_return_screen_test, the_list_tab_stands_on_the_return_shown) {
     EXPECT_EQ(results->text(results->current_row(), QStringLiteral("serial")), QStringLiteral("2"));
     tabs->setCurrentIndex(0);
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+}
+
+// The return screen reads back every member of a line it shows, as stored (quantities and
+// amounts shown positive), leaves the request and the discount a return does not store, and
+// refuses a number cell that holds no number.
+TEST_P(kharid_return_screen_test, every_shown_member_of_a_stored_line_is_read_back_and_a_cell_that_is_no_number_is_refused) {
+    purchase::kharid_return r = sample_return(1, true);
+    purchase::kharid_line& l = r.document.lines[0];
+    l.radif = 1;
+    l.carton = *quantity::parse(QStringLiteral("1.5"));
+    l.fee = *quantity::from_whole(1000);
+    l.center = QStringLiteral("C1");
+    l.projeh = QStringLiteral("P1");
+    l.expire_date = QStringLiteral("1404/02/03");
+    l.tolid_date = QStringLiteral("1403/01/02");
+    l.lot_number = QStringLiteral("L-9");
+    l.dollar = *quantity::parse(QStringLiteral("3.25"));
+    l.no_dollar = QStringLiteral("دلار");
+    l.dollar_convert = 500000;
+    l.dabir = 12;
+    l.dish = QStringLiteral("جعبه");
+    l.dish_serial = QStringLiteral("DS-4");
+    l.description = QStringLiteral("شرح رديف");
+    l.serials = {QStringLiteral("a;b"), QStringLiteral("x;y"), QStringLiteral("1403/01/01;1403/01/02"),
+                 QStringLiteral("1404/01/01;1404/01/02"), QStringLiteral("n1;n2"), {}};
+    ASSERT_EQ(save_ok(r), 1);
+    purchase::kharid_return_old screen(session);
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    const auto members = [](const purchase::kharid_line& x) {
+        return QStringList{x.part.trimmed(), x.quantity.format(-1, false), x.carton.format(-1, false),
+                           x.fee.format(-1, false), QString::number(x.amount.rials()), x.center, x.projeh,
+                           x.expire_date, x.tolid_date, x.lot_number, x.dollar.format(-1, false), x.no_dollar,
+                           QString::number(x.dollar_convert), QString::number(x.dabir), x.dish, x.dish_serial,
+                           x.description, x.serials.serial_in, x.serials.serial_out, x.serials.date1,
+                           x.serials.date2, x.serials.attach};
+    };
+    const purchase::kharid_invoice back = screen.read_invoice();
+    ASSERT_EQ(back.lines.size(), 1u);
+    EXPECT_EQ(members(back.lines[0]), members(l));
+    EXPECT_EQ(back.lines[0].request_number, 0);
+    EXPECT_TRUE(back.lines[0].takhfif.is_zero());
+
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    for (const char* column : {"quantity", "carton", "fee", "amount", "dollar", "dollar_convert", "dabir"}) {
+        SCOPED_TRACE(column);
+        const QString kept = lines->text(0, QString::fromLatin1(column));
+        lines->set_text(0, QString::fromLatin1(column), QStringLiteral("12x"));
+        EXPECT_THROW(screen.read_invoice(), refusal);
+        lines->set_text(0, QString::fromLatin1(column), kept);
+    }
 }
 
 // A return asked for that is not there gives way to the last return without a word.
