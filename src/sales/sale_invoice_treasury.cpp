@@ -39,7 +39,7 @@ invoice_treasury_list invoice_treasury_documents(db::connection& c, int company,
                    u"person_name, "
                    u"s.{date} AS doc_date, s.{no} AS doc_no, s.{serial} AS doc_serial, s.{no_sanad} AS doc_kind, ")
                    .arg(res, pay, bank_name, person_name) +
-               u"COALESCE(s.%1, 0) AS doc_vosol "_s.arg(q("vosol")) +
+               u"COALESCE(s.%1, 0) AS doc_vosol, COALESCE(s.%2, 0) AS doc_money_pay "_s.arg(q("vosol"), q("money_pay")) +
                db::named(
                    d,
                    u"FROM {nagad_sanad} s JOIN {nagad_sanad_factor} f ON s.{serial} = f.{serial} AND s.{no_sanad} = "
@@ -78,9 +78,10 @@ invoice_treasury_list invoice_treasury_documents(db::connection& c, int company,
             out.total_received += res;
             out.total_paid += pay;
         }
-        // On the purchase side a paid cheque not yet collected says so in its state.
+        // On the purchase side a cheque the document pays out and that is not collected yet says
+        // so in its state; a received cheque passed on or given back keeps its state's name.
         if (link.purchase && v("doc_no").toString().trimmed() == u"چک"_s && v("doc_vosol").toLongLong() == 0 &&
-            r.sum_pay != 0)
+            v("doc_money_pay").toLongLong() != 0)
             r.situation = u"وصول نشده"_s;
         r.bank = v("bank_name").toString();
         r.person = v("person_name").toString();

@@ -64,8 +64,11 @@ TEST_P(kharid_lists_test, the_payment_list_finds_the_settlements_of_the_invoice_
                {d.serial, d.kind, QString::number(d.serial), d.amount, d.year, d.link_kind, d.vagozar,
                 QString::fromLatin1(d.kharid)});
     }
-    // The cheque paid to the vendor is not collected yet.
-    c.exec(QStringLiteral("UPDATE nagad_sanad SET \"no\" = 'چک', vosol = 0 WHERE serial = 1"));
+    // The cheque paid to the vendor is not collected yet; so are the received cheques passed on
+    // and given back, which pay nothing out themselves.
+    c.exec(QStringLiteral("UPDATE nagad_sanad SET \"no\" = 'چک', vosol = 0 WHERE serial IN (1, 3, 5)"));
+    c.exec(QStringLiteral("UPDATE nagad_sanad SET money_pay = 5000000 WHERE serial = 1"));
+    c.exec(QStringLiteral("UPDATE nagad_sanad SET money_res = 3000000 WHERE serial = 3"));
     const sales::invoice_treasury_list l = purchase::kharid_treasury_documents(c, 1, 3);
     ASSERT_EQ(l.rows.size(), 4u);
     EXPECT_EQ(l.rows[1].situation, QStringLiteral("وصول نشده"));
