@@ -325,16 +325,17 @@ sales::serial_lists serial_lists_of(const std::vector<sales::sale_invoice_serial
     return l;
 }
 
-packed_serials pack_kharid_serial_rows(const std::vector<sales::serial_row>& rows) {
+packed_serials pack_kharid_serial_rows(const std::vector<sales::serial_row>& rows, bool counts) {
     packed_serials out;
-    QStringList in, ex, first, end, desc;
+    QStringList in, ex, first, end, desc, count;
     const QString blank_date = sales::empty_date();
     for (size_t r = 0; r < rows.size(); ++r) {
         auto clean = [](QString v) { return v.replace(QLatin1Char(';'), QLatin1Char(' ')); };
         const QString a = clean(rows[r].in).trimmed(), b = clean(rows[r].out).trimmed();
         const QString f = clean(rows[r].first), e = clean(rows[r].end);
         const QString d = clean(rows[r].desc).trimmed();
-        const std::pair<const QString*, int> widths[] = {{&a, 20}, {&b, 20}, {&f, 10}, {&e, 10}, {&d, 50}};
+        const QString k = counts ? clean(rows[r].quantity).trimmed() : QString();
+        const std::pair<const QString*, int> widths[] = {{&a, 20}, {&b, 20}, {&f, 10}, {&e, 10}, {&d, 50}, {&k, 12}};
         for (const auto& [value, width] : widths) {
             if (value->size() <= width) continue;
             out.message = QStringLiteral(" امكان انتقال به اطلاعات فاكتور خريد وجود ندارد ... طول رشته بزرگتر از %1 "
@@ -350,9 +351,11 @@ packed_serials pack_kharid_serial_rows(const std::vector<sales::serial_row>& row
         first << (f.trimmed().isEmpty() || f.trimmed() == blank_date.trimmed() ? blank_date : f);
         end << (e.trimmed().isEmpty() || e.trimmed() == blank_date.trimmed() ? blank_date : e);
         desc << (d.isEmpty() ? QStringLiteral(" ") : d);
+        count << (k.isEmpty() ? QStringLiteral(" ") : k);
     }
     const QString sep = QStringLiteral(";");
-    out.lists = sales::serial_lists{in.join(sep), ex.join(sep), first.join(sep), end.join(sep), desc.join(sep), {}};
+    out.lists = sales::serial_lists{in.join(sep),  ex.join(sep),   first.join(sep),
+                                    end.join(sep), desc.join(sep), counts ? count.join(sep) : QString()};
     return out;
 }
 

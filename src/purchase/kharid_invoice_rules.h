@@ -104,13 +104,15 @@ sales::serial_lists serial_lists_of(const std::vector<sales::sale_invoice_serial
 // blank (it would split the unit when the lists are read again). Each unit is stored as its own
 // row, so the lists have no length limit; a value longer than its stored column (serials 20
 // characters, dates 10, remark 50) refuses the whole sheet, naming the row, before anything is
-// written into the line.
+// written into the line. With `counts` (the return's sheet) the units' counts make the sixth
+// list, trimmed, one blank for an empty one, at most 12 characters each; they live only in the
+// lines grid.
 struct packed_serials {
     std::optional<sales::serial_lists> lists;  // nullopt: refused
     QString message;                           // why it was refused
     int row = -1;                              // the refused row, from 0
 };
-packed_serials pack_kharid_serial_rows(const std::vector<sales::serial_row>& rows);
+packed_serials pack_kharid_serial_rows(const std::vector<sales::serial_row>& rows, bool counts = false);
 
 // A decimal rounded to `decimals` places with halves away from zero.
 core::quantity rounded(core::quantity q, int decimals);

@@ -138,6 +138,8 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     auto* attach = new QPlainTextEdit(remark_page);
     attach->setObjectName(n("Mattach"));
     fields::limit_length(attach, schema::declared_text_length(n("sale_book"), n("attach")));
+    // Enter starts no new line in the remarks (stored remarks of several lines still show whole).
+    attach->installEventFilter(this);
     remark->addWidget(attach);
     remark->addStretch(1);
     inner->addTab(remark_page, QStringLiteral("ملاحظات "));
@@ -356,6 +358,10 @@ void kharid_sanad::apply_rights() {
     check("mcontrol_red")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_RED")));
     check("mcontrol_green")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_GREEN")));
     check("mbatel")->setEnabled(mode() == screen_mode::shown);
+    // The voucher and stock-document numbers are the posting's; only a user who may change links
+    // types them.
+    for (const char* link : {"msanad_stock", "MHASAB"})
+        box(link)->setReadOnly(!(editable && session().has_right(n("MENU_KHARID_ARTABAT_UPDATEABLE"))));
     // Nothing shown: no line tools, no copy and nothing to finalise.
     for (const char* b : {"serial_number", "m_copy_sanad", "m_copy", "insert_row", "del_row", "final"})
         if (auto* w = findChild<QPushButton*>(n(b))) w->setEnabled(editable);
@@ -452,6 +458,10 @@ void kharid_sanad::keyPressEvent(QKeyEvent* e) {
 
 bool kharid_sanad::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
+    if (w && event->type() == QEvent::KeyPress && w->objectName() == u"Mattach") {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
     if (w && event->type() == QEvent::MouseButtonDblClick && !adding() && !look_.review &&
         (w->objectName() == u"mserial" || w->objectName() == u"mfactor" || w->objectName() == u"mtaxid")) {
         QLineEdit* f = box(w->objectName() == u"mserial"   ? "mfind_serial"

@@ -164,9 +164,12 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
     auto* receipt = text_box(panel, "msanad_stock", 10);
     auto* voucher = text_box(panel, "MHASAB", 10);
+    // The links take number keys only; they are typed only by a user who may change links
+    // (apply_rights).
     for (QLineEdit* b : {receipt, voucher}) {
         b->setReadOnly(true);
         b->setMaximumWidth(110);
+        filter_number_keys(b);
     }
     place(2, 0, QStringLiteral("رسيد انبار"), with_button(receipt, "SSCommand2"), "Label36");
     place(2, 1, QStringLiteral("سند حسابداري"), with_button(voucher, "SSCommand4"));

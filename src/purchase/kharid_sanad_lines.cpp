@@ -253,17 +253,21 @@ void kharid_sanad::edit_line_serials() {
     const int row = lines_->current_row();
     if (row < 0 || row >= lines_->row_count()) return;
     auto cell = [&](const char* column) { return lines_->text(row, n(column)); };
+    // The return's sheet also keeps each unit's count, in the line's `quantity_serial` (stored
+    // nowhere: a return read back shows none).
+    const bool counts = look_.returns;
     const sales::serial_lists lists{cell("serial_in"), cell("serial_out"), cell("date1"),
-                                    cell("date2"),     cell("attach"),     {}};
+                                    cell("date2"),     cell("attach"),     counts ? cell("quantity_serial") : QString()};
     sales::serial_sheet_look look;
     // The return's sheet keeps its own name and layout file.
     look.name = look_.returns ? n("kharid_return_old_serial") : n("kharid_sanad_serial");
     look.caption = QStringLiteral("فرم اطلاعات مربوط به سريال كالا & خريد");
     look.layout_file = look.name + QStringLiteral(".grd");
-    look.quantities = false;
+    look.quantities = counts;
+    look.remarks_editor = false;
     look.saved = QStringLiteral(" در اطلاعات فاكتور خريد ذخيره شد ");
-    look.pack = [](const std::vector<sales::serial_row>& rows) {
-        const packed_serials p = pack_kharid_serial_rows(rows);
+    look.pack = [counts](const std::vector<sales::serial_row>& rows) {
+        const packed_serials p = pack_kharid_serial_rows(rows, counts);
         return sales::serial_sheet_look::packed{p.lists, p.message, p.row};
     };
     sales::sale_sanad_serial dialog(session(), cell("part").trimmed(), cell("part_name").trimmed(), lists, this,
@@ -275,6 +279,7 @@ void kharid_sanad::edit_line_serials() {
                                                      {"date1", w.date1},         {"date2", w.date2},
                                                      {"attach", w.attach}};
     for (const auto& [column, text] : cells) lines_->set_text(row, n(column), text);
+    if (counts) lines_->set_text(row, n("quantity_serial"), w.quantity_serial);
 }
 
 }  // namespace purchase

@@ -122,7 +122,7 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     auto* ok = push(this, "Command1", u"تاييد"_s);
     auto* cancel = push(this, "Command2", u"انصراف"_s);
     for (QPushButton* b : {insert, remove, remarks}) buttons->addWidget(b);
-    remarks->setVisible(look_.quantities);
+    remarks->setVisible(look_.remarks_editor);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -22,7 +22,8 @@ struct serial_sheet_look {
     QString name = QStringLiteral("sale_sanad_serial");
     QString caption = QStringLiteral("فرم اطلاعات مربوط به سريال كالا & فروش");
     QString layout_file = QStringLiteral("sale_sanad_serial.grd");
-    bool quantities = true;  // the quantity column and the remarks list
+    bool quantities = true;      // the quantity column
+    bool remarks_editor = true;  // the button that opens the remarks list for editing
     QString saved = QStringLiteral(" در اطلاعات فاكتور فروش ذخيره شد ");
     // Without `pack`: the refusal of lists longer than the line's columns take.
     QString too_long = QStringLiteral(" امكان انتقال به اطلاعات فاكتور فروش وجود ندارد ... لطفا تعداد رديفها را كاهش دهيد ");

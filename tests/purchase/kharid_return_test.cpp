@@ -13,6 +13,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -29,6 +31,7 @@
 #include "purchase/kharid_invoice_rules.h"
 #include "purchase/kharid_return_old.h"
 #include "purchase/kharid_return_print.h"
+#include "sales/sale_sanad_serial.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -712,6 +715,75 @@ TEST_P(kharid_return_screen_test, the_side_buttons_check_document_rights_list_an
     conn().exec(QStringLiteral("UPDATE stock_setup SET anbar_gardan = 1 WHERE company = 1"));
     EXPECT_EQ(click("m_resead"),
               QStringList{QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست ")});
+}
+
+// The return's serial sheet shows each unit's count beside its serials and hands the counts
+// back into the line with them, so the sheet opened again shows them; a return read back from
+// the database has none.
+TEST_P(kharid_return_screen_test, the_serial_sheet_keeps_the_units_counts_in_the_line) {
+    const qint64 serial = save_ok(sample_return(1, true));
+    purchase::kharid_return_old screen(session, serial);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_GT(lines->row_count(), 0);
+    lines->set_current(0, QStringLiteral("part"));
+    // Opens the sheet on the current line, lets `act` work on its grid and confirms it.
+    auto sheet = [&](const std::function<void(widgets::data_grid&)>& act) {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<sales::sale_sanad_serial*>(QApplication::activeModalWidget());
+            if (!d) return;
+            opened = true;
+            act(*d->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1")));
+            d->confirm();
+            if (d->isVisible()) d->reject();
+        });
+        screen.findChild<QPushButton*>(QStringLiteral("serial_number"))->click();
+        EXPECT_TRUE(opened);
+    };
+    sheet([](widgets::data_grid& g) {
+        EXPECT_TRUE(g.column(QStringLiteral("quantity")).visible) << "the count column is the return's";
+        EXPECT_EQ(g.row_count(), 0) << "a stored line has no units yet";
+        g.add_row({QStringLiteral("S1"), QString(), QString(), QString(), QString(), QStringLiteral(" 2 ")});
+        g.add_row({QStringLiteral("S2"), QString(), QString(), QString(), QString(), QString()});
+    });
+    EXPECT_EQ(lines->text(0, QStringLiteral("serial_in")), QStringLiteral("S1;S2"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("quantity_serial")), QStringLiteral("2; "));
+    QStringList counts;
+    sheet([&counts](widgets::data_grid& g) {
+        for (int r = 0; r < g.row_count(); ++r) counts << g.text(r, QStringLiteral("quantity"));
+    });
+    EXPECT_EQ(counts, (QStringList{QStringLiteral("2"), QStringLiteral(" ")}));
+}
+
+// The voucher and stock-issue numbers are typed only by a user who may change links, and take
+// number keys only; Enter starts no new line in the remarks.
+TEST_P(kharid_return_screen_test, the_link_boxes_open_to_the_links_right_and_the_remarks_take_no_enter) {
+    const qint64 serial = save_ok(sample_return(1, true));
+    auto type = [](QWidget* w, int key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &press);
+    };
+    for (const bool may_link : {false, true}) {
+        if (may_link) session.rights << QStringLiteral("MENU_KHARID_ARTABAT_UPDATEABLE");
+        purchase::kharid_return_old screen(session, serial);
+        for (const char* link : {"MHASAB", "msanad_stock"}) {
+            QLineEdit* b = box(screen, link);
+            EXPECT_EQ(b->isReadOnly(), !may_link) << link;
+            if (!may_link) continue;
+            b->clear();
+            type(b, Qt::Key_A, QStringLiteral("a"));
+            type(b, Qt::Key_5, QStringLiteral("5"));
+            EXPECT_EQ(b->text(), QStringLiteral("5")) << link << ": number keys only";
+        }
+    }
+    purchase::kharid_return_old screen(session, serial);
+    auto* remarks = screen.findChild<QPlainTextEdit*>(QStringLiteral("Mattach"));
+    ASSERT_NE(remarks, nullptr);
+    remarks->setPlainText(QStringLiteral("x"));
+    remarks->moveCursor(QTextCursor::End);
+    type(remarks, Qt::Key_Return, QStringLiteral("\r"));
+    type(remarks, Qt::Key_Enter, QStringLiteral("\r"));
+    EXPECT_EQ(remarks->toPlainText(), QStringLiteral("x"));
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_return_screen_test);
