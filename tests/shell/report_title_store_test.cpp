@@ -32,6 +32,31 @@ TEST(predefined_report_titles, fixed_list_of_unique_codes_in_fourteen_runs) {
     EXPECT_EQ(rows.back().code, QStringLiteral("person_calc_virtual"));
 }
 
+// The printed turnovers are headed " گزارش " and their code's predefined title.
+TEST(predefined_report_titles, turnover_codes_carry_the_titles_their_printouts_are_headed_with) {
+    const std::pair<const char*, const char*> expected[] = {
+        {"sale_turn_part", "فروش دوره اي كالاها"},
+        {"kharid_turn_part", "خريد دوره اي كالاها"},
+        {"sale_dish_turn_part", "فروش دوره اي كالا با مشخصه"},
+        {"sale_turn_tabag", "فروش دوره اي طبقه بندي كالاها"},
+        {"sale_turn_group", "فروش دوره اي گروه بندي كالاها"},
+        {"sale_turn_stock", "فروش دوره اي انبارها"},
+        {"sale_turn_person", "فروش دوره اي به اشخاص"},
+        {"sale_turn_center", "فروش دوره اي مراكز"},
+        {"kharid_turn_tabag", "خريد دوره اي طبقه بندي كالاها"},
+        {"kharid_turn_group", "خريد دوره اي گروه بندي كالاها"},
+        {"kharid_turn_stock", "خريد دوره اي انبارها"},
+        {"kharid_turn_person", "خريد دوره اي از اشخاص"},
+    };
+    for (const auto& [code, title] : expected) {
+        SCOPED_TRACE(code);
+        QString found = QStringLiteral("(no row)");
+        for (const auto& r : predefined_report_titles())
+            if (r.code.compare(QLatin1String(code), Qt::CaseInsensitive) == 0) found = r.title;
+        EXPECT_EQ(found, QString::fromUtf8(title));
+    }
+}
+
 TEST_P(report_title_store_test, save_replaces_the_company_rows_as_a_whole) {
     report_title_store::save(conn(), 1, predefined_report_titles());
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tittle_report WHERE company = 1")).toInt(), 514);
