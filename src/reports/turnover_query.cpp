@@ -163,7 +163,8 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
                 else if (has_quantity && quantity < 0) bucket = 3;
                 else bucket = 4;
             }
-            if (bucket == 0) return;
+            // A line after the period (a purchase line dated after D2 on a document dated up to
+            // it) adds to no figure, yet its key has a row, as the grouped statement gives it one.
             amount = gross;
             if (net && has_amount) {
                 __int128 cut = 0;

@@ -157,6 +157,34 @@ TEST_P(turnover_test, purchase_turnover_counts_purchases_and_this_years_purchase
     EXPECT_EQ(r.totals.amount, u"6100"_s);
 }
 
+// Purchases are selected by the document's date and summed by the line's: a line dated after D2
+// on a purchase dated up to D2 adds to no figure, yet its item (and its lot, class or warehouse)
+// keeps a row of zeros. Here purchase 204 (1403/05/01) holds a P2 line of lot L9 dated 1403/07/01.
+TEST_P(turnover_test, purchase_line_after_the_period_keeps_its_keys_row_of_zeros) {
+    header(conn(), 204, 2, u"1403/05/01"_s, u"1002"_s, u"2"_s);
+    line(conn(), 204, 2, u"P2"_s, 3, 700, 2100);
+    conn().exec(u"UPDATE sale_book_radif SET %1 = '1403/07/01', lot_number = 'L9' WHERE no_sanad = 2 AND "
+                "serial = 204 AND company = 1"_s.arg(conn().sql().quote(u"date"_s)));
+    turn_filters f;
+    f.side = reports::report_side::kharid;
+    f.date_from = u"1403/01/01"_s;
+    f.date_to = u"1403/06/01"_s;
+    const struct {
+        turn_key key;
+        const char* column;
+        const char* value;
+    } cases[] = {{turn_key::part, "part", "P2"},
+                 {turn_key::part_lot, "lot_number", "L9"},
+                 {turn_key::tabag, "tabag", "ب"},
+                 {turn_key::stock, "stock", "2"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.column);
+        const reports::turn_result r = reports::run_turnover(conn(), 1, f, k.key);
+        EXPECT_EQ(figures(r.rows, QString::fromLatin1(k.column), QString::fromUtf8(k.value)), u"0 0 0 0 | 0 0 0 0"_s);
+        EXPECT_EQ(r.totals.amount, u"6100"_s);
+    }
+}
+
 TEST_P(turnover_test, grouped_turnovers_add_up_per_class_warehouse_buyer_and_centre) {
     struct group_case {
         turn_key key;
