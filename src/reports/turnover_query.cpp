@@ -531,16 +531,17 @@ place_result run_place_turnover(db::connection& c, int company, const turn_filte
     QStringList select = keys;
     select << sum(u"%1 < ?"_s.arg(line_date), u"sr.quantity"_s, u"f_quantity"_s, {d1})
            << sum(u"%1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"o_quantity"_s, {d1, d2})
-           << u"SUM(sr.quantity) AS quantity"_s
+           << sum(u"%1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"quantity"_s, {d2})
            << sum(u"%1 < ?"_s.arg(line_date), u"sr.amount"_s, u"f_amount"_s, {d1})
            << sum(u"%1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.amount"_s, u"o_amount"_s, {d1, d2})
-           << u"SUM(sr.amount) AS line_amount"_s;
+           << sum(u"%1 <= ?"_s.arg(line_date), u"sr.amount"_s, u"line_amount"_s, {d2});
 
     report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
     where.add_fixed(u"s.company = ? AND s.no_sanad = ? AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
                     "COALESCE(s.by_pass, 0) = 0"_s,
                     {company, sale ? 1 : 2});
-    // Sales select the lines by their own date, purchases by the document's.
+    // Sales select the lines by their own date, purchases by the document's; the figures count
+    // the lines dated up to D2 on both sides.
     where.add_fixed(u"%1 <= ?"_s.arg(sale ? line_date : u"s."_s + q(u"date"_s)), {d2});
     if (!f.tabag.trimmed().isEmpty()) where.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
     if (!f.group.trimmed().isEmpty()) where.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);

@@ -482,6 +482,16 @@ TEST_P(turnover_test, purchase_turnover_by_warehouse_and_supplier_counts_purchas
     ASSERT_EQ(persons.rows.record_count(), 1);
     EXPECT_EQ(persons.rows.value_at(0, u"person_name"_s).toString(), u"رضايي مينا"_s);
     EXPECT_EQ(persons.totals.quantity, u"5"_s);
+    // A line dated after D2 on a purchase dated up to it counts in no figure of its warehouse.
+    header(conn(), 205, 2, u"1403/06/01"_s, u"1002"_s, u"1"_s);
+    line(conn(), 205, 2, u"P3"_s, 2, 2500, 5000);
+    conn().exec(u"UPDATE sale_book_radif SET %1 = '1404/01/05' WHERE no_sanad = 2 AND serial = 205 AND company = 1"_s.arg(
+        conn().sql().quote(u"date"_s)));
+    f.stock.clear();
+    const reports::place_result later = reports::run_place_turnover(conn(), 1, f, turn_key::stock);
+    ASSERT_EQ(later.rows.record_count(), 1);
+    EXPECT_EQ(later.rows.value_at(0, u"quantity"_s).toString(), u"5"_s);
+    EXPECT_EQ(later.rows.value_at(0, u"amount"_s).toString(), u"6100"_s);
 }
 
 ZAVLIN_BOTH_BACKENDS(turnover_test);
