@@ -264,8 +264,10 @@ void cardex_part_screen::show_movements(std::shared_ptr<cardex_result> r) {
     g->set_redraw(false);
     g->bind(moves_->lines);
     g->set_redraw(true);
-    max_fee_->setText(report::format_value(QVariant(moves_->max_fee), amount_format));
-    middle_fee_->setText(report::format_value(QVariant(moves_->middle_fee), amount_format));
+    // The boxes are formatted only over lines; an item without lines leaves them at "0".
+    const bool lines = !moves_->lines.empty();
+    max_fee_->setText(lines ? report::format_value(QVariant(moves_->max_fee), amount_format) : u"0"_s);
+    middle_fee_->setText(lines ? report::format_value(QVariant(moves_->middle_fee), amount_format) : u"0"_s);
     set_total(u"sum_quantity"_s, absolute_text(moves_->quantity), quantity_format);
     set_total(u"sum_amount"_s, absolute_text(moves_->amount), amount_format);
     if (sale()) {

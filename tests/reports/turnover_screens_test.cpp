@@ -130,6 +130,21 @@ TEST_P(turnover_screens_test, cardex_follows_the_item_list_and_refuses_the_twin_
     EXPECT_EQ(screen->total_label(u"sum_quantity"_s)->text(), u"1.0"_s);
     EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"1,000"_s);
 
+    // An item of the unfinished invoice 103 alone is listed without movements: both price boxes
+    // read 0, while a highest price of zero over lines shows empty.
+    conn().exec(u"INSERT INTO stock_part (number, %1, company) VALUES ('P4', 'واشر', 1)"_s.arg(conn().sql().quote(u"name"_s)));
+    conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, company) "
+                "SELECT serial, no_sanad, 2, %1, 'P4', 1, 800, 800, company FROM sale_book WHERE serial = 3 AND "
+                "no_sanad = 1 AND company = 1"_s.arg(conn().sql().quote(u"date"_s)));
+    screen->findChild<QCheckBox*>(u"by_pass"_s)->click();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 4);
+    screen->grid(1)->set_current(3, u"number"_s);
+    EXPECT_EQ(screen->grid(2)->row_count(), 0);
+    EXPECT_EQ(screen->findChild<QLineEdit*>(u"max_fee"_s)->text(), u"0"_s);
+    EXPECT_EQ(screen->findChild<QLineEdit*>(u"middle_fee"_s)->text(), u"0"_s);
+    EXPECT_EQ(screen->total_label(u"sum_quantity"_s)->text(), u"0.0"_s);
+
     EXPECT_EQ(screen->open_twin(), QString());
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages.first(), u" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "_s);
