@@ -348,22 +348,37 @@ void turn_part_screen::show_result(int tab, std::shared_ptr<turn_result> r) {
     for (int i = 0; i < 8; ++i) set_total(label_of(total_names[i], tab), values[i], i < 4 ? q : amount_format);
 }
 
-QString turn_part_screen::open_cardex() {
-    widgets::data_grid* g = grid(result_tab());
+namespace {
+
+// The item of the current row of `g`; empty when it shows no row.
+QString current_part(widgets::data_grid* g) {
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
+    return g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
+}
+
+// The buttons act only once the first result grid holds rows (on the breakdown screens the
+// expiry-date grid, whichever tab is in front); they then hand over the item of the shown grid.
+bool first_grid_has_rows(const turn_part_screen& s) {
+    const widgets::data_grid* g = s.grid(1);
+    return g && g->row_count() > 0;
+}
+
+}  // namespace
+
+QString turn_part_screen::open_cardex() {
+    if (!first_grid_has_rows(*this)) return {};
     if (!session().has_right(sale() ? u"MENU_SALE_REPORT"_s : u"MENU_KHARID_REPORT"_s)) return {};
-    const QString part = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
+    const QString part = current_part(grid(result_tab()));
     const QString screen = sale() ? u"sale_cardex_part"_s : u"kharid_cardex_part"_s;
     return open_report_screen(this, screen, sale() ? u"كاردكس فروش كالا"_s : u"كاردكس خريد كالا"_s, part) ? screen
                                                                                                          : QString();
 }
 
 QString turn_part_screen::open_item() {
-    widgets::data_grid* g = grid(result_tab());
     // The plain screen asks for the stock base-data right, the breakdown screen for the item right.
     if (!session().has_right(breakdown_ ? u"MENU_STOCK_PART"_s : u"MENU_STOCK_BASE"_s)) return {};
-    if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
-    const QString part = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
+    if (!first_grid_has_rows(*this)) return {};
+    const QString part = current_part(grid(result_tab()));
     return open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s, part) ? u"stock_part"_s : QString();
 }
 

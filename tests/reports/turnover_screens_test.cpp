@@ -240,6 +240,39 @@ TEST_P(turnover_screens_test, each_item_turnover_screen_has_its_own_buttons) {
     EXPECT_EQ(screen->open_item(), u"stock_part"_s);
     screen->close();
     screen_registry::remove(u"stock_part"_s);
+
+    // The sales breakdown's cardex button acts once the expiry-date grid holds rows, whichever
+    // tab is in front, and hands over the item of the shown grid's current row: none on a tab
+    // not yet calculated.
+    QStringList handed;
+    screen_registry::add_keyed(u"sale_cardex_part"_s, [&handed](QWidget*, const QVariant& key) {
+        handed << key.toString();
+        auto* w = new QWidget;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setObjectName(u"sale_cardex_part_stub"_s);
+        return w;
+    });
+    s.rights.insert(u"MENU_SALE_REPORT"_s);
+    screen = new reports::turn_part_screen(s, report_side::sale, turn_part_kind::breakdown);
+    screen->show();
+    set_year(screen);
+    auto calculate_tab = [&](int tab) {
+        screen->tabs()->setCurrentIndex(tab);
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    };
+    calculate_tab(2);
+    ASSERT_GT(screen->grid(2)->row_count(), 0);
+    EXPECT_EQ(screen->open_cardex(), QString());
+    calculate_tab(1);
+    screen->tabs()->setCurrentIndex(3);
+    EXPECT_EQ(screen->open_cardex(), u"sale_cardex_part"_s);
+    screen->tabs()->setCurrentIndex(2);
+    screen->grid(2)->set_current(0, u"part"_s);
+    EXPECT_EQ(screen->open_cardex(), u"sale_cardex_part"_s);
+    EXPECT_EQ(handed, (QStringList{QString(), u"P1"_s}));
+    screen->close();
+    screen_registry::remove(u"sale_cardex_part"_s);
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
