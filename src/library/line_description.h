@@ -128,6 +128,14 @@ public:
         e.read = [read = std::move(read)](L& l, const QString& t, int) { read(l, t); };
         return add(std::move(e));
     }
+    // The same, for a column whose refusal names the row: `read` takes the row too (from 0).
+    line_description& custom_by_row(QString name, QString caption, std::function<QString(const L&)> show,
+                                    std::function<void(L&, const QString&, int row)> read, column_options o = {}) {
+        entry e = make(std::move(name), std::move(caption), std::move(o), false);
+        e.show = std::move(show);
+        e.read = std::move(read);
+        return add(std::move(e));
+    }
     // Which read rows are no lines (default: every cell blank).
     line_description& no_line_when(std::function<bool(const L&)> blank) {
         blank_ = std::move(blank);

@@ -19,6 +19,8 @@ class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
+template <class L>
+class line_description;
 
 namespace widgets {
 class data_grid;
@@ -208,10 +210,10 @@ protected:
     // What a review has no use for, kept apart from the screen (its code still holds it).
 };
 
-// The columns of a purchase document's lines grid in their designed order (the entry and review
-// screens share them); the hidden ones carry the attribute as loaded, the unit serials and the
-// tax class the totals write.
-std::vector<widgets::grid_column> kharid_line_columns();
+// The lines of a purchase document's lines grid (the invoice, the return, the received pro-forma
+// and their reviews share it), in the grid's designed order; the hidden columns carry the
+// attribute as loaded, the unit serials and the tax class the totals write.
+const line_description<kharid_line>& kharid_lines();
 
 // Registers the purchase invoice screen with the main window's screen registry.
 void register_purchase_screens();

@@ -22,6 +22,7 @@
 #include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
+#include "library/line_description.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_description.h"
@@ -77,38 +78,6 @@ using sales::text_box;
 using namespace sales::screen_cells;
 
 }  // namespace
-
-// The lines grid's columns in their designed order; the hidden ones carry the attribute as
-// loaded, the unit serials and the tax class the totals write.
-std::vector<widgets::grid_column> kharid_line_columns() {
-    std::vector<widgets::grid_column> c = {
-        documents::document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
-        documents::document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 200),
-        documents::document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"), 80),
-        documents::document_column(n("carton"), QStringLiteral("کارتن / وزن"), QStringLiteral("####.#"), 60),
-        documents::document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
-        documents::document_column(n("amount"), QStringLiteral("مبلغ نهايي"), QStringLiteral("###,###"), 100),
-        documents::document_column(n("request"), QStringLiteral("درخواست"), QStringLiteral("#####"), 60),
-        documents::document_column(n("center"), QStringLiteral("مركز"), {}, 50),
-        documents::document_column(n("projeh"), QStringLiteral("پروژه"), {}, 50),
-        documents::document_column(n("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 80),
-        documents::document_column(n("tolid_date"), QStringLiteral("تاريخ توليد"), {}, 80),
-        documents::document_column(n("lot_number"), QStringLiteral("سري ساخت"), {}, 80),
-        documents::document_column(n("dollar"), QStringLiteral("ارز خارجي"), QStringLiteral("###,###.##"), 80),
-        documents::document_column(n("no_dollar"), QStringLiteral("نوع ارز"), {}, 80),
-        documents::document_column(n("dollar_convert"), QStringLiteral("نرخ تبديل"), QStringLiteral("###,###,###"), 80),
-        documents::document_column(n("gharar"), QStringLiteral("شماره قرارداد"), {}, 90),
-        documents::document_column(n("dabir"), QStringLiteral("رديف انديكاتور"), QStringLiteral("#####"), 80),
-        documents::document_column(n("no_dabir"), QStringLiteral("نوع نامه"), {}, 80),
-        documents::document_column(n("dish"), QStringLiteral("نوع ظرف"), {}, 80),
-        documents::document_column(n("dish_serial"), QStringLiteral("سريال ظرف"), {}, 80),
-        documents::document_column(n("description"), QStringLiteral("توضيحات"), {}, 240)};
-    for (const char* hidden : {"dish_serial_first", "serial_in", "serial_out", "date1", "date2", "attach",
-                               "quantity_serial", "amtiyaz", "sample1", "sample2"})
-        c.push_back(documents::document_column(n(hidden), n(hidden), {}, 60, false));
-    c.push_back(documents::document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###"), 90));
-    return c;
-}
 
 QWidget* kharid_sanad::build_header(QWidget* page) {
     auto* panel = new QWidget(page);
@@ -350,7 +319,7 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
 }
 
 void kharid_sanad::build_grids(QWidget* page) {
-    lines_ = make_grid(page, n("SSDBGrid1"), kharid_line_columns());
+    lines_ = make_grid(page, n("SSDBGrid1"), kharid_lines().columns());
     // The number cells take number keys only: the quantity, and on an invoice its fee and amount.
     const QStringList number_cells = look_.returns ? QStringList{n("quantity")}
                                                    : QStringList{n("quantity"), n("fee"), n("amount")};

@@ -21,6 +21,7 @@
 #include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
+#include "library/line_description.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_description.h"
@@ -73,19 +74,54 @@ using namespace sales::screen_cells;
 
 }  // namespace
 
+const line_description<kharid_line>& kharid_lines() {
+    using L = kharid_line;
+    static const line_description<L> lines = [] {
+        line_description<L> d({}, {});
+        const cell_columns<L> c(d);
+        const auto none = [](const L&) { return QString(); };
+
+        c.text("part", QStringLiteral("كد كالا"), &L::part, 90);
+        c.text("part_name", QStringLiteral("نام كالا"), &L::part_name, 200);
+        c.quantity("quantity", QStringLiteral("تعداد"), &L::quantity, QStringLiteral("###,###.##"), 80);
+        c.quantity("carton", QStringLiteral("کارتن / وزن"), &L::carton, QStringLiteral("####.#"), 60);
+        c.quantity("fee", QStringLiteral("في"), &L::fee, QStringLiteral("###,###"), 90);
+        c.money("amount", QStringLiteral("مبلغ نهايي"), &L::amount, 100);
+        c.whole_number("request", QStringLiteral("درخواست"), &L::request_number, QStringLiteral("#####"), 60);
+        c.text("center", QStringLiteral("مركز"), &L::center, 50);
+        c.text("projeh", QStringLiteral("پروژه"), &L::projeh, 50);
+        c.date("expire_date", QStringLiteral("تاريخ اعتبار"), &L::expire_date);
+        c.date("tolid_date", QStringLiteral("تاريخ توليد"), &L::tolid_date);
+        c.text("lot_number", QStringLiteral("سري ساخت"), &L::lot_number, 80);
+        c.quantity("dollar", QStringLiteral("ارز خارجي"), &L::dollar, QStringLiteral("###,###.##"), 80);
+        c.text("no_dollar", QStringLiteral("نوع ارز"), &L::no_dollar, 80);
+        c.whole_number("dollar_convert", QStringLiteral("نرخ تبديل"), &L::dollar_convert, QStringLiteral("###,###,###"));
+        c.text("gharar", QStringLiteral("شماره قرارداد"), &L::gharar, 90);
+        c.whole_number("dabir", QStringLiteral("رديف انديكاتور"), &L::dabir, QStringLiteral("#####"));
+        c.text("no_dabir", QStringLiteral("نوع نامه"), &L::no_dabir, 80);
+        c.text("dish", QStringLiteral("نوع ظرف"), &L::dish, 80);
+        c.text("dish_serial", QStringLiteral("سريال ظرف"), &L::dish_serial, 80);
+        c.text("description", QStringLiteral("توضيحات"), &L::description, 240);
+        // The attribute serial as shown, read back as the one loaded.
+        c.hidden("dish_serial_first", [](const L& l) { return l.dish_serial.trimmed(); },
+                 [](L& l, const QString& t) { l.dish_serial_first = t.trimmed(); });
+        // The unit serials of the line, one ";" list per column.
+        for (const auto& [name, member] :
+             {std::pair{"serial_in", &sales::serial_lists::serial_in}, std::pair{"serial_out", &sales::serial_lists::serial_out},
+              std::pair{"date1", &sales::serial_lists::date1}, std::pair{"date2", &sales::serial_lists::date2},
+              std::pair{"attach", &sales::serial_lists::attach}})
+            c.hidden(name, [m = member](const L& l) { return l.serials.*m; },
+                     [m = member](L& l, const QString& t) { l.serials.*m = t; });
+        // Work cells: the tax class is written by the totals, the others stay empty.
+        for (const char* work : {"quantity_serial", "amtiyaz", "sample1", "sample2"}) c.hidden(work, none);
+        c.money("takhfif", QStringLiteral("تخفيف"), &L::takhfif, 90);
+        return d;
+    }();
+    return lines;
+}
+
 void kharid_sanad::add_line_row(const kharid_line& l) {
-    lines_->add_row(line_row(l, whole(l.request_number)) +
-                    QStringList{l.dish_serial.trimmed(),
-                                l.serials.serial_in,
-                                l.serials.serial_out,
-                                l.serials.date1,
-                                l.serials.date2,
-                                l.serials.attach,
-                                QString(),
-                                QString(),
-                                QString(),
-                                QString(),
-                                plain_money(l.takhfif)});
+    lines_->add_row(kharid_lines().row(l));
 }
 
 void kharid_sanad::show_lines(const kharid_invoice& inv) {
@@ -125,14 +161,9 @@ void kharid_sanad::read_lines(kharid_invoice& inv) {
     inv.lines.clear();
     // Every grid row counts, blank ones included: the checks number the lines by grid position.
     for (int row = 0; row < lines_->row_count(); ++row) {
-        auto cell = [&](const char* c) { return lines_->text(row, n(c)); };
         kharid_line l;
         l.radif = row + 1;
-        read_line_row(l, cell);
-        l.request_number = cell_money(cell("request")).rials();
-        l.takhfif = cell_money(cell("takhfif"));
-        l.dish_serial_first = cell("dish_serial_first").trimmed();
-        l.serials = {cell("serial_in"), cell("serial_out"), cell("date1"), cell("date2"), cell("attach"), {}};
+        kharid_lines().read_row(lines_, row, l);
         inv.lines.push_back(l);
     }
 }

@@ -25,15 +25,9 @@ using documents::document_column;
 QString n(const char* s) {
     return QString::fromLatin1(s);
 }
-QString plain(core::quantity q) {
-    return q.units() == 0 ? QString() : q.format(-1, false);
-}
 QString blank_zero(const QString& v) {
     const QString t = v.trimmed();
     return t == u"0"_s ? QString() : t;
-}
-QString whole_money(core::money m) {
-    return m.rials() == 0 ? QString() : QString::number(m.rials());
 }
 QString date_or_empty(const QString& d) {
     return d.trimmed().isEmpty() || d.trimmed() == u"0000/00/00"_s ? empty_date() : d;
@@ -63,17 +57,7 @@ const line_description<sale_invoice_line>& proforma_lines() {
             d.custom(n(name), caption, [m](const L& l) { return l.*m; },
                      [m](L& l, const QString& t) { l.*m = date_or_empty(t); }, {.width = 80});
         };
-        auto quantity = [&d](const char* name, const QString& caption, record_quantity L::*m, const QString& format,
-                             int width) {
-            d.custom(n(name), caption, [m](const L& l) { return plain(l.*m); },
-                     [m](L& l, const QString& t) { l.*m = screen_cells::typed_quantity(t); },
-                     {.width = width, .format = format, .figure = true});
-        };
-        auto money = [&d](const char* name, const QString& caption, record_money L::*m, int width) {
-            d.custom(n(name), caption, [m](const L& l) { return whole_money(l.*m); },
-                     [m](L& l, const QString& t) { l.*m = screen_cells::cell_money(t); },
-                     {.width = width, .format = u"###,###"_s, .figure = true});
-        };
+        const screen_cells::cell_columns<L> c(d);
         // A hidden work column the totals write; read as they wrote it.
         auto work = [&d](const char* name, std::function<QString(const L&)> show,
                          std::function<void(L&, const QString&)> read) {
@@ -81,23 +65,23 @@ const line_description<sale_invoice_line>& proforma_lines() {
         };
         const auto none = [](const L&) { return QString(); };
         const auto share = [](record_money L::*m) {
-            return std::pair{std::function<QString(const L&)>([m](const L& l) { return whole_money(l.*m); }),
+            return std::pair{std::function<QString(const L&)>([m](const L& l) { return screen_cells::plain_money(l.*m); }),
                              std::function<void(L&, const QString&)>(
                                  [m](L& l, const QString& t) { l.*m = core::money::from_rials(cell_rials(t)); })};
         };
 
         text("part", u"كد كالا"_s, &L::part, 90);
         text("part_name", u"نام كالا"_s, &L::part_name, 220);
-        quantity("quantity", u"تعداد"_s, &L::quantity, u"###,###.##"_s, 80);
-        quantity("carton", u"كارتن"_s, &L::carton, u"####.#"_s, 50);
-        quantity("fee", u"في"_s, &L::fee, u"###,###"_s, 90);
-        money("amount", u"مبلغ"_s, &L::amount, 110);
-        money("takhfif_s", u"تخفيف شرکتي"_s, &L::takhfif_s, 90);
-        money("takhfif", u"تخفيف"_s, &L::takhfif, 90);
+        c.quantity("quantity", u"تعداد"_s, &L::quantity, u"###,###.##"_s, 80);
+        c.quantity("carton", u"كارتن"_s, &L::carton, u"####.#"_s, 50);
+        c.quantity("fee", u"في"_s, &L::fee, u"###,###"_s, 90);
+        c.money("amount", u"مبلغ"_s, &L::amount, 110);
+        c.money("takhfif_s", u"تخفيف شرکتي"_s, &L::takhfif_s, 90);
+        c.money("takhfif", u"تخفيف"_s, &L::takhfif, 90);
         text("center", u"مركز"_s, &L::center, 60, true);
         text("projeh", u"پروژه"_s, &L::projeh, 60, true);
         date("expire_date", u"تاريخ اعتبار"_s, &L::expire_date);
-        quantity("dollar", u"ارز خارجي"_s, &L::dollar, u"###,###"_s, 80);
+        c.quantity("dollar", u"ارز خارجي"_s, &L::dollar, u"###,###"_s, 80);
         // The currency and its rate count only on a line with a currency amount (read after it).
         d.custom(
             n("no_dollar"), u"نوع ارز"_s, [](const L& l) { return l.no_dollar.trimmed(); },
@@ -317,7 +301,7 @@ void enter_proforma_cell(session_state& s, widgets::data_grid* g, int row, const
         put_cells(g, row, l);
     } else if (column == u"takhfif_s"_s && has(g, "takhfif_s") && g->column(n("takhfif_s")).visible) {
         put(g, row, "takhfif_s",
-            whole_money(lookup_discount(*s.conn, s.company, proforma_line_query(header, cells_of(g, row)))));
+            screen_cells::plain_money(lookup_discount(*s.conn, s.company, proforma_line_query(header, cells_of(g, row)))));
     }
 }
 
@@ -329,9 +313,9 @@ invoice_totals rework_proforma_totals(session_state& s, sale_invoice header, wid
     for (const sale_invoice_line& l : header.lines) {
         const int row = int(l.radif) - 1;
         if (row < 0 || row >= lines->row_count()) continue;
-        put(lines, row, "sample1", whole_money(l.sample1));
+        put(lines, row, "sample1", screen_cells::plain_money(l.sample1));
         put(lines, row, "sample2", l.sample2.format(-1, false));
-        put(lines, row, "takhfif_s", whole_money(l.takhfif_s));
+        put(lines, row, "takhfif_s", screen_cells::plain_money(l.takhfif_s));
     }
     if (additions) {
         size_t k = 0;

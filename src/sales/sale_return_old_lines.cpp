@@ -65,70 +65,41 @@ const line_description<sale_invoice_line>& sale_return_lines() {
     using L = sale_invoice_line;
     static const line_description<L> lines = [] {
         line_description<L> d({}, {});
-        auto text = [&d](const char* name, const QString& caption, QString L::*m, int width) {
-            d.custom(n(name), caption, [m](const L& l) { return (l.*m).trimmed(); },
-                     [m](L& l, const QString& t) { l.*m = t.trimmed(); }, {.width = width});
-        };
-        auto date = [&d](const char* name, const QString& caption, QString L::*m) {
-            d.custom(n(name), caption, [m](const L& l) { return l.*m; },
-                     [m](L& l, const QString& t) { l.*m = date_or_empty(t); }, {.width = 80});
-        };
-        auto quantity = [&d](const char* name, const QString& caption, record_quantity L::*m, const QString& format,
-                             int width) {
-            d.custom(n(name), caption, [m](const L& l) { return plain(l.*m); },
-                     [m](L& l, const QString& t) { l.*m = typed_quantity(t); },
-                     {.width = width, .format = format, .figure = true});
-        };
-        auto money = [&d](const char* name, const QString& caption, record_money L::*m, int width) {
-            d.custom(n(name), caption, [m](const L& l) { return plain_money(l.*m); },
-                     [m](L& l, const QString& t) { l.*m = cell_money(t); },
-                     {.width = width, .format = QStringLiteral("###,###"), .figure = true});
-        };
-        auto whole_number = [&d](const char* name, const QString& caption, qint64 L::*m, const QString& format) {
-            d.custom(n(name), caption, [m](const L& l) { return whole(l.*m); },
-                     [m](L& l, const QString& t) { l.*m = cell_money(t).rials(); },
-                     {.width = 80, .format = format, .figure = !format.isEmpty()});
-        };
-        // A hidden work column: shown from the line, never read back (empty `read`), or read.
-        auto hidden = [&d](const char* name, std::function<QString(const L&)> show,
-                           std::function<void(L&, const QString&)> read = {}) {
-            if (!read) read = [](L&, const QString&) {};
-            d.custom(n(name), n(name), std::move(show), std::move(read), {.width = 60, .visible = false});
-        };
+        const cell_columns<L> c(d);
         const auto none = [](const L&) { return QString(); };
 
-        text("part", QStringLiteral("كد كالا"), &L::part, 90);
-        text("part_name", QStringLiteral("نام كالا"), &L::part_name, 200);
-        quantity("quantity", QStringLiteral("تعداد"), &L::quantity, QStringLiteral("###,###.##"), 80);
-        quantity("carton", QStringLiteral("كارتن"), &L::carton, QStringLiteral("####.#"), 50);
-        quantity("fee", QStringLiteral("في"), &L::fee, QStringLiteral("###,###"), 90);
-        money("amount", QStringLiteral("مبلغ"), &L::amount, 100);
-        money("takhfif", QStringLiteral("تخفيف"), &L::takhfif, 90);
-        text("center", QStringLiteral("مركز"), &L::center, 50);
-        text("projeh", QStringLiteral("پروژه"), &L::projeh, 50);
-        date("expire_date", QStringLiteral("تاريخ اعتبار"), &L::expire_date);
-        date("tolid_date", QStringLiteral("تاريخ توليد"), &L::tolid_date);
-        text("lot_number", QStringLiteral("سري ساخت"), &L::lot_number, 80);
-        quantity("dollar", QStringLiteral("ارز خارجي"), &L::dollar, QStringLiteral("###,###.##"), 80);
-        text("no_dollar", QStringLiteral("نوع ارز"), &L::no_dollar, 80);
-        whole_number("dollar_convert", QStringLiteral("نرخ تبديل"), &L::dollar_convert, QStringLiteral("###,###,###"));
-        text("gharar", QStringLiteral("شماره قرارداد"), &L::gharar, 90);
-        whole_number("dabir", QStringLiteral("رديف انديكاتور"), &L::dabir, {});
-        text("no_dabir", QStringLiteral("نوع نامه"), &L::no_dabir, 80);
-        text("dish", QStringLiteral("نوع ظرف"), &L::dish, 80);
-        text("dish_serial", QStringLiteral("سريال ظرف"), &L::dish_serial, 80);
-        text("description", QStringLiteral("توضيحات"), &L::description, 240);
-        hidden("quantity_first", [](const L& l) { return plain(l.quantity); });
-        hidden("dish_serial_first", [](const L& l) { return l.dish_serial; });
-        hidden("part_first", [](const L& l) { return l.part; });
+        c.text("part", QStringLiteral("كد كالا"), &L::part, 90);
+        c.text("part_name", QStringLiteral("نام كالا"), &L::part_name, 200);
+        c.quantity("quantity", QStringLiteral("تعداد"), &L::quantity, QStringLiteral("###,###.##"), 80);
+        c.quantity("carton", QStringLiteral("كارتن"), &L::carton, QStringLiteral("####.#"), 50);
+        c.quantity("fee", QStringLiteral("في"), &L::fee, QStringLiteral("###,###"), 90);
+        c.money("amount", QStringLiteral("مبلغ"), &L::amount, 100);
+        c.money("takhfif", QStringLiteral("تخفيف"), &L::takhfif, 90);
+        c.text("center", QStringLiteral("مركز"), &L::center, 50);
+        c.text("projeh", QStringLiteral("پروژه"), &L::projeh, 50);
+        c.date("expire_date", QStringLiteral("تاريخ اعتبار"), &L::expire_date);
+        c.date("tolid_date", QStringLiteral("تاريخ توليد"), &L::tolid_date);
+        c.text("lot_number", QStringLiteral("سري ساخت"), &L::lot_number, 80);
+        c.quantity("dollar", QStringLiteral("ارز خارجي"), &L::dollar, QStringLiteral("###,###.##"), 80);
+        c.text("no_dollar", QStringLiteral("نوع ارز"), &L::no_dollar, 80);
+        c.whole_number("dollar_convert", QStringLiteral("نرخ تبديل"), &L::dollar_convert, QStringLiteral("###,###,###"));
+        c.text("gharar", QStringLiteral("شماره قرارداد"), &L::gharar, 90);
+        c.whole_number("dabir", QStringLiteral("رديف انديكاتور"), &L::dabir, {});
+        c.text("no_dabir", QStringLiteral("نوع نامه"), &L::no_dabir, 80);
+        c.text("dish", QStringLiteral("نوع ظرف"), &L::dish, 80);
+        c.text("dish_serial", QStringLiteral("سريال ظرف"), &L::dish_serial, 80);
+        c.text("description", QStringLiteral("توضيحات"), &L::description, 240);
+        c.hidden("quantity_first", [](const L& l) { return plain(l.quantity); });
+        c.hidden("dish_serial_first", [](const L& l) { return l.dish_serial; });
+        c.hidden("part_first", [](const L& l) { return l.part; });
         // The unit serials of the line, one ";" list per column; the screen fills them.
         for (const char* serials : {"serial_in", "serial_out", "date1", "date2", "attach", "quantity_serial"})
-            hidden(serials, none);
-        hidden("amtiyaz", [](const L& l) { return QString::number(l.amtiyaz); },
-               [](L& l, const QString& t) { l.amtiyaz = cell_money(t).rials(); });
-        hidden("sample1", none);
+            c.hidden(serials, none);
+        c.hidden("amtiyaz", [](const L& l) { return QString::number(l.amtiyaz); },
+                 [](L& l, const QString& t) { l.amtiyaz = cell_money(t).rials(); });
+        c.hidden("sample1", none);
         // The tax marker the totals write: "1" the company's rate.
-        hidden("sample2", none, [](L& l, const QString& t) {
+        c.hidden("sample2", none, [](L& l, const QString& t) {
             l.sample2 = t.trimmed() == u"1" ? *core::rate::from_percent(1) : core::rate();
         });
         return d;

@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+#include "library/line_description.h"
 #include "library/refusal.h"
 #include "platform/core/money.h"
 #include "platform/widgets/data_grid.h"
@@ -50,43 +52,51 @@ inline core::money cell_money(const QString& text) {
     return core::money::from_rials(r);
 }
 
-// The cells a purchase or a sales line shows alike: the item, its name, quantity, cartons, fee
-// and amount, then `own` (the cell the kinds show differently), then the centre, project,
-// dates, lot, currency, contract, correspondence, attributes and description.
-template <class Line>
-QStringList line_row(const Line& l, const QString& own) {
-    return {l.part.trimmed(),      l.part_name.trimmed(), plain(l.quantity),    plain(l.carton),
-            plain(l.fee),          plain_money(l.amount), own,                  l.center.trimmed(),
-            l.projeh.trimmed(),    l.expire_date,         l.tolid_date,         l.lot_number.trimmed(),
-            plain(l.dollar),       l.no_dollar.trimmed(), whole(l.dollar_convert), l.gharar.trimmed(),
-            whole(l.dabir),        l.no_dabir.trimmed(),  l.dish.trimmed(),     l.dish_serial.trimmed(),
-            l.description.trimmed()};
-}
+// The cell columns the invoice screens' lines descriptions make alike, added to `d` in the order
+// they are called: each shows its member as the cells above show it and reads it back strictly.
+template <class L>
+class cell_columns {
+public:
+    explicit cell_columns(line_description<L>& d) : d_(d) {}
 
-// Reads those cells of a grid row back into a line; `cell` gives a cell's text by column name.
-template <class Line, class Cell>
-void read_line_row(Line& l, const Cell& cell) {
-    l.part = cell("part").trimmed();
-    l.part_name = cell("part_name").trimmed();
-    l.quantity = typed_quantity(cell("quantity"));
-    l.carton = typed_quantity(cell("carton"));
-    l.fee = typed_quantity(cell("fee"));
-    l.amount = cell_money(cell("amount"));
-    l.center = cell("center").trimmed();
-    l.projeh = cell("projeh").trimmed();
-    l.expire_date = date_or_empty(cell("expire_date"));
-    l.tolid_date = date_or_empty(cell("tolid_date"));
-    l.lot_number = cell("lot_number").trimmed();
-    l.dollar = typed_quantity(cell("dollar"));
-    l.no_dollar = cell("no_dollar").trimmed();
-    l.dollar_convert = cell_money(cell("dollar_convert")).rials();
-    l.gharar = cell("gharar").trimmed();
-    l.dabir = cell_money(cell("dabir")).rials();
-    l.no_dabir = cell("no_dabir").trimmed();
-    l.dish = cell("dish").trimmed();
-    l.dish_serial = cell("dish_serial").trimmed();
-    l.description = cell("description").trimmed();
-}
+    void text(const char* name, const QString& caption, QString L::*m, int width) const {
+        d_.custom(n(name), caption, [m](const L& l) { return (l.*m).trimmed(); },
+                  [m](L& l, const QString& t) { l.*m = t.trimmed(); }, {.width = width});
+    }
+    // A Solar Hijri date; an empty cell is the empty date.
+    void date(const char* name, const QString& caption, QString L::*m) const {
+        d_.custom(n(name), caption, [m](const L& l) { return l.*m; },
+                  [m](L& l, const QString& t) { l.*m = date_or_empty(t); }, {.width = 80});
+    }
+    void quantity(const char* name, const QString& caption, core::quantity L::*m, const QString& format,
+                  int width) const {
+        d_.custom(n(name), caption, [m](const L& l) { return plain(l.*m); },
+                  [m](L& l, const QString& t) { l.*m = typed_quantity(t); },
+                  {.width = width, .format = format, .figure = true});
+    }
+    void money(const char* name, const QString& caption, core::money L::*m, int width) const {
+        d_.custom(n(name), caption, [m](const L& l) { return plain_money(l.*m); },
+                  [m](L& l, const QString& t) { l.*m = cell_money(t); },
+                  {.width = width, .format = QStringLiteral("###,###"), .figure = true});
+    }
+    // A whole number (a rate, a letter's row, a request's number), rounded as money is.
+    void whole_number(const char* name, const QString& caption, qint64 L::*m, const QString& format,
+                      int width = 80) const {
+        d_.custom(n(name), caption, [m](const L& l) { return whole(l.*m); },
+                  [m](L& l, const QString& t) { l.*m = cell_money(t).rials(); },
+                  {.width = width, .format = format, .figure = !format.isEmpty()});
+    }
+    // A hidden work column named as its caption: shown from the line, and read back only when
+    // `read` is given.
+    void hidden(const char* name, std::function<QString(const L&)> show,
+                std::function<void(L&, const QString&)> read = {}) const {
+        if (!read) read = [](L&, const QString&) {};
+        d_.custom(n(name), n(name), std::move(show), std::move(read), {.width = 60, .visible = false});
+    }
+
+private:
+    line_description<L>& d_;
+};
 
 // An addition of the additions grid as its cells give it.
 template <class Cell>

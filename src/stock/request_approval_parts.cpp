@@ -18,6 +18,7 @@
 #include "platform/widgets/picture_panel.h"
 #include "stock/approval_search_panel.h"
 #include "stock/request_cells.h"
+#include "stock/request_lines.h"
 
 namespace stock {
 
@@ -97,22 +98,22 @@ approval_marks make_approval_marks(QWidget* parent) {
     return m;
 }
 
+line_description<request_line> approval_lines(const QString& name, const approval_widths& w) {
+    request_line_look look;
+    look.grid = request_grid::approval;
+    look.grid_name = name;
+    look.part_name = w.part_name;
+    look.quantity = w.quantity;
+    look.centre = w.centre;
+    look.description = w.description;
+    return request_lines(look);
+}
+
 widgets::data_grid* make_approval_lines(QWidget* parent, const QString& name, const approval_widths& w,
                                         const std::function<void()>& totals) {
     auto* lines = new widgets::data_grid(parent);
     lines->setObjectName(name);
-    lines->set_columns({approval_column("part", QStringLiteral("كد كالا"), 100),
-                        approval_column("part_name", QStringLiteral("نام كالا"), w.part_name),
-                        approval_column("quantity", QStringLiteral("تعداد درخواست"), w.quantity, QStringLiteral("###,###.##")),
-                        approval_column("quantity_ok", QStringLiteral("تعداد تاييد شده"), w.quantity, QStringLiteral("###,###.##")),
-                        approval_column("center", QStringLiteral("مرکز"), w.centre), approval_column("projeh", QStringLiteral("پروژه"), w.centre),
-                        approval_column("gharar", QStringLiteral("قرارداد"), 90),
-                        approval_column("description", QStringLiteral("توضيحات"), w.description), approval_column("radif", QString(), 40),
-                        approval_column("dish", QString(), 90), approval_column("dish_serial", QString(), 90)});
-    lines->set_column_visible(n("radif"), false);
-    for (const char* c : {"part", "part_name", "quantity", "center", "projeh", "gharar", "description", "dish",
-                          "dish_serial"})
-        lines->set_column_locked(n(c), true);
+    lines->set_columns(approval_lines(name, w).columns());
     lines->set_key_filter(n("quantity_ok"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
     QObject::connect(lines, &widgets::data_grid::after_column_update, parent, [lines, parent, totals](int row, const QString& col) {
         if (col != n("quantity_ok")) return;
@@ -210,9 +211,8 @@ QHBoxLayout* make_approval_buttons(QWidget* parent, const std::function<void(con
 }
 
 void show_approval_lines(widgets::data_grid* lines, const request_record& r) {
-    for (const request_line& l : r.lines)
-        lines->add_row({l.part, l.part_name, request_cell(l.quantity), request_cell(l.quantity_ok), l.center, l.projeh,
-                        l.gharar, l.description, QString::number(l.radif), l.dish, l.dish_serial});
+    const line_description<request_line> described = approval_lines(lines->objectName(), {});
+    for (const request_line& l : r.lines) lines->add_row(described.row(l));
 }
 
 void show_referrals(widgets::data_grid* grid, const std::vector<warehouse_referral>& referrals) {
@@ -222,23 +222,7 @@ void show_referrals(widgets::data_grid* grid, const std::vector<warehouse_referr
 }
 
 std::vector<request_line> read_approval_lines(const widgets::data_grid* lines) {
-    std::vector<request_line> out;
-    for (int row = 0; row < lines->row_count(); ++row) {
-        request_line l;
-        l.radif = lines->text(row, n("radif")).toLongLong();
-        l.part = lines->text(row, n("part")).trimmed();
-        if (l.part.isEmpty()) continue;
-        const auto q = read_request_cell(lines->text(row, n("quantity")));
-        const auto ok = read_request_cell(lines->text(row, n("quantity_ok")));
-        if (!q || !ok)
-            throw refusal(QStringLiteral("خطا در خط ") + QString::number(row + 1) + QStringLiteral("\r") +
-                              not_in_list_text(),
-                          lines->objectName());
-        l.quantity = *q;
-        l.quantity_ok = *ok;
-        out.push_back(l);
-    }
-    return out;
+    return read_request_lines(lines, approval_lines(lines->objectName(), {}), request_grid::approval);
 }
 
 std::optional<qint64> approval_target(request_store& s, widgets::data_grid* results, qint64 shown,

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "stock/request_lines.h"
 #include "stock/request_store.h"
 
 class QCheckBox;
@@ -61,6 +62,8 @@ approval_marks make_approval_marks(QWidget* parent);
 struct approval_widths {
     int part_name = 220, quantity = 90, centre = 60, description = 180;
 };
+// The lines description of the approval grid `name` (the widths matter only to its columns).
+line_description<request_line> approval_lines(const QString& name, const approval_widths& w);
 // The lines grid `name`: only the approved quantity is typed, a typed value that is no number is
 // refused with its message and cleared, and `totals` runs after each change.
 widgets::data_grid* make_approval_lines(QWidget* parent, const QString& name, const approval_widths& w,

@@ -136,17 +136,8 @@ void request_screen::show_review(qint64 serial) {
 }
 
 std::vector<request_line> request_screen::answer_lines() const {
-    std::vector<request_line> lines = read_request().lines;
-    for (request_line& l : lines) {
-        const int row = int(l.radif) - 1;
-        const auto ok = read_request_cell(lines_->text(row, n("quantity_ok")));
-        if (!l.part.isEmpty() && !ok)
-            throw refusal(QStringLiteral("خطا در خط ") + QString::number(row + 1) + QStringLiteral("\r") +
-                              not_in_list_text(),
-                          n("SSDBGRID1"));
-        l.quantity_ok = ok.value_or(core::quantity());
-    }
-    return lines;
+    // The review's lines carry their approved quantities.
+    return read_request().lines;
 }
 
 }  // namespace stock

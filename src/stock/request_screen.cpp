@@ -24,6 +24,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/picture_panel.h"
 #include "stock/request_cells.h"
+#include "stock/request_lines.h"
 #include "stock/request_search_panel.h"
 
 namespace stock {
@@ -72,23 +73,14 @@ void request_screen::build_screen() {
     entry_page_ = new QWidget(this);
     auto* v = new QVBoxLayout(entry_page_);
     v->addWidget(build_header(entry_page_));
-    lines_ = make_grid(
-        entry_page_, n("SSDBGRID1"),
-        {document_column(n("part"), QStringLiteral("كد كالا"), {}, 100),
-         document_column(n("part_name"), QStringLiteral("نام كالا"), {}, kind_.part_name_width),
-         document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"), kind_.quantity_width),
-         document_column(n("center"), QStringLiteral("مرکز"), {}, kind_.centre_width),
-         document_column(n("projeh"), QStringLiteral("پروژه"), {}, kind_.centre_width),
-         document_column(n("gharar"), QStringLiteral("قرارداد"), {}, 90),
-         document_column(n("description"), QStringLiteral("توضيحات"), {}, kind_.description_width),
-         document_column(n("dish"), QString(), {}, 90), document_column(n("dish_serial"), QString(), {}, 90)});
-    if (review_) {
-        // Beside the requested quantity, the approved one.
-        lines_->set_caption(n("quantity"), QStringLiteral("تعداد درخواست"));
-        lines_->add_column(document_column(n("quantity_ok"), QStringLiteral("تعداد تاييد شده"),
-                                           QStringLiteral("###,###.##"), kind_.quantity_width));
-        lines_->move_column(n("quantity_ok"), lines_->column_index(n("quantity")) + 1);
-    }
+    line_look_.grid = review_ ? request_grid::review : request_grid::entry;
+    line_look_.grid_name = n("SSDBGRID1");
+    line_look_.part_name = kind_.part_name_width;
+    line_look_.quantity = kind_.quantity_width;
+    line_look_.centre = kind_.centre_width;
+    line_look_.description = kind_.description_width;
+    line_look_.approved_empty_without_request = kind_.approved_empty_without_request;
+    lines_ = make_grid(entry_page_, n("SSDBGRID1"), request_lines(line_look_).columns());
     lines_->set_enter_as_tab(true);
     lines_->set_key_filter(n("quantity"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
     connect(lines_, &widgets::data_grid::after_column_update, this,
@@ -385,12 +377,10 @@ bool request_screen::load_serial(qint64 serial) {
             if (review_person_) review_person_->setText(r.person);
         }
         // Lines sit at their stored positions: a gap in the numbering is a blank row.
+        const line_description<request_line> described = request_lines(line_look_);
         for (const request_line& x : r.lines) {
             while (lines_->row_count() < x.radif - 1) lines_->add_row({});
-            lines_->add_row({x.part, x.part_name, request_cell(x.quantity), x.center, x.projeh, x.gharar, x.description,
-                             x.dish, x.dish_serial});
-            if (review_ && !(kind_.approved_empty_without_request && x.quantity.is_zero()))
-                lines_->set_text(lines_->row_count() - 1, n("quantity_ok"), request_cell(x.quantity_ok));
+            lines_->add_row(described.row(x));
         }
         for (const action& h : history(r.serial)) history_->add_row({h.carbar, h.amal, h.datetime});
         for (const warehouse_referral& x : store().referrals(r.serial))
@@ -442,30 +432,7 @@ request_record request_screen::read_request() const {
     r.batel = batel_->isChecked();
     r.tayid = tayid_->isChecked();
     read_kind_fields(r);
-    for (int i = 0; i < lines_->row_count(); ++i) {
-        auto t = [&](const char* c) { return lines_->text(i, n(c)).trimmed(); };
-        request_line l;
-        l.radif = i + 1;
-        l.part = t("part");
-        l.part_name = t("part_name");
-        const QString q = QString(t("quantity")).remove(QLatin1Char(','));
-        l.quantity_given = !q.isEmpty();
-        if (l.quantity_given && !l.part.isEmpty()) {
-            const auto parsed = core::quantity::parse(q);
-            if (!parsed)
-                throw refusal(QStringLiteral("خطا در خط ") + QString::number(i + 1) + QStringLiteral("\r") +
-                                  not_in_list_text(),
-                              n("SSDBGRID1"));
-            l.quantity = *parsed;
-        }
-        l.center = t("center");
-        l.projeh = t("projeh");
-        l.gharar = t("gharar");
-        l.description = t("description");
-        l.dish = t("dish");
-        l.dish_serial = t("dish_serial");
-        r.lines.push_back(l);
-    }
+    r.lines = read_request_lines(lines_, request_lines(line_look_), line_look_.grid);
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include "library/cartable_link.h"
 #include "library/lookup_catalogue.h"
 #include "stock/goods_request_queries.h"
+#include "stock/request_lines.h"
 #include "stock/request_store.h"
 
 class QCheckBox;
@@ -161,6 +162,8 @@ protected:
     QCheckBox* tayid_ = nullptr;
     QLabel* control_label_ = nullptr;
     QPlainTextEdit* attach_ = nullptr;
+    // How the lines grid shows the request's lines (its description is made from it).
+    request_line_look line_look_;
     widgets::data_grid* lines_ = nullptr;
     widgets::data_grid* referrals_ = nullptr;
     widgets::data_grid* history_ = nullptr;

@@ -26,9 +26,12 @@
 #include <QTabWidget>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "../sales/every_member_line.h"
 #include "grid_typing.h"
 #include "kharid_fixture.h"
 #include "documents/document_writers.h"
+#include "library/line_description.h"
+#include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -781,6 +784,50 @@ TEST_P(kharid_sanad_test, the_list_tab_keeps_unsaved_edits_and_the_saved_row) {
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2 AND serial = 2 AND attach = ?"),
                     {remarks}),
               1);
+}
+
+// The purchase lines grid comes from its lines description: every member a row shows is read
+// back as shown (what the screen shows it saves), and a cell of a number column that holds no
+// number is refused.
+TEST(kharid_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_number_is_refused) {
+    purchase::kharid_line l = sales_test::every_member_line<purchase::kharid_line>();
+    l.request_number = 7;
+    l.serials = {QStringLiteral("a;b"), QStringLiteral("x;y"), QStringLiteral("1403/01/01;"), QStringLiteral(";1404/01/01"),
+                 QStringLiteral("n1;n2"), {}};
+    const auto members = [](const purchase::kharid_line& x) {
+        return QStringList{x.part, x.part_name, x.quantity.format(-1, false), x.carton.format(-1, false),
+                           x.fee.format(-1, false), QString::number(x.amount.rials()), QString::number(x.request_number),
+                           x.center, x.projeh, x.expire_date, x.tolid_date, x.lot_number, x.dollar.format(-1, false),
+                           x.no_dollar, QString::number(x.dollar_convert), x.gharar, QString::number(x.dabir),
+                           x.no_dabir, x.dish, x.dish_serial, x.description, QString::number(x.takhfif.rials()),
+                           x.serials.serial_in, x.serials.serial_out, x.serials.date1, x.serials.date2,
+                           x.serials.attach};
+    };
+    const line_description<purchase::kharid_line>& described = purchase::kharid_lines();
+    widgets::data_grid grid;
+    grid.set_columns(described.columns());
+    // The columns keep their designed order: the shown ones, the hidden work cells, the discount.
+    EXPECT_EQ(described.names().join(u','),
+              QStringLiteral("part,part_name,quantity,carton,fee,amount,request,center,projeh,expire_date,tolid_date,"
+                             "lot_number,dollar,no_dollar,dollar_convert,gharar,dabir,no_dabir,dish,dish_serial,"
+                             "description,dish_serial_first,serial_in,serial_out,date1,date2,attach,quantity_serial,"
+                             "amtiyaz,sample1,sample2,takhfif"));
+    grid.add_row(described.row(l));
+    EXPECT_EQ(grid.text(0, QStringLiteral("dish_serial_first")), QStringLiteral("DS4")) << "the serial as loaded";
+    purchase::kharid_line back;
+    EXPECT_FALSE(described.read_row(&grid, 0, back));
+    EXPECT_EQ(members(back), members(l));
+    EXPECT_EQ(back.dish_serial_first, QStringLiteral("DS4"));
+
+    for (const char* column :
+         {"quantity", "carton", "fee", "amount", "request", "dollar", "dollar_convert", "dabir", "takhfif"}) {
+        SCOPED_TRACE(column);
+        grid.set_text(0, QString::fromLatin1(column), QStringLiteral("12x"));
+        purchase::kharid_line typed;
+        EXPECT_THROW(described.read_row(&grid, 0, typed), refusal);
+        grid.clear_rows();
+        grid.add_row(described.row(l));
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_sanad_test);

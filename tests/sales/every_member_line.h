@@ -1,6 +1,6 @@
 #pragma once
 
-// A sales line with every member a lines grid shows set to a value of its own, and those members
+// A sales (or purchase) line with every member a lines grid shows set to a value of its own, and those members
 // as text, for the round trips of the invoice screens' lines descriptions.
 
 #include <QString>
@@ -10,9 +10,10 @@
 
 namespace sales_test {
 
-inline sales::sale_invoice_line every_member_line() {
+template <class Line = sales::sale_invoice_line>
+Line every_member_line() {
     const auto q = [](const char* t) { return *core::quantity::parse(QString::fromLatin1(t)); };
-    sales::sale_invoice_line l;
+    Line l;
     l.part = QStringLiteral("P1");
     l.part_name = QStringLiteral("پيچ");
     l.quantity = q("2.5");
@@ -34,7 +35,7 @@ inline sales::sale_invoice_line every_member_line() {
     l.dish = QStringLiteral("ظرف");
     l.dish_serial = QStringLiteral("DS4");
     l.description = QStringLiteral("توضيح");
-    l.amtiyaz = 5;
+    if constexpr (requires { l.amtiyaz; }) l.amtiyaz = 5;
     return l;
 }
 
