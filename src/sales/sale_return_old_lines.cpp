@@ -263,10 +263,15 @@ void sale_return_old::copy_invoice() {
     // at the end of the grid make way.
     while (lines_->row_count() > 0 && lines_->text(lines_->row_count() - 1, n("part")).trimmed().isEmpty())
         lines_->remove_row(lines_->row_count() - 1);
-    // A copied row takes the shown cells of the invoice's line; the hidden work cells stay empty.
+    // A copied row takes the shown cells of the invoice's line, a centre or project of "0" empty
+    // as the invoice shows it; the hidden work cells stay empty.
     const line_description<sale_invoice_line>& described = sale_return_lines();
     const int shown = int(described.names().indexOf(n("quantity_first")));
-    for (const sale_invoice_line& l : lines) lines_->add_row(described.row(l).mid(0, shown));
+    for (sale_invoice_line l : lines) {
+        for (QString* code : {&l.center, &l.projeh})
+            if (code->trimmed() == u"0") code->clear();
+        lines_->add_row(described.row(l).mid(0, shown));
+    }
     calc_return_totals();
 }
 

@@ -79,7 +79,9 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_NE(lines, nullptr);
 
-    // Copying: a serial that is no invoice says so; invoice 1 gives its one line.
+    // Copying: a serial that is no invoice says so; invoice 1 gives its one line, and its centre
+    // and project stored as "0" give empty cells.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET center = '0', projeh = '0' WHERE no_sanad = 1 AND serial = 1"));
     box(screen, "copy_sanad1")->show();
     box(screen, "copy_sanad1")->setText(QStringLiteral("7"));
     emit box(screen, "copy_sanad1")->editingFinished();
@@ -91,6 +93,8 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     ASSERT_EQ(lines->row_count(), 1);
     EXPECT_EQ(lines->text(0, QStringLiteral("part")), QStringLiteral("P"));
     EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("4000"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("center")), QString());
+    EXPECT_EQ(lines->text(0, QStringLiteral("projeh")), QString());
     EXPECT_EQ(screen.calc_return_totals().sum_final.rials(), 3900);
 
     // The lump discount: thousands separators are read, text that is no number refused.
