@@ -17,6 +17,7 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "library/lookup_binding.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -91,7 +92,7 @@ currency_debtors_screen::currency_debtors_screen(session_state& s, bool purchase
         const auto [from, to] = deduction_default_period(*s.conn, s.company, purchase_ ? 2 : 1);
         date1_->set_date_text(from);
         date2_->set_date_text(to);
-        currency_->addItems(reports::coded_list(*s.conn, s.company, 20));
+        currency_->addItems(reports::coded_list(*s.conn, s.company, masterdata::coded_list_kind::currencies));
         currency_->setCurrentIndex(-1);
     });
     calculate();

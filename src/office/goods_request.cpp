@@ -50,7 +50,7 @@ requester_lists requesters(const office_context& ctx, bool purchase) {
                                                  : QStringLiteral("stock_request_person")),
                                {ctx.company});
     while (persons.next()) out.persons << persons.value(0).toString().trimmed();
-    for (const auto& e : masterdata::file_list_group(c, 22, ctx.company)) out.units << e.explain.trimmed();
+    for (const auto& e : masterdata::file_list_group(c, masterdata::coded_list_kind::requesting_units, ctx.company)) out.units << e.explain.trimmed();
     return out;
 }
 

@@ -382,7 +382,7 @@ QStringList office_store::units() {
     const QStringList own = texts(ctx_.conn->exec(
         QStringLiteral("SELECT DISTINCT vahead FROM dabir_adari_vahead WHERE company = ? AND name = ? ORDER BY vahead"),
         {ctx_.company, ctx_.user()}));
-    return own.isEmpty() ? coded_list(27) : own;
+    return own.isEmpty() ? coded_list(masterdata::coded_list_kind::organisation_units) : own;
 }
 
 QStringList office_store::unit_members(const QString& vahead) {

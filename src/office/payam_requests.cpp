@@ -24,6 +24,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "office/file_opening.h"
 #include "office/goods_request.h"
 #include "office/messager.h"
@@ -124,8 +125,8 @@ void payam::build_requests(QWidget* page) {
     std::vector<recipient> recipients;
     guarded(this, QStringLiteral("load"), [&] {
         mission_kinds = store_.mission_kinds();
-        advance_kinds = store_.coded_list(48);
-        loan_kinds = store_.coded_list(49);
+        advance_kinds = store_.coded_list(masterdata::coded_list_kind::advance_kinds);
+        loan_kinds = store_.coded_list(masterdata::coded_list_kind::loan_kinds);
         subjects = store_.standard_texts(2);
         actions = store_.standard_texts(5);
         recipients = store_.recipients();

@@ -1,5 +1,6 @@
 #include "purchase/kharid_request.h"
 
+#include "masterdata/coded_list_queries.h"
 #include "masterdata/stock_part_queries.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "purchase/kharid_request_ok.h"
@@ -121,7 +122,7 @@ QStringList kharid_request_screen::requesters() {
 }
 
 QStringList kharid_request_screen::units() {
-    return reports::coded_list(*session_.conn, session_.company, 22);
+    return reports::coded_list(*session_.conn, session_.company, masterdata::coded_list_kind::requesting_units);
 }
 
 std::vector<kharid_request_screen::action> kharid_request_screen::history(qint64 serial) {

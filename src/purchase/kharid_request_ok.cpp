@@ -24,6 +24,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "masterdata/stock_part_queries.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -78,7 +79,7 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
         lines_->set_caption(n("dish"), a.toString().trimmed());
         lines_->set_caption(n("dish_serial"), b.toString().trimmed());
         search_page_->set_lists(kharid_request_store(kharid_request_context::from(session_)).requesters(),
-                                reports::coded_list(c, session_.company, 22));
+                                reports::coded_list(c, session_.company, masterdata::coded_list_kind::requesting_units));
         // The items open to purchase, picked by name; F9 narrows them to the words typed.
         widgets::lookup_combo* items = search_page_->items();
         items->set_columns({stock::approval_column("name", QStringLiteral("نام كالا"), 220),

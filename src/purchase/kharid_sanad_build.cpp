@@ -1,6 +1,7 @@
 // The purchase invoice screen's controls: the header boxes, the extra-fields page, the tool row,
 // the lines and additions grids and their columns.
 
+#include "masterdata/coded_list_queries.h"
 #include "masterdata/stock_part_queries.h"
 #include "purchase/kharid_sanad.h"
 #include <QCheckBox>
@@ -367,7 +368,7 @@ void kharid_sanad::build_grids(QWidget* page) {
     currencies->setObjectName(n("no_dollar_list"));
     guarded(n("no_dollar"), [&] {
         std::vector<QVector<QVariant>> kinds;
-        for (const QString& t : masterdata::lists::coded_list_texts(*session().conn, 20, session().company))
+        for (const QString& t : masterdata::lists::coded_list_texts(*session().conn, masterdata::coded_list_kind::currencies, session().company))
             kinds.push_back({t.trimmed()});
         currencies->set_rows(db::row_set({n("explain")}, kinds));
     });
@@ -397,8 +398,8 @@ void kharid_sanad::build_grids(QWidget* page) {
                                                         row >= 0 ? lines_->text(row, n("part")) : QString()));
         });
     });
-    // The attribute kinds (coded list 94, checked) and the attribute serials (coded list 93), in
-    // name order; F9 narrows either to the typed words.
+    // The first attributes (checked against their list) and the second attributes, in name
+    // order; F9 narrows either to the typed words.
     guarded(n("dish_list"), [this] { sales::attach_characteristic_lists(this, lines_, session(), true, true); });
 
     additions_ = make_grid(page, n("SSDBGrid3"),

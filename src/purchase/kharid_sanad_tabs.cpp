@@ -27,6 +27,7 @@
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "masterdata/number_fields.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_totals.h"
@@ -324,7 +325,7 @@ QWidget* kharid_sanad::build_search_tab() {
             const int company = session().company;
             requests->set_rows(kharid_request_choices(c, company));
             std::vector<QVector<QVariant>> kinds, names;
-            for (const QString& t : reports::coded_list(c, company, 94)) kinds.push_back({t});
+            for (const QString& t : reports::coded_list(c, company, masterdata::coded_list_kind::first_attributes)) kinds.push_back({t});
             dishes->set_rows(db::row_set({n("explain")}, kinds));
             // A database without the office automation has no users to refer to.
             if (c.table_exists(n("dabir_adari")))

@@ -14,6 +14,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
@@ -153,8 +154,8 @@ void stock_level_screen::load() {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     };
-    fill(tabag_, reports::coded_list(*s.conn, s.company, 15));
-    fill(group_, reports::coded_list(*s.conn, s.company, 16));
+    fill(tabag_, reports::coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_classes));
+    fill(group_, reports::coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_groups));
 }
 
 stock_level_filter stock_level_screen::filters() const {

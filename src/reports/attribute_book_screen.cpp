@@ -15,6 +15,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
@@ -389,10 +390,10 @@ void attribute_book_screen::load() {
         list->bind(db::row_set({u"year"_s}, std::move(rows)));
         boxes_.value(u"only_year"_s)->setChecked(true);
     }
-    fill(u"mtabag"_s, coded_list(*s.conn, s.company, 15));
-    fill(u"mgroup"_s, coded_list(*s.conn, s.company, 16));
-    fill(u"mNO_DOLLAR"_s, coded_list(*s.conn, s.company, 20));
-    QStringList attributes = coded_list(*s.conn, s.company, 94);
+    fill(u"mtabag"_s, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_classes));
+    fill(u"mgroup"_s, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_groups));
+    fill(u"mNO_DOLLAR"_s, coded_list(*s.conn, s.company, masterdata::coded_list_kind::currencies));
+    QStringList attributes = coded_list(*s.conn, s.company, masterdata::coded_list_kind::first_attributes);
     attributes.sort();  // the attribute values in the order of their texts
     fill(u"dish_list"_s, attributes);
     // A blank first entry lets the nature be taken off again.

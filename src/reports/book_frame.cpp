@@ -13,6 +13,7 @@
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -255,8 +256,8 @@ void book_frame::fill_additions() {
 
 void book_frame::fill_item_lists() {
     session_state& s = session();
-    fill(u"mtabag"_s, coded_list(*s.conn, s.company, 15));
-    fill(u"mgroup"_s, coded_list(*s.conn, s.company, 16));
+    fill(u"mtabag"_s, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_classes));
+    fill(u"mgroup"_s, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_groups));
     fill_additions();
 }
 

@@ -15,6 +15,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
@@ -185,8 +186,8 @@ void cardex_part_screen::load() {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     };
-    fill(tabag_, coded_list(*s.conn, s.company, 15));
-    fill(group_, coded_list(*s.conn, s.company, 16));
+    fill(tabag_, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_classes));
+    fill(group_, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_groups));
     // The opening calculates once and stands on the handed-over item.
     calculate();
 }

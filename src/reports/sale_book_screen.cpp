@@ -17,6 +17,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -222,7 +223,7 @@ void sale_book_screen::load() {
           u"person_list_sale1"_s})
         pickers_.value(name)->set_rows(agents_);
     fill_item_lists();
-    fill(u"mtasviyeh1"_s, coded_list(*s.conn, s.company, 110));
+    fill(u"mtasviyeh1"_s, coded_list(*s.conn, s.company, masterdata::coded_list_kind::settlement_kinds));
     fill(u"MIN_OUT"_s, issue_natures(*s.conn, s.company, u"فروش"_s));
     fill(u"gharar_list1"_s, contract_numbers(*s.conn, s.company));
     fill(u"mcode_arzesh"_s, tax_codes(*s.conn, s.company));

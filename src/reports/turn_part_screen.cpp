@@ -15,6 +15,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -241,8 +242,8 @@ void turn_part_screen::load() {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     };
-    fill(tabag_, coded_list(*s.conn, s.company, 15));
-    fill(group_, coded_list(*s.conn, s.company, 16));
+    fill(tabag_, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_classes));
+    fill(group_, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_groups));
     if (attribute_) {
         for (auto [box, kind] : {std::pair{dish_, 94}, {dish_serial_, 93}}) {
             QStringList items = coded_list(*s.conn, s.company, kind);

@@ -14,6 +14,7 @@
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -151,7 +152,7 @@ QWidget* sale_return_old::build_search_tab() {
         dish->set_display_column(n("explain"));
         guarded(n("dish_list1"), [&] {
             std::vector<QVector<QVariant>> rows;
-            for (const QString& t : masterdata::lists::coded_list_texts(*session().conn, 94, session().company))
+            for (const QString& t : masterdata::lists::coded_list_texts(*session().conn, masterdata::coded_list_kind::first_attributes, session().company))
                 rows.push_back({t.trimmed()});
             dish->set_rows(db::row_set({n("explain")}, std::move(rows)));
         });

@@ -15,6 +15,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -141,7 +142,7 @@ marketing_list_screen::marketing_list_screen(session_state& s, marketing_list ki
             {st.company}));
         agent_->setCurrentIndex(-1);
         if (result_) {
-            result_->addItems(reports::coded_list(*st.conn, st.company, 70));
+            result_->addItems(reports::coded_list(*st.conn, st.company, masterdata::coded_list_kind::marketing_results));
             result_->setCurrentIndex(-1);
             result_->setEditText(QString());
         }
@@ -225,7 +226,7 @@ marketing_analysis_screen::marketing_analysis_screen(session_state& s, bool mont
             check_date_on_leave(d, this);
     }
     guarded(this, u"load"_s, [this] {
-        results_ = reports::coded_list(*session().conn, session().company, 70).mid(0, 5);
+        results_ = reports::coded_list(*session().conn, session().company, masterdata::coded_list_kind::marketing_results).mid(0, 5);
     });
     while (results_.size() < 5) results_ << QString();
     // Narrower than designed, so that the nine counts and their totals fit the window.

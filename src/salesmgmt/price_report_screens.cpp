@@ -21,6 +21,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/report/layout_store.h"
 #include "platform/report/number_format.h"
@@ -120,8 +121,8 @@ void item_filter_boxes::fill(const session_state& s) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     };
-    put(tabag, reports::coded_list(*s.conn, s.company, 15));
-    put(group, reports::coded_list(*s.conn, s.company, 16));
+    put(tabag, reports::coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_classes));
+    put(group, reports::coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_groups));
     mix->set_rows(reports::part_mixes(*s.conn, s.company));
     mix->setCurrentIndex(-1);
 }

@@ -234,7 +234,7 @@ material_price_screen::material_price_screen(session_state& s, QWidget* parent) 
     title_list_ = new widgets::grid_drop_down(this);
     title_list_->setObjectName(QStringLiteral("onvan_list"));
     std::vector<QVector<QVariant>> titles;
-    for (const masterdata::coded_list_entry& e : masterdata::file_list_group(*s.conn, 56, s.company))
+    for (const masterdata::coded_list_entry& e : masterdata::file_list_group(*s.conn, masterdata::coded_list_kind::sale_price_titles, s.company))
         titles.push_back({e.explain.trimmed()});
     title_list_->set_rows(db::row_set({QStringLiteral("onvan")}, titles));
     title_list_->set_columns({document_column(QStringLiteral("onvan"), QStringLiteral("عنوان"), {}, 220)});

@@ -13,6 +13,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
@@ -170,7 +171,7 @@ void goods_request_control_screen::load() {
     persons->set_rows(texts(store().persons(), "person_name"));
     users_->attach_drop_down(n("person"), persons);
     auto* units = drop_down(this, "stock_list", {column("explain", QStringLiteral("نام واحد"), 160)}, "explain");
-    units->set_rows(request_coded_list(c, 22, company, false));
+    units->set_rows(request_coded_list(c, masterdata::coded_list_kind::requesting_units, company, false));
     users_->attach_drop_down(n("vahead"), units);
     auto* names = drop_down(this, "carbar_list", {column("name", QStringLiteral("نام كاربر"), 140)}, "name");
     names->set_rows(texts(store().users(), "name"));

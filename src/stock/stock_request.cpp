@@ -24,6 +24,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -264,7 +265,7 @@ QStringList stock_request_screen::requesters() {
 
 QStringList stock_request_screen::units() {
     QStringList out;
-    db::row_set units = request_coded_list(*session_.conn, 22, session_.company, false);
+    db::row_set units = request_coded_list(*session_.conn, masterdata::coded_list_kind::requesting_units, session_.company, false);
     for (units.move_first(); !units.eof(); units.move_next()) out << units.text(n("explain"));
     return out;
 }
@@ -299,14 +300,14 @@ void stock_request_screen::build_kind_lists() {
     };
     dish_ = list("dish_list");
     dish_->set_columns({list_column("explain", QStringLiteral("نام"), 160)});
-    dish_->set_rows(request_coded_list(c, 94, company, true));
+    dish_->set_rows(request_coded_list(c, masterdata::coded_list_kind::first_attributes, company, true));
     dish_->set_value_column(n("explain"));
     lines_->attach_drop_down(n("dish"), dish_);
     require_in_list(dish_, n("explain"), this);
     // The second attribute takes any text; its list only proposes.
     dish_serial_ = list("dish_serial_list");
     dish_serial_->set_columns({list_column("explain", QStringLiteral("نام"), 160)});
-    dish_serial_->set_rows(request_coded_list(c, 93, company, true));
+    dish_serial_->set_rows(request_coded_list(c, masterdata::coded_list_kind::second_attributes, company, true));
     dish_serial_->set_value_column(n("explain"));
     lines_->attach_drop_down(n("dish_serial"), dish_serial_);
 }

@@ -24,6 +24,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/picture_panel.h"
@@ -72,7 +73,7 @@ stock_request_ok::stock_request_ok(session_state& session, qint64 serial, QWidge
     if (session_.conn)
         guarded(this, n("SSPanel1"), [&] {
             QStringList units;
-            db::row_set u = request_coded_list(*session_.conn, 22, session_.company, false);
+            db::row_set u = request_coded_list(*session_.conn, masterdata::coded_list_kind::requesting_units, session_.company, false);
             for (u.move_first(); !u.eof(); u.move_next()) units << u.text(n("explain"));
             search_page_->set_lists(request_persons(*session_.conn, session_.company), units);
         });

@@ -11,6 +11,7 @@
 #include "library/help_system.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "masterdata/coded_list_queries.h"
 #include "masterdata/lists/list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -94,7 +95,7 @@ list_dollar_change::list_dollar_change(session_state& s, QWidget* parent) : QWid
 
 void list_dollar_change::load() {
     const bool ok = guarded(this, QStringLiteral("load"), [this] {
-        QStringList names = coded_list_texts(*s_.conn, 20, s_.company);
+        QStringList names = coded_list_texts(*s_.conn, masterdata::coded_list_kind::currencies, s_.company);
         std::vector<QVector<QVariant>> rows;
         for (const QString& n : names) rows.push_back({n});
         for (widgets::grid_drop_down* d : {currencies1_, currencies2_})

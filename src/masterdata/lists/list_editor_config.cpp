@@ -85,7 +85,7 @@ std::vector<list_editor_config> build() {
                {outside(QStringLiteral("کد شهر"), 7), order(open_order::by_code_then_text)});
     add_editor(out, QStringLiteral("list_ostan_file"), QStringLiteral("تعريف استانها"), 10, QStringLiteral("استان"), 20,
                {outside(QStringLiteral("کد استان"), 2), order(open_order::by_code_then_text)});
-    add_editor(out, QStringLiteral("list_artabat_file"), QStringLiteral("تعريف نوع ارتباط"), 8,
+    add_editor(out, QStringLiteral("list_artabat_file"), QStringLiteral("تعريف نوع ارتباط"), coded_list_kind::relation_types,
                QStringLiteral("ارتباط"), 20, {});
     add_editor(out, QStringLiteral("list_bakhsh_file"), QStringLiteral("تعريف نوع بخش بندي"), 11, QStringLiteral("بخش"),
                20, {});
@@ -105,7 +105,7 @@ std::vector<list_editor_config> build() {
                QStringLiteral("شاخص"), 25, {fixed(0)});
     add_editor(out, QStringLiteral("list_shogl_file"), QStringLiteral("تعريف انواع شغل"), 14, QStringLiteral("شغل"), 20,
                {});
-    add_editor(out, QStringLiteral("list_tabag_file"), QStringLiteral("تعريف طبقات"), 6, QStringLiteral("طبقه"), 20,
+    add_editor(out, QStringLiteral("list_tabag_file"), QStringLiteral("تعريف طبقات"), coded_list_kind::person_classes, QStringLiteral("طبقه"), 20,
                {fixed(1)});
     add_editor(out, QStringLiteral("list_country"), QStringLiteral("تعريف كشورهاي سازنده"), 18, QStringLiteral("كشور"),
                20, {fixed(0)});
@@ -122,25 +122,25 @@ std::vector<list_editor_config> build() {
                QStringLiteral("ايستگاه"), 20, {});
     add_editor(out, QStringLiteral("list_hasab_collection"), QStringLiteral("تعريف گروه بندي مجموع حساب"), 21,
                QStringLiteral("گروه"), 20, {fixed(0), dialog(2)});
-    add_editor(out, QStringLiteral("list_stock_request"), QStringLiteral("تعريف واحد درخواست كننده كالا"), 22,
+    add_editor(out, QStringLiteral("list_stock_request"), QStringLiteral("تعريف واحد درخواست كننده كالا"), coded_list_kind::requesting_units,
                QStringLiteral("نام واحد"), 20, {fixed(0), notice()});
     add_editor(out, QStringLiteral("list_tabag_taf"), QStringLiteral("تعريف طبقات حسابهاي تفصيلي"), 39,
                QStringLiteral("نام"), 20, {order(open_order::as_returned), fixed(0)});
     add_editor(out, QStringLiteral("list_group_taf"), QStringLiteral("تعريف گروه حسابهاي تفصيلي"), 40,
                QStringLiteral("گروه"), 20, {order(open_order::as_returned), fixed(0)});
-    add_editor(out, QStringLiteral("list_sale_price"), QStringLiteral("تعريف عنوانهاي فروش"), 56,
+    add_editor(out, QStringLiteral("list_sale_price"), QStringLiteral("تعريف عنوانهاي فروش"), coded_list_kind::sale_price_titles,
                QStringLiteral("نام عنوان"), 20, {order(open_order::by_radif), fixed(0)});
-    add_editor(out, QStringLiteral("list_result"), QStringLiteral("تعريف نتايج بازاريابي"), 70, QStringLiteral("نام"),
+    add_editor(out, QStringLiteral("list_result"), QStringLiteral("تعريف نتايج بازاريابي"), coded_list_kind::marketing_results, QStringLiteral("نام"),
                20, {fixed(0)});
-    add_editor(out, QStringLiteral("list_result_monshi"), QStringLiteral("تعريف موضوعات & منشي"), 71,
+    add_editor(out, QStringLiteral("list_result_monshi"), QStringLiteral("تعريف موضوعات & منشي"), coded_list_kind::secretary_subjects,
                QStringLiteral("نام"), 20, {fixed(0), dialog(3)});
-    add_editor(out, QStringLiteral("list_sale_pas_khadamat"), QStringLiteral("انواع خدمات"), 80,
+    add_editor(out, QStringLiteral("list_sale_pas_khadamat"), QStringLiteral("انواع خدمات"), coded_list_kind::service_kinds,
                QStringLiteral("انواع خدمات"), 20, {fixed(0)});
-    add_editor(out, QStringLiteral("list_sale_pas_doreh"), QStringLiteral("نحوه ارائه خدمات دوره اي"), 81,
+    add_editor(out, QStringLiteral("list_sale_pas_doreh"), QStringLiteral("نحوه ارائه خدمات دوره اي"), coded_list_kind::service_modes,
                QStringLiteral("نوع خدمات"), 20, {fixed(0)});
-    add_editor(out, QStringLiteral("list_sale_tasviyeh"), QStringLiteral("تعريف انواع تسويه"), 110,
+    add_editor(out, QStringLiteral("list_sale_tasviyeh"), QStringLiteral("تعريف انواع تسويه"), coded_list_kind::settlement_kinds,
                QStringLiteral("نوع تسويه"), 20, {order(open_order::by_radif), fixed(0)});
-    add_editor(out, QStringLiteral("list_no_tankhah"), QStringLiteral("تعريف نوع تنخواه"), 111, QStringLiteral("نوع"),
+    add_editor(out, QStringLiteral("list_no_tankhah"), QStringLiteral("تعريف نوع تنخواه"), coded_list_kind::petty_cash_kinds, QStringLiteral("نوع"),
                20, {fixed(0)});
     // Item classes, groups and sub-groups: the code is typed and kept in `radif`.
     add_editor(out, QStringLiteral("list_tabag_part"), QStringLiteral("تعريف طبقات كالاها"), coded_list_kind::item_classes,
@@ -159,7 +159,7 @@ std::vector<list_editor_config> build() {
                QStringLiteral("نام واحد"), 20,
                {units(default_list::trade_units, QStringLiteral("کد واحد کالا / سامانه تجارت"))});
     // Foreign currencies.
-    add_editor(out, QStringLiteral("list_dollar"), QStringLiteral("انواع ارز خارجي"), 20, QStringLiteral("نام ارز"), 20,
+    add_editor(out, QStringLiteral("list_dollar"), QStringLiteral("انواع ارز خارجي"), coded_list_kind::currencies, QStringLiteral("نام ارز"), 20,
                {fixed(0), [](list_editor_config& c) {
                     c.defaults = default_list::currencies;
                     c.defaults_caption = QStringLiteral("ليست انواع ارزهاي خارجي");

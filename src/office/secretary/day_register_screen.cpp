@@ -248,7 +248,7 @@ void day_register_screen::load_lists() {
     if (projects_) load_projects();
     if (subjects_) {
         std::vector<QVector<QVariant>> texts;
-        for (const auto& e : masterdata::file_list_group(*s.conn, 71, s.company)) texts.push_back({e.explain.trimmed()});
+        for (const auto& e : masterdata::file_list_group(*s.conn, masterdata::coded_list_kind::secretary_subjects, s.company)) texts.push_back({e.explain.trimmed()});
         subjects_->set_rows(db::row_set({QStringLiteral("explain")}, std::move(texts)));
     }
 }

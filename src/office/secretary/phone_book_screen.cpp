@@ -140,9 +140,9 @@ phone_book_screen::phone_book_screen(QWidget* parent) : QWidget(parent) {
         session_state& s = current_session();
         if (!s.conn) return;
         tabag_->addItem(QString());
-        for (const auto& e : masterdata::file_list_group(*s.conn, 6, s.company)) tabag_->addItem(e.explain.trimmed());
+        for (const auto& e : masterdata::file_list_group(*s.conn, masterdata::coded_list_kind::person_classes, s.company)) tabag_->addItem(e.explain.trimmed());
         artabat_->addItem(QString());
-        for (const auto& e : masterdata::file_list_group(*s.conn, 8, s.company)) artabat_->addItem(e.explain.trimmed());
+        for (const auto& e : masterdata::file_list_group(*s.conn, masterdata::coded_list_kind::relation_types, s.company)) artabat_->addItem(e.explain.trimmed());
         persons_ = phone_book_persons(*s.conn, s.company, false);
         show_rows();
     });

@@ -150,7 +150,7 @@ secretary_book_screen::secretary_book_screen(QWidget* parent) : QWidget(parent) 
         projeh_->set_rows(s.conn->query(
             QStringLiteral("SELECT projeh_code, projeh_name FROM projeh WHERE company = ? ORDER BY projeh_name"), {s.company}));
         result_->addItem(QString());
-        for (const auto& e : masterdata::file_list_group(*s.conn, 71, s.company)) result_->addItem(e.explain.trimmed());
+        for (const auto& e : masterdata::file_list_group(*s.conn, masterdata::coded_list_kind::secretary_subjects, s.company)) result_->addItem(e.explain.trimmed());
         // The lists start blank: a filter applies only once the user picks or types one.
         for (widgets::lookup_combo* box : {person_, projeh_}) {
             box->setCurrentIndex(-1);

@@ -18,6 +18,7 @@
 #include "library/screen_guard.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -181,7 +182,7 @@ void sale_pas_barg::build_grids(QWidget* page) {
                         document_column(n("garanti_number"), QStringLiteral("شماره گارانتي"), {}, 130)});
     attach_items(items_, "SSDBDropDown1", "SSDBDropDown2", {n("unit")});
     guarded(n("SSDBGrid1"), [this] {
-        attach_texts(items_, n("khadamat"), coded_list_texts(*session().conn, 80, session().company));
+        attach_texts(items_, n("khadamat"), coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company));
     });
     attach_texts(items_, n("garanti"), {texts::has_guarantee, texts::no_guarantee});
     use_saved_layout(items_, n("sale_pas_barg.grd"));
@@ -286,7 +287,7 @@ void sale_pas_barg::build_search(QTabWidget* tabs) {
     f->project(n("projeh_list1"), 1, 2);
     f->choice(n("mgaranti1"), 2, 2, QStringLiteral("گارانتي"), {texts::has_guarantee, texts::no_guarantee});
     QStringList kinds;
-    guarded(n("mkhadamat1"), [&] { kinds = coded_list_texts(*session().conn, 80, session().company); });
+    guarded(n("mkhadamat1"), [&] { kinds = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company); });
     f->choice(n("mkhadamat1"), 3, 2, QStringLiteral("نوع خدمات"), kinds);
     f->line(n("mattach1"), 4, 2, QStringLiteral("ملاحظات"));
     f->item(n("part_list1"), 5, 2, QStringLiteral("كالاي خدماتي"));

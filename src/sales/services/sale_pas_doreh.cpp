@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "sales/sale_sanad_widgets.h"
@@ -105,8 +106,8 @@ void sale_pas_doreh::build_search(QTabWidget* tabs) {
     f->item(n("part_list1"), 3, 0, QStringLiteral("كالاي خدماتي"));
     QStringList kinds, modes;
     guarded(n("mkhadamat1"), [&] {
-        kinds = coded_list_texts(*session().conn, 80, session().company);
-        modes = coded_list_texts(*session().conn, 81, session().company);
+        kinds = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company);
+        modes = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_modes, session().company);
     });
     f->choice(n("mkhadamat1"), 0, 2, QStringLiteral("نوع خدمات"), kinds);
     f->choice(n("mdoreh1"), 1, 2, QStringLiteral("نحوه ارائه خدمات"), modes);

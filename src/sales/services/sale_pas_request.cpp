@@ -13,6 +13,7 @@
 #include "library/document_referral.h"
 #include "library/input_checks.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -77,7 +78,7 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
     attach_items(lines_, "SSDBDropDown1", "SSDBDropDown2", {n("tabag"), n("band"), n("unit")});
     lines_->set_key_filter(n("serial_number"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
     guarded(n("SSDBGrid1"), [this] {
-        attach_texts(lines_, n("khadamat"), coded_list_texts(*session().conn, 80, session().company));
+        attach_texts(lines_, n("khadamat"), coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company));
     });
     attach_texts(lines_, n("garanti"), {texts::has_guarantee, texts::no_guarantee});
     use_saved_layout(lines_, n("sale_pas_request.grd"));
@@ -156,7 +157,7 @@ void sale_pas_request::build_search(QTabWidget* tabs) {
     f->item(n("part_list1"), 0, 2, QStringLiteral("كالاي خدماتي"));
     f->choice(n("mgaranti1"), 1, 2, QStringLiteral("گارانتي"), {texts::has_guarantee, texts::no_guarantee});
     QStringList kinds;
-    guarded(n("mkhadamat1"), [&] { kinds = coded_list_texts(*session().conn, 80, session().company); });
+    guarded(n("mkhadamat1"), [&] { kinds = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company); });
     f->choice(n("mkhadamat1"), 2, 2, QStringLiteral("نوع خدمات"), kinds);
     f->line(n("mattach1"), 3, 2, QStringLiteral("ملاحظات"));
     f->tick(n("ok_auto"), QStringLiteral("تاييد Auto"), 4, 2);

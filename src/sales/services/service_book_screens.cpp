@@ -13,6 +13,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -67,7 +68,7 @@ sale_book_pas::sale_book_pas(session_state& s, QWidget* parent)
     boxes_->project(n("projeh_list1"), 1, 2);
     boxes_->choice(n("mgaranti1"), 2, 2, QStringLiteral("گارانتي"), {texts::has_guarantee, texts::no_guarantee});
     QStringList kinds;
-    guarded(this, n("load"), [&] { kinds = coded_list_texts(*session().conn, 80, session().company); });
+    guarded(this, n("load"), [&] { kinds = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company); });
     boxes_->choice(n("mkhadamat1"), 3, 2, QStringLiteral("نوع خدمات"), kinds);
     boxes_->line(n("mattach1"), 4, 2, QStringLiteral("ملاحظات"));
     boxes_->item(n("part_list1"), 5, 2, QStringLiteral("كالاي خدماتي"));
@@ -150,7 +151,7 @@ sale_book_pas_request::sale_book_pas_request(session_state& s, QWidget* parent)
     boxes_->contract(n("gharar_list1"), 5, 0, QStringLiteral("شماره قرارداد"));
     boxes_->choice(n("mgaranti1"), 0, 2, QStringLiteral("گارانتي"), {texts::has_guarantee, texts::no_guarantee});
     QStringList kinds;
-    guarded(this, n("load"), [&] { kinds = coded_list_texts(*session().conn, 80, session().company); });
+    guarded(this, n("load"), [&] { kinds = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company); });
     boxes_->choice(n("mkhadamat1"), 1, 2, QStringLiteral("نوع خدمات"), kinds);
     boxes_->line(n("mattach1"), 2, 2, QStringLiteral("ملاحظات"));
     boxes_->item(n("part_list"), 3, 2, QStringLiteral("كالاي خدماتي"));
@@ -211,8 +212,8 @@ sale_book_pas_doreh::sale_book_pas_doreh(session_state& s, QWidget* parent)
     boxes_->contract(n("gharar_list1"), 3, 0, QStringLiteral("شماره قرارداد"));
     QStringList modes, kinds;
     guarded(this, n("load"), [&] {
-        modes = coded_list_texts(*session().conn, 81, session().company);
-        kinds = coded_list_texts(*session().conn, 80, session().company);
+        modes = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_modes, session().company);
+        kinds = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company);
     });
     boxes_->choice(n("mdoreh1"), 0, 2, QStringLiteral("نحوه ارائه خدمات"), modes);
     boxes_->choice(n("mkhadamat1"), 1, 2, QStringLiteral("نوع خدمات"), kinds);

@@ -1064,7 +1064,7 @@ void cash_store::remove_picture(int kind, const documents::document_identity& lo
 std::vector<QString> cash_store::currencies() {
     std::vector<QString> out;
     if (ctx_.conn->table_exists(n("list_group")))
-        for (const auto& e : masterdata::file_list_group(*ctx_.conn, 20, ctx_.company)) out.push_back(e.explain);
+        for (const auto& e : masterdata::file_list_group(*ctx_.conn, masterdata::coded_list_kind::currencies, ctx_.company)) out.push_back(e.explain);
     out.push_back(QString(20, QLatin1Char(' ')));
     return out;
 }

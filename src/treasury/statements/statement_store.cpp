@@ -357,7 +357,7 @@ db::row_set statement_store::search(const statement_search& f) {
 
 std::vector<QString> statement_store::items() {
     std::vector<QString> out;
-    for (const auto& e : masterdata::file_list_group(*ctx_.conn, 109, ctx_.company)) out.push_back(e.explain.trimmed());
+    for (const auto& e : masterdata::file_list_group(*ctx_.conn, masterdata::coded_list_kind::statement_items, ctx_.company)) out.push_back(e.explain.trimmed());
     return out;
 }
 

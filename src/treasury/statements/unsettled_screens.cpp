@@ -225,7 +225,7 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
             gharar_->setCurrentIndex(-1);
         }
         if (kind_) {
-            for (const auto& e : masterdata::file_list_group(*st.conn, 111, st.company)) kind_->addItem(e.explain.trimmed());
+            for (const auto& e : masterdata::file_list_group(*st.conn, masterdata::coded_list_kind::petty_cash_kinds, st.company)) kind_->addItem(e.explain.trimmed());
             kind_->setCurrentIndex(-1);
         }
     });
