@@ -324,15 +324,7 @@ void sale_hasab_debit::total_to_current() {
 
 QString sale_hasab_debit::open_person(int grid_number) {
     widgets::data_grid* g = grid(grid_number);
-    const int row = g->current_row();
-    if (g->row_count() == 0 || row < 0) return {};
-    const int kind = g->source().value_at(row, u"no_person"_s).toInt();
-    if (kind != 1 && kind != 2) return {};
-    const bool natural = kind == 1;
-    if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    const QString handed_code = g->source().value_at(row, u"person"_s).toString().trimmed();
-    const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return reports::open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? screen : QString();
+    return reports::open_row_person(this, session(), *g, g->current_row());
 }
 
 void sale_hasab_debit::apply_letter(int letter_grid) {

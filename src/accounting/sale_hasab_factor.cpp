@@ -50,14 +50,7 @@ QPushButton* person_button(QWidget* screen, std::function<void()> open) {
 
 QString open_row_person(QWidget* owner, session_state& s, widgets::data_grid* g) {
     if (g->row_count() == 0) return {};
-    const int row = std::max(g->current_row(), 0);
-    const int kind = g->source().value_at(row, u"no_person"_s).toInt();
-    if (kind != 1 && kind != 2) return {};
-    const bool natural = kind == 1;
-    if (!s.has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    const QString handed_code = g->source().value_at(row, u"person"_s).toString().trimmed();
-    const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return reports::open_report_screen(owner, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? screen : QString();
+    return reports::open_row_person(owner, s, *g, std::max(g->current_row(), 0));
 }
 
 sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)

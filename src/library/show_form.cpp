@@ -456,6 +456,13 @@ bool open_named_screen_on(QWidget* owner, const QString& name, const QString& ca
     return true;
 }
 
+QString open_person_screen(QWidget* owner, const session_state& s, bool natural, const QVariant& key) {
+    if (!s.has_right(natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"))) return {};
+    const QString screen = natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal");
+    const QString caption = natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي");
+    return open_named_screen_on(owner, screen, caption, key) ? screen : QString();
+}
+
 namespace {
 std::function<void(int, int)>& record_position_writer() {
     static std::function<void(int, int)> w;

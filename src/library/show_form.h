@@ -7,6 +7,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
+struct session_state;
 
 // Opening screens: every screen opens through show_form. A dialog (QDialog) is shown modally and
 // the call returns when it has closed; any other screen becomes a child window of the main
@@ -59,6 +60,11 @@ void close_screen(QWidget* inside);
 // otherwise as from its menu; an open screen is brought to the front. A name no screen is
 // registered under says so with the screen's `caption`. Returns whether a screen was shown.
 bool open_named_screen_on(QWidget* owner, const QString& name, const QString& caption, const QVariant& key = {});
+
+// Opens the person `key` names in the natural-person screen `FILE_real` (`natural`) or the
+// legal-person screen `FILE_unreal`, when the user of `s` holds that screen's right. Returns the
+// screen shown (empty when none).
+QString open_person_screen(QWidget* owner, const session_state& s, bool natural, const QVariant& key);
 
 // Enlarges and restyles a screen for the session's zoom factor (nothing at 0).
 void resize_form_controls(QWidget* screen);

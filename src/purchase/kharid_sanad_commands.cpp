@@ -110,10 +110,7 @@ void kharid_sanad::open_linked(const QString& button) {
     } else if (button == u"SSCommand5" || button == u"SSCommand7") {
         const bool vendor = button == u"SSCommand5";
         const bool natural = box(vendor ? "mno_person" : "mno_person_sale")->text().trimmed() == u"1";
-        if (!session().has_right(natural ? n("MENU_FILE_REAL") : n("MENU_FILE_UNREAL"))) return;
-        const QString handed_code = box(vendor ? "mperson_code" : "mperson_code_sale")->text().trimmed();
-        open_named_screen_on(this, natural ? n("FILE_real") : n("FILE_unreal"),
-                                 natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"), handed_code);
+        open_person_screen(this, session(), natural, box(vendor ? "mperson_code" : "mperson_code_sale")->text().trimmed());
     } else if (button == u"m_cardex" || button == u"SSCommand1") {
         const bool cardex = button == u"m_cardex";
         if (!reports::holds_report_right(*session().conn, session().company, session().user_serial,

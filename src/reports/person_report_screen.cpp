@@ -40,15 +40,8 @@ const QString invalid_text = u" پارامتر وارد شده معتبر نمي
 // The person of the current row of `g` in its person screen (`no_person` 1 natural, else legal;
 // the sales side opens a legal person only for 2).
 QString open_person_of(report_frame* screen, widgets::data_grid* g, bool any_other_is_legal) {
-    if (!g || g->row_count() == 0) return {};
-    const int row = std::max(g->current_row(), 0);
-    const int kind = g->source().value_at(row, u"no_person"_s).toInt();
-    if (kind != 1 && (kind != 2 && !any_other_is_legal)) return {};
-    const bool natural = kind == 1;
-    if (!screen->session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    const QString handed_code = g->source().value_at(row, u"person"_s).toString().trimmed();
-    const QString name = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return open_report_screen(screen, name, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? name : QString();
+    if (!g) return {};
+    return open_row_person(screen, screen->session(), *g, std::max(g->current_row(), 0), u"person"_s, any_other_is_legal);
 }
 
 }  // namespace

@@ -51,15 +51,12 @@ bool open_report_screen(QWidget* owner, const QString& screen, const QString& ca
     return open_named_screen_on(owner, screen, caption, key);
 }
 
-QString open_row_person(QWidget* owner, const session_state& s, widgets::data_grid& g, int row) {
+QString open_row_person(QWidget* owner, const session_state& s, widgets::data_grid& g, int row,
+                        const QString& code_column, bool any_other_is_legal) {
     if (row < 0 || row >= g.row_count()) return {};
     const int kind = g.source().value_at(row, u"no_person"_s).toInt();
-    if (kind != 1 && kind != 2) return {};
-    const bool natural = kind == 1;
-    if (!s.has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    const QString handed_code = g.source().value_at(row, u"person"_s).toString().trimmed();
-    const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return open_report_screen(owner, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? screen : QString();
+    if (kind != 1 && kind != 2 && !any_other_is_legal) return {};
+    return open_person_screen(owner, s, kind == 1, g.source().value_at(row, code_column).toString().trimmed());
 }
 
 report_launcher::report_launcher(session_state& s, report_side side, QWidget* parent)

@@ -55,8 +55,10 @@ private:
 bool open_report_screen(QWidget* owner, const QString& screen, const QString& caption, const QVariant& key = {});
 
 // The person record of row `row` of a report grid, by the row's person kind (`no_person`: 1 natural,
-// 2 legal) and code (`person`), under the right to that screen. Returns the screen opened; empty
-// when there is no such row, the row holds another kind or the user lacks the right.
-QString open_row_person(QWidget* owner, const session_state& s, widgets::data_grid& g, int row);
+// 2 legal) and code (`code_column`), under the right to that screen. Returns the screen opened;
+// empty when there is no such row, the row holds another kind (unless `any_other_is_legal`) or the
+// user lacks the right.
+QString open_row_person(QWidget* owner, const session_state& s, widgets::data_grid& g, int row,
+                        const QString& code_column = QStringLiteral("person"), bool any_other_is_legal = false);
 
 }  // namespace reports

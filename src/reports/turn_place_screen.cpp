@@ -278,15 +278,8 @@ void turn_place_screen::filter_letter(const QString& letter) {
 
 QString turn_place_screen::open_person() {
     widgets::data_grid* g = grid(1);
-    const int r = g->current_row();
-    if (!g->bound() || g->row_count() == 0 || r < 0) return {};
-    const int kind = g->source().value_at(r, u"no_person"_s).toInt();
-    if (kind != 1 && kind != 2) return {};
-    const bool natural = kind == 1;
-    if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    const QString handed_code = g->source().value_at(r, u"person"_s).toString().trimmed();
-    const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? screen : QString();
+    if (!g->bound()) return {};
+    return open_row_person(this, session(), *g, g->current_row());
 }
 
 }  // namespace reports

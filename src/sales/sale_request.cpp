@@ -521,10 +521,7 @@ void sale_request_screen::side_button(const QString& name) {
     if (name == u"SSCommand5"_s || name == u"SSCommand7"_s) {
         const bool customer = name == u"SSCommand5"_s;
         const bool natural = box(customer ? "mno_person" : "mno_person_sale")->text().trimmed() == u"1"_s;
-        if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
-        const QString handed_code = box(customer ? "mperson_code" : "mperson_sale_code")->text().trimmed();
-        open_named_screen_on(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s,
-                          natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code);
+        open_person_screen(this, session(), natural, box(customer ? "mperson_code" : "mperson_sale_code")->text().trimmed());
     } else if (name == u"atabar"_s || name == u"SSCommand15"_s) {
         const bool customer = name == u"atabar"_s;
         if (!reports::holds_report_right(c, session().company, session().user_serial, reports::report_side::sale,

@@ -111,11 +111,7 @@ void sale_return_old::side_button(const QString& name) {
     } else if (name == u"SSCommand5"_s || name == u"SSCommand7"_s) {
         const QString code = box(name == u"SSCommand5"_s ? "mperson_code" : "mperson_code_sale")->text().trimmed();
         if (code.isEmpty() || code == u"0"_s) return;
-        const bool natural = return_person_natural(c, company, code);
-        if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
-        const QString handed_code = code;
-        open_named_screen_on(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s,
-                          natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code);
+        open_person_screen(this, session(), return_person_natural(c, company, code), code);
     } else if (name == u"SSCommand15"_s || name == u"SSCommand17"_s) {
         const bool voucher = name == u"SSCommand15"_s;
         const qint64 number = box(voucher ? "MHASAB" : "msanad_stock")->text().remove(u',').trimmed().toLongLong();

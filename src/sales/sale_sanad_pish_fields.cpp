@@ -584,10 +584,7 @@ void sale_sanad_pish::open_person(const QString& button) {
                        .toString()
                        .trimmed();
     }
-    const bool natural = kind == u"1"_s;
-    if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
-    const QString handed_code = code;
-    open_named_screen_on(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code);
+    open_person_screen(this, session(), kind == u"1"_s, code);
 }
 
 }  // namespace sales

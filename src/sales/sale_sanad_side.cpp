@@ -155,10 +155,7 @@ void sale_sanad::side_button(const QString& name) {
     } else if (name == u"SSCommand5"_s || name == u"SSCommand7"_s) {
         const bool buyer = name == u"SSCommand5"_s;
         const bool natural = box(buyer ? "mno_person" : "mno_person_sale")->text().trimmed() == u"1"_s;
-        if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
-        const QString handed_code = box(buyer ? "mperson_code" : "mperson_code_sale")->text().trimmed();
-        open_named_screen_on(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s,
-                          natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code);
+        open_person_screen(this, session(), natural, box(buyer ? "mperson_code" : "mperson_code_sale")->text().trimmed());
     } else if (name == u"m_cardex"_s) {
         if (!reports::holds_report_right(c, company, session().user_serial, reports::report_side::sale,
                                          u"كاردكس فروش كالا"_s))

@@ -121,15 +121,7 @@ void add_date_box(reports::report_frame* screen, QGridLayout* g, widgets::jalali
 }
 
 QString open_person_card(reports::report_frame* screen, widgets::data_grid* g) {
-    const int row = g->current_row();
-    if (g->row_count() == 0 || row < 0) return {};
-    const int kind = g->source().value_at(row, u"no_person"_s).toString().trimmed().toInt();
-    if (kind != 1 && kind != 2) return {};
-    const bool natural = kind == 1;
-    if (!screen->session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    const QString handed_code = g->source().value_at(row, u"person"_s).toString().trimmed();
-    const QString name = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return reports::open_report_screen(screen, name, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? name : QString();
+    return reports::open_row_person(screen, screen->session(), *g, g->current_row());
 }
 
 // The row of `rows` whose `person` is `code`; -1 when none.

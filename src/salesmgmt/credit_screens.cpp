@@ -205,13 +205,7 @@ QString credit_register_screen::open_person() {
     if (grid_->row_count() == 0 || row < 0) return {};
     const QString code = grid_->text(row, QStringLiteral("person")).trimmed();
     if (code.isEmpty()) return {};
-    const bool natural = grid_->text(row, QStringLiteral("no_person")).toInt() == 1;
-    if (!s_.has_right(natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"))) return {};
-    const QString screen = natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal");
-    return reports::open_report_screen(this, screen, natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"),
-                                       code)
-               ? screen
-               : QString();
+    return open_person_screen(this, s_, grid_->text(row, QStringLiteral("no_person")).toInt() == 1, code);
 }
 
 std::vector<credit_settings> credit_register_screen::on_grid() const {

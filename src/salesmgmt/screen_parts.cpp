@@ -90,12 +90,7 @@ bool number_key(QChar ch) {
 }
 
 QString open_person_record(QWidget* owner, const session_state& s, int kind, const QString& code) {
-    const bool natural = kind == 1;
-    if (!s.has_right(natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"))) return {};
-    const QString screen = natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal");
-    const QString caption = natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي");
-    const QVariant key = code.trimmed().isEmpty() ? QVariant() : QVariant(code.trimmed());
-    return open_named_screen_on(owner, screen, caption, key) ? screen : QString();
+    return open_person_screen(owner, s, kind == 1, code.trimmed().isEmpty() ? QVariant() : QVariant(code.trimmed()));
 }
 
 QString sellable_items_kind() {

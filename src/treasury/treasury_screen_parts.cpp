@@ -167,11 +167,7 @@ QStringList drawee_bank_names() {
 }
 
 void open_person_master(QWidget* owner, session_state& session, const QString& person_kind, const QString& code) {
-    const bool natural = person_kind.trimmed() == QLatin1String("1");
-    if (!session.has_right(natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"))) return;
-    const QString handed_code = code.trimmed();
-    open_named_screen_on(owner, natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"),
-               natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"), handed_code);
+    open_person_screen(owner, session, person_kind.trimmed() == QLatin1String("1"), code.trimmed());
 }
 
 void open_voucher_of(documents::document_screen& screen, session_state& session, qint64 paygir) {

@@ -279,9 +279,7 @@ void day_register_screen::open_person() {
     const QString code = entries_->text(row, QStringLiteral("person")).trimmed();
     if (code.isEmpty()) return;
     const bool natural = entries_->text(row, QStringLiteral("no_person")).trimmed() == QStringLiteral("1");
-    if (!current_session().has_right(natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"))) return;
-    open_named_screen_on(this, natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"),
-                         natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"), code);
+    open_person_screen(this, current_session(), natural, code);
 }
 
 QString day_register_screen::label_text() const {

@@ -199,11 +199,9 @@ void phone_book_screen::open_person() {
     const int row = list_->current_row();
     if (list_->row_count() == 0 || row < 0) return;
     const bool natural = list_->text(row, QStringLiteral("no_person")).toInt() == 1;
-    const QString screen = natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal");
-    const QString right = natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL");
-    if (!current_session().has_right(right) || !screen_registry::has(screen)) return;
-    const QString handed_code = list_->text(row, QStringLiteral("serial"));
-    open_named_screen_on(this, screen, natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"), handed_code);
+    // Nothing is said when the person screens are not part of the program.
+    if (!screen_registry::has(natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"))) return;
+    open_person_screen(this, current_session(), natural, list_->text(row, QStringLiteral("serial")));
 }
 
 }  // namespace office

@@ -252,11 +252,7 @@ QPushButton* service_screen::person_record_button(QWidget* parent) {
         guarded(n("SSCommand5"), [this] {
             const QString code = person_code();
             if (code.isEmpty()) return;
-            const bool natural = box("mno_person")->text().trimmed() == QLatin1String("1");
-            if (!session().has_right(natural ? n("MENU_FILE_REAL") : n("MENU_FILE_UNREAL"))) return;
-            const QString handed_code = code;
-            open_named_screen_on(this, natural ? n("FILE_real") : n("FILE_unreal"),
-                                     natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"), handed_code);
+            open_person_screen(this, session(), box("mno_person")->text().trimmed() == QLatin1String("1"), code);
         });
     });
     return b;

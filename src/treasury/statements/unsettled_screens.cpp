@@ -337,15 +337,8 @@ QString unsettled_report::open_document_of_row() {
 
 QString unsettled_report::open_person() {
     widgets::data_grid* g = grid(1);
-    if (!g->bound() || g->row_count() == 0) return {};
-    const int row = std::max(g->current_row(), 0);
-    const int kind = g->source().value_at(row, u"no_person"_s).toInt();
-    if (kind != 1 && kind != 2) return {};
-    const bool natural = kind == 1;
-    if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
-    const QString handed_code = g->source().value_at(row, u"person"_s).toString().trimmed();
-    const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
-    return reports::open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s, handed_code) ? screen : QString();
+    if (!g->bound()) return {};
+    return reports::open_row_person(this, session(), *g, std::max(g->current_row(), 0));
 }
 
 }  // namespace treasury
