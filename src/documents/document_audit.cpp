@@ -68,4 +68,11 @@ void log_document_action(db::write_group& g, const document_kind& kind, const do
     ::log_document_action(g, who.user_name, who.company, serial, kind.action_log_code, action);
 }
 
+document_identity record_document_save(db::connection& c, const document_kind& kind, const document_actor& who,
+                                       qint64 serial, bool is_new, const QString& attach) {
+    log_document_action(c, kind, who, serial, is_new ? amal::insert : amal::store);
+    write_document_audit(c, kind, who, is_new ? amal::insert : amal::update, attach);
+    return read_document_identity(c, kind, who.company, serial);
+}
+
 }  // namespace documents

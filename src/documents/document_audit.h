@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "documents/document_identity.h"
 #include "documents/document_kind.h"
 
 namespace db {
@@ -55,5 +56,12 @@ void log_document_action(db::connection& c, const document_kind& kind, const doc
 // The same, sent with the other writes of `g`.
 void log_document_action(db::write_group& g, const document_kind& kind, const document_actor& who, qint64 serial,
                          const QString& action);
+
+// The end every document save shares, inside its transaction once the document's rows are
+// written: the action-log row (insert for a new document, else store), the audit row (insert or
+// update) with `attach`, and the document's identity as now stored, which the save answers (the
+// caller commits).
+document_identity record_document_save(db::connection& c, const document_kind& kind, const document_actor& who,
+                                       qint64 serial, bool is_new, const QString& attach);
 
 }  // namespace documents

@@ -389,11 +389,8 @@ return_save_outcome sale_return_store::save(const return_save_request& asked, co
             }
 
             const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
-            documents::log_document_action(c, kind(), who, serial,
-                                           is_new ? documents::amal::insert : documents::amal::store);
-            documents::write_document_audit(c, kind(), who, is_new ? documents::amal::insert : documents::amal::update,
-                                            texts::audit_return + documents::audit_number(serial));
-            out.identity = documents::read_document_identity(c, kind(), company, serial);
+            out.identity = documents::record_document_save(c, kind(), who, serial, is_new,
+                                                           texts::audit_return + documents::audit_number(serial));
             tx.commit();
             out.serial = serial;
             return out;

@@ -108,13 +108,10 @@ save_outcome service_store_base::save_document(bool is_new, const documents::doc
             serial = loaded.serial;
         }
         write(serial, is_new);
-        documents::log_document_action(c_, kind_, who_, serial,
-                                       is_new ? documents::amal::insert : documents::amal::store);
-        documents::write_document_audit(c_, kind_, who_, is_new ? documents::amal::insert : documents::amal::update,
-                                        audit_head() + documents::audit_number(serial));
         save_outcome out;
         out.serial = serial;
-        out.identity = documents::read_document_identity(c_, kind_, who_.company, serial);
+        out.identity = documents::record_document_save(c_, kind_, who_, serial, is_new,
+                                                       audit_head() + documents::audit_number(serial));
         tx.commit();
         return out;
     }
