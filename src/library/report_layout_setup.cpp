@@ -7,6 +7,7 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/report/layout_store.h"
+#include "platform/report/report_fonts.h"
 #include "platform/report/report_layout.h"
 
 namespace {
@@ -94,8 +95,10 @@ void apply_print_settings_to_page(report::layout& l, const session_state& s, int
 }
 
 void set_up_print_layout(const QString& layout_name, report::layout& l, const session_state& s) {
+    const report_fonts fonts = installed_report_fonts(s.program_folder);
+    report::set_report_fonts(report::report_fonts{fonts.detail_family, fonts.header_family});
     layout_adapter a(l);
-    restyle_report_layout(layout_name, a, installed_report_fonts(s.program_folder));
+    restyle_report_layout(layout_name, a, fonts);
     std::optional<print_settings> stored;
     // A database without the settings table (one made for a single task) has none stored.
     if (s.conn && s.conn->table_exists(QStringLiteral("printer_driver")))

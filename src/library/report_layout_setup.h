@@ -19,9 +19,11 @@ int format_report(const QString& layout_name, report::layout& l);
 // the four margins, the given top margin).
 void apply_print_settings_to_page(report::layout& l, const session_state& s, int top_margin);
 
-// The one set-up of every printed layout: the common look, the print settings stored for it (its
-// own row, else the row "main") in the company of `s`, loaded into the current session (the print
-// time among them), and the layout's page set from them. With no settings stored the page stays as
+// The one set-up of every printed layout: the installation's two report fonts (report_fonts.ini of
+// the program folder of `s`) as the engine's faces 1 (detail) and 2 (titles and headers), the
+// common look, the print settings stored for it (its own row, else the row "main") in the company
+// of `s`, loaded into the current session (the print time among them), and the layout's page set
+// from them. With no settings stored the page stays as
 // the layout was designed, so that a portrait layout is not printed across a landscape page.
 void set_up_print_layout(const QString& layout_name, report::layout& l, const session_state& s);
 

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "library/report_layout_setup.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/report/layout_store.h"
@@ -15,8 +16,6 @@
 #include "sample_layouts.h"
 #include "shell/report/automation_queries.h"
 #include "shell/report/layout_file_rules.h"
-#include "shell/report/layout_setup.h"
-#include "shell/report/layout_setup_access.h"
 #include "shell/report/printer_driver_rules.h"
 #include "shell/report/printer_driver_store.h"
 #include "shell/report/report_export_rules.h"
@@ -111,12 +110,14 @@ TEST_P(printer_driver_store_test, a_layout_is_prepared_from_its_file_and_its_pri
     own.left_margin = 100;
     printer_driver_store::save_row(conn(), 1, QStringLiteral("PREPARED_LIST_rep"), own);  // any case
     QTemporaryDir dir;
-    session_state s;
+    // The printed layouts are set up for the session that prints, and its print settings loaded.
+    session_state& s = current_session();
+    s = session_state{};
     s.conn = &conn();
     s.company = 1;
     s.layout_print_folder = dir.path();
     s.program_folder = dir.path();
-    prepared_layout p = prepare_layout(QStringLiteral("prepared_list_REP"), s);
+    report::loaded_layout p = load_print_layout(QStringLiteral("prepared_list_REP"), s);
     EXPECT_TRUE(p.message.isEmpty());
     EXPECT_EQ(p.design.page.paper, 256);
     EXPECT_EQ(p.design.page.paper_width, 9000);
@@ -124,20 +125,23 @@ TEST_P(printer_driver_store_test, a_layout_is_prepared_from_its_file_and_its_pri
     EXPECT_EQ(p.design.page.margin_left, 100);
     EXPECT_EQ(s.print_topmargin, 300);
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("prepared_list_REP.rpx"))));
-    // Company 2 has no row of its own and no general row: landscape A4, margins 150.
+    // Company 2 has no row of its own and no general row: the session takes landscape A4 with
+    // margins of 150, and the page stays as the layout was designed.
     s.company = 2;
-    prepared_layout q = prepare_layout(QStringLiteral("prepared_list_REP"), s);
-    EXPECT_EQ(q.design.page.orientation, 2);
-    EXPECT_EQ(q.design.page.paper, 9);
-    EXPECT_EQ(q.design.page.margin_bottom, 150);
+    report::loaded_layout q = load_print_layout(QStringLiteral("prepared_list_REP"), s);
+    EXPECT_EQ(s.print_no_form, 2);
+    EXPECT_EQ(s.print_no_paper, 9);
+    EXPECT_EQ(s.print_bottommargin, 150);
+    EXPECT_EQ(q.design.page, list_layout().page);
     // A corrupt copy: the built-in design with the message.
     QFile f(QDir(dir.path()).filePath(QStringLiteral("prepared_list_REP.rpx")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("<layout");
     f.close();
-    prepared_layout r = prepare_layout(QStringLiteral("prepared_list_REP"), s);
+    report::loaded_layout r = load_print_layout(QStringLiteral("prepared_list_REP"), s);
     EXPECT_FALSE(r.message.isEmpty());
     EXPECT_TRUE(r.design.find_control(QStringLiteral("title")) != nullptr);
+    s = session_state{};
 }
 
 ZAVLIN_BOTH_BACKENDS(printer_driver_store_test);
@@ -150,7 +154,11 @@ TEST(report_fonts_test, the_installation_setting_names_the_two_report_fonts) {
         ini.setValue(QStringLiteral("fonts/detail"), QStringLiteral("Nazli"));
     }
     const report::report_fonts before = report::current_report_fonts();
-    use_installed_report_fonts(dir.path());
+    // A printed layout is set up with the fonts of the installation it prints in.
+    report::register_builtin_layout(QStringLiteral("fonts_list_REP"), list_layout);
+    session_state s;
+    s.program_folder = dir.path();
+    load_print_layout(QStringLiteral("fonts_list_REP"), s);
     EXPECT_EQ(report::report_font_family(1), QStringLiteral("Nazli"));
     EXPECT_EQ(report::report_font_family(2), QStringLiteral("Titr"));
     report::set_report_fonts(before);
