@@ -16,6 +16,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/db/row_set.h"
+#include "masterdata/coded_list_queries.h"
 #include "masterdata/lists/list_queries.h"
 #include "sales/sale_invoice_queries.h"
 
@@ -101,14 +102,15 @@ std::function<void()> clear_cell(widgets::data_grid* lines, const char* column) 
 characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines, session_state& s,
                                                  bool checked, bool by_name) {
     characteristic_lists out;
-    const std::pair<widgets::grid_drop_down**, int> lists[] = {{&out.dish, 94}, {&out.dish_serial, 93}};
+    const std::pair<widgets::grid_drop_down**, int> lists[] = {{&out.dish, masterdata::coded_list_kind::first_attributes},
+                                                               {&out.dish_serial, masterdata::coded_list_kind::second_attributes}};
     for (const auto& [list, kind] : lists) {
         auto* l = new widgets::grid_drop_down(screen);
-        l->setObjectName(kind == 94 ? QStringLiteral("dish_list") : QStringLiteral("dish_serial_list"));
+        l->setObjectName(kind == masterdata::coded_list_kind::first_attributes ? QStringLiteral("dish_list") : QStringLiteral("dish_serial_list"));
         l->set_rows(coded_texts(*s.conn, s.company, kind, by_name));
         l->set_columns({documents::document_column(QStringLiteral("explain"), QStringLiteral("نام"), {}, 160)});
         l->set_value_column(QStringLiteral("explain"));
-        const QString column = kind == 94 ? QStringLiteral("dish") : QStringLiteral("dish_serial");
+        const QString column = kind == masterdata::coded_list_kind::first_attributes ? QStringLiteral("dish") : QStringLiteral("dish_serial");
         lines->attach_drop_down(column, l);
         narrow_on_f9(screen, lines, column, l, QStringLiteral("explain"));
         *list = l;
@@ -116,7 +118,7 @@ characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_
     if (!checked) return out;
     widgets::grid_drop_down* dish = out.dish;
     QObject::connect(dish, &widgets::grid_drop_down::opened, screen, [dish, &s, by_name] {
-        run_guarded(QStringLiteral("dish_list"), [&] { dish->set_rows(coded_texts(*s.conn, s.company, 94, by_name)); });
+        run_guarded(QStringLiteral("dish_list"), [&] { dish->set_rows(coded_texts(*s.conn, s.company, masterdata::coded_list_kind::first_attributes, by_name)); });
     });
     dish->set_validate([screen, dish](const QString& text) {
         const QString t = text.trimmed();
