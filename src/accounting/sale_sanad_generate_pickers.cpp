@@ -19,6 +19,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "library/jalali_calendar.h"
+#include "masterdata/coded_list_queries.h"
 #include "masterdata/lists/list_queries.h"
 #include "reports/report_lists.h"
 
@@ -194,7 +195,7 @@ void sale_sanad_generate::bind_pickers() {
             texts.push_back({e.explain.trimmed()});
         descriptions->set_rows(db::row_set({n("explain")}, std::move(texts)));
         std::vector<QVector<QVariant>> kinds;
-        for (const QString& t : reports::coded_list(c, s_.company, 20)) kinds.push_back({t});
+        for (const QString& t : reports::coded_list(c, s_.company, masterdata::coded_list_kind::currencies)) kinds.push_back({t});
         kinds.push_back({QString(20, u' ')});
         currencies->set_rows(db::row_set({n("explain")}, std::move(kinds)));
         second->set_rows(second_detail_accounts(c, s_.company));

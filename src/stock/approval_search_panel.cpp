@@ -14,6 +14,7 @@
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -211,7 +212,7 @@ void approval_search_panel::bind_goods_lists(session_state& session) {
     // The container kinds (the first item attribute's list) only propose: any text is searched.
     dishes_->set_columns({list_column("explain", QStringLiteral("نام"), 160)});
     dishes_->set_display_column(n("explain"));
-    dishes_->set_rows(request_coded_list(c, 94, company, true));
+    dishes_->set_rows(request_coded_list(c, masterdata::coded_list_kind::first_attributes, company, true));
     for (widgets::lookup_combo* box : {centres_, projects_, contracts_}) {
         box->setCurrentIndex(-1);
         require_in_list(box, this);
@@ -220,7 +221,7 @@ void approval_search_panel::bind_goods_lists(session_state& session) {
     // The requesting units are read again when their list drops down after the list changed.
     refill_on_drop_down(units_, session, coded_list_stamp(), [&session](QComboBox* units) {
         QStringList read;
-        db::row_set u = request_coded_list(*session.conn, 22, session.company, false);
+        db::row_set u = request_coded_list(*session.conn, masterdata::coded_list_kind::requesting_units, session.company, false);
         for (u.move_first(); !u.eof(); u.move_next()) read << u.text(n("explain"));
         if (read.isEmpty()) return;
         const QString typed = units->currentText();
