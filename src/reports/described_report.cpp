@@ -379,10 +379,16 @@ void register_report(const report_description& d, screen_registry::factory make)
     if (!d.layout.isEmpty()) {
         print_layouts::show_function show = d.print;
         if (!show)
-            show = [layout = d.layout, name = d.name, tag = d.print_tag](QWidget* w) {
+            show = [layout = d.layout, name = d.name, tag = d.print_tag, run_order = d.print_run_order](QWidget* w) {
                 auto* r = qobject_cast<described_report*>(w);
-                show_report_layout(w, layout, name, r ? r->printed_texts() : std::vector<std::pair<QString, QString>>{},
-                                   tag);
+                std::vector<std::pair<QString, QString>> texts;
+                if (r) texts = r->printed_texts();
+                if (!run_order || !r) {
+                    show_report_layout(w, layout, name, std::move(texts), tag);
+                    return;
+                }
+                widgets::data_grid* g = r->grid(1);
+                if (g && g->row_count() > 0) show_report_rows(w, layout, name, r->run_rows(1), tag, std::move(texts));
             };
         print_layouts::add({d.layout, std::move(show), d.name, u"SSDBGrid1"_s});
     }

@@ -27,6 +27,8 @@ public:
     QWidget* field(const QString& name) const { return fields_.value(name); }
     // The printed filters' header controls and their texts, as the panel now holds them.
     std::vector<std::pair<QString, QString>> printed_texts() const;
+    // The rows of grid `number` as the last run gave them, before any sort or filter.
+    db::row_set run_rows(int number) const { return shown_rows_.value(number); }
 
 protected:
     calc_job prepare_calc() override;
@@ -42,7 +44,7 @@ private:
     report_description d_;
     QHash<QString, QWidget*> fields_;
     QHash<int, QHBoxLayout*> lines_;
-    QHash<int, db::row_set> shown_rows_;  // the rows of each grid's last run, by number  // the strips of ticks side by side, by row
+    QHash<int, db::row_set> shown_rows_;  // the rows of each grid's last run, by number
     lookup_lists lists_;
 };
 

@@ -203,6 +203,9 @@ struct report_description {
     QString print_tag{};
     // The layout's own fill when the standard one does not serve; empty: the standard one.
     std::function<void(QWidget*)> print{};
+    // The standard printout prints the last run's rows of grid 1 in the order the query gave
+    // them, whatever sort or filter the grid shows since (a ranking prints its ranks).
+    bool print_run_order = false;
     // Layouts printed from a grid as it shows its rows, with the company heading, the title row,
     // the filters and the page and running sums (layout_printing.h).
     std::vector<grid_layout> grid_layouts{};

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 
 #include "library/print_layouts.h"
+#include "masterdata/masterdata_fixture.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "reports/profit_printing.h"
 #include "reports/profit_screen_test.h"
@@ -31,6 +33,29 @@ TEST_P(sale_best_test, rankings_keep_the_typed_number_of_rows_and_print) {
     const QStringList drawn = texts(reports::print_profit(u"SALE_best_part_REP"_s, screen->grid(1)->source(), t, s).document);
     EXPECT_EQ(drawn.count(u"4"_s), 2);  // page and running sums of the quantities
     EXPECT_TRUE(print_layouts::has(u"sale_inv_stock_price_REP"_s));
+}
+
+// The printed ranking keeps the run's order and rows, also after the grid has been sorted and
+// filtered: its row numbers are the ranks.
+TEST_P(sale_best_test, the_printed_ranking_keeps_its_order_whatever_the_grid_shows) {
+    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+    auto* screen = open_for_year<reports::sale_best_screen>(reports::sale_best_screen::kind::parts);
+    widgets::data_grid* g = screen->grid(1);
+    ASSERT_EQ(g->row_count(), 3);
+    QStringList ranked;
+    for (int i = 0; i < 3; ++i) ranked << g->source().value_at(i, u"part"_s).toString();
+    EXPECT_EQ(ranked.first(), u"P1"_s);
+    g->source().sort(u"part"_s, false);
+    g->refresh_bound();
+    QStringList shown;
+    for (int i = 0; i < g->row_count(); ++i) shown << g->source().value_at(i, u"part"_s).toString();
+    ASSERT_NE(shown, ranked);
+    ASSERT_TRUE(print_layouts::show(u"SALE_best_part_REP"_s, screen));
+    report::report_preview* preview = test_db::open_preview(u"SALE_best_part_REP"_s);
+    ASSERT_NE(preview, nullptr) << prompts.messages.join(u'|').toStdString();
+    EXPECT_EQ(test_db::texts_of(preview->document(), u"part"_s), ranked);
+    EXPECT_EQ(test_db::texts_of(preview->document(), u"radif"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    preview->close();
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_best_test);

@@ -71,6 +71,8 @@ report_description sale_best_screen::description(kind k) {
         return r;
     };
     d.layout = parts ? u"SALE_best_part_REP"_s : u"SALE_best_person_REP"_s;
+    // The printout numbers the ranks: it keeps the ranking's order and rows, not the grid's.
+    d.print_run_order = true;
     return d;
 }
 
