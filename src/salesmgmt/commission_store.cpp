@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "library/jalali_calendar.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -106,17 +108,23 @@ private:
     std::array<std::vector<qint64>, 5> held_;  // serials, then each of the four figures
 };
 
-// Reads the lines of the run's batches ahead of the computation, on a connection of its own in a
-// thread of its own (PostgreSQL): while the server writes one batch's figures, it reads the next
-// batch's lines. It keeps at most `ahead` batches read and not yet taken; a failure of its reads
-// is thrown to the run by `wait_for`. When its connection cannot be opened (a server at its
-// connection limit), it reads nothing and the run reads every batch itself. Closing it stops the
-// reads still to come.
+// The run's invoices of one batch, in serial order.
+using invoice_batch = std::vector<run_invoice>;
+
+// Reads the run's invoices ahead of the computation, on a connection of its own in a thread of
+// its own (PostgreSQL), all from one snapshot of the database: first the serials of the run's
+// invoices, then batch after batch their headers and the lines the computation needs, while the
+// run's own connection writes the figures of the batches before. It keeps at most `ahead`
+// batches read and not yet taken; a failure of its reads is thrown to the run. When its
+// connection cannot be opened (a server at its connection limit), it reads nothing and the run
+// reads every batch itself. Closing it stops the reads still to come.
 class batch_reader {
 public:
-    batch_reader(const db::connection_params& p, std::size_t batches,
-                 std::function<void(db::connection&, std::size_t)> read)
-        : read_(std::move(read)), batches_(batches) {
+    using list_reader = std::function<std::vector<qint64>(db::connection&)>;
+    using batch_read = std::function<invoice_batch(db::connection&, const std::vector<qint64>& serials)>;
+
+    batch_reader(const db::connection_params& p, list_reader list, batch_read read)
+        : list_(std::move(list)), read_(std::move(read)) {
         thread_ = std::thread([this, p] { run(p); });
     }
     ~batch_reader() {
@@ -130,22 +138,27 @@ public:
     batch_reader(const batch_reader&) = delete;
     batch_reader& operator=(const batch_reader&) = delete;
 
-    // Waits until batch `k` is read and gives true; false when the reader has no connection
-    // (the caller reads the batch); throws what its reads threw.
-    bool wait_for(std::size_t k) {
+    // The number of the run's invoices, once their serials are read; nothing when the reader has
+    // no connection (the caller reads the invoices itself). Throws what its reads threw.
+    std::optional<std::size_t> invoice_count() {
         std::unique_lock<std::mutex> hold(m_);
-        changed_.wait(hold, [&] { return read_count_ > k || failure_ || unconnected_; });
-        if (read_count_ > k) return true;
-        if (unconnected_) return false;
+        changed_.wait(hold, [&] { return listed_ || failure_ || unconnected_; });
+        if (listed_) return count_;
+        if (unconnected_) return std::nullopt;
         std::rethrow_exception(failure_);
     }
-    // Batch `k` is computed: the reader may go on past it.
-    void taken(std::size_t k) {
+    // Waits until batch `k` is read and hands it over; throws what the reads threw.
+    invoice_batch take(std::size_t k) {
+        invoice_batch out;
         {
-            std::lock_guard<std::mutex> hold(m_);
-            taken_count_ = std::max(taken_count_, k + 1);
+            std::unique_lock<std::mutex> hold(m_);
+            changed_.wait(hold, [&] { return batches_.size() > k || failure_; });
+            if (batches_.size() <= k) std::rethrow_exception(failure_);
+            out = std::move(batches_[k]);
+            taken_count_ = k + 1;
         }
         changed_.notify_all();
+        return out;
     }
 
 private:
@@ -164,16 +177,28 @@ private:
             return;
         }
         try {
-            for (std::size_t k = 0; k < batches_; ++k) {
+            // One snapshot for the list and every batch: the headers and lines read later belong
+            // to the invoices listed, whatever other users commit meanwhile.
+            db::transaction t(*own);
+            own->exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+            const std::vector<qint64> serials = list_(*own);
+            {
+                std::lock_guard<std::mutex> hold(m_);
+                count_ = serials.size();
+                listed_ = true;
+            }
+            changed_.notify_all();
+            for (std::size_t first = 0, k = 0; first < serials.size(); first += batch_size, ++k) {
                 {
                     std::unique_lock<std::mutex> hold(m_);
                     changed_.wait(hold, [&] { return stop_ || k < taken_count_ + ahead; });
                     if (stop_) return;
                 }
-                read_(*own, k);
+                const auto last = serials.begin() + std::ptrdiff_t(std::min(serials.size(), first + batch_size));
+                invoice_batch b = read_(*own, std::vector<qint64>(serials.begin() + std::ptrdiff_t(first), last));
                 {
                     std::lock_guard<std::mutex> hold(m_);
-                    read_count_ = k + 1;
+                    batches_.push_back(std::move(b));
                 }
                 changed_.notify_all();
             }
@@ -186,12 +211,13 @@ private:
         }
     }
 
-    std::function<void(db::connection&, std::size_t)> read_;
-    std::size_t batches_;
+    list_reader list_;
+    batch_read read_;
     std::mutex m_;
     std::condition_variable changed_;
-    std::size_t read_count_ = 0, taken_count_ = 0;
-    bool stop_ = false, unconnected_ = false;
+    std::vector<invoice_batch> batches_;  // read so far; a taken one is left empty
+    std::size_t count_ = 0, taken_count_ = 0;
+    bool listed_ = false, stop_ = false, unconnected_ = false;
     std::exception_ptr failure_;
     std::thread thread_;
 };
@@ -301,14 +327,23 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
     const auto& d = c.sql();
     const QString date = d.quote(QStringLiteral("date"));
     db::transaction t(c);
+    // The run writes into stored invoices by serial: no delete may move the serials meanwhile
+    // (the invoices' renumbering lock, held to the commit, as every write to stored invoices
+    // holds it). Saves of new invoices go on.
+    db::serial_key invoices_key;
+    invoices_key.table = QStringLiteral("sale_book");
+    invoices_key.company = company;
+    invoices_key.kind_column = QStringLiteral("no_sanad");
+    invoices_key.kind = 1;
+    db::lock_renumbering(c, invoices_key);
     const commission_rules rules = load_commission_rules(c, company);
-    // Runs `read` over slices of `which` (indexes into the invoices), with the condition on the
-    // slice's serials and its bound values after the company. SQLite binds each serial; PostgreSQL
-    // takes the whole batch as one bound array, since a statement of hundreds of placeholders
-    // costs it more to plan than to run.
-    std::vector<run_invoice> invoices;
     const bool as_array = c.kind() == db::backend::postgres;
-    auto for_each_slice = [&](const std::vector<std::size_t>& which,
+
+    // Runs `read` over slices of `which` (indexes into `batch`), with the condition on the
+    // slice's serials and its bound values after the company. SQLite binds each serial;
+    // PostgreSQL takes the whole batch as one bound array, since a statement of hundreds of
+    // placeholders costs it more to plan than to run.
+    auto for_each_slice = [&](const invoice_batch& batch, const std::vector<std::size_t>& which,
                               const std::function<void(const QString&, db::binds, std::size_t, std::size_t)>& read) {
         const std::size_t slice = as_array ? batch_size : lines_per_query;
         for (std::size_t from = 0; from < which.size(); from += slice) {
@@ -317,7 +352,7 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
             if (as_array) {
                 std::vector<qint64> serials;
                 serials.reserve(to - from);
-                for (std::size_t k = from; k < to; ++k) serials.push_back(invoices[which[k]].inv.serial);
+                for (std::size_t k = from; k < to; ++k) serials.push_back(batch[which[k]].inv.serial);
                 b.push_back(array_text(serials));
                 read(QStringLiteral("serial = ANY(CAST(? AS BIGINT[]))"), std::move(b), from, to);
                 continue;
@@ -325,26 +360,26 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
             QString marks;
             for (std::size_t k = from; k < to; ++k) {
                 marks += k == from ? QStringLiteral("?") : QStringLiteral(", ?");
-                b.push_back(invoices[which[k]].inv.serial);
+                b.push_back(batch[which[k]].inv.serial);
             }
             read(QStringLiteral("serial IN (%1)").arg(marks), std::move(b), from, to);
         }
     };
 
-    // The invoices of the run, in serial order.
-    {
-        QString sql = QStringLiteral("SELECT h.serial, h.batel, h.money_ok, h.person_sale, h.person_sale2,"
-                                     " h.person_sale3, h.person_sale4, h.sum_amount, h.sum_takhfif, h.sum_takhfif_s,"
-                                     " h.sum_amount_f, h.by_pass_amount, h.by_pass_amount_f, h.porsant1, h.porsant2,"
-                                     " h.porsant3, h.porsant4 FROM sale_book h WHERE h.company = ? AND h.final = 1"
-                                     " AND h.no_sanad = 1 AND h.%1 >= ? AND h.%1 <= ?")
-                          .arg(date);
-        if (r.only_uncomputed)
-            sql += QStringLiteral(" AND coalesce(h.porsant1, 0) = 0 AND coalesce(h.porsant2, 0) = 0 AND"
-                                  " coalesce(h.porsant3, 0) = 0 AND coalesce(h.porsant4, 0) = 0");
-        sql += QStringLiteral(" ORDER BY h.serial");
-        const db::row_set rows = c.query(sql, {company, r.date_from, r.date_to});
-        invoices.reserve(std::size_t(rows.record_count()));
+    // The invoices of the run: their conditions, and the header columns the computation reads.
+    QString run_where = QStringLiteral("h.company = ? AND h.final = 1 AND h.no_sanad = 1 AND h.%1 >= ? AND h.%1 <= ?")
+                            .arg(date);
+    if (r.only_uncomputed)
+        run_where += QStringLiteral(" AND coalesce(h.porsant1, 0) = 0 AND coalesce(h.porsant2, 0) = 0 AND"
+                                    " coalesce(h.porsant3, 0) = 0 AND coalesce(h.porsant4, 0) = 0");
+    const db::binds run_values{company, r.date_from, r.date_to};
+    const QString header_columns = QStringLiteral(
+        "h.serial, h.batel, h.money_ok, h.person_sale, h.person_sale2, h.person_sale3, h.person_sale4, h.sum_amount,"
+        " h.sum_takhfif, h.sum_takhfif_s, h.sum_amount_f, h.by_pass_amount, h.by_pass_amount_f, h.porsant1,"
+        " h.porsant2, h.porsant3, h.porsant4");
+    auto headers = [&](const db::row_set& rows) {
+        invoice_batch out;
+        out.reserve(std::size_t(rows.record_count()));
         for (int at = 0; at < rows.record_count(); ++at) {
             const QVector<QVariant>& q = rows.row_at(at);
             run_invoice ri;
@@ -363,23 +398,22 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
                 ri.stored[std::size_t(i)] = q[13 + i].toLongLong();
                 ri.stored_null = ri.stored_null || q[13 + i].isNull();
             }
-            invoices.push_back(std::move(ri));
+            out.push_back(std::move(ri));
         }
-    }
+        return out;
+    };
 
     // The lines of the invoices of a batch whose commission reads them, and the total quantity
-    // of those that read only that, read on `rc` into the invoices.
-    auto read_batch = [&](db::connection& rc, std::size_t batch) {
-        const std::size_t first = batch * batch_size;
-        const std::size_t last = std::min(invoices.size(), first + batch_size);
+    // of those that read only that, read on `rc` into the batch.
+    auto read_lines = [&](db::connection& rc, invoice_batch& batch) {
         std::vector<std::size_t> with_lines, with_quantity;
-        for (std::size_t i = first; i < last; ++i) {
-            if (rules.needs_lines(invoices[i].inv, r.method))
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (rules.needs_lines(batch[i].inv, r.method))
                 with_lines.push_back(i);
-            else if (rules.needs_quantity(invoices[i].inv, r.method))
+            else if (rules.needs_quantity(batch[i].inv, r.method))
                 with_quantity.push_back(i);
         }
-        for_each_slice(with_lines, [&](const QString& serials, db::binds b, std::size_t from, std::size_t to) {
+        for_each_slice(batch, with_lines, [&](const QString& serials, db::binds b, std::size_t from, std::size_t to) {
             QString sql;
             if (r.method == commission_method::second) {
                 // The second method earns only on items its rules list: other lines are not read.
@@ -410,59 +444,104 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
             for (int k = 0; k < rows.record_count(); ++k) {
                 const QVector<QVariant>& q = rows.row_at(k);
                 const qint64 serial = q[0].toLongLong();
-                while (at < to && invoices[with_lines[at]].inv.serial < serial) ++at;
-                if (at == to || invoices[with_lines[at]].inv.serial != serial) continue;
+                while (at < to && batch[with_lines[at]].inv.serial < serial) ++at;
+                if (at == to || batch[with_lines[at]].inv.serial != serial) continue;
                 commission_line l;
                 l.part = q[1].toString().trimmed();
                 l.date = text_date(q[2]);
                 l.quantity = h(q[3]);
                 l.fee = h(q[4]);
                 l.sum_mandeh = h(q[5]);
-                invoices[with_lines[at]].inv.lines.push_back(std::move(l));
+                batch[with_lines[at]].inv.lines.push_back(std::move(l));
             }
         });
-        for (std::size_t i : with_quantity) invoices[i].inv.total_quantity = 0;
-        for_each_slice(with_quantity, [&](const QString& serials, db::binds b, std::size_t from, std::size_t to) {
+        for (std::size_t i : with_quantity) batch[i].inv.total_quantity = 0;
+        for_each_slice(batch, with_quantity, [&](const QString& serials, db::binds b, std::size_t from, std::size_t to) {
             const db::row_set rows =
                 rc.query(QStringLiteral("SELECT serial, sum(quantity) FROM sale_book_radif WHERE company = ?"
-                                       " AND no_sanad = 1 AND %1 GROUP BY serial ORDER BY serial")
-                            .arg(serials),
-                        b);
+                                        " AND no_sanad = 1 AND %1 GROUP BY serial ORDER BY serial")
+                             .arg(serials),
+                         b);
             std::size_t at = from;
             for (int k = 0; k < rows.record_count(); ++k) {
                 const QVector<QVariant>& q = rows.row_at(k);
                 const qint64 serial = q[0].toLongLong();
-                while (at < to && invoices[with_quantity[at]].inv.serial < serial) ++at;
-                if (at == to || invoices[with_quantity[at]].inv.serial != serial) continue;
-                invoices[with_quantity[at]].inv.total_quantity = h(q[1]);
+                while (at < to && batch[with_quantity[at]].inv.serial < serial) ++at;
+                if (at == to || batch[with_quantity[at]].inv.serial != serial) continue;
+                batch[with_quantity[at]].inv.total_quantity = h(q[1]);
             }
         });
     };
 
+    // PostgreSQL: the invoices are listed and read batch by batch on a second connection while
+    // this one writes, so the first batch is computed as soon as it is read, not after the whole
+    // list. Otherwise (SQLite, or no second connection) the list is read here at once and each
+    // batch's lines before its computation.
+    std::optional<batch_reader> reader;
+    std::optional<std::size_t> listed;
+    if (as_array) {
+        reader.emplace(
+            c.params(),
+            [&](db::connection& rc) {
+                // Sorted here: in serial order the server would walk the serial index and fetch
+                // every header row for its date, where its own best scan takes a fraction of that.
+                const db::row_set rows =
+                    rc.query(QStringLiteral("SELECT h.serial FROM sale_book h WHERE %1").arg(run_where), run_values);
+                std::vector<qint64> serials;
+                serials.reserve(std::size_t(rows.record_count()));
+                for (int at = 0; at < rows.record_count(); ++at) serials.push_back(rows.value_at(at, 0).toLongLong());
+                std::sort(serials.begin(), serials.end());
+                return serials;
+            },
+            [&](db::connection& rc, const std::vector<qint64>& serials) {
+                invoice_batch batch = headers(rc.query(
+                    QStringLiteral("SELECT %1 FROM sale_book h WHERE h.company = ? AND h.no_sanad = 1 AND h.serial ="
+                                   " ANY(CAST(? AS BIGINT[])) ORDER BY h.serial")
+                        .arg(header_columns),
+                    {company, array_text(serials)}));
+                read_lines(rc, batch);
+                return batch;
+            });
+        listed = reader->invoice_count();
+        if (!listed) reader.reset();
+    }
+    std::vector<invoice_batch> own_batches;
+    if (!listed) {
+        invoice_batch all = headers(
+            c.query(QStringLiteral("SELECT %1 FROM sale_book h WHERE %2 ORDER BY h.serial").arg(header_columns, run_where),
+                    run_values));
+        listed = all.size();
+        for (std::size_t first = 0; first < all.size(); first += batch_size) {
+            const auto from = all.begin() + std::ptrdiff_t(first);
+            own_batches.emplace_back(std::make_move_iterator(from),
+                                     std::make_move_iterator(from + std::ptrdiff_t(std::min(batch_size, all.size() - first))));
+        }
+    }
+
     // Each invoice's four columns are written; a slot without an agent keeps its value.
     commission_writer update(c, company);
-    const qint64 total = qint64(invoices.size());
-    const std::size_t batches = (invoices.size() + batch_size - 1) / batch_size;
-    std::optional<batch_reader> reader;
-    if (as_array && batches > 0) reader.emplace(c.params(), batches, read_batch);
+    const qint64 total = qint64(*listed);
+    const std::size_t batches = (*listed + batch_size - 1) / batch_size;
+    qint64 done = 0;
     for (std::size_t k = 0; k < batches; ++k) {
-        const std::size_t first = k * batch_size;
-        const std::size_t last = std::min(invoices.size(), first + batch_size);
-        if (!reader || !reader->wait_for(k)) read_batch(c, k);
-
-        for (std::size_t i = first; i < last; ++i) {
-            run_invoice& ri = invoices[i];
+        invoice_batch batch;
+        if (reader) {
+            batch = reader->take(k);
+        } else {
+            batch = std::move(own_batches[k]);
+            read_lines(c, batch);
+        }
+        for (run_invoice& ri : batch) {
             const auto earned = rules.invoice_commission(ri.inv, r.method);
             std::array<qint64, 4> values{};
             for (std::size_t s = 0; s < 4; ++s) values[s] = earned[s] ? *earned[s] : ri.stored[s];
             // An invoice whose four figures stay as stored is not written again: on PostgreSQL
             // every rewritten row costs an entry in each of the table's indexes.
             if (ri.stored_null || values != ri.stored) update.add(ri.inv.serial, values);
-            ri.inv.lines = {};
         }
         update.flush();
-        if (reader) reader->taken(k);
-        if (progress) progress(qint64(last), total);
+        done += qint64(batch.size());
+        if (progress) progress(done, total);
     }
     reader.reset();
 

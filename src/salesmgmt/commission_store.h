@@ -44,7 +44,8 @@ struct commission_run_request {
 // Runs over the final sales invoices of the period in serial order; `progress` (when set) is told
 // the invoices done and their count after each batch. Returns the number of invoices read.
 // Everything, the activity row included, is written in one transaction: on a failure nothing is
-// changed and the database error is thrown. Only for a user who may change sales data
+// changed and the database error is thrown. While it runs, no delete moves the serials of the
+// invoices (it waits for a delete under way). Only for a user who may change sales data
 // (`rights`): without the right it refuses before reading anything.
 qint64 run_commission(db::connection& c, int company, const rights_guard& rights, const commission_run_request& r,
                       const activity_user& u, const std::function<void(qint64 done, qint64 total)>& progress = {});

@@ -11,7 +11,10 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
 #include "library/work_progress.h"
+#include "platform/db/db_error.h"
+#include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
 #include "salesmgmt/announcement_store.h"
 #include "test_db.h"
 
@@ -208,6 +211,31 @@ TEST_P(commission_store_test, a_run_stopped_from_its_progress_report_leaves_ever
     // The next run is not hindered by the stopped one.
     EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::first), user), 2503);
     EXPECT_EQ(porsant(10), (std::array<qint64, 4>{2000, 0, 0, 0}));
+}
+
+// The run writes into the invoices by serial. While another user's delete holds the invoices'
+// renumbering lock (it is about to move every later serial down), the run waits for it instead of
+// writing figures by serials that are about to move.
+TEST_P(commission_store_test, a_run_waits_for_a_delete_that_moves_the_invoice_serials) {
+    if (kind() != db::backend::postgres) return;  // SQLite: the run's write transaction excludes the delete
+    auto deleting = database().open();
+    db::serial_key invoices;
+    invoices.table = QStringLiteral("sale_book");
+    invoices.company = 1;
+    invoices.kind_column = QStringLiteral("no_sanad");
+    invoices.kind = 1;
+    {
+        db::transaction renumbering(*deleting);
+        db::lock_renumbering(*deleting, invoices);
+        conn().set_timeout(1);
+        EXPECT_THROW(salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::first), user),
+                     db::db_error);
+        conn().set_timeout(0);
+        EXPECT_EQ(porsant(2), (std::array<qint64, 4>{}));
+        renumbering.commit();
+    }
+    EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::first), user), 3);
+    EXPECT_EQ(porsant(2), (std::array<qint64, 4>{14000, 14000, 0, 0}));
 }
 
 TEST_P(commission_store_test, an_empty_company_still_logs_the_run) {
