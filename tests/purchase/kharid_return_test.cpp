@@ -487,6 +487,13 @@ TEST_P(kharid_return_screen_test, the_lines_show_what_a_return_stores_and_their_
         EXPECT_TRUE(lines->column(QString::fromLatin1(shown)).visible) << shown << ": by the setting";
     EXPECT_EQ(lines->column(QStringLiteral("carton")).caption, QStringLiteral("كارتن"));
     EXPECT_EQ(lines->column(QStringLiteral("amount")).caption, QStringLiteral("مبلغ"));
+    // A typed text cell takes no more than its stored column holds (PostgreSQL refuses more).
+    const std::pair<const char*, int> lengths[] = {{"part", 20},        {"center", 5},      {"projeh", 5},
+                                                   {"expire_date", 10}, {"lot_number", 20}, {"gharar", 20},
+                                                   {"no_dabir", 5},     {"dish", 50},       {"dish_serial", 50},
+                                                   {"description", 100}};
+    for (const auto& [column, length] : lengths)
+        EXPECT_EQ(lines->column(QString::fromLatin1(column)).max_length, length) << column;
     EXPECT_TRUE(screen.findChild<QCheckBox*>(QStringLiteral("mnasab"))->isHidden()) << "a return stores no quorum mark";
     const auto* digits = lines->key_filter(lines->column_index(QStringLiteral("quantity")));
     ASSERT_TRUE(digits && *digits) << "the quantity takes number keys only";
