@@ -37,8 +37,9 @@ struct slip_line_request {
     qint64 request_number = 0;
     qint64 dabir = 0;
     QString no_dabir;
-    // Receipts only: the unit price and amount written as `i_fee`/`fee` and `i_amount`/`amount`.
-    core::money fee;
+    // Receipts only: the unit price and amount written as `i_fee`/`fee` and `i_amount`/`amount`;
+    // the unit price keeps the decimals of the trade line it comes from.
+    core::quantity fee;
     core::money amount;
     // When set, the item's `last_sale` becomes this price and its `max_sale` is raised to it.
     std::optional<core::money> sale_price;

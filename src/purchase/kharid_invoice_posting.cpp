@@ -227,7 +227,7 @@ documents::slip_request kharid_receipt_request(const kharid_invoice& w, const st
         base.dollar = *core::money::from_db(l.dollar.to_db(), core::rounding::half_away);
         base.no_dollar = base.dollar.is_zero() ? QString() : l.no_dollar;
         base.dollar_convert = l.dollar_convert;
-        base.fee = *core::money::from_db(rounded(l.fee, 2).to_db(), core::rounding::half_away);
+        base.fee = rounded(l.fee, 2);
         base.amount = l.amount;
         base.description = l.description.trimmed();
         base.gharar = l.gharar.trimmed();
@@ -286,15 +286,17 @@ void record_purchase_prices(db::write_group& g, const documents::slip_request& r
     std::vector<price> prices;
     QHash<QString, std::size_t> at;
     for (const documents::slip_line_request& l : receipt.lines) {
+        // The item's purchase prices are whole rials.
+        const money fee = *money::from_db(l.fee.to_db(), core::rounding::half_away);
         const auto found = at.constFind(l.part);
         if (found == at.cend()) {
             at.insert(l.part, prices.size());
-            prices.push_back({l.part, l.fee, l.fee});
+            prices.push_back({l.part, fee, fee});
             continue;
         }
         price& p = prices[*found];
-        p.last = l.fee;
-        if (p.highest < l.fee) p.highest = l.fee;
+        p.last = fee;
+        if (p.highest < fee) p.highest = fee;
     }
     if (prices.empty()) return;
     const db::dialect& d = g.conn().sql();

@@ -45,7 +45,8 @@ struct line {
     QString gharar, no_dabir, no_dollar;
     qint64 dabir = 0, dollar_convert = 0, request_number = 0;
     core::quantity quantity;
-    core::money fee, amount, dollar;
+    core::quantity fee;
+    core::money amount, dollar;
     int khadamat = 0;
 };
 
@@ -194,7 +195,7 @@ kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch
             x.dabir = l.value_at(i, 15).toLongLong();
             x.dollar_convert = l.value_at(i, 16).toLongLong();
             x.quantity = core::quantity::from_db(l.value_at(i, 17)).value_or(core::quantity());
-            x.fee = core::money::from_db(l.value_at(i, 18)).value_or(core::money());
+            x.fee = core::quantity::from_db(l.value_at(i, 18)).value_or(core::quantity());
             x.amount = core::money::from_db(l.value_at(i, 19)).value_or(core::money());
             x.dollar = core::money::from_db(l.value_at(i, 20)).value_or(core::money());
             x.request_number = l.value_at(i, 21).toLongLong();

@@ -32,6 +32,14 @@ QString n(const char* s) {
 QString plain(core::quantity q) {
     return q.format(-1, false);
 }
+// A unit price times a quantity, exactly, rounded to whole rials with a half to the even neighbour.
+core::money priced(core::quantity fee, core::quantity q) {
+    qint64 rials = 0;
+    const __int128 scale = __int128(core::quantity::one) * core::quantity::one;
+    if (!core::detail::divide_rounded(__int128(fee.units()) * q.units(), scale, core::rounding::half_even, rials))
+        throw core::amount_overflow();
+    return core::money::from_rials(rials);
+}
 
 struct header {
     int no_sanad = 1;
@@ -246,6 +254,9 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
     auto money_of = [&](int row, int col) {
         return core::money::from_db(stored.value_at(row, col)).value_or(core::money());
     };
+    auto quantity_of = [&](int row, int col) {
+        return core::quantity::from_db(stored.value_at(row, col)).value_or(core::quantity());
+    };
     lines.reserve(size_t(stored.record_count()));
     for (int i = 0; i < stored.record_count(); ++i) {
         line x;
@@ -411,8 +422,9 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
             // A return of an earlier year's sale keeps its own prices; one of this year's invoices
             // takes the cost of the issue it came back from, when that issue is costed.
             if (h->no_sanad == 5) {
-                const core::money fee = money_of(at, at_fee), amount = money_of(at, at_amount);
-                base.fee = fee.rials() < 0 ? core::money() - fee : fee;
+                const core::quantity fee = quantity_of(at, at_fee);
+                const core::money amount = money_of(at, at_amount);
+                base.fee = fee.units() < 0 ? core::quantity() - fee : fee;
                 base.amount = amount.rials() < 0 ? core::money() - amount : amount;
             } else {
                 const db::row_set f = c.query(
@@ -423,10 +435,10 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
                             1),
                     {company, h->sanad_stock, ln.part});
                 if (!f.empty()) {
-                    core::money fee = core::money::from_db(f.value_at(0, 0)).value_or(core::money());
-                    if (fee.rials() < 0) fee = core::money() - fee;
+                    core::quantity fee = core::quantity::from_db(f.value_at(0, 0)).value_or(core::quantity());
+                    if (fee.units() < 0) fee = core::quantity() - fee;
                     base.fee = fee;
-                    base.amount = fee.times(sold, core::rounding::half_even).value_or(core::money());
+                    base.amount = priced(fee, sold);
                 }
             }
         }

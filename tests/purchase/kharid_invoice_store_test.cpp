@@ -142,7 +142,7 @@ TEST_P(kharid_store_test, a_new_invoice_is_stored_with_its_voucher_and_receipt) 
 // The receipt and the purchase prices it records: an item on several lines keeps the fee of its
 // last line as `last_kharid` and rises `max_kharid` to its highest fee only (never lowers it); an
 // item with a bill of materials is received as its parts, each at the product line's fee; a
-// service records nothing.
+// service records nothing. The receipt keeps a fee's decimals; the item's prices are whole rials.
 TEST_P(kharid_store_test, the_receipt_records_each_items_last_and_highest_purchase_price) {
     masterdata_test::add_item(conn(), QStringLiteral("P"), QStringLiteral("محصول"));
     conn().exec(QStringLiteral("INSERT INTO stock_product (product, part, quantity, radif, company) VALUES "
@@ -151,9 +151,12 @@ TEST_P(kharid_store_test, the_receipt_records_each_items_last_and_highest_purcha
     conn().exec(QStringLiteral("UPDATE stock_part SET max_kharid = 900, last_kharid = 1 WHERE number = 'S'"));
     struct line_case {
         const char* part;
-        int quantity, fee;
+        int quantity;
+        const char* fee;
+        qint64 amount;
     };
-    const line_case lines[] = {{"A", 1, 700}, {"P", 3, 1200}, {"A", 2, 1300}, {"S", 1, 2000}, {"A", 1, 1100}};
+    const line_case lines[] = {{"A", 1, "700", 700},   {"P", 3, "1200", 3600},     {"A", 2, "1300", 2600},
+                               {"S", 1, "2000", 2000}, {"A", 1, "1100.5", 1101}};
     purchase::kharid_invoice inv = kharid_test::sample_invoice(1);
     inv.lines.clear();
     qint64 total = 0;
@@ -162,8 +165,8 @@ TEST_P(kharid_store_test, the_receipt_records_each_items_last_and_highest_purcha
         l.radif = int(inv.lines.size()) + 1;
         l.part = QString::fromLatin1(c.part);
         l.quantity = *core::quantity::from_whole(c.quantity);
-        l.fee = *core::quantity::from_whole(c.fee);
-        l.amount = core::money::from_rials(qint64(c.quantity) * c.fee);
+        l.fee = *core::quantity::parse(QString::fromLatin1(c.fee));
+        l.amount = core::money::from_rials(c.amount);
         total += l.amount.rials();
         inv.lines.push_back(l);
     }
@@ -177,10 +180,11 @@ TEST_P(kharid_store_test, the_receipt_records_each_items_last_and_highest_purcha
     const db::row_set r = conn().query(
         QStringLiteral("SELECT part, CAST(i_quantity AS TEXT), fee FROM stock_book_radif ORDER BY radif, part"));
     ASSERT_EQ(r.record_count(), 4);
-    const std::pair<const char*, int> received[] = {{"A", 700}, {"B", 1200}, {"A", 1300}, {"A", 1100}};
+    const std::pair<const char*, const char*> received[] = {{"A", "700"}, {"B", "1200"}, {"A", "1300"}, {"A", "1100.5"}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(r.value_at(i, 0).toString(), QString::fromLatin1(received[i].first)) << i;
-        EXPECT_EQ(r.value_at(i, 2).toLongLong(), received[i].second) << i;
+        EXPECT_EQ(*core::quantity::from_db(r.value_at(i, 2)), *core::quantity::parse(QString::fromLatin1(received[i].second)))
+            << i;
     }
     EXPECT_EQ(*core::quantity::from_db(r.value_at(1, 1)), *core::quantity::from_whole(6));  // 3 P of 2 B each
 
@@ -188,7 +192,7 @@ TEST_P(kharid_store_test, the_receipt_records_each_items_last_and_highest_purcha
         const char* part;
         qint64 last, highest;
     };
-    const price_case prices[] = {{"A", 1100, 1300}, {"B", 1200, 1500}, {"P", 0, 0}, {"S", 1, 900}};
+    const price_case prices[] = {{"A", 1101, 1300}, {"B", 1200, 1500}, {"P", 0, 0}, {"S", 1, 900}};
     for (const price_case& c : prices) {
         const db::row_set p = conn().query(
             QStringLiteral("SELECT last_kharid, max_kharid FROM stock_part WHERE company = 1 AND number = ?"),

@@ -73,6 +73,8 @@ TEST_P(kharid_batch_test, every_listed_invoice_gets_its_receipt_in_one_run) {
     for (int seed = 1; seed <= 3; ++seed) kharid_test::save_new(conn(), w, kharid_test::sample_invoice(seed));
     // A service line in the middle of invoice 2 moves no stock and leaves no gap in the lines.
     conn().exec(QStringLiteral("UPDATE sale_book_radif SET part = 'S' WHERE serial = 2 AND radif = 1"));
+    // A fee with decimals reaches the receipt as it stands.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET fee = 1234.56 WHERE no_sanad = 2 AND serial = 3"));
     ASSERT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
     const QVariant before = value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'A'"));
 
@@ -97,7 +99,12 @@ TEST_P(kharid_batch_test, every_listed_invoice_gets_its_receipt_in_one_run) {
     EXPECT_EQ(count(conn(), QStringLiteral("stock_book_radif"),
                     QStringLiteral("serial = 2 AND no_sanad = 1 AND radif = 0 AND i_quantity = 3")),
               1);
-    // Received: 1+2, 3, 3+4 of A.
+    const db::row_set fees = conn().query(
+        QStringLiteral("SELECT i_fee, fee FROM stock_book_radif WHERE no_sanad = 1 AND serial = 3 ORDER BY radif"));
+    ASSERT_GT(fees.record_count(), 0);
+    for (int i = 0; i < fees.record_count(); ++i)
+        for (int k : {0, 1}) EXPECT_EQ(*core::quantity::from_db(fees.value_at(i, k)), *core::quantity::parse(u"1234.56"));
+        // Received: 1+2, 3, 3+4 of A.
     const auto moved = *core::quantity::from_db(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'A'"))) -
                        core::quantity::from_db(before).value_or(core::quantity());
     EXPECT_EQ(moved, *core::quantity::from_whole(13));

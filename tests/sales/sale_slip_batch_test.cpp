@@ -293,7 +293,7 @@ TEST_P(sale_slip_batch_test, a_return_of_an_earlier_years_sale_keeps_its_own_pri
                                "batel, sanad_stock) VALUES (1, 5, 4, '1403/06/02', 1, '1', '01', '1001', 0, 0)")
                     .arg(conn().sql().quote(QStringLiteral("date"))));
     conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, no_sanad, serial, radif, part, quantity, fee, "
-                               "amount, dollar, no_dollar, dollar_convert) VALUES (1, 5, 4, 1, 'P', -3, -1500, -4500, "
+                               "amount, dollar, no_dollar, dollar_convert) VALUES (1, 5, 4, 1, 'P', -3, -1500.75, -4502, "
                                "7, 'USD', 2)"));
     db::row_set lines({QStringLiteral("serial"), QStringLiteral("radif"), QStringLiteral("no_sanad")}, {{4, 1, 5}});
     EXPECT_EQ(batch().receive(request(lines, QStringLiteral("برگشت از فروش")), nullptr).documents, 1);
@@ -303,11 +303,36 @@ TEST_P(sale_slip_batch_test, a_return_of_an_earlier_years_sale_keeps_its_own_pri
         "h.company WHERE h.no_sanad = 1 AND h.kharid_zavlin = 4"));
     ASSERT_EQ(r.record_count(), 1);
     EXPECT_EQ(r.value_at(0, 0).toDouble(), 3.0);
-    for (int k : {1, 3}) EXPECT_EQ(r.value_at(0, k).toDouble(), 1500.0) << k;
-    for (int k : {2, 4}) EXPECT_EQ(r.value_at(0, k).toDouble(), 4500.0) << k;
+    // The unit price keeps its decimals.
+    for (int k : {1, 3}) EXPECT_EQ(*core::quantity::from_db(r.value_at(0, k)), *core::quantity::parse(u"1500.75")) << k;
+    for (int k : {2, 4}) EXPECT_EQ(r.value_at(0, k).toDouble(), 4502.0) << k;
     EXPECT_EQ(r.value_at(0, 5).toDouble(), 7.0);
     EXPECT_EQ(r.value_at(0, 6).toString().trimmed(), QStringLiteral("USD"));
     EXPECT_EQ(r.value_at(0, 7).toLongLong(), 2);
+}
+
+// A return of this year's sale takes the unit cost of the costed issue it came back from, with its
+// decimals, and its amount is that cost times the returned quantity (halves to the even rial).
+TEST_P(sale_slip_batch_test, a_return_of_this_years_sale_is_priced_from_its_costed_issue) {
+    const QString date = conn().sql().quote(QStringLiteral("date"));
+    conn().exec(QStringLiteral("INSERT INTO stock_book (company, no_sanad, serial, %1, final_acc) VALUES "
+                               "(1, 2, 40, '1403/05/01', 1)")
+                    .arg(date));
+    conn().exec(QStringLiteral("INSERT INTO stock_book_radif (company, no_sanad, serial, radif, part, o_quantity, fee) "
+                               "VALUES (1, 2, 40, 0, 'P', 5, 10.5)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, %1, final, stock, center, person, "
+                               "batel, sanad_stock) VALUES (1, 7, 6, '1403/06/03', 1, '1', '01', '1001', 0, 40)")
+                    .arg(date));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, no_sanad, serial, radif, part, quantity, fee, "
+                               "amount) VALUES (1, 7, 6, 1, 'P', -5, 1000, -5000)"));
+    db::row_set lines({QStringLiteral("serial"), QStringLiteral("radif"), QStringLiteral("no_sanad")}, {{6, 1, 7}});
+    EXPECT_EQ(batch().receive(request(lines, QStringLiteral("برگشت از فروش")), nullptr).documents, 1);
+    const db::row_set r = conn().query(QStringLiteral(
+        "SELECT r.i_fee, r.fee, r.i_amount, r.amount FROM stock_book h JOIN stock_book_radif r ON r.serial = h.serial "
+        "AND r.no_sanad = h.no_sanad AND r.company = h.company WHERE h.no_sanad = 1 AND h.kharid_zavlin = 6"));
+    ASSERT_EQ(r.record_count(), 1);
+    for (int k : {0, 1}) EXPECT_EQ(*core::quantity::from_db(r.value_at(0, k)), *core::quantity::parse(u"10.5")) << k;
+    for (int k : {2, 3}) EXPECT_EQ(r.value_at(0, k).toDouble(), 52.0) << k;  // 52.5 to the even rial
 }
 
 TEST_P(sale_slip_batch_test, no_document_is_issued_without_the_right_or_during_a_stock_count) {
