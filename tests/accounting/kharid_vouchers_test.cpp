@@ -188,6 +188,8 @@ TEST_P(kharid_vouchers_test, value_added_shares_and_marked_plain_additions) {
 
 TEST_P(kharid_vouchers_test, purchase_voucher_is_posted_numbered_and_stamped) {
     db::connection& c = conn();
+    // Posted before to a voucher deleted since: posted again, the link overwritten.
+    c.exec(QStringLiteral("UPDATE sale_book SET hasab = 9 WHERE serial = 2"));
     const accounting::draft_voucher d = build(1, book);
     const documents::voucher_number n = accounting::post_draft(
         c, accounting::generator_post(accounting::generator_kind::purchases, context(1, 2), QStringLiteral("نوع اول"),
@@ -234,7 +236,9 @@ TEST_P(kharid_vouchers_test, refused_and_failing_posts_write_nothing) {
                                                                        QStringLiteral("نوع اول"),
                                                                        QStringLiteral("1402/05/20"), d)),
                  refusal);
-    // An invoice another user posted meanwhile makes the whole post fail.
+    // An invoice another user posted meanwhile (its voucher stands) makes the whole post fail.
+    insert(c, QStringLiteral("hasab_sanad"), {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 9},
+                                              {QStringLiteral("paygir"), 9}});
     c.exec(QStringLiteral("UPDATE sale_book SET hasab = 9 WHERE serial = 2"));
     try {
         accounting::post_draft(c, accounting::generator_post(accounting::generator_kind::purchases, context(1, 2),
@@ -246,6 +250,7 @@ TEST_P(kharid_vouchers_test, refused_and_failing_posts_write_nothing) {
     }
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE no_sanad = 2 AND hasab = 1")).toInt(), 0);
     c.exec(QStringLiteral("UPDATE sale_book SET hasab = 0 WHERE serial = 2"));
+    c.exec(QStringLiteral("DELETE FROM hasab_sanad WHERE paygir = 9"));
     // A failure after the voucher and the stamps were written (the usage-log table is gone)
     // rolls everything back.
     c.exec(QStringLiteral("DROP TABLE kharid_carbar_control"));
