@@ -510,7 +510,13 @@ void sale_sanad_generate::summarise() {
         d.rows = summarise_returns(rows, summary_period_text(from, to));
     else
         d.rows = summarise_returns(rows, QStringLiteral(" اسناد کسورات قانوني از تاريخ ") + from + QStringLiteral(" تا ") + to);
+    // The purchase side goes on showing the totals of the lines as built.
+    const QString debit_shown = sum_debit_->text(), credit_shown = sum_credit_->text();
     show_draft(d);
+    if (purchase()) {
+        sum_debit_->setText(debit_shown);
+        sum_credit_->setText(credit_shown);
+    }
 }
 
 bool sale_sanad_generate::post() {

@@ -29,8 +29,6 @@ namespace {
 
 QString n(const char* s) { return QString::fromLatin1(s); }
 
-const QString blocked_text = QStringLiteral("حساب مسدود ميباشد .. امكان ثبت وجود ندارد");
-
 widgets::grid_column column(const char* name, const QString& caption, int width, bool visible = true) {
     widgets::grid_column c;
     c.name = n(name);
@@ -79,7 +77,7 @@ bool sale_sanad_generate::take_account(widgets::grid_drop_down* list, bool detai
     }
     const int active = rows.column_index(n("active"));
     if (active >= 0 && !rows.value_at(at, active).isNull() && rows.value_at(at, active).toInt() == 0) {
-        active_prompts().message(this, blocked_text);
+        active_prompts().message(this, worded(QStringLiteral(" حساب مسدود ميباشد .. امكان ثبت وجود ندارد ")));
         return false;
     }
     list->set_position(at);

@@ -494,7 +494,7 @@ TEST_P(sale_sanad_generate_test, line_pickers_check_typed_codes_refuse_blocked_a
         QString message;
     } const cases[] = {
         {"num_hasab", "999-99", false, invalid},
-        {"num_hasab", "402-01", false, QStringLiteral("حساب مسدود ميباشد .. امكان ثبت وجود ندارد")},
+        {"num_hasab", "402-01", false, QStringLiteral(" حساب مسدود ميباشد .. امكان ثبت وجود ندارد ")},
         {"number5", "8888", false, invalid},
         {"center", "0", false, invalid},
         {"center", "01", true, {}},
@@ -583,6 +583,21 @@ TEST_P(sale_sanad_generate_test, line_lists_and_the_purchase_sides_own_rules) {
     click(w, "SSoleDBCommand1");
     EXPECT_EQ(p.questions.value(0), QStringLiteral("آيا شما مطمئن هستيد ..... ادامه"));
     EXPECT_EQ(p.messages.value(0), QStringLiteral("حساب معين تعريف نشده است .... ادامه حذف امكان پذير نيست"));
+    // The summary nets the two lines of one account and leaves the totals shown as they were.
+    grid->clear_rows();
+    for (const char* side : {"debit", "credit"}) {
+        QStringList cells(grid->column_count(), QString());
+        cells[grid->column_index(QStringLiteral("num_hasab"))] = QStringLiteral("101-01");
+        cells[grid->column_index(QString::fromLatin1(side))] = QString::fromLatin1(side) == u"debit" ? QStringLiteral("500")
+                                                                                                    : QStringLiteral("300");
+        grid->add_row(cells);
+    }
+    auto* debit = w->findChild<QLabel*>(QStringLiteral("sum_debit1"));
+    const QString shown = debit->text();
+    click(w, "SSCommand1");
+    ASSERT_EQ(grid->row_count(), 1);
+    EXPECT_EQ(grid->text(0, QStringLiteral("debit")), QStringLiteral("200"));
+    EXPECT_EQ(debit->text(), shown);
     w->close();
 }
 
