@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -407,6 +408,16 @@ std::optional<qint64> kharid_sanad::serial_after(qint64 serial) {
     return kharid_serial_near(*session().conn, session().company, serial, 1, kinds());
 }
 
+namespace {
+
+// The finalise button's picture tells whether the invoice shown is final.
+void show_final_picture(QPushButton* button, bool final) {
+    if (button)
+        button->setIcon(button->style()->standardIcon(final ? QStyle::SP_DialogApplyButton : QStyle::SP_FileIcon));
+}
+
+}  // namespace
+
 void kharid_sanad::empty_file() {
     quietly([this] {
         lines_->clear_rows();
@@ -423,9 +434,15 @@ void kharid_sanad::empty_file() {
         remarks()->clear();
         for (widgets::lookup_combo* p : entry_page_->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
         findChild<QComboBox*>(n("MIN_OUT"))->setCurrentIndex(-1);
+        // No invoice: serial and codes "0", and the totals of no lines.
+        for (const char* b : {"mserial", "mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale",
+                              "mstock_code"})
+            if (QLineEdit* e = box(b)) e->setText(n("0"));
         for (const char* t : {"sum_quantity", "sum_amount", "sum_sayer", "sum_arzesh", "sum_amount_f", "sum_final"})
             set_total(n(t), {});
+        set_total(n("sum_quantity"), kharid_quantity_total({}));
     });
+    show_final_picture(button("final"), false);
     loaded_ = {};
     totals_ = {};
 }
@@ -535,6 +552,7 @@ bool kharid_sanad::load_serial(qint64 serial) {
                                  r.not_ok ? QStringLiteral("-1") : QStringLiteral("0")});
     });
     calc_totals();
+    show_final_picture(button("final"), d.final != 0);
     return true;
 }
 
@@ -551,6 +569,7 @@ void kharid_sanad::begin_new() {
 void kharid_sanad::begin_blank() {
     empty_file();
     quietly([this] {
+        box("mserial")->clear();  // a new invoice has no serial until it is saved
         date_->set_date_text(session().today);
         additions_->add_row(QStringList(additions_->column_count(), QString()));
     });

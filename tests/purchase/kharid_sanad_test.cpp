@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -131,7 +132,14 @@ TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
     {
         purchase::kharid_sanad screen(session);
         EXPECT_FALSE(box(screen, "mfactor")->isEnabled()) << "nothing shown: the header is closed";
+        // The empty state shows serial and codes "0" and the quantity total of no lines.
+        for (const char* b : {"mserial", "mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale",
+                              "mstock_code"})
+            EXPECT_EQ(box(screen, b)->text(), QStringLiteral("0")) << b;
+        EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity"))->text(), QStringLiteral("0.0"));
+        EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QString());
         screen.button("m_append")->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QString()) << "a new invoice has no serial yet";
         EXPECT_TRUE(box(screen, "mfactor")->isEnabled()) << "empty company";
         EXPECT_TRUE(screen.button("m_update")->isEnabled()) << "empty company";
     }
@@ -223,10 +231,13 @@ TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
     EXPECT_TRUE(payments.list().rows.empty());
 
     // Deleting the first moves this one into its serial. The stored invoices are final: open
-    // the first up for the delete.
+    // the first up for the delete. The finalise button's picture tells the two states apart.
+    const QImage final_picture = screen.button("final")->icon().pixmap(16).toImage();
+    EXPECT_FALSE(final_picture.isNull());
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 2"));
     screen.button("m_first")->click();
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_NE(screen.button("final")->icon().pixmap(16).toImage(), final_picture);
     screen.button("m_delete")->click();
     ASSERT_FALSE(said.notices.empty()) << said.messages.join(' ').toStdString();
     EXPECT_EQ(said.notices.back(), QStringLiteral(" حذف شد "));
