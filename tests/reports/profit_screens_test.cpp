@@ -239,6 +239,9 @@ TEST_P(supplier_screens_test, supplier_accounts_follow_the_chosen_supplier_and_i
         texts(reports::print_profit(u"KHARID_hasab_PERSON_rep"_s, screen->grid(1)->source(), t, s).document);
     EXPECT_FALSE(drawn.contains(u"با اسناد دريافتني و پرداختني"_s));
     EXPECT_TRUE(drawn.contains(u"6,400"_s));
+    // A supplier's returns print without grouping on his line; their page and report sums with it.
+    EXPECT_EQ(drawn.count(u"1500"_s), 1);
+    EXPECT_EQ(drawn.count(u"1,500"_s), 2);
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 

@@ -32,6 +32,19 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
+namespace {
+
+// The return of the current row, opened under the purchase invoice's menu right as the invoices
+// of the sister list are (not the return menu's).
+void open_return(described_report& r) {
+    widgets::data_grid* g = r.grid(1);
+    if (!g || g->row_count() == 0 || !r.session().has_right(u"MENU_KHARID_SANAD"_s)) return;
+    const qint64 serial = g->source().value_at(std::max(g->current_row(), 0), u"serial"_s).toLongLong();
+    open_report_screen(&r, u"kharid_return_old"_s, u"مرجوع فاكتور خريد"_s, serial);
+}
+
+}  // namespace
+
 report_description kharid_hasab_factor_screen::description(bool returns, next_year next) {
     const QString a = u"###,###"_s;
     report_description d;
@@ -129,7 +142,8 @@ report_description kharid_hasab_factor_screen::description(bool returns, next_ye
                       [](described_report& r) {
                           if (auto* screen = qobject_cast<kharid_hasab_factor_screen*>(&r)) screen->open_person();
                       }},
-                 {.name = u"m_sanad"_s, .caption = returns ? u"مرجوعي خريد"_s : u"فاكتور خريد"_s, .document = true}};
+                 returns ? report_button{.name = u"m_sanad"_s, .caption = u"مرجوعي خريد"_s, .action = open_return}
+                         : report_button{.name = u"m_sanad"_s, .caption = u"فاكتور خريد"_s, .document = true}};
     // A tick runs the report again.
     d.built = [returns](described_report& r) {
         for (const QString& name : {u"only_ok"_s, u"with_sanad"_s, returns ? u"only_old_year"_s : u"mnew_year"_s})

@@ -11,6 +11,8 @@
 #include <QPushButton>
 
 #include "library/print_layouts.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
 #include "masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/report/report_preview.h"
@@ -107,6 +109,22 @@ TEST_P(unsettled_purchase_test, the_returns_list_their_remainders_under_their_ow
     ASSERT_GE(at, 0);
     EXPECT_EQ(names.mid(at, 4), (QStringList{u"kharid_hasab_person"_s, u"kharid_hasab_factor"_s,
                                              u"kharid_hasab_return"_s, u"kharid_hasab_credit"_s}));
+    // The return of the row opens under the purchase invoice's right, not the return menu's.
+    QList<QVariant> keys;
+    screen_registry::add_keyed(u"kharid_return_old"_s, [&keys](QWidget*, const QVariant& key) {
+        keys << key;
+        return new QWidget;
+    });
+    auto* open = screen->findChild<QPushButton*>(u"m_sanad"_s);
+    ASSERT_NE(open, nullptr);
+    s.rights = {u"MENU_KHARID_RETURN"_s};
+    open->click();
+    EXPECT_TRUE(keys.isEmpty());
+    s.rights = {u"MENU_KHARID_SANAD"_s};
+    open->click();
+    EXPECT_EQ(keys, QList<QVariant>{screen->grid(1)->source().value_at(0, u"serial"_s).toLongLong()});
+    delete find_open_screen(u"kharid_return_old"_s);
+    screen_registry::remove(u"kharid_return_old"_s);
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
