@@ -434,10 +434,13 @@ void kharid_sanad::empty_file() {
         remarks()->clear();
         for (widgets::lookup_combo* p : entry_page_->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
         findChild<QComboBox*>(n("MIN_OUT"))->setCurrentIndex(-1);
-        // No invoice: serial and codes "0", and the totals of no lines.
-        for (const char* b : {"mserial", "mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale",
-                              "mstock_code"})
+        // No document: the party codes "0", and the serial and warehouse code too on the invoice
+        // and the return (the received pro-forma leaves its serial empty); the totals of no lines.
+        for (const char* b : {"mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale"})
             if (QLineEdit* e = box(b)) e->setText(n("0"));
+        if (!look_.proforma)
+            for (const char* b : {"mserial", "mstock_code"})
+                if (QLineEdit* e = box(b)) e->setText(n("0"));
         for (const char* t : {"sum_quantity", "sum_amount", "sum_sayer", "sum_arzesh", "sum_amount_f", "sum_final"})
             set_total(n(t), {});
         set_total(n("sum_quantity"), kharid_quantity_total({}));
@@ -530,9 +533,9 @@ bool kharid_sanad::load_serial(qint64 serial) {
         box("mno_person_sale")->setText(whole(d.no_person_sale));
         box("mmoein")->setText(d.moein.trimmed());
         pick("moein_list")->setCurrentText(d.moein.trimmed());
-        box("mname_driver")->setText(d.name_driver);
-        box("mcar_driver")->setText(d.car_driver);
-        box("mnum_distribute")->setText(d.num_distribute);
+        box("mname_driver")->setText(d.name_driver.trimmed());
+        box("mcar_driver")->setText(d.car_driver.trimmed());
+        box("mnum_distribute")->setText(d.num_distribute.trimmed());
         box("mnum_gomrok")->setText(d.num_gomrok.trimmed());
         box("mnum_barnameh")->setText(d.num_barnameh.trimmed());
         findChild<widgets::jalali_date_edit*>(n("mdate_distribute"))->set_date_text(d.date_distribute);

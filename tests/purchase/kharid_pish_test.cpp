@@ -201,6 +201,10 @@ protected:
 TEST_P(kharid_pish_screen_test, a_quotation_typed_saved_and_shown_again) {
     purchase::kharid_sanad_pish screen(session);
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("پيش فاكتورهاي دريافتي & خريد "));
+    // None yet: the serial stays empty, the party codes read 0.
+    EXPECT_EQ(box(screen, "mserial")->text(), QString());
+    for (const char* code : {"mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale"})
+        EXPECT_EQ(box(screen, code)->text(), QStringLiteral("0")) << code;
     screen.button("m_append")->click();
     // The first quotation of the company proposes no date.
     auto* date = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"));
