@@ -155,7 +155,11 @@ void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString&
         const QString col = column.isEmpty() ? box->display_column() : column;
         int found = -1;
         if (value_in_list(box->rows(), col, box->currentText(), true, &found)) {
-            if (found >= 0 && box->position() != found) {
+            // The row chosen stays chosen when its name is the text: of two persons of one name
+            // the second, once chosen, is not swapped for the first.
+            const bool chosen_fits =
+                box->position() >= 0 && box->value(col).toString().trimmed() == box->currentText().trimmed();
+            if (found >= 0 && box->position() != found && !chosen_fits) {
                 const QString typed = box->currentText();
                 box->set_position(found);
                 box->setEditText(typed.trimmed());

@@ -44,6 +44,32 @@ TEST(lookup_list_check, a_value_must_be_one_of_the_list_entries) {
     }
 }
 
+// Two persons of one name: the one chosen is the one the box hands on after it is left, and a
+// name typed over another chosen row is taken as the first row of that name.
+TEST(lookup_list_check, leaving_a_box_keeps_the_chosen_row_of_a_name_two_rows_share) {
+    QWidget screen;
+    auto* box = new widgets::lookup_combo(&screen);
+    box->setEditable(true);
+    box->set_rows(db::row_set({QStringLiteral("name"), QStringLiteral("serial")},
+                              {{QStringLiteral("علي رضايي"), QStringLiteral("7")},
+                               {QStringLiteral("مركزي"), QStringLiteral("8")},
+                               {QStringLiteral("علي رضايي "), QStringLiteral("9")}}));
+    box->set_display_column(QStringLiteral("name"));
+    box->set_value_column(QStringLiteral("serial"));
+    require_in_list(box, &screen);
+    const struct {
+        int chosen;
+        const char* typed;
+        const char* value;
+    } cases[] = {{2, "علي رضايي", "9"}, {0, "علي رضايي", "7"}, {1, " علي رضايي", "7"}};
+    for (const auto& c : cases) {
+        box->set_position(c.chosen);
+        box->setEditText(QString::fromUtf8(c.typed));
+        EXPECT_TRUE(box->leave()) << c.chosen;
+        EXPECT_EQ(box->value().toString(), QString::fromUtf8(c.value)) << c.chosen;
+    }
+}
+
 TEST(lookup_word_filter, f9_narrows_the_list_to_names_holding_every_typed_word_and_closing_shows_all) {
     widgets::lookup_combo box;
     box.set_rows(db::row_set({QStringLiteral("name")}, {{QStringLiteral("پيچ سر گرد")},
