@@ -686,6 +686,13 @@ TEST_P(report_screens_test, books_and_summaries_print_their_grid_rows_in_the_gri
     const reports::printed_book filtered = reports::print_book(QStringLiteral("sale_book2_REP"), screen->grid(3)->source(),
                                                                t, s);
     EXPECT_EQ(texts_of(filtered.document, QStringLiteral("grand_amount")), QStringList{QStringLiteral("11,800")});
+    // The per-item list and the document summaries print no comment, whatever the screen holds.
+    for (const char* layout : {"sale_book2_REP", "kharid_book2_REP", "sale_detail_sanad_rep", "kharid_detail_sanad_rep",
+                               "sale_detail_sanad_pish_rep"}) {
+        const reports::printed_book b = reports::print_book(QString::fromLatin1(layout), screen->grid(3)->source(), t, s);
+        EXPECT_FALSE(b.document.pages.empty()) << layout;
+        EXPECT_TRUE(texts_of(b.document, QStringLiteral("TEXT1")).isEmpty()) << layout;
+    }
     const reports::printed_book two = reports::print_book(QStringLiteral("SALE_BOOK_DAF1_REP"), lines, t, s);
     EXPECT_EQ(texts_of(two.document, QStringLiteral("grand_AMOUNT")), QStringList{QStringLiteral("4,800")});
     EXPECT_TRUE(texts_of(two.document, QStringLiteral("STOCK_NAME")).isEmpty());
