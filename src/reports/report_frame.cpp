@@ -336,6 +336,13 @@ void report_frame::load_layouts() {
     }
 }
 
+void report_frame::reload_layout(int number) {
+    widgets::data_grid* g = grids_.value(number);
+    if (!g || s_.layout_report_folder.isEmpty()) return;
+    const QString file = layout_file(s_.layout_report_folder, objectName(), number);
+    if (QFile::exists(file)) g->load_layout(file);
+}
+
 void report_frame::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!layouts_loaded_) guarded(this, u"load"_s, [this] { load_layouts(); });

@@ -152,6 +152,9 @@ protected:
     // Loads each grid's saved layout, or writes the built-in one when there is none yet. Runs
     // when the screen is first shown, unless the screen ran it itself during its opening.
     void load_layouts();
+    // Grid `number` takes its saved layout again, when it has one: columns moved or resized on
+    // screen and not saved go back to their saved places.
+    void reload_layout(int number);
     // The item and person pickers (`list_part`, `list_file_person`): F9 narrows the list to the
     // names holding the words typed. Other lists are left as they are.
     static void names_on_f9(widgets::lookup_combo* picker, const QString& kind);

@@ -300,6 +300,7 @@ report_frame::calc_job sale_analysis_screen::prepare_calc() {
 void sale_analysis_screen::show_result(const std::vector<db::row_set>& sets) {
     for (size_t i = 0; i < views_.size() && i < sets.size(); ++i) {
         widgets::data_grid* g = grid(views_[i].grid);
+        reload_layout(views_[i].grid);
         g->set_redraw(false);
         g->bind(sets[i]);
         g->set_redraw(true);
@@ -321,7 +322,10 @@ void sale_analysis_screen::clear_filters() {
     date2_->set_date_text(p.to);
     // The tax analyses empty their three invoice views, the discount analysis its invoice view.
     const int emptied = kind_ == kind::discount ? 1 : 3;
-    for (int n = 1; n <= emptied; ++n) grid(n)->bind(db::row_set());
+    for (int n = 1; n <= emptied; ++n) {
+        grid(n)->bind(db::row_set());
+        reload_layout(n);
+    }
 }
 
 }  // namespace reports

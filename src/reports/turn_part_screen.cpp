@@ -319,8 +319,9 @@ report_frame::calc_job turn_part_screen::prepare_calc() {
                 if (captions) *captions = attribute_captions(c, company);
             },
             [this, tab, out, captions] {
-                if (captions) show_attribute_captions(*captions);
+                // After the saved layout is taken again, which holds the captions it was saved with.
                 show_result(tab, out);
+                if (captions) show_attribute_captions(*captions);
             }};
 }
 
@@ -337,6 +338,7 @@ void turn_part_screen::show_result(int tab, std::shared_ptr<turn_result> r) {
     results_[tab] = r;
     if (tab == 1) result_ = r;
     widgets::data_grid* g = grid(tab);
+    reload_layout(tab);
     g->set_redraw(false);
     g->bind(r->rows);
     g->set_redraw(true);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <functional>
 #include <optional>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -27,6 +28,7 @@
 #include "reports/layout_printing.h"
 #include "reports/report_screens.h"
 #include "reports/scale_month_screen.h"
+#include "reports/sale_analysis_screen.h"
 #include "reports/turn_part_screen.h"
 #include "reports/turn_place_screen.h"
 #include "report_screen_test.h"
@@ -273,6 +275,38 @@ TEST_P(turnover_screens_test, each_item_turnover_screen_has_its_own_buttons) {
     EXPECT_EQ(handed, (QStringList{QString(), u"P1"_s}));
     screen->close();
     screen_registry::remove(u"sale_cardex_part"_s);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// A column resized on screen and not saved takes its saved width again at the next calculation
+// (and, on the tax analysis, at the clear).
+TEST_P(turnover_screens_test, item_turnover_and_purchase_tax_analysis_take_their_saved_layout_again) {
+    book_test::fill_purchases(conn());
+    const std::function<reports::report_frame*()> screens[] = {
+        [&] { return new reports::turn_part_screen(s, report_side::sale, reports::turn_part_kind::plain); },
+        [&] { return new reports::sale_analysis_screen(s, reports::sale_analysis_screen::kind::kharid_vat); }};
+    for (const auto& make : screens) {
+        reports::report_frame* screen = make();
+        SCOPED_TRACE(screen->objectName().toStdString());
+        screen->show();
+        widgets::data_grid* g = screen->grid(1);
+        const QString column = g->column_name(0);
+        const int saved = g->column(column).width;
+        for (const bool by_clear : {false, true}) {
+            if (by_clear && screen->objectName() == u"sale_turn_part"_s) continue;  // no clear there
+            g->set_column_width(column, saved + 37);
+            ASSERT_EQ(g->column(column).width, saved + 37);
+            if (by_clear) {
+                screen->clear();
+            } else {
+                set_year(screen);
+                ASSERT_TRUE(screen->calculate());
+                ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+            }
+            EXPECT_EQ(g->column(column).width, saved) << by_clear;
+        }
+        screen->close();
+    }
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
