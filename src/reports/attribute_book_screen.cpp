@@ -17,13 +17,13 @@
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
-#include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "reports/book_input.h"
 #include "reports/comparison_query.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 #include "session/fiscal_year_list.h"
 
 using namespace Qt::StringLiterals;
@@ -73,43 +73,40 @@ void attribute_book_screen::place(const QString& caption, QWidget* w) {
     }
 }
 
-QLineEdit* attribute_book_screen::line(const QString& name, int decimals) {
-    // Number boxes group their digits and take only digits, the comma and the full stop.
-    QLineEdit* e = nullptr;
-    if (decimals < 0) {
-        e = new QLineEdit(filter_page());
-    } else {
-        auto* a = new widgets::amount_edit(filter_page());
-        a->set_decimals(decimals);
-        e = a;
-    }
+QLineEdit* attribute_book_screen::line(const QString& name) {
+    auto* e = new QLineEdit(filter_page());
     e->setObjectName(name);
     lines_.insert(name, e);
     return e;
 }
 
-void attribute_book_screen::text_range(const QString& caption, const QString& from, const QString& to, int decimals) {
+void attribute_book_screen::text_range(const QString& caption, const QString& from, const QString& to, bool by_number) {
     auto* holder = new QWidget(filter_page());
     holder->setObjectName(from + u"_range"_s);
     auto* h = new QHBoxLayout(holder);
     h->setContentsMargins(0, 0, 0, 0);
-    QLineEdit* a = line(from, decimals);
-    QLineEdit* b = line(to, decimals);
+    QLineEdit* a = line(from);
+    QLineEdit* b = line(to);
     const bool purchase_serial_book = !is_sale() && kind_.facet == book_facet::serial;
     for (QLineEdit* e : {a, b}) e->setMaxLength(typing_limit(e->objectName(), purchase_serial_book));
-    // A quantity, fee or amount shows, once left, as the whole number the calculation reads
-    // (grouped; a zero empty); a text that reads as no number stays as typed.
-    const bool figure = from.startsWith(u"mquantity"_s) || from.startsWith(u"mfee"_s) || from.startsWith(u"mamount"_s);
+    // A quantity, fee or amount is typed ungrouped and shows, once left, as the whole number the
+    // calculation reads, grouped (a zero empty). The serial and invoice-number boxes, and the
+    // sales attribute book's attribute serials, are left-aligned while typed into, right-aligned
+    // once left; the serials read as numbers take only number keys. The other text bounds stand
+    // left-aligned.
+    const bool amount = from.startsWith(u"mamount"_s);
+    const bool figure = amount || from.startsWith(u"mquantity"_s) || from.startsWith(u"mfee"_s);
     for (QLineEdit* e : {a, b}) {
-        auto* box = qobject_cast<widgets::amount_edit*>(e);
-        if (!figure || !box) continue;
-        connect(box, &QLineEdit::editingFinished, box, [box] {
-            bool ok = false;
-            const double v = box->plain_text().toDouble(&ok);
-            if (!ok) return;
-            const qint64 whole = whole_number(v);
-            box->setText(whole == 0 ? QString() : widgets::amount_edit::group(QString::number(whole)));
-        });
+        if (figure)
+            figure_box(e, amount ? 12 : 9, typing_limit(e->objectName(), purchase_serial_book));
+        else if (from == u"mserial1"_s && by_number)
+            number_keys_while_editing(e);
+        else if (from == u"mserial1"_s || (from == u"mdish1"_s && is_sale()))
+            align_while_editing(e);
+        else if (from == u"mfactor1"_s)
+            e->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+        else
+            e->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     }
     auto* copy = new QPushButton(u"تا"_s, holder);
     copy->setObjectName(from + u"_to"_s);
@@ -183,11 +180,11 @@ void attribute_book_screen::build_filters() {
     column_ = 2;
     const bool by_number = !sale && (a == book_facet::dish || a == book_facet::serial);
     text_range(by_number ? (a == book_facet::dish ? u"سريال فاكتور"_s : u"از سريال"_s) : u"از فاكتور"_s,
-               u"mserial1"_s, u"mserial2"_s, by_number ? 0 : -1);
+               u"mserial1"_s, u"mserial2"_s, by_number);
     if (!sale && a == book_facet::serial) text_range(u"از فاكتور"_s, u"mfactor1"_s, u"mfactor2"_s);
-    text_range(u"از تعداد"_s, u"mquantity1"_s, u"mquantity2"_s, 2);
-    if (a != book_facet::dollar) text_range(u"از في"_s, u"mfee1"_s, u"mfee2"_s, 2);
-    text_range(a == book_facet::dollar ? u"از مبلغ ارز"_s : u"از مبلغ"_s, u"mamount1"_s, u"mamount2"_s, 2);
+    text_range(u"از تعداد"_s, u"mquantity1"_s, u"mquantity2"_s);
+    if (a != book_facet::dollar) text_range(u"از في"_s, u"mfee1"_s, u"mfee2"_s);
+    text_range(a == book_facet::dollar ? u"از مبلغ ارز"_s : u"از مبلغ"_s, u"mamount1"_s, u"mamount2"_s);
     switch (a) {
         case book_facet::dish:
             text_range(u"سريال ظرف"_s, u"mdish1"_s, u"mdish2"_s);

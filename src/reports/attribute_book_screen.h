@@ -37,9 +37,9 @@ private:
     void build_grid();
     void load();
     void show_result(std::shared_ptr<attribute_book_result> r);
-    // A text box, or a number box with `decimals` places (-1: text).
-    QLineEdit* line(const QString& name, int decimals = -1);
-    void text_range(const QString& caption, const QString& from, const QString& to, int decimals = -1);
+    QLineEdit* line(const QString& name);
+    // A from/to pair of boxes with its copy button; `by_number`: the document serials read as numbers.
+    void text_range(const QString& caption, const QString& from, const QString& to, bool by_number = false);
     void date_range(const QString& caption, const QString& from, const QString& to);
     widgets::lookup_combo* picker(const QString& name, const QString& caption, const QString& kind);
     QComboBox* text_list(const QString& name, const QString& caption, bool editable = true);

@@ -1,7 +1,12 @@
 #include "reports/report_screen_parts.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 
 #include "library/jalali_calendar.h"
@@ -9,8 +14,10 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "reports/book_input.h"
 #include "reports/report_frame.h"
 
 using namespace Qt::StringLiterals;
@@ -83,6 +90,102 @@ void exclusive_pair(QCheckBox* a, QCheckBox* b) {
     QObject::connect(b, &QCheckBox::toggled, a, [a](bool on) {
         if (on) a->setChecked(false);
     });
+}
+
+namespace {
+
+// Watches a range box: its alignment follows the focus; a figure box also switches between its
+// editing and resting forms and limits, and refuses what is no part of a number.
+class range_box_watch : public QObject {
+public:
+    range_box_watch(QLineEdit* box, bool number_keys, bool forms, int editing_limit, int resting_limit)
+        : QObject(box), box_(box), keys_(number_keys), forms_(forms), editing_(editing_limit), resting_(resting_limit) {
+        box->installEventFilter(this);
+        if (forms_) connect(box, &QLineEdit::editingFinished, this, [this] { rest(); });
+        rest();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != box_) return false;
+        if (e->type() == QEvent::FocusIn) {
+            if (forms_) {
+                box_->setText(figure_form(box_->text(), false));
+                // A text kept as typed is never cut by the smaller limit.
+                box_->setMaxLength(std::max(editing_, int(box_->text().size())));
+            }
+            box_->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
+        } else if (e->type() == QEvent::FocusOut) {
+            rest();
+        } else if (keys_ && e->type() == QEvent::KeyPress) {
+            return !takes(*static_cast<QKeyEvent*>(e));
+        }
+        return false;
+    }
+
+private:
+    void rest() {
+        if (forms_) {
+            box_->setMaxLength(std::max(resting_, int(box_->text().size())));
+            box_->setText(figure_form(box_->text(), true));
+        }
+        box_->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    // Whether the key may reach the box; a character that is no part of a number beeps.
+    static bool takes(const QKeyEvent& k) {
+        const QString t = k.text();
+        if (t.isEmpty()) return true;
+        switch (k.key()) {
+            case Qt::Key_Backspace:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Escape:
+            case Qt::Key_Delete:
+                return true;
+            default:
+                break;
+        }
+        if (t.size() == 1 && !(k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            const QChar c = t[0];
+            if ((c >= u'0' && c <= u'9') || c == u',' || c == u'.') return true;
+        }
+        QApplication::beep();
+        return false;
+    }
+
+    QLineEdit* box_;
+    bool keys_, forms_;
+    int editing_, resting_;
+};
+
+}  // namespace
+
+QString figure_form(const QString& text, bool grouped) {
+    QString t = text.trimmed();
+    t.remove(u',');
+    if (t.isEmpty()) return text;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok) return text;
+    const qint64 whole = whole_number(v);
+    if (whole == 0) return QString();
+    const QString plain = QString::number(whole);
+    return grouped ? (whole < 0 ? u"-"_s + widgets::amount_edit::group(plain.mid(1)) : widgets::amount_edit::group(plain))
+                   : plain;
+}
+
+void align_while_editing(QLineEdit* box) {
+    if (box) new range_box_watch(box, false, false, 0, 0);
+}
+
+void number_keys_while_editing(QLineEdit* box) {
+    if (box) new range_box_watch(box, true, false, 0, 0);
+}
+
+void figure_box(QLineEdit* box, int editing_limit, int resting_limit) {
+    if (!box) return;
+    box->setLayoutDirection(Qt::LeftToRight);  // digits read left to right
+    new range_box_watch(box, true, true, editing_limit, resting_limit);
 }
 
 }  // namespace reports

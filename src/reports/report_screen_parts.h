@@ -12,6 +12,7 @@
 #include "reports/report_period.h"
 
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
 struct session_state;
 
@@ -53,6 +54,22 @@ void rerun_on_single_row_click(report_frame* screen, widgets::data_grid* g, std:
 
 // At most one of the two boxes is ticked: ticking one unticks the other.
 void exclusive_pair(QCheckBox* a, QCheckBox* b);
+
+// A range box left-aligned while it has the focus and right-aligned once left.
+void align_while_editing(QLineEdit* box);
+
+// As align_while_editing, and the box takes only the digits, "," and "." (any other character
+// beeps and is dropped; keys that type nothing pass).
+void number_keys_while_editing(QLineEdit* box);
+
+// A quantity, fee or amount range box, taking the keys of number_keys_while_editing. Entered, it shows its number as the whole
+// number to the nearest, ungrouped, left-aligned, and takes `editing_limit` characters; left, it
+// shows that number grouped in threes, right-aligned, and holds `resting_limit` (room for the
+// separators). A zero shows empty; a text that reads as no number stays as typed.
+void figure_box(QLineEdit* box, int editing_limit, int resting_limit);
+
+// The figure box's two forms of a text: ungrouped (`grouped` false) or grouped.
+QString figure_form(const QString& text, bool grouped);
 
 // Gives a button of the frame its name and its own guarded action in place of the frame's.
 QPushButton* own_button(report_frame* screen, QPushButton* b, const QString& name, std::function<void()> action);

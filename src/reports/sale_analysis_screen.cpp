@@ -16,6 +16,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +53,8 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
     auto [s1, s2] = add_text_range(0, 0, u"از سريال"_s, u"mserial1"_s, u"mserial2"_s);
     auto [f1, f2] = add_text_range(1, 0, u"از فاكتور"_s, u"mfactor1"_s, u"mfactor2"_s);
     lines_ = {{u"mserial1"_s, s1}, {u"mserial2"_s, s2}, {u"mfactor1"_s, f1}, {u"mfactor2"_s, f2}};
+    // Left-aligned while typed into, right-aligned once left.
+    for (QLineEdit* e : {s1, s2, f1, f2}) align_while_editing(e);
     if (k != kind::discount) {
         // The serial boxes of the tax analysis take digits only.
         for (QLineEdit* e : {s1, s2})

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFile>
 #include <QHash>
 #include <QLabel>
@@ -36,6 +38,7 @@
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_rights_store.h"
+#include "reports/report_screen_parts.h"
 #include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
@@ -53,6 +56,47 @@ protected:
         return found.isEmpty() ? nullptr : found.first();
     }
 };
+
+// A figure range box is typed ungrouped and left-aligned, and shows once left the whole number
+// the calculation reads, grouped and right-aligned; only number keys reach it.
+TEST(report_range_boxes, a_figure_box_switches_between_its_two_forms_and_takes_only_number_keys) {
+    QLineEdit box;
+    reports::figure_box(&box, 12, 15);
+    auto focus = [&box](QEvent::Type t) {
+        QFocusEvent e(t, Qt::TabFocusReason);
+        QApplication::sendEvent(&box, &e);
+    };
+    const auto right = [&box] { return (box.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute) == Qt::AlignRight; };
+    const struct {
+        const char *typed, *resting, *editing;
+    } cases[] = {{"250000", "250,000", "250000"}, {"12.6", "13", "13"},        {"0", "", ""},
+                 {"", "", ""},                    {"1..2", "1..2", "1..2"}, {"123456789012", "123,456,789,012", "123456789012"},
+                 {"1,500", "1,500", "1500"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        focus(QEvent::FocusIn);
+        box.setText(QString::fromLatin1(c.typed));
+        focus(QEvent::FocusOut);
+        EXPECT_EQ(box.text(), QString::fromLatin1(c.resting));
+        EXPECT_TRUE(right());
+        EXPECT_EQ(box.maxLength(), 15);
+        focus(QEvent::FocusIn);
+        EXPECT_EQ(box.text(), QString::fromLatin1(c.editing));
+        EXPECT_FALSE(right());
+        EXPECT_EQ(box.maxLength(), 12);
+        focus(QEvent::FocusOut);
+    }
+    box.clear();
+    focus(QEvent::FocusIn);
+    const std::pair<int, const char*> keys[] = {{Qt::Key_1, "1"}, {Qt::Key_Minus, "-"}, {Qt::Key_Return, "\r"},
+                                                {Qt::Key_A, "a"}, {Qt::Key_Comma, ","}, {Qt::Key_Period, "."},
+                                                {Qt::Key_2, "2"}};
+    for (const auto& [key, text] : keys) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(&box, &press);
+    }
+    EXPECT_EQ(box.text(), QStringLiteral("1,.2"));
+}
 
 TEST_P(report_screens_test, book_shows_its_first_lines_with_the_totals_of_all_and_reads_the_rest_when_needed) {
     {
