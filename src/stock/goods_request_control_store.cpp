@@ -7,6 +7,7 @@
 #include "masterdata/base_data/list_fingerprint.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace stock {
@@ -69,8 +70,10 @@ goods_request_control_store::goods_request_control_store(db::connection& c, int 
       side_(side) {}
 
 std::vector<request_control_row> goods_request_control_store::load(bool* turned_off) {
-    db::row_set r = c_.query(QStringLiteral("SELECT \"person\", \"vahead\", \"carbar\", \"active\" FROM "
-                                            "%1 WHERE \"company\" = ?").arg(c_.sql().quote(side_.control_table)),
+    db::row_set r = c_.query(db::named(c_,
+                                       u"SELECT {person}, {vahead}, {carbar}, {active} FROM "
+                                       "%1 WHERE {company} = ?")
+                                 .arg(c_.sql().quote(side_.control_table)),
                              {company_});
     std::vector<request_control_row> out;
     if (turned_off) *turned_off = false;
@@ -82,9 +85,10 @@ std::vector<request_control_row> goods_request_control_store::load(bool* turned_
 }
 
 std::vector<request_limit_row> goods_request_control_store::limits(const QString& user) {
-    db::row_set r = c_.query(QStringLiteral("SELECT \"center\", \"projeh\", \"gharar\" FROM \"control_request\" WHERE "
-                                            "\"company\" = ? AND \"no_sanad\" = ? AND TRIM(\"carbar\") = ? "
-                                            "ORDER BY \"radif\""),
+    db::row_set r = c_.query(db::named(c_,
+                                       u"SELECT {center}, {projeh}, {gharar} FROM {control_request} WHERE "
+                                       "{company} = ? AND {no_sanad} = ? AND TRIM({carbar}) = ? "
+                                       "ORDER BY {radif}"),
                              {company_, side_.kind, user.trimmed()});
     std::vector<request_limit_row> out;
     for (r.move_first(); !r.eof(); r.move_next())
@@ -93,15 +97,15 @@ std::vector<request_limit_row> goods_request_control_store::limits(const QString
 }
 
 QStringList goods_request_control_store::users() {
-    db::row_set r = c_.query(
-        QStringLiteral("SELECT DISTINCT \"name\" FROM \"carbar\" WHERE \"company\" = ? ORDER BY \"name\""), {company_});
+    db::row_set r = c_.query(db::named(c_, u"SELECT DISTINCT {name} FROM {carbar} WHERE {company} = ? ORDER BY {name}"),
+                             {company_});
     QStringList out;
     for (r.move_first(); !r.eof(); r.move_next()) out << r.text(n("name")).trimmed();
     return out;
 }
 
 QStringList goods_request_control_store::persons() {
-    db::row_set r = c_.query(QStringLiteral("SELECT \"person_name\" FROM %1 WHERE \"company\" = ? ORDER BY \"person_name\"")
+    db::row_set r = c_.query(db::named(c_, u"SELECT {person_name} FROM %1 WHERE {company} = ? ORDER BY {person_name}")
                                  .arg(c_.sql().quote(side_.person_table)),
                              {company_});
     QStringList out;
@@ -128,33 +132,35 @@ std::pair<QString, QString> group_table(request_group g) {
 
 db::row_set goods_request_control_store::groups(request_group g) {
     const QString table = group_table(g).first;
-    return c_.query(QStringLiteral("SELECT DISTINCT \"serial\", \"name\" FROM %1 WHERE \"company\" = ? ORDER BY \"name\"")
+    return c_.query(db::named(c_, u"SELECT DISTINCT {serial}, {name} FROM %1 WHERE {company} = ? ORDER BY {name}")
                         .arg(c_.sql().quote(table)),
                     {company_});
 }
 
 QStringList goods_request_control_store::group_members(request_group g, qint64 serial) {
     const auto [table, member] = group_table(g);
-    const db::row_set r = c_.query(QStringLiteral("SELECT %2 FROM %1 WHERE \"company\" = ? AND \"serial\" = ? ORDER BY "
-                                            "\"serial\", \"radif\"")
-                                 .arg(c_.sql().quote(table), c_.sql().quote(member)),
-                             {company_, serial});
+    const db::row_set r = c_.query(db::named(c_,
+                                             u"SELECT %2 FROM %1 WHERE {company} = ? AND {serial} = ? ORDER BY "
+                                             "{serial}, {radif}")
+                                       .arg(c_.sql().quote(table), c_.sql().quote(member)),
+                                   {company_, serial});
     QStringList out;
     for (int i = 0; i < r.record_count(); ++i) out << r.value_at(i, 0).toString().trimmed();
     return out;
 }
 
 QString goods_request_control_store::fingerprint() {
-    return masterdata::base_data::rows_fingerprint(
-               c_,
-               QStringLiteral("SELECT \"person\", \"vahead\", \"carbar\", \"active\" FROM %1 "
-                              "WHERE \"company\" = ?")
-                   .arg(c_.sql().quote(side_.control_table)),
-               {company_}) +
+    return masterdata::base_data::rows_fingerprint(c_,
+                                                   db::named(c_,
+                                                             u"SELECT {person}, {vahead}, {carbar}, {active} FROM %1 "
+                                                             "WHERE {company} = ?")
+                                                       .arg(c_.sql().quote(side_.control_table)),
+                                                   {company_}) +
            masterdata::base_data::rows_fingerprint(
                c_,
-               QStringLiteral("SELECT \"carbar\", \"radif\", \"center\", \"projeh\", \"gharar\" FROM "
-                              "\"control_request\" WHERE \"company\" = ? AND \"no_sanad\" = ?"),
+               db::named(c_,
+                         u"SELECT {carbar}, {radif}, {center}, {projeh}, {gharar} FROM "
+                         "{control_request} WHERE {company} = ? AND {no_sanad} = ?"),
                {company_, side_.kind});
 }
 
@@ -167,15 +173,15 @@ bool goods_request_control_store::save(const std::vector<request_control_row>& r
         const request_limit_row& l = limits[i];
         const QString line = QStringLiteral("خطا در خط") + QLatin1Char(' ') + QString::number(i + 1) + QLatin1Char('\r');
         if (!l.gharar.trimmed().isEmpty() &&
-            !exists(c_, QStringLiteral("SELECT 1 FROM \"gharar_sanad\" WHERE \"company\" = ? AND TRIM(\"number\") = ?"),
+            !exists(c_, db::named(c_, u"SELECT 1 FROM {gharar_sanad} WHERE {company} = ? AND TRIM({number}) = ?"),
                     {company_, l.gharar.trimmed()}))
             throw refusal(line + QStringLiteral(" شماره قرارداد ثبت نشده ميباشد "));
         if (!l.center.trimmed().isEmpty() &&
-            !exists(c_, QStringLiteral("SELECT 1 FROM \"center\" WHERE \"company\" = ? AND TRIM(\"center_code\") = ?"),
+            !exists(c_, db::named(c_, u"SELECT 1 FROM {center} WHERE {company} = ? AND TRIM({center_code}) = ?"),
                     {company_, l.center.trimmed()}))
             throw refusal(line + QStringLiteral(" مرکز ثبت نشده ميباشد "));
         if (!l.projeh.trimmed().isEmpty() &&
-            !exists(c_, QStringLiteral("SELECT 1 FROM \"projeh\" WHERE \"company\" = ? AND TRIM(\"projeh_code\") = ?"),
+            !exists(c_, db::named(c_, u"SELECT 1 FROM {projeh} WHERE {company} = ? AND TRIM({projeh_code}) = ?"),
                     {company_, l.projeh.trimmed()}))
             throw refusal(line + QStringLiteral(" پروژه ثبت نشده ميباشد "));
     }
@@ -195,21 +201,24 @@ bool goods_request_control_store::save(const std::vector<request_control_row>& r
         return false;
 
     db::transaction tx(c_);
-    c_.exec(QStringLiteral("DELETE FROM \"control_request\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND "
-                           "TRIM(\"carbar\") = ?"),
+    c_.exec(db::named(c_,
+                      u"DELETE FROM {control_request} WHERE {company} = ? AND {no_sanad} = ? AND "
+                      "TRIM({carbar}) = ?"),
             {company_, side_.kind, user.trimmed()});
     for (std::size_t i = 0; i < limits.size(); ++i) {
         const request_limit_row& l = limits[i];
         if (l.center.trimmed().isEmpty() && l.projeh.trimmed().isEmpty() && l.gharar.trimmed().isEmpty()) continue;
-        c_.exec(QStringLiteral("INSERT INTO \"control_request\" (\"center\", \"carbar\", \"projeh\", \"gharar\", "
-                               "\"company\", \"no_sanad\", \"radif\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        c_.exec(db::named(c_,
+                          u"INSERT INTO {control_request} ({center}, {carbar}, {projeh}, {gharar}, "
+                          "{company}, {no_sanad}, {radif}) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {text(l.center), text(user), text(l.projeh), text(l.gharar), company_, side_.kind, qint64(i + 1)});
     }
     const QString control = c_.sql().quote(side_.control_table);
-    c_.exec(QStringLiteral("DELETE FROM %1 WHERE \"company\" = ?").arg(control), {company_});
+    c_.exec(db::named(c_, u"DELETE FROM %1 WHERE {company} = ?").arg(control), {company_});
     for (const request_control_row& r : rows)
-        c_.exec(QStringLiteral("INSERT INTO %1 (\"person\", \"carbar\", \"vahead\", \"company\", "
-                               "\"active\") VALUES (?, ?, ?, ?, ?)")
+        c_.exec(db::named(c_,
+                          u"INSERT INTO %1 ({person}, {carbar}, {vahead}, {company}, "
+                          "{active}) VALUES (?, ?, ?, ?, ?)")
                     .arg(control),
                 {text(r.person), text(r.carbar), text(r.vahead), company_, turned_off ? 1 : 0});
     documents::document_kind kind;

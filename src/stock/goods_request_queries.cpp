@@ -38,16 +38,18 @@ QStringList distinct_texts(db::row_set r, const char* column) {
 }  // namespace
 
 std::optional<QString> requester_staff_code(db::connection& c, int company, const QString& shown) {
-    db::row_set r = c.query(QStringLiteral("SELECT \"person\" FROM \"person_person\" WHERE \"company\" = ? AND "
-                                           "TRIM(\"name\") || ' ' || TRIM(\"family\") = ? ORDER BY \"person\""),
+    db::row_set r = c.query(db::named(c,
+                                      u"SELECT {person} FROM {person_person} WHERE {company} = ? AND "
+                                      "TRIM({name}) || ' ' || TRIM({family}) = ? ORDER BY {person}"),
                             {company, shown.trimmed()});
     if (r.record_count() == 0) return std::nullopt;
     return r.value_at(0, 0).toString().trimmed();
 }
 
 std::optional<QByteArray> staff_picture(db::connection& c, int company, const QString& person) {
-    db::row_set r = c.query(QStringLiteral("SELECT \"picture\" FROM \"pictures\" WHERE \"company\" = ? AND "
-                                           "\"no_sanad\" = 37 AND \"person\" = ? ORDER BY \"radif\""),
+    db::row_set r = c.query(db::named(c,
+                                      u"SELECT {picture} FROM {pictures} WHERE {company} = ? AND "
+                                      "{no_sanad} = 37 AND {person} = ? ORDER BY {radif}"),
                             {company, person.trimmed()});
     if (r.record_count() == 0) return std::nullopt;
     const QByteArray bytes = r.value_at(0, 0).toByteArray();
@@ -56,8 +58,9 @@ std::optional<QByteArray> staff_picture(db::connection& c, int company, const QS
 }
 
 QStringList request_persons(db::connection& c, int company) {
-    db::row_set r = c.query(QStringLiteral("SELECT \"person_name\" FROM \"stock_request_person\" WHERE \"company\" = ? "
-                                           "ORDER BY \"person_name\""),
+    db::row_set r = c.query(db::named(c,
+                                      u"SELECT {person_name} FROM {stock_request_person} WHERE {company} = ? "
+                                      "ORDER BY {person_name}"),
                             {company});
     QStringList out;
     for (r.move_first(); !r.eof(); r.move_next()) out << r.text(n("person_name")).trimmed();
@@ -65,17 +68,19 @@ QStringList request_persons(db::connection& c, int company) {
 }
 
 db::row_set request_coded_list(db::connection& c, int kind, int company, bool sorted) {
-    return c.query(QStringLiteral("SELECT TRIM(\"explain\") AS \"explain\" FROM \"list_group\" WHERE \"code\" = ? AND "
-                                  "\"company\" = ? ORDER BY %1")
-                       .arg(sorted ? n("\"explain\"") : n("\"radif\"")),
+    return c.query(db::named(c,
+                             u"SELECT TRIM({explain}) AS {explain} FROM {list_group} WHERE {code} = ? AND "
+                             "{company} = ? ORDER BY %1")
+                       .arg(db::quoted(c, sorted ? n("explain") : n("radif"))),
                    {kind, company});
 }
 
 request_restrictions read_request_restrictions(db::connection& c, int company, const QString& user, int kind) {
     const db::binds who{kind, company, user.trimmed()};
-    const QString rows = QStringLiteral(
-        "SELECT \"center\", \"projeh\", \"gharar\" FROM \"control_request\" WHERE \"no_sanad\" = ? AND "
-        "\"company\" = ? AND TRIM(\"carbar\") = ? ORDER BY \"radif\"");
+    const QString rows =
+        db::named(c,
+                  u"SELECT {center}, {projeh}, {gharar} FROM {control_request} WHERE {no_sanad} = ? AND "
+                  "{company} = ? AND TRIM({carbar}) = ? ORDER BY {radif}");
     request_restrictions out;
     out.centres = distinct_texts(c.query(rows, who), "center");
     out.projects = distinct_texts(c.query(rows, who), "projeh");
@@ -86,38 +91,41 @@ request_restrictions read_request_restrictions(db::connection& c, int company, c
 db::row_set request_centres(db::connection& c, int company, const QStringList& only) {
     db::binds v{company};
     const QString in = in_list(only, v);
-    return c.query(QStringLiteral("SELECT TRIM(\"center_code\") AS \"center_code\", TRIM(\"center_name\") AS "
-                                  "\"center_name\" FROM \"center\" WHERE \"company\" = ? AND TRIM(\"center_code\")") +
-                       in + QStringLiteral(" ORDER BY \"center_name\""),
+    return c.query(db::named(c,
+                             u"SELECT TRIM({center_code}) AS {center_code}, TRIM({center_name}) AS "
+                             "{center_name} FROM {center} WHERE {company} = ? AND TRIM({center_code})") +
+                       in + db::named(c, u" ORDER BY {center_name}"),
                    v);
 }
 
 db::row_set request_projects(db::connection& c, int company, const QStringList& only) {
     db::binds v{company};
     const QString in = in_list(only, v);
-    return c.query(QStringLiteral("SELECT TRIM(\"projeh_code\") AS \"projeh_code\", TRIM(\"projeh_name\") AS "
-                                  "\"projeh_name\" FROM \"projeh\" WHERE \"company\" = ? AND TRIM(\"projeh_code\")") +
-                       in + QStringLiteral(" ORDER BY \"projeh_name\""),
+    return c.query(db::named(c,
+                             u"SELECT TRIM({projeh_code}) AS {projeh_code}, TRIM({projeh_name}) AS "
+                             "{projeh_name} FROM {projeh} WHERE {company} = ? AND TRIM({projeh_code})") +
+                       in + db::named(c, u" ORDER BY {projeh_name}"),
                    v);
 }
 
 db::row_set request_contracts(db::connection& c, int company, const std::optional<QStringList>& only) {
     db::binds v{company};
-    const QString in = only ? QStringLiteral(" AND TRIM(g.\"number\")") + in_list(*only, v) : QString();
-    return c.query(
-        QStringLiteral("SELECT TRIM(g.\"mozoh\") AS \"mozoh\", TRIM(TRIM(COALESCE(p.\"family\", '')) || ' ' || "
-                       "TRIM(COALESCE(p.\"name\", '')) || ' ' || TRIM(COALESCE(p.\"laghab\", ''))) AS \"person_name\", "
-                       "g.\"date\", TRIM(g.\"number\") AS \"number\" FROM \"gharar_sanad\" g LEFT JOIN \"file_person\" p "
-                       "ON p.\"company\" = g.\"company\" AND TRIM(p.\"serial\") = TRIM(g.\"person\") "
-                       "WHERE g.\"company\" = ? AND g.\"final\" = '1'") +
-            in + QStringLiteral(" ORDER BY g.\"number\""),
-        v);
+    const QString in = only ? db::named(c, u" AND TRIM(g.{number})") + in_list(*only, v) : QString();
+    return c.query(db::named(c,
+                             u"SELECT TRIM(g.{mozoh}) AS {mozoh}, TRIM(TRIM(COALESCE(p.{family}, '')) || ' ' || "
+                             "TRIM(COALESCE(p.{name}, '')) || ' ' || TRIM(COALESCE(p.{laghab}, ''))) AS {person_name}, "
+                             "g.{date}, TRIM(g.{number}) AS {number} FROM {gharar_sanad} g LEFT JOIN {file_person} p "
+                             "ON p.{company} = g.{company} AND TRIM(p.{serial}) = TRIM(g.{person}) "
+                             "WHERE g.{company} = ? AND g.{final} = '1'") +
+                       in + db::named(c, u" ORDER BY g.{number}"),
+                   v);
 }
 
 db::row_set request_search_items(db::connection& c, int company) {
-    return c.query(QStringLiteral("SELECT TRIM(\"number\") AS \"number\", TRIM(\"name\") AS \"name\" FROM "
-                                  "\"stock_part\" WHERE \"company\" = ? AND \"active\" = 1 AND \"khadamat\" = 0 AND "
-                                  "\"active_stock\" = 1 ORDER BY \"name\""),
+    return c.query(db::named(c,
+                             u"SELECT TRIM({number}) AS {number}, TRIM({name}) AS {name} FROM "
+                             "{stock_part} WHERE {company} = ? AND {active} = 1 AND {khadamat} = 0 AND "
+                             "{active_stock} = 1 ORDER BY {name}"),
                    {company});
 }
 
@@ -175,18 +183,20 @@ db::row_set search_goods_requests(db::connection& c, int company, const goods_re
         text(f.no_car, "TRIM(s.\"no_car\") = ?");
         like(f.name_barnameh, "s.\"name_barnameh\" LIKE ? ESCAPE '\\'");
     }
-    return c.query(QStringLiteral("SELECT DISTINCT s.\"serial\", s.\"date\", s.\"name_person\", s.\"vahead\", "
-                                  "s.\"name_person_ok\" FROM ") +
-                       (purchase ? QStringLiteral("\"kharid_request\" s JOIN \"kharid_request_radif\" r ON ")
-                                 : QStringLiteral("\"stock_request\" s JOIN \"stock_request_radif\" r ON ")) +
-                       QStringLiteral("r.\"company\" = s.\"company\" AND r.\"serial\" = s.\"serial\" WHERE s.\"company\" = ?") +
-                       where + QStringLiteral(" ORDER BY s.\"serial\""),
+    return c.query(db::named(c,
+                             u"SELECT DISTINCT s.{serial}, s.{date}, s.{name_person}, s.{vahead}, "
+                             "s.{name_person_ok} FROM ") +
+                       (purchase ? db::named(c, u"{kharid_request} s JOIN {kharid_request_radif} r ON ")
+                                 : db::named(c, u"{stock_request} s JOIN {stock_request_radif} r ON ")) +
+                       db::named(c, u"r.{company} = s.{company} AND r.{serial} = s.{serial} WHERE s.{company} = ?") +
+                       where + db::named(c, u" ORDER BY s.{serial}"),
                    v);
 }
 
 std::vector<warehouse_action> goods_request_history(db::connection& c, int company, qint64 serial, int kind) {
-    db::row_set r = c.query(QStringLiteral("SELECT \"carbar\", \"amal\", \"datetime\" FROM \"stock_sanad_save\" WHERE "
-                                           "\"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"datetime\""),
+    db::row_set r = c.query(db::named(c,
+                                      u"SELECT {carbar}, {amal}, {datetime} FROM {stock_sanad_save} WHERE "
+                                      "{company} = ? AND {no_sanad} = ? AND {sanad} = ? ORDER BY {datetime}"),
                             {company, kind, serial});
     std::vector<warehouse_action> out;
     for (r.move_first(); !r.eof(); r.move_next())

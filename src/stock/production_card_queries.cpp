@@ -3,6 +3,7 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 namespace stock {
 
@@ -34,27 +35,27 @@ QString single_name(db::connection& c, const QString& sql, const db::binds& valu
 }  // namespace
 
 bool production_card_exists(db::connection& c, int company, qint64 serial) {
-    return !c.query(c.sql().limit(
-                        QStringLiteral("SELECT 1 FROM \"tolid_generate\" WHERE \"company\" = ? AND \"serial\" = ?"), 1),
-                    {company, serial})
+    return !c.query(
+                 c.sql().limit(db::named(c, u"SELECT 1 FROM {tolid_generate} WHERE {company} = ? AND {serial} = ?"), 1),
+                 {company, serial})
                 .empty();
 }
 
 std::optional<production_card> load_production_card(db::connection& c, int company, qint64 tolid) {
     db::row_set r = c.query(
         c.sql().limit(
-            QStringLiteral(
-                "SELECT T.*, i.\"name\" AS \"part_name\", s.\"name\" AS \"stock_name\", "
-                "sp.\"name\" AS \"stock_pert_name\", ce.\"center_name\" AS \"center_name\" "
-                "FROM \"tolid_generate\" T "
-                "LEFT JOIN \"stock_part\" i ON i.\"company\" = T.\"company\" AND TRIM(i.\"number\") = TRIM(T.\"part\") "
-                "LEFT JOIN \"stock_stock\" s ON s.\"company\" = T.\"company\" AND TRIM(s.\"serial\") = "
-                "TRIM(T.\"stock\") "
-                "LEFT JOIN \"stock_stock\" sp ON sp.\"company\" = T.\"company\" AND TRIM(sp.\"serial\") = "
-                "TRIM(T.\"stock_pert\") "
-                "LEFT JOIN \"center\" ce ON ce.\"company\" = T.\"company\" AND TRIM(ce.\"center_code\") = "
-                "TRIM(T.\"center\") "
-                "WHERE T.\"company\" = ? AND T.\"tolid\" = ? ORDER BY T.\"serial\""),
+            db::named(c,
+                      u"SELECT T.*, i.{name} AS {part_name}, s.{name} AS {stock_name}, "
+                      "sp.{name} AS {stock_pert_name}, ce.{center_name} AS {center_name} "
+                      "FROM {tolid_generate} T "
+                      "LEFT JOIN {stock_part} i ON i.{company} = T.{company} AND TRIM(i.{number}) = TRIM(T.{part}) "
+                      "LEFT JOIN {stock_stock} s ON s.{company} = T.{company} AND TRIM(s.{serial}) = "
+                      "TRIM(T.{stock}) "
+                      "LEFT JOIN {stock_stock} sp ON sp.{company} = T.{company} AND TRIM(sp.{serial}) = "
+                      "TRIM(T.{stock_pert}) "
+                      "LEFT JOIN {center} ce ON ce.{company} = T.{company} AND TRIM(ce.{center_code}) = "
+                      "TRIM(T.{center}) "
+                      "WHERE T.{company} = ? AND T.{tolid} = ? ORDER BY T.{serial}"),
             1),
         {company, tolid});
     if (r.empty()) return std::nullopt;
@@ -89,8 +90,9 @@ std::optional<production_card> load_production_card(db::connection& c, int compa
 QString project_name(db::connection& c, int company, const QString& code) {
     if (unset_code(code.trimmed())) return QString();
     return single_name(c,
-                       QStringLiteral("SELECT \"projeh_name\" FROM \"projeh\" WHERE \"company\" = ? AND "
-                                      "TRIM(\"projeh_code\") = ?"),
+                       db::named(c,
+                                 u"SELECT {projeh_name} FROM {projeh} WHERE {company} = ? AND "
+                                 "TRIM({projeh_code}) = ?"),
                        {company, code.trimmed()}, "projeh_name");
 }
 
@@ -98,7 +100,7 @@ QString machine_name(db::connection& c, int company, const QString& code) {
     bool ok = false;
     const qint64 serial = code.trimmed().toLongLong(&ok);
     if (!ok || serial == 0) return QString();
-    return single_name(c, QStringLiteral("SELECT \"name\" FROM \"tolid_machine\" WHERE \"company\" = ? AND \"serial\" = ?"),
+    return single_name(c, db::named(c, u"SELECT {name} FROM {tolid_machine} WHERE {company} = ? AND {serial} = ?"),
                        {company, serial}, "name");
 }
 

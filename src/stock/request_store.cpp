@@ -7,6 +7,7 @@
 #include "library/action_log_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace stock {
@@ -45,11 +46,11 @@ core::quantity quantity_of(const QVariant& v) {
 }
 
 // The control condition on the unqualified request columns, and its values.
-QString control_sql(const std::optional<request_control>& control, db::binds& values) {
+QString control_sql(const db::connection& c, const std::optional<request_control>& control, db::binds& values) {
     if (!control) return QString();
     values.push_back(control->vahead);
     values.push_back(control->person);
-    return QStringLiteral(" AND \"vahead\" = ? AND \"name_person\" = ?");
+    return db::named(c, u" AND {vahead} = ? AND {name_person} = ?");
 }
 
 QString line_error(qint64 position, const QString& breaks, const QString& text) {
@@ -57,7 +58,7 @@ QString line_error(qint64 position, const QString& breaks, const QString& text) 
 }
 
 bool exists(db::connection& c, const QString& table, const QString& column, int company, const QString& value) {
-    return !c.query(c.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE \"company\" = ? AND TRIM(%2) = ?")
+    return !c.query(c.sql().limit(db::named(c, u"SELECT 1 FROM %1 WHERE {company} = ? AND TRIM(%2) = ?")
                                       .arg(db::quoted(c, table), db::quoted(c, column)),
                                   1),
                     {company, value})
@@ -79,8 +80,8 @@ QString request_store::audit_words() const {
 request_settings request_store::settings() {
     db::connection& c = *ctx_.conn;
     request_settings s;
-    db::row_set r = c.query(
-        QStringLiteral("SELECT * FROM %1 WHERE \"company\" = ?").arg(db::quoted(c, kind_.setup_table)), {ctx_.company});
+    db::row_set r = c.query(db::named(c, u"SELECT * FROM %1 WHERE {company} = ?").arg(db::quoted(c, kind_.setup_table)),
+                            {ctx_.company});
     if (r.empty()) return s;
     r.move_first();
     auto num = [&](const QString& c, qint64 fallback) { return r.has_column(c) ? r.integer(c) : fallback; };
@@ -96,12 +97,12 @@ request_settings request_store::settings() {
 
 std::optional<request_control> request_store::control() {
     db::connection& c = *ctx_.conn;
-    db::row_set r = c.query(
-        c.sql().limit(QStringLiteral("SELECT \"vahead\", \"person\", \"active\" FROM %1 "
-                                              "WHERE \"company\" = ? AND TRIM(\"carbar\") = ?")
-                                   .arg(db::quoted(c, kind_.control_table)),
-                               1),
-        {ctx_.company, ctx_.user_name.trimmed()});
+    db::row_set r = c.query(c.sql().limit(db::named(c,
+                                                    u"SELECT {vahead}, {person}, {active} FROM %1 "
+                                                    "WHERE {company} = ? AND TRIM({carbar}) = ?")
+                                              .arg(db::quoted(c, kind_.control_table)),
+                                          1),
+                            {ctx_.company, ctx_.user_name.trimmed()});
     if (r.empty()) return std::nullopt;
     r.move_first();
     if (r.integer(n("active")) != 0) return std::nullopt;
@@ -113,7 +114,7 @@ std::optional<loaded_request> request_store::load(qint64 serial) {
     db::connection& c = *ctx_.conn;
     const documents::document_kind& d = kind_.document;
     db::row_set h = c.query(
-        QStringLiteral("SELECT * FROM %1 WHERE \"company\" = ? AND \"serial\" = ?").arg(db::quoted(c, d.header_table)),
+        db::named(c, u"SELECT * FROM %1 WHERE {company} = ? AND {serial} = ?").arg(db::quoted(c, d.header_table)),
         {ctx_.company, serial});
     if (h.empty()) return std::nullopt;
     h.move_first();
@@ -141,12 +142,12 @@ std::optional<loaded_request> request_store::load(qint64 serial) {
         r.no_car = trimmed(h, "no_car");
         r.name_barnameh = trimmed(h, "name_barnameh");
     }
-    db::row_set l = c.query(
-        QStringLiteral("SELECT r.*, i.\"name\" AS \"part_name\" FROM %1 r "
-                       "LEFT JOIN \"stock_part\" i ON i.\"company\" = r.\"company\" AND TRIM(i.\"number\") = "
-                       "TRIM(r.\"part\") WHERE r.\"company\" = ? AND r.\"serial\" = ? ORDER BY r.\"radif\"")
-            .arg(db::quoted(c, d.lines_table)),
-        {ctx_.company, serial});
+    db::row_set l = c.query(db::named(c,
+                                      u"SELECT r.*, i.{name} AS {part_name} FROM %1 r "
+                                      "LEFT JOIN {stock_part} i ON i.{company} = r.{company} AND TRIM(i.{number}) = "
+                                      "TRIM(r.{part}) WHERE r.{company} = ? AND r.{serial} = ? ORDER BY r.{radif}")
+                                .arg(db::quoted(c, d.lines_table)),
+                            {ctx_.company, serial});
     for (l.move_first(); !l.eof(); l.move_next()) {
         request_line x;
         x.radif = l.integer(n("radif"));
@@ -170,7 +171,7 @@ namespace {
 
 std::optional<qint64> one_serial(db::connection& c, const QString& table, const QString& aggregate,
                                  const QString& condition, const db::binds& values) {
-    const QVariant v = c.scalar(QStringLiteral("SELECT %1(\"serial\") FROM %2 WHERE \"company\" = ?%3")
+    const QVariant v = c.scalar(db::named(c, u"SELECT %1({serial}) FROM %2 WHERE {company} = ?%3")
                                     .arg(aggregate, db::quoted(c, table), condition),
                                 values);
     if (v.isNull()) return std::nullopt;
@@ -181,34 +182,34 @@ std::optional<qint64> one_serial(db::connection& c, const QString& table, const 
 
 std::optional<qint64> request_store::first_serial(const std::optional<request_control>& control) {
     db::binds v{ctx_.company};
-    const QString cond = control_sql(control, v);
+    const QString cond = control_sql(*ctx_.conn, control, v);
     return one_serial(*ctx_.conn, kind_.document.header_table, n("MIN"), cond, v);
 }
 
 std::optional<qint64> request_store::last_serial(const std::optional<request_control>& control) {
     db::binds v{ctx_.company};
-    const QString cond = control_sql(control, v);
+    const QString cond = control_sql(*ctx_.conn, control, v);
     return one_serial(*ctx_.conn, kind_.document.header_table, n("MAX"), cond, v);
 }
 
 std::optional<qint64> request_store::serial_before(qint64 serial, const std::optional<request_control>& control) {
     db::binds v{ctx_.company, serial};
-    const QString cond = QStringLiteral(" AND \"serial\" < ?") + control_sql(control, v);
+    const QString cond = db::named(*ctx_.conn, u" AND {serial} < ?") + control_sql(*ctx_.conn, control, v);
     return one_serial(*ctx_.conn, kind_.document.header_table, n("MAX"), cond, v);
 }
 
 std::optional<qint64> request_store::serial_after(qint64 serial, const std::optional<request_control>& control) {
     db::binds v{ctx_.company, serial};
-    const QString cond = QStringLiteral(" AND \"serial\" > ?") + control_sql(control, v);
+    const QString cond = db::named(*ctx_.conn, u" AND {serial} > ?") + control_sql(*ctx_.conn, control, v);
     return one_serial(*ctx_.conn, kind_.document.header_table, n("MIN"), cond, v);
 }
 
 QString request_store::new_request_date() {
     if (settings().add_new_date == 2) return ctx_.today;
     db::connection& c = *ctx_.conn;
-    const QVariant v = c.scalar(QStringLiteral("SELECT MAX(\"date\") FROM %1 WHERE \"company\" = ?")
-                                             .arg(db::quoted(c, kind_.document.header_table)),
-                                         {ctx_.company});
+    const QVariant v = c.scalar(
+        db::named(c, u"SELECT MAX({date}) FROM %1 WHERE {company} = ?").arg(db::quoted(c, kind_.document.header_table)),
+        {ctx_.company});
     return v.isNull() || v.toString().trimmed().isEmpty() ? empty_date : v.toString();
 }
 
@@ -249,11 +250,11 @@ void request_store::check(request_record& r, const request_settings& s, QStringL
             throw refusal(line_error(at, cr, QStringLiteral(" شماره قرارداد ثبت نشده ميباشد . ")));
         if (!kind_.item_checked_first) check_item();
         if (kind_.warns_of_earlier_attribute && !l.dish.trimmed().isEmpty() && r.serial != 0) {
-            const QVariant earlier = c.scalar(
-                QStringLiteral("SELECT MIN(\"serial\") FROM %1 WHERE \"company\" = ? AND "
-                               "\"serial\" < ? AND TRIM(\"part\") = ? AND TRIM(\"dish\") = ?")
-                    .arg(db::quoted(c, kind_.document.lines_table)),
-                {ctx_.company, r.serial, part, l.dish.trimmed()});
+            const QVariant earlier = c.scalar(db::named(c,
+                                                        u"SELECT MIN({serial}) FROM %1 WHERE {company} = ? AND "
+                                                        "{serial} < ? AND TRIM({part}) = ? AND TRIM({dish}) = ?")
+                                                  .arg(db::quoted(c, kind_.document.lines_table)),
+                                              {ctx_.company, r.serial, part, l.dish.trimmed()});
             if (!earlier.isNull()) {
                 const QString sentence = QStringLiteral(" قبلا براي اين مشخصه ") + l.dish.trimmed() +
                                          QStringLiteral(" کالاي ") + part + QStringLiteral(" درخواست شده است ") +
@@ -296,13 +297,14 @@ void request_store::insert_header(qint64 serial, const request_record& r) {
 
 void request_store::insert_line(qint64 serial, const request_line& l) {
     db::connection& c = *ctx_.conn;
-    c.exec(QStringLiteral("INSERT INTO %1 (\"serial\", \"radif\", \"part\", \"quantity\", \"quantity_ok\", "
-                                   "\"company\", \"center\", \"projeh\", \"gharar\", \"description\", \"dish\", "
-                                   "\"dish_serial\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                        .arg(db::quoted(c, kind_.document.lines_table)),
-                    {serial, l.radif, text(l.part), request_quantity(l.quantity).to_db(),
-                     request_quantity(l.quantity_ok).to_db(), ctx_.company, text(l.center), text(l.projeh),
-                     text(l.gharar), text(l.description), text(l.dish), text(l.dish_serial)});
+    c.exec(db::named(c,
+                     u"INSERT INTO %1 ({serial}, {radif}, {part}, {quantity}, {quantity_ok}, "
+                     "{company}, {center}, {projeh}, {gharar}, {description}, {dish}, "
+                     "{dish_serial}) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+               .arg(db::quoted(c, kind_.document.lines_table)),
+           {serial, l.radif, text(l.part), request_quantity(l.quantity).to_db(),
+            request_quantity(l.quantity_ok).to_db(), ctx_.company, text(l.center), text(l.projeh), text(l.gharar),
+            text(l.description), text(l.dish), text(l.dish_serial)});
 }
 
 request_outcome request_store::save(const request_save& asked, const std::function<bool(const QString&)>& ask) {
@@ -347,9 +349,9 @@ request_outcome request_store::save(const request_save& asked, const std::functi
             } else {
                 serial = request.loaded.serial;
                 for (const QString& table : {kind.header_table, kind.lines_table})
-                    c.exec(QStringLiteral("DELETE FROM %1 WHERE \"company\" = ? AND \"serial\" = ?")
-                               .arg(db::quoted(c, table)),
-                           {company, serial});
+                    c.exec(
+                        db::named(c, u"DELETE FROM %1 WHERE {company} = ? AND {serial} = ?").arg(db::quoted(c, table)),
+                        {company, serial});
             }
             insert_header(serial, r);
             for (request_line l : r.lines) {
@@ -455,14 +457,16 @@ request_outcome request_store::approve(const loaded_request& loaded, request_rec
         if (!documents::identity_holds(c, kind_.document, company, loaded.identity)) throw refusal(gone);
         // Only the approval's own columns change; the rest of the request and the lines'
         // attributes stay as stored.
-        c.exec(QStringLiteral("UPDATE %1 SET \"tayid\" = ?, \"tayid_date\" = ?, \"name_person_ok\" = ?, "
-                              "\"attach_ok\" = ? WHERE \"company\" = ? AND \"serial\" = ?")
+        c.exec(db::named(c,
+                         u"UPDATE %1 SET {tayid} = ?, {tayid_date} = ?, {name_person_ok} = ?, "
+                         "{attach_ok} = ? WHERE {company} = ? AND {serial} = ?")
                    .arg(db::quoted(c, kind_.document.header_table)),
                {withdraw ? 0 : 1, withdraw ? empty_date : ctx_.today, text(withdraw ? QString() : user),
                 text(shown.attach_ok), company, serial});
         for (const request_line& l : shown.lines)
-            c.exec(QStringLiteral("UPDATE %1 SET \"quantity_ok\" = ? WHERE \"company\" = ? AND "
-                                  "\"serial\" = ? AND \"radif\" = ?")
+            c.exec(db::named(c,
+                             u"UPDATE %1 SET {quantity_ok} = ? WHERE {company} = ? AND "
+                             "{serial} = ? AND {radif} = ?")
                        .arg(db::quoted(c, kind_.document.lines_table)),
                    {request_quantity(l.quantity_ok).to_db(), company, serial, l.radif});
         log_document_action(c, ctx_.user_name, company, serial, kind_.action_log_approval, documents::amal::store);
@@ -484,11 +488,12 @@ std::vector<warehouse_referral> request_store::referrals(qint64 serial) {
 }
 
 std::optional<QByteArray> request_store::picture(qint64 serial, bool approval) {
-    db::row_set r = ctx_.conn->query(
-        ctx_.conn->sql().limit(QStringLiteral("SELECT \"picture\" FROM \"pictures\" WHERE \"company\" = ? AND "
-                                              "\"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"radif\""),
-                               1),
-        {ctx_.company, approval ? kind_.picture_approval : kind_.picture_request, serial});
+    db::row_set r =
+        ctx_.conn->query(ctx_.conn->sql().limit(db::named(*ctx_.conn,
+                                                          u"SELECT {picture} FROM {pictures} WHERE {company} = ? AND "
+                                                          "{no_sanad} = ? AND {sanad} = ? ORDER BY {radif}"),
+                                                1),
+                         {ctx_.company, approval ? kind_.picture_approval : kind_.picture_request, serial});
     if (r.empty()) return std::nullopt;
     r.move_first();
     const QByteArray bytes = r.value(n("picture")).toByteArray();
@@ -533,11 +538,12 @@ void request_store::answer_referral(qint64 serial, const cartable_context& conte
         // approved quantities.
         std::vector<request_line> stored;
         if (auto loaded = load(serial)) stored = loaded->request.lines;
-        c.exec(QStringLiteral("UPDATE %1 SET \"attach_ok\" = ?, \"tayid\" = 1, \"tayid_date\" = ?, "
-                              "\"person_ok\" = '', \"name_person_ok\" = ? WHERE \"company\" = ? AND \"serial\" = ?")
+        c.exec(db::named(c,
+                         u"UPDATE %1 SET {attach_ok} = ?, {tayid} = 1, {tayid_date} = ?, "
+                         "{person_ok} = '', {name_person_ok} = ? WHERE {company} = ? AND {serial} = ?")
                    .arg(db::quoted(c, kind_.document.header_table)),
                {text(answer.text), ctx_.today, text(ctx_.user_name), company, serial});
-        c.exec(QStringLiteral("DELETE FROM %1 WHERE \"company\" = ? AND \"serial\" = ?")
+        c.exec(db::named(c, u"DELETE FROM %1 WHERE {company} = ? AND {serial} = ?")
                    .arg(db::quoted(c, kind_.document.lines_table)),
                {company, serial});
         for (std::size_t i = 0; i < lines.size(); ++i) {

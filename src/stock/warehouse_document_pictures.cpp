@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "stock/warehouse_document_queries.h"
 
 namespace stock {
@@ -14,14 +15,15 @@ namespace {
 // number and bytes; nullopt when there is no such row.
 std::optional<std::pair<qint64, QByteArray>> picture_row(db::connection& c, int company, documents::slip_kind kind,
                                                          qint64 serial, qint64 radif) {
-    QString sql = QStringLiteral("SELECT \"radif\", \"picture\" FROM \"pictures\" WHERE \"company\" = ? AND "
-                                 "\"no_sanad\" = ? AND \"sanad\" = ?");
+    QString sql = db::named(c,
+                            u"SELECT {radif}, {picture} FROM {pictures} WHERE {company} = ? AND "
+                            "{no_sanad} = ? AND {sanad} = ?");
     db::binds values{company, picture_kind(kind), serial};
     if (radif >= 0) {
-        sql += QStringLiteral(" AND \"radif\" = ?");
+        sql += db::named(c, u" AND {radif} = ?");
         values.push_back(radif);
     } else {
-        sql += QStringLiteral(" ORDER BY \"radif\"");
+        sql += db::named(c, u" ORDER BY {radif}");
     }
     db::row_set r = c.query(c.sql().limit(sql, 1), values);
     if (r.empty()) return std::nullopt;
@@ -57,8 +59,9 @@ warehouse_picture_pager::step warehouse_picture_pager::next(db::connection& c, i
     try {
         auto p = picture_row(c, company, kind, shown_, number_ + 1);
         if (!p) {
-            const qint64 last = c.scalar(QStringLiteral("SELECT COALESCE(MAX(\"radif\"), 0) FROM \"pictures\" WHERE "
-                                                        "\"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ?"),
+            const qint64 last = c.scalar(db::named(c,
+                                                   u"SELECT COALESCE(MAX({radif}), 0) FROM {pictures} WHERE "
+                                                   "{company} = ? AND {no_sanad} = ? AND {sanad} = ?"),
                                          {company, picture_kind(kind), shown_})
                                     .toLongLong();
             p = picture_row(c, company, kind, shown_, last);

@@ -5,6 +5,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 namespace stock {
 
@@ -19,8 +20,8 @@ bool is_receipt(documents::slip_kind k) {
 }
 
 // A person's name as the documents show it: family, name and title joined by blanks.
-const QString person_name_sql = QStringLiteral(
-    "TRIM(COALESCE(p.\"family\", '') || ' ' || COALESCE(p.\"name\", '') || ' ' || COALESCE(p.\"laghab\", ''))");
+const QStringView person_name_sql =
+    u"TRIM(COALESCE(p.{family}, '') || ' ' || COALESCE(p.{name}, '') || ' ' || COALESCE(p.{laghab}, ''))";
 
 core::quantity quantity_of(const QVariant& v) {
     return core::quantity::from_db(v).value_or(core::quantity());
@@ -49,11 +50,11 @@ core::quantity warehouse_document::total_quantity() const {
 }
 
 bool warehouse_document_exists(db::connection& c, int company, documents::slip_kind kind, qint64 serial) {
-    return !c.query(
-                 c.sql().limit(QStringLiteral("SELECT 1 FROM \"stock_book\" WHERE \"company\" = ? AND \"no_sanad\" = ? "
-                                              "AND \"serial\" = ?"),
-                               1),
-                 {company, kind_code(kind), serial})
+    return !c.query(c.sql().limit(db::named(c,
+                                            u"SELECT 1 FROM {stock_book} WHERE {company} = ? AND {no_sanad} = ? "
+                                            "AND {serial} = ?"),
+                                  1),
+                    {company, kind_code(kind), serial})
                 .empty();
 }
 
@@ -65,8 +66,9 @@ bool trade_document_exists(db::connection& c, int company, qint64 serial, const 
         marks << QStringLiteral("?");
         values.push_back(k);
     }
-    return !c.query(c.sql().limit(QStringLiteral("SELECT 1 FROM \"sale_book\" WHERE \"company\" = ? AND \"serial\" = ? "
-                                                 "AND \"no_sanad\" IN (%1)")
+    return !c.query(c.sql().limit(db::named(c,
+                                            u"SELECT 1 FROM {sale_book} WHERE {company} = ? AND {serial} = ? "
+                                            "AND {no_sanad} IN (%1)")
                                       .arg(marks.join(QStringLiteral(", "))),
                                   1),
                     values)
@@ -76,14 +78,14 @@ bool trade_document_exists(db::connection& c, int company, qint64 serial, const 
 std::optional<warehouse_document> load_warehouse_document(db::connection& c, int company, documents::slip_kind kind,
                                                           qint64 serial) {
     const db::row_set h = c.query(
-        QStringLiteral(
-            "SELECT s.*, %1 AS \"person_name\", p.\"no_person\" AS \"person_kind\", st.\"name\" AS \"stock_name\" "
-            "FROM \"stock_book\" s "
-            "LEFT JOIN \"file_person\" p ON p.\"company\" = s.\"company\" AND TRIM(p.\"serial\") = TRIM(s.\"person\") "
-            "LEFT JOIN \"stock_stock\" st ON st.\"company\" = s.\"company\" AND TRIM(st.\"serial\") = "
-            "TRIM(s.\"stock\") "
-            "WHERE s.\"company\" = ? AND s.\"no_sanad\" = ? AND s.\"serial\" = ?")
-            .arg(person_name_sql),
+        db::named(c,
+                  u"SELECT s.*, %1 AS {person_name}, p.{no_person} AS {person_kind}, st.{name} AS {stock_name} "
+                  "FROM {stock_book} s "
+                  "LEFT JOIN {file_person} p ON p.{company} = s.{company} AND TRIM(p.{serial}) = TRIM(s.{person}) "
+                  "LEFT JOIN {stock_stock} st ON st.{company} = s.{company} AND TRIM(st.{serial}) = "
+                  "TRIM(s.{stock}) "
+                  "WHERE s.{company} = ? AND s.{no_sanad} = ? AND s.{serial} = ?")
+            .arg(db::named(c, person_name_sql)),
         {company, kind_code(kind), serial});
     if (h.empty()) return std::nullopt;
 
@@ -120,27 +122,27 @@ std::optional<warehouse_document> load_warehouse_document(db::connection& c, int
     d.name_barnameh = trimmed(h, "name_barnameh");
 
     const QString quantity_column = is_receipt(kind) ? QStringLiteral("i_quantity") : QStringLiteral("o_quantity");
-    const db::row_set lines = c.query(
-        QStringLiteral(
-            "SELECT r.*, r.\"%1\" AS \"line_quantity\", i.\"name\" AS \"part_name\", "
-            "ce.\"center_name\" AS \"center_name\", pr.\"projeh_name\" AS \"projeh_name\" "
-            "FROM \"stock_book_radif\" r "
-            "LEFT JOIN \"stock_part\" i ON i.\"company\" = r.\"company\" AND TRIM(i.\"number\") = TRIM(r.\"part\") "
-            "LEFT JOIN \"center\" ce ON ce.\"company\" = r.\"company\" AND TRIM(ce.\"center_code\") = "
-            "TRIM(r.\"center\") "
-            "LEFT JOIN \"projeh\" pr ON pr.\"company\" = r.\"company\" AND TRIM(pr.\"projeh_code\") = "
-            "TRIM(r.\"projeh\") "
-            "WHERE r.\"company\" = ? AND r.\"no_sanad\" = ? AND r.\"serial\" = ? ORDER BY r.\"radif\"")
-            .arg(quantity_column),
-        {company, kind_code(kind), serial});
+    const db::row_set lines =
+        c.query(db::named(c,
+                          u"SELECT r.*, r.%1 AS {line_quantity}, i.{name} AS {part_name}, "
+                          "ce.{center_name} AS {center_name}, pr.{projeh_name} AS {projeh_name} "
+                          "FROM {stock_book_radif} r "
+                          "LEFT JOIN {stock_part} i ON i.{company} = r.{company} AND TRIM(i.{number}) = TRIM(r.{part}) "
+                          "LEFT JOIN {center} ce ON ce.{company} = r.{company} AND TRIM(ce.{center_code}) = "
+                          "TRIM(r.{center}) "
+                          "LEFT JOIN {projeh} pr ON pr.{company} = r.{company} AND TRIM(pr.{projeh_code}) = "
+                          "TRIM(r.{projeh}) "
+                          "WHERE r.{company} = ? AND r.{no_sanad} = ? AND r.{serial} = ? ORDER BY r.{radif}")
+                    .arg(db::quoted(c, quantity_column)),
+                {company, kind_code(kind), serial});
     if (lines.empty()) return std::nullopt;
 
     // Every unit serial of the document at once, in line and unit order.
     const db::row_set serials =
-        c.query(QStringLiteral(
-                    "SELECT \"radif_sanad\", \"part\", \"serial_in\", \"serial_out\", \"date1\", \"date2\", \"attach\" "
-                    "FROM \"stock_book_serial\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"serial\" = ? "
-                    "ORDER BY \"radif_sanad\", \"radif\""),
+        c.query(db::named(c,
+                          u"SELECT {radif_sanad}, {part}, {serial_in}, {serial_out}, {date1}, {date2}, {attach} "
+                          "FROM {stock_book_serial} WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ? "
+                          "ORDER BY {radif_sanad}, {radif}"),
                 {company, kind_code(kind), serial});
 
     db::row_set l = lines;
@@ -229,10 +231,10 @@ std::optional<warehouse_document> load_warehouse_document(db::connection& c, int
 
 std::vector<warehouse_action> warehouse_history(db::connection& c, int company, documents::slip_kind kind,
                                                 qint64 serial) {
-    db::row_set r =
-        c.query(QStringLiteral("SELECT \"carbar\", \"amal\", \"datetime\" FROM \"stock_sanad_save\" "
-                               "WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"datetime\""),
-                {company, action_log_kind(kind), serial});
+    db::row_set r = c.query(db::named(c,
+                                      u"SELECT {carbar}, {amal}, {datetime} FROM {stock_sanad_save} "
+                                      "WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ? ORDER BY {datetime}"),
+                            {company, action_log_kind(kind), serial});
     std::vector<warehouse_action> out;
     for (r.move_first(); !r.eof(); r.move_next())
         out.push_back(
@@ -246,12 +248,12 @@ std::vector<warehouse_referral> warehouse_referrals(db::connection& c, int compa
 }
 
 std::vector<warehouse_referral> document_referrals(db::connection& c, int company, int automation, qint64 serial) {
-    db::row_set r = c.query(
-        QStringLiteral(
-            "SELECT \"faras\", \"zaman_arja\", \"mahal\", \"pasokh\", \"zaman_pasokh\", \"person_pasokh\", \"ok\" "
-            "FROM \"dabir_auto_arja\" WHERE \"company\" = ? AND \"no\" = ? AND \"daftar_num\" = ? "
-            "ORDER BY \"zaman_arja\""),
-        {company, automation, serial});
+    db::row_set r =
+        c.query(db::named(c,
+                          u"SELECT {faras}, {zaman_arja}, {mahal}, {pasokh}, {zaman_pasokh}, {person_pasokh}, {ok} "
+                          "FROM {dabir_auto_arja} WHERE {company} = ? AND {no} = ? AND {daftar_num} = ? "
+                          "ORDER BY {zaman_arja}"),
+                {company, automation, serial});
     std::vector<warehouse_referral> out;
     for (r.move_first(); !r.eof(); r.move_next()) {
         warehouse_referral w;
@@ -270,10 +272,10 @@ std::vector<warehouse_referral> document_referrals(db::connection& c, int compan
 }
 
 warehouse_view_settings read_warehouse_view_settings(db::connection& c, int company) {
-    const QString read = QStringLiteral("SELECT * FROM \"stock_setup\" WHERE \"company\" = ?");
+    const QString read = db::named(c, u"SELECT * FROM {stock_setup} WHERE {company} = ?");
     db::row_set r = c.query(read, {company});
     if (r.empty()) {
-        c.exec(QStringLiteral("INSERT INTO \"stock_setup\" (\"company\") VALUES (?)"), {company});
+        c.exec(db::named(c, u"INSERT INTO {stock_setup} ({company}) VALUES (?)"), {company});
         r = c.query(read, {company});
     }
     warehouse_view_settings s;

@@ -6,6 +6,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "stock/warehouse_document_queries.h"
 
@@ -64,8 +65,9 @@ void write_viewing_row(db::connection& c, const reply_actor& who, documents::sli
 void write_viewing_row(db::connection& c, const reply_actor& who, const referred_kind& kind,
                        const cartable_context& context) {
     const QString words = QLatin1Char(' ') + kind.viewing_words;
-    c.exec(QStringLiteral("INSERT INTO \"dabir_carbar_control\" (\"datetime\", \"serial\", \"name\", \"amal\", "
-                          "\"attach\", \"company\") VALUES (?, ?, ?, ?, ?, ?)"),
+    c.exec(db::named(c,
+                     u"INSERT INTO {dabir_carbar_control} ({datetime}, {serial}, {name}, {amal}, "
+                     "{attach}, {company}) VALUES (?, ?, ?, ?, ?, ?)"),
            {server_now_jalali(c), who.user_serial, text(who.user_name), QStringLiteral("رويت"),
             words + documents::audit_number(context.sanad) + QStringLiteral(" ارجاع شده از ") + context.faras.trimmed(),
             who.company});
@@ -93,27 +95,30 @@ void send_referral_answer(db::connection& c, const reply_actor& who, const refer
     require_open_referral(c, who, kind, serial, context);
     const QString now = server_now_jalali(c).trimmed();
     const QString reply = answer.text.trimmed();
-    c.exec(QStringLiteral("UPDATE \"dabir_auto_arja\" SET \"pasokh\" = ?, \"return_date\" = ?, \"person_pasokh\" = ?, "
-                          "\"zaman_pasokh\" = ?, \"ok\" = ? WHERE \"no\" = ? AND \"company\" = ? AND \"inbox\" = ? AND "
-                          "\"daftar_num\" = ?"),
+    c.exec(db::named(c,
+                     u"UPDATE {dabir_auto_arja} SET {pasokh} = ?, {return_date} = ?, {person_pasokh} = ?, "
+                     "{zaman_pasokh} = ?, {ok} = ? WHERE {no} = ? AND {company} = ? AND {inbox} = ? AND "
+                     "{daftar_num} = ?"),
            {text(reply), who.today, text(who.user_name), now, answer.ok ? 1 : 0, kind.automation, who.company,
             context.inbox, serial});
-    c.exec(QStringLiteral("UPDATE \"dabir_inbox\" SET \"pasokh\" = ?, \"return_date\" = ?, \"zaman_pasokh\" = ?, "
-                          "\"person_pasokh\" = ? WHERE \"company\" = ? AND \"serial\" = ?"),
+    c.exec(db::named(c,
+                     u"UPDATE {dabir_inbox} SET {pasokh} = ?, {return_date} = ?, {zaman_pasokh} = ?, "
+                     "{person_pasokh} = ? WHERE {company} = ? AND {serial} = ?"),
            {text(reply), who.today, now, text(who.user_name), who.company, context.inbox});
     db::serial_key key;
     key.table = QStringLiteral("dabir_inbox");
     key.company = who.company;
     const qint64 item = db::next_serial(c, key);
-    c.exec(QStringLiteral("INSERT INTO \"dabir_inbox\" (\"serial\", \"sanad\", \"radif\", \"date\", \"return_date\", "
-                          "\"girandeh\", \"company\", \"no\", \"pasokh\", \"mozoh\", \"faras\", \"olaviat\", \"aghdam\", "
-                          "\"pasokh2\", \"zaman_arja\") VALUES (?, ?, 0, ?, ?, ?, ?, '0', '', ?, ?, ?, ?, ?, ?)"),
+    c.exec(db::named(c,
+                     u"INSERT INTO {dabir_inbox} ({serial}, {sanad}, {radif}, {date}, {return_date}, "
+                     "{girandeh}, {company}, {no}, {pasokh}, {mozoh}, {faras}, {olaviat}, {aghdam}, "
+                     "{pasokh2}, {zaman_arja}) VALUES (?, ?, 0, ?, ?, ?, ?, '0', '', ?, ?, ?, ?, ?, ?)"),
            {item, context.sanad, who.today, empty_date, text(context.faras), who.company, text(context.mozoh),
             text(who.user_name), QStringLiteral("فوري"),
-            kind.reply_lead + words + QString::number(serial) + QStringLiteral(" پاسخ داده شد "),
-            text(reply), now});
-    c.exec(QStringLiteral("INSERT INTO \"dabir_carbar_control\" (\"datetime\", \"serial\", \"name\", \"amal\", "
-                          "\"attach\", \"company\") VALUES (?, ?, ?, ?, ?, ?)"),
+            kind.reply_lead + words + QString::number(serial) + QStringLiteral(" پاسخ داده شد "), text(reply), now});
+    c.exec(db::named(c,
+                     u"INSERT INTO {dabir_carbar_control} ({datetime}, {serial}, {name}, {amal}, "
+                     "{attach}, {company}) VALUES (?, ?, ?, ?, ?, ?)"),
            {server_now_jalali(c), who.user_serial, text(who.user_name), QStringLiteral("پاسخ"),
             QLatin1Char(' ') + words + documents::audit_number(context.sanad) + QStringLiteral(" ارسال شده از ") +
                 context.faras.trimmed() + kind.audit_tail,

@@ -1,14 +1,14 @@
 #include "stock/barcode/package_collector.h"
 
+#include <QDate>
 #include <algorithm>
 #include <limits>
 #include <map>
 
-#include <QDate>
-
 #include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "stock/barcode/barcode_parser.h"
 
 namespace stock::barcode {
@@ -100,8 +100,9 @@ code_outcome read_package_code(package_row& row, const QString& code, int refere
 }
 
 std::optional<std::pair<QString, QString>> item_by_barcode(db::connection& c, int company, const QString& code) {
-    db::row_set r = c.query(c.sql().limit(QStringLiteral("SELECT \"number\", \"name\" FROM \"stock_part\" "
-                                                         "WHERE \"company\" = ? AND \"barcode\" = ?"),
+    db::row_set r = c.query(c.sql().limit(db::named(c,
+                                                    u"SELECT {number}, {name} FROM {stock_part} "
+                                                    "WHERE {company} = ? AND {barcode} = ?"),
                                           2),
                             {company, code});
     if (r.record_count() != 1) return std::nullopt;

@@ -8,6 +8,7 @@
 #include "library/help_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "stock/barcode/package_collector.h"
 
 namespace stock::barcode {
@@ -251,9 +252,10 @@ std::optional<row_refusal> check_joined(const std::vector<joined_row>& rows) {
 }
 
 db::row_set collector_items(db::connection& c, int company) {
-    return c.query(QStringLiteral("SELECT \"number\", \"name\", \"tabag\", \"band\", \"unit\", \"quantity\", "
-                                  "\"f_quantity\" FROM \"stock_part\" WHERE \"company\" = ? AND \"active\" = 1 AND "
-                                  "\"khadamat\" = 0 ORDER BY \"number\""),
+    return c.query(db::named(c,
+                             u"SELECT {number}, {name}, {tabag}, {band}, {unit}, {quantity}, "
+                             "{f_quantity} FROM {stock_part} WHERE {company} = ? AND {active} = 1 AND "
+                             "{khadamat} = 0 ORDER BY {number}"),
                    {company});
 }
 
