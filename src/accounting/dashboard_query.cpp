@@ -3,6 +3,7 @@
 #include "accounting/person_accounts_query.h"
 #include "accounting/receivables_query.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "reports/supplier_account_query.h"
 
 namespace accounting {
@@ -29,9 +30,10 @@ const char* person_name = "TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name
 db::row_set cheques(db::connection& c, int company, bool receivable) {
     const QString condition = receivable ? n("s.no_sanad = 3 AND s.situation IN (1, 2)")
                                          : n("s.no_sanad = 4 AND s.vosol = 0 AND s.situation = 0");
-    return c.query(QStringLiteral("SELECT s.%1, s.resead_date, %2 AS person_name FROM nagad_sanad s LEFT JOIN "
-                                  "file_person p ON p.company = s.company AND p.serial = s.person WHERE s.company = ? "
-                                  "AND s.batel = 0 AND s.\"final\" = '1' AND %3 ORDER BY s.serial DESC, s.radif")
+    return c.query(db::named(c,
+                             u"SELECT s.%1, s.resead_date, %2 AS person_name FROM nagad_sanad s LEFT JOIN "
+                             "file_person p ON p.company = s.company AND p.serial = s.person WHERE s.company = ? "
+                             "AND s.batel = 0 AND s.{final} = '1' AND %3 ORDER BY s.serial DESC, s.radif")
                        .arg(receivable ? n("money_res") : n("money_pay"), n(person_name), condition),
                    {company});
 }

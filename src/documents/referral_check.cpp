@@ -4,6 +4,7 @@
 
 #include "library/refusal.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 namespace documents {
 
@@ -13,21 +14,21 @@ void require_open_referral(db::connection& c, int company, qint64 inbox, qint64 
     // answer's transaction ends, so the second waits and then finds it answered. On SQLite the
     // answer's transaction already holds the one write lock.
     const QString lock = c.kind() == db::backend::postgres ? QStringLiteral(" FOR UPDATE") : QString();
-    QSqlQuery found = c.exec(
-        QStringLiteral("SELECT \"girandeh\" FROM \"dabir_inbox\" WHERE \"company\" = ? AND \"serial\" = ? AND "
-                       "\"sanad\" = ? AND \"no\" = ? AND (\"pasokh\" = '' OR \"pasokh\" IS NULL)") +
-            lock,
-        {company, inbox, document_serial, QString::number(automation)});
+    QSqlQuery found = c.exec(db::named(c,
+                                       u"SELECT {girandeh} FROM {dabir_inbox} WHERE {company} = ? AND {serial} = ? AND "
+                                       "{sanad} = ? AND {no} = ? AND ({pasokh} = '' OR {pasokh} IS NULL)") +
+                                 lock,
+                             {company, inbox, document_serial, QString::number(automation)});
     const QString user = user_name.trimmed();
     bool open = false;
     if (found.next() && !user.isEmpty()) {
         const QString recipient = found.value(0).toString().trimmed();
         // A substitute answers the items of the user whose profile names it.
-        open = recipient == user ||
-               c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"dabir_adari\" WHERE \"company\" = ? AND "
-                                       "TRIM(\"name\") = ? AND TRIM(\"person_add\") = ?"),
-                        {company, recipient, user})
-                       .toLongLong() > 0;
+        open = recipient == user || c.scalar(db::named(c,
+                                                       u"SELECT COUNT(*) FROM {dabir_adari} WHERE {company} = ? AND "
+                                                       "TRIM({name}) = ? AND TRIM({person_add}) = ?"),
+                                             {company, recipient, user})
+                                            .toLongLong() > 0;
     }
     if (!open)
         throw refusal(QStringLiteral(" اين ارجاع به شما نيست و يا قبلا پاسخ داده شده است ") +

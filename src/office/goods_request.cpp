@@ -11,6 +11,7 @@
 #include "office/request_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace office {
@@ -126,17 +127,22 @@ qint64 send_goods_request(const office_context& ctx, const goods_request& r, con
     key.company = ctx.company;
     const qint64 serial = db::next_serial(c, key);
     if (p)
-        c.exec(QStringLiteral("INSERT INTO kharid_request (serial, \"date\", \"attach\", attach_ok, person, person_ok, "
-                              "name_person, name_person_ok, batel, tayid, tayid_date, company, vahead) VALUES (?, ?, ?, '', "
-                              "'', '', ?, '', 0, 0, ?, ?, ?)"),
+        c.exec(db::named(c,
+                         u"INSERT INTO kharid_request (serial, {date}, {attach}, attach_ok, person, person_ok, "
+                         "name_person, name_person_ok, batel, tayid, tayid_date, company, vahead) VALUES (?, ?, ?, '', "
+                         "'', '', ?, '', 0, 0, ?, ?, ?)"),
                {serial, stored_text(ctx.today), stored_text(r.description.trimmed().left(1000)),
-                stored_text(r.person.trimmed().left(100)), empty_date(), ctx.company, stored_text(r.unit.trimmed().left(20))});
+                stored_text(r.person.trimmed().left(100)), empty_date(), ctx.company,
+                stored_text(r.unit.trimmed().left(20))});
     else
-        c.exec(QStringLiteral("INSERT INTO stock_request (serial, serial_pish, \"date\", \"attach\", attach_ok, person, "
-                              "person_ok, name_person, name_person_ok, batel, tayid, tayid_date, company, vahead) VALUES (?, "
-                              "0, ?, ?, '', '', '', ?, '', 0, 0, ?, ?, ?)"),
-               {serial, stored_text(ctx.today), stored_text(r.description.trimmed().left(1000)),
-                stored_text(r.person.trimmed().left(100)), empty_date(), ctx.company, stored_text(r.unit.trimmed().left(20))});
+        c.exec(
+            db::named(c,
+                      u"INSERT INTO stock_request (serial, serial_pish, {date}, {attach}, attach_ok, person, "
+                      "person_ok, name_person, name_person_ok, batel, tayid, tayid_date, company, vahead) VALUES (?, "
+                      "0, ?, ?, '', '', '', ?, '', 0, 0, ?, ?, ?)"),
+            {serial, stored_text(ctx.today), stored_text(r.description.trimmed().left(1000)),
+             stored_text(r.person.trimmed().left(100)), empty_date(), ctx.company,
+             stored_text(r.unit.trimmed().left(20))});
     for (size_t i = 0; i < r.lines.size(); ++i) {
         const request_line& l = r.lines[i];
         if (l.part.trimmed().isEmpty()) continue;
@@ -152,12 +158,13 @@ qint64 send_goods_request(const office_context& ctx, const goods_request& r, con
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].recipient.trimmed().isEmpty()) continue;
         refer_item(c, ctx, kind, serial, int(i), rows[i], subject);
-        c.exec(QStringLiteral("INSERT INTO dabir_carbar_control (\"datetime\", serial, name, amal, \"attach\", company) VALUES "
-                              "(?, ?, ?, ?, ?, ?)"),
+        c.exec(db::named(c,
+                         u"INSERT INTO dabir_carbar_control ({datetime}, serial, name, amal, {attach}, company) VALUES "
+                         "(?, ?, ?, ?, ?, ?)"),
                {server_now_jalali(c), ctx.user_serial, stored_text(ctx.user_name), u("ارجاع"),
                 words + QString::number(serial) + u(" ارجاع به ") + rows[i].recipient.trimmed(), ctx.company});
     }
-    c.exec(QStringLiteral("INSERT INTO %1 (\"datetime\", serial, name, amal, \"attach\", company) VALUES (?, ?, ?, ?, ?, ?)")
+    c.exec(db::named(c, u"INSERT INTO %1 ({datetime}, serial, name, amal, {attach}, company) VALUES (?, ?, ?, ?, ?, ?)")
                .arg(p ? QStringLiteral("kharid_carbar_control") : QStringLiteral("stock_carbar_control")),
            {server_now_jalali(c), ctx.user_serial, stored_text(ctx.user_name), u("درج"),
             (p ? u(" فرم ثبت درخواست خريد ") : u(" فرم ثبت درخواست کالا ")) + r.person.trimmed() + u(" شماره سريال ") +

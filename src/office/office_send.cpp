@@ -9,6 +9,7 @@
 #include "office/office_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace office {
@@ -37,9 +38,11 @@ qint64 next_inbox(db::connection& c, int company) {
 }
 
 void usage_row(db::connection& c, const office_context& ctx, const QString& amal, const QString& attach) {
-    c.exec(QStringLiteral("INSERT INTO dabir_carbar_control (\"datetime\", serial, name, amal, attach, company) VALUES "
-                          "(?, ?, ?, ?, ?, ?)"),
-           {server_now_jalali(c), ctx.user_serial, stored_text(ctx.user_name), amal, stored_text(attach.left(500)), ctx.company});
+    c.exec(db::named(c,
+                     u"INSERT INTO dabir_carbar_control ({datetime}, serial, name, amal, attach, company) VALUES "
+                     "(?, ?, ?, ?, ?, ?)"),
+           {server_now_jalali(c), ctx.user_serial, stored_text(ctx.user_name), amal, stored_text(attach.left(500)),
+            ctx.company});
 }
 
 }  // namespace
@@ -49,14 +52,16 @@ qint64 refer_item(db::connection& c, const office_context& ctx, int kind, qint64
                  const referral_row& r, const QString& subject) {
     const QString now = server_now_jalali(c).trimmed();
     const qint64 inbox = next_inbox(c, ctx.company);
-    c.exec(QStringLiteral("INSERT INTO dabir_auto_arja (radif, daftar_num, olaviat, arja_date, mahal, return_date, "
-                          "aghdam, pasokh, company, \"no\", faras, status, inbox, zaman_arja) VALUES (?, ?, ?, ?, ?, "
-                          "?, ?, '', ?, ?, ?, ?, ?, ?)"),
+    c.exec(db::named(c,
+                     u"INSERT INTO dabir_auto_arja (radif, daftar_num, olaviat, arja_date, mahal, return_date, "
+                     "aghdam, pasokh, company, {no}, faras, status, inbox, zaman_arja) VALUES (?, ?, ?, ?, ?, "
+                     "?, ?, '', ?, ?, ?, ?, ?, ?)"),
            {radif, number, priority_of(r), stored_text(ctx.today), stored_text(r.recipient.trimmed()), empty_date(),
             action_of(r).left(100), ctx.company, kind, stored_text(ctx.user_name), referred_status(), inbox, now});
-    c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, radif, \"date\", return_date, girandeh, company, "
-                          "\"no\", pasokh, mozoh, faras, olaviat, aghdam, zaman_arja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                          "'', ?, ?, ?, ?, ?)"),
+    c.exec(db::named(c,
+                     u"INSERT INTO dabir_inbox (serial, sanad, radif, {date}, return_date, girandeh, company, "
+                     "{no}, pasokh, mozoh, faras, olaviat, aghdam, zaman_arja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                     "'', ?, ?, ?, ?, ?)"),
            {inbox, number, radif, stored_text(ctx.today), empty_date(), stored_text(r.recipient.trimmed()), ctx.company,
             QString::number(kind), stored_text(subject.trimmed().left(100)), stored_text(ctx.user()), priority_of(r),
             action_of(r).left(1000), now});
@@ -132,10 +137,11 @@ sent_item send_work_item(const office_context& ctx, const work_item& w) {
     const QString number = QString::number(out.item);
     if (w.own_rows) w.own_rows(c, out.item);
     // The item row's subject column holds 40 characters; the inbox rows keep the whole subject.
-    c.exec(QStringLiteral("INSERT INTO dabir_auto_car (serial, \"date\", mozoh, \"attach\", pasokh, faras, company, "
-                          "\"final\", person_save) VALUES (?, ?, ?, ?, '', ?, ?, 0, ?)"),
-           {out.item, stored_text(ctx.today), stored_text(w.subject.trimmed().left(40)), stored_text(w.text.trimmed().left(1000)),
-            stored_text(ctx.user()), ctx.company, stored_text(ctx.user())});
+    c.exec(db::named(c,
+                     u"INSERT INTO dabir_auto_car (serial, {date}, mozoh, {attach}, pasokh, faras, company, "
+                     "{final}, person_save) VALUES (?, ?, ?, ?, '', ?, ?, 0, ?)"),
+           {out.item, stored_text(ctx.today), stored_text(w.subject.trimmed().left(40)),
+            stored_text(w.text.trimmed().left(1000)), stored_text(ctx.user()), ctx.company, stored_text(ctx.user())});
     if (!w.closing_log) usage_row(c, ctx, u("درج"), w.insert_log + number);
     for (size_t i = 0; i < w.rows.size(); ++i) {
         const referral_row& r = w.rows[i];
@@ -148,9 +154,11 @@ sent_item send_work_item(const office_context& ctx, const work_item& w) {
            {ctx.company, out.item});
     for (size_t i = 0; i < w.files.size(); ++i) {
         const attached_file& f = w.files[i];
-        c.exec(QStringLiteral("INSERT INTO data_public (no_sanad, sanad, radif, company, \"attach\", path, data) VALUES "
-                              "(5, ?, ?, ?, ?, ?, ?)"),
-               {out.item, int(i), ctx.company, stored_text(f.title.left(1000)), stored_text(f.path.left(1000)), f.data});
+        c.exec(
+            db::named(c,
+                      u"INSERT INTO data_public (no_sanad, sanad, radif, company, {attach}, path, data) VALUES "
+                      "(5, ?, ?, ?, ?, ?, ?)"),
+            {out.item, int(i), ctx.company, stored_text(f.title.left(1000)), stored_text(f.path.left(1000)), f.data});
     }
     if (w.closing_log) usage_row(c, ctx, u("درج"), w.insert_log + number);
     t.commit();

@@ -10,6 +10,7 @@
 #include "office/office_send.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace office {
@@ -73,8 +74,8 @@ office_store::office_store(office_context ctx) : ctx_(std::move(ctx)) {}
 std::vector<inbox_row> office_store::received(const QString& user, bool skip_payslips) {
     QString sql = QStringLiteral("SELECT ") + inbox_columns +
                   QStringLiteral(" FROM dabir_inbox WHERE company = ? AND girandeh = ? AND pasokh = ''");
-    if (skip_payslips) sql += QStringLiteral(" AND \"no\" <> '11'");
-    sql += QStringLiteral(" ORDER BY \"date\", serial");
+    if (skip_payslips) sql += db::named(*ctx_.conn, u" AND {no} <> '11'");
+    sql += db::named(*ctx_.conn, u" ORDER BY {date}, serial");
     return read_rows(ctx_.conn->exec(sql, {ctx_.company, user.trimmed()}));
 }
 
@@ -88,34 +89,36 @@ QString office_store::principal() {
 
 std::vector<inbox_row> office_store::answered(const list_filter& f) {
     QString sql = QStringLiteral("SELECT ") + inbox_columns +
-                  QStringLiteral(" FROM dabir_inbox WHERE company = ? AND girandeh = ? AND pasokh <> '' AND "
-                                 "\"date\" >= ? AND \"date\" <= ?");
+                  db::named(*ctx_.conn,
+                            u" FROM dabir_inbox WHERE company = ? AND girandeh = ? AND pasokh <> '' AND "
+                            "{date} >= ? AND {date} <= ?");
     db::binds values{ctx_.company, ctx_.user(), f.from, f.to};
     if (!f.person.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND faras = ?");
         values.push_back(f.person.trimmed());
     }
     if (f.kind >= 0) {
-        sql += QStringLiteral(" AND \"no\" = ?");
+        sql += db::named(*ctx_.conn, u" AND {no} = ?");
         values.push_back(QString::number(f.kind));
     }
-    sql += QStringLiteral(" ORDER BY \"date\", serial");
+    sql += db::named(*ctx_.conn, u" ORDER BY {date}, serial");
     return read_rows(ctx_.conn->exec(sql, values));
 }
 
 std::vector<inbox_row> office_store::sent(const list_filter& f) {
-    QString sql = QStringLiteral("SELECT ") + inbox_columns +
-                  QStringLiteral(" FROM dabir_inbox WHERE company = ? AND faras = ? AND \"date\" >= ? AND \"date\" <= ?");
+    QString sql =
+        QStringLiteral("SELECT ") + inbox_columns +
+        db::named(*ctx_.conn, u" FROM dabir_inbox WHERE company = ? AND faras = ? AND {date} >= ? AND {date} <= ?");
     db::binds values{ctx_.company, ctx_.user(), f.from, f.to};
     if (!f.person.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND girandeh = ?");
         values.push_back(f.person.trimmed());
     }
     if (f.kind >= 0) {
-        sql += QStringLiteral(" AND \"no\" = ?");
+        sql += db::named(*ctx_.conn, u" AND {no} = ?");
         values.push_back(QString::number(f.kind));
     }
-    sql += QStringLiteral(" ORDER BY \"date\", serial");
+    sql += db::named(*ctx_.conn, u" ORDER BY {date}, serial");
     return read_rows(ctx_.conn->exec(sql, values));
 }
 
@@ -158,8 +161,9 @@ void office_store::message_seen(qint64 number, qint64 inbox, const QString& stam
     c.exec(QStringLiteral("UPDATE dabir_auto_arja SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
                           "WHERE company = ? AND daftar_num = ? AND inbox = ?"),
            {seen_text(), stored_text(ctx_.today), stored_text(ctx_.user_name), stored_text(stamp), ctx_.company, number, inbox});
-    c.exec(QStringLiteral("INSERT INTO dabir_carbar_control (\"datetime\", serial, name, amal, attach, company) VALUES "
-                          "(?, ?, ?, ?, ?, ?)"),
+    c.exec(db::named(c,
+                     u"INSERT INTO dabir_carbar_control ({datetime}, serial, name, amal, attach, company) VALUES "
+                     "(?, ?, ?, ?, ?, ?)"),
            {server_now_jalali(c), ctx_.user_serial, ctx_.user_name, u("پاسخ ارجاع"),
             u(" مديريت پيام به شماره سند ") + QString::number(number) + u(" ارجاع شده از ") + sender.trimmed(),
             ctx_.company});
@@ -200,7 +204,7 @@ bool office_store::withdraw(qint64 inbox, const QString& kind_code) {
         QString sql = QStringLiteral("DELETE FROM %1 WHERE company = ? AND inbox = ?").arg(QLatin1String(table));
         db::binds values{ctx_.company, inbox};
         if (with_kind) {
-            sql += QStringLiteral(" AND \"no\" = ?");
+            sql += db::named(c, u" AND {no} = ?");
             values.push_back(code);
         }
         if (with_sender) {
@@ -416,7 +420,7 @@ std::vector<std::pair<QString, QString>> office_store::chart() {
 
 QStringList office_store::standard_texts(int list) {
     return texts(ctx_.conn->exec(
-        QStringLiteral("SELECT \"explain\" FROM list_desc WHERE code = ? AND company = ? ORDER BY \"explain\""),
+        db::named(*ctx_.conn, u"SELECT {explain} FROM list_desc WHERE code = ? AND company = ? ORDER BY {explain}"),
         {list, ctx_.company}));
 }
 
@@ -470,7 +474,7 @@ std::vector<std::pair<QString, QString>> office_store::projects() {
 
 QStringList office_store::contracts() {
     return texts(ctx_.conn->exec(
-        QStringLiteral("SELECT number FROM gharar_sanad WHERE company = ? AND \"final\" = '1' ORDER BY number"),
+        db::named(*ctx_.conn, u"SELECT number FROM gharar_sanad WHERE company = ? AND {final} = '1' ORDER BY number"),
         {ctx_.company}));
 }
 
@@ -496,8 +500,9 @@ int office_store::first_day_of_year() {
 
 std::vector<office_store::personal_document> office_store::personal_documents() {
     QSqlQuery q = ctx_.conn->exec(
-        QStringLiteral("SELECT radif, path, \"attach\" FROM data_public WHERE no_sanad = 99 AND carbar = ? AND company = ? "
-                       "ORDER BY radif"),
+        db::named(*ctx_.conn,
+                  u"SELECT radif, path, {attach} FROM data_public WHERE no_sanad = 99 AND carbar = ? AND company = ? "
+                  "ORDER BY radif"),
         {ctx_.user(), ctx_.company});
     std::vector<personal_document> out;
     while (q.next()) out.push_back({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
@@ -508,8 +513,9 @@ namespace {
 
 void insert_personal(db::connection& c, const office_context& ctx, int radif, const QString& path,
                      const QString& description, const QByteArray& data) {
-    c.exec(QStringLiteral("INSERT INTO data_public (no_sanad, sanad, radif, company, \"attach\", path, carbar, data) VALUES "
-                          "(99, 0, ?, ?, ?, ?, ?, ?)"),
+    c.exec(db::named(c,
+                     u"INSERT INTO data_public (no_sanad, sanad, radif, company, {attach}, path, carbar, data) VALUES "
+                     "(99, 0, ?, ?, ?, ?, ?, ?)"),
            {radif, ctx.company, stored_text(description.trimmed().left(1000)), stored_text(path.trimmed().left(1000)),
             ctx.user(), data});
 }
@@ -554,8 +560,10 @@ std::optional<QByteArray> office_store::personal_data(int radif) {
 
 std::vector<QStringList> office_store::phone_book() {
     QSqlQuery q = ctx_.conn->exec(
-        QStringLiteral("SELECT \"attach\", fax, mobile, tel, family, name FROM dabir_auto_tel WHERE company = ? AND carbar = ? "
-                       "ORDER BY name, family"),
+        db::named(
+            *ctx_.conn,
+            u"SELECT {attach}, fax, mobile, tel, family, name FROM dabir_auto_tel WHERE company = ? AND carbar = ? "
+            "ORDER BY name, family"),
         {ctx_.company, ctx_.user()});
     std::vector<QStringList> out;
     while (q.next()) {
@@ -584,17 +592,20 @@ void office_store::save_phone_book(const std::vector<QStringList>& rows) {
     for (const QStringList& r : rows) {
         auto cell = [&r](int i, int) { return stored_text(r.value(i).trimmed()); };
         if (r.value(5).trimmed().isEmpty() && r.value(4).trimmed().isEmpty()) continue;
-        ctx_.conn->exec(QStringLiteral("INSERT INTO dabir_auto_tel (company, name, family, tel, mobile, fax, \"attach\", carbar) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {ctx_.company, cell(5, 20), cell(4, 20), cell(3, 20), cell(2, 20), cell(1, 20), cell(0, 1000),
-                         ctx_.user()});
+        ctx_.conn->exec(
+            db::named(*ctx_.conn,
+                      u"INSERT INTO dabir_auto_tel (company, name, family, tel, mobile, fax, {attach}, carbar) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {ctx_.company, cell(5, 20), cell(4, 20), cell(3, 20), cell(2, 20), cell(1, 20), cell(0, 1000),
+             ctx_.user()});
     }
     t.commit();
 }
 
 std::optional<std::pair<QString, bool>> office_store::daily_note(const QString& date) {
     QSqlQuery q = ctx_.conn->exec(
-        QStringLiteral("SELECT \"attach\", alarm FROM dabir_auto_daily WHERE \"date\" = ? AND company = ? AND carbar = ?"),
+        db::named(*ctx_.conn,
+                  u"SELECT {attach}, alarm FROM dabir_auto_daily WHERE {date} = ? AND company = ? AND carbar = ?"),
         {date, ctx_.company, ctx_.user()});
     std::optional<std::pair<QString, bool>> out;
     int rows = 0;
@@ -609,12 +620,14 @@ std::optional<std::pair<QString, bool>> office_store::daily_note(const QString& 
 void office_store::save_daily_note(const QString& date, const QString& text, bool alarm) {
     db::connection& c = *ctx_.conn;
     db::transaction t(c);
-    c.exec(QStringLiteral("DELETE FROM dabir_auto_daily WHERE \"date\" = ? AND company = ? AND carbar = ?"),
+    c.exec(db::named(c, u"DELETE FROM dabir_auto_daily WHERE {date} = ? AND company = ? AND carbar = ?"),
            {date, ctx_.company, ctx_.user()});
-    c.exec(QStringLiteral("INSERT INTO dabir_auto_daily (\"date\", company, \"attach\", alarm, carbar) VALUES (?, ?, ?, ?, ?)"),
-           {date, ctx_.company, stored_text(text.trimmed().left(1000)), alarm ? 1 : 0, ctx_.user()});
-    c.exec(QStringLiteral("INSERT INTO carbar_control (\"datetime\", serial, name, amal, \"attach\", company) VALUES "
-                          "(?, ?, ?, ?, ?, ?)"),
+    c.exec(
+        db::named(c, u"INSERT INTO dabir_auto_daily ({date}, company, {attach}, alarm, carbar) VALUES (?, ?, ?, ?, ?)"),
+        {date, ctx_.company, stored_text(text.trimmed().left(1000)), alarm ? 1 : 0, ctx_.user()});
+    c.exec(db::named(c,
+                     u"INSERT INTO carbar_control ({datetime}, serial, name, amal, {attach}, company) VALUES "
+                     "(?, ?, ?, ?, ?, ?)"),
            {server_now_jalali(c), ctx_.user_serial, stored_text(ctx_.user_name), QString::fromUtf8("بروزآوري"),
             QString::fromUtf8(" منشي - تماسهاي تلفني به شركت در تاريخ ") + date.trimmed(), ctx_.company});
     t.commit();
@@ -622,14 +635,16 @@ void office_store::save_daily_note(const QString& date, const QString& text, boo
 
 bool office_store::daily_note_reminder() {
     db::connection& c = *ctx_.conn;
-    const int notes = c.scalar(QStringLiteral("SELECT COUNT(*) FROM dabir_auto_daily WHERE \"date\" = ? AND alarm = 1 AND "
-                                              "company = ? AND carbar = ?"),
+    const int notes = c.scalar(db::named(c,
+                                         u"SELECT COUNT(*) FROM dabir_auto_daily WHERE {date} = ? AND alarm = 1 AND "
+                                         "company = ? AND carbar = ?"),
                                {stored_text(ctx_.today), ctx_.company, ctx_.user()})
                           .toInt();
     if (notes != 1) return false;
     db::transaction t(c);
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM dabir_inbox WHERE company = ? AND \"date\" = ? AND \"no\" = '9' AND "
-                                "girandeh = ?"),
+    if (c.scalar(db::named(c,
+                           u"SELECT COUNT(*) FROM dabir_inbox WHERE company = ? AND {date} = ? AND {no} = '9' AND "
+                           "girandeh = ?"),
                  {ctx_.company, stored_text(ctx_.today), ctx_.user()})
             .toInt() > 0)
         return false;
@@ -637,9 +652,11 @@ bool office_store::daily_note_reminder() {
     key.table = QStringLiteral("dabir_inbox");
     key.company = ctx_.company;
     const qint64 serial = db::next_serial(c, key);
-    c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, radif, \"date\", return_date, girandeh, company, \"no\", "
-                          "pasokh, mozoh, faras, olaviat, aghdam, zaman_arja) VALUES (?, 0, 0, ?, ?, ?, ?, '9', '', ?, ?, '', ?, "
-                          "?)"),
+    c.exec(db::named(
+               c,
+               u"INSERT INTO dabir_inbox (serial, sanad, radif, {date}, return_date, girandeh, company, {no}, "
+               "pasokh, mozoh, faras, olaviat, aghdam, zaman_arja) VALUES (?, 0, 0, ?, ?, ?, ?, '9', '', ?, ?, '', ?, "
+               "?)"),
            {serial, stored_text(ctx_.today), empty_date(), ctx_.user(), ctx_.company, QString::fromUtf8("دفتر يادداشت"),
             ctx_.user(), QString::fromUtf8("لطفا دفتر يادداشت بررسي گردد"), server_now_jalali(c).trimmed()});
     t.commit();

@@ -5,6 +5,7 @@
 #include "office/office_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
+#include "platform/db/sql_text.h"
 
 namespace office {
 
@@ -235,44 +236,55 @@ sent_request send_request(const office_context& ctx, const request_panel& p, con
             switch (p.kind) {
             case request_kind::leave:
             case request_kind::mission:
-                c.exec(QStringLiteral("INSERT INTO %1 (serial, person, %2, date1, date2, \"day\", clock, minute, \"attach\", "
-                                      "company, time_request, date_request, auto_arja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                      "?, ?, ?, ?)")
+                c.exec(db::named(c,
+                                 u"INSERT INTO %1 (serial, person, %2, date1, date2, {day}, clock, minute, {attach}, "
+                                 "company, time_request, date_request, auto_arja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                 "?, ?, ?, ?)")
                            .arg(table, QString::fromLatin1(k.type_column)),
-                       {out.serial, stored_text(p.person.trimmed()), stored_text(p.type.trimmed()), stored_text(p.date1), stored_text(p.date2), panel_number(p.days),
-                        panel_number(p.hours), p.kind == request_kind::mission ? panel_number(p.minutes) : 0,
+                       {out.serial, stored_text(p.person.trimmed()), stored_text(p.type.trimmed()),
+                        stored_text(p.date1), stored_text(p.date2), panel_number(p.days), panel_number(p.hours),
+                        p.kind == request_kind::mission ? panel_number(p.minutes) : 0,
                         stored_text(p.description.trimmed()), ctx.company, now, ctx.today, item});
                 break;
             case request_kind::advance:
-                c.exec(QStringLiteral("INSERT INTO person_mos_request (serial, person, mos, money, \"date\", mah, \"attach\", "
-                                      "company, time_request, date_request, auto_arja) VALUES (?, ?, ?, ?, '', '', ?, ?, "
-                                      "?, ?, ?)"),
-                       {out.serial, stored_text(p.person.trimmed()), stored_text(p.type.trimmed()), panel_number(p.amount), stored_text(p.description.trimmed()),
-                        ctx.company, now, ctx.today, item});
+                c.exec(
+                    db::named(c,
+                              u"INSERT INTO person_mos_request (serial, person, mos, money, {date}, mah, {attach}, "
+                              "company, time_request, date_request, auto_arja) VALUES (?, ?, ?, ?, '', '', ?, ?, "
+                              "?, ?, ?)"),
+                    {out.serial, stored_text(p.person.trimmed()), stored_text(p.type.trimmed()), panel_number(p.amount),
+                     stored_text(p.description.trimmed()), ctx.company, now, ctx.today, item});
                 break;
             case request_kind::loan:
-                c.exec(QStringLiteral("INSERT INTO person_vam_request (serial, person, vam, money, agsat, \"date\", \"attach\", "
-                                      "company, time_request, date_request, auto_arja) VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, "
-                                      "?, ?)"),
-                       {out.serial, p.person.trimmed(), p.type.trimmed(), panel_number(p.amount),
-                        panel_number(p.instalments), stored_text(p.description.trimmed()), ctx.company, now, ctx.today, item});
+                c.exec(
+                    db::named(c,
+                              u"INSERT INTO person_vam_request (serial, person, vam, money, agsat, {date}, {attach}, "
+                              "company, time_request, date_request, auto_arja) VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, "
+                              "?, ?)"),
+                    {out.serial, p.person.trimmed(), p.type.trimmed(), panel_number(p.amount),
+                     panel_number(p.instalments), stored_text(p.description.trimmed()), ctx.company, now, ctx.today,
+                     item});
                 break;
             case request_kind::money:
-                c.exec(QStringLiteral("INSERT INTO person_money_request (serial, person, money, center, projeh, gharar, "
-                                      "company, \"attach\", time_request, date_request, auto_arja, mozoh) VALUES (?, ?, ?, ?, "
-                                      "?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {out.serial, stored_text(ctx.user()), rounded_amount(p.amount), stored_text(p.centre_code.trimmed()),
-                        stored_text(p.project_code.trimmed()), stored_text(p.contract.trimmed()), ctx.company,
-                        stored_text(p.description.trimmed()), now, ctx.today, item, stored_text(subject.trimmed().left(100))});
+                c.exec(db::named(c,
+                                 u"INSERT INTO person_money_request (serial, person, money, center, projeh, gharar, "
+                                 "company, {attach}, time_request, date_request, auto_arja, mozoh) VALUES (?, ?, ?, ?, "
+                                 "?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {out.serial, stored_text(ctx.user()), rounded_amount(p.amount),
+                        stored_text(p.centre_code.trimmed()), stored_text(p.project_code.trimmed()),
+                        stored_text(p.contract.trimmed()), ctx.company, stored_text(p.description.trimmed()), now,
+                        ctx.today, item, stored_text(subject.trimmed().left(100))});
                 break;
             case request_kind::general:
             case request_kind::goods:
             case request_kind::purchase: break;
             }
-            c.exec(QStringLiteral("INSERT INTO person_carbar_control (\"datetime\", serial, name, amal, \"attach\", company) "
-                                  "VALUES (?, ?, ?, ?, ?, ?)"),
+            c.exec(db::named(c,
+                             u"INSERT INTO person_carbar_control ({datetime}, serial, name, amal, {attach}, company) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"),
                    {server_now_jalali(c), ctx.user_serial, ctx.user_name, u("درج"),
-                    stored_text(u(k.usage) + profile_person.trimmed() + u(" شماره سريال ") + spaced(out.serial)), ctx.company});
+                    stored_text(u(k.usage) + profile_person.trimmed() + u(" شماره سريال ") + spaced(out.serial)),
+                    ctx.company});
         };
     }
     out.item = send_work_item(ctx, w);

@@ -11,6 +11,7 @@
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/io/xml_rowset.h"
 
@@ -64,11 +65,11 @@ std::vector<number_row> legal_person_support::export_for_fax_program(const std::
         const QString key = t.number + QChar(0x1f) + t.place;
         if (seen.contains(key)) continue;
         seen.insert(key);
-        const int shared =
-            c().scalar(QStringLiteral("SELECT COUNT(*) FROM \"file_person_tel\" WHERE \"company\" = ? AND "
-                                      "\"tel\" = ?"),
-                       {ctx_.company, t.number})
-                .toInt();
+        const int shared = c().scalar(db::named(c(),
+                                                u"SELECT COUNT(*) FROM {file_person_tel} WHERE {company} = ? AND "
+                                                "{tel} = ?"),
+                                      {ctx_.company, t.number})
+                               .toInt();
         if (shared < 2) out.push_back(t);
     }
     QSaveFile f(QDir(program_folder_).filePath(QStringLiteral("input_fax.txt")));
@@ -91,7 +92,7 @@ int legal_person_support::delete_number_everywhere(const QString& number, const 
     if (n.isEmpty()) return 0;
     db::transaction tx(c());
     const int deleted = c().exec_count(
-        QStringLiteral("DELETE FROM \"file_person_tel\" WHERE \"company\" = ? AND \"tel\" = ?"), {ctx_.company, n});
+        db::named(c(), u"DELETE FROM {file_person_tel} WHERE {company} = ? AND {tel} = ?"), {ctx_.company, n});
     write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, S(" حذف شماره تلفن از اشخاص ") + n);
     tx.commit();
     return deleted;

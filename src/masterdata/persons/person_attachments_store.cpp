@@ -1,16 +1,16 @@
 #include "masterdata/persons/person_attachments_store.h"
 
-#include "library/path_rules.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include "library/path_rules.h"
 #include "masterdata/persons/person_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::persons {
@@ -21,17 +21,17 @@ person_attachments_store::person_attachments_store(master_context ctx, person_ki
 std::vector<attachment_row> person_attachments_store::list(const QString& code) {
     const qint64 key = code_number(code);
     db::transaction tx(c());
-    db::row_set r =
-        c().query(QStringLiteral("SELECT \"path\", \"attach\", \"radif\" FROM \"data_public\" WHERE \"company\" = ? "
-                                 "AND \"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"radif\""),
-                  {ctx_.company, kind_, key});
+    db::row_set r = c().query(db::named(c(),
+                                        u"SELECT {path}, {attach}, {radif} FROM {data_public} WHERE {company} = ? "
+                                        "AND {no_sanad} = ? AND {sanad} = ? ORDER BY {radif}"),
+                              {ctx_.company, kind_, key});
     std::vector<attachment_row> out;
     for (int i = 0; i < r.record_count(); ++i) {
         const int stored = r.value_at(i, QStringLiteral("radif")).toInt();
         if (stored != i)
-            c().exec(QStringLiteral(
-                         "UPDATE \"data_public\" SET \"radif\" = ? WHERE \"company\" = ? AND \"no_sanad\" = ? AND "
-                         "\"sanad\" = ? AND \"radif\" = ?"),
+            c().exec(db::named(c(),
+                               u"UPDATE {data_public} SET {radif} = ? WHERE {company} = ? AND {no_sanad} = ? AND "
+                               "{sanad} = ? AND {radif} = ?"),
                      {i, ctx_.company, kind_, key, stored});
         out.push_back(
             {i, r.value_at(i, QStringLiteral("path")).toString(), r.value_at(i, QStringLiteral("attach")).toString()});
@@ -60,14 +60,14 @@ void person_attachments_store::save_bytes(const QString& code, int radif, const 
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     const qint64 key = code_number(code);
     db::transaction tx(c());
+    c().exec(db::named(c(),
+                       u"DELETE FROM {data_public} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ? AND "
+                       "{radif} = ?"),
+             {ctx_.company, kind_, key, radif});
     c().exec(
-        QStringLiteral("DELETE FROM \"data_public\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND "
-                       "\"radif\" = ?"),
-        {ctx_.company, kind_, key, radif});
-    c().exec(
-        QStringLiteral(
-            "INSERT INTO \"data_public\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"data\", \"path\", "
-            "\"attach\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        db::named(c(),
+                  u"INSERT INTO {data_public} ({company}, {sanad}, {no_sanad}, {radif}, {data}, {path}, "
+                  "{attach}) VALUES (?, ?, ?, ?, ?, ?, ?)"),
         bound({ctx_.company, key, kind_, radif, data, path.trimmed().left(1000), description.trimmed().left(1000)}));
     tx.commit();
 }
@@ -76,35 +76,35 @@ void person_attachments_store::remove(const QString& code, int radif) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     const qint64 key = code_number(code);
     db::transaction tx(c());
-    c().exec(
-        QStringLiteral("DELETE FROM \"data_public\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND "
-                       "\"radif\" = ?"),
-        {ctx_.company, kind_, key, radif});
-    c().exec(QStringLiteral(
-                 "UPDATE \"data_public\" SET \"radif\" = \"radif\" - 1 WHERE \"company\" = ? AND \"no_sanad\" = ? "
-                 "AND \"sanad\" = ? AND \"radif\" > ?"),
+    c().exec(db::named(c(),
+                       u"DELETE FROM {data_public} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ? AND "
+                       "{radif} = ?"),
+             {ctx_.company, kind_, key, radif});
+    c().exec(db::named(c(),
+                       u"UPDATE {data_public} SET {radif} = {radif} - 1 WHERE {company} = ? AND {no_sanad} = ? "
+                       "AND {sanad} = ? AND {radif} > ?"),
              {ctx_.company, kind_, key, radif});
     tx.commit();
 }
 
 std::optional<attachment_row> person_attachments_store::row(const QString& code, int radif) {
-    db::row_set r =
-        c().query(c().sql().limit(QStringLiteral("SELECT \"path\", \"attach\" FROM \"data_public\" WHERE "
-                                                 "\"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND "
-                                                 "\"radif\" = ?"),
-                                  1),
-                  {ctx_.company, kind_, code_number(code), radif});
+    db::row_set r = c().query(c().sql().limit(db::named(c(),
+                                                        u"SELECT {path}, {attach} FROM {data_public} WHERE "
+                                                        "{company} = ? AND {no_sanad} = ? AND {sanad} = ? AND "
+                                                        "{radif} = ?"),
+                                              1),
+                              {ctx_.company, kind_, code_number(code), radif});
     if (r.empty()) return std::nullopt;
     r.move_first();
     return attachment_row{radif, r.text(QStringLiteral("path")), r.text(QStringLiteral("attach"))};
 }
 
 std::optional<QByteArray> person_attachments_store::data(const QString& code, int radif) {
-    const QVariant v =
-        c().scalar(c().sql().limit(QStringLiteral("SELECT \"data\" FROM \"data_public\" WHERE \"company\" = ? "
-                                                  "AND \"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
-                                   1),
-                   {ctx_.company, kind_, code_number(code), radif});
+    const QVariant v = c().scalar(c().sql().limit(db::named(c(),
+                                                            u"SELECT {data} FROM {data_public} WHERE {company} = ? "
+                                                            "AND {no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
+                                                  1),
+                                  {ctx_.company, kind_, code_number(code), radif});
     if (!v.isValid() || v.isNull()) return std::nullopt;
     const QByteArray bytes = v.toByteArray();
     if (bytes.isEmpty()) return std::nullopt;

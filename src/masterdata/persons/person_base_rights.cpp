@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 namespace masterdata::persons {
 
@@ -32,10 +33,10 @@ QString without_kaf(QString s) {
 }  // namespace
 
 bool may_open_base_entry(db::connection& c, int user_serial, int company, const QString& caption) {
-    db::row_set r =
-        c.query(QStringLiteral("SELECT \"name_ability\", \"menu_ability\" FROM \"carbar\" WHERE \"serial\" = ? AND "
-                               "\"company\" = ?"),
-                {user_serial, company});
+    db::row_set r = c.query(db::named(c,
+                                      u"SELECT {name_ability}, {menu_ability} FROM {carbar} WHERE {serial} = ? AND "
+                                      "{company} = ?"),
+                            {user_serial, company});
     const QString wanted = without_kaf(QStringLiteral("اطلاعات پايه - ") + caption.trimmed());
     for (int i = 0; i < r.record_count(); ++i) {
         const QString name = without_kaf(r.value_at(i, 0).toString());

@@ -13,6 +13,7 @@
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_batch.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/io/xml_rowset.h"
 
@@ -71,10 +72,10 @@ QVariant empty_value(QMetaType::Type t) {
 }  // namespace
 
 std::pair<QString, QString> person_exchange::default_range() {
-    db::row_set r =
-        c().query(QStringLiteral("SELECT MIN(\"serial\") AS lo, MAX(\"serial\") AS hi FROM \"file_person\" WHERE "
-                                 "\"company\" = ?"),
-                  {ctx_.company});
+    db::row_set r = c().query(db::named(c(),
+                                        u"SELECT MIN({serial}) AS lo, MAX({serial}) AS hi FROM {file_person} WHERE "
+                                        "{company} = ?"),
+                              {ctx_.company});
     r.move_first();
     return {r.text(QStringLiteral("lo")).trimmed(), r.text(QStringLiteral("hi")).trimmed()};
 }
@@ -85,7 +86,7 @@ exchange_set person_exchange::select(const QString& from, const QString& to) {
         const exchange_file& f = exchange_files()[i];
         const QString table = QString::fromLatin1(f.table), code = c().sql().quote(QString::fromLatin1(f.code_column));
         if (!c().table_exists(table)) continue;
-        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE \"company\" = ?")
+        QString sql = db::named(c(), u"SELECT %1 FROM %2 WHERE {company} = ?")
                           .arg(c().sql().quote_list(table_column_list(c(), table)), c().sql().quote(table));
         db::binds b{ctx_.company};
         if (!from.trimmed().isEmpty()) {
@@ -165,7 +166,7 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
         const bool known =
             c().table_exists(QStringLiteral("stock_part")) &&
             c().scalar(c().sql().limit(
-                           QStringLiteral("SELECT 1 FROM \"stock_part\" WHERE \"company\" = ? AND \"number\" = ?"), 1),
+                           db::named(c(), u"SELECT 1 FROM {stock_part} WHERE {company} = ? AND {number} = ?"), 1),
                        {ctx_.company, part})
                 .isValid();
         if (!known)
@@ -196,7 +197,7 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
     QSet<QString> existing;
     if (mode == import_mode::new_only) {
         db::row_set codes =
-            c().query(QStringLiteral("SELECT \"serial\" FROM \"file_person\" WHERE \"company\" = ?"), {ctx_.company});
+            c().query(db::named(c(), u"SELECT {serial} FROM {file_person} WHERE {company} = ?"), {ctx_.company});
         for (int i = 0; i < codes.record_count(); ++i) existing.insert(codes.value_at(i, 0).toString().trimmed());
     }
 
@@ -208,16 +209,17 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
             const QString col = QString::fromLatin1(column);
             if (!preview.persons().has_column(col)) continue;
             QSet<QString> known;
-            db::row_set l = c().query(QStringLiteral("SELECT \"explain\" FROM \"list_group\" WHERE \"company\" = ? AND "
-                                                     "\"code\" = ?"),
+            db::row_set l = c().query(db::named(c(),
+                                                u"SELECT {explain} FROM {list_group} WHERE {company} = ? AND "
+                                                "{code} = ?"),
                                       {ctx_.company, kind});
             for (int i = 0; i < l.record_count(); ++i) known.insert(l.value_at(i, 0).toString().trimmed());
             for (int i = 0; i < preview.persons().record_count(); ++i) {
                 const QString v = preview.persons().value_at(i, col).toString().trimmed();
                 if (v.isEmpty() || known.contains(v)) continue;
-                c().exec(QStringLiteral(
-                             "INSERT INTO \"list_group\" (\"radif\", \"explain\", \"code\", \"company\", \"number\") "
-                             "VALUES (?, ?, ?, ?, ?)"),
+                c().exec(db::named(c(),
+                                   u"INSERT INTO {list_group} ({radif}, {explain}, {code}, {company}, {number}) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
                          {QStringLiteral("0"), v, kind, ctx_.company, QStringLiteral("0")});
                 known.insert(v);
                 ++report.list_entries;
@@ -229,7 +231,7 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
         for (const char* table :
              {"file_person", "file_person_member", "file_person_part", "file_person_tel", "file_shakhes"})
             if (c().table_exists(QString::fromLatin1(table)))
-                c().exec(QStringLiteral("DELETE FROM %1 WHERE \"company\" = ?")
+                c().exec(db::named(c(), u"DELETE FROM %1 WHERE {company} = ?")
                              .arg(c().sql().quote(QString::fromLatin1(table))),
                          {ctx_.company});
     }

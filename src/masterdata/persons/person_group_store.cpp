@@ -3,6 +3,7 @@
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -18,8 +19,9 @@ QString audit_text(int serial) {
 }  // namespace
 
 std::vector<std::pair<int, QString>> person_group_store::groups() {
-    db::row_set r = c().query(QStringLiteral("SELECT \"serial\", MIN(\"name\") AS name FROM \"file_collection\" WHERE "
-                                             "\"company\" = ? GROUP BY \"serial\" ORDER BY \"serial\""),
+    db::row_set r = c().query(db::named(c(),
+                                        u"SELECT {serial}, MIN({name}) AS name FROM {file_collection} WHERE "
+                                        "{company} = ? GROUP BY {serial} ORDER BY {serial}"),
                               {ctx_.company});
     std::vector<std::pair<int, QString>> out;
     for (int i = 0; i < r.record_count(); ++i)
@@ -28,12 +30,12 @@ std::vector<std::pair<int, QString>> person_group_store::groups() {
 }
 
 std::optional<person_group> person_group_store::load(int serial) {
-    db::row_set r =
-        c().query(QStringLiteral("SELECT g.\"serial\", g.\"name\", g.\"attach\", g.\"person\", g.\"no_person\", "
-                                 "p.\"family\", p.\"name\" AS pname, p.\"laghab\" FROM \"file_collection\" g "
-                                 "LEFT JOIN \"file_person\" p ON p.\"company\" = g.\"company\" AND p.\"serial\" = "
-                                 "g.\"person\" WHERE g.\"company\" = ? AND g.\"serial\" = ? ORDER BY g.\"radif\""),
-                  {ctx_.company, serial});
+    db::row_set r = c().query(db::named(c(),
+                                        u"SELECT g.{serial}, g.{name}, g.{attach}, g.{person}, g.{no_person}, "
+                                        "p.{family}, p.{name} AS pname, p.{laghab} FROM {file_collection} g "
+                                        "LEFT JOIN {file_person} p ON p.{company} = g.{company} AND p.{serial} = "
+                                        "g.{person} WHERE g.{company} = ? AND g.{serial} = ? ORDER BY g.{radif}"),
+                              {ctx_.company, serial});
     if (r.empty()) return std::nullopt;
     person_group g;
     g.serial = serial;
@@ -51,13 +53,13 @@ std::optional<person_group> person_group_store::load(int serial) {
 }
 
 std::optional<int> person_group_store::first_serial() {
-    const QVariant v = c().scalar(
-        QStringLiteral("SELECT MIN(\"serial\") FROM \"file_collection\" WHERE \"company\" = ?"), {ctx_.company});
+    const QVariant v =
+        c().scalar(db::named(c(), u"SELECT MIN({serial}) FROM {file_collection} WHERE {company} = ?"), {ctx_.company});
     return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
 }
 std::optional<int> person_group_store::last_serial() {
-    const QVariant v = c().scalar(
-        QStringLiteral("SELECT MAX(\"serial\") FROM \"file_collection\" WHERE \"company\" = ?"), {ctx_.company});
+    const QVariant v =
+        c().scalar(db::named(c(), u"SELECT MAX({serial}) FROM {file_collection} WHERE {company} = ?"), {ctx_.company});
     return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
 }
 int person_group_store::next_serial() {
@@ -70,10 +72,9 @@ std::optional<refusal> person_group_store::check(const person_group& g, bool is_
     if (g.members.empty()) return refusal(S(" شخص وارد نشده است .... ثبت امكان پذير نيست "), {});
     if (is_new || g.name.trimmed() != old_name.trimmed()) {
         const bool taken =
-            c().scalar(
-                   c().sql().limit(
-                       QStringLiteral("SELECT 1 FROM \"file_collection\" WHERE \"company\" = ? AND \"name\" = ?"), 1),
-                   {ctx_.company, g.name.trimmed()})
+            c().scalar(c().sql().limit(
+                           db::named(c(), u"SELECT 1 FROM {file_collection} WHERE {company} = ? AND {name} = ?"), 1),
+                       {ctx_.company, g.name.trimmed()})
                 .isValid();
         if (taken)
             return refusal(S(" نام مجموعه قبلا ثبت شده است ") + QStringLiteral("\r\r") +
@@ -85,8 +86,8 @@ std::optional<refusal> person_group_store::check(const person_group& g, bool is_
 
 std::optional<int> person_group_store::where_now(const QString& stored_name, int serial) {
     const QVariant at = c().scalar(
-        QStringLiteral(
-            "SELECT MAX(\"serial\") FROM \"file_collection\" WHERE \"company\" = ? AND \"name\" = ? AND \"serial\" <= ?"),
+        db::named(c(),
+                  u"SELECT MAX({serial}) FROM {file_collection} WHERE {company} = ? AND {name} = ? AND {serial} <= ?"),
         {ctx_.company, stored_name.trimmed(), serial});
     if (!at.isValid() || at.isNull()) return std::nullopt;
     return at.toInt();
@@ -104,11 +105,11 @@ int person_group_store::save(person_group g, bool is_new, const QString& stored_
     if (is_new || g.serial <= 0)
         g.serial = next_serial();
     else
-        c().exec(QStringLiteral("DELETE FROM \"file_collection\" WHERE \"company\" = ? AND \"serial\" = ?"),
+        c().exec(db::named(c(), u"DELETE FROM {file_collection} WHERE {company} = ? AND {serial} = ?"),
                  {ctx_.company, g.serial});
-    db::statement ins(c(),
-                      QStringLiteral("INSERT INTO \"file_collection\" (\"serial\", \"radif\", \"person\", \"name\", "
-                                     "\"company\", \"no_person\", \"attach\") VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    db::statement ins(c(), db::named(c(),
+                                     u"INSERT INTO {file_collection} ({serial}, {radif}, {person}, {name}, "
+                                     "{company}, {no_person}, {attach}) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     for (size_t i = 0; i < g.members.size(); ++i) {
         const group_member& m = g.members[i];
         if (m.person.trimmed().isEmpty() || m.name.trimmed().isEmpty()) continue;
@@ -125,11 +126,11 @@ void person_group_store::remove(int serial) {
     if (serial <= 0) return;
     ctx_.rights.require(QStringLiteral("MENU_FILE_DELETEABLE"));
     db::transaction tx(c());
-    c().exec(QStringLiteral("DELETE FROM \"file_collection\" WHERE \"company\" = ? AND \"serial\" = ?"),
+    c().exec(db::named(c(), u"DELETE FROM {file_collection} WHERE {company} = ? AND {serial} = ?"),
              {ctx_.company, serial});
-    c().exec(QStringLiteral(
-                 "UPDATE \"file_collection\" SET \"serial\" = \"serial\" - 1 WHERE \"company\" = ? AND \"serial\" > ?"),
-             {ctx_.company, serial});
+    c().exec(
+        db::named(c(), u"UPDATE {file_collection} SET {serial} = {serial} - 1 WHERE {company} = ? AND {serial} > ?"),
+        {ctx_.company, serial});
     write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, audit_text(serial));
     tx.commit();
 }
@@ -138,9 +139,9 @@ int person_group_store::store_list_as_group(const QStringList& codes, person_kin
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
     const int serial = next_serial();
-    db::statement ins(
-        c(), QStringLiteral("INSERT INTO \"file_collection\" (\"serial\", \"name\", \"person\", \"no_person\", "
-                            "\"company\", \"attach\", \"radif\") VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    db::statement ins(c(), db::named(c(),
+                                     u"INSERT INTO {file_collection} ({serial}, {name}, {person}, {no_person}, "
+                                     "{company}, {attach}, {radif}) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     qint64 radif = 0;
     for (const QString& code : codes)
         ins.exec(

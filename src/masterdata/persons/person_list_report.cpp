@@ -3,10 +3,11 @@
 #include <QImage>
 #include <stdexcept>
 
-#include "library/report_layout_setup.h"
-#include "platform/report/layout_store.h"
 #include "library/print_fill.h"
+#include "library/report_layout_setup.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
+#include "platform/report/layout_store.h"
 #include "platform/report/report_run.h"
 
 namespace masterdata::persons {
@@ -115,10 +116,11 @@ printed_person_list print_person_list(const QString& layout, const db::row_set& 
                 column("fax1") + QStringLiteral(" - ") + column("fax2") + QStringLiteral(" , ") + column("fax3");
         if (r.has_control(QStringLiteral("tel")) && s.conn) {
             QString text;
-            const db::row_set tels = s.conn->query(
-                QStringLiteral("SELECT \"mahal\", \"tel\" FROM \"file_person_tel\" WHERE \"company\" = ? AND "
-                               "\"serial\" = ? ORDER BY \"radif\""),
-                {s.company, column("serial")});
+            const db::row_set tels =
+                s.conn->query(db::named(*s.conn,
+                                        u"SELECT {mahal}, {tel} FROM {file_person_tel} WHERE {company} = ? AND "
+                                        "{serial} = ? ORDER BY {radif}"),
+                              {s.company, column("serial")});
             for (int i = 0; i < tels.record_count(); ++i)
                 text += tels.value_at(i, 0).toString() + QLatin1Char('=') + tels.value_at(i, 1).toString();
             r.ctl(QStringLiteral("tel")).text = text;

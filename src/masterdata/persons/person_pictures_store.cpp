@@ -2,6 +2,7 @@
 
 #include "masterdata/persons/person_rules.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::persons {
@@ -11,18 +12,18 @@ person_pictures_store::person_pictures_store(master_context ctx, person_kind kin
 
 int person_pictures_store::count(const QString& code) {
     return c()
-        .scalar(QStringLiteral(
-                    "SELECT COUNT(*) FROM \"pictures\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ?"),
-                {ctx_.company, kind_, code_number(code)})
+        .scalar(
+            db::named(c(), u"SELECT COUNT(*) FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ?"),
+            {ctx_.company, kind_, code_number(code)})
         .toInt();
 }
 
 std::optional<QByteArray> person_pictures_store::picture(const QString& code, int radif) {
-    const QVariant v =
-        c().scalar(c().sql().limit(QStringLiteral("SELECT \"picture\" FROM \"pictures\" WHERE \"company\" = ? AND "
-                                                  "\"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
-                                   1),
-                   {ctx_.company, kind_, code_number(code), radif});
+    const QVariant v = c().scalar(c().sql().limit(db::named(c(),
+                                                            u"SELECT {picture} FROM {pictures} WHERE {company} = ? AND "
+                                                            "{no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
+                                                  1),
+                                  {ctx_.company, kind_, code_number(code), radif});
     if (!v.isValid() || v.isNull() || v.toByteArray().isEmpty()) return std::nullopt;
     return v.toByteArray();
 }
@@ -30,14 +31,15 @@ std::optional<QByteArray> person_pictures_store::picture(const QString& code, in
 int person_pictures_store::add(const QString& code, const QByteArray& image) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
-    const int radif =
-        c().scalar(QStringLiteral("SELECT COALESCE(MAX(\"radif\"), 0) FROM \"pictures\" WHERE \"company\" = ? AND "
-                                  "\"no_sanad\" = ? AND \"sanad\" = ?"),
-                   {ctx_.company, kind_, code_number(code)})
-            .toInt() +
-        1;
-    c().exec(QStringLiteral("INSERT INTO \"pictures\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"picture\") "
-                            "VALUES (?, ?, ?, ?, ?)"),
+    const int radif = c().scalar(db::named(c(),
+                                           u"SELECT COALESCE(MAX({radif}), 0) FROM {pictures} WHERE {company} = ? AND "
+                                           "{no_sanad} = ? AND {sanad} = ?"),
+                                 {ctx_.company, kind_, code_number(code)})
+                          .toInt() +
+                      1;
+    c().exec(db::named(c(),
+                       u"INSERT INTO {pictures} ({company}, {sanad}, {no_sanad}, {radif}, {picture}) "
+                       "VALUES (?, ?, ?, ?, ?)"),
              {ctx_.company, code_number(code), kind_, radif, image});
     tx.commit();
     return radif;
@@ -46,12 +48,12 @@ int person_pictures_store::add(const QString& code, const QByteArray& image) {
 void person_pictures_store::replace(const QString& code, int radif, const QByteArray& image) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
-    c().exec(
-        QStringLiteral(
-            "DELETE FROM \"pictures\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
-        {ctx_.company, kind_, code_number(code), radif});
-    c().exec(QStringLiteral("INSERT INTO \"pictures\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"picture\") "
-                            "VALUES (?, ?, ?, ?, ?)"),
+    c().exec(db::named(
+                 c(), u"DELETE FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
+             {ctx_.company, kind_, code_number(code), radif});
+    c().exec(db::named(c(),
+                       u"INSERT INTO {pictures} ({company}, {sanad}, {no_sanad}, {radif}, {picture}) "
+                       "VALUES (?, ?, ?, ?, ?)"),
              {ctx_.company, code_number(code), kind_, radif, image});
     tx.commit();
 }
@@ -59,13 +61,12 @@ void person_pictures_store::replace(const QString& code, int radif, const QByteA
 void person_pictures_store::remove(const QString& code, int radif) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
-    c().exec(
-        QStringLiteral(
-            "DELETE FROM \"pictures\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
-        {ctx_.company, kind_, code_number(code), radif});
-    c().exec(QStringLiteral(
-                 "UPDATE \"pictures\" SET \"radif\" = \"radif\" - 1 WHERE \"company\" = ? AND \"no_sanad\" = ? AND "
-                 "\"sanad\" = ? AND \"radif\" > ?"),
+    c().exec(db::named(
+                 c(), u"DELETE FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
+             {ctx_.company, kind_, code_number(code), radif});
+    c().exec(db::named(c(),
+                       u"UPDATE {pictures} SET {radif} = {radif} - 1 WHERE {company} = ? AND {no_sanad} = ? AND "
+                       "{sanad} = ? AND {radif} > ?"),
              {ctx_.company, kind_, code_number(code), radif});
     tx.commit();
 }

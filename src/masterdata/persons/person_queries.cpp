@@ -31,12 +31,12 @@ const QStringList& contains_columns() {
 
 namespace {
 
-void add_indicator(QStringList& where, db::binds& b, const indicator_range& r) {
+void add_indicator(const db::connection& c, QStringList& where, db::binds& b, const indicator_range& r) {
     const QString type = r.shakhes.trimmed(), from = r.from.trimmed(), to = r.to.trimmed();
     if (type.isEmpty()) return;
-    const QString exists = QStringLiteral(
-        "EXISTS (SELECT 1 FROM \"file_shakhes\" s WHERE s.\"company\" = p.\"company\" AND "
-        "s.\"person\" = p.\"serial\" AND s.\"shakhes\" = ? AND s.\"description\" %1 ?)");
+    const QString exists = db::named(c,
+                                     u"EXISTS (SELECT 1 FROM {file_shakhes} s WHERE s.{company} = p.{company} AND "
+                                     "s.{person} = p.{serial} AND s.{shakhes} = ? AND s.{description} %1 ?)");
     if (from != to) {
         if (!from.isEmpty()) {
             where << exists.arg(QStringLiteral(">="));
@@ -95,17 +95,17 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
         contains(QStringLiteral("p.") + c.sql().quote(it.key()), it.value().trimmed());
     }
     if (!f.member_name.trimmed().isEmpty()) {
-        where << QStringLiteral(
-            "EXISTS (SELECT 1 FROM \"file_person_member\" m WHERE m.\"company\" = p.\"company\" AND "
-            "m.\"serial\" = p.\"serial\" AND (m.\"name\" LIKE ? ESCAPE '\\' OR m.\"family\" LIKE ? "
-            "ESCAPE '\\'))");
+        where << db::named(c,
+                           u"EXISTS (SELECT 1 FROM {file_person_member} m WHERE m.{company} = p.{company} AND "
+                           "m.{serial} = p.{serial} AND (m.{name} LIKE ? ESCAPE '\\' OR m.{family} LIKE ? "
+                           "ESCAPE '\\'))");
         b.push_back(db::contains_pattern(f.member_name.trimmed()));
         b.push_back(db::contains_pattern(f.member_name.trimmed()));
     }
     if (f.active == 0) where << QStringLiteral("p.\"active\" = 0");
     if (f.active == 1) where << QStringLiteral("p.\"active\" = 1");
-    add_indicator(where, b, f.indicator1);
-    add_indicator(where, b, f.indicator2);
+    add_indicator(c, where, b, f.indicator1);
+    add_indicator(c, where, b, f.indicator2);
     flag(where, f.has_fax, QStringLiteral("fax2"));
     flag(where, f.has_mail, QStringLiteral("e_mail"));
     flag(where, f.has_mobile, QStringLiteral("mobile"));
@@ -114,15 +114,15 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
         b.push_back(f.code.trimmed());
     }
     if (!f.tel.trimmed().isEmpty()) {
-        where << QStringLiteral(
-            "EXISTS (SELECT 1 FROM \"file_person_tel\" t WHERE t.\"company\" = p.\"company\" AND "
-            "t.\"serial\" = p.\"serial\" AND t.\"tel\" = ?)");
+        where << db::named(c,
+                           u"EXISTS (SELECT 1 FROM {file_person_tel} t WHERE t.{company} = p.{company} AND "
+                           "t.{serial} = p.{serial} AND t.{tel} = ?)");
         b.push_back(f.tel.trimmed());
     }
     if (!f.part.trimmed().isEmpty()) {
-        where << QStringLiteral(
-            "EXISTS (SELECT 1 FROM \"file_person_part\" i WHERE i.\"company\" = p.\"company\" AND "
-            "i.\"serial\" = p.\"serial\" AND i.\"part\" = ?)");
+        where << db::named(c,
+                           u"EXISTS (SELECT 1 FROM {file_person_part} i WHERE i.{company} = p.{company} AND "
+                           "i.{serial} = p.{serial} AND i.{part} = ?)");
         b.push_back(f.part.trimmed());
     }
     if (!f.date_from.trimmed().isEmpty() && f.date_from != empty_date) {
@@ -134,9 +134,9 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
         b.push_back(f.date_to);
     }
     if (!f.group.trimmed().isEmpty()) {
-        where << QStringLiteral(
-            "EXISTS (SELECT 1 FROM \"file_collection\" g WHERE g.\"company\" = p.\"company\" AND "
-            "g.\"serial\" = ? AND g.\"person\" = p.\"serial\")");
+        where << db::named(c,
+                           u"EXISTS (SELECT 1 FROM {file_collection} g WHERE g.{company} = p.{company} AND "
+                           "g.{serial} = ? AND g.{person} = p.{serial})");
         b.push_back(code_number(f.group));
     }
     where << QStringLiteral("p.\"company\" = ?");
@@ -145,12 +145,12 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
     const QString condition = where.join(QStringLiteral(" AND "));
     // Ordered by an expression of the code, so that SQLite filters the table and sorts the
     // matches instead of walking the whole code index and fetching every row through it.
-    const db::row_set persons = c.query(
-        QStringLiteral(
-            "SELECT p.*, p.\"fax1\" || '-' || p.\"fax2\" || '-' || p.\"fax3\" AS \"fax\" FROM \"file_person\" p "
-            "WHERE %1 ORDER BY p.\"serial\" || ''")
-            .arg(condition),
-        b);
+    const db::row_set persons =
+        c.query(db::named(c,
+                          u"SELECT p.*, p.{fax1} || '-' || p.{fax2} || '-' || p.{fax3} AS {fax} FROM {file_person} p "
+                          "WHERE %1 ORDER BY p.{serial} || ''")
+                    .arg(condition),
+                b);
 
     // The phones of rows 0 to 4 and the indicator values of the listed persons, read for the
     // listed codes in slices (per-row sub-queries make PostgreSQL plan, and compile, the search
@@ -173,12 +173,12 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
             marks << QStringLiteral("?");
             pb.push_back(code);
         }
-        const db::row_set t =
-            c.query(QStringLiteral("SELECT t.\"serial\", t.\"radif\", t.\"tel\", t.\"mahal\" FROM "
-                                   "\"file_person_tel\" t WHERE t.\"company\" = ? AND t.\"serial\" IN (%1) "
-                                   "AND t.\"radif\" >= 0 AND t.\"radif\" <= 4")
-                        .arg(marks.join(QStringLiteral(", "))),
-                    pb);
+        const db::row_set t = c.query(db::named(c,
+                                                u"SELECT t.{serial}, t.{radif}, t.{tel}, t.{mahal} FROM "
+                                                "{file_person_tel} t WHERE t.{company} = ? AND t.{serial} IN (%1) "
+                                                "AND t.{radif} >= 0 AND t.{radif} <= 4")
+                                          .arg(marks.join(QStringLiteral(", "))),
+                                      pb);
         for (int i = 0; i < t.record_count(); ++i) {
             std::array<QString, 5>& parts = phones[t.value_at(i, 0).toString()];
             QString& text = parts[size_t(t.value_at(i, 1).toInt())];
@@ -195,8 +195,9 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
         }
         sb.insert(sb.end(), pb.begin() + 1, pb.end());
         const db::row_set v =
-            c.query(QStringLiteral("SELECT s.\"person\", s.\"shakhes\", s.\"description\" FROM \"file_shakhes\" s "
-                                   "WHERE s.\"company\" = ? AND s.\"shakhes\" IN (%1) AND s.\"person\" IN (%2)")
+            c.query(db::named(c,
+                              u"SELECT s.{person}, s.{shakhes}, s.{description} FROM {file_shakhes} s "
+                              "WHERE s.{company} = ? AND s.{shakhes} IN (%1) AND s.{person} IN (%2)")
                         .arg(cap_marks.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                     sb);
         for (int i = 0; i < v.record_count(); ++i) {
@@ -227,11 +228,11 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
 }
 
 std::vector<person_pick> list_file_person(db::connection& c, int company, bool active_only) {
-    db::row_set r = c.query(
-        QStringLiteral("SELECT \"serial\", \"family\", \"name\", \"laghab\", \"no_person\" FROM \"file_person\" "
-                       "WHERE \"company\" = ?%1")
-            .arg(active_only ? QStringLiteral(" AND \"active\" = 1") : QString()),
-        {company});
+    db::row_set r = c.query(db::named(c,
+                                      u"SELECT {serial}, {family}, {name}, {laghab}, {no_person} FROM {file_person} "
+                                      "WHERE {company} = ?%1")
+                                .arg(active_only ? db::named(c, u" AND {active} = 1") : QString()),
+                            {company});
     std::vector<person_pick> out;
     out.reserve(size_t(r.record_count()));
     for (int i = 0; i < r.record_count(); ++i)
@@ -246,12 +247,12 @@ std::vector<person_pick> list_file_person(db::connection& c, int company, bool a
 std::vector<person_pick> sales_agents(db::connection& c, int company) {
     std::vector<person_pick> out;
     if (!c.table_exists(QStringLiteral("sale_visitor"))) return out;
-    db::row_set r = c.query(
-        QStringLiteral("SELECT DISTINCT p.\"serial\", p.\"family\", p.\"name\", p.\"laghab\", p.\"no_person\" "
-                       "FROM \"sale_visitor\" v JOIN \"file_person\" p ON p.\"company\" = v.\"company\" AND "
-                       "p.\"serial\" = v.\"person\" WHERE v.\"company\" = ? AND v.\"no_sanad\" = 1 "
-                       "ORDER BY p.\"family\", p.\"name\", p.\"laghab\""),
-        {company});
+    db::row_set r = c.query(db::named(c,
+                                      u"SELECT DISTINCT p.{serial}, p.{family}, p.{name}, p.{laghab}, p.{no_person} "
+                                      "FROM {sale_visitor} v JOIN {file_person} p ON p.{company} = v.{company} AND "
+                                      "p.{serial} = v.{person} WHERE v.{company} = ? AND v.{no_sanad} = 1 "
+                                      "ORDER BY p.{family}, p.{name}, p.{laghab}"),
+                            {company});
     for (int i = 0; i < r.record_count(); ++i)
         out.push_back(
             {r.value_at(i, 0).toString().trimmed(),
@@ -263,9 +264,10 @@ std::vector<person_pick> sales_agents(db::connection& c, int company) {
 bool is_sales_agent(db::connection& c, int company, const QString& code) {
     if (code.trimmed().isEmpty() || !c.table_exists(QStringLiteral("sale_visitor"))) return false;
     return c
-        .scalar(c.sql().limit(QStringLiteral("SELECT 1 FROM \"sale_visitor\" v JOIN \"file_person\" p ON "
-                                             "p.\"company\" = v.\"company\" AND p.\"serial\" = v.\"person\" "
-                                             "WHERE v.\"company\" = ? AND v.\"no_sanad\" = 1 AND v.\"person\" = ?"),
+        .scalar(c.sql().limit(db::named(c,
+                                        u"SELECT 1 FROM {sale_visitor} v JOIN {file_person} p ON "
+                                        "p.{company} = v.{company} AND p.{serial} = v.{person} "
+                                        "WHERE v.{company} = ? AND v.{no_sanad} = 1 AND v.{person} = ?"),
                               1),
                 {company, code.trimmed()})
         .isValid();
@@ -274,8 +276,9 @@ bool is_sales_agent(db::connection& c, int company, const QString& code) {
 std::vector<commission_table> commission_tables(db::connection& c, int company) {
     std::vector<commission_table> out;
     if (!c.table_exists(QStringLiteral("sale_porsant_matrix"))) return out;
-    db::row_set r = c.query(QStringLiteral("SELECT DISTINCT \"serial\", \"name\" FROM \"sale_porsant_matrix\" "
-                                           "WHERE \"company\" = ? ORDER BY \"serial\", \"name\""),
+    db::row_set r = c.query(db::named(c,
+                                      u"SELECT DISTINCT {serial}, {name} FROM {sale_porsant_matrix} "
+                                      "WHERE {company} = ? ORDER BY {serial}, {name}"),
                             {company});
     for (int i = 0; i < r.record_count(); ++i)
         out.push_back({r.value_at(i, 0).toInt(), r.value_at(i, 1).toString().trimmed()});

@@ -8,6 +8,7 @@
 #include "masterdata/persons/person_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::persons {
@@ -128,9 +129,8 @@ std::optional<refusal> person_rename_store::check(const rename_request& r) {
     const auto exists = [&](const QString& where, db::binds values) {
         values.insert(values.begin(), ctx_.company);
         return c()
-            .scalar(
-                c().sql().limit(QStringLiteral("SELECT 1 FROM \"file_person\" WHERE \"company\" = ? AND ") + where, 1),
-                values)
+            .scalar(c().sql().limit(db::named(c(), u"SELECT 1 FROM {file_person} WHERE {company} = ? AND ") + where, 1),
+                    values)
             .isValid();
     };
     if (r.code_mode) {
@@ -139,7 +139,7 @@ std::optional<refusal> person_rename_store::check(const rename_request& r) {
     } else {
         const bool taken = r.kind == person_kind::legal
                                ? exists(QStringLiteral("\"family\" = ?"), {r.new_name.trimmed()})
-                               : exists(QStringLiteral("\"name\" = ? AND \"family\" = ?"),
+                               : exists(db::named(c(), u"{name} = ? AND {family} = ?"),
                                         {r.new_name.trimmed(), r.new_family.trimmed()});
         if (taken) return refusal(S(" نام جديد شخص قبلا تعريف شده ميباشد ... "), QStringLiteral("mname"));
     }
@@ -153,25 +153,27 @@ std::optional<usage_hit> person_rename_store::chk_exist(const QString& code) {
         l.push_back({std::move(tables), d.limit(sql, 1), binds, std::move(v)});
     };
     one({QStringLiteral("stock_request")},
-        QStringLiteral("SELECT \"serial\" FROM \"stock_request\" WHERE \"company\" = ? AND \"tayid\" = ? AND "
-                       "(\"person\" = ? OR \"person_ok\" = ?)"),
+        db::named(c(),
+                  u"SELECT {serial} FROM {stock_request} WHERE {company} = ? AND {tayid} = ? AND "
+                  "({person} = ? OR {person_ok} = ?)"),
         QStringLiteral("cfkk"),
         usage::appended(
             S(" كد شخص در اسناد درخواست كالا و يا تاييد درخواست كالا در انبارداري داراي گردش ميباشد و تاييد شده "
               "است ... شماره درخواست "),
             QStringLiteral("serial")));
     one({QStringLiteral("kharid_request")},
-        QStringLiteral("SELECT \"serial\" FROM \"kharid_request\" WHERE \"company\" = ? AND \"tayid\" = ? AND "
-                       "(\"person\" = ? OR \"person_ok\" = ?)"),
+        db::named(c(),
+                  u"SELECT {serial} FROM {kharid_request} WHERE {company} = ? AND {tayid} = ? AND "
+                  "({person} = ? OR {person_ok} = ?)"),
         QStringLiteral("cfkk"),
         usage::appended(
             S(" كد شخص در اسناد درخواست خريد كالا و يا تاييد درخواست  خريد كالا داراي گردش ميباشد و تاييد شده "
               "است ... شماره درخواست "),
             QStringLiteral("serial")));
     one({QStringLiteral("nagad_sanad")},
-        QStringLiteral(
-            "SELECT \"serial\", \"no_sanad\" FROM \"nagad_sanad\" WHERE \"company\" = ? AND \"final\" = ? AND "
-            "\"person\" = ?"),
+        db::named(c(),
+                  u"SELECT {serial}, {no_sanad} FROM {nagad_sanad} WHERE {company} = ? AND {final} = ? AND "
+                  "{person} = ?"),
         QStringLiteral("cfk"),
         by_kind({{1, S(" كد شخص در اسناد نقدينگي .. دريافت نقدي داراي گردش ميباشد و قطعي شده است ... سند شماره ")},
                  {2, S(" كد شخص در اسناد نقدينگي .. پرداخت نقدي  داراي گردش ميباشد و قطعي شده است ... سند شماره ")},
@@ -183,20 +185,19 @@ std::optional<usage_hit> person_rename_store::chk_exist(const QString& code) {
                  {8, S(" كد شخص در اسناد نقدينگي .. پرداخت اسناد بهادار داراي گردش ميباشد ... سند شماره ")}},
                 QStringLiteral("serial")));
     one({QStringLiteral("stock_book"), QStringLiteral("stock_book_radif")},
-        QStringLiteral(
-            "SELECT h.\"serial\", h.\"no_sanad\" FROM \"stock_book\" h WHERE h.\"company\" = ? AND h.\"final\" = ? "
-            "AND h.\"person\" = ? AND EXISTS (SELECT 1 FROM \"stock_book_radif\" r WHERE r.\"company\" = "
-            "h.\"company\" AND r.\"no_sanad\" = h.\"no_sanad\" AND r.\"serial\" = h.\"serial\")"),
+        db::named(c(),
+                  u"SELECT h.{serial}, h.{no_sanad} FROM {stock_book} h WHERE h.{company} = ? AND h.{final} = ? "
+                  "AND h.{person} = ? AND EXISTS (SELECT 1 FROM {stock_book_radif} r WHERE r.{company} = "
+                  "h.{company} AND r.{no_sanad} = h.{no_sanad} AND r.{serial} = h.{serial})"),
         QStringLiteral("cfk"),
-        by_kind(
-            {{1, S(" كد شخص در اسناد وارده انبار داراي گردش ميباشد و قطعي شده است ... سند شماره ")},
-             {2, S(" كد شخص در اسناد صادره انبار داراي گردش ميباشد و قطعي شده است ... سند شماره ")}},
-            QStringLiteral("serial")));
+        by_kind({{1, S(" كد شخص در اسناد وارده انبار داراي گردش ميباشد و قطعي شده است ... سند شماره ")},
+                 {2, S(" كد شخص در اسناد صادره انبار داراي گردش ميباشد و قطعي شده است ... سند شماره ")}},
+                QStringLiteral("serial")));
     one({QStringLiteral("sale_book"), QStringLiteral("sale_book_radif")},
-        QStringLiteral(
-            "SELECT h.\"serial\", h.\"no_sanad\" FROM \"sale_book\" h WHERE h.\"company\" = ? AND h.\"final\" = ? "
-            "AND h.\"person\" = ? AND EXISTS (SELECT 1 FROM \"sale_book_radif\" r WHERE r.\"company\" = "
-            "h.\"company\" AND r.\"no_sanad\" = h.\"no_sanad\" AND r.\"serial\" = h.\"serial\")"),
+        db::named(c(),
+                  u"SELECT h.{serial}, h.{no_sanad} FROM {sale_book} h WHERE h.{company} = ? AND h.{final} = ? "
+                  "AND h.{person} = ? AND EXISTS (SELECT 1 FROM {sale_book_radif} r WHERE r.{company} = "
+                  "h.{company} AND r.{no_sanad} = h.{no_sanad} AND r.{serial} = h.{serial})"),
         QStringLiteral("cfk"),
         by_kind(
             {{1, S(" كد شخص در اسناد فروش داراي گردش ميباشد و قطعي شده است ... سريال فروش شماره ")},
@@ -209,17 +210,20 @@ std::optional<usage_hit> person_rename_store::chk_exist(const QString& code) {
              {8, S(" كد شخص در اسناد  فاكتورهاي برگشتي خريد داراي گردش ميباشد ... سريال شماره ")}},
             QStringLiteral("serial")));
     one({QStringLiteral("dabir_sanad")},
-        QStringLiteral(
-            "SELECT \"daftar_num\", \"no_sanad\" FROM \"dabir_sanad\" WHERE \"company\" = ? AND \"final\" = ? AND "
-            "(\"gir\" = ? OR \"faras\" = ?)"),
+        db::named(c(),
+                  u"SELECT {daftar_num}, {no_sanad} FROM {dabir_sanad} WHERE {company} = ? AND {final} = ? AND "
+                  "({gir} = ? OR {faras} = ?)"),
         QStringLiteral("cfkk"),
-        by_kind({{1, S(" كد شخص در اسناد دبيرخانه .. نامه هاي وارده داراي گردش ميباشد و قطعي شده است ... رديف دفتر شماره ")},
-                 {2, S(" كد شخص در اسناد دبيرخانه .. نامه هاي صادره  داراي گردش ميباشد و قطعي شده است ... رديف دفتر شماره ")},
-                 {3, S(" كد شخص در اسناد دبيرخانه .. نامه هاي داخلي داراي گردش ميباشد و قطعي شده است ... رديف دفتر شماره ")}},
-                QStringLiteral("daftar_num")));
+        by_kind(
+            {{1,
+              S(" كد شخص در اسناد دبيرخانه .. نامه هاي وارده داراي گردش ميباشد و قطعي شده است ... رديف دفتر شماره ")},
+             {2,
+              S(" كد شخص در اسناد دبيرخانه .. نامه هاي صادره  داراي گردش ميباشد و قطعي شده است ... رديف دفتر شماره ")},
+             {3,
+              S(" كد شخص در اسناد دبيرخانه .. نامه هاي داخلي داراي گردش ميباشد و قطعي شده است ... رديف دفتر شماره ")}},
+            QStringLiteral("daftar_num")));
     one({QStringLiteral("gharar_sanad")},
-        QStringLiteral(
-            "SELECT \"number\" FROM \"gharar_sanad\" WHERE \"company\" = ? AND \"final\" = ? AND \"person\" = ?"),
+        db::named(c(), u"SELECT {number} FROM {gharar_sanad} WHERE {company} = ? AND {final} = ? AND {person} = ?"),
         QStringLiteral("cfk"),
         usage::appended(S(" كد شخص در اسناد قراردادها داراي گردش ميباشد و قطعي شده است ... شماره قرارداد "),
                         QStringLiteral("number")));
@@ -238,40 +242,41 @@ void person_rename_store::apply(const rename_request& r) {
         const QSet<QString> columns = d.all_columns(c());
         const qint64 old_n = code_number(old_code), new_n = code_number(new_code);
         if (columns.contains(QStringLiteral("file_sanad_save.sanad")))
-            c().exec(
-                QStringLiteral("UPDATE \"file_sanad_save\" SET \"sanad\" = ? WHERE \"company\" = ? AND \"sanad\" = ?"),
-                {new_n, ctx_.company, old_n});
+            c().exec(db::named(c(), u"UPDATE {file_sanad_save} SET {sanad} = ? WHERE {company} = ? AND {sanad} = ?"),
+                     {new_n, ctx_.company, old_n});
         for (const code_column& cc : text_code_columns()) {
             const QString t = QString::fromLatin1(cc.table), col = QString::fromLatin1(cc.column);
             if (!columns.contains(t + QLatin1Char('.') + col)) continue;
             c().exec(
-                QStringLiteral("UPDATE %1 SET %2 = ? WHERE \"company\" = ? AND %2 = ?").arg(d.quote(t), d.quote(col)),
+                db::named(c(), u"UPDATE %1 SET %2 = ? WHERE {company} = ? AND %2 = ?").arg(d.quote(t), d.quote(col)),
                 {new_code, ctx_.company, old_code});
             if (t == QLatin1String("file_person_member")) {
                 // The person's own pictures are keyed by the code's number.
                 const person_kind_codes& k = codes_of(r.kind);
-                c().exec(
-                    QStringLiteral("UPDATE \"pictures\" SET \"sanad\" = ? WHERE \"company\" = ? AND \"sanad\" = ? AND "
-                                   "\"no_sanad\" IN (?, ?)"),
-                    {new_n, ctx_.company, old_n, k.signatures, k.pictures});
+                c().exec(db::named(c(),
+                                   u"UPDATE {pictures} SET {sanad} = ? WHERE {company} = ? AND {sanad} = ? AND "
+                                   "{no_sanad} IN (?, ?)"),
+                         {new_n, ctx_.company, old_n, k.signatures, k.pictures});
                 // Attached files follow too, so that a later person given the freed code does
                 // not find this person's files under it.
                 if (columns.contains(QStringLiteral("data_public.sanad")))
-                    c().exec(QStringLiteral("UPDATE \"data_public\" SET \"sanad\" = ? WHERE \"company\" = ? AND "
-                                            "\"sanad\" = ? AND \"no_sanad\" = ?"),
+                    c().exec(db::named(c(),
+                                       u"UPDATE {data_public} SET {sanad} = ? WHERE {company} = ? AND "
+                                       "{sanad} = ? AND {no_sanad} = ?"),
                              {new_n, ctx_.company, old_n, k.attachments});
             }
         }
         attach = S(" تغيير كد شخص از ") + old_code + S(" به ") + new_code;
     } else {
         if (r.kind == person_kind::legal)
-            c().exec(
-                QStringLiteral("UPDATE \"file_person\" SET \"family\" = ?, \"char_name\" = ? WHERE \"company\" = ? AND "
-                               "\"serial\" = ?"),
-                bound({r.new_name.trimmed(), char_name_of(r.new_name), ctx_.company, old_code}));
+            c().exec(db::named(c(),
+                               u"UPDATE {file_person} SET {family} = ?, {char_name} = ? WHERE {company} = ? AND "
+                               "{serial} = ?"),
+                     bound({r.new_name.trimmed(), char_name_of(r.new_name), ctx_.company, old_code}));
         else
-            c().exec(QStringLiteral("UPDATE \"file_person\" SET \"family\" = ?, \"name\" = ?, \"char_name\" = ? WHERE "
-                                    "\"company\" = ? AND \"serial\" = ?"),
+            c().exec(db::named(c(),
+                               u"UPDATE {file_person} SET {family} = ?, {name} = ?, {char_name} = ? WHERE "
+                               "{company} = ? AND {serial} = ?"),
                      bound({r.new_family.trimmed(), r.new_name.trimmed(), char_name_of(r.new_family), ctx_.company,
                             old_code}));
         attach = S(" تغيير نام شخص از ") + r.old_display_name.trimmed() + S(" به ") + r.new_name.trimmed();

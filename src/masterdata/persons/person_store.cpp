@@ -6,6 +6,7 @@
 #include "masterdata/persons/person_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -147,15 +148,15 @@ bool person_store::has_column(const QString& column) {
 
 int person_store::code_width() {
     if (!has_table(QStringLiteral("file_setup"))) return default_code_width;
-    const QVariant v = c().scalar(
-        c().sql().limit(QStringLiteral("SELECT \"serial_width\" FROM \"file_setup\" WHERE \"company\" = ?"), 1),
-        {ctx_.company});
+    const QVariant v =
+        c().scalar(c().sql().limit(db::named(c(), u"SELECT {serial_width} FROM {file_setup} WHERE {company} = ?"), 1),
+                   {ctx_.company});
     return v.isNull() ? default_code_width : v.toInt();
 }
 
 QString person_store::largest_code() {
     const QVariant v =
-        c().scalar(QStringLiteral("SELECT MAX(\"serial\") FROM \"file_person\" WHERE \"company\" = ?"), {ctx_.company});
+        c().scalar(db::named(c(), u"SELECT MAX({serial}) FROM {file_person} WHERE {company} = ?"), {ctx_.company});
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
@@ -165,8 +166,7 @@ QString person_store::next_free_code() {
 
 bool person_store::code_exists(const QString& code) {
     return c()
-        .scalar(c().sql().limit(
-                    QStringLiteral("SELECT 1 FROM \"file_person\" WHERE \"company\" = ? AND \"serial\" = ?"), 1),
+        .scalar(c().sql().limit(db::named(c(), u"SELECT 1 FROM {file_person} WHERE {company} = ? AND {serial} = ?"), 1),
                 {ctx_.company, code.trimmed()})
         .isValid();
 }
@@ -178,26 +178,24 @@ std::optional<QString> person_store::any_code(const QString& sql, const db::bind
 }
 
 std::optional<QString> person_store::first_code() {
-    return any_code(
-        QStringLiteral("SELECT MIN(\"serial\") FROM \"file_person\" WHERE \"company\" = ? AND \"no_person\" = ?"),
-        {ctx_.company, int(kind_)});
+    return any_code(db::named(c(), u"SELECT MIN({serial}) FROM {file_person} WHERE {company} = ? AND {no_person} = ?"),
+                    {ctx_.company, int(kind_)});
 }
 std::optional<QString> person_store::last_code() {
-    return any_code(
-        QStringLiteral("SELECT MAX(\"serial\") FROM \"file_person\" WHERE \"company\" = ? AND \"no_person\" = ?"),
-        {ctx_.company, int(kind_)});
+    return any_code(db::named(c(), u"SELECT MAX({serial}) FROM {file_person} WHERE {company} = ? AND {no_person} = ?"),
+                    {ctx_.company, int(kind_)});
 }
 std::optional<QString> person_store::next_code(const QString& after) {
-    return any_code(
-        QStringLiteral("SELECT MIN(\"serial\") FROM \"file_person\" WHERE \"company\" = ? AND \"no_person\" = ? "
-                       "AND \"serial\" > ?"),
-        {ctx_.company, int(kind_), after.trimmed()});
+    return any_code(db::named(c(),
+                              u"SELECT MIN({serial}) FROM {file_person} WHERE {company} = ? AND {no_person} = ? "
+                              "AND {serial} > ?"),
+                    {ctx_.company, int(kind_), after.trimmed()});
 }
 std::optional<QString> person_store::previous_code(const QString& before) {
-    return any_code(
-        QStringLiteral("SELECT MAX(\"serial\") FROM \"file_person\" WHERE \"company\" = ? AND \"no_person\" = ? "
-                       "AND \"serial\" < ?"),
-        {ctx_.company, int(kind_), before.trimmed()});
+    return any_code(db::named(c(),
+                              u"SELECT MAX({serial}) FROM {file_person} WHERE {company} = ? AND {no_person} = ? "
+                              "AND {serial} < ?"),
+                    {ctx_.company, int(kind_), before.trimmed()});
 }
 
 std::optional<person_record> person_store::load(const QString& code) {
@@ -212,13 +210,15 @@ std::optional<person_record> person_store::load(const QString& code) {
     p.indicators = indicator_table().select(c(), key);
     // The item's name is shown beside its code (an item no longer in the item master shows none).
     const bool names = has_table(QStringLiteral("stock_part"));
-    db::row_set items = c().query(
-        names ? QStringLiteral("SELECT i.\"part\", i.\"attach\", i.\"fee\", s.\"name\" FROM \"file_person_part\" i "
-                               "LEFT JOIN \"stock_part\" s ON s.\"company\" = i.\"company\" AND s.\"number\" = i.\"part\" "
-                               "WHERE i.\"company\" = ? AND i.\"serial\" = ?")
-              : QStringLiteral("SELECT \"part\", \"attach\", \"fee\", '' AS \"name\" FROM \"file_person_part\" WHERE "
-                               "\"company\" = ? AND \"serial\" = ?"),
-        key);
+    db::row_set items =
+        c().query(names ? db::named(c(),
+                                    u"SELECT i.{part}, i.{attach}, i.{fee}, s.{name} FROM {file_person_part} i "
+                                    "LEFT JOIN {stock_part} s ON s.{company} = i.{company} AND s.{number} = i.{part} "
+                                    "WHERE i.{company} = ? AND i.{serial} = ?")
+                        : db::named(c(),
+                                    u"SELECT {part}, {attach}, {fee}, '' AS {name} FROM {file_person_part} WHERE "
+                                    "{company} = ? AND {serial} = ?"),
+                  key);
     for (items.move_first(); !items.eof(); items.move_next())
         p.items.push_back(
             {t(items, "part").trimmed(), t(items, "attach").trimmed(), l(items, "fee"), t(items, "name").trimmed()});
@@ -256,8 +256,7 @@ std::optional<refusal> person_store::chk_sanad(person_record& r, const person_re
         db::binds b{ctx_.company};
         b.insert(b.end(), values.begin(), values.end());
         return any_code(
-            c().sql().limit(QStringLiteral("SELECT \"serial\" FROM \"file_person\" WHERE \"company\" = ? AND ") + where,
-                            1),
+            c().sql().limit(db::named(c(), u"SELECT {serial} FROM {file_person} WHERE {company} = ? AND ") + where, 1),
             b);
     };
 
@@ -280,7 +279,7 @@ std::optional<refusal> person_store::chk_sanad(person_record& r, const person_re
     if (kind_ == person_kind::natural) {
         const QString national = r.shenaseh.trimmed();
         if (!national.isEmpty() && changed(national, is_new ? QString() : shown->shenaseh)) {
-            if (auto o = owner(QStringLiteral("\"no_person\" = 1 AND \"shenaseh\" = ?"), {national}))
+            if (auto o = owner(db::named(c(), u"{no_person} = 1 AND {shenaseh} = ?"), {national}))
                 return refusal(text::national_code_taken(*o), QStringLiteral("mshenaseh"));
         }
         const QString economy = r.economy.trimmed();
@@ -300,11 +299,11 @@ std::optional<usage_hit> person_store::chk_exist(const QString& code) {
 
 void person_store::delete_satellites(const QString& code) {
     const db::binds key{ctx_.company, code.trimmed()};
-    c().exec(QStringLiteral("DELETE FROM \"file_person_tel\" WHERE \"company\" = ? AND \"serial\" = ?"), key);
-    c().exec(QStringLiteral("DELETE FROM \"file_shakhes\" WHERE \"company\" = ? AND \"person\" = ?"), key);
-    c().exec(QStringLiteral("DELETE FROM \"file_person_part\" WHERE \"company\" = ? AND \"serial\" = ?"), key);
+    c().exec(db::named(c(), u"DELETE FROM {file_person_tel} WHERE {company} = ? AND {serial} = ?"), key);
+    c().exec(db::named(c(), u"DELETE FROM {file_shakhes} WHERE {company} = ? AND {person} = ?"), key);
+    c().exec(db::named(c(), u"DELETE FROM {file_person_part} WHERE {company} = ? AND {serial} = ?"), key);
     if (kind_ == person_kind::legal && has_table(QStringLiteral("file_person_member")))
-        c().exec(QStringLiteral("DELETE FROM \"file_person_member\" WHERE \"company\" = ? AND \"serial\" = ?"), key);
+        c().exec(db::named(c(), u"DELETE FROM {file_person_member} WHERE {company} = ? AND {serial} = ?"), key);
 }
 
 void person_store::write_satellites(const person_record& r, const QString& code) {
@@ -343,8 +342,9 @@ QString person_store::save(person_record r, const std::optional<QString>& shown_
     if (!is_new) {
         // Changed in place: columns that other parts of the suite keep in the row stay as they are.
         if (code != old_code)
-            c().exec(QStringLiteral("UPDATE \"file_person\" SET \"serial\" = ? WHERE \"company\" = ? AND \"no_person\" = ? "
-                                    "AND \"serial\" = ?"),
+            c().exec(db::named(c(),
+                               u"UPDATE {file_person} SET {serial} = ? WHERE {company} = ? AND {no_person} = ? "
+                               "AND {serial} = ?"),
                      {code, ctx_.company, int(kind_), old_code});
         changed = map().update(c(), row, scope);
     }
@@ -355,9 +355,9 @@ QString person_store::save(person_record r, const std::optional<QString>& shown_
     log_document_action(c(), ctx_.user_name, ctx_.company, code_number(code), k.action_log,
                         is_new ? QStringLiteral("درج") : QStringLiteral("ثبت"));
     if (!is_new && code != old_code)
-        c().exec(QStringLiteral(
-                     "UPDATE \"file_sanad_save\" SET \"sanad\" = ? WHERE \"company\" = ? AND \"no_sanad\" = ? AND "
-                     "\"sanad\" = ?"),
+        c().exec(db::named(c(),
+                           u"UPDATE {file_sanad_save} SET {sanad} = ? WHERE {company} = ? AND {no_sanad} = ? AND "
+                           "{sanad} = ?"),
                  {code_number(code), ctx_.company, k.action_log, code_number(old_code)});
     write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, is_new ? amal::insert : amal::update,
                     k.audit_prefix + code);
@@ -370,34 +370,35 @@ void person_store::store_signatures(const QString& code, const QByteArray& first
     const int kind = codes_of(kind_).signatures;
     const qint64 key = code_number(code);
     db::transaction tx(c());
-    c().exec(QStringLiteral("DELETE FROM \"pictures\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ?"),
+    c().exec(db::named(c(), u"DELETE FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ?"),
              {ctx_.company, kind, key});
     int slot = 0;
     for (const QByteArray* pic : {&first, &second}) {
         ++slot;
         if (pic->isEmpty()) continue;
-        c().exec(
-            QStringLiteral("INSERT INTO \"pictures\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"picture\") "
+        c().exec(db::named(c(),
+                           u"INSERT INTO {pictures} ({company}, {sanad}, {no_sanad}, {radif}, {picture}) "
                            "VALUES (?, ?, ?, ?, ?)"),
-            {ctx_.company, key, kind, slot, *pic});
+                 {ctx_.company, key, kind, slot, *pic});
     }
     tx.commit();
 }
 
 QByteArray person_store::signature(const QString& code, int slot) {
     return c()
-        .scalar(c().sql().limit(QStringLiteral("SELECT \"picture\" FROM \"pictures\" WHERE \"company\" = ? AND "
-                                               "\"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
+        .scalar(c().sql().limit(db::named(c(),
+                                          u"SELECT {picture} FROM {pictures} WHERE {company} = ? AND "
+                                          "{no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
                                 1),
                 {ctx_.company, codes_of(kind_).signatures, code_number(code), slot})
         .toByteArray();
 }
 
 db::row_set person_store::history(const QString& code) {
-    return c().query(
-        QStringLiteral("SELECT \"carbar\", \"amal\", \"datetime\" FROM \"file_sanad_save\" WHERE \"company\" = ? AND "
-                       "\"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"datetime\""),
-        {ctx_.company, codes_of(kind_).action_log, code_number(code)});
+    return c().query(db::named(c(),
+                               u"SELECT {carbar}, {amal}, {datetime} FROM {file_sanad_save} WHERE {company} = ? AND "
+                               "{no_sanad} = ? AND {sanad} = ? ORDER BY {datetime}"),
+                     {ctx_.company, codes_of(kind_).action_log, code_number(code)});
 }
 
 void person_store::remove(const QString& code) {
@@ -405,16 +406,13 @@ void person_store::remove(const QString& code) {
     const QString key = code.trimmed();
     const person_kind_codes& k = codes_of(kind_);
     db::transaction tx(c());
-    c().exec(QStringLiteral("DELETE FROM \"file_person\" WHERE \"company\" = ? AND \"serial\" = ?"),
-             {ctx_.company, key});
+    c().exec(db::named(c(), u"DELETE FROM {file_person} WHERE {company} = ? AND {serial} = ?"), {ctx_.company, key});
     delete_satellites(key);
     update_tables_status(c(), QStringLiteral("file_person"), ctx_.company);
-    c().exec(
-        QStringLiteral("DELETE FROM \"pictures\" WHERE \"company\" = ? AND \"sanad\" = ? AND \"no_sanad\" IN (?, ?)"),
-        {ctx_.company, code_number(key), k.signatures, k.pictures});
-    c().exec(
-        QStringLiteral("DELETE FROM \"file_sanad_save\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ?"),
-        {ctx_.company, k.action_log, code_number(key)});
+    c().exec(db::named(c(), u"DELETE FROM {pictures} WHERE {company} = ? AND {sanad} = ? AND {no_sanad} IN (?, ?)"),
+             {ctx_.company, code_number(key), k.signatures, k.pictures});
+    c().exec(db::named(c(), u"DELETE FROM {file_sanad_save} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ?"),
+             {ctx_.company, k.action_log, code_number(key)});
     write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, k.audit_prefix + key);
     tx.commit();
 }
@@ -425,8 +423,9 @@ int person_store::set_sales_agent(const QStringList& codes, const QString& agent
     if (!is_sales_agent(c(), ctx_.company, agent_code))
         throw refusal(text::not_an_agent(), QStringLiteral("person_sale_list2"));
     db::transaction tx(c());
-    db::statement upd(c(), QStringLiteral("UPDATE \"file_person\" SET \"person_sale\" = ? WHERE \"company\" = ? AND "
-                                          "\"no_person\" = ? AND \"serial\" = ?"));
+    db::statement upd(c(), db::named(c(),
+                                     u"UPDATE {file_person} SET {person_sale} = ? WHERE {company} = ? AND "
+                                     "{no_person} = ? AND {serial} = ?"));
     int n = 0;
     for (const QString& code : codes) n += upd.exec({agent_code.trimmed(), ctx_.company, int(kind_), code.trimmed()});
     tx.commit();

@@ -2,6 +2,7 @@
 
 #include "masterdata/persons/person_store.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 // Where a person code may be in use, in the order the check asks. The natural-person screen
 // shows its texts with their surrounding blanks and puts the value straight after the label;
@@ -66,8 +67,9 @@ std::vector<usage_lookup> person_usage_lookups(db::connection& c, person_kind ki
         f.labelled(S(" كد شخص در اسناد اعلاميه فروش محصولات در سيستم فروش داراي گردش ميباشد "), S(" سريال "), serial));
     {
         const auto& d = c.sql();
-        const QString sql = d.limit(QStringLiteral("SELECT \"number\" FROM \"hasab_hasab\" WHERE \"company\" = ? AND "
-                                                   "\"level_hasab\" = 5 AND \"person\" = ?"),
+        const QString sql = d.limit(db::named(c,
+                                              u"SELECT {number} FROM {hasab_hasab} WHERE {company} = ? AND "
+                                              "{level_hasab} = 5 AND {person} = ?"),
                                     1);
         l.push_back({{QStringLiteral("hasab_hasab")},
                      sql,
@@ -141,8 +143,9 @@ std::vector<usage_lookup> person_usage_lookups(db::connection& c, person_kind ki
            f.plain(S(" كد شخص در ليست نماينده هاي فروش کالا  داراي گردش ميباشد ")));
     for (int np : {1, 2}) {
         const auto& d = c.sql();
-        const QString sql = d.limit(QStringLiteral("SELECT \"person\" FROM \"dabir_person\" WHERE \"company\" = ? AND "
-                                                   "\"no_person\" = %1 AND \"person\" = ?")
+        const QString sql = d.limit(db::named(c,
+                                              u"SELECT {person} FROM {dabir_person} WHERE {company} = ? AND "
+                                              "{no_person} = %1 AND {person} = ?")
                                         .arg(np),
                                     1);
         l.push_back({{QStringLiteral("dabir_person")},

@@ -10,6 +10,7 @@
 #include "office/office_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace office {
@@ -36,10 +37,11 @@ detail_store::detail_store(office_context ctx, const detail_kind& kind, detail_i
     : ctx_(std::move(ctx)), kind_(kind), item_(std::move(item)) {}
 
 void detail_store::usage(db::connection& c, const QString& amal, const QString& attach) {
-    c.exec(QStringLiteral("INSERT INTO dabir_carbar_control (\"datetime\", serial, name, amal, \"attach\", company) "
-                          "VALUES (?, ?, ?, ?, ?, ?)"),
-           {server_now_jalali(c), ctx_.user_serial, stored_text(ctx_.user_name), amal.left(20), stored_text(attach.left(500)),
-            ctx_.company});
+    c.exec(db::named(c,
+                     u"INSERT INTO dabir_carbar_control ({datetime}, serial, name, amal, {attach}, company) "
+                     "VALUES (?, ?, ?, ?, ?, ?)"),
+           {server_now_jalali(c), ctx_.user_serial, stored_text(ctx_.user_name), amal.left(20),
+            stored_text(attach.left(500)), ctx_.company});
 }
 
 void detail_store::log_seen() {
@@ -111,7 +113,7 @@ std::vector<history_row> detail_store::history(const history_source& h, qint64 n
                       .arg(dates, db::quoted(*ctx_.conn, h.table));
     db::binds values{ctx_.company, item_.sanad};
     if (h.kind >= 0) {
-        sql += QStringLiteral(" AND \"no\" = ?");
+        sql += db::named(*ctx_.conn, u" AND {no} = ?");
         values.push_back(h.kind);
     }
     sql += QStringLiteral(" ORDER BY radif");
@@ -134,8 +136,9 @@ std::vector<history_row> detail_store::history(const history_source& h, qint64 n
     for (history_row& x : out) {
         auto exists = [&](const char* table) {
             return ctx_.conn
-                       ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? "
-                                               "AND \"no\" = ? AND radif = ? AND data IS NOT NULL AND %2 > 0")
+                       ->scalar(db::named(*ctx_.conn,
+                                          u"SELECT COUNT(*) FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? "
+                                          "AND {no} = ? AND radif = ? AND data IS NOT NULL AND %2 > 0")
                                     .arg(QLatin1String(table), ctx_.conn->kind() == db::backend::postgres
                                                                    ? QStringLiteral("octet_length(data)")
                                                                    : QStringLiteral("length(data)")),
@@ -163,13 +166,15 @@ QStringList detail_store::descriptions() {
 std::vector<item_file> detail_store::files() {
     std::vector<item_file> out;
     if (kind_.file_kind == 0) return out;
-    QString sql = QStringLiteral("SELECT radif, \"attach\", path FROM data_public WHERE company = ? AND no_sanad = ? AND "
-                                 "sanad = ?");
+    QString sql = db::named(*ctx_.conn,
+                            u"SELECT radif, {attach}, path FROM data_public WHERE company = ? AND no_sanad = ? AND "
+                            "sanad = ?");
     db::binds values{ctx_.company, kind_.file_kind, item_.sanad};
     if (kind_.referred_file_kind > 0) {
         // Only the files referred with this very inbox row.
-        sql += QStringLiteral(" AND radif IN (SELECT radif FROM dabir_auto_arja_radif WHERE company = ? AND \"no\" = ? AND "
-                              "daftar_num = ? AND inbox = ?)");
+        sql += db::named(*ctx_.conn,
+                         u" AND radif IN (SELECT radif FROM dabir_auto_arja_radif WHERE company = ? AND {no} = ? AND "
+                         "daftar_num = ? AND inbox = ?)");
         values.insert(values.end(), {ctx_.company, kind_.referred_file_kind, item_.sanad, item_.inbox});
     }
     sql += QStringLiteral(" ORDER BY radif");
@@ -177,20 +182,23 @@ std::vector<item_file> detail_store::files() {
     while (r.next()) out.push_back({r.value(0).toInt(), r.value(1).toString().trimmed(), r.value(2).toString().trimmed(), {}});
     if (kind_.referred_file_kind > 0)
         for (item_file& f : out)
-            f.answer = ctx_.conn
-                           ->scalar(QStringLiteral("SELECT pasokh FROM dabir_auto_arja_radif WHERE company = ? AND \"no\" = ? "
-                                                   "AND daftar_num = ? AND inbox = ? AND radif = ?"),
-                                    {ctx_.company, kind_.referred_file_kind, item_.sanad, item_.inbox, f.radif})
-                           .toString()
-                           .trimmed();
+            f.answer =
+                ctx_.conn
+                    ->scalar(db::named(*ctx_.conn,
+                                       u"SELECT pasokh FROM dabir_auto_arja_radif WHERE company = ? AND {no} = ? "
+                                       "AND daftar_num = ? AND inbox = ? AND radif = ?"),
+                             {ctx_.company, kind_.referred_file_kind, item_.sanad, item_.inbox, f.radif})
+                    .toString()
+                    .trimmed();
     return out;
 }
 
 std::vector<item_file> detail_store::reply_files() {
     std::vector<item_file> out;
     if (kind_.reply_file_kind == 0) return out;
-    QSqlQuery r = ctx_.conn->exec(QStringLiteral("SELECT radif, \"attach\", path FROM data_public WHERE company = ? AND "
-                                                 "no_sanad = ? AND sanad = ? ORDER BY radif"),
+    QSqlQuery r = ctx_.conn->exec(db::named(*ctx_.conn,
+                                            u"SELECT radif, {attach}, path FROM data_public WHERE company = ? AND "
+                                            "no_sanad = ? AND sanad = ? ORDER BY radif"),
                                   {ctx_.company, kind_.reply_file_kind, item_.sanad});
     while (r.next()) out.push_back({r.value(0).toInt(), r.value(1).toString().trimmed(), r.value(2).toString().trimmed(), {}});
     return out;
@@ -237,8 +245,9 @@ std::optional<std::pair<int, QByteArray>> detail_store::page(int radif, bool las
 }
 
 std::optional<QByteArray> detail_store::note(bool voice, int no, int radif) {
-    QSqlQuery r = ctx_.conn->exec(QStringLiteral("SELECT data FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND "
-                                                 "\"no\" = ? AND radif = ?")
+    QSqlQuery r = ctx_.conn->exec(db::named(*ctx_.conn,
+                                            u"SELECT data FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND "
+                                            "{no} = ? AND radif = ?")
                                       .arg(voice ? QStringLiteral("data_wav") : QStringLiteral("data_sign")),
                                   {ctx_.company, kind_.note_kind, item_.sanad, no, radif});
     if (!r.next()) return std::nullopt;
@@ -327,12 +336,15 @@ void detail_store::store_note(db::connection& c, bool voice, const QString& path
     if (!f.open(QIODevice::ReadOnly)) return;
     const QByteArray data = f.readAll();
     const QString table = voice ? QStringLiteral("data_wav") : QStringLiteral("data_sign");
-    c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND \"no\" = ? AND radif = ?").arg(table),
-           {ctx_.company, kind_.note_kind, item_.sanad, kind_.note_no, item_.radif});
-    c.exec(QStringLiteral("INSERT INTO %1 (company, sanad, no_sanad, \"no\", radif, data, path, \"attach\") VALUES "
-                          "(?, ?, ?, ?, ?, ?, ?, '')")
+    c.exec(db::named(c, u"DELETE FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND {no} = ? AND radif = ?")
                .arg(table),
-           {ctx_.company, item_.sanad, kind_.note_kind, kind_.note_no, item_.radif, data, stored_text(path.trimmed().left(1000))});
+           {ctx_.company, kind_.note_kind, item_.sanad, kind_.note_no, item_.radif});
+    c.exec(db::named(c,
+                     u"INSERT INTO %1 (company, sanad, no_sanad, {no}, radif, data, path, {attach}) VALUES "
+                     "(?, ?, ?, ?, ?, ?, ?, '')")
+               .arg(table),
+           {ctx_.company, item_.sanad, kind_.note_kind, kind_.note_no, item_.radif, data,
+            stored_text(path.trimmed().left(1000))});
 }
 
 QString detail_store::save(const detail_answer& a) {
@@ -367,7 +379,7 @@ QString detail_store::save(const detail_answer& a) {
         sql += QStringLiteral(" WHERE company = ? AND daftar_num = ? AND inbox = ?");
         values.insert(values.end(), {ctx_.company, item_.sanad, item_.inbox});
         if (kind_.answered_kind >= 0) {
-            sql += QStringLiteral(" AND \"no\" = ?");
+            sql += db::named(c, u" AND {no} = ?");
             values.push_back(kind_.answered_kind);
         }
         c.exec(sql, values);
@@ -390,19 +402,23 @@ QString detail_store::save(const detail_answer& a) {
     case answer_naming::workflow: message = kind_.answer_prefix + a.remarks.left(200); break;
     }
     message += u(" پاسخ داده شد ");
-    c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, radif, \"date\", return_date, girandeh, company, \"no\", "
-                          "pasokh, mozoh, faras, olaviat, aghdam, pasokh2, zaman_arja) VALUES (?, ?, 0, ?, ?, ?, ?, '0', '', "
-                          "?, ?, ?, ?, ?, ?)"),
-           {next_number(c, QStringLiteral("dabir_inbox"), -1, {}), item_.sanad, stored_text(ctx_.today), empty_date(),
-            stored_text(item_.sender), ctx_.company, stored_text(item_.subject.left(100)), stored_text(ctx_.user()),
-            urgent_priority(), stored_text(message.left(1000)), stored_text(answer.left(500)), answered_at});
+    c.exec(
+        db::named(c,
+                  u"INSERT INTO dabir_inbox (serial, sanad, radif, {date}, return_date, girandeh, company, {no}, "
+                  "pasokh, mozoh, faras, olaviat, aghdam, pasokh2, zaman_arja) VALUES (?, ?, 0, ?, ?, ?, ?, '0', '', "
+                  "?, ?, ?, ?, ?, ?)"),
+        {next_number(c, QStringLiteral("dabir_inbox"), -1, {}), item_.sanad, stored_text(ctx_.today), empty_date(),
+         stored_text(item_.sender), ctx_.company, stored_text(item_.subject.left(100)), stored_text(ctx_.user()),
+         urgent_priority(), stored_text(message.left(1000)), stored_text(answer.left(500)), answered_at});
     // The answers per file.
     if (kind_.referred_file_kind > 0)
         for (const auto& [file, chosen] : a.files)
-            c.exec(QStringLiteral("UPDATE dabir_auto_arja_radif SET pasokh = ? WHERE company = ? AND \"no\" = ? AND inbox = ? "
-                                  "AND daftar_num = ? AND radif = ?"),
-                   {stored_text(file.answer.trimmed().left(500)), ctx_.company, kind_.referred_file_kind, item_.inbox,
-                    item_.sanad, file.radif});
+            c.exec(
+                db::named(c,
+                          u"UPDATE dabir_auto_arja_radif SET pasokh = ? WHERE company = ? AND {no} = ? AND inbox = ? "
+                          "AND daftar_num = ? AND radif = ?"),
+                {stored_text(file.answer.trimmed().left(500)), ctx_.company, kind_.referred_file_kind, item_.inbox,
+                 item_.sanad, file.radif});
     // The referrals onwards.
     if (kind_.refers_on && !kind_.referral_table.isEmpty()) {
         for (const referral_row& r : a.rows) {
@@ -430,16 +446,20 @@ QString detail_store::save(const detail_answer& a) {
             if (kind_.referred_file_kind > 0)
                 for (const auto& [file, chosen] : a.files)
                     if (chosen)
-                        c.exec(QStringLiteral("INSERT INTO dabir_auto_arja_radif (daftar_num, arja_date, company, radif, \"no\", "
-                                              "pasokh, inbox, status) VALUES (?, ?, ?, ?, ?, '', ?, '')"),
-                               {item_.sanad, stored_text(ctx_.today), ctx_.company, file.radif, kind_.referred_file_kind,
-                                inbox});
-            c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, radif, \"date\", return_date, girandeh, company, "
-                                  "\"no\", pasokh, mozoh, faras, olaviat, aghdam, status, zaman_arja) VALUES (?, ?, ?, ?, ?, ?, "
-                                  "?, ?, '', ?, ?, ?, ?, ?, ?)"),
-                   {inbox, item_.sanad, radif, stored_text(ctx_.today), empty_date(), to, ctx_.company,
-                    QString::number(kind_.new_inbox_kind), stored_text(item_.subject.left(100)), stored_text(ctx_.user()),
-                    priority, action.left(1000), stored_text(kind_.new_inbox_status), at});
+                        c.exec(db::named(
+                                   c,
+                                   u"INSERT INTO dabir_auto_arja_radif (daftar_num, arja_date, company, radif, {no}, "
+                                   "pasokh, inbox, status) VALUES (?, ?, ?, ?, ?, '', ?, '')"),
+                               {item_.sanad, stored_text(ctx_.today), ctx_.company, file.radif,
+                                kind_.referred_file_kind, inbox});
+            c.exec(
+                db::named(c,
+                          u"INSERT INTO dabir_inbox (serial, sanad, radif, {date}, return_date, girandeh, company, "
+                          "{no}, pasokh, mozoh, faras, olaviat, aghdam, status, zaman_arja) VALUES (?, ?, ?, ?, ?, ?, "
+                          "?, ?, '', ?, ?, ?, ?, ?, ?)"),
+                {inbox, item_.sanad, radif, stored_text(ctx_.today), empty_date(), to, ctx_.company,
+                 QString::number(kind_.new_inbox_kind), stored_text(item_.subject.left(100)), stored_text(ctx_.user()),
+                 priority, action.left(1000), stored_text(kind_.new_inbox_status), at});
             usage(c, u("ارجاع مجدد"), kind_.referral_log + number + u(" ارجاع مجدد به ") + to);
         }
     }
@@ -454,8 +474,9 @@ QString detail_store::save(const detail_answer& a) {
             const qint64 radif = i == 0 ? (first = next_number(c, QStringLiteral("data_public"), kind_.reply_file_kind,
                                                                  QStringLiteral("radif")))
                                         : first + qint64(i);
-            c.exec(QStringLiteral("INSERT INTO data_public (company, sanad, no_sanad, radif, data, path, \"attach\") VALUES "
-                                  "(?, ?, ?, ?, ?, ?, ?)"),
+            c.exec(db::named(c,
+                             u"INSERT INTO data_public (company, sanad, no_sanad, radif, data, path, {attach}) VALUES "
+                             "(?, ?, ?, ?, ?, ?, ?)"),
                    {ctx_.company, item_.sanad, kind_.reply_file_kind, radif, replies[i].data,
                     stored_text(replies[i].path.left(1000)), stored_text(replies[i].title.left(1000))});
         }
@@ -463,8 +484,9 @@ QString detail_store::save(const detail_answer& a) {
     if (body) {
         c.exec(QStringLiteral("DELETE FROM data_public WHERE company = ? AND no_sanad = 11 AND sanad = ?"),
                {ctx_.company, item_.sanad});
-        c.exec(QStringLiteral("INSERT INTO data_public (company, sanad, no_sanad, radif, data, path, \"attach\") VALUES "
-                              "(?, ?, 11, 0, ?, ?, '')"),
+        c.exec(db::named(c,
+                         u"INSERT INTO data_public (company, sanad, no_sanad, radif, data, path, {attach}) VALUES "
+                         "(?, ?, 11, 0, ?, ?, '')"),
                {ctx_.company, item_.sanad, *body, stored_text(a.letter_body_path.trimmed().left(1000))});
     }
     t.commit();

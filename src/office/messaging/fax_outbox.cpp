@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace office {
@@ -62,23 +63,26 @@ QString write_fax_job_list(const QString& pdf_path, const QString& sender, const
 
 void log_fax_sent(db::connection& c, int company, int user_serial, const QString& user_name, const QString& stamp,
                   const QString& document, const fax_recipient& r) {
-    c.exec(QStringLiteral("INSERT INTO fax_carbar_control (\"datetime\", serial, name, amal, \"attach\", company) VALUES "
-                          "(?, ?, ?, ?, ?, ?)"),
+    c.exec(db::named(c,
+                     u"INSERT INTO fax_carbar_control ({datetime}, serial, name, amal, {attach}, company) VALUES "
+                     "(?, ?, ?, ?, ?, ?)"),
            {stamp, user_serial, user_name.left(50), document.trimmed().left(200),
-            (QStringLiteral(" ارسال بشماره : ") + r.fax.trimmed() + QStringLiteral(" به شرکت : ") + r.person_name.trimmed())
+            (QStringLiteral(" ارسال بشماره : ") + r.fax.trimmed() + QStringLiteral(" به شرکت : ") +
+             r.person_name.trimmed())
                 .left(500),
             company});
 }
 
 db::row_set fax_log(db::connection& c, int company, const QString& from, const QString& to, int user_serial) {
-    QString sql = QStringLiteral("SELECT amal, \"attach\", serial, name, \"datetime\" AS \"date\" FROM fax_carbar_control "
-                                 "WHERE company = ? AND substr(\"datetime\", 1, 10) BETWEEN ? AND ?");
+    QString sql = db::named(c,
+                            u"SELECT amal, {attach}, serial, name, {datetime} AS {date} FROM fax_carbar_control "
+                            "WHERE company = ? AND substr({datetime}, 1, 10) BETWEEN ? AND ?");
     db::binds b{company, from, to};
     if (user_serial != 0) {
         sql += QStringLiteral(" AND serial = ?");
         b.push_back(user_serial);
     }
-    sql += QStringLiteral(" ORDER BY \"datetime\"");
+    sql += db::named(c, u" ORDER BY {datetime}");
     return c.query(sql, b);
 }
 
@@ -87,8 +91,9 @@ void delete_fax_log(db::connection& c, int company, int user_serial, const QStri
     rights.require(QStringLiteral("MENU_AMKAN_FAX"), QStringLiteral(" امکان دسترسي نداريد "));
     db::transaction t(c);
     c.exec(QStringLiteral("DELETE FROM fax_carbar_control WHERE company = ?"), {company});
-    c.exec(QStringLiteral("INSERT INTO fax_carbar_control (\"datetime\", serial, name, amal, \"attach\", company) VALUES "
-                          "(?, ?, ?, '', ?, ?)"),
+    c.exec(db::named(c,
+                     u"INSERT INTO fax_carbar_control ({datetime}, serial, name, amal, {attach}, company) VALUES "
+                     "(?, ?, ?, '', ?, ?)"),
            {stamp, user_serial, user_name.left(50), QStringLiteral(" حذف كليه اطلاعات كنترل كاربران "), company});
     t.commit();
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "platform/io/gsm_modem.h"
 #include "platform/io/http_form_post.h"
 
@@ -69,10 +70,11 @@ QString sms_log_attach(const sms_recipient& r) {
 void log_sms_sent(const sms_sender& who, const QString& stamp, const sms_recipient& r) {
     // The log keeps 500 characters of the description; a longer text is cut rather than losing
     // the record of a message that did go out.
-    who.conn->exec(QStringLiteral("INSERT INTO sms_carbar_control (\"datetime\", serial, name, amal, \"attach\", company) "
-                                  "VALUES (?, ?, ?, ?, ?, ?)"),
-                   {stamp, who.user_serial, who.user_name.left(50), QStringLiteral("ارسال SMS"), sms_log_attach(r).left(500),
-                    who.company});
+    who.conn->exec(db::named(*who.conn,
+                             u"INSERT INTO sms_carbar_control ({datetime}, serial, name, amal, {attach}, company) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"),
+                   {stamp, who.user_serial, who.user_name.left(50), QStringLiteral("ارسال SMS"),
+                    sms_log_attach(r).left(500), who.company});
 }
 
 sms_run sms_send_at_commands(io::gsm_modem& modem, const sms_sender& who, const QString& stamp,

@@ -1,9 +1,10 @@
 #include "office/messaging/sms_store.h"
 
+#include "library/refusal.h"
 #include "office/messaging/sms_delivery.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
-#include "library/refusal.h"
 #include "platform/io/secret_box.h"
 
 namespace office {
@@ -19,8 +20,9 @@ QString stored(const QString& s, int width) {
 
 sms_settings load_sms_settings(db::connection& c, int company) {
     auto read = [&] {
-        return c.query(QStringLiteral("SELECT \"mode\", protocol, parameter, port, carbar1, password1, subject, no_sms, "
-                                      "select_sms FROM sms_setup WHERE company = ?"),
+        return c.query(db::named(c,
+                                 u"SELECT {mode}, protocol, parameter, port, carbar1, password1, subject, no_sms, "
+                                 "select_sms FROM sms_setup WHERE company = ?"),
                        {company});
     };
     db::row_set r = read();
@@ -70,24 +72,26 @@ void save_sms_settings(db::connection& c, int company, const sms_settings& s, co
             throw refusal(QStringLiteral(" رمز عبور طولاني تر از حد مجاز ميباشد "), QStringLiteral("vittahdxu2"));
     }
     db::transaction t(c);
-    c.exec(QStringLiteral("UPDATE sms_setup SET \"mode\" = ?, protocol = ?, parameter = ?, port = ?, carbar1 = ?, "
-                          "subject = ?, no_sms = ?, select_sms = ? WHERE company = ?"),
-           {stored(s.mode, 30), stored(s.protocol, 30), stored(s.parameter, 30), stored(s.port, 10), stored(s.carbar1, 50),
-            stored(s.subject, 200), s.no_sms, stored(s.select_sms, 100), company});
+    c.exec(db::named(c,
+                     u"UPDATE sms_setup SET {mode} = ?, protocol = ?, parameter = ?, port = ?, carbar1 = ?, "
+                     "subject = ?, no_sms = ?, select_sms = ? WHERE company = ?"),
+           {stored(s.mode, 30), stored(s.protocol, 30), stored(s.parameter, 30), stored(s.port, 10),
+            stored(s.carbar1, 50), stored(s.subject, 200), s.no_sms, stored(s.select_sms, 100), company});
     if (!sealed.isEmpty())
         c.exec(QStringLiteral("UPDATE sms_setup SET password1 = ? WHERE company = ?"), {sealed, company});
     t.commit();
 }
 
 db::row_set sms_log(db::connection& c, int company, const QString& from, const QString& to, int user_serial) {
-    QString sql = QStringLiteral("SELECT \"attach\", serial, name, \"datetime\" AS \"date\", amal FROM sms_carbar_control "
-                                 "WHERE company = ? AND substr(\"datetime\", 1, 10) BETWEEN ? AND ?");
+    QString sql = db::named(c,
+                            u"SELECT {attach}, serial, name, {datetime} AS {date}, amal FROM sms_carbar_control "
+                            "WHERE company = ? AND substr({datetime}, 1, 10) BETWEEN ? AND ?");
     db::binds b{company, from, to};
     if (user_serial != 0) {
         sql += QStringLiteral(" AND serial = ?");
         b.push_back(user_serial);
     }
-    sql += QStringLiteral(" ORDER BY \"datetime\"");
+    sql += db::named(c, u" ORDER BY {datetime}");
     return c.query(sql, b);
 }
 
@@ -95,8 +99,9 @@ void delete_sms_log(const sms_sender& who, const QString& stamp, const rights_gu
     rights.require(QStringLiteral("MENU_AMKAN_SMS"), QStringLiteral(" امکان دسترسي نداريد "));
     db::transaction t(*who.conn);
     who.conn->exec(QStringLiteral("DELETE FROM sms_carbar_control WHERE company = ?"), {who.company});
-    who.conn->exec(QStringLiteral("INSERT INTO sms_carbar_control (\"datetime\", serial, name, amal, \"attach\", company) "
-                                  "VALUES (?, ?, ?, '', ?, ?)"),
+    who.conn->exec(db::named(*who.conn,
+                             u"INSERT INTO sms_carbar_control ({datetime}, serial, name, amal, {attach}, company) "
+                             "VALUES (?, ?, ?, '', ?, ?)"),
                    {stamp, who.user_serial, who.user_name.left(50), QStringLiteral(" حذف كليه اطلاعات كنترل كاربران "),
                     who.company});
     t.commit();
