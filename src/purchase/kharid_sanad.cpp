@@ -448,6 +448,7 @@ void kharid_sanad::empty_file() {
     show_final_picture(button("final"), false);
     loaded_ = {};
     totals_ = {};
+    paint_signed_totals();
 }
 
 documents::document_identity kharid_sanad::write_mark(bool red, bool on) {

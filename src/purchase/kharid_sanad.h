@@ -64,6 +64,8 @@ public:
     void print_found();
 
 protected:
+    // Colours the signed totals by their sign.
+    void paint_signed_totals();
     // The payment list writes its designed grid layout to the user's layout folder when the file
     // is missing (`kharid_pos.grd`, the return's `kharid_return_pos.grd`); it never reads it back.
     void keep_payment_layout(QWidget* list);

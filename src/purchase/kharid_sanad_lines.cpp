@@ -204,16 +204,18 @@ kharid_totals kharid_sanad::calc_totals() {
     set_total(n("sum_sayer"), shown_money(totals_.sum_sayer));
     set_total(n("sum_arzesh"), shown_money(totals_.sum_arzesh));
     set_total(final_total(), shown_money(totals_.sum_amount_f));
-    if (look_.proforma) {
-        // The net of the additions and the final total: blue above zero, red otherwise, each
-        // with its minus sign.
-        const std::pair<QString, core::money> signed_totals[] = {{n("sum_sayer"), totals_.sum_sayer},
-                                                                 {final_total(), totals_.sum_amount_f}};
-        for (const auto& [name, value] : signed_totals)
-            if (auto* l = findChild<QLabel*>(name))
-                l->setStyleSheet(value.rials() > 0 ? QStringLiteral("color: blue") : QStringLiteral("color: red"));
-    }
+    paint_signed_totals();
     return totals_;
+}
+
+void kharid_sanad::paint_signed_totals() {
+    // The net of the additions (and on the pro-forma the final total too): blue above zero, red
+    // otherwise.
+    std::vector<std::pair<QString, core::money>> signed_totals = {{n("sum_sayer"), totals_.sum_sayer}};
+    if (look_.proforma) signed_totals.emplace_back(final_total(), totals_.sum_amount_f);
+    for (const auto& [name, value] : signed_totals)
+        if (auto* l = findChild<QLabel*>(name))
+            l->setStyleSheet(value.rials() > 0 ? QStringLiteral("color: blue") : QStringLiteral("color: red"));
 }
 
 void kharid_sanad::on_cell_changed(int row, const QString& column) {
