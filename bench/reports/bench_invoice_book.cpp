@@ -59,10 +59,12 @@ figures run(db::backend kind, const QString& folder) {
         t.start();
         bench::insert_invoices(c, cat, invoices);
         f.insert_ms = t.nsecsElapsed() / 1e6;
-        // A server's automatic statistics run takes a bulk write into account within a minute;
-        // without them PostgreSQL guesses the year's date range to be narrow and reads the whole
-        // line date index for a few invoices. The reads are timed as they run on such a server.
-        if (c.kind() == db::backend::postgres) c.exec(QStringLiteral("ANALYZE"));
+        // A server's automatic vacuum takes a bulk write into account within a minute: it renews
+        // the planner's statistics (without them PostgreSQL guesses the year's date range to be
+        // narrow and reads the whole line date index for a few invoices) and marks the written
+        // pages as seen by every transaction, so that a covering index is read without visiting
+        // the table. The reads are timed as they run on such a server.
+        if (c.kind() == db::backend::postgres) c.exec(QStringLiteral("VACUUM ANALYZE"));
 
         reports::sale_book_filters book;
         book.date_from = QStringLiteral("1403/01/01");
