@@ -112,19 +112,22 @@ private:
 using invoice_batch = std::vector<run_invoice>;
 
 // Reads the run's invoices ahead of the computation, on a connection of its own in a thread of
-// its own (PostgreSQL), all from one snapshot of the database: first the serials of the run's
-// invoices, then batch after batch their headers and the lines the computation needs, while the
-// run's own connection writes the figures of the batches before. It keeps at most `ahead`
-// batches read and not yet taken; a failure of its reads is thrown to the run. When its
-// connection cannot be opened (a server at its connection limit), it reads nothing and the run
-// reads every batch itself. Closing it stops the reads still to come.
+// its own (PostgreSQL), all from one snapshot of the database: batch after batch, in serial
+// order, the invoices' headers and the lines the computation needs, and after the first batch
+// the number of the run's invoices, while the run's own connection writes the figures of the
+// batches before. It keeps at most `ahead` batches read and not yet taken; a failure of its
+// reads is thrown to the run. When its connection cannot be opened (a server at its connection
+// limit), it reads nothing and the run reads every batch itself. Closing it stops the reads
+// still to come.
 class batch_reader {
 public:
-    using list_reader = std::function<std::vector<qint64>(db::connection&)>;
-    using batch_read = std::function<invoice_batch(db::connection&, const std::vector<qint64>& serials)>;
+    // The batch of the invoices after serial `after` (at most batch_size of them, all when fewer
+    // are left), with their lines.
+    using batch_read = std::function<invoice_batch(db::connection&, qint64 after)>;
+    using count_read = std::function<std::size_t(db::connection&)>;
 
-    batch_reader(const db::connection_params& p, list_reader list, batch_read read)
-        : list_(std::move(list)), read_(std::move(read)) {
+    batch_reader(const db::connection_params& p, batch_read read, count_read count)
+        : read_(std::move(read)), count_read_(std::move(count)) {
         thread_ = std::thread([this, p] { run(p); });
     }
     ~batch_reader() {
@@ -138,22 +141,33 @@ public:
     batch_reader(const batch_reader&) = delete;
     batch_reader& operator=(const batch_reader&) = delete;
 
-    // The number of the run's invoices, once their serials are read; nothing when the reader has
-    // no connection (the caller reads the invoices itself). Throws what its reads threw.
-    std::optional<std::size_t> invoice_count() {
+    // False when the reader has no connection (the caller reads the invoices itself); throws
+    // what its reads threw.
+    bool connected() {
         std::unique_lock<std::mutex> hold(m_);
-        changed_.wait(hold, [&] { return listed_ || failure_ || unconnected_; });
-        if (listed_) return count_;
-        if (unconnected_) return std::nullopt;
+        changed_.wait(hold, [&] { return connected_ || failure_ || unconnected_; });
+        if (connected_) return true;
+        if (unconnected_) return false;
         std::rethrow_exception(failure_);
     }
-    // Waits until batch `k` is read and hands it over; throws what the reads threw.
-    invoice_batch take(std::size_t k) {
+    // The number of the run's invoices; throws what the reads threw.
+    std::size_t invoice_count() {
+        std::unique_lock<std::mutex> hold(m_);
+        changed_.wait(hold, [&] { return counted_ || failure_; });
+        if (counted_) return count_;
+        std::rethrow_exception(failure_);
+    }
+    // Waits until batch `k` is read and hands it over; nothing when the run has fewer batches.
+    // Throws what the reads threw.
+    std::optional<invoice_batch> take(std::size_t k) {
         invoice_batch out;
         {
             std::unique_lock<std::mutex> hold(m_);
-            changed_.wait(hold, [&] { return batches_.size() > k || failure_; });
-            if (batches_.size() <= k) std::rethrow_exception(failure_);
+            changed_.wait(hold, [&] { return batches_.size() > k || finished_ || failure_; });
+            if (batches_.size() <= k) {
+                if (finished_) return std::nullopt;
+                std::rethrow_exception(failure_);
+            }
             out = std::move(batches_[k]);
             taken_count_ = k + 1;
         }
@@ -177,30 +191,47 @@ private:
             return;
         }
         try {
-            // One snapshot for the list and every batch: the headers and lines read later belong
-            // to the invoices listed, whatever other users commit meanwhile.
-            db::transaction t(*own);
-            own->exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
-            const std::vector<qint64> serials = list_(*own);
             {
                 std::lock_guard<std::mutex> hold(m_);
-                count_ = serials.size();
-                listed_ = true;
+                connected_ = true;
             }
             changed_.notify_all();
-            for (std::size_t first = 0, k = 0; first < serials.size(); first += batch_size, ++k) {
+            // One snapshot for every batch and the count: the batches hold the invoices counted,
+            // whatever other users commit meanwhile.
+            db::transaction t(*own);
+            own->exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+            // Each batch is planned for its own starting serial: a plan made once for any serial
+            // sorts the whole period's invoices to take a batch.
+            own->exec(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
+            qint64 after = 0;
+            for (std::size_t k = 0;; ++k) {
                 {
                     std::unique_lock<std::mutex> hold(m_);
                     changed_.wait(hold, [&] { return stop_ || k < taken_count_ + ahead; });
                     if (stop_) return;
                 }
-                const auto last = serials.begin() + std::ptrdiff_t(std::min(serials.size(), first + batch_size));
-                invoice_batch b = read_(*own, std::vector<qint64>(serials.begin() + std::ptrdiff_t(first), last));
+                invoice_batch b = read_(*own, after);
+                const std::size_t got = b.size();
+                const bool last = got < batch_size;
+                if (!b.empty()) after = b.back().inv.serial;
                 {
                     std::lock_guard<std::mutex> hold(m_);
-                    batches_.push_back(std::move(b));
+                    if (!b.empty()) batches_.push_back(std::move(b));
+                    finished_ = last;
                 }
                 changed_.notify_all();
+                if (k == 0) {
+                    // Counted once the first batch is on its way: the run computes and writes it
+                    // meanwhile, and needs the count only to report its progress.
+                    const std::size_t n = last ? got : count_read_(*own);
+                    {
+                        std::lock_guard<std::mutex> hold(m_);
+                        count_ = n;
+                        counted_ = true;
+                    }
+                    changed_.notify_all();
+                }
+                if (last) return;
             }
         } catch (...) {
             {
@@ -211,13 +242,13 @@ private:
         }
     }
 
-    list_reader list_;
     batch_read read_;
+    count_read count_read_;
     std::mutex m_;
     std::condition_variable changed_;
     std::vector<invoice_batch> batches_;  // read so far; a taken one is left empty
     std::size_t count_ = 0, taken_count_ = 0;
-    bool listed_ = false, stop_ = false, unconnected_ = false;
+    bool connected_ = false, counted_ = false, finished_ = false, stop_ = false, unconnected_ = false;
     std::exception_ptr failure_;
     std::thread thread_;
 };
@@ -473,44 +504,40 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
         });
     };
 
-    // PostgreSQL: the invoices are listed and read batch by batch on a second connection while
-    // this one writes, so the first batch is computed as soon as it is read, not after the whole
-    // list. Otherwise (SQLite, or no second connection) the list is read here at once and each
-    // batch's lines before its computation.
+    // PostgreSQL: the invoices are read batch by batch on a second connection while this one
+    // writes, so the first batch is computed as soon as it is read, not after the whole list.
+    // Otherwise (SQLite, or no second connection) the list is read here at once and each batch's
+    // lines before its computation.
     std::optional<batch_reader> reader;
-    std::optional<std::size_t> listed;
     if (as_array) {
         reader.emplace(
             c.params(),
-            [&](db::connection& rc) {
-                // Sorted here: in serial order the server would walk the serial index and fetch
-                // every header row for its date, where its own best scan takes a fraction of that.
-                const db::row_set rows =
-                    rc.query(QStringLiteral("SELECT h.serial FROM sale_book h WHERE %1").arg(run_where), run_values);
-                std::vector<qint64> serials;
-                serials.reserve(std::size_t(rows.record_count()));
-                for (int at = 0; at < rows.record_count(); ++at) serials.push_back(rows.value_at(at, 0).toLongLong());
-                std::sort(serials.begin(), serials.end());
-                return serials;
-            },
-            [&](db::connection& rc, const std::vector<qint64>& serials) {
-                invoice_batch batch = headers(rc.query(
-                    QStringLiteral("SELECT %1 FROM sale_book h WHERE h.company = ? AND h.no_sanad = 1 AND h.serial ="
-                                   " ANY(CAST(? AS BIGINT[])) ORDER BY h.serial")
-                        .arg(header_columns),
-                    {company, array_text(serials)}));
+            [&](db::connection& rc, qint64 after) {
+                db::binds b = run_values;
+                b.push_back(after);
+                invoice_batch batch = headers(
+                    rc.query(d.limit(QStringLiteral("SELECT %1 FROM sale_book h WHERE %2 AND h.serial > ? ORDER BY"
+                                                    " h.serial")
+                                         .arg(header_columns, run_where),
+                                     int(batch_size)),
+                             b));
                 read_lines(rc, batch);
                 return batch;
+            },
+            [&](db::connection& rc) {
+                return std::size_t(
+                    rc.scalar(QStringLiteral("SELECT count(*) FROM sale_book h WHERE %1").arg(run_where), run_values)
+                        .toLongLong());
             });
-        listed = reader->invoice_count();
-        if (!listed) reader.reset();
+        if (!reader->connected()) reader.reset();
     }
     std::vector<invoice_batch> own_batches;
-    if (!listed) {
+    std::optional<qint64> total;
+    if (!reader) {
         invoice_batch all = headers(
             c.query(QStringLiteral("SELECT %1 FROM sale_book h WHERE %2 ORDER BY h.serial").arg(header_columns, run_where),
                     run_values));
-        listed = all.size();
+        total = qint64(all.size());
         for (std::size_t first = 0; first < all.size(); first += batch_size) {
             const auto from = all.begin() + std::ptrdiff_t(first);
             own_batches.emplace_back(std::make_move_iterator(from),
@@ -520,14 +547,15 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
 
     // Each invoice's four columns are written; a slot without an agent keeps its value.
     commission_writer update(c, company);
-    const qint64 total = qint64(*listed);
-    const std::size_t batches = (*listed + batch_size - 1) / batch_size;
     qint64 done = 0;
-    for (std::size_t k = 0; k < batches; ++k) {
+    for (std::size_t k = 0;; ++k) {
         invoice_batch batch;
         if (reader) {
-            batch = reader->take(k);
+            std::optional<invoice_batch> next = reader->take(k);
+            if (!next) break;
+            batch = std::move(*next);
         } else {
+            if (k == own_batches.size()) break;
             batch = std::move(own_batches[k]);
             read_lines(c, batch);
         }
@@ -541,15 +569,17 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
         }
         update.flush();
         done += qint64(batch.size());
-        if (progress) progress(done, total);
+        if (!total) total = qint64(reader->invoice_count());
+        if (progress) progress(done, *total);
     }
+    if (reader && !total) total = qint64(reader->invoice_count());
     reader.reset();
 
     log_sales_activity(c, company, u, QStringLiteral("محاسبه پورسانت"),
                  QStringLiteral(" محاسبه پورسانت فاكتورهاي فروش از تاريخ ") + r.date_from + QStringLiteral(" تا تاريخ ") +
                      r.date_to);
     t.commit();
-    return total;
+    return done;
 }
 
 db::row_set band_table_list(db::connection& c, int company) {

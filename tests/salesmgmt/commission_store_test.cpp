@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
@@ -190,6 +192,19 @@ TEST_P(commission_store_test, every_invoice_of_a_long_run_gets_its_figures_and_a
         EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("porsant3 IS NULL")), 0);
         EXPECT_EQ(porsant(4), (std::array<qint64, 4>{}));
     }
+}
+
+// A run of exactly two batches of invoices reports once per batch, with the count of the run,
+// and nothing after the last.
+TEST_P(commission_store_test, a_run_of_whole_batches_reports_each_batch_with_the_count) {
+    for (int serial = 10; serial < 4007; ++serial)
+        invoice(serial, QStringLiteral("1403/02/25"), {QStringLiteral("101"), {}, {}, {}}, 100000, 0);
+    std::vector<std::pair<qint64, qint64>> reports;
+    EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::first), user,
+                                        [&](qint64 done, qint64 total) { reports.emplace_back(done, total); }),
+              4000);
+    EXPECT_EQ(reports, (std::vector<std::pair<qint64, qint64>>{{2000, 4000}, {4000, 4000}}));
+    EXPECT_EQ(porsant(4006), (std::array<qint64, 4>{2000, 0, 0, 0}));
 }
 
 // Stopped from its progress report after its first block of invoices is written, the run leaves
