@@ -208,13 +208,14 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
     const QString lines_of = u"SELECT 1 FROM %1 sr WHERE sr.%2 = s.%2 AND sr.%3 = s.%3 AND sr.%4 = s.%4 AND "_s.arg(
         q("sale_book_radif"), q("company"), q("no_sanad"), q("serial"));
     const QString sql =
-        u"SELECT s.%1, s.%2, s.%3, s.%4, %5 AS person_name, %6 AS stock_name, %7 AS sum_amount_f, s.%10, "
-        "%12 AS attach, %13 AS person_sale_name, %14 AS taxid FROM %8 s WHERE s.%9 = ? AND s.%10 IN (%11) "_s
-            .arg(q("serial"), q("date"), q("factor"), q("final"), person_name, stock_name, total, q("sale_book"),
-                 q("company"))
-            .arg(q("no_sanad"), kinds, text(u"s"_s, "attach"), person_sale_name, text(u"s"_s, "taxid")) +
-        u"AND EXISTS (%1CAST(sr.%2 AS NUMERIC) %3 0) AND EXISTS (%1"_s.arg(lines_of, q("quantity"), sign) + where.where(d) +
-        u") ORDER BY s.%1"_s.arg(q("serial"));
+        db::named(d,
+                  u"SELECT s.{serial}, s.{date}, s.{factor}, s.{final}, %1 AS person_name, %2 AS stock_name, "
+                  u"%3 AS sum_amount_f, s.{no_sanad}, %4 AS attach, %5 AS person_sale_name, %6 AS taxid FROM "
+                  u"{sale_book} s WHERE s.{company} = ? AND s.{no_sanad} IN (%7) ")
+            .arg(person_name, stock_name, total, text(u"s"_s, "attach"), person_sale_name, text(u"s"_s, "taxid"),
+                 kinds) +
+        u"AND EXISTS (%1CAST(sr.%2 AS NUMERIC) %3 0) AND EXISTS (%1"_s.arg(lines_of, q("quantity"), sign) +
+        where.where(d) + u") ORDER BY s.%1"_s.arg(q("serial"));
     for (const QVariant& v : where.values()) values.push_back(v);
     return c.query(sql, values);
 }
@@ -383,14 +384,13 @@ db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, co
     const QString quantity = (negated ? u"-sr."_s : u"sr."_s) + q("quantity");
     const QString amount = (negated ? u"-sr."_s : u"sr."_s) + q("amount");
     return c.query(
-        u"SELECT sr.%1, TRIM(sr.%2) AS part, COALESCE((SELECT MAX(TRIM(t.%3)) FROM %4 t WHERE t.%5 = sr.%5 AND "
-        "t.%6 = TRIM(sr.%2)), '') AS part_name, %7 AS quantity, sr.%8, %9 AS amount, sr.%16, sr.%17 FROM %10 sr "
-        "WHERE sr.%5 = ? AND "
-        "sr.%12 = ? AND sr.%11 IN (%13) AND CAST(sr.%14 AS NUMERIC) %15 0 ORDER BY sr.%1"_s
-            .arg(q("radif"), q("part"), q("name"), q("stock_part"), q("company"), q("number"), quantity, q("fee"),
-                 amount)
-            .arg(q("sale_book_radif"), q("no_sanad"), q("serial"), marks, q("quantity"), negated ? u"<"_s : u">"_s)
-            .arg(q("takhfif"), q("request_number")),
+        db::named(d,
+                  u"SELECT sr.{radif}, TRIM(sr.{part}) AS part, COALESCE((SELECT MAX(TRIM(t.{name})) FROM "
+                  u"{stock_part} t WHERE t.{company} = sr.{company} AND t.{number} = TRIM(sr.{part})), '') AS "
+                  u"part_name, %1 AS quantity, sr.{fee}, %2 AS amount, sr.{takhfif}, sr.{request_number} FROM "
+                  u"{sale_book_radif} sr WHERE sr.{company} = ? AND sr.{serial} = ? AND sr.{no_sanad} IN (%3) AND "
+                  u"CAST(sr.{quantity} AS NUMERIC) %4 0 ORDER BY sr.{radif}")
+            .arg(quantity, amount, marks, negated ? u"<"_s : u">"_s),
         b);
 }
 

@@ -364,12 +364,15 @@ std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company
                                         u"(SELECT MAX(p.{name}) FROM {stock_part} p WHERE p.%1 = r.%1 AND p.{number} = "
                                         u"TRIM(r.{part})) AS part_name")
                                   .arg(co);
-    const db::row_set line_rows = c.query(
-        QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 %9 0 ORDER BY r.%8")
-            .arg(lines_map.select_list(d), part_name, q("sale_book_radif"), co, q("no_sanad"), q("serial"),
-                 lines_map.compare_expression(d, n("quantity")), q("radif"),
-                 codes.line_sign < 0 ? QStringLiteral("<") : codes.line_sign > 0 ? QStringLiteral(">") : QStringLiteral("<>")),
-        {company, codes.no_sanad, serial});
+    const db::row_set line_rows =
+        c.query(db::named(d,
+                          u"SELECT %1, %2 FROM {sale_book_radif} r WHERE r.{company} = ? AND r.{no_sanad} = ? AND "
+                          u"r.{serial} = ? AND %3 %4 0 ORDER BY r.{radif}")
+                    .arg(lines_map.select_list(d), part_name, lines_map.compare_expression(d, n("quantity")),
+                         codes.line_sign < 0   ? QStringLiteral("<")
+                         : codes.line_sign > 0 ? QStringLiteral(">")
+                                               : QStringLiteral("<>")),
+                {company, codes.no_sanad, serial});
     if (line_rows.empty()) return std::nullopt;
 
     const auto& header_map = sales::sale_book_map();

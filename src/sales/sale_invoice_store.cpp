@@ -167,19 +167,20 @@ struct before_new_invoice {
 
 before_new_invoice read_before_new_invoice(db::connection& c, int company, qint64 last) {
     const db::dialect& d = c.sql();
-    const QString co = d.quote(n("company")), kind_col = d.quote(n("no_sanad")), serial_col = d.quote(n("serial"));
-    const QString factor_col = d.quote(n("factor"));
     // The first open invoice is looked for once; its serial tells "none" from a stored empty number.
     const QString first_open =
-        d.limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = 0 ORDER BY %1")
-                    .arg(serial_col, factor_col, d.quote(n("sale_book")), co, kind_col,
-                         fields::number_expression(d, n("final"), field_kind::integer)),
+        d.limit(db::named(d,
+                          u"SELECT {serial}, {factor} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND "
+                          u"%1 = 0 ORDER BY {serial}")
+                    .arg(fields::number_expression(d, n("final"), field_kind::integer)),
                 1);
-    const db::row_set r = c.query(
-        QStringLiteral("SELECT l.%1, l.%2, l.%3, f.%2, f.%3 FROM (SELECT 1 AS one) o "
-                       "LEFT JOIN %4 l ON l.%5 = ? AND l.%6 = ? AND l.%3 = ? LEFT JOIN (%7) f ON 1 = 1")
-            .arg(d.quote(n("date")), factor_col, serial_col, d.quote(n("sale_book")), co, kind_col, first_open),
-        {company, sale_invoice_kind, last, company, sale_invoice_kind});
+    const db::row_set r =
+        c.query(db::named(d,
+                          u"SELECT l.{date}, l.{factor}, l.{serial}, f.{factor}, f.{serial} FROM (SELECT 1 AS one) o "
+                          u"LEFT JOIN {sale_book} l ON l.{company} = ? AND l.{no_sanad} = ? AND l.{serial} = ? "
+                          u"LEFT JOIN (%1) f ON 1 = 1")
+                    .arg(first_open),
+                {company, sale_invoice_kind, last, company, sale_invoice_kind});
     before_new_invoice out;
     if (!r.value_at(0, 2).isNull()) out.last = std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
     if (!r.value_at(0, 4).isNull()) out.first_open = r.value_at(0, 3).toString();
@@ -265,7 +266,6 @@ std::optional<loaded_invoice> load_trade_document(db::connection& c, int company
     if (serial == 0) return std::nullopt;
     const db::dialect& d = c.sql();
     const QString co = d.quote(n("company"));
-    const QString serial_col = d.quote(n("serial"));
 
     // Lines with a quantity above zero (below, for a return): without one the load finds nothing.
     const auto& lines_map = sale_book_radif_map();
@@ -274,9 +274,11 @@ std::optional<loaded_invoice> load_trade_document(db::connection& c, int company
                                         u"TRIM(r.{part})) AS part_name")
                                   .arg(co);
     const db::row_set line_rows = c.query(
-        QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 %9 0 ORDER BY r.%8")
-            .arg(lines_map.select_list(d), part_name, d.quote(lines_map.table()), co, d.quote(n("no_sanad")),
-                 serial_col, lines_map.compare_expression(d, n("quantity")), d.quote(n("radif")),
+        db::named(d,
+                  u"SELECT %1, %2 FROM %3 r WHERE r.{company} = ? AND r.{no_sanad} = ? AND r.{serial} = ? AND %4 %5 0 "
+                  u"ORDER BY r.{radif}")
+            .arg(lines_map.select_list(d), part_name, d.quote(lines_map.table()),
+                 lines_map.compare_expression(d, n("quantity")),
                  codes.line_sign < 0 ? QStringLiteral("<") : QStringLiteral(">")),
         {company, codes.no_sanad, serial});
     if (line_rows.empty()) return std::nullopt;
@@ -296,10 +298,10 @@ std::optional<loaded_invoice> load_trade_document(db::connection& c, int company
             u"(SELECT MAX(k.{center_name}) FROM {center} k WHERE k.%2 = s.%2 AND k.{center_code} = s.{center}) AS "
             u"center_name")
             .arg(full_name_sql(d, n("f")), co);
-    const db::row_set head = c.query(
-        QStringLiteral("SELECT %1, %2 FROM %3 s WHERE s.%4 = ? AND s.%5 = ? AND s.%6 = ?")
-            .arg(header_map.select_list(d), names, d.quote(header_map.table()), co, d.quote(n("no_sanad")), serial_col),
-        {company, codes.no_sanad, serial});
+    const db::row_set head =
+        c.query(db::named(d, u"SELECT %1, %2 FROM %3 s WHERE s.{company} = ? AND s.{no_sanad} = ? AND s.{serial} = ?")
+                    .arg(header_map.select_list(d), names, d.quote(header_map.table())),
+                {company, codes.no_sanad, serial});
     if (head.empty()) return std::nullopt;
 
     loaded_invoice out;

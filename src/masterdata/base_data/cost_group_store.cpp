@@ -16,12 +16,11 @@ constexpr auto q = &db::quoted;
 std::optional<cost_group> cost_group_store::load(int serial) {
     db::connection& c = ctx_.c();
     const db::row_set rows = c.query(
-        QStringLiteral("SELECT g.%1, g.%2, g.%3, g.%4, m.%5 FROM %6 g LEFT JOIN %7 m ON m.%8 = g.%4 AND m.%9 = g.%9 "
-                       "WHERE g.%9 = ? AND g.%1 = ? ORDER BY g.%10")
-            .arg(q(c, QStringLiteral("serial")), q(c, QStringLiteral("name")), q(c, QStringLiteral("attach")),
-                 q(c, side_.ref_column), q(c, side_.name_column), q(c, table()), q(c, side_.table),
-                 q(c, side_.code_column), q(c, QStringLiteral("company")))
-            .arg(q(c, QStringLiteral("radif"))),
+        db::named(c,
+                  u"SELECT g.{serial}, g.{name}, g.{attach}, g.%1, m.%2 FROM %3 g LEFT JOIN %4 m ON m.%5 = g.%1 AND "
+                  u"m.{company} = g.{company} WHERE g.{company} = ? AND g.{serial} = ? ORDER BY g.{radif}")
+            .arg(q(c, side_.ref_column), q(c, side_.name_column), q(c, table()), q(c, side_.table),
+                 q(c, side_.code_column)),
         {ctx_.company, serial});
     if (rows.empty()) return std::nullopt;
     cost_group g;

@@ -48,13 +48,11 @@ const person_list_kind& sale_agent_kind() {
 std::vector<person_list_row> person_list_store::load() {
     db::connection& c = ctx_.c();
     const auto& d = c.sql();
-    const db::quoter p(d, "p");
-    const db::quoter l(d, "l");
     const db::row_set rows = c.query(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 l JOIN %7 p ON %8 = %1 AND %9 = ? WHERE %10 = ? AND %11 = ?")
-            .arg(l("person"), p("family"), p("name"), p("laghab"), p("no_person"), d.quote(kind_.table),
-                 d.quote(QStringLiteral("file_person")), p("serial"), p("company"))
-            .arg(l("company"), l("no_sanad")),
+        db::named(d,
+                  u"SELECT l.{person}, p.{family}, p.{name}, p.{laghab}, p.{no_person} FROM %1 l JOIN {file_person} p "
+                  u"ON p.{serial} = l.{person} AND p.{company} = ? WHERE l.{company} = ? AND l.{no_sanad} = ?")
+            .arg(d.quote(kind_.table)),
         {ctx_.company, ctx_.company, kind_.no_sanad});
     std::vector<person_list_row> out;
     for (int i = 0; i < rows.record_count(); ++i) {
