@@ -1,21 +1,22 @@
 #include "reports/analysis_query.h"
 
-#include "library/jalali_calendar.h"
-#include "library/refusal.h"
-#include "platform/core/exact_total.h"
-#include "platform/db/connection.h"
-#include "platform/db/parallel_read.h"
-#include "platform/db/sliced_read.h"
-#include "reports/book_input.h"
-#include "reports/line_sums.h"
-#include "platform/db/streamed_row.h"
-
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
+
+#include "library/jalali_calendar.h"
+#include "library/refusal.h"
+#include "platform/core/exact_total.h"
+#include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
+#include "platform/db/sliced_read.h"
+#include "platform/db/sql_text.h"
+#include "platform/db/streamed_row.h"
+#include "reports/book_input.h"
+#include "reports/line_sums.h"
 
 using namespace Qt::StringLiterals;
 
@@ -106,13 +107,13 @@ vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) 
         const where_clause w = analysis_where(c, company, f, kinds + u" AND s.sum_arzesh <> 0 AND s.batel = 0 AND s.final = 1"_s);
         const QString m = returns ? u"-"_s : QString();
         const QString invoices =
-            u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, %6s.sum_arzesh AS sum_arzesh, %6s.sum_arzesh1 AS sum_arzesh1, "
-            "%6s.sum_arzesh2 AS sum_arzesh2, %6s.sum_amount AS sum_amount, %6s.sum_amount_f AS sum_amount_f, "
-            "%6(s.sum_takhfif + s.sum_takhfif_s) AS sum_takhfif, %7 AS person_name, %8 AS person_sale_name, "
-            "%9 AS center_name, %10 FROM %11 s"_s.arg(p.q(u"serial"_s), p.q(u"factor"_s), p.q(u"date"_s),
-                                                      p.q(u"person"_s), p.q(u"person_sale"_s), m, p.name(u"f"_s),
-                                                      p.name(u"a"_s), p.text(u"cn"_s, u"center_name"_s))
-                .arg(p.identity(u"f"_s), p.q(u"sale_book"_s)) +
+            db::named(c,
+                      u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, %1s.sum_arzesh AS "
+                      u"sum_arzesh, %1s.sum_arzesh1 AS sum_arzesh1, %1s.sum_arzesh2 AS sum_arzesh2, %1s.sum_amount AS "
+                      u"sum_amount, %1s.sum_amount_f AS sum_amount_f, %1(s.sum_takhfif + s.sum_takhfif_s) AS "
+                      u"sum_takhfif, %2 AS person_name, %3 AS person_sale_name, %4 AS center_name, %5 FROM "
+                      u"{sale_book} s")
+                .arg(m, p.name(u"f"_s), p.name(u"a"_s), p.text(u"cn"_s, u"center_name"_s), p.identity(u"f"_s)) +
             p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
             u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
                                                                        p.q(u"center_code"_s), p.q(u"center"_s)) +
@@ -126,15 +127,18 @@ vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) 
                 .arg(p.q(u"part"_s), m, p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s)) +
             p.lines_join() + p.item_join() + u" WHERE "_s + w.sql + u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s));
         const QString buyers =
-            u"SELECT s.%1, COALESCE(SUM(%2s.sum_amount), 0) AS sum_amount, COALESCE(SUM(%2s.sum_amount_f), 0) AS sum_amount_f, "
-            "COALESCE(SUM(%2s.sum_takhfif), 0) + COALESCE(SUM(%2s.sum_takhfif_s), 0) AS sum_takhfif, "
-            "COALESCE(SUM(%2s.sum_arzesh), 0) AS sum_arzesh, COALESCE(SUM(%2s.sum_arzesh1), 0) AS sum_arzesh1, "
-            "COALESCE(SUM(%2s.sum_arzesh2), 0) AS sum_arzesh2, MAX(%3) AS person_name, "
-            "MAX(%4) AS ostan, MAX(%5) AS city, MAX(%6) AS address, MAX(%7) AS economy, MAX(%8) AS shenaseh FROM %9 s"_s
-                .arg(p.q(u"person"_s), m, p.name(u"f"_s), p.text(u"f"_s, u"ostan"_s), p.text(u"f"_s, u"city"_s),
-                     p.text(u"f"_s, u"address"_s), p.text(u"f"_s, u"economy"_s), p.text(u"f"_s, u"shenaseh"_s),
-                     p.q(u"sale_book"_s)) +
-            p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql + u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s));
+            db::named(c,
+                      u"SELECT s.{person}, COALESCE(SUM(%1s.sum_amount), 0) AS sum_amount, "
+                      u"COALESCE(SUM(%1s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(%1s.sum_takhfif), 0) + "
+                      u"COALESCE(SUM(%1s.sum_takhfif_s), 0) AS sum_takhfif, COALESCE(SUM(%1s.sum_arzesh), 0) AS "
+                      u"sum_arzesh, COALESCE(SUM(%1s.sum_arzesh1), 0) AS sum_arzesh1, COALESCE(SUM(%1s.sum_arzesh2), "
+                      u"0) AS sum_arzesh2, MAX(%2) AS person_name, MAX(TRIM(COALESCE(f.{ostan}, ''))) AS ostan, "
+                      u"MAX(TRIM(COALESCE(f.{city}, ''))) AS city, MAX(TRIM(COALESCE(f.{address}, ''))) AS address, "
+                      u"MAX(TRIM(COALESCE(f.{economy}, ''))) AS economy, MAX(TRIM(COALESCE(f.{shenaseh}, ''))) AS "
+                      u"shenaseh FROM {sale_book} s")
+                .arg(m, p.name(u"f"_s)) +
+            p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql +
+            u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s));
         (returns ? out.return_invoices : out.invoices) = c.query(invoices, w.values);
         (returns ? out.return_items : out.items) = c.query(items, w.values);
         (returns ? out.return_buyers : out.buyers) = c.query(buyers, w.values);
@@ -148,11 +152,11 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
         analysis_where(c, company, f, u"s.no_sanad = 2 AND s.sum_arzesh <> 0 AND s.batel = 0 AND s.final = 1"_s);
     vat_result out;
     out.invoices = c.query(
-        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, s.sum_arzesh, s.sum_arzesh1, s.sum_arzesh2, s.sum_amount, "
-        "s.sum_amount_f, s.sum_sayer AS sum_takhfif, %6 AS person_name, %7 AS person_sale_name, %8 AS center_name, "
-        "s.%10 FROM %9 s"_s.arg(p.q(u"serial"_s), p.q(u"factor"_s), p.q(u"date"_s), p.q(u"person"_s),
-                                p.q(u"person_sale"_s), p.name(u"f"_s, false), p.name(u"a"_s, false),
-                                p.text(u"cn"_s, u"center_name"_s), p.q(u"sale_book"_s), p.q(u"no_sanad"_s)) +
+        db::named(c,
+                  u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_arzesh, "
+                  u"s.sum_arzesh1, s.sum_arzesh2, s.sum_amount, s.sum_amount_f, s.sum_sayer AS sum_takhfif, %1 AS "
+                  u"person_name, %2 AS person_sale_name, %3 AS center_name, s.{no_sanad} FROM {sale_book} s")
+                .arg(p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s)) +
             p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
             u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
                                                                        p.q(u"center_code"_s), p.q(u"center"_s)) +
@@ -261,11 +265,11 @@ discount_result discounts_joined(db::connection& c, const where_clause& w) {
     const sql_parts p{c};
     discount_result out;
     out.invoices = c.query(
-        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, s.sum_takhfif, s.sum_takhfif_s, s.sum_amount_f, %6 AS person_name, "
-        "%7 AS person_sale_name, %8 AS center_name FROM %9 s"_s
-                .arg(p.q(u"serial"_s), p.q(u"factor"_s), p.q(u"date"_s), p.q(u"person"_s), p.q(u"person_sale"_s),
-                     p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s),
-                     p.q(u"sale_book"_s)) +
+        db::named(c,
+                  u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_takhfif, "
+                  u"s.sum_takhfif_s, s.sum_amount_f, %1 AS person_name, %2 AS person_sale_name, %3 AS center_name "
+                  u"FROM {sale_book} s")
+                .arg(p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s)) +
             p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
             u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
                                                                        p.q(u"center_code"_s), p.q(u"center"_s)) +
