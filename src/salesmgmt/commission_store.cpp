@@ -111,24 +111,29 @@ private:
 // The run's invoices of one batch, in serial order.
 using invoice_batch = std::vector<run_invoice>;
 
-// Reads the run's invoices ahead of the computation, on a connection of its own in a thread of
-// its own (PostgreSQL), all from one snapshot of the database: batch after batch, in serial
-// order, the invoices' headers and the lines the computation needs, and after the first batch
-// the number of the run's invoices, while the run's own connection writes the figures of the
-// batches before. It keeps at most `ahead` batches read and not yet taken; a failure of its
-// reads is thrown to the run. When its connection cannot be opened (a server at its connection
-// limit), it reads nothing and the run reads every batch itself. Closing it stops the reads
-// still to come.
+// Reads the run's invoices ahead of the computation (PostgreSQL), in two threads of their own,
+// each on a connection of its own, while the run's own connection writes the figures of the
+// batches before: one reads batch after batch of the invoices' headers, in serial order and all
+// from one snapshot of the database, and after the first batch the number of the run's
+// invoices; the other reads the lines the computation needs of each batch the first has read.
+// The lines of the invoices read stay as they are meanwhile: the run holds the invoices'
+// renumbering lock, which every write to a stored invoice takes. It keeps at most `ahead`
+// batches read and not yet taken; a failure of its reads is thrown to the run. When the
+// headers' connection cannot be opened (a server at its connection limit), it reads nothing and
+// the run reads every batch itself; without the lines' connection, the headers' thread reads
+// the lines too. Closing it stops the reads still to come.
 class batch_reader {
 public:
     // The batch of the invoices after serial `after` (at most batch_size of them, all when fewer
-    // are left), with their lines.
-    using batch_read = std::function<invoice_batch(db::connection&, qint64 after)>;
+    // are left), without their lines.
+    using header_read = std::function<invoice_batch(db::connection&, qint64 after)>;
+    using lines_read = std::function<void(db::connection&, invoice_batch&)>;
     using count_read = std::function<std::size_t(db::connection&)>;
 
-    batch_reader(const db::connection_params& p, batch_read read, count_read count)
-        : read_(std::move(read)), count_read_(std::move(count)) {
-        thread_ = std::thread([this, p] { run(p); });
+    batch_reader(const db::connection_params& p, header_read headers, lines_read lines, count_read count)
+        : headers_(std::move(headers)), lines_(std::move(lines)), count_read_(std::move(count)) {
+        lines_thread_ = std::thread([this, p] { read_lines(p); });
+        thread_ = std::thread([this, p] { read_headers(p); });
     }
     ~batch_reader() {
         {
@@ -137,6 +142,7 @@ public:
         }
         changed_.notify_all();
         thread_.join();
+        lines_thread_.join();
     }
     batch_reader(const batch_reader&) = delete;
     batch_reader& operator=(const batch_reader&) = delete;
@@ -165,7 +171,7 @@ public:
             std::unique_lock<std::mutex> hold(m_);
             changed_.wait(hold, [&] { return batches_.size() > k || finished_ || failure_; });
             if (batches_.size() <= k) {
-                if (finished_) return std::nullopt;
+                if (finished_ && !failure_) return std::nullopt;
                 std::rethrow_exception(failure_);
             }
             out = std::move(batches_[k]);
@@ -178,7 +184,56 @@ public:
 private:
     static constexpr std::size_t ahead = 2;
 
-    void run(const db::connection_params& p) {
+    void fail() {
+        {
+            std::lock_guard<std::mutex> hold(m_);
+            if (!failure_) failure_ = std::current_exception();
+        }
+        changed_.notify_all();
+    }
+
+    // The lines of each batch the headers' thread hands over, in order.
+    void read_lines(const db::connection_params& p) {
+        std::unique_ptr<db::connection> own;
+        try {
+            own = db::connection::open(p);
+        } catch (...) {
+            own.reset();
+        }
+        {
+            std::lock_guard<std::mutex> hold(m_);
+            lines_answered_ = true;
+            lines_connected_ = own != nullptr;
+        }
+        changed_.notify_all();
+        if (!own) return;
+        try {
+            for (std::size_t k = 0;; ++k) {
+                invoice_batch b;
+                {
+                    std::unique_lock<std::mutex> hold(m_);
+                    changed_.wait(hold, [&] { return stop_ || failure_ || headed_.size() > k || headers_done_; });
+                    if (stop_ || failure_ || !lines_by_thread_) return;
+                    if (headed_.size() <= k) {
+                        finished_ = true;
+                        break;
+                    }
+                    b = std::move(headed_[k]);
+                }
+                lines_(*own, b);
+                {
+                    std::lock_guard<std::mutex> hold(m_);
+                    batches_.push_back(std::move(b));
+                }
+                changed_.notify_all();
+            }
+            changed_.notify_all();
+        } catch (...) {
+            fail();
+        }
+    }
+
+    void read_headers(const db::connection_params& p) {
         std::unique_ptr<db::connection> own;
         try {
             own = db::connection::open(p);
@@ -186,13 +241,17 @@ private:
             {
                 std::lock_guard<std::mutex> hold(m_);
                 unconnected_ = true;
+                lines_by_thread_ = false;
             }
             changed_.notify_all();
             return;
         }
         try {
+            bool by_thread = false;
             {
-                std::lock_guard<std::mutex> hold(m_);
+                std::unique_lock<std::mutex> hold(m_);
+                changed_.wait(hold, [&] { return lines_answered_; });
+                by_thread = lines_by_thread_ = lines_connected_;
                 connected_ = true;
             }
             changed_.notify_all();
@@ -207,17 +266,21 @@ private:
             for (std::size_t k = 0;; ++k) {
                 {
                     std::unique_lock<std::mutex> hold(m_);
-                    changed_.wait(hold, [&] { return stop_ || k < taken_count_ + ahead; });
-                    if (stop_) return;
+                    changed_.wait(hold, [&] { return stop_ || failure_ || k < taken_count_ + ahead; });
+                    if (stop_ || failure_) return;
                 }
-                invoice_batch b = read_(*own, after);
+                invoice_batch b = headers_(*own, after);
                 const std::size_t got = b.size();
                 const bool last = got < batch_size;
                 if (!b.empty()) after = b.back().inv.serial;
+                if (!by_thread) lines_(*own, b);
                 {
                     std::lock_guard<std::mutex> hold(m_);
-                    if (!b.empty()) batches_.push_back(std::move(b));
-                    finished_ = last;
+                    if (!b.empty()) (by_thread ? headed_ : batches_).push_back(std::move(b));
+                    if (last) {
+                        headers_done_ = true;
+                        if (!by_thread) finished_ = true;
+                    }
                 }
                 changed_.notify_all();
                 if (k == 0) {
@@ -234,23 +297,22 @@ private:
                 if (last) return;
             }
         } catch (...) {
-            {
-                std::lock_guard<std::mutex> hold(m_);
-                failure_ = std::current_exception();
-            }
-            changed_.notify_all();
+            fail();
         }
     }
 
-    batch_read read_;
+    header_read headers_;
+    lines_read lines_;
     count_read count_read_;
     std::mutex m_;
     std::condition_variable changed_;
-    std::vector<invoice_batch> batches_;  // read so far; a taken one is left empty
+    std::vector<invoice_batch> headed_;   // headers read for the lines' thread; a taken one is left empty
+    std::vector<invoice_batch> batches_;  // read whole so far; a taken one is left empty
     std::size_t count_ = 0, taken_count_ = 0;
     bool connected_ = false, counted_ = false, finished_ = false, stop_ = false, unconnected_ = false;
+    bool lines_answered_ = false, lines_connected_ = false, lines_by_thread_ = true, headers_done_ = false;
     std::exception_ptr failure_;
-    std::thread thread_;
+    std::thread lines_thread_, thread_;
 };
 
 }  // namespace
@@ -515,15 +577,14 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
             [&](db::connection& rc, qint64 after) {
                 db::binds b = run_values;
                 b.push_back(after);
-                invoice_batch batch = headers(
+                return headers(
                     rc.query(d.limit(QStringLiteral("SELECT %1 FROM sale_book h WHERE %2 AND h.serial > ? ORDER BY"
                                                     " h.serial")
                                          .arg(header_columns, run_where),
                                      int(batch_size)),
                              b));
-                read_lines(rc, batch);
-                return batch;
             },
+            read_lines,
             [&](db::connection& rc) {
                 return std::size_t(
                     rc.scalar(QStringLiteral("SELECT count(*) FROM sale_book h WHERE %1").arg(run_where), run_values)
