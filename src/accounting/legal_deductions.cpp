@@ -35,16 +35,6 @@ QString five(bool receipts, const QString& prefix = {}) {
 
 const char* const kosor_sum = "(s.menus + s.pish + s.maliat + s.bimeh + s.car)";
 
-// Runs the stamp once per taken serial (each once); false when a serial's row was already
-// stamped, so that no document is posted twice.
-bool stamp(db::connection& c, const QString& sql, int company, std::vector<qint64> taken, qint64 paygir) {
-    std::sort(taken.begin(), taken.end());
-    taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
-    for (qint64 serial : taken)
-        if (c.exec_count(sql, {paygir, company, serial}) < 1) return false;
-    return true;
-}
-
 }  // namespace
 
 std::vector<deduction_row> list_deductions(db::connection& c, int company, const deduction_filter& f) {
@@ -202,30 +192,38 @@ draft_voucher build_deduction_draft(const std::vector<deduction_row>& rows, cons
     return d;
 }
 
+bool stamp_documents(db::connection& c, int company, const QString& kinds, const QStringList& columns,
+                     std::vector<qint64> taken, qint64 paygir) {
+    std::sort(taken.begin(), taken.end());
+    taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+    // The link is the last column written. The new voucher is written already: a stale link that
+    // happens to carry its number passes too.
+    const QString& link = columns.last();
+    QStringList set;
+    for (const QString& column : columns) set << column + QStringLiteral(" = ?");
+    const QString sql = QStringLiteral("UPDATE sale_book SET %1 WHERE company = ? AND no_sanad IN (%2) AND serial = ? "
+                                       "AND (COALESCE(%3, 0) = 0 OR %3 = ? OR NOT EXISTS (SELECT 1 FROM hasab_sanad v "
+                                       "WHERE v.company = sale_book.company AND v.paygir = sale_book.%3))")
+                            .arg(set.join(QStringLiteral(", ")), kinds, link);
+    for (qint64 serial : taken) {
+        db::binds v(static_cast<std::size_t>(columns.size()), paygir);
+        v.insert(v.end(), {company, serial, paygir});
+        if (c.exec_count(sql, v) < 1) return false;
+    }
+    return true;
+}
+
 bool stamp_deduction_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir) {
-    return stamp(c,
-                 QStringLiteral("UPDATE sale_book SET hasab_menus = ? WHERE company = ? AND no_sanad = 1 AND serial = ? "
-                                "AND COALESCE(hasab_menus, 0) = 0"),
-                 company, taken, paygir);
+    return stamp_documents(c, company, QStringLiteral("1"), {QStringLiteral("hasab_menus")}, taken, paygir);
 }
 
 bool stamp_sale_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir) {
-    return stamp(c,
-                 QStringLiteral("UPDATE sale_book SET hasab = ? WHERE company = ? AND no_sanad = 1 AND serial = ? "
-                                "AND COALESCE(hasab, 0) = 0"),
-                 company, taken, paygir);
+    return stamp_documents(c, company, QStringLiteral("1"), {QStringLiteral("hasab")}, taken, paygir);
 }
 
 bool stamp_returns(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir) {
-    std::vector<qint64> once = taken;
-    std::sort(once.begin(), once.end());
-    once.erase(std::unique(once.begin(), once.end()), once.end());
-    for (qint64 serial : once)
-        if (c.exec_count(QStringLiteral("UPDATE sale_book SET hasab_return = ?, hasab = ? WHERE company = ? "
-                                        "AND no_sanad IN (5, 7) AND serial = ? AND COALESCE(hasab, 0) = 0"),
-                         {paygir, paygir, company, serial}) < 1)
-            return false;
-    return true;
+    return stamp_documents(c, company, QStringLiteral("5, 7"), {QStringLiteral("hasab_return"), QStringLiteral("hasab")},
+                           taken, paygir);
 }
 
 }  // namespace accounting

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -76,7 +77,14 @@ deduction_settings read_deduction_settings(db::connection& c, int company);
 // The draft of the legal-deductions voucher from the register's rows as typed.
 draft_voucher build_deduction_draft(const std::vector<deduction_row>& rows, const deduction_settings& s, int col_width);
 
-// Stamps `hasab_menus` of the taken invoices (inside the posting transaction).
+// Stamps the taken `sale_book` documents of the listed kinds (each once, inside the posting
+// transaction): every named column takes the tracking number, the last one being the document's
+// link to its voucher. False when a document carries a voucher already; a link to a voucher that
+// no longer exists (deleted in the accounting program) is overwritten, so that the document can be
+// posted again.
+bool stamp_documents(db::connection& c, int company, const QString& kinds, const QStringList& columns,
+                     std::vector<qint64> taken, qint64 paygir);
+// Stamps `hasab_menus` of the taken invoices.
 bool stamp_deduction_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir);
 // Stamps `hasab` of the taken sales invoices.
 bool stamp_sale_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir);

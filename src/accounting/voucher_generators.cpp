@@ -1,7 +1,5 @@
 #include "accounting/voucher_generators.h"
 
-#include <algorithm>
-
 #include "accounting/legal_deductions.h"
 #include "documents/audit_number.h"
 #include "platform/db/connection.h"
@@ -13,26 +11,12 @@ using documents::audit_number;
 
 namespace {
 
-// Stamps the taken purchase documents (each once) with the tracking number: `hasab` of invoices
-// (kind 2), `hasab_return` and `hasab` of returns (kinds 6 and 8); false when one carries a voucher
-// already. A link to a voucher that no longer exists (deleted in the accounting program) is
-// overwritten, so that the document can be posted again.
-bool stamp_kharid(db::connection& c, int company, std::vector<qint64> taken, qint64 paygir, bool returns) {
-    std::sort(taken.begin(), taken.end());
-    taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
-    // The new voucher is written already: a stale link that happens to carry its number passes too.
-    const QString unposted = QStringLiteral(
-        "(COALESCE(hasab, 0) = 0 OR hasab = ? OR NOT EXISTS (SELECT 1 FROM hasab_sanad v WHERE v.company = "
-        "sale_book.company AND v.paygir = sale_book.hasab))");
-    const QString sql = returns ? QStringLiteral("UPDATE sale_book SET hasab_return = ?, hasab = ? WHERE company = ? "
-                                                 "AND no_sanad IN (6, 8) AND serial = ? AND ") + unposted
-                                : QStringLiteral("UPDATE sale_book SET hasab = ? WHERE company = ? AND no_sanad = 2 "
-                                                 "AND serial = ? AND ") + unposted;
-    for (qint64 serial : taken)
-        if (c.exec_count(sql, returns ? db::binds{paygir, paygir, company, serial, paygir}
-                                       : db::binds{paygir, company, serial, paygir}) < 1)
-            return false;
-    return true;
+// Stamps the taken purchase documents with the tracking number: `hasab` of invoices (kind 2),
+// `hasab_return` and `hasab` of returns (kinds 6 and 8).
+bool stamp_kharid(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir, bool returns) {
+    return returns ? stamp_documents(c, company, QStringLiteral("6, 8"),
+                                     {QStringLiteral("hasab_return"), QStringLiteral("hasab")}, taken, paygir)
+                   : stamp_documents(c, company, QStringLiteral("2"), {QStringLiteral("hasab")}, taken, paygir);
 }
 
 }  // namespace

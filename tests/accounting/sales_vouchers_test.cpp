@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <functional>
+
 #include "accounting/legal_deductions.h"
 #include "accounting/sale_voucher_build.h"
 #include "accounting/voucher_generators.h"
@@ -435,3 +438,92 @@ TEST_P(sales_vouchers_test, receipt_record_writes_receipt_values_and_lists_by_th
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(sales_vouchers_test);
+
+// Each sales-side document kind whose link names a voucher: refused while that voucher stands,
+// posted again (the link overwritten) once it was deleted in the accounting program, even when
+// another company holds a voucher of that tracking number.
+TEST_P(sales_vouchers_test, a_document_is_posted_again_only_once_its_voucher_is_deleted) {
+    struct kind_case {
+        const char* name;
+        accounting::generator_kind kind;
+        qint64 serial;
+        QStringList stamped;  // the columns the post writes, the link to the voucher last
+        std::function<accounting::draft_voucher()> draft;
+    };
+    const std::vector<kind_case> cases{
+        {"sales invoice", accounting::generator_kind::sales, 1, {QStringLiteral("hasab")},
+         [this] { return build_sales({1}, 1); }},
+        {"sales return", accounting::generator_kind::returns, 12, {QStringLiteral("hasab_return"), QStringLiteral("hasab")},
+         [this] {
+             return accounting::build_return_draft(accounting::read_return_sources(conn(), 1, {{12, {}}}),
+                                                   accounting::read_sale_voucher_settings(conn(), 1), 1, 3);
+         }},
+        {"legal deductions", accounting::generator_kind::deductions, 2, {QStringLiteral("hasab_menus")},
+         [this] {
+             accounting::deduction_filter f;
+             f.date1 = QStringLiteral("1402/01/01");
+             f.date2 = QStringLiteral("1402/12/29");
+             f.with_kosor = true;
+             return accounting::build_deduction_draft(accounting::list_deductions(conn(), 1, f),
+                                                      accounting::read_deduction_settings(conn(), 1), 3);
+         }},
+    };
+    db::connection& c = conn();
+    add_document(c, 1, 1, 1000, 1000);
+    add_line(c, 1, 1, 1, 1000);
+    add_document(c, 2, 1, 500, 500,
+                 {{QStringLiteral("moein"), QStringLiteral("101-01")}, {QStringLiteral("taf"), QStringLiteral("5001")},
+                  {QStringLiteral("car"), 100}});
+    add_line(c, 2, 1, 1, 500);
+    add_document(c, 12, 7, 1000, 1000);
+    add_line(c, 12, 7, 1, 1000);
+    for (const kind_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        // Every document posted before to the voucher of tracking number 9, which stands; another
+        // company has a voucher of that number too.
+        c.exec(QStringLiteral("DELETE FROM hasab_sanad"));
+        c.exec(QStringLiteral("UPDATE sale_book SET hasab = 9, hasab_return = 9, hasab_menus = 9"));
+        for (int company : {1, 2})
+            insert(c, QStringLiteral("hasab_sanad"),
+                   {{QStringLiteral("company"), company}, {QStringLiteral("serial"), 9}, {QStringLiteral("paygir"), 9}});
+        auto post = [&] {
+            return accounting::post_draft(c, accounting::generator_post(k.kind, context(k.serial, k.serial),
+                                                                        QStringLiteral("نوع اول"),
+                                                                        QStringLiteral("1402/05/31"), k.draft()));
+        };
+        auto links = [&] {
+            QList<qint64> out;
+            for (const QString& column : {QStringLiteral("hasab"), QStringLiteral("hasab_return"),
+                                          QStringLiteral("hasab_menus")})
+                out << c.scalar(QStringLiteral("SELECT %1 FROM sale_book WHERE serial = ?").arg(column), {k.serial})
+                           .toLongLong();
+            return out;
+        };
+        const int standing = voucher_rows();
+        try {
+            post();
+            ADD_FAILURE() << "a document whose voucher stands was posted again";
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), accounting::already_posted_message());
+        }
+        EXPECT_EQ(voucher_rows(), standing);
+        EXPECT_EQ(links(), (QList<qint64>{9, 9, 9}));
+
+        // The voucher deleted in the accounting program: the document is posted again, and only
+        // the columns of this kind of voucher take the new number.
+        c.exec(QStringLiteral("DELETE FROM hasab_sanad WHERE company = 1"));
+        qint64 paygir = 0;
+        try {
+            paygir = post().paygir;
+        } catch (const refusal&) {
+            ADD_FAILURE() << "a document whose voucher was deleted was refused";
+            continue;
+        }
+        EXPECT_NE(paygir, 9);
+        QList<qint64> expected;
+        for (const QString& column :
+             {QStringLiteral("hasab"), QStringLiteral("hasab_return"), QStringLiteral("hasab_menus")})
+            expected << (k.stamped.contains(column) ? paygir : 9);
+        EXPECT_EQ(links(), expected);
+    }
+}
