@@ -165,12 +165,12 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     QHash<QString, person_row> persons;
     // A few persons are read by their codes, in batches; many are read with the company's
     // whole list in one statement, which costs less than looking each one up.
-    const QString named = u"SELECT f.%1, TRIM(%2 || ' ' || %3 || ' ' || %4), %5, %6, %7, %8, %9 FROM %10 f "
-                          "WHERE f.%11 = ?"_s
-                              .arg(q(u"serial"_s), text(u"f"_s, u"family"_s), text(u"f"_s, u"name"_s),
-                                   text(u"f"_s, u"laghab"_s), text(u"f"_s, u"ostan"_s), text(u"f"_s, u"city"_s),
-                                   text(u"f"_s, u"address"_s), text(u"f"_s, u"economy"_s), text(u"f"_s, u"shenaseh"_s))
-                              .arg(q(u"file_person"_s), q(u"company"_s));
+    const QString named = db::named(
+        d,
+        u"SELECT f.{serial}, TRIM(TRIM(COALESCE(f.{family}, '')) || ' ' || TRIM(COALESCE(f.{name}, '')) || ' ' || "
+        u"TRIM(COALESCE(f.{laghab}, ''))), TRIM(COALESCE(f.{ostan}, '')), TRIM(COALESCE(f.{city}, '')), "
+        u"TRIM(COALESCE(f.{address}, '')), TRIM(COALESCE(f.{economy}, '')), TRIM(COALESCE(f.{shenaseh}, '')) "
+        u"FROM {file_person} f WHERE f.{company} = ?");
     auto keep_persons = [&](const QString& sql, const db::binds& values) {
         const db::row_set p = c.query(sql, values);
         persons.reserve(persons.size() + p.record_count());
