@@ -10,6 +10,7 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "treasury/cheque_checks.h"
 #include "treasury/cheque_states.h"
@@ -208,16 +209,19 @@ bool petty_cash_on_record(db::connection& c, int company, qint64 serial) {
 }
 
 bool designation_on_record(db::connection& c, int company, const QString& number) {
-    return c.scalar(c.sql().limit(n("SELECT 1 FROM hasab_hasab WHERE company = ? AND level_hasab = 4 AND "
-                                    "\"number\" = ?"),
-                                  1),
-                    {company, number.trimmed()})
+    return c
+        .scalar(c.sql().limit(db::named(c,
+                                        u"SELECT 1 FROM hasab_hasab WHERE company = ? AND level_hasab = 4 AND "
+                                        "{number} = ?"),
+                              1),
+                {company, number.trimmed()})
         .isValid();
 }
 
 bool contract_on_record(db::connection& c, int company, const QString& number) {
-    return c.scalar(c.sql().limit(n("SELECT 1 FROM gharar_sanad WHERE company = ? AND \"number\" = ?"), 1),
-                    {company, number.trimmed()})
+    return c
+        .scalar(c.sql().limit(db::named(c, u"SELECT 1 FROM gharar_sanad WHERE company = ? AND {number} = ?"), 1),
+                {company, number.trimmed()})
         .isValid();
 }
 
@@ -252,8 +256,9 @@ void cheque_store::check(const cheque_document& doc, const cheque_save_options& 
     x.may_change_final = may_change_final(ctx_.rights, options.may_change_final);
     x.user_center = options.user_center;
     if (!x.adding)
-        x.stored_final = c.scalar(c.sql().limit(n("SELECT \"final\" FROM nagad_sanad WHERE company = ? AND "
-                                                  "no_sanad = ? AND serial = ? ORDER BY radif"),
+        x.stored_final = c.scalar(c.sql().limit(db::named(c,
+                                                          u"SELECT {final} FROM nagad_sanad WHERE company = ? AND "
+                                                          "no_sanad = ? AND serial = ? ORDER BY radif"),
                                                 1),
                                   {company, doc.kind, doc.serial})
                              .toString()
@@ -477,8 +482,10 @@ void cheque_store::write_rows(const cheque_document& doc, qint64 serial, qint64 
     for (const settlement_link& l : doc.links) {
         if ((l.zavlin.trimmed().isEmpty() && l.kharid.trimmed().isEmpty()) || l.amount.rials() == 0) continue;
         write(c,
-              n("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, kharid, amount, number_check, \"year\", "
-                "no_kharid_zavlin, vagozar, company) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              db::named(
+                  c,
+                  u"INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, kharid, amount, number_check, {year}, "
+                  "no_kharid_zavlin, vagozar, company) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {serial, l.statement_kind ? k.link_statement : k.kind, l.zavlin.trimmed(), l.kharid.trimmed(),
                l.amount.rials(), l.number_check.trimmed(), l.year, l.statement_kind ? 0 : l.no_kharid_zavlin, l.vagozar,
                ctx_.company});
@@ -512,9 +519,11 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     // with a warning and the save goes on without it.
     if (s.auto_final && !options.auto_final_off) {
         const QVariant open = c.scalar(
-            c.sql().limit(n("SELECT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND (\"final\" IS NULL "
-                            "OR \"final\" <> '1') ORDER BY serial"),
-                          1),
+            c.sql().limit(
+                db::named(c,
+                          u"SELECT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND ({final} IS NULL "
+                          "OR {final} <> '1') ORDER BY serial"),
+                1),
             {ctx_.company, doc.kind});
         if (open.isValid())
             out.auto_final_warning = n(" شماره سند ") + QLatin1Char(' ') + open.toString() +
@@ -560,8 +569,9 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
         check_scope(doc, loaded.serial);
         serial = loaded.serial;
         const db::row_set stored =
-            c.query(c.sql().limit(n("SELECT MAX(barg), MAX(\"final\") FROM nagad_sanad WHERE company = ? AND "
-                                    "no_sanad = ? AND serial = ?"),
+            c.query(c.sql().limit(db::named(c,
+                                            u"SELECT MAX(barg), MAX({final}) FROM nagad_sanad WHERE company = ? AND "
+                                            "no_sanad = ? AND serial = ?"),
                                   1),
                     {ctx_.company, doc.kind, serial});
         barg = stored.empty() ? 0 : stored.value_at(0, 0).toLongLong();
@@ -608,9 +618,11 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
             const auto st = received_state(row.situation);
             const bool endorsed = row.situation == 7 || row.situation == 8;
             write(c,
-                  n("INSERT INTO nagad_sanad_situation (serial, check_hasab, radif, situation_code, situation_name, "
-                    "\"date\", bank, sorat_bank, person_trans, babat_trans, hasab, active, company) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)"),
+                  db::named(
+                      c,
+                      u"INSERT INTO nagad_sanad_situation (serial, check_hasab, radif, situation_code, situation_name, "
+                      "{date}, bank, sorat_bank, person_trans, babat_trans, hasab, active, company) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)"),
                   {serial, row.check_hasab.trimmed(), next_radif[i], row.situation, st ? st->name : QString(),
                    trimmed_or_empty_date(row.situation_date), row.bank, row.sorat_bank.trimmed(),
                    endorsed ? row.person_trans.trimmed() : QString(), endorsed ? row.babat_trans.trimmed() : QString(),
@@ -663,11 +675,13 @@ void cheque_store::check_voucher_links(const cheque_document& doc, qint64 serial
 
 QString cheque_store::delete_refusal(int kind_code, qint64 serial) {
     db::connection& c = *ctx_.conn;
-    const db::row_set r = c.query(
-        c.sql().limit(n("SELECT \"final\", hasab, vosol_hasab, control_red, control_green FROM nagad_sanad WHERE "
-                        "company = ? AND no_sanad = ? AND serial = ? ORDER BY radif"),
-                      1),
-        {ctx_.company, kind_code, serial});
+    const db::row_set r =
+        c.query(c.sql().limit(
+                    db::named(c,
+                              u"SELECT {final}, hasab, vosol_hasab, control_red, control_green FROM nagad_sanad WHERE "
+                              "company = ? AND no_sanad = ? AND serial = ? ORDER BY radif"),
+                    1),
+                {ctx_.company, kind_code, serial});
     if (r.empty()) return {};
     const QString tail = n(" .... حذف امكان پذير نيست ");
     if (r.value_at(0, 0).toString().trimmed() == QLatin1String("1") &&
@@ -796,14 +810,17 @@ state_change_outcome cheque_store::change_state(const state_change& ch) {
                          endorsed ? ch.babat_trans.trimmed() : QString(), ctx_.company, ch.loaded.serial, cheque}));
         // The history row takes the next number of the cheque's history in the same statement.
         out.history_radif =
-            c.scalar(n("INSERT INTO nagad_sanad_situation (serial, check_hasab, radif, situation_code, situation_name, "
-                       "\"date\", bank, sorat_bank, person_trans, babat_trans, hasab, active, company) "
-                       "SELECT ?, ?, COALESCE(MAX(radif), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, ? FROM "
-                       "nagad_sanad_situation WHERE company = ? AND serial = ? AND check_hasab = ? RETURNING radif"),
-                     text_values({ch.loaded.serial, cheque, ch.to, st->name, trimmed_or_empty_date(ch.date), ch.bank,
-                                  ch.sorat_bank.trimmed(), endorsed ? ch.person_trans.trimmed() : QString(),
-                                  endorsed ? ch.babat_trans.trimmed() : QString(), paygir, ctx_.company, ctx_.company,
-                                  ch.loaded.serial, cheque}))
+            c.scalar(
+                 db::named(
+                     c,
+                     u"INSERT INTO nagad_sanad_situation (serial, check_hasab, radif, situation_code, situation_name, "
+                     "{date}, bank, sorat_bank, person_trans, babat_trans, hasab, active, company) "
+                     "SELECT ?, ?, COALESCE(MAX(radif), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, ? FROM "
+                     "nagad_sanad_situation WHERE company = ? AND serial = ? AND check_hasab = ? RETURNING radif"),
+                 text_values({ch.loaded.serial, cheque, ch.to, st->name, trimmed_or_empty_date(ch.date), ch.bank,
+                              ch.sorat_bank.trimmed(), endorsed ? ch.person_trans.trimmed() : QString(),
+                              endorsed ? ch.babat_trans.trimmed() : QString(), paygir, ctx_.company, ctx_.company,
+                              ch.loaded.serial, cheque}))
                 .toLongLong();
     } else {
         const bool marked = ch.to == 3 || ch.to == 4;
@@ -914,8 +931,10 @@ documents::document_identity cheque_store::identity(int kind, qint64 serial) {
 
 std::vector<history_row> cheque_store::history(qint64 serial, const QString& check_hasab) {
     const db::row_set r = ctx_.conn->query(
-        n("SELECT radif, situation_code, situation_name, \"date\", bank, sorat_bank, person_trans, babat_trans, hasab "
-          "FROM nagad_sanad_situation WHERE company = ? AND serial = ? AND check_hasab = ? ORDER BY radif"),
+        db::named(
+            *ctx_.conn,
+            u"SELECT radif, situation_code, situation_name, {date}, bank, sorat_bank, person_trans, babat_trans, hasab "
+            "FROM nagad_sanad_situation WHERE company = ? AND serial = ? AND check_hasab = ? ORDER BY radif"),
         {ctx_.company, serial, check_hasab.trimmed()});
     std::vector<history_row> out;
     for (int k = 0; k < r.record_count(); ++k) {
@@ -1002,8 +1021,10 @@ std::vector<cash_referral> cheque_store::referrals(int kind, qint64 serial) {
 
 std::vector<cash_action> cheque_store::actions(int kind, qint64 serial) {
     const db::row_set r = ctx_.conn->query(
-        n("SELECT carbar, amal, \"datetime\" FROM nagad_sanad_save WHERE company = ? AND no_sanad = ? AND sanad = ? "
-          "ORDER BY \"datetime\""),
+        db::named(
+            *ctx_.conn,
+            u"SELECT carbar, amal, {datetime} FROM nagad_sanad_save WHERE company = ? AND no_sanad = ? AND sanad = ? "
+            "ORDER BY {datetime}"),
         {ctx_.company, codes(kind).action_log, serial});
     std::vector<cash_action> out;
     for (int i = 0; i < r.record_count(); ++i)
@@ -1015,10 +1036,12 @@ std::vector<cash_action> cheque_store::actions(int kind, qint64 serial) {
 std::vector<settlement_link> cheque_store::links(int kind, qint64 serial) {
     const kind_codes k = codes(kind);
     const db::row_set r = ctx_.conn->query(
-        n("SELECT no_sanad, zavlin, kharid, amount, number_check, \"year\", no_kharid_zavlin, vagozar FROM "
-          "nagad_sanad_factor WHERE company = ? AND no_sanad IN (?, ?) AND serial = ? ORDER BY no_sanad, zavlin, "
-          "kharid, "
-          "number_check"),
+        db::named(
+            *ctx_.conn,
+            u"SELECT no_sanad, zavlin, kharid, amount, number_check, {year}, no_kharid_zavlin, vagozar FROM "
+            "nagad_sanad_factor WHERE company = ? AND no_sanad IN (?, ?) AND serial = ? ORDER BY no_sanad, zavlin, "
+            "kharid, "
+            "number_check"),
         {ctx_.company, k.kind, k.link_statement, serial});
     std::vector<settlement_link> out;
     for (int i = 0; i < r.record_count(); ++i) {
@@ -1060,20 +1083,22 @@ std::vector<due_cheque> cheque_store::due_list(const QString& from, const QStrin
 
 std::pair<QString, QString> cheque_store::finalise_range(int kind) {
     db::connection& c = *ctx_.conn;
-    const QVariant last_final =
-        c.scalar(n("SELECT MAX(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND \"final\" = '1'"),
-                 {ctx_.company, kind});
-    const QVariant first =
-        c.scalar(n("SELECT MIN(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ?"), {ctx_.company, kind});
-    const QVariant last =
-        c.scalar(n("SELECT MAX(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ?"), {ctx_.company, kind});
+    const QVariant last_final = c.scalar(
+        db::named(c, u"SELECT MAX({date}) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND {final} = '1'"),
+        {ctx_.company, kind});
+    const QVariant first = c.scalar(
+        db::named(c, u"SELECT MIN({date}) FROM nagad_sanad WHERE company = ? AND no_sanad = ?"), {ctx_.company, kind});
+    const QVariant last = c.scalar(
+        db::named(c, u"SELECT MAX({date}) FROM nagad_sanad WHERE company = ? AND no_sanad = ?"), {ctx_.company, kind});
     const QString from = !last_final.isNull() && last_final.isValid() ? last_final.toString() : first.toString();
     return {from.isEmpty() ? empty_date : from, last.toString().isEmpty() ? empty_date : last.toString()};
 }
 
 std::pair<qint64, QString> cheque_store::last_final(int kind) {
     const db::row_set r = ctx_.conn->query(
-        n("SELECT MAX(serial), MAX(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND \"final\" = '1'"),
+        db::named(
+            *ctx_.conn,
+            u"SELECT MAX(serial), MAX({date}) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND {final} = '1'"),
         {ctx_.company, kind});
     if (r.empty() || r.value_at(0, 0).isNull()) return {0, empty_date};
     return {r.value_at(0, 0).toLongLong(), r.value_at(0, 1).toString()};
@@ -1096,8 +1121,9 @@ void cheque_store::check_picture_locks(int kind, qint64 serial, bool may_change_
     db::connection& c = *ctx_.conn;
     const db::row_set r = c.query(
         c.sql().limit(
-            n("SELECT \"final\", control_red, control_green FROM nagad_sanad WHERE company = ? AND no_sanad = ? "
-              "AND serial = ? ORDER BY radif"),
+            db::named(c,
+                      u"SELECT {final}, control_red, control_green FROM nagad_sanad WHERE company = ? AND no_sanad = ? "
+                      "AND serial = ? ORDER BY radif"),
             1),
         {ctx_.company, kind, serial});
     if (r.empty()) return;

@@ -1,6 +1,7 @@
 #include "treasury/treasury_store_parts.h"
 
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace treasury {
@@ -31,7 +32,8 @@ QString treasury_document_date(db::connection& c, int company, int kind_code, st
     if (!serial) return QString();
     return c
         .scalar(
-            c.sql().limit(n("SELECT \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"), 1),
+            c.sql().limit(
+                db::named(c, u"SELECT {date} FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"), 1),
             {company, kind_code, *serial})
         .toString();
 }
@@ -69,16 +71,19 @@ int finalise_treasury_documents(db::connection& c, const documents::document_kin
                                 const QString& to, const QString& audit) {
     db::transaction t(c);
     // A cheque document has a row a cheque: each document is logged once.
-    const db::row_set open = c.query(n("SELECT DISTINCT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
-                                       "(\"final\" IS NULL OR \"final\" <> '1') AND \"date\" >= ? AND \"date\" <= ? "
-                                       "ORDER BY serial"),
-                                     {who.company, kind_code, from, to});
+    const db::row_set open =
+        c.query(db::named(c,
+                          u"SELECT DISTINCT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                          "({final} IS NULL OR {final} <> '1') AND {date} >= ? AND {date} <= ? "
+                          "ORDER BY serial"),
+                {who.company, kind_code, from, to});
     for (int i = 0; i < open.record_count(); ++i)
         documents::log_document_action(c, kind, who, open.value_at(i, 0).toLongLong(), n("قطعي"));
     write_texts_bound(
         c,
-        n("UPDATE nagad_sanad SET \"final\" = '1' WHERE company = ? AND no_sanad = ? AND \"date\" >= ? AND \"date\" "
-          "<= ?"),
+        db::named(c,
+                  u"UPDATE nagad_sanad SET {final} = '1' WHERE company = ? AND no_sanad = ? AND {date} >= ? AND {date} "
+                  "<= ?"),
         {who.company, kind_code, from, to});
     documents::write_document_audit(c, kind, who, n("قطعي نمودن"), audit);
     t.commit();

@@ -207,10 +207,11 @@ std::optional<loaded_cash_document> cash_store::load(int kind, qint64 serial) {
     d.control_red = int(i("control_red"));
     d.control_green = int(i("control_green"));
     const cash_kind_codes k = cash_codes(kind);
-    const db::row_set links =
-        c.query(n("SELECT no_sanad, zavlin, kharid, amount, \"year\", no_kharid_zavlin FROM nagad_sanad_factor WHERE "
+    const db::row_set links = c.query(
+        db::named(c,
+                  u"SELECT no_sanad, zavlin, kharid, amount, {year}, no_kharid_zavlin FROM nagad_sanad_factor WHERE "
                   "company = ? AND serial = ? AND no_sanad IN (?, ?)"),
-                {ctx_.company, serial, k.kind, k.link_other});
+        {ctx_.company, serial, k.kind, k.link_other});
     // In the order the save writes them: sales, purchases, statements, petty cash.
     for (const auto what : {cash_settlement::against::sale, cash_settlement::against::purchase,
                             cash_settlement::against::statement, cash_settlement::against::petty_cash}) {
@@ -237,8 +238,10 @@ std::optional<loaded_cash_document> cash_store::load(int kind, qint64 serial) {
 
 std::vector<cash_referral> read_referrals(db::connection& c, int company, int referral_kind, qint64 serial) {
     const db::row_set r = c.query(
-        n("SELECT faras, zaman_arja, mahal, pasokh, zaman_pasokh, person_pasokh, ok FROM dabir_auto_arja WHERE "
-          "company = ? AND \"no\" = ? AND daftar_num = ? ORDER BY zaman_arja, radif"),
+        db::named(
+            c,
+            u"SELECT faras, zaman_arja, mahal, pasokh, zaman_pasokh, person_pasokh, ok FROM dabir_auto_arja WHERE "
+            "company = ? AND {no} = ? AND daftar_num = ? ORDER BY zaman_arja, radif"),
         {company, referral_kind, serial});
     std::vector<cash_referral> out;
     for (int i = 0; i < r.record_count(); ++i) {
@@ -264,8 +267,10 @@ std::vector<cash_referral> cash_store::referrals(int kind, qint64 serial) {
 
 std::vector<cash_action> cash_store::history(int kind, qint64 serial) {
     const db::row_set r = ctx_.conn->query(
-        n("SELECT carbar, amal, \"datetime\" FROM nagad_sanad_save WHERE company = ? AND no_sanad = ? AND sanad = ? "
-          "ORDER BY \"datetime\""),
+        db::named(
+            *ctx_.conn,
+            u"SELECT carbar, amal, {datetime} FROM nagad_sanad_save WHERE company = ? AND no_sanad = ? AND sanad = ? "
+            "ORDER BY {datetime}"),
         {ctx_.company, cash_codes(kind).action_log, serial});
     std::vector<cash_action> out;
     for (int i = 0; i < r.record_count(); ++i)
@@ -324,8 +329,9 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
     // The stored final flag of the document shown.
     if (doc.serial != 0) {
         const QVariant stored =
-            c.scalar(c.sql().limit(n("SELECT \"final\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
-                                     "serial = ?"),
+            c.scalar(c.sql().limit(db::named(c,
+                                             u"SELECT {final} FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                             "serial = ?"),
                                    1),
                      {ctx_.company, doc.kind, doc.serial});
         if (stored.toString().trimmed() == QLatin1String("1") && !may_change_final(ctx_.rights, options.may_change_final))
@@ -503,11 +509,12 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
     int stored_final = 0;
     qint64 stored_hasab = 0;
     if (!is_new) {
-        const db::row_set stored =
-            c.query(c.sql().limit(n("SELECT \"final\", hasab FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+        const db::row_set stored = c.query(
+            c.sql().limit(db::named(c,
+                                    u"SELECT {final}, hasab FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
                                     "serial = ?"),
-                                  1),
-                    {ctx_.company, doc.kind, loaded.serial});
+                          1),
+            {ctx_.company, doc.kind, loaded.serial});
         if (!stored.empty()) {
             stored_final = stored.value_at(0, 0).toString().trimmed().toInt();
             stored_hasab = stored.value_at(0, 1).toLongLong();
@@ -520,9 +527,11 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
     bool auto_final = s.auto_final && !options.auto_final_off;
     if (auto_final) {
         const QVariant open = c.scalar(
-            c.sql().limit(n("SELECT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND (\"final\" IS NULL "
-                            "OR \"final\" <> '1') ORDER BY serial"),
-                          1),
+            c.sql().limit(
+                db::named(c,
+                          u"SELECT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND ({final} IS NULL "
+                          "OR {final} <> '1') ORDER BY serial"),
+                1),
             {ctx_.company, doc.kind});
         if (open.isValid()) {
             auto_final = false;
@@ -636,8 +645,9 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
             const bool sales_side =
                 what == cash_settlement::against::sale || what == cash_settlement::against::statement;
             write(c,
-                  n("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, kharid, amount, \"year\", "
-                    "no_kharid_zavlin, company) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  db::named(c,
+                            u"INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, kharid, amount, {year}, "
+                            "no_kharid_zavlin, company) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                   {serial, other ? k.link_other : k.kind, sales_side ? l.number.trimmed() : QString(),
                    sales_side ? QString() : l.number.trimmed(), l.amount.rials(), l.year,
                    other ? 0 : l.no_kharid_zavlin, ctx_.company});
@@ -661,11 +671,12 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
 
 QString cash_store::delete_refusal(int kind_code, qint64 serial, const cash_save_options& options) {
     db::connection& c = *ctx_.conn;
-    const db::row_set r =
-        c.query(c.sql().limit(n("SELECT hasab, \"final\", control_red, control_green FROM nagad_sanad WHERE company = ? "
+    const db::row_set r = c.query(
+        c.sql().limit(db::named(c,
+                                u"SELECT hasab, {final}, control_red, control_green FROM nagad_sanad WHERE company = ? "
                                 "AND no_sanad = ? AND serial = ?"),
-                              1),
-                {ctx_.company, kind_code, serial});
+                      1),
+        {ctx_.company, kind_code, serial});
     if (r.empty()) return {};
     const QString tail = n(" .... حذف امكان پذير نيست ");
     if (options.no_linked_changes && r.value_at(0, 0).toLongLong() != 0)
@@ -700,11 +711,13 @@ void cash_store::remove(int kind_code, const documents::document_identity& loade
 }
 
 std::pair<qint64, QString> cash_store::last_final(int kind) {
-    const db::row_set r = ctx_.conn->query(
-        ctx_.conn->sql().limit(n("SELECT serial, \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
-                                 "\"final\" = '1' ORDER BY \"date\" DESC, serial DESC"),
-                               1),
-        {ctx_.company, kind});
+    const db::row_set r =
+        ctx_.conn->query(ctx_.conn->sql().limit(
+                             db::named(*ctx_.conn,
+                                       u"SELECT serial, {date} FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                       "{final} = '1' ORDER BY {date} DESC, serial DESC"),
+                             1),
+                         {ctx_.company, kind});
     if (r.empty()) return {0, empty_date};
     return {r.value_at(0, 0).toLongLong(), r.value_at(0, 1).toString()};
 }
@@ -712,8 +725,9 @@ std::pair<qint64, QString> cash_store::last_final(int kind) {
 std::pair<QString, QString> cash_store::finalise_range(int kind) {
     db::connection& c = *ctx_.conn;
     const db::row_set r = c.query(
-        n("SELECT MIN(\"date\"), MAX(\"date\"), MAX(CASE WHEN \"final\" = '1' THEN \"date\" END) FROM nagad_sanad "
-          "WHERE company = ? AND no_sanad = ?"),
+        db::named(c,
+                  u"SELECT MIN({date}), MAX({date}), MAX(CASE WHEN {final} = '1' THEN {date} END) FROM nagad_sanad "
+                  "WHERE company = ? AND no_sanad = ?"),
         {ctx_.company, kind});
     const QString first = r.value_at(0, 0).toString(), last = r.value_at(0, 1).toString(),
                   last_final = r.value_at(0, 2).toString();
@@ -818,8 +832,8 @@ cash_search_result cash_store::search(int kind, const cash_search& f) {
     if (f.daftar != 0) add(" AND s.daftar = ?", f.daftar);
     if (f.batel) where += n(" AND s.batel = 1");
     using state = cash_search::state;
-    if (f.final == state::yes) where += n(" AND s.\"final\" = '1'");
-    if (f.final == state::no) where += n(" AND (s.\"final\" IS NULL OR s.\"final\" <> '1')");
+    if (f.final == state::yes) where += db::named(*ctx_.conn, u" AND s.{final} = '1'");
+    if (f.final == state::no) where += db::named(*ctx_.conn, u" AND (s.{final} IS NULL OR s.{final} <> '1')");
     if (f.green != state::any) where += f.green == state::yes ? n(" AND s.control_green = 1") : n(" AND s.control_green = 0");
     if (f.red != state::any) where += f.red == state::yes ? n(" AND s.control_red = 1") : n(" AND s.control_red = 0");
     if (cheques) {
@@ -861,13 +875,15 @@ cash_search_result cash_store::search(int kind, const cash_search& f) {
     };
     if (number_of(f.kharid) != 0) settles(n("f.kharid = ?"), f.kharid.trimmed());
     if (number_of(f.zavlin) != 0) settles(n("f.zavlin = ?"), f.zavlin.trimmed());
-    if (f.kharid_year) settles(n("f.\"year\" = -1 AND TRIM(f.kharid) <> ''"));
-    if (f.zavlin_year) settles(n("f.\"year\" = -1 AND TRIM(f.zavlin) <> ''"));
+    if (f.kharid_year) settles(db::named(*ctx_.conn, u"f.{year} = -1 AND TRIM(f.kharid) <> ''"));
+    if (f.zavlin_year) settles(db::named(*ctx_.conn, u"f.{year} = -1 AND TRIM(f.zavlin) <> ''"));
     if (f.kharid_return) settles(n("f.no_kharid_zavlin = -1 AND TRIM(f.kharid) <> ''"));
     if (f.zavlin_return) settles(n("f.no_kharid_zavlin = -1 AND TRIM(f.zavlin) <> ''"));
     // Referrals of the document in the office automation.
-    const QString referred = n(" AND s.serial IN (SELECT r.daftar_num FROM dabir_auto_arja r WHERE r.company = ? AND "
-                               "r.\"no\" = ? AND %1)");
+    const QString referred =
+        db::named(*ctx_.conn,
+                  u" AND s.serial IN (SELECT r.daftar_num FROM dabir_auto_arja r WHERE r.company = ? AND "
+                  "r.{no} = ? AND %1)");
     auto referral = [&](const QString& condition, const QVariant& value = {}) {
         where += referred.arg(condition);
         values.push_back(ctx_.company);
@@ -897,10 +913,12 @@ cash_search_result cash_store::search(int kind, const cash_search& f) {
           "s.hasab_finding, s.sorat, s.daftar, s.fish, s.gharar, s.hasab, s.projeh, s.center, ") +
             db::join_present({n("b.num_hasab"), n("b.shoab"), n("b.bank")}, n(",")) + n(" AS bank_name, ") +
             state_name +
-            n(" AS situation_name, s.babat, TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || "
-              "' ' || COALESCE(p.laghab, '')) AS person_name, s.vosol_date, s.resead_date, s.\"date\", s.\"no\", "
-              "s.serial, s.barg, s.\"final\", s.situation, s.situation_date, s.out_of_city, s.hamel, s.person_trans, "
-              "s.babat_trans, s.hasab_finding_vaghozar, s.vosol_hasab, ") +
+            db::named(
+                c,
+                u" AS situation_name, s.babat, TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || "
+                "' ' || COALESCE(p.laghab, '')) AS person_name, s.vosol_date, s.resead_date, s.{date}, s.{no}, "
+                "s.serial, s.barg, s.{final}, s.situation, s.situation_date, s.out_of_city, s.hamel, s.person_trans, "
+                "s.babat_trans, s.hasab_finding_vaghozar, s.vosol_hasab, ") +
             amount + n(" AS money FROM nagad_sanad s LEFT JOIN nagad_bank b ON b.company = s.company AND b.serial = ") +
             account + n(" LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person") + where +
             n(" ORDER BY s.serial, s.radif"),
@@ -970,8 +988,9 @@ cash_balance cash_store::balance(qint64 account, const QString& to, bool with_no
 
 QString cash_store::latest_date(bool with_not_final) {
     const QVariant v = ctx_.conn->scalar(
-        with_not_final ? n("SELECT MAX(\"date\") FROM nagad_sanad WHERE company = ?")
-                       : n("SELECT MAX(\"date\") FROM nagad_sanad WHERE company = ? AND \"final\" = '1'"),
+        with_not_final
+            ? db::named(*ctx_.conn, u"SELECT MAX({date}) FROM nagad_sanad WHERE company = ?")
+            : db::named(*ctx_.conn, u"SELECT MAX({date}) FROM nagad_sanad WHERE company = ? AND {final} = '1'"),
         {ctx_.company});
     return v.toString().isEmpty() ? empty_date : v.toString();
 }
@@ -994,19 +1013,22 @@ db::row_set cash_store::balance_cheques(int figure, qint64 account, const QStrin
             state = n(" AND no_sanad = 4 AND vosol = 0");
             break;
     }
-    return ctx_.conn->query(n("SELECT serial, \"date\", money_res + money_pay AS money, babat, person, situation_date, "
-                              "resead_date FROM nagad_sanad") +
-                                terms + state + n(" ORDER BY \"date\", serial"),
-                            values);
+    return ctx_.conn->query(
+        db::named(*ctx_.conn,
+                  u"SELECT serial, {date}, money_res + money_pay AS money, babat, person, situation_date, "
+                  "resead_date FROM nagad_sanad") +
+            terms + state + db::named(*ctx_.conn, u" ORDER BY {date}, serial"),
+        values);
 }
 
 void cash_store::check_picture_locks(int kind, qint64 serial, const cash_save_options& options) {
     db::connection& c = *ctx_.conn;
-    const db::row_set r =
-        c.query(c.sql().limit(n("SELECT \"final\", control_red, control_green FROM nagad_sanad WHERE company = ? AND "
+    const db::row_set r = c.query(
+        c.sql().limit(db::named(c,
+                                u"SELECT {final}, control_red, control_green FROM nagad_sanad WHERE company = ? AND "
                                 "no_sanad = ? AND serial = ?"),
-                              1),
-                {ctx_.company, kind, serial});
+                      1),
+        {ctx_.company, kind, serial});
     if (r.empty()) return;
     if (r.value_at(0, 0).toString().trimmed() == QLatin1String("1") && !may_change_final(ctx_.rights, options.may_change_final))
         throw refusal(n(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
@@ -1084,24 +1106,31 @@ const char* person_name_sql = "TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.
 db::row_set cash_store::statement_choices() {
     return or_blank_row(ctx_.conn->query(
         n("SELECT s.gharar, ") + n(person_name_sql) +
-            n(" AS person_name, s.money, s.\"number\", s.\"date\", s.serial FROM nagad_sorat s LEFT JOIN file_person p "
-              "ON p.company = s.company AND p.serial = s.person WHERE s.company = ? ORDER BY s.person, s.serial"),
+            db::named(
+                *ctx_.conn,
+                u" AS person_name, s.money, s.{number}, s.{date}, s.serial FROM nagad_sorat s LEFT JOIN file_person p "
+                "ON p.company = s.company AND p.serial = s.person WHERE s.company = ? ORDER BY s.person, s.serial"),
         {ctx_.company}));
 }
 
 db::row_set cash_store::petty_cash_choices() {
     return or_blank_row(ctx_.conn->query(
         n("SELECT t.attach, COALESCE(SUM(t.money), 0) AS money, ") + n(person_name_sql) +
-            n(" AS person_name, t.barg, t.\"date\", t.serial FROM nagad_tankhah t LEFT JOIN file_person p ON p.company = "
-              "t.company AND p.serial = t.person WHERE t.company = ? GROUP BY t.attach, t.serial, t.\"date\", t.barg, "
-              "t.person, p.family, p.name, p.laghab ORDER BY t.person, t.serial"),
+            db::named(
+                *ctx_.conn,
+                u" AS person_name, t.barg, t.{date}, t.serial FROM nagad_tankhah t LEFT JOIN file_person p ON "
+                u"p.company = "
+                "t.company AND p.serial = t.person WHERE t.company = ? GROUP BY t.attach, t.serial, t.{date}, t.barg, "
+                "t.person, p.family, p.name, p.laghab ORDER BY t.person, t.serial"),
         {ctx_.company}));
 }
 
 db::row_set cash_store::counter_accounts(int kind) {
     db::row_set r = ctx_.conn->query(
-        n("SELECT h.\"number\", h.name, h.taf_ok, h.active FROM hasab_finding f JOIN hasab_hasab h ON h.company = f.company AND "
-          "h.level_hasab = 4 AND h.\"number\" = f.moein WHERE f.company = ? AND f.no_sanad = ? ORDER BY f.moein"),
+        db::named(*ctx_.conn,
+                  u"SELECT h.{number}, h.name, h.taf_ok, h.active FROM hasab_finding f JOIN hasab_hasab h ON h.company "
+                  u"= f.company AND "
+                  "h.level_hasab = 4 AND h.{number} = f.moein WHERE f.company = ? AND f.no_sanad = ? ORDER BY f.moein"),
         {ctx_.company, kind});
     for (int i = 0; i < r.record_count(); ++i) {
         r.move_to(i);
@@ -1112,7 +1141,8 @@ db::row_set cash_store::counter_accounts(int kind) {
 
 db::row_set cash_store::categories(int kind) {
     return ctx_.conn->query(
-        n("SELECT name, amal FROM nagad_gardesh_nagad WHERE company = ? AND \"no\" = ? ORDER BY amal DESC"),
+        db::named(*ctx_.conn,
+                  u"SELECT name, amal FROM nagad_gardesh_nagad WHERE company = ? AND {no} = ? ORDER BY amal DESC"),
         {ctx_.company, kind == cash_receipt_kind ? n("ورود") : n("خروج")});
 }
 

@@ -5,6 +5,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace treasury {
@@ -54,8 +55,10 @@ void review_store::reply(int kind, const review_context& context, qint64 shown_s
     c.exec(n("UPDATE dabir_inbox SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ? WHERE "
              "company = ? AND serial = ?"),
            {answer, today, now, ctx_.user_name, ctx_.company, context.inbox});
-    c.exec(n("UPDATE dabir_auto_arja SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ?, ok = ? "
-             "WHERE company = ? AND \"no\" = ? AND inbox = ? AND daftar_num = ?"),
+    c.exec(db::named(
+               c,
+               u"UPDATE dabir_auto_arja SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ?, ok = ? "
+               "WHERE company = ? AND {no} = ? AND inbox = ? AND daftar_num = ?"),
            {answer, today, ctx_.user_name, now, r.approved ? 1 : 0, ctx_.company, k.referral, context.inbox,
             shown_serial});
     // The message back is numbered under the lock of the company's cartable rows.
@@ -63,17 +66,22 @@ void review_store::reply(int kind, const review_context& context, qint64 shown_s
     key.table = n("dabir_inbox");
     key.company = ctx_.company;
     const qint64 serial = db::next_serial(c, key);
-    c.exec(n("INSERT INTO dabir_inbox (serial, sanad, radif, \"date\", return_date, girandeh, company, \"no\", pasokh, "
-             "mozoh, faras, olaviat, aghdam, pasokh2, zaman_arja) VALUES (?, ?, 0, ?, ?, ?, ?, '0', '', ?, ?, ?, ?, "
-             "?, ?)"),
+    c.exec(db::named(
+               c,
+               u"INSERT INTO dabir_inbox (serial, sanad, radif, {date}, return_date, girandeh, company, {no}, pasokh, "
+               "mozoh, faras, olaviat, aghdam, pasokh2, zaman_arja) VALUES (?, ?, 0, ?, ?, ?, ?, '0', '', ?, ?, ?, ?, "
+               "?, ?)"),
            {serial, shown_serial, today, QStringLiteral("    /  /  "), context.sender.trimmed(), ctx_.company,
             context.subject.trimmed(), ctx_.user_name.trimmed(), n("فوري"),
             k.words + QString::number(shown_serial) + n(" پاسخ داده شد "), answer, now});
-    c.exec(n("INSERT INTO dabir_carbar_control (\"datetime\", serial, name, amal, attach, company) VALUES (?, ?, ?, ?, "
-             "?, ?)"),
-           {server_now_jalali(c), ctx_.user_serial, ctx_.user_name, n("پاسخ"),
-            QLatin1Char(' ') + k.words + QString::number(shown_serial) + n(" ارسال شده از ") + context.sender.trimmed(),
-            ctx_.company});
+    c.exec(
+        db::named(
+            c,
+            u"INSERT INTO dabir_carbar_control ({datetime}, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, "
+            "?, ?)"),
+        {server_now_jalali(c), ctx_.user_serial, ctx_.user_name, n("پاسخ"),
+         QLatin1Char(' ') + k.words + QString::number(shown_serial) + n(" ارسال شده از ") + context.sender.trimmed(),
+         ctx_.company});
     t.commit();
 }
 
@@ -82,12 +90,15 @@ void review_store::log_viewing(int kind, const QString& kind_text, qint64 docume
     const review_kind& k = review_kind_of(kind);
     if (shown_serial == 0 || document != shown_serial || kind_text.trimmed() != k.kind_text) return;
     db::connection& c = *ctx_.conn;
-    c.exec(n("INSERT INTO dabir_carbar_control (\"datetime\", serial, name, amal, attach, company) VALUES (?, ?, ?, ?, "
-             "?, ?)"),
-           {server_now_jalali(c), ctx_.user_serial, ctx_.user_name, n("رويت"),
-            (QLatin1Char(' ') + k.words + QString::number(shown_serial) + n(" ارجاع شده از ") + sender.trimmed())
-                .left(500),
-            ctx_.company});
+    c.exec(
+        db::named(
+            c,
+            u"INSERT INTO dabir_carbar_control ({datetime}, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, "
+            "?, ?)"),
+        {server_now_jalali(c), ctx_.user_serial, ctx_.user_name, n("رويت"),
+         (QLatin1Char(' ') + k.words + QString::number(shown_serial) + n(" ارجاع شده از ") + sender.trimmed())
+             .left(500),
+         ctx_.company});
 }
 
 void review_store::set_mark(int kind, qint64 serial, const QString& column, bool on) {

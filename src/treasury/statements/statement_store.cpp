@@ -187,8 +187,9 @@ std::optional<qint64> statement_store::serial_after(qint64 serial) {
 
 int statement_store::stored_final(qint64 serial) {
     db::connection& c = *ctx_.conn;
-    return c.scalar(c.sql().limit(n("SELECT \"final\" FROM nagad_sorat WHERE company = ? AND serial = ?"), 1),
-                    {ctx_.company, serial})
+    return c
+        .scalar(c.sql().limit(db::named(c, u"SELECT {final} FROM nagad_sorat WHERE company = ? AND serial = ?"), 1),
+                {ctx_.company, serial})
         .toInt();
 }
 
@@ -268,14 +269,16 @@ QString statement_store::delete_refusal(qint64 serial) {
 
 std::pair<qint64, QString> statement_store::last_final() {
     const db::row_set r = ctx_.conn->query(
-        n("SELECT MAX(serial), MAX(\"date\") FROM nagad_sorat WHERE company = ? AND \"final\" = 1"), {ctx_.company});
+        db::named(*ctx_.conn, u"SELECT MAX(serial), MAX({date}) FROM nagad_sorat WHERE company = ? AND {final} = 1"),
+        {ctx_.company});
     if (r.empty() || r.value_at(0, 0).isNull()) return {0, empty_date};
     return {r.value_at(0, 0).toLongLong(), r.value_at(0, 1).toString()};
 }
 
 std::pair<QString, QString> statement_store::finalise_range() {
     const db::row_set r = ctx_.conn->query(
-        n("SELECT MIN(\"date\"), MAX(\"date\") FROM nagad_sorat WHERE company = ? AND COALESCE(\"final\", 0) = 0"),
+        db::named(*ctx_.conn,
+                  u"SELECT MIN({date}), MAX({date}) FROM nagad_sorat WHERE company = ? AND COALESCE({final}, 0) = 0"),
         {ctx_.company});
     const QString first_open = r.value_at(0, 0).toString(), last_open = r.value_at(0, 1).toString();
     const auto [serial, last_final_date] = last_final();
@@ -297,13 +300,14 @@ int statement_store::finalise(const QString& from, const QString& to) {
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
     // One unit of work: the action-log rows, the marks and the audit row.
     db::transaction t(c);
-    const db::row_set open =
-        c.query(n("SELECT serial FROM nagad_sorat WHERE company = ? AND COALESCE(\"final\", 0) = 0 AND \"date\" >= ? "
-                  "AND \"date\" <= ? ORDER BY serial"),
-                {ctx_.company, from, to});
+    const db::row_set open = c.query(
+        db::named(c,
+                  u"SELECT serial FROM nagad_sorat WHERE company = ? AND COALESCE({final}, 0) = 0 AND {date} >= ? "
+                  "AND {date} <= ? ORDER BY serial"),
+        {ctx_.company, from, to});
     for (int i = 0; i < open.record_count(); ++i)
         documents::log_document_action(c, kind, who, open.value_at(i, 0).toLongLong(), n("قطعي"));
-    c.exec(n("UPDATE nagad_sorat SET \"final\" = 1 WHERE company = ? AND \"date\" >= ? AND \"date\" <= ?"),
+    c.exec(db::named(c, u"UPDATE nagad_sorat SET {final} = 1 WHERE company = ? AND {date} >= ? AND {date} <= ?"),
            {ctx_.company, from, to});
     documents::write_document_audit(c, kind, who, n("قطعي نمودن"),
                                     n(" صورت وضعيت از تاريخ ") + from + n(" تا تاريخ ") + to);
@@ -335,7 +339,7 @@ db::row_set statement_store::search(const statement_search& f) {
     if (!blank(f.attach)) add(n("s.attach LIKE ? ESCAPE '\\'"), db::contains_pattern(f.attach));
     if (!blank(f.gharar)) add(n("s.gharar = ?"), f.gharar.trimmed());
     if (f.batel == 0 || f.batel == 1) add(n("COALESCE(s.batel, 0) = ?"), f.batel);
-    if (f.final == 0 || f.final == 1) add(n("COALESCE(s.\"final\", 0) = ?"), f.final);
+    if (f.final == 0 || f.final == 1) add(db::named(*ctx_.conn, u"COALESCE(s.{final}, 0) = ?"), f.final);
     // The line conditions: at least one line of the statement meets all of them.
     QString lines = n("r.company = s.company AND r.serial = s.serial");
     auto line = [&](const QString& condition, const QVariant& value) {
@@ -348,9 +352,11 @@ db::row_set statement_store::search(const statement_search& f) {
     if (f.debit_to != 0) line(n("r.debit <= ?"), f.debit_to);
     if (!blank(f.item)) line(n("r.name = ?"), f.item.trimmed());
     return ctx_.conn->query(
-        n("SELECT s.serial, s.\"date\", s.date_begin, s.date_end, s.\"number\", s.money, s.center, s.projeh, s.person, "
-          "s.gharar, s.attach, s.batel, s.\"final\" FROM nagad_sorat s WHERE %1 AND EXISTS (SELECT 1 FROM "
-          "nagad_sorat_radif r WHERE %2) ORDER BY s.serial")
+        db::named(
+            *ctx_.conn,
+            u"SELECT s.serial, s.{date}, s.date_begin, s.date_end, s.{number}, s.money, s.center, s.projeh, s.person, "
+            "s.gharar, s.attach, s.batel, s.{final} FROM nagad_sorat s WHERE %1 AND EXISTS (SELECT 1 FROM "
+            "nagad_sorat_radif r WHERE %2) ORDER BY s.serial")
             .arg(where, lines),
         text_values(values));
 }
@@ -363,19 +369,24 @@ std::vector<QString> statement_store::items() {
 
 db::row_set statement_store::final_contracts() {
     return ctx_.conn->query(
-        n("SELECT g.payman, g.money, g.\"number\", g.\"date\", g.person, g.mozoh, TRIM(COALESCE(p.family, '')) || ' ' || "
-          "TRIM(COALESCE(p.name, '')) || ' ' || TRIM(COALESCE(p.laghab, '')) AS person_name FROM gharar_sanad g LEFT "
-          "JOIN file_person p ON p.company = g.company AND p.serial = g.person WHERE g.company = ? AND g.\"final\" = '1' "
-          "ORDER BY g.\"number\""),
+        db::named(
+            *ctx_.conn,
+            u"SELECT g.payman, g.money, g.{number}, g.{date}, g.person, g.mozoh, TRIM(COALESCE(p.family, '')) || ' ' "
+            u"|| "
+            "TRIM(COALESCE(p.name, '')) || ' ' || TRIM(COALESCE(p.laghab, '')) AS person_name FROM gharar_sanad g LEFT "
+            "JOIN file_person p ON p.company = g.company AND p.serial = g.person WHERE g.company = ? AND g.{final} = "
+            "'1' "
+            "ORDER BY g.{number}"),
         {ctx_.company});
 }
 
 std::optional<std::pair<QString, qint64>> statement_store::contract(const QString& number) {
     db::connection& c = *ctx_.conn;
     const db::row_set r = c.query(
-        c.sql().limit(n("SELECT TRIM(COALESCE(p.family, '')) || ' ' || TRIM(COALESCE(p.name, '')) || ' ' || "
-                        "TRIM(COALESCE(p.laghab, '')), g.money FROM gharar_sanad g LEFT JOIN file_person p ON "
-                        "p.company = g.company AND p.serial = g.person WHERE g.company = ? AND g.\"number\" = ?"),
+        c.sql().limit(db::named(c,
+                                u"SELECT TRIM(COALESCE(p.family, '')) || ' ' || TRIM(COALESCE(p.name, '')) || ' ' || "
+                                "TRIM(COALESCE(p.laghab, '')), g.money FROM gharar_sanad g LEFT JOIN file_person p ON "
+                                "p.company = g.company AND p.serial = g.person WHERE g.company = ? AND g.{number} = ?"),
                       1),
         {ctx_.company, number.trimmed()});
     if (r.empty()) return std::nullopt;

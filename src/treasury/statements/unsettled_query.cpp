@@ -32,11 +32,13 @@ struct received_paid {
 QHash<QString, received_paid> link_sums(db::connection& c, int company, const QString& key, int year,
                                         const unsettled_options& o) {
     const db::row_set rows = c.query(
-        n("SELECT TRIM(COALESCE(f.%1, '')) AS k, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS situation, "
-          "COALESCE(f.vagozar, 0) AS vagozar, f.amount AS amount FROM nagad_sanad_factor f JOIN nagad_sanad n ON "
-          "n.company = f.company AND n.serial = f.serial AND n.no_sanad + 4 = f.no_sanad AND n.check_hasab = "
-          "f.number_check WHERE f.company = ? AND f.\"year\" = ? AND f.no_sanad IN (5, 6, 7, 8) AND "
-          "COALESCE(n.batel, 0) = 0 AND n.\"final\" = '1' AND n.\"date\" <= ?")
+        db::named(
+            c,
+            u"SELECT TRIM(COALESCE(f.%1, '')) AS k, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS situation, "
+            "COALESCE(f.vagozar, 0) AS vagozar, f.amount AS amount FROM nagad_sanad_factor f JOIN nagad_sanad n ON "
+            "n.company = f.company AND n.serial = f.serial AND n.no_sanad + 4 = f.no_sanad AND n.check_hasab = "
+            "f.number_check WHERE f.company = ? AND f.{year} = ? AND f.no_sanad IN (5, 6, 7, 8) AND "
+            "COALESCE(n.batel, 0) = 0 AND n.{final} = '1' AND n.{date} <= ?")
             .arg(key),
         {company, year, o.date_to});
     QHash<QString, received_paid> out;
@@ -61,7 +63,7 @@ received_paid sums_of(const QString& serial, const QHash<QString, received_paid>
 
 unsettled_list run_unsettled_statements(db::connection& c, int company, const unsettled_options& o, bool settled,
                                         db::connection* next) {
-    QString where = n("s.company = ? AND COALESCE(s.batel, 0) = 0 AND s.\"final\" = 1 AND s.\"date\" <= ?");
+    QString where = db::named(c, u"s.company = ? AND COALESCE(s.batel, 0) = 0 AND s.{final} = 1 AND s.{date} <= ?");
     db::binds values{company, o.date_to};
     if (!o.person.trimmed().isEmpty()) {
         where += n(" AND s.person = ?");
@@ -72,12 +74,15 @@ unsettled_list run_unsettled_statements(db::connection& c, int company, const un
         values.push_back(o.gharar.trimmed());
     }
     const db::row_set statements = c.query(
-        n("SELECT s.serial, s.\"date\", TRIM(COALESCE(s.\"number\", '')), TRIM(COALESCE(s.center, '')), "
-          "TRIM(COALESCE(s.projeh, '')), TRIM(COALESCE(s.gharar, '')), %1, TRIM(p.serial), p.no_person, "
-          "TRIM(COALESCE(p.char_name, '')), COALESCE(s.money, 0), (SELECT COALESCE(SUM(r.credit), 0) FROM "
-          "nagad_sorat_radif r WHERE r.company = s.company AND r.serial = s.serial) FROM nagad_sorat s JOIN file_person p "
-          "ON p.company = s.company AND p.serial = s.person WHERE %2 AND EXISTS (SELECT 1 FROM nagad_sorat_radif r "
-          "WHERE r.company = s.company AND r.serial = s.serial) ORDER BY s.serial")
+        db::named(
+            c,
+            u"SELECT s.serial, s.{date}, TRIM(COALESCE(s.{number}, '')), TRIM(COALESCE(s.center, '')), "
+            "TRIM(COALESCE(s.projeh, '')), TRIM(COALESCE(s.gharar, '')), %1, TRIM(p.serial), p.no_person, "
+            "TRIM(COALESCE(p.char_name, '')), COALESCE(s.money, 0), (SELECT COALESCE(SUM(r.credit), 0) FROM "
+            "nagad_sorat_radif r WHERE r.company = s.company AND r.serial = s.serial) FROM nagad_sorat s JOIN "
+            "file_person p "
+            "ON p.company = s.company AND p.serial = s.person WHERE %2 AND EXISTS (SELECT 1 FROM nagad_sorat_radif r "
+            "WHERE r.company = s.company AND r.serial = s.serial) ORDER BY s.serial")
             .arg(person_name(n("p")), where),
         values);
     const QHash<QString, received_paid> now = link_sums(c, company, n("zavlin"), 0, o);
@@ -125,13 +130,16 @@ db::row_set run_statement_treasury(db::connection& c, int company, qint64 serial
     auto read = [&](db::connection& conn, int year, int year_sanad) {
         const bool later = year == -1;
         const db::row_set r = conn.query(
-            n("SELECT n.serial, n.no_sanad, COALESCE(n.situation, 0), COALESCE(f.vagozar, 0), f.amount, "
-              "TRIM(COALESCE(n.babat, '')), TRIM(COALESCE(n.\"no\", '')), n.\"date\", n.resead_date, f.no_kharid_zavlin, "
-              "f.\"year\", %2, TRIM(COALESCE(n.person, '')) FROM nagad_sanad n JOIN nagad_bank b ON "
-              "b.company = n.company AND b.serial = n.bank JOIN nagad_sanad_factor f ON f.company = n.company AND "
-              "f.serial = n.serial AND f.no_sanad = n.no_sanad + 4 AND f.number_check = n.check_hasab WHERE n.company "
-              "= ? AND COALESCE(n.batel, 0) = 0 AND n.\"final\" = '1' AND n.\"date\" <= ? AND f.\"year\" = ? AND "
-              "TRIM(f.zavlin) = ?%1")
+            db::named(
+                c,
+                u"SELECT n.serial, n.no_sanad, COALESCE(n.situation, 0), COALESCE(f.vagozar, 0), f.amount, "
+                "TRIM(COALESCE(n.babat, '')), TRIM(COALESCE(n.{no}, '')), n.{date}, n.resead_date, f.no_kharid_zavlin, "
+                "f.{year}, %2, TRIM(COALESCE(n.person, '')) FROM nagad_sanad n JOIN nagad_bank b ON "
+                "b.company = n.company AND b.serial = n.bank JOIN nagad_sanad_factor f ON f.company = n.company AND "
+                "f.serial = n.serial AND f.no_sanad = n.no_sanad + 4 AND f.number_check = n.check_hasab WHERE "
+                "n.company "
+                "= ? AND COALESCE(n.batel, 0) = 0 AND n.{final} = '1' AND n.{date} <= ? AND f.{year} = ? AND "
+                "TRIM(f.zavlin) = ?%1")
                 .arg(later ? QString() : n(" AND f.no_kharid_zavlin IN (0, -1)"),
                      db::join_present({n("b.bank"), n("b.shoab"), n("b.num_hasab")}, n(","))),
             {company, o.date_to, year, QString::number(serial)});
@@ -172,7 +180,7 @@ db::row_set run_statement_lines(db::connection& c, int company, qint64 serial) {
 
 unsettled_list run_unsettled_petty_cash(db::connection& c, int company, const unsettled_options& o, int settled,
                                         db::connection* next) {
-    QString where = n("t.company = ? AND COALESCE(t.batel, 0) = 0 AND t.\"final\" = 1 AND t.\"date\" <= ?");
+    QString where = db::named(c, u"t.company = ? AND COALESCE(t.batel, 0) = 0 AND t.{final} = 1 AND t.{date} <= ?");
     db::binds values{company, o.date_to};
     if (!o.person.trimmed().isEmpty()) {
         where += n(" AND t.person = ?");
@@ -183,10 +191,12 @@ unsettled_list run_unsettled_petty_cash(db::connection& c, int company, const un
         values.push_back(o.no_tankhah.trimmed());
     }
     const db::row_set docs = c.query(
-        n("SELECT t.serial, t.\"date\", t.barg, %1, TRIM(p.serial), p.no_person, TRIM(COALESCE(p.char_name, '')), "
-          "SUM(COALESCE(t.money, 0)) FROM nagad_tankhah t JOIN file_person p ON p.company = t.company AND p.serial = "
-          "t.person WHERE %2 GROUP BY t.serial, t.\"date\", t.barg, p.serial, p.family, p.name, p.laghab, p.no_person, "
-          "p.char_name ORDER BY t.serial")
+        db::named(
+            c,
+            u"SELECT t.serial, t.{date}, t.barg, %1, TRIM(p.serial), p.no_person, TRIM(COALESCE(p.char_name, '')), "
+            "SUM(COALESCE(t.money, 0)) FROM nagad_tankhah t JOIN file_person p ON p.company = t.company AND p.serial = "
+            "t.person WHERE %2 GROUP BY t.serial, t.{date}, t.barg, p.serial, p.family, p.name, p.laghab, p.no_person, "
+            "p.char_name ORDER BY t.serial")
             .arg(person_name(n("p")), where),
         values);
     const QHash<QString, received_paid> now = link_sums(c, company, n("kharid"), 0, o);
@@ -220,11 +230,14 @@ unsettled_list run_unsettled_petty_cash(db::connection& c, int company, const un
 
 db::row_set run_petty_cash_settlements(db::connection& c, int company, qint64 serial) {
     return c.query(
-        n("SELECT serial, no_sanad, kharid, zavlin, number_check, amount, \"year\", no_kharid_zavlin, vagozar, CASE "
-          "no_sanad WHEN 5 THEN ? WHEN 6 THEN ? WHEN 7 THEN ? WHEN 8 THEN ? ELSE '' END AS babat, CASE WHEN no_sanad "
-          "IN (6, 8) THEN amount ELSE 0 END AS money_res, CASE WHEN no_sanad IN (5, 7) THEN amount ELSE 0 END AS "
-          "money_pay FROM nagad_sanad_factor WHERE company = ? AND no_sanad IN (5, 6, 7, 8) AND TRIM(zavlin) = '' AND "
-          "TRIM(kharid) = ? ORDER BY no_sanad, serial"),
+        db::named(
+            c,
+            u"SELECT serial, no_sanad, kharid, zavlin, number_check, amount, {year}, no_kharid_zavlin, vagozar, CASE "
+            "no_sanad WHEN 5 THEN ? WHEN 6 THEN ? WHEN 7 THEN ? WHEN 8 THEN ? ELSE '' END AS babat, CASE WHEN no_sanad "
+            "IN (6, 8) THEN amount ELSE 0 END AS money_res, CASE WHEN no_sanad IN (5, 7) THEN amount ELSE 0 END AS "
+            "money_pay FROM nagad_sanad_factor WHERE company = ? AND no_sanad IN (5, 6, 7, 8) AND TRIM(zavlin) = '' "
+            "AND "
+            "TRIM(kharid) = ? ORDER BY no_sanad, serial"),
         {n("دريافت نقدي"), n("پرداخت نقدي"), n("دريافت چک"), n("پرداخت چک"), company, QString::number(serial)});
 }
 
