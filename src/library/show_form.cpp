@@ -43,13 +43,13 @@ const QColor pale_green(228, 238, 211);
 const QColor grid_band_a(240, 240, 224), grid_band_b(255, 240, 240), grid_band_c(227, 255, 254),
     grid_band_d(255, 254, 217), grid_band_e(220, 255, 217);
 
-// Sends the Esc of a screen to close_active_form_on_escape when no control of it took the key.
+// Sends the Esc of a screen to close_active_form_on_escape when no control of it took the key,
+// whatever Shift, Ctrl and Alt stand at.
 class escape_filter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
-            static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
             close_active_form_on_escape(27);
             return true;
         }

@@ -225,22 +225,31 @@ TEST_F(show_form_test, zoom_scales_once_and_writes_the_default_grid_layout_once)
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 
+// Esc closes whatever Shift, Ctrl and Alt stand at.
 TEST_F(show_form_test, dialogs_are_modal_and_close_on_escape) {
     current_session().zoom = 50;
-    QDialog d;
-    d.setObjectName(QStringLiteral("dlg"));
-    d.resize(400, 200);
-    bool was_modal = false;
-    on_next_modal([&](QWidget* w) {
-        was_modal = w == &d;
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(w, &esc);
-    });
-    show_form(&d);
-    EXPECT_TRUE(was_modal);
-    EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(d.width(), 600);
-    EXPECT_EQ(d.height(), 296);
+    for (const Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                             Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+                                             Qt::ShiftModifier | Qt::ControlModifier}) {
+        SCOPED_TRACE(int(held));
+        QDialog d;
+        d.setObjectName(QStringLiteral("dlg"));
+        d.resize(400, 200);
+        bool was_modal = false, closed = false;
+        on_next_modal([&](QWidget* w) {
+            was_modal = w == &d;
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, held);
+            QApplication::sendEvent(w, &esc);
+            closed = !d.isVisible();
+            if (!closed) d.reject();  // the test goes on
+        });
+        show_form(&d);
+        EXPECT_TRUE(was_modal);
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.width(), 600);
+        EXPECT_EQ(d.height(), 296);
+    }
 }
 
 TEST_F(show_form_test, a_screen_opened_beside_a_maximised_one_keeps_its_frame_and_size) {
