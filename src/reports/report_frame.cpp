@@ -329,9 +329,10 @@ void report_frame::load_layouts() {
     if (folder.isEmpty()) return;
     for (auto it = grids_.cbegin(); it != grids_.cend(); ++it) {
         const QString file = layout_file(folder, objectName(), it.key());
+        // A grid marked "layout saved only" keeps its built-in layout until the user saves one.
         if (QFile::exists(file))
             it.value()->load_layout(file);
-        else if (QDir().mkpath(folder))
+        else if (!it.value()->property("layout saved only").toBool() && QDir().mkpath(folder))
             it.value()->save_layout(file);
     }
 }

@@ -292,6 +292,12 @@ TEST_P(turnover_screens_test, item_turnover_and_purchase_tax_analysis_take_their
         widgets::data_grid* g = screen->grid(1);
         const QString column = g->column_name(0);
         const int saved = g->column(column).width;
+        const QDir folder(s.layout_report_folder);
+        EXPECT_TRUE(QFile::exists(folder.filePath(screen->objectName() + u".grd"_s)));
+        // The purchase tax analysis writes no file for its per-seller grid until the user saves one.
+        if (screen->objectName() == u"kharid_book_arzesh"_s) {
+            EXPECT_FALSE(QFile::exists(folder.filePath(u"kharid_book_arzesh2.grd"_s)));
+        }
         for (const bool by_clear : {false, true}) {
             if (by_clear && screen->objectName() == u"sale_turn_part"_s) continue;  // no clear there
             g->set_column_width(column, saved + 37);
