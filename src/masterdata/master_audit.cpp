@@ -10,7 +10,9 @@ namespace masterdata {
 void write_audit_row(db::connection& c, const QString& audit_table, const master_context& ctx, const QString& action,
                      const QString& attach) {
     const auto& d = c.sql();
-    c.exec(
+    // Nothing reads the row back while the save runs: on PostgreSQL it goes with the save's next
+    // statement (its commit, as a rule) instead of a round trip of its own.
+    c.exec_later(
         db::named(
             d, u"INSERT INTO %1 ({datetime}, {serial}, {name}, {amal}, {attach}, {company}) VALUES (?, ?, ?, ?, ?, ?)")
             .arg(d.quote(audit_table)),

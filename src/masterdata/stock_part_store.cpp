@@ -6,6 +6,7 @@
 #include "masterdata/stock_part_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
+#include "platform/db/numbering_steps.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
@@ -230,11 +231,29 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
     if (is_new) r.date = ctx_.today;
     db::transaction tx(cn);
     // One saver of the company's items at a time; the duplicate checks are repeated under that
-    // lock so that two users saving the same code or name at once cannot both succeed.
-    d.lock_numbering(cn, t_part, ctx_.company);
+    // lock so that two users saving the same code or name at once cannot both succeed. On
+    // PostgreSQL the lock and both checks go in one round trip: the server runs the checks once
+    // it holds the lock.
+    const QString clean_name = text::clean(r.name);
+    std::optional<bool> code_taken, name_taken;
+    if (cn.kind() == db::backend::postgres) {
+        auto taken = [&](const char* column, const QString& value) {
+            return std::pair{d.limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
+                                         .arg(d.quote(t_part), q(cn, "company"), q(cn, column)),
+                                     1),
+                             db::binds{ctx_.company, value}};
+        };
+        const std::vector<db::row_set> got = cn.query_all(
+            {db::advisory_lock_statement({{t_part, ctx_.company}}), taken("number", code), taken("name", clean_name)});
+        code_taken = !got[1].empty();
+        name_taken = !got[2].empty();
+    } else {
+        d.lock_numbering(cn, t_part, ctx_.company);
+    }
     if (auto dup = check_item_duplicates(
-            r, is_new, stored_code, stored_name, [this](const QString& k) { return code_exists(k); },
-            [this](const QString& n) { return name_exists(n); }))
+            r, is_new, stored_code, stored_name,
+            [&](const QString& k) { return code_taken && k == code ? *code_taken : code_exists(k); },
+            [&](const QString& n) { return name_taken && n == clean_name ? *name_taken : name_exists(n); }))
         throw refusal(dup->message, dup->focus);
 
     // The values as they are written: texts trimmed, pasted TAB and CR characters removed.
