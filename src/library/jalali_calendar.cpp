@@ -5,9 +5,11 @@
 #include <array>
 #include <vector>
 
+#include "library/server_clock.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/row_set.h"
 
 namespace {
 
@@ -261,20 +263,39 @@ QString jalali_date_time_text(int gy, int gm, int gd, const QString& time_hh_mm_
     return jalali_date_text(gregorian_to_jalali(gy, gm, gd)) + QStringLiteral("  ") + time_hh_mm_ss + QLatin1Char(' ');
 }
 
-QString server_now_jalali(db::connection& c) {
-    // Date and time of one reading of the server's clock, as local wall-clock text. Inside a
-    // transaction the clock is read once: every row one save writes carries the same moment.
-    static const QString memo = QStringLiteral("clock:jalali");
-    if (const QVariant kept = c.remembered(memo); kept.isValid()) return kept.toString();
-    const QString sql = c.kind() == db::backend::sqlite
-                            ? QStringLiteral("SELECT strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')")
-                            : QStringLiteral("SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS')");
-    const QString now = c.scalar(sql).toString();
+namespace {
+
+const QString clock_memo = QStringLiteral("clock:jalali");
+
+// The Solar Hijri date-time text of the server's clock text `now` ("YYYY-MM-DD HH:MM:SS").
+QString clock_text(const QString& now) {
     const int y = read_date_number(now.mid(0, 4));
     const int m = read_date_number(now.mid(5, 2));
     const int d = read_date_number(now.mid(8, 2));
-    const QString text = jalali_date_time_text(y, m, d, now.mid(11, 8));
-    c.remember(memo, text);
+    return jalali_date_time_text(y, m, d, now.mid(11, 8));
+}
+
+}  // namespace
+
+std::pair<QString, std::vector<QVariant>> server_clock_read(const db::connection& c) {
+    // Date and time of one reading of the server's clock, as local wall-clock text.
+    return {c.kind() == db::backend::sqlite
+                ? QStringLiteral("SELECT strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')")
+                : QStringLiteral("SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS')"),
+            {}};
+}
+
+void keep_server_clock(db::connection& c, const db::row_set& read) {
+    if (c.transaction_depth() == 0 || read.empty()) return;
+    c.remember(clock_memo, clock_text(read.value_at(0, 0).toString()));
+}
+
+QString server_now_jalali(db::connection& c) {
+    // Inside a transaction the clock is read once: every row one save writes carries the same
+    // moment.
+    if (const QVariant kept = c.remembered(clock_memo); kept.isValid()) return kept.toString();
+    const QString text = clock_text(c.scalar(server_clock_read(c).first).toString());
+    c.remember(clock_memo, text);
     return text;
 }
 

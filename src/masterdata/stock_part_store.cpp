@@ -1,6 +1,7 @@
 #include "masterdata/stock_part_store.h"
 
 #include "library/refusal.h"
+#include "library/server_clock.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/stock_part_rules.h"
@@ -232,8 +233,9 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
     db::transaction tx(cn);
     // One saver of the company's items at a time; the duplicate checks are repeated under that
     // lock so that two users saving the same code or name at once cannot both succeed. On
-    // PostgreSQL the lock and both checks go in one round trip: the server runs the checks once
-    // it holds the lock.
+    // PostgreSQL the lock, both checks and the clock of the audit row go in one round trip (the
+    // server runs the checks once it holds the lock), and every write of the save goes with the
+    // commit.
     const QString clean_name = text::clean(r.name);
     std::optional<bool> code_taken, name_taken;
     if (cn.kind() == db::backend::postgres) {
@@ -243,10 +245,12 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
                                      1),
                              db::binds{ctx_.company, value}};
         };
-        const std::vector<db::row_set> got = cn.query_all(
-            {db::advisory_lock_statement({{t_part, ctx_.company}}), taken("number", code), taken("name", clean_name)});
+        const std::vector<db::row_set> got =
+            cn.query_all({db::advisory_lock_statement({{t_part, ctx_.company}}), taken("number", code),
+                          taken("name", clean_name), server_clock_read(cn)});
         code_taken = !got[1].empty();
         name_taken = !got[2].empty();
+        keep_server_clock(cn, got[3]);
     } else {
         d.lock_numbering(cn, t_part, ctx_.company);
     }

@@ -1,5 +1,7 @@
 #include "masterdata/stock_part_store.h"
 
+#include <QRegularExpression>
+
 #include "masterdata/master_audit.h"
 #include "library/refusal.h"
 #include "masterdata/stock_part_rules.h"
@@ -62,6 +64,12 @@ TEST_P(stock_part_store_test, save_writes_row_satellites_audit_and_stamp_and_edi
     EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control"), q("amal") + " = ? AND " + q("attach") + " = ?",
                     {amal::insert, QStringLiteral("تعريف كالا كد 100")}),
               1);
+    // The audit row carries the server's clock as Solar Hijri date and time.
+    const QString logged =
+        c.scalar(QStringLiteral("SELECT %1 FROM %2").arg(q("datetime"), q("stock_carbar_control"))).toString();
+    const QRegularExpression stamp(
+        QStringLiteral("^14[0-9]{2}/[01][0-9]/[0-3][0-9]  [0-2][0-9]:[0-5][0-9]:[0-5][0-9] *$"));
+    EXPECT_TRUE(stamp.match(logged).hasMatch()) << logged.toStdString();
     const QString first_stamp = get_table_status_time(c, QStringLiteral("stock_part"), 1);
     EXPECT_FALSE(first_stamp.isEmpty());
 
