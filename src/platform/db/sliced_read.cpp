@@ -90,9 +90,11 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
         part& p = parts[size_t(k)];
         bool reading = false;  // told to read: the others no longer wait for this part
         try {
+            // The time-out is set before the statement is prepared: preparing reads the schema,
+            // which may meet a checkpoint or the log's recovery of another connection.
             if (!p.record(sqlite3_open_v2(file.constData(), &p.h, SQLITE_OPEN_READONLY, nullptr)) &&
+                !p.record(sqlite3_busy_timeout(p.h, 5000)) &&
                 !p.record(sqlite3_prepare_v2(p.h, text.constData(), int(text.size()), &p.s, nullptr))) {
-                sqlite3_busy_timeout(p.h, 5000);
                 if (timeout > 0) p.deadline = QDeadlineTimer(qint64(timeout) * 1000);
                 sqlite3_progress_handler(p.h, 1000, &past_deadline, &p);
                 if (sqlite3_bind_parameter_count(p.s) != int(values.size()) + 2) {
