@@ -60,9 +60,11 @@ payroll_sums payroll(db::connection& c, int company, int month) {
 }
 
 db::row_set last_invoices(db::connection& c, int company, int kind) {
-    return c.query(c.sql().limit(n("SELECT CAST(sum_amount_f AS bigint) AS sum_amount_f, CASE WHEN COALESCE(TRIM(taxid), '') = '' THEN 'ارسال نشده' "
-                                   "ELSE 'ارسال شده' END AS mtax, factor FROM sale_book WHERE company = ? AND "
-                                   "batel = 0 AND no_sanad = ? AND \"final\" = 1 ORDER BY serial DESC"),
+    return c.query(c.sql().limit(db::named(c,
+                                           u"SELECT CAST(sum_amount_f AS bigint) AS sum_amount_f, CASE WHEN "
+                                           u"COALESCE(TRIM(taxid), '') = '' THEN 'ارسال نشده' "
+                                           "ELSE 'ارسال شده' END AS mtax, factor FROM sale_book WHERE company = ? AND "
+                                           "batel = 0 AND no_sanad = ? AND {final} = 1 ORDER BY serial DESC"),
                                  20),
                    {company, kind});
 }
@@ -70,8 +72,10 @@ db::row_set last_invoices(db::connection& c, int company, int kind) {
 // The totals of final, not cancelled documents of the kinds, with value added and without; a
 // return's totals as absolute values.
 std::pair<core::money, core::money> year_totals(db::connection& c, int company, int kind1, int kind2) {
-    const db::row_set r = c.query(n("SELECT CAST(COALESCE(SUM(sum_amount_f), 0) AS bigint), CAST(COALESCE(SUM(sum_amount), 0) AS bigint) FROM sale_book "
-                                    "WHERE company = ? AND batel = 0 AND \"final\" = 1 AND no_sanad IN (?, ?)"),
+    const db::row_set r = c.query(db::named(c,
+                                            u"SELECT CAST(COALESCE(SUM(sum_amount_f), 0) AS bigint), "
+                                            u"CAST(COALESCE(SUM(sum_amount), 0) AS bigint) FROM sale_book "
+                                            "WHERE company = ? AND batel = 0 AND {final} = 1 AND no_sanad IN (?, ?)"),
                                   {company, kind1, kind2});
     auto absolute = [](core::money m) { return core::money::from_rials(std::llabs(m.rials())); };
     return {absolute(money_at(r, 0, 0)), absolute(money_at(r, 0, 1))};
@@ -92,19 +96,26 @@ const std::array<QString, 7>& payroll_texts() {
 
 dashboard_figures calc_dashbord(db::connection& c, int company, const QString& date, db::connection* next) {
     dashboard_figures f;
-    f.products = c.query(n("SELECT DISTINCT p.name, p.\"number\", p.unit FROM stock_part p WHERE p.company = ? AND "
-                           "p.\"number\" IN (SELECT g.part FROM tolid_generate g WHERE g.company = ?) ORDER BY p.name"),
-                         {company, company});
+    f.products =
+        c.query(db::named(c,
+                          u"SELECT DISTINCT p.name, p.{number}, p.unit FROM stock_part p WHERE p.company = ? AND "
+                          "p.{number} IN (SELECT g.part FROM tolid_generate g WHERE g.company = ?) ORDER BY p.name"),
+                {company, company});
     // Every final voucher counts; each detail account of a person shows its balance on one side.
     f.person_balances = c.query(
-        n("SELECT CAST(CASE WHEN SUM(r.credit) > SUM(r.debit) THEN SUM(r.credit) - SUM(r.debit) ELSE 0 END AS bigint) "
-          "AS mandeh_credit, CAST(CASE WHEN SUM(r.debit) > SUM(r.credit) THEN SUM(r.debit) - SUM(r.credit) ELSE 0 END "
-          "AS bigint) AS mandeh_debit, CAST(SUM(r.credit) AS bigint) AS credit, CAST(SUM(r.debit) AS bigint) AS debit, "
-          "h.name, h.\"number\", 5 AS level_hasab "
-          "FROM hasab_sanad s JOIN hasab_sanad_radif r ON r.company = s.company AND r.serial = s.serial JOIN "
-          "hasab_hasab h ON h.company = r.company AND h.number5 = r.number5 AND h.level_hasab = 5 WHERE s.company = ? "
-          "AND s.\"final\" = '1' AND COALESCE(TRIM(h.person), '') NOT IN ('', '0') GROUP BY h.\"number\", h.name "
-          "ORDER BY h.\"number\""),
+        db::named(c,
+                  u"SELECT CAST(CASE WHEN SUM(r.credit) > SUM(r.debit) THEN SUM(r.credit) - SUM(r.debit) ELSE 0 END AS "
+                  u"bigint) "
+                  "AS mandeh_credit, CAST(CASE WHEN SUM(r.debit) > SUM(r.credit) THEN SUM(r.debit) - SUM(r.credit) "
+                  "ELSE 0 END "
+                  "AS bigint) AS mandeh_debit, CAST(SUM(r.credit) AS bigint) AS credit, CAST(SUM(r.debit) AS bigint) "
+                  "AS debit, "
+                  "h.name, h.{number}, 5 AS level_hasab "
+                  "FROM hasab_sanad s JOIN hasab_sanad_radif r ON r.company = s.company AND r.serial = s.serial JOIN "
+                  "hasab_hasab h ON h.company = r.company AND h.number5 = r.number5 AND h.level_hasab = 5 WHERE "
+                  "s.company = ? "
+                  "AND s.{final} = '1' AND COALESCE(TRIM(h.person), '') NOT IN ('', '0') GROUP BY h.{number}, h.name "
+                  "ORDER BY h.{number}"),
         {company});
     f.cheques_receivable = cheques(c, company, true);
     f.cheques_payable = cheques(c, company, false);

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 
 namespace accounting {
 
@@ -60,12 +61,14 @@ voucher_view_settings voucher_view_store::settings() {
 
 std::optional<voucher_view> voucher_view_store::load(qint64 paygir) {
     const db::row_set r = c_.query(
-        n("SELECT s.serial, s.\"date\", s.attach, s.\"final\", s.paygir, s.radif_date, s.control_red, s.control_green, "
-          "s.copy, s.station, s.number_ataf, s.date_ataf, s.desc_ataf, r.radif, r.\"number\", r.number1, r.number2, "
-          "r.number3, r.number4, r.number5, r.center, r.projeh, r.\"explain\", r.debit, r.credit, r.dollar, "
-          "r.no_dollar, r.dollar_change, r.quantity, r.quantity_change, r.kharid, r.sale, r.check_number, r.gharar, "
-          "r.nagad, r.no_nagad, r.anbar, r.no_anbar, r.dabir, r.no_dabir FROM hasab_sanad s JOIN hasab_sanad_radif r "
-          "ON r.company = s.company AND r.serial = s.serial WHERE s.company = ? AND s.paygir = ? ORDER BY r.radif"),
+        db::named(
+            c_,
+            u"SELECT s.serial, s.{date}, s.attach, s.{final}, s.paygir, s.radif_date, s.control_red, s.control_green, "
+            "s.copy, s.station, s.number_ataf, s.date_ataf, s.desc_ataf, r.radif, r.{number}, r.number1, r.number2, "
+            "r.number3, r.number4, r.number5, r.center, r.projeh, r.{explain}, r.debit, r.credit, r.dollar, "
+            "r.no_dollar, r.dollar_change, r.quantity, r.quantity_change, r.kharid, r.sale, r.check_number, r.gharar, "
+            "r.nagad, r.no_nagad, r.anbar, r.no_anbar, r.dabir, r.no_dabir FROM hasab_sanad s JOIN hasab_sanad_radif r "
+            "ON r.company = s.company AND r.serial = s.serial WHERE s.company = ? AND s.paygir = ? ORDER BY r.radif"),
         {company_, paygir});
     if (r.empty()) return std::nullopt;
     // The chart's accounts (level 4) and detail accounts (level 5), read once.
@@ -73,10 +76,11 @@ std::optional<voucher_view> voucher_view_store::load(qint64 paygir) {
         QString name, quantity, dollar, group_taf, control_save, control_aghdam, taf_ok;
     };
     QHash<QString, account> accounts, details;
-    const db::row_set chart =
-        c_.query(n("SELECT level_hasab, \"number\", name, quantity, dollar, group_taf, control_save, control_aghdam, "
-                   "taf_ok FROM hasab_hasab WHERE company = ? AND level_hasab IN (4, 5)"),
-                 {company_});
+    const db::row_set chart = c_.query(
+        db::named(c_,
+                  u"SELECT level_hasab, {number}, name, quantity, dollar, group_taf, control_save, control_aghdam, "
+                  "taf_ok FROM hasab_hasab WHERE company = ? AND level_hasab IN (4, 5)"),
+        {company_});
     for (int i = 0; i < chart.record_count(); ++i) {
         auto t = [&](int col) { return chart.value_at(i, col).toString().trimmed(); };
         (chart.value_at(i, 0).toInt() == 4 ? accounts : details)
@@ -165,8 +169,10 @@ QString voucher_view_store::projeh_name(const QString& code) {
 
 std::vector<voucher_referral> voucher_view_store::referrals(qint64 paygir) {
     const db::row_set r = c_.query(
-        n("SELECT faras, zaman_arja, mahal, pasokh, zaman_pasokh, person_pasokh, ok FROM dabir_auto_arja WHERE "
-          "company = ? AND \"no\" = 13 AND daftar_num = ? ORDER BY zaman_arja, radif"),
+        db::named(
+            c_,
+            u"SELECT faras, zaman_arja, mahal, pasokh, zaman_pasokh, person_pasokh, ok FROM dabir_auto_arja WHERE "
+            "company = ? AND {no} = 13 AND daftar_num = ? ORDER BY zaman_arja, radif"),
         {company_, paygir});
     std::vector<voucher_referral> out;
     for (int i = 0; i < r.record_count(); ++i) {
@@ -187,10 +193,11 @@ std::vector<voucher_referral> voucher_view_store::referrals(qint64 paygir) {
 }
 
 std::vector<voucher_action> voucher_view_store::actions(qint64 serial) {
-    const db::row_set r =
-        c_.query(n("SELECT carbar, amal, \"datetime\" FROM hasab_sanad_save WHERE company = ? AND no_sanad = 1 AND "
-                   "sanad = ? ORDER BY \"datetime\""),
-                 {company_, serial});
+    const db::row_set r = c_.query(
+        db::named(c_,
+                  u"SELECT carbar, amal, {datetime} FROM hasab_sanad_save WHERE company = ? AND no_sanad = 1 AND "
+                  "sanad = ? ORDER BY {datetime}"),
+        {company_, serial});
     std::vector<voucher_action> out;
     for (int i = 0; i < r.record_count(); ++i)
         out.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed(),
