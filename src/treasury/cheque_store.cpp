@@ -1020,17 +1020,7 @@ std::vector<cash_referral> cheque_store::referrals(int kind, qint64 serial) {
 }
 
 std::vector<cash_action> cheque_store::actions(int kind, qint64 serial) {
-    const db::row_set r = ctx_.conn->query(
-        db::named(
-            *ctx_.conn,
-            u"SELECT carbar, amal, {datetime} FROM nagad_sanad_save WHERE company = ? AND no_sanad = ? AND sanad = ? "
-            "ORDER BY {datetime}"),
-        {ctx_.company, codes(kind).action_log, serial});
-    std::vector<cash_action> out;
-    for (int i = 0; i < r.record_count(); ++i)
-        out.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed(),
-                       r.value_at(i, 2).toString()});
-    return out;
+    return read_actions(*ctx_.conn, ctx_.company, codes(kind).action_log, serial);
 }
 
 std::vector<settlement_link> cheque_store::links(int kind, qint64 serial) {
@@ -1105,16 +1095,11 @@ std::pair<qint64, QString> cheque_store::last_final(int kind) {
 }
 
 int cheque_store::finalise(int kind_code, const QString& from, const QString& to) {
-    // Finalising changes the documents: only a user who may change treasury documents does it.
-    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
-    if (from > to)
-        throw refusal(n(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + QStringLiteral("\n\n") +
-                      n(" لطفا تصحيح نماييد "));
-    return finalise_treasury_documents(*ctx_.conn, cheque_document_kind(kind_code),
-                                       {ctx_.company, ctx_.user_serial, ctx_.user_name}, kind_code, from, to,
-                                       (kind_code == cheque_receipt_kind ? n(" اسناد نقدينگي دريافت چک از تاريخ ")
-                                                                         : n(" اسناد نقدينگي پرداخت چک از تاريخ ")) +
-                                           from + n(" تا تاريخ ") + to);
+    return finalise_documents_between(*ctx_.conn, ctx_.rights, cheque_document_kind(kind_code),
+                                      {ctx_.company, ctx_.user_serial, ctx_.user_name}, kind_code, from, to,
+                                      kind_code == cheque_receipt_kind ? n(" اسناد نقدينگي دريافت چک از تاريخ ")
+                                                                       : n(" اسناد نقدينگي پرداخت چک از تاريخ "),
+                                      QStringLiteral("\n\n"));
 }
 
 void cheque_store::check_picture_locks(int kind, qint64 serial, bool may_change_final) {

@@ -150,6 +150,9 @@ struct cash_action {
     QString carbar, amal, datetime;
 };
 
+// The action log of a treasury document (`nagad_sanad_save` rows of `action_log`), by their time.
+std::vector<cash_action> read_actions(db::connection& c, int company, int action_log, qint64 serial);
+
 // A cash box or bank account as the screens show and choose it.
 struct account_choice {
     qint64 serial = 0;

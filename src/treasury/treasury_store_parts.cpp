@@ -1,5 +1,6 @@
 #include "treasury/treasury_store_parts.h"
 
+#include "library/refusal.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
@@ -88,6 +89,16 @@ int finalise_treasury_documents(db::connection& c, const documents::document_kin
     documents::write_document_audit(c, kind, who, n("قطعي نمودن"), audit);
     t.commit();
     return open.record_count();
+}
+
+int finalise_documents_between(db::connection& c, const rights_guard& rights, const documents::document_kind& kind,
+                               const documents::document_actor& who, int kind_code, const QString& from,
+                               const QString& to, const QString& documents, const QString& breaks) {
+    // Finalising changes the documents: only a user who may change treasury documents does it.
+    rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
+    if (from > to)
+        throw refusal(n(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + breaks + n(" لطفا تصحيح نماييد "));
+    return finalise_treasury_documents(c, kind, who, kind_code, from, to, documents + from + n(" تا تاريخ ") + to);
 }
 
 }  // namespace treasury

@@ -43,4 +43,12 @@ int finalise_treasury_documents(db::connection& c, const documents::document_kin
                                 const documents::document_actor& who, int kind_code, const QString& from,
                                 const QString& to, const QString& audit);
 
+// The finalise command of a treasury screen: under the right to change treasury documents, every
+// document of kind `kind_code` dated `from` to `to` is marked final as above, its usage-log row
+// naming `documents` and the two dates. A `from` after `to` is refused, the two lines of the
+// message parted by `breaks`.
+int finalise_documents_between(db::connection& c, const rights_guard& rights, const documents::document_kind& kind,
+                               const documents::document_actor& who, int kind_code, const QString& from,
+                               const QString& to, const QString& documents, const QString& breaks);
+
 }  // namespace treasury

@@ -265,18 +265,21 @@ std::vector<cash_referral> cash_store::referrals(int kind, qint64 serial) {
     return read_referrals(*ctx_.conn, ctx_.company, cash_codes(kind).referral, serial);
 }
 
-std::vector<cash_action> cash_store::history(int kind, qint64 serial) {
-    const db::row_set r = ctx_.conn->query(
-        db::named(
-            *ctx_.conn,
-            u"SELECT carbar, amal, {datetime} FROM nagad_sanad_save WHERE company = ? AND no_sanad = ? AND sanad = ? "
-            "ORDER BY {datetime}"),
-        {ctx_.company, cash_codes(kind).action_log, serial});
+std::vector<cash_action> read_actions(db::connection& c, int company, int action_log, qint64 serial) {
+    const db::row_set r = c.query(
+        db::named(c,
+                  u"SELECT carbar, amal, {datetime} FROM nagad_sanad_save WHERE company = ? AND no_sanad = ? AND "
+                  u"sanad = ? ORDER BY {datetime}"),
+        {company, action_log, serial});
     std::vector<cash_action> out;
     for (int i = 0; i < r.record_count(); ++i)
         out.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed(),
                        r.value_at(i, 2).toString()});
     return out;
+}
+
+std::vector<cash_action> cash_store::history(int kind, qint64 serial) {
+    return read_actions(*ctx_.conn, ctx_.company, cash_codes(kind).action_log, serial);
 }
 
 bool cash_store::voucher_exists(qint64 paygir) {
@@ -736,16 +739,11 @@ std::pair<QString, QString> cash_store::finalise_range(int kind) {
 }
 
 int cash_store::finalise(int kind_code, const QString& from, const QString& to) {
-    // Finalising changes the documents: only a user who may change treasury documents does it.
-    ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
-    if (from > to)
-        throw refusal(n(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + QStringLiteral("\r\r") +
-                      n(" لطفا تصحيح نماييد "));
-    return finalise_treasury_documents(*ctx_.conn, cash_document_kind(kind_code),
-                                       {ctx_.company, ctx_.user_serial, ctx_.user_name}, kind_code, from, to,
-                                       (kind_code == cash_receipt_kind ? n(" اسناد نقدينگي دريافت نقدي از تاريخ ")
-                                                                       : n(" اسناد نقدينگي پرداخت نقدي از تاريخ ")) +
-                                           from + n(" تا تاريخ ") + to);
+    return finalise_documents_between(*ctx_.conn, ctx_.rights, cash_document_kind(kind_code),
+                                      {ctx_.company, ctx_.user_serial, ctx_.user_name}, kind_code, from, to,
+                                      kind_code == cash_receipt_kind ? n(" اسناد نقدينگي دريافت نقدي از تاريخ ")
+                                                                     : n(" اسناد نقدينگي پرداخت نقدي از تاريخ "),
+                                      QStringLiteral("\r\r"));
 }
 
 namespace {
