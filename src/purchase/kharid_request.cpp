@@ -1,12 +1,5 @@
 #include "purchase/kharid_request.h"
 
-#include "masterdata/coded_list_queries.h"
-#include "masterdata/stock_part_queries.h"
-#include "purchase/kharid_invoice_queries.h"
-#include "purchase/kharid_request_ok.h"
-#include "purchase/kharid_request_person.h"
-#include "purchase/kharid_request_view.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -19,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/document_referral.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/print_layouts.h"
@@ -26,12 +20,18 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
+#include "masterdata/stock_part_queries.h"
+#include "platform/db/sql_text.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
-#include "reports/report_lists.h"
 #include "platform/widgets/picture_panel.h"
-#include "library/document_referral.h"
+#include "purchase/kharid_invoice_queries.h"
+#include "purchase/kharid_request_ok.h"
+#include "purchase/kharid_request_person.h"
+#include "purchase/kharid_request_view.h"
+#include "reports/report_lists.h"
 #include "sales/sale_line_lists.h"
 #include "sales/services/service_picture_tab.h"
 #include "stock/request_line_lookups.h"
@@ -141,9 +141,9 @@ void kharid_request_screen::build_kind_lists() {
     db::connection& c = *session_.conn;
     const int company = session_.company;
     const QVariant dish_name =
-        c.scalar(QStringLiteral("SELECT \"dish_name\" FROM \"stock_setup\" WHERE \"company\" = ?"), {company});
+        c.scalar(db::named(c, u"SELECT {dish_name} FROM {stock_setup} WHERE {company} = ?"), {company});
     const QVariant dish_name2 =
-        c.scalar(QStringLiteral("SELECT \"dish_name2\" FROM \"stock_setup\" WHERE \"company\" = ?"), {company});
+        c.scalar(db::named(c, u"SELECT {dish_name2} FROM {stock_setup} WHERE {company} = ?"), {company});
     lines_->set_caption(n("dish"), dish_name.toString().trimmed());
     lines_->set_caption(n("dish_serial"), dish_name2.toString().trimmed());
 

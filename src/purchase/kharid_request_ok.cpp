@@ -27,6 +27,7 @@
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/stock_part_queries.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/lookup_combo.h"
@@ -72,10 +73,10 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
     if (!session_.conn) return;
     guarded(this, objectName(), [&] {
         db::connection& c = *session_.conn;
-        const QVariant a = c.scalar(QStringLiteral("SELECT \"dish_name\" FROM \"stock_setup\" WHERE \"company\" = ?"),
-                                    {session_.company});
-        const QVariant b = c.scalar(QStringLiteral("SELECT \"dish_name2\" FROM \"stock_setup\" WHERE \"company\" = ?"),
-                                    {session_.company});
+        const QVariant a =
+            c.scalar(db::named(c, u"SELECT {dish_name} FROM {stock_setup} WHERE {company} = ?"), {session_.company});
+        const QVariant b =
+            c.scalar(db::named(c, u"SELECT {dish_name2} FROM {stock_setup} WHERE {company} = ?"), {session_.company});
         lines_->set_caption(n("dish"), a.toString().trimmed());
         lines_->set_caption(n("dish_serial"), b.toString().trimmed());
         search_page_->set_lists(kharid_request_store(kharid_request_context::from(session_)).requesters(),

@@ -7,6 +7,7 @@
 #include "masterdata/base_data/list_fingerprint.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace purchase {
@@ -148,8 +149,9 @@ qint64 kharid_request_store::write_direct(const direct_kharid_request& request) 
 }
 
 QStringList kharid_request_store::requesters() {
-    db::row_set r = ctx_.conn->query(QStringLiteral("SELECT \"person_name\" FROM \"kharid_request_person\" WHERE "
-                                                    "\"company\" = ? ORDER BY \"person_name\""),
+    db::row_set r = ctx_.conn->query(db::named(*ctx_.conn,
+                                               u"SELECT {person_name} FROM {kharid_request_person} WHERE "
+                                               "{company} = ? ORDER BY {person_name}"),
                                      {ctx_.company});
     QStringList out;
     for (r.move_first(); !r.eof(); r.move_next()) out << r.text(n("person_name")).trimmed();
@@ -157,9 +159,10 @@ QStringList kharid_request_store::requesters() {
 }
 
 std::vector<kharid_request_store::action> kharid_request_store::history(qint64 serial, bool approval) {
-    db::row_set r = ctx_.conn->query(QStringLiteral("SELECT \"carbar\", \"amal\", \"datetime\" FROM \"kharid_sanad_save\" "
-                                                    "WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? "
-                                                    "ORDER BY \"datetime\""),
+    db::row_set r = ctx_.conn->query(db::named(*ctx_.conn,
+                                               u"SELECT {carbar}, {amal}, {datetime} FROM {kharid_sanad_save} "
+                                               "WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ? "
+                                               "ORDER BY {datetime}"),
                                      {ctx_.company, approval ? action_log_approval : action_log_request, serial});
     std::vector<action> out;
     for (r.move_first(); !r.eof(); r.move_next())
@@ -171,19 +174,19 @@ namespace {
 
 QString requesters_fingerprint(db::connection& c, int company) {
     return masterdata::base_data::rows_fingerprint(
-        c, QStringLiteral("SELECT \"person\", \"person_name\" FROM \"kharid_request_person\" WHERE \"company\" = ?"),
-        {company});
+        c, db::named(c, u"SELECT {person}, {person_name} FROM {kharid_request_person} WHERE {company} = ?"), {company});
 }
 
 }  // namespace
 
 requester_list read_requesters(db::connection& c, int company) {
     requester_list out;
-    db::row_set r = c.query(
-        QStringLiteral("SELECT k.\"person\", k.\"person_name\", f.\"family\", f.\"name\", f.\"laghab\" FROM "
-                       "\"kharid_request_person\" k LEFT JOIN \"file_person\" f ON f.\"company\" = k.\"company\" AND "
-                       "f.\"serial\" = k.\"person\" WHERE k.\"company\" = ? ORDER BY k.\"person_name\""),
-        {company});
+    db::row_set r =
+        c.query(db::named(c,
+                          u"SELECT k.{person}, k.{person_name}, f.{family}, f.{name}, f.{laghab} FROM "
+                          "{kharid_request_person} k LEFT JOIN {file_person} f ON f.{company} = k.{company} AND "
+                          "f.{serial} = k.{person} WHERE k.{company} = ? ORDER BY k.{person_name}"),
+                {company});
     for (r.move_first(); !r.eof(); r.move_next()) {
         if (r.text(n("person")).trimmed().isEmpty())
             out.names << r.text(n("person_name")).trimmed();
@@ -197,9 +200,10 @@ requester_list read_requesters(db::connection& c, int company) {
 }
 
 db::row_set requester_personnel(db::connection& c, int company) {
-    return c.query(QStringLiteral("SELECT TRIM(TRIM(COALESCE(\"name\", '')) || ' ' || TRIM(COALESCE(\"family\", ''))) "
-                                  "AS \"name\" FROM \"person_person\" WHERE \"company\" = ? AND \"final\" = 1 "
-                                  "ORDER BY \"name\", \"family\""),
+    return c.query(db::named(c,
+                             u"SELECT TRIM(TRIM(COALESCE({name}, '')) || ' ' || TRIM(COALESCE({family}, ''))) "
+                             "AS {name} FROM {person_person} WHERE {company} = ? AND {final} = 1 "
+                             "ORDER BY {name}, {family}"),
                    {company});
 }
 
@@ -217,10 +221,11 @@ QString save_requesters(db::connection& c, const rights_guard& rights, int compa
     // The list is replaced whole: another user's save since it was read is not lost silently.
     if (!overwrite && !seen.isEmpty() && requesters_fingerprint(c, company) != seen)
         return masterdata::base_data::changed_meanwhile_refusal();
-    c.exec(QStringLiteral("DELETE FROM \"kharid_request_person\" WHERE \"company\" = ?"), {company});
+    c.exec(db::named(c, u"DELETE FROM {kharid_request_person} WHERE {company} = ?"), {company});
     for (const QString& t : kept)
-        c.exec(QStringLiteral("INSERT INTO \"kharid_request_person\" (\"person\", \"person_name\", \"company\") "
-                              "VALUES ('', ?, ?)"),
+        c.exec(db::named(c,
+                         u"INSERT INTO {kharid_request_person} ({person}, {person_name}, {company}) "
+                         "VALUES ('', ?, ?)"),
                {t, company});
     documents::document_kind audit;
     audit.audit_table = n("kharid_carbar_control");

@@ -1,6 +1,7 @@
 #include "purchase/stock_level_queries.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 namespace purchase {
 
@@ -44,27 +45,28 @@ db::row_set stock_level_rows(db::connection& c, int company, stock_level_kind ki
     // The stock of each item over the period: received less issued on the final, uncancelled
     // warehouse documents of the period (and of the chosen warehouse).
     db::binds values{company, f.date_from, f.date_to};
-    QString moves = QStringLiteral(
-        "SELECT r.\"part\" AS \"part\", SUM(r.\"i_quantity\" - r.\"o_quantity\") AS \"qty\" FROM \"stock_book_radif\" r "
-        "JOIN \"stock_book\" s ON s.\"company\" = r.\"company\" AND s.\"no_sanad\" = r.\"no_sanad\" AND "
-        "s.\"serial\" = r.\"serial\" WHERE s.\"company\" = ? AND s.\"batel\" = 0 AND s.\"final\" = 1 AND "
-        "s.\"date\" BETWEEN ? AND ?");
+    QString moves =
+        db::named(c,
+                  u"SELECT r.{part} AS {part}, SUM(r.{i_quantity} - r.{o_quantity}) AS {qty} FROM {stock_book_radif} r "
+                  "JOIN {stock_book} s ON s.{company} = r.{company} AND s.{no_sanad} = r.{no_sanad} AND "
+                  "s.{serial} = r.{serial} WHERE s.{company} = ? AND s.{batel} = 0 AND s.{final} = 1 AND "
+                  "s.{date} BETWEEN ? AND ?");
     if (!f.stock.trimmed().isEmpty()) {
-        moves += QStringLiteral(" AND s.\"stock\" = ?");
+        moves += db::named(c, u" AND s.{stock} = ?");
         values.push_back(f.stock.trimmed());
     }
-    moves += QStringLiteral(" GROUP BY r.\"part\"");
+    moves += db::named(c, u" GROUP BY r.{part}");
     values.push_back(company);
     QString items = QStringLiteral(" WHERE p.\"company\" = ? AND p.\"%1\" > 0").arg(threshold);
     if (!f.tabag.trimmed().isEmpty()) {
-        items += QStringLiteral(" AND p.\"tabag\" = ?");
+        items += db::named(c, u" AND p.{tabag} = ?");
         values.push_back(f.tabag.trimmed());
     }
     if (!f.band.trimmed().isEmpty()) {
-        items += QStringLiteral(" AND p.\"band\" = ?");
+        items += db::named(c, u" AND p.{band} = ?");
         values.push_back(f.band.trimmed());
     }
-    const QString stock = QStringLiteral("COALESCE(m.\"qty\", 0)");
+    const QString stock = db::named(c, u"COALESCE(m.{qty}, 0)");
     items += kind == stock_level_kind::maximum ? QStringLiteral(" AND %1 >= p.\"%2\"").arg(stock, threshold)
                                                : QStringLiteral(" AND %1 <= p.\"%2\"").arg(stock, threshold);
     const QString order = kind == stock_level_kind::reorder ? QStringLiteral("p.\"order_inv\" AS \"order_inv\", ")
@@ -78,8 +80,9 @@ db::row_set stock_level_rows(db::connection& c, int company, stock_level_kind ki
 }
 
 stock_document_dates stock_document_date_range(db::connection& c, int company) {
-    db::row_set r = c.query(QStringLiteral("SELECT MIN(\"date\") AS \"min_date\", MAX(\"date\") AS \"max_date\" FROM "
-                                           "\"stock_book\" WHERE \"company\" = ?"),
+    db::row_set r = c.query(db::named(c,
+                                      u"SELECT MIN({date}) AS {min_date}, MAX({date}) AS {max_date} FROM "
+                                      "{stock_book} WHERE {company} = ?"),
                             {company});
     stock_document_dates d;
     if (r.empty()) return d;
