@@ -394,6 +394,14 @@ void report_frame::finish(bool ok) {
     emit calculated(ok);
 }
 
+void report_frame::buttons_under_tabs() {
+    auto* holder = qobject_cast<QLayout*>(buttons_->parent());
+    if (!holder || holder == layout()) return;
+    holder->removeItem(buttons_);
+    buttons_->setParent(nullptr);
+    static_cast<QVBoxLayout*>(layout())->addLayout(buttons_);
+}
+
 QPushButton* report_frame::add_open_button(const QString& caption) {
     auto* b = new QPushButton(caption);
     b->setObjectName(u"m_sanad"_s);

@@ -160,6 +160,9 @@ protected:
     static void names_on_f9(widgets::lookup_combo* picker, const QString& kind);
     // Places the totals labels of a grid under their columns again.
     void place_totals(widgets::data_grid* grid);
+    // Moves the row of buttons (calculate, clear and the screen's own) from the filter tab to
+    // under the tabs, in sight on every tab: for screens that calculate the result tab in front.
+    void buttons_under_tabs();
 
     void showEvent(QShowEvent* e) override;
 

@@ -84,6 +84,14 @@ turn_part_screen::turn_part_screen(session_state& s, report_side side, turn_part
         disconnect(item, &QPushButton::clicked, nullptr, nullptr);
         connect(item, &QPushButton::clicked, this, [this] { guarded(this, u"SSCommand3"_s, [this] { open_item(); }); });
     }
+    if (breakdown_) {
+        // Each breakdown tab is calculated, and its item opened, while it is in front: the
+        // buttons stand under the tabs, in sight on each of them.
+        buttons_under_tabs();
+        connect(tabs(), &QTabWidget::currentChanged, this, [this](int tab) {
+            if (tab >= 1 && tab <= 3) last_tab_ = tab;
+        });
+    }
     guarded(this, u"load"_s, [this] {
         load_layouts();
         load();
@@ -294,8 +302,9 @@ turn_filters turn_part_screen::filters() const {
 
 int turn_part_screen::result_tab() const {
     if (!breakdown_) return 1;
-    // The filter page is tab 0; in front of it the expiry-date tab is computed.
-    return std::clamp(tabs()->currentIndex(), 1, 3);
+    // The filter page is tab 0.
+    const int tab = tabs()->currentIndex();
+    return tab >= 1 && tab <= 3 ? tab : last_tab_;
 }
 
 const turn_result* turn_part_screen::result_of(int tab) const {

@@ -46,7 +46,8 @@ public:
     QString open_cardex();
     // The purchase screen's item-definition button.
     QString open_item();
-    // The result tab the next computation fills (1 to 3 on the breakdown screens, else 1).
+    // The result tab the next computation fills (1 to 3 on the breakdown screens, else 1): the
+    // one in front, or, while the filter tab is, the one last in front.
     int result_tab() const;
     const turn_result* result_of(int tab) const;
 
@@ -67,6 +68,7 @@ private:
     report_side side_;
     bool breakdown_ = false;
     bool attribute_ = false;
+    int last_tab_ = 1;  // the breakdown tab last in front
     QComboBox *dish_ = nullptr, *dish_serial_ = nullptr;
     QHash<QString, QLineEdit*> ranges_;  // the breakdown screens' lot and date ranges
     lookup_lists lists_;

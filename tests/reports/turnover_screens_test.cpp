@@ -273,6 +273,13 @@ TEST_P(turnover_screens_test, each_item_turnover_screen_has_its_own_buttons) {
     screen->grid(2)->set_current(0, u"part"_s);
     EXPECT_EQ(screen->open_cardex(), u"sale_cardex_part"_s);
     EXPECT_EQ(handed, (QStringList{QString(), u"P1"_s}));
+    // The buttons stand in sight on each tab, and with the filter tab in front the tab last in
+    // front is calculated.
+    screen->tabs()->setCurrentIndex(3);
+    EXPECT_TRUE(screen->findChild<QPushButton*>(u"m_calc"_s)->isVisible());
+    EXPECT_EQ(screen->grid(3)->row_count(), 0);
+    calculate_tab(0);
+    EXPECT_GT(screen->grid(3)->row_count(), 0);
     screen->close();
     screen_registry::remove(u"sale_cardex_part"_s);
     EXPECT_TRUE(prompts.errors.isEmpty());
