@@ -120,6 +120,8 @@ kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget
     person->setObjectName(u"m_person"_s);
     disconnect(person, &QPushButton::clicked, nullptr, nullptr);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
+    // The invoice and treasury buttons act on the tab in front: they stand in sight on every tab.
+    buttons_under_tabs();
 
     guarded(this, u"load"_s, [this] {
         load_layouts();

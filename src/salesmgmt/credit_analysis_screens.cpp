@@ -192,6 +192,8 @@ buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWi
     button(u"m_sanad_nagad"_s, u"اسناد نقدينگي"_s, [this] { open_treasury_document(); });
     button(u"m_person"_s, u"اشخاص"_s, [this] { open_person(); });
     clear_button()->hide();
+    // The document buttons act on the tab in front: they stand in sight on every tab.
+    buttons_under_tabs();
 
     guarded(this, u"load"_s, [this] {
         load_layouts();

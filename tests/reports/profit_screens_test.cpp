@@ -222,6 +222,9 @@ TEST_P(supplier_screens_test, supplier_accounts_follow_the_chosen_supplier_and_i
     ASSERT_EQ(screen->grid(2)->row_count(), 2);
     EXPECT_EQ(screen->grid(4)->row_count(), 1);  // the return of F10
     EXPECT_EQ(screen->grid(5)->row_count(), 2);
+    // The invoice button, which acts on the invoice tab, stands in sight there.
+    screen->tabs()->setCurrentWidget(screen->grid(2)->parentWidget());
+    EXPECT_TRUE(screen->findChild<QPushButton*>(u"m_sanad"_s)->isVisible());
     // A click on a list of one row, which no move can reach, fetches what stands below it again.
     for (const auto& [list, below] : {std::pair{1, 2}, std::pair{2, 5}}) {
         const auto [before, after] = test_db::click_single_row(screen, list, below);

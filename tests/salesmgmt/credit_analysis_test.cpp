@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 #include <optional>
@@ -135,6 +136,8 @@ TEST_P(credit_analysis_test, buyer_screen_tabs_totals_and_print) {
     // Without the right to the invoice screen the invoice button opens nothing.
     s.rights.clear();
     screen->tabs()->setCurrentIndex(1);
+    // The invoice button, which acts on the invoice tab, stands in sight there.
+    EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("m_sanad"))->isVisible());
     screen->grid(2)->set_current(0, QStringLiteral("serial"));
     EXPECT_EQ(screen->open_sales_document(), QString());
     screen->close();
