@@ -29,6 +29,16 @@ std::optional<qint64> cell_units(const QString& text, int decimals) {
     return fields::parse_units(text.trimmed(), decimals, false);
 }
 
+bool over_digits(const QString& text, int digits, int scale) {
+    // Past 18 digits every number the cell can hold fits.
+    if (digits <= 0 || digits > 18 || scale < 0 || scale > digits) return false;
+    const auto u = fields::parse_units(text.trimmed(), scale, true);
+    if (!u) return false;
+    qint64 limit = 1;
+    for (int i = 0; i < digits; ++i) limit *= 10;
+    return *u >= limit || *u <= -limit;
+}
+
 void attach(widgets::data_grid* grid, const QStringList& number_keys, const QList<QPair<QString, QString>>& lookups,
             lookup_lists* lists, session_state* session) {
     for (const QString& column : number_keys)

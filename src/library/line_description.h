@@ -7,6 +7,12 @@
 // the description the grid's columns are made, the lines shown and read back, and the look-up
 // lists attached.
 //
+// A column stands for the table column of its own name unless it names another. A typed text
+// cell takes as many characters as that column declares (unless the description gives a length
+// of its own), and a number typed into a visible, editable cell whose column holds a limited
+// number of digits is refused as a cell that is no number is when it has more whole digits than
+// the column holds.
+//
 //   const line_description<cash_settlement>& sales_lines() {
 //       static const auto d = line_description<cash_settlement>(QStringLiteral("nagad_sanad_factor"), lengths)
 //                                 .text(QStringLiteral("name"), QStringLiteral("شماره فاکتور"), &L::number,
@@ -32,6 +38,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -43,7 +51,7 @@
 struct session_state;
 
 struct column_options {
-    QString column{};      // the table column; its declared length limits a typed cell
+    QString column{};      // the table column (empty: the cell's name); its declared length limits a typed cell
     int width = 100;       // pixels
     int length = 0;        // the screen's own limit, over the column's
     QString format{};      // the number pattern the cell shows ("###,###"); empty: as it is
@@ -66,6 +74,9 @@ widgets::grid_column grid_column_of(const QString& name, const QString& caption,
 QString not_a_number_text(const QString& text, const QString& caption, int row);
 // The units of a number cell; nullopt for a text that is no such number.
 std::optional<qint64> cell_units(const QString& text, int decimals);
+// Whether `text` is a number that a column of `digits` digits, `scale` of them after the point,
+// cannot hold once rounded to its places (a text that is no number is not said to be).
+bool over_digits(const QString& text, int digits, int scale);
 // Gives the grid its columns' behaviour the columns themselves do not carry: the number keys and
 // the look-up lists (bound through `lists` to the session).
 void attach(widgets::data_grid* grid, const QStringList& number_keys, const QList<QPair<QString, QString>>& lookups,
@@ -77,9 +88,12 @@ template <class L>
 class line_description {
 public:
     using length_fn = std::function<int(const QString& table, const QString& column)>;
+    // The digits a numeric column holds in all and after the point ({0, 0}: no limit).
+    using digits_fn = std::function<std::pair<int, int>(const QString& table, const QString& column)>;
 
-    // `lengths` answers a column's declared length (0: none).
-    line_description(QString table, length_fn lengths) : table_(std::move(table)), lengths_(std::move(lengths)) {}
+    // `lengths` answers a column's declared length (0: none), `digits` its declared digits.
+    line_description(QString table, length_fn lengths, digits_fn digits = {})
+        : table_(std::move(table)), lengths_(std::move(lengths)), digits_(std::move(digits)) {}
 
     line_description& text(QString name, QString caption, QString L::*m, column_options o = {}) {
         entry e = make(std::move(name), std::move(caption), std::move(o), false);
@@ -199,6 +213,9 @@ public:
             const QString t = grid->text(r, e.name);
             if (!t.trimmed().isEmpty()) all_blank = false;
             e.read(l, t, r);
+            if (e.digits > 0 && e.options.visible && !e.options.read_only && lines::over_digits(t, e.digits, e.scale))
+                throw refusal(e.options.refusal.isEmpty() ? lines::not_a_number_text(t, e.caption, r + 1)
+                                                          : e.options.refusal);
         }
         return all_blank;
     }
@@ -208,6 +225,7 @@ private:
         QString name, caption;
         column_options options;
         int length = 0;
+        int digits = 0, scale = 0;  // of the column's numbers (0 digits: no limit)
         bool number = false;
         std::function<QString(const L&)> show;
         std::function<void(L&, const QString&, int row)> read;
@@ -216,7 +234,10 @@ private:
         entry e;
         e.name = std::move(name);
         e.caption = std::move(caption);
-        e.length = o.length > 0 ? o.length : (o.column.isEmpty() || !lengths_ ? 0 : lengths_(table_, o.column));
+        const QString column = o.column.isEmpty() ? e.name : o.column;
+        const bool declared = !table_.isEmpty();
+        e.length = o.length > 0 ? o.length : (declared && lengths_ ? lengths_(table_, column) : 0);
+        if (declared && digits_) std::tie(e.digits, e.scale) = digits_(table_, column);
         e.number = number;
         e.options = std::move(o);
         return e;
@@ -228,6 +249,7 @@ private:
 
     QString table_;
     length_fn lengths_;
+    digits_fn digits_;
     std::vector<entry> entries_;
     std::function<bool(const L&)> blank_;
 };

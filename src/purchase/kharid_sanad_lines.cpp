@@ -77,32 +77,34 @@ using namespace sales::screen_cells;
 const line_description<kharid_line>& kharid_lines() {
     using L = kharid_line;
     static const line_description<L> lines = [] {
-        line_description<L> d({}, {});
+        // The cells take their lengths and digits from the stored lines.
+        line_description<L> d(QStringLiteral("sale_book_radif"), schema::declared_text_length,
+                              schema::declared_number_digits);
         const cell_columns<L> c(d);
         const auto none = [](const L&) { return QString(); };
 
-        // The text cells take at most what their stored columns hold.
-        c.text("part", QStringLiteral("كد كالا"), &L::part, 90, 20);
+        c.text("part", QStringLiteral("كد كالا"), &L::part, 90);
         c.text("part_name", QStringLiteral("نام كالا"), &L::part_name, 200);
         c.quantity("quantity", QStringLiteral("تعداد"), &L::quantity, QStringLiteral("###,###.##"), 80);
         c.quantity("carton", QStringLiteral("کارتن / وزن"), &L::carton, QStringLiteral("####.#"), 60);
         c.quantity("fee", QStringLiteral("في"), &L::fee, QStringLiteral("###,###"), 90);
         c.money("amount", QStringLiteral("مبلغ نهايي"), &L::amount, 100);
         c.whole_number("request", QStringLiteral("درخواست"), &L::request_number, QStringLiteral("#####"), 60);
-        c.text("center", QStringLiteral("مركز"), &L::center, 50, 5);
-        c.text("projeh", QStringLiteral("پروژه"), &L::projeh, 50, 5);
-        c.date("expire_date", QStringLiteral("تاريخ اعتبار"), &L::expire_date, 10);
-        c.date("tolid_date", QStringLiteral("تاريخ توليد"), &L::tolid_date, 10);
-        c.text("lot_number", QStringLiteral("سري ساخت"), &L::lot_number, 80, 20);
+        c.text("center", QStringLiteral("مركز"), &L::center, 50);
+        c.text("projeh", QStringLiteral("پروژه"), &L::projeh, 50);
+        c.date("expire_date", QStringLiteral("تاريخ اعتبار"), &L::expire_date);
+        c.date("tolid_date", QStringLiteral("تاريخ توليد"), &L::tolid_date);
+        c.text("lot_number", QStringLiteral("سري ساخت"), &L::lot_number, 80);
         c.quantity("dollar", QStringLiteral("ارز خارجي"), &L::dollar, QStringLiteral("###,###.##"), 80);
         c.text("no_dollar", QStringLiteral("نوع ارز"), &L::no_dollar, 80);
         c.whole_number("dollar_convert", QStringLiteral("نرخ تبديل"), &L::dollar_convert, QStringLiteral("###,###,###"));
-        c.text("gharar", QStringLiteral("شماره قرارداد"), &L::gharar, 90, 20);
+        c.text("gharar", QStringLiteral("شماره قرارداد"), &L::gharar, 90);
         c.whole_number("dabir", QStringLiteral("رديف انديكاتور"), &L::dabir, QStringLiteral("#####"));
+        // The letter kind takes five characters, fewer than its column holds.
         c.text("no_dabir", QStringLiteral("نوع نامه"), &L::no_dabir, 80, 5);
-        c.text("dish", QStringLiteral("نوع ظرف"), &L::dish, 80, 50);
-        c.text("dish_serial", QStringLiteral("سريال ظرف"), &L::dish_serial, 80, 50);
-        c.text("description", QStringLiteral("توضيحات"), &L::description, 240, 100);
+        c.text("dish", QStringLiteral("نوع ظرف"), &L::dish, 80);
+        c.text("dish_serial", QStringLiteral("سريال ظرف"), &L::dish_serial, 80);
+        c.text("description", QStringLiteral("توضيحات"), &L::description, 240);
         // The attribute serial as shown, read back as the one loaded.
         c.hidden("dish_serial_first", [](const L& l) { return l.dish_serial.trimmed(); },
                  [](L& l, const QString& t) { l.dish_serial_first = t.trimmed(); });

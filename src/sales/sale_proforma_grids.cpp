@@ -13,6 +13,7 @@
 #include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_screen_cells.h"
 #include "sales/sale_settings.h"
+#include "schema/table_declaration.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +48,9 @@ void put(widgets::data_grid* g, int row, const char* column, const QString& v) {
 const line_description<sale_invoice_line>& proforma_lines() {
     using L = sale_invoice_line;
     static const line_description<L> lines = [] {
-        line_description<L> d({}, {});
+        // The cells take their lengths and digits from the stored lines.
+        line_description<L> d(QStringLiteral("sale_book_radif"), schema::declared_text_length,
+                              schema::declared_number_digits);
         auto text = [&d](const char* name, const QString& caption, QString L::*m, int width, bool blank_when_zero = false) {
             d.custom(n(name), caption,
                      [m, blank_when_zero](const L& l) { return blank_when_zero ? blank_zero(l.*m) : (l.*m).trimmed(); },

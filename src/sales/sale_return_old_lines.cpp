@@ -48,6 +48,7 @@
 #include "sales/sale_screen_cells.h"
 #include "sales/sale_settings.h"
 #include "salesmgmt/sale_announcement_queries.h"
+#include "schema/table_declaration.h"
 
 namespace sales {
 
@@ -64,7 +65,9 @@ const QString serial_separator = QStringLiteral(";");
 const line_description<sale_invoice_line>& sale_return_lines() {
     using L = sale_invoice_line;
     static const line_description<L> lines = [] {
-        line_description<L> d({}, {});
+        // The cells take their lengths and digits from the stored lines.
+        line_description<L> d(QStringLiteral("sale_book_radif"), schema::declared_text_length,
+                              schema::declared_number_digits);
         const cell_columns<L> c(d);
         const auto none = [](const L&) { return QString(); };
 

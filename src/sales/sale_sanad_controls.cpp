@@ -24,6 +24,7 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "library/screen_description.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -33,6 +34,7 @@
 #include "sales/sale_line_lists.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_widgets.h"
+#include "schema/table_declaration.h"
 
 namespace sales {
 
@@ -230,8 +232,10 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     auto* remarks = new QWidget;
     remarks->setObjectName(QStringLiteral("Picture1"));
     auto* rl = new QHBoxLayout(remarks);
+    // The remarks take as many characters as the header's column holds.
     auto* attach = new QPlainTextEdit(remarks);
     attach->setObjectName(QStringLiteral("Mattach"));
+    fields::limit_length(attach, schema::declared_text_length(QStringLiteral("sale_book"), QStringLiteral("attach")));
     attach->installEventFilter(this);  // Enter is not taken: the remarks are one paragraph
     rl->addWidget(attach);
     inner_->addTab(remarks, QStringLiteral("ملاحظات"));

@@ -23,6 +23,7 @@
 #include "sales/sale_sanad.h"
 #include "sales/sale_screen_cells.h"
 #include "sales/sale_sanad_line_rules.h"
+#include "schema/table_declaration.h"
 
 namespace sales {
 
@@ -83,7 +84,9 @@ const QString serial_separator = QStringLiteral(";");
 const line_description<sale_invoice_line>& sale_invoice_lines() {
     using L = sale_invoice_line;
     static const line_description<L> lines = [] {
-        line_description<L> d({}, {});
+        // The cells take their lengths and digits from the stored lines.
+        line_description<L> d(QStringLiteral("sale_book_radif"), schema::declared_text_length,
+                              schema::declared_number_digits);
         const auto q = [](const QString& t) { return core::quantity::from_units(cell_micros(t)); };
         const auto m = [](const QString& t) { return core::money::from_rials(cell_rials(t)); };
         // A column as the grid shows it: a number pattern sits the figures on the far side.

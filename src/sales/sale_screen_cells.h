@@ -59,15 +59,16 @@ class cell_columns {
 public:
     explicit cell_columns(line_description<L>& d) : d_(d) {}
 
-    // `length`: the characters a typed cell takes at most (0: no limit).
+    // `length`: the characters a typed cell takes at most, when fewer than its column holds (0:
+    // as the column).
     void text(const char* name, const QString& caption, QString L::*m, int width, int length = 0) const {
         d_.custom(n(name), caption, [m](const L& l) { return (l.*m).trimmed(); },
                   [m](L& l, const QString& t) { l.*m = t.trimmed(); }, {.width = width, .length = length});
     }
     // A Solar Hijri date; an empty cell is the empty date.
-    void date(const char* name, const QString& caption, QString L::*m, int length = 0) const {
+    void date(const char* name, const QString& caption, QString L::*m) const {
         d_.custom(n(name), caption, [m](const L& l) { return l.*m; },
-                  [m](L& l, const QString& t) { l.*m = date_or_empty(t); }, {.width = 80, .length = length});
+                  [m](L& l, const QString& t) { l.*m = date_or_empty(t); }, {.width = 80});
     }
     void quantity(const char* name, const QString& caption, core::quantity L::*m, const QString& format,
                   int width) const {

@@ -149,18 +149,34 @@ const std::vector<table_decl>& step_tables(int step) {
     return cache[step - 1];
 }
 
-int declared_text_length(const QString& table, const QString& column) {
+namespace {
+
+// The declared type of `table`.`column`; empty when either is not declared.
+QString declared_type(const QString& table, const QString& column) {
     for (int s = 1; s <= 4; ++s)
         for (const table_decl& t : step_tables(s)) {
             if (t.name.compare(table, Qt::CaseInsensitive) != 0) continue;
             const column_decl* c = t.column(column.toLower());
-            if (!c) return 0;
-            static const QRegularExpression sized(QStringLiteral("^n?(?:var)?char\\((\\d+)\\)$"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-            const QRegularExpressionMatch m = sized.match(c->type.trimmed());
-            return m.hasMatch() ? m.captured(1).toInt() : 0;
+            return c ? c->type.trimmed() : QString();
         }
-    return 0;
+    return {};
+}
+
+}  // namespace
+
+int declared_text_length(const QString& table, const QString& column) {
+    static const QRegularExpression sized(QStringLiteral("^n?(?:var)?char\\((\\d+)\\)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = sized.match(declared_type(table, column));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+std::pair<int, int> declared_number_digits(const QString& table, const QString& column) {
+    static const QRegularExpression sized(QStringLiteral("^(?:numeric|decimal)\\((\\d+)(?:,\\s*(\\d+))?\\)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = sized.match(declared_type(table, column));
+    if (!m.hasMatch()) return {0, 0};
+    return {m.captured(1).toInt(), m.captured(2).isEmpty() ? 0 : m.captured(2).toInt()};
 }
 
 }  // namespace schema

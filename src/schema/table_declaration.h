@@ -66,6 +66,9 @@ const std::vector<table_decl>& step_tables(int step);
 // char(N) give N), so that a box typing into it takes as many; 0 when the table, the column or a
 // length is not declared.
 int declared_text_length(const QString& table, const QString& column);
+// The digits the declared numeric column `table`.`column` holds in all and after the point
+// (numeric(5,1) gives {5, 1}, numeric(12) {12, 0}); {0, 0} when it is no such column.
+std::pair<int, int> declared_number_digits(const QString& table, const QString& column);
 
 // Reads a declaration resource by file name (e.g. "step1.tables").
 std::vector<table_decl> load_declarations(const QString& file_name);

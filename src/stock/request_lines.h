@@ -26,6 +26,7 @@ enum class request_grid {
 struct request_line_look {
     request_grid grid = request_grid::entry;
     QString grid_name;  // the grid a refused cell sends the focus to
+    QString table;      // the stored lines, whose columns limit the typed cells (empty: no limits)
     // The widths of the item name, the quantities, the centre and project, and the description.
     int part_name = 220, quantity = 80, centre = 60, description = 200;
     // The review's approved quantity shows empty on a line that requests nothing.

@@ -75,6 +75,7 @@ void request_screen::build_screen() {
     v->addWidget(build_header(entry_page_));
     line_look_.grid = review_ ? request_grid::review : request_grid::entry;
     line_look_.grid_name = n("SSDBGRID1");
+    line_look_.table = kind_.book == request_book::goods ? n("stock_request_radif") : n("kharid_request_radif");
     line_look_.part_name = kind_.part_name_width;
     line_look_.quantity = kind_.quantity_width;
     line_look_.centre = kind_.centre_width;

@@ -267,4 +267,61 @@ TEST(line_description, builds_the_columns_and_shows_and_reads_the_lines) {
     }
 }
 
+// A lines description over a stored table: each cell stands for the column of its name unless it
+// names another or gives its own length; a number typed into an editable cell whose column holds
+// fewer whole digits is refused as a cell that is no number is, never cut.
+struct stored_line {
+    QString part, remark;
+    record_quantity carton, weight;
+};
+
+const line_description<stored_line>& stored_lines() {
+    using L = stored_line;
+    static const auto d =
+        line_description<L>(QStringLiteral("sale_book_radif"), schema::declared_text_length,
+                            schema::declared_number_digits)
+            .text(QStringLiteral("part"), QStringLiteral("كد كالا"), &L::part)
+            .text(QStringLiteral("note"), QStringLiteral("توضيحات"), &L::remark,
+                  {.column = QStringLiteral("description")})
+            .number(QStringLiteral("carton"), QStringLiteral("كارتن"), &L::carton)
+            .number(QStringLiteral("weight"), QStringLiteral("وزن"), &L::weight,
+                    {.column = QStringLiteral("carton"), .read_only = true});
+    return d;
+}
+
+TEST(line_description, takes_lengths_and_digits_from_the_stored_columns) {
+    const auto columns = stored_lines().columns();
+    EXPECT_EQ(columns[0].max_length, 20);   // part char(20)
+    EXPECT_EQ(columns[1].max_length, 100);  // description varchar(100)
+    const auto own = line_description<stored_line>(QStringLiteral("sale_book_radif"), schema::declared_text_length)
+                         .text(QStringLiteral("part"), {}, &stored_line::part, {.length = 8})
+                         .columns();
+    EXPECT_EQ(own[0].max_length, 8) << "the description's own length";
+
+    EXPECT_EQ(schema::declared_number_digits(QStringLiteral("sale_book_radif"), QStringLiteral("carton")),
+              std::make_pair(5, 1));
+    struct typed_case {
+        QString carton;
+        bool refused;
+    };
+    const typed_case cases[] = {{QStringLiteral("9999.9"), false}, {QStringLiteral("9,999"), false},
+                                {QStringLiteral("-9999.9"), false}, {QStringLiteral("10000"), true},
+                                {QStringLiteral("9999.96"), true},  {QStringLiteral("-10000"), true},
+                                {QStringLiteral("۱۲۳۴۵"), true}};
+    widgets::data_grid grid;
+    grid.set_columns(columns);
+    for (const typed_case& c : cases) {
+        grid.clear_rows();
+        grid.add_row({QStringLiteral("P1"), QString(), c.carton, QStringLiteral("123456")});
+        try {
+            const std::vector<stored_line> read = stored_lines().read(&grid);
+            EXPECT_FALSE(c.refused) << c.carton.toStdString() << " was read";
+        } catch (const refusal& r) {
+            EXPECT_TRUE(c.refused) << c.carton.toStdString() << ": " << r.message().toStdString();
+            EXPECT_EQ(r.message(), QStringLiteral("«%1» عدد معتبري نيست ..... لطفا مجدد وارد نماييد").arg(c.carton) +
+                                       QStringLiteral("\r\rكارتن - رديف 1"));
+        }
+    }
+}
+
 }  // namespace more

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -23,6 +25,8 @@
 #include "every_member_line.h"
 #include "sales/sale_invoice_record.h"
 #include "sales/sale_nagad.h"
+#include "sales/sale_proforma_grids.h"
+#include "sales/sale_return_old.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_serial.h"
 #include "sale_sanad_fixture.h"
@@ -38,6 +42,19 @@ class sale_sanad_test : public sales_test::sale_sanad_fixture {
 protected:
     QStringList more_tables() const override { return {QStringLiteral("list_desc")}; }
 };
+
+// Types `text` into the cell's editor and leaves it with Enter, as a clerk does.
+void type_into_cell(widgets::data_grid* g, int row, const char* column, const QString& text) {
+    g->set_current(row, QString::fromLatin1(column));
+    g->edit(g->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+    if (!editor) editor = g->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << column;
+    editor->clear();
+    type_text(editor, text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &enter);
+}
 
 }  // namespace
 
@@ -276,6 +293,66 @@ TEST(sale_invoice_lines, every_shown_member_is_read_back_and_the_currency_needs_
     described.read_row(&grid, 0, no_currency);
     EXPECT_TRUE(no_currency.no_dollar.isEmpty());
     EXPECT_EQ(no_currency.dollar_convert, 0);
+}
+
+// A long remark typed on a line is held to what its column stores, and a carton count the column
+// cannot hold is refused as a cell that is no number is: the save never reaches the database with
+// either (a server refuses both, the embedded store would keep them).
+TEST_P(sale_sanad_test, a_typed_line_cell_stays_within_what_its_column_stores) {
+    sales::sale_sanad screen(session);
+    screen.show();
+    new_invoice(screen, QStringLiteral("300"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    const QString remark = QString(150, QChar(u'ت'));
+    type_into_cell(lines, 0, "description", remark);
+    EXPECT_EQ(lines->text(0, QStringLiteral("description")).size(), 100);
+    edit_cell(lines, 0, "carton", QStringLiteral("10000"));
+    said.messages.clear();
+    said.errors.clear();
+    field<QPushButton>(screen, "m_update")->click();
+    EXPECT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_EQ(said.messages.value(0), QStringLiteral("«10000» عدد معتبري نيست ..... لطفا مجدد وارد نماييد\r\r") +
+                                          QStringLiteral("وزن / کارتن - رديف 1"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
+
+    edit_cell(lines, 0, "carton", QStringLiteral("9999.9"));
+    said.messages.clear();
+    field<QPushButton>(screen, "m_update")->click();
+    EXPECT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QStringLiteral(" | ")).toStdString();
+    const db::row_set stored =
+        conn().query(QStringLiteral("SELECT description, CAST(carton AS text) FROM sale_book_radif"));
+    ASSERT_EQ(stored.record_count(), 1);
+    EXPECT_TRUE(stored.value_at(0, 0).toString().trimmed() == remark.left(100))
+        << stored.value_at(0, 0).toString().size() << " characters stored";
+    EXPECT_EQ(stored.value_at(0, 1).toString(), QStringLiteral("9999.9"));
+}
+
+// The sales lines grids take their text cells' lengths from the stored line's columns.
+TEST(sale_lines_grids, text_cells_take_their_stored_columns_lengths) {
+    using described = line_description<sales::sale_invoice_line>;
+    const std::pair<const char*, const described*> grids[] = {{"invoice", &sales::sale_invoice_lines()},
+                                                              {"return", &sales::sale_return_lines()},
+                                                              {"pro-forma", &sales::proforma_lines()}};
+    const std::pair<const char*, int> lengths[] = {{"part", 20},   {"center", 5},       {"projeh", 5},
+                                                   {"lot_number", 20}, {"gharar", 20},  {"dish", 50},
+                                                   {"dish_serial", 50}, {"expire_date", 10}, {"description", 100}};
+    for (const auto& [grid, lines] : grids) {
+        const auto columns = lines->columns();
+        for (const auto& [column, length] : lengths) {
+            const auto c = std::find_if(columns.begin(), columns.end(), [column](const widgets::grid_column& g) {
+                return g.name == QLatin1String(column);
+            });
+            if (c == columns.end()) continue;
+            EXPECT_EQ(c->max_length, length) << grid << ": " << column;
+        }
+        EXPECT_TRUE(std::any_of(columns.begin(), columns.end(),
+                                [](const widgets::grid_column& g) { return g.name == u"description"; }))
+            << grid;
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_sanad_test);

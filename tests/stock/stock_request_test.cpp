@@ -91,6 +91,11 @@ TEST_P(stock_request_test, a_request_typed_saved_changed_found_and_deleted) {
               QStringLiteral("1403/05/02"));
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
     ASSERT_NE(lines, nullptr);
+    // A typed text cell takes no more than its stored column holds.
+    const std::pair<const char*, int> lengths[] = {
+        {"part", 20}, {"center", 5}, {"gharar", 20}, {"description", 100}, {"dish_serial", 50}};
+    for (const auto& [column, length] : lengths)
+        EXPECT_EQ(lines->column(QString::fromLatin1(column)).max_length, length) << column;
     type_cell(lines, 0, "part", QStringLiteral("P1"));
     type_cell(lines, 0, "quantity", QStringLiteral("2.346"));
     EXPECT_EQ(lines->text(0, QStringLiteral("quantity")), QStringLiteral("2.35"));
