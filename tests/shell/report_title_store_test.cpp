@@ -57,6 +57,34 @@ TEST(predefined_report_titles, turnover_codes_carry_the_titles_their_printouts_a
     }
 }
 
+// The monthly comparisons, stock values, rankings, purchase controls and stock levels offer the
+// titles their screens' printouts are headed with.
+TEST(predefined_report_titles, comparison_ranking_control_and_stock_level_codes_carry_their_titles) {
+    const std::pair<const char*, const char*> expected[] = {
+        {"sale_scale_final", "مقايسه فروش ماهيانه"},
+        {"kharid_scale_final", "مقايسه خريد ماهيانه"},
+        {"kharid_scale_month", "مقايسه خريد ماهيانه كالاها"},
+        {"sale_sood_month", "سود و زيان ماهيانه"},
+        {"sale_inv_stock_price", "ارزش انبار بر اساس قيمت فروش"},
+        {"sale_inv_stock_last_price", "ارزش انبار بر اساس آخرين قيمت فروش"},
+        {"sale_best_part", "بهترين كالاها"},
+        {"sale_best_person", "بهترين مشتريها"},
+        {"kharid_bojeh_part", "كنترل خريد"},
+        {"kharid_bojeh_scale", "كنترل في خريد"},
+        {"kharid_moghayer", "مغايرت درخواست خريد كالا"},
+        {"stock_limit_stk", "نقطه سفارش"},
+        {"stock_min_stk", "حداقل موجودي"},
+        {"stock_max_stk", "حداكثر موجودي"},
+    };
+    for (const auto& [code, title] : expected) {
+        SCOPED_TRACE(code);
+        QString found = QStringLiteral("(no row)");
+        for (const auto& r : predefined_report_titles())
+            if (r.code.compare(QLatin1String(code), Qt::CaseInsensitive) == 0) found = r.title;
+        EXPECT_EQ(found, QString::fromUtf8(title));
+    }
+}
+
 TEST_P(report_title_store_test, save_replaces_the_company_rows_as_a_whole) {
     report_title_store::save(conn(), 1, predefined_report_titles());
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tittle_report WHERE company = 1")).toInt(), 514);
