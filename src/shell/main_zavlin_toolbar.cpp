@@ -64,6 +64,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPalette>
 #include <QRandomGenerator>
@@ -184,6 +185,20 @@ const std::vector<button_text> button_texts = {
     {u"Command1", u"گزارش ويژه پروژه", QStyle::SP_FileDialogStart},
 };
 
+// The main window is never narrower than the toolbar's widest control beside its extension
+// button, so that each control can be reached through the extension's rows.
+void keep_toolbar_reachable(QMainWindow* window, QToolBar* bar) {
+    int widest = 0;
+    for (QAction* a : bar->actions())
+        if (QWidget* w = bar->widgetForAction(a)) widest = std::max(widest, std::max(w->width(), w->sizeHint().width()));
+    const int spacing = bar->layout()->spacing();
+    const QMargins m = bar->contentsMargins() + bar->layout()->contentsMargins();
+    const int extension = bar->style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent, nullptr, bar);
+    const int frame = 2 * bar->style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, bar) +
+                      2 * bar->style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, bar);
+    window->setMinimumWidth(widest + extension + 2 * spacing + m.left() + m.right() + frame);
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, QString>> main_zavlin::toolbar_rights() {
@@ -277,6 +292,7 @@ void main_zavlin::build_toolbar() {
     toolbar_->addWidget(command1);
     controls_.insert(u"Command1"_s, command1);
     controls_.value(u"telegram"_s)->setVisible(false);
+    keep_toolbar_reachable(this, toolbar_);
     // The buttons take their pictures once the event loop runs (while the login dialog is up),
     // so that loading the pictures does not delay the login.
     QTimer::singleShot(0, this, [this] {
@@ -347,5 +363,8 @@ void main_zavlin::enlarge_toolbar(int zoom) {
         const bool box = it.key() == u"rec_count"_s || it.key() == u"rec_no"_s;
         w->setFixedSize(int(base.width() * (box ? 1.5 : 1.3)), int(base.height() * 1.3));
     }
-    toolbar_->setFixedHeight(int(toolbar_->sizeHint().height() * 1.3));
+    // Only a least height: a fixed one would also hold the toolbar to that height when its
+    // extension button opens the rows of the buttons that do not fit the window, and clip them.
+    toolbar_->setMinimumHeight(int(toolbar_->sizeHint().height() * 1.3));
+    keep_toolbar_reachable(this, toolbar_);
 }

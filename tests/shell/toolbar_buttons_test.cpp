@@ -11,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -303,6 +305,37 @@ TEST_F(toolbar_buttons_test, toolbar_grows_for_the_large_zoom_factors_only) {
     EXPECT_EQ(box->width(), int(box_before.width() * 1.5));
     EXPECT_EQ(button->height(), int(button_before.height() * 1.3));
     EXPECT_EQ(window->toolbar_control("report_export")->font().pointSizeF(), font_before + 2);
+}
+
+TEST_F(toolbar_buttons_test, every_button_of_the_enlarged_toolbar_is_reachable_through_its_extension) {
+    // The large zoom factor makes the buttons too many for a narrow window: those that do not fit
+    // wait behind the extension button, whose rows must open whole, not clipped to the height of
+    // the closed toolbar.
+    window->setAnimated(false);
+    current_session().zoom = 75;
+    window->after_login();
+    // The narrowest window the program allows.
+    window->resize(1, 760);
+    QApplication::processEvents();
+    ASSERT_GT(window->width(), 1);
+    auto* bar = window->findChild<QToolBar*>("SSPanel1");
+    ASSERT_NE(bar, nullptr);
+    auto* ext = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+    ASSERT_TRUE(ext && ext->isVisible());
+    ext->click();
+    QApplication::processEvents();
+    int reached = 0;
+    for (QAction* a : bar->actions()) {
+        QWidget* w = bar->widgetForAction(a);
+        if (!w || w->objectName() == "telegram") continue;
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        const QRect box(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        const QRect shown(bar->mapTo(window.get(), QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(shown.contains(box)) << w->objectName().toStdString();
+        EXPECT_TRUE(window->rect().contains(box)) << w->objectName().toStdString();
+        ++reached;
+    }
+    EXPECT_EQ(reached, 30);
 }
 
 TEST_F(toolbar_buttons_test, screens_open_as_their_opener_says_dialog_or_child_window) {
