@@ -188,6 +188,10 @@ void keep_in_area(QMdiSubWindow* sub) {
 }
 
 QWidget* dialog_parent() {
+    // The screen the user works in: a modal screen over the main window holds the dialogs it
+    // raises, so that they show over it and, when they close, hand the activation back to it
+    // rather than to the main window, which would then cover it.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     if (the_area) return the_area->window();
     return QApplication::activeWindow();
 }

@@ -26,7 +26,8 @@ bool screen_activated(const QWidget* screen, const QEvent* e);
 // Moves a child window that reaches past its area's visible part back inside it (a window wider
 // or taller than the area keeps its top right corner, where a right-to-left reader starts).
 void keep_in_area(QMdiSubWindow* sub);
-// The window dialogs are shown over: the main window when there is one.
+// The window dialogs are shown over: the modal screen the user works in, else the main window
+// when there is one.
 QWidget* dialog_parent();
 
 // Shows the screen (see above). `flag` is kept for the callers' convention and not read.

@@ -15,7 +15,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include "library/msg_box.h"
+#include "library/notices.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "platform/report/report_preview.h"
@@ -250,6 +253,41 @@ TEST_F(show_form_test, dialogs_are_modal_and_close_on_escape) {
         EXPECT_EQ(d.width(), 600);
         EXPECT_EQ(d.height(), 296);
     }
+}
+
+TEST_F(show_form_test, messages_notices_and_questions_of_a_modal_screen_show_over_that_screen) {
+    // A message parented to the main window comes up behind the modal screen that raised it, or
+    // hands the activation back to the main window when it closes: the screen then drops behind.
+    QDialog d;
+    d.setObjectName(QStringLiteral("dlg"));
+    d.resize(400, 200);
+    std::vector<QWidget*> parents;
+    // Closes the next modal window over `d`, noting whose child it is.
+    std::function<void(int)> answer = [&](int tries) {
+        QTimer::singleShot(10, [&, tries] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m != &d) {
+                parents.push_back(m->parentWidget());
+                m->close();
+            } else if (tries > 0) {
+                answer(tries - 1);
+            }
+        });
+    };
+    on_next_modal([&](QWidget* w) {
+        if (w != &d) return;
+        answer(200);
+        show_msg(QStringLiteral("پيام"));
+        answer(200);
+        show_message(QStringLiteral("پيغام"));
+        answer(200);
+        ask_yesno(QStringLiteral("سوال"));
+        d.reject();
+    });
+    show_form(&d);
+    EXPECT_EQ(parents, (std::vector<QWidget*>{&d, &d, &d}));
+    // Without a modal screen the main window holds them.
+    EXPECT_EQ(dialog_parent(), window_);
 }
 
 TEST_F(show_form_test, a_screen_opened_beside_a_maximised_one_keeps_its_frame_and_size) {
