@@ -291,7 +291,10 @@ void main_zavlin::build_toolbar() {
     command1->setToolTip(u"گزارش ويژه پروژه"_s);
     toolbar_->addWidget(command1);
     controls_.insert(u"Command1"_s, command1);
-    controls_.value(u"telegram"_s)->setVisible(false);
+    // Hidden through its toolbar entry: the toolbar shows a widget hidden on its own again when it
+    // lays out its extension rows.
+    for (QAction* a : toolbar_->actions())
+        if (toolbar_->widgetForAction(a) == controls_.value(u"telegram"_s)) a->setVisible(false);
     keep_toolbar_reachable(this, toolbar_);
     // The buttons take their pictures once the event loop runs (while the login dialog is up),
     // so that loading the pictures does not delay the login.
@@ -356,7 +359,16 @@ void main_zavlin::enlarge_toolbar(int zoom) {
         grow_font(controls_.value(n), font_step);
     toolbar_->setIconSize(toolbar_->iconSize() * 1.3);
     toolbar_->layout()->setSpacing(std::max(1, int(100 * twip)));
-    toolbar_->setContentsMargins(int((zoom == 50 ? 100 : 300) * twip), 0, 0, 0);
+    // The year box moves away from the start of the chain by an empty entry of its own: margins
+    // of the toolbar itself would narrow the rows its extension opens below the width it
+    // reserves for them, and their last row would fall outside the opened toolbar.
+    auto* gap = toolbar_->findChild<QWidget*>(u"active_year_gap"_s);
+    if (!gap) {
+        gap = new QWidget(toolbar_);
+        gap->setObjectName(u"active_year_gap"_s);
+        toolbar_->insertWidget(toolbar_->actions().constFirst(), gap);
+    }
+    gap->setFixedSize(std::max(0, int((zoom == 50 ? 100 : 300) * twip) - toolbar_->layout()->spacing()), 1);
     for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) {
         QWidget* w = it.value();
         const QSize base = designed.value(it.key());

@@ -308,34 +308,49 @@ TEST_F(toolbar_buttons_test, toolbar_grows_for_the_large_zoom_factors_only) {
 }
 
 TEST_F(toolbar_buttons_test, every_button_of_the_enlarged_toolbar_is_reachable_through_its_extension) {
-    // The large zoom factor makes the buttons too many for a narrow window: those that do not fit
-    // wait behind the extension button, whose rows must open whole, not clipped to the height of
-    // the closed toolbar.
+    // The large zoom factor makes the buttons too many for the window: those that do not fit wait
+    // behind the extension button, whose rows must open whole, not clipped to the height of the
+    // closed toolbar nor below the opened one, at every width from the narrowest the program
+    // allows up to the width at which all of them fit.
     window->setAnimated(false);
     current_session().zoom = 75;
     window->after_login();
-    // The narrowest window the program allows.
-    window->resize(1, 760);
-    QApplication::processEvents();
-    ASSERT_GT(window->width(), 1);
     auto* bar = window->findChild<QToolBar*>("SSPanel1");
     ASSERT_NE(bar, nullptr);
     auto* ext = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
-    ASSERT_TRUE(ext && ext->isVisible());
-    ext->click();
+    ASSERT_NE(ext, nullptr);
+    window->resize(1, 760);
     QApplication::processEvents();
-    int reached = 0;
-    for (QAction* a : bar->actions()) {
-        QWidget* w = bar->widgetForAction(a);
-        if (!w || w->objectName() == "telegram") continue;
-        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-        const QRect box(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    const int narrowest = window->width();
+    ASSERT_GT(narrowest, 1);
+    int widths = 0;
+    for (int width = narrowest; width < 4000; width += 9) {
+        window->resize(width, 760);
+        QApplication::processEvents();
+        if (!ext->isVisible()) break;
+        SCOPED_TRACE(width);
+        ++widths;
+        ext->click();
+        QApplication::processEvents();
         const QRect shown(bar->mapTo(window.get(), QPoint(0, 0)), bar->size());
-        EXPECT_TRUE(shown.contains(box)) << w->objectName().toStdString();
-        EXPECT_TRUE(window->rect().contains(box)) << w->objectName().toStdString();
-        ++reached;
+        int reached = 0;
+        for (QAction* a : bar->actions()) {
+            QWidget* w = bar->widgetForAction(a);
+            if (!w || !a->isVisible()) continue;
+            const QRect box(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(w->isVisible() && shown.contains(box) && window->rect().contains(box))
+                << w->objectName().toStdString() << " at " << box.x() << "," << box.y() << " in " << shown.width()
+                << "x" << shown.height();
+            if (qobject_cast<QToolButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w)) ++reached;
+        }
+        EXPECT_EQ(reached, 30);
+        // The control kept hidden stays so with the extension open.
+        EXPECT_FALSE(window->toolbar_control("telegram")->isVisible());
+        ext->click();
+        QApplication::processEvents();
+        if (HasFailure()) break;
     }
-    EXPECT_EQ(reached, 30);
+    EXPECT_GT(widths, 10);
 }
 
 TEST_F(toolbar_buttons_test, screens_open_as_their_opener_says_dialog_or_child_window) {

@@ -1,6 +1,7 @@
 #include "screen_checks.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -24,6 +25,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <cmath>
@@ -303,6 +305,33 @@ std::vector<finding> check_fills(QWidget* frame, QWidget* content) {
     if (taken.width() * 5 < inside.width() * 4 || taken.height() * 5 < inside.height() * 4)
         add(out, QStringLiteral("not-filled"),
             QStringLiteral("maximised window %1, its screen %2").arg(size_text(inside), size_text(taken)));
+    return out;
+}
+
+std::vector<finding> check_toolbar(QToolBar* bar, QWidget* window) {
+    std::vector<finding> out;
+    const auto* ext = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    const bool waiting = ext && ext->isVisible() && !ext->isChecked();
+    const QRect shown(bar->mapTo(window, QPoint(0, 0)), bar->size());
+    QStringList cut, hidden;
+    for (QAction* a : bar->actions()) {
+        QWidget* w = bar->widgetForAction(a);
+        if (!w || !a->isVisible()) continue;
+        if (w->isVisible()) {
+            const QRect box(w->mapTo(window, QPoint(0, 0)), w->size());
+            if (!shown.contains(box) || !window->rect().contains(box))
+                cut << QStringLiteral("%1 at %2,%3").arg(control_name(w)).arg(box.x()).arg(box.y());
+        } else if (!waiting) {
+            hidden << control_name(w);
+        }
+    }
+    if (!cut.isEmpty())
+        add(out, QStringLiteral("toolbar-unreachable"),
+            QStringLiteral("cut by the toolbar (%1) or the window (%2): %3")
+                .arg(size_text(shown), size_text(window->rect()), cut.join(QStringLiteral(", "))));
+    if (!hidden.isEmpty())
+        add(out, QStringLiteral("toolbar-unreachable"),
+            QStringLiteral("hidden with no extension to open: %1").arg(hidden.join(QStringLiteral(", "))));
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <vector>
 
+class QToolBar;
 class QWidget;
 
 namespace walk {
@@ -26,6 +27,11 @@ std::vector<finding> check_screen(QWidget* frame, QWidget* content, const QRect&
 // window: the finding "not-filled" when the screen takes less than four fifths of the window's
 // width or height.
 std::vector<finding> check_fills(QWidget* frame, QWidget* content);
+
+// The toolbar's controls a person cannot reach: a control whose toolbar entry is visible but that
+// shows cut by the toolbar or the window, or that is hidden while no closed extension button
+// offers it (the extension open, or none shown). The finding "toolbar-unreachable" names them.
+std::vector<finding> check_toolbar(QToolBar* bar, QWidget* window);
 
 // The caption checks alone (a text that has letters and none of them Persian or Arabic).
 bool is_latin_caption(const QString& text);

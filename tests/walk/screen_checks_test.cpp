@@ -3,6 +3,7 @@
 
 #include "screen_checks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -17,6 +18,8 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QMainWindow>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -208,4 +211,36 @@ TEST(screen_checks, a_screen_larger_than_its_child_window_is_cut) {
     screen->resize(900, 300);  // the screen keeps its least size inside the narrower window
     const auto out = walk::check_screen(sub, screen, QRect(QPoint(0, 0), QSize(4000, 4000)));
     EXPECT_EQ(count(out, QStringLiteral("cut")), 1) << all(out).toStdString();
+}
+
+TEST(toolbar_check, controls_behind_the_extension_count_as_reached_until_it_opens_clipped) {
+    for (const bool fixed : {false, true}) {
+        QMainWindow window;
+        window.setAnimated(false);
+        auto* bar = window.addToolBar(QStringLiteral("bar"));
+        bar->setMovable(false);
+        for (int i = 0; i < 30; ++i) {
+            auto* b = new QToolButton(bar);
+            b->setObjectName(QStringLiteral("b%1").arg(i));
+            b->setFixedSize(40, 30);
+            bar->addWidget(b);
+        }
+        // A button hidden through its toolbar entry is not counted.
+        bar->actions().constFirst()->setVisible(false);
+        // A toolbar held to its closed height clips the rows its extension opens.
+        if (fixed) bar->setFixedHeight(bar->sizeHint().height());
+        window.resize(400, 300);
+        window.show();
+        QApplication::processEvents();
+        auto* ext = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        ASSERT_TRUE(ext && ext->isVisible());
+        EXPECT_TRUE(walk::check_toolbar(bar, &window).empty()) << fixed;
+        ext->click();
+        QApplication::processEvents();
+        const std::vector<finding> open = walk::check_toolbar(bar, &window);
+        EXPECT_EQ(count(open, QStringLiteral("toolbar-unreachable")), fixed ? 1 : 0);
+        if (fixed && !open.empty()) {
+            EXPECT_TRUE(open.front().detail.contains(QStringLiteral("b29"))) << open.front().detail.toStdString();
+        }
+    }
 }

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -396,6 +397,22 @@ private:
     // after the walk a purchase, its stock receipt finalised, a sale typed by keyboard, one of the
     // sold items returned, a cash and a cheque receipt, and the figures on screen.
     task day_base_data();
+    // Opens each shown extension button of the main window's toolbars, checks the window with the
+    // extension open (its toolbar controls among it) and closes it again.
+    // With `whole` false only the toolbar controls are checked (a narrowed window cuts others).
+    task open_toolbar_extensions(QString via, bool whole);
+    // Every control of the main window's toolbars shown inside its toolbar or behind a closed
+    // extension button.
+    void look_over_toolbars(screen_record& r, const QString& where) {
+        if (!main_) return;
+        for (QToolBar* bar : main_->findChildren<QToolBar*>()) {
+            if (!bar->isVisible()) continue;
+            for (finding f : check_toolbar(bar, main_)) {
+                if (!where.isEmpty()) f.detail = where + QStringLiteral(": ") + f.detail;
+                r.findings.push_back(f);
+            }
+        }
+    }
     task clerk_day();
     task day_await_screen(QMdiArea* mdi, QString screen, QPointer<QWidget>& out);
     task day_open_menu(QString action, QString screen, QPointer<QWidget>& out);
@@ -799,6 +816,36 @@ task walker::day_save(QString step, QWidget* content) {
     bool saved = false;
     for (const QString& m : day_messages_) saved = saved || m.contains(QStringLiteral("ذخيره شد"));
     if (!saved) day_fault(step, QStringLiteral("not saved: ") + day_messages_.join(QStringLiteral(" / ")));
+}
+
+task walker::open_toolbar_extensions(QString via, bool whole) {
+    if (!main_) co_return;
+    for (QToolButton* ext : main_->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        if (!ext->isVisible()) continue;
+        QPointer<QToolButton> ep(ext);
+        QPointer<QWidget> bar(ext->parentWidget());
+        auto shown_buttons = [bar] {
+            int n = 0;
+            if (bar)
+                for (QToolButton* b : bar->findChildren<QToolButton*>())
+                    if (b->isVisible()) ++n;
+            return n;
+        };
+        const int before = shown_buttons();
+        click(ext);
+        // The toolbar opens with an animation: the walk waits until more buttons show.
+        WALK_AWAIT_OK(opened, until([ep, shown_buttons, before] { return !ep || shown_buttons() > before; }, open_ms));
+        if (!opened) record(QStringLiteral("main_zavlin"), via).notes << QStringLiteral("the toolbar did not open");
+        screen_record& r = record(QStringLiteral("main_zavlin"), via);
+        WALK_AWAIT(ready_to_draw(main_));
+        r.shot = shoot(r);
+        if (whole) look_over(r, main_, main_, screen_area(main_), QStringLiteral("toolbar opened"));
+        look_over_toolbars(r, QStringLiteral("toolbar opened"));
+        if (ep && ep->isChecked()) {
+            click(ep);
+            WALK_AWAIT(until([ep] { return !ep || !ep->isChecked(); }, close_ms));
+        }
+    }
 }
 
 task walker::day_base_data() {
@@ -2373,34 +2420,31 @@ task walker::run() {
         WALK_AWAIT(ready_to_draw(main_));
         r.shot = shoot(r);
         look_over(r, main_, main_, screen_area(main_));
+        look_over_toolbars(r, QString());
     }
 
     // The toolbar buttons that do not fit the window wait behind the toolbar's extension button;
     // a person opens it to reach them, and the walk checks the main window with it open too.
-    for (QToolButton* ext : main_->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
-        if (!ext->isVisible()) continue;
-        QPointer<QToolButton> ep(ext);
-        QPointer<QWidget> bar(ext->parentWidget());
-        auto shown_buttons = [bar] {
-            int n = 0;
-            if (bar)
-                for (QToolButton* b : bar->findChildren<QToolButton*>())
-                    if (b->isVisible()) ++n;
-            return n;
-        };
-        const int before = shown_buttons();
-        click(ext);
-        // The toolbar opens with an animation: the walk waits until more buttons show.
-        WALK_AWAIT_OK(opened, until([ep, shown_buttons, before] { return !ep || shown_buttons() > before; }, open_ms));
-        if (!opened) record(QStringLiteral("main_zavlin"), QStringLiteral("toolbar extension")).notes << QStringLiteral("the toolbar did not open");
-        screen_record& r = record(QStringLiteral("main_zavlin"), QStringLiteral("toolbar extension"));
-        WALK_AWAIT(ready_to_draw(main_));
-        r.shot = shoot(r);
-        look_over(r, main_, main_, screen_area(main_), QStringLiteral("toolbar opened"));
-        if (ep && ep->isChecked()) {
-            click(ep);
-            WALK_AWAIT(until([ep] { return !ep || !ep->isChecked(); }, close_ms));
+    WALK_AWAIT(open_toolbar_extensions(QStringLiteral("toolbar extension"), true));
+    // At the narrowest window the program allows, every toolbar control is reached too.
+    if (main_) {
+        QPointer<QMainWindow> mp(main_);
+        const QRect whole = main_->geometry();
+        post([mp] {
+            if (mp) mp->resize(1, mp->height());
+        });
+        WALK_AWAIT(until([mp, whole] { return !mp || mp->width() < whole.width(); }, open_ms));
+        {
+            screen_record& r = record(QStringLiteral("main_zavlin"), QStringLiteral("narrowest window"));
+            WALK_AWAIT(ready_to_draw(main_));
+            r.shot = shoot(r);
+            look_over_toolbars(r, QStringLiteral("narrowest window"));
         }
+        WALK_AWAIT(open_toolbar_extensions(QStringLiteral("narrowest window extension"), false));
+        post([mp, whole] {
+            if (mp) mp->setGeometry(whole);
+        });
+        WALK_AWAIT(until([mp, whole] { return !mp || mp->geometry() == whole; }, open_ms));
     }
 
     // The toolbar buttons that open screens of their own: the personal cartable and the message form.
