@@ -1,5 +1,6 @@
 #include "library/report_layout_setup.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/report/layout_store.h"
+#include "platform/report/paper_sizes.h"
 #include "platform/report/report_fonts.h"
 #include "platform/report/report_layout.h"
 
@@ -72,6 +74,20 @@ private:
     std::vector<std::unique_ptr<control_adapter>> adapters_;
 };
 
+// The width the layout's controls take across the page: the width it was designed for, or the
+// right edge of its widest control.
+int design_width(const report::layout& l) {
+    int width = l.page.print_width;
+    for (const report::section& s : l.sections)
+        for (const report::control& c : s.controls) width = std::max({width, c.left, c.left + c.width});
+    return width;
+}
+
+int printable_width(report::page_settings p, int orientation) {
+    p.orientation = orientation;
+    return int(report::page_size(p).width()) - p.margin_left - p.margin_right;
+}
+
 }  // namespace
 
 int format_report(const QString& layout_name, report::layout& l) {
@@ -80,6 +96,7 @@ int format_report(const QString& layout_name, report::layout& l) {
 }
 
 void apply_print_settings_to_page(report::layout& l, const session_state& s, int top_margin) {
+    const int designed = l.page.orientation;
     l.page.orientation = s.print_no_form;
     l.page.margin_top = top_margin;
     l.page.margin_bottom = s.print_bottommargin;
@@ -92,6 +109,13 @@ void apply_print_settings_to_page(report::layout& l, const session_state& s, int
     } else {
         l.page.paper = s.print_no_paper;
     }
+    // A layout drawn wider than the stored orientation's page keeps the orientation it was drawn
+    // in when that page holds more of it: a landscape book printed across a portrait page loses
+    // its columns. A layout that fits the stored page takes the stored orientation.
+    const int width = design_width(l);
+    const int stored = printable_width(l.page, l.page.orientation);
+    if (designed != l.page.orientation && width > stored && printable_width(l.page, designed) > stored)
+        l.page.orientation = designed;
 }
 
 void set_up_print_layout(const QString& layout_name, report::layout& l, const session_state& s) {

@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 
+#include "library/report_layout_setup.h"
 #include "library/session_state.h"
+#include "platform/report/report_layout.h"
 #include "library_tables.h"
 #include "test_db.h"
 
@@ -95,6 +97,38 @@ TEST(report_setup, tall_row_numbers_keep_heights_and_the_help_printout_grows) {
     restyle_report_layout(QStringLiteral("help_system_rep"), h, fonts);
     EXPECT_EQ(text.height_, 500);
     EXPECT_EQ(h.grown[report_band::page_footer], 200);
+}
+
+// On A4 with margins of 150 twips a portrait page holds 11606 twips across, a landscape one 16538.
+TEST(report_setup, a_layout_wider_than_the_stored_page_keeps_its_own_orientation) {
+    struct {
+        int designed, width, stored, paper, expected;
+    } cases[] = {
+        {2, 15000, 1, 9, 2},    // a landscape book stored portrait: its columns would be cut
+        {2, 20000, 1, 9, 2},    // wider than either page: landscape cuts less
+        {2, 11000, 1, 9, 1},    // fits across the portrait page: the stored orientation holds
+        {1, 11000, 2, 9, 2},    // a portrait form stored landscape
+        {2, 15000, 1, 8, 1},    // fits across portrait A3
+        {2, 15000, 1, 256, 1},  // a custom paper is taken as given
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.designed << " " << c.width << " " << c.stored << " " << c.paper);
+        report::layout l;
+        l.page.orientation = c.designed;
+        report::section detail = report::make_section(report::section_kind::detail, QStringLiteral("Detail"), 300);
+        detail.controls.push_back(
+            report::make_control(report::control_kind::label, QStringLiteral("wide"), 1000, 0, c.width - 1000, 300));
+        l.sections.push_back(detail);
+        session_state s;
+        s.print_no_form = c.stored;
+        s.print_no_paper = c.paper;
+        s.print_width = 20000;
+        s.print_height = 12000;
+        s.print_leftmargin = s.print_rightmargin = s.print_bottommargin = 150;
+        apply_print_settings_to_page(l, s, 150);
+        EXPECT_EQ(l.page.orientation, c.expected);
+        EXPECT_EQ(l.page.paper, c.paper);
+    }
 }
 
 class report_settings_test : public test_db::backend_test {

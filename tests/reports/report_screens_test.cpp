@@ -581,10 +581,10 @@ TEST_P(report_screens_test, the_serial_books_print_their_own_columns_without_tot
 }
 
 // A book's printout takes the paper, orientation and print-time setting stored for its layout,
-// whatever layout was printed before it.
+// whatever layout was printed before it (portrait A3 holds the landscape book across).
 TEST_P(report_screens_test, a_book_printout_takes_the_print_settings_stored_for_its_layout) {
     using Qt::StringLiterals::operator""_s;
-    conn().exec(u"INSERT INTO printer_driver VALUES (1, 9, 300, 300, 300, 300, 0, 0, 'sale_book_pish21_REP', '', 1, 1)"_s);
+    conn().exec(u"INSERT INTO printer_driver VALUES (1, 8, 300, 300, 300, 300, 0, 0, 'sale_book_pish21_REP', '', 1, 1)"_s);
     s.print_server_time = u"1403/02/01 10:00"_s;
     const db::row_set items({u"part"_s, u"part_name"_s, u"unit"_s, u"quantity"_s}, {{u"P1"_s, u"ميز"_s, u"عدد"_s, 12}});
     struct {
@@ -603,7 +603,8 @@ TEST_P(report_screens_test, a_book_printout_takes_the_print_settings_stored_for_
 }
 
 // Every printed layout takes the print settings stored for it or for "main": a book and a profit
-// list alike. With none stored a layout keeps the page it was designed on.
+// list alike. With none stored a layout keeps the page it was designed on, and a stored portrait
+// page too narrow for these landscape layouts does not cut them.
 TEST_P(report_screens_test, stored_print_settings_reach_every_printed_layout) {
     using Qt::StringLiterals::operator""_s;
     masterdata_test::create_tables(conn(), {u"printer_driver"_s});
@@ -626,12 +627,12 @@ TEST_P(report_screens_test, stored_print_settings_reach_every_printed_layout) {
                         "printer_height, printer_width, print_date_time) VALUES (1, 'main', ?, 9, 150, 150, 150, 150, "
                         "1000, 1000, 0)"_s,
                         {orientation});
-            EXPECT_EQ(landscape(first_page(layout)), orientation == 2) << orientation;
+            EXPECT_EQ(landscape(first_page(layout)), orientation == 2 || designed_landscape) << orientation;
         }
-        // The layout's own row comes before "main".
+        // The layout's own row comes before "main" (portrait A3 is wide enough for it).
         conn().exec(u"INSERT INTO printer_driver (company, report_name, printer_no_form, printer_no_paper, "
                     "printer_topmargin, printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "
-                    "printer_width, print_date_time) VALUES (1, ?, 1, 9, 150, 150, 150, 150, 1000, 1000, 0)"_s,
+                    "printer_width, print_date_time) VALUES (1, ?, 1, 8, 150, 150, 150, 150, 1000, 1000, 0)"_s,
                     {layout.toLower()});
         EXPECT_FALSE(landscape(first_page(layout)));
         conn().exec(u"DELETE FROM printer_driver"_s);
