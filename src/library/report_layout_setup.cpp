@@ -123,6 +123,8 @@ void set_up_print_layout(const QString& layout_name, report::layout& l, const se
     report::set_report_fonts(report::report_fonts{fonts.detail_family, fonts.header_family});
     layout_adapter a(l);
     restyle_report_layout(layout_name, a, fonts);
+    // The monthly profit keeps the page set-up of its design and looks no settings up.
+    if (layout_name.compare(QStringLiteral("SALE_SOOD_MONTH_REP"), Qt::CaseInsensitive) == 0) return;
     std::optional<print_settings> stored;
     // A database without the settings table (one made for a single task) has none stored.
     if (s.conn && s.conn->table_exists(QStringLiteral("printer_driver")))

@@ -24,8 +24,9 @@ void apply_print_settings_to_page(report::layout& l, const session_state& s, int
 // the program folder of `s`) as the engine's faces 1 (detail) and 2 (titles and headers), the
 // common look, the print settings stored for it (its own row, else the row "main") in the company
 // of `s`, loaded into the current session (the print time among them), and the layout's page set
-// from them. With no settings stored the page stays as
-// the layout was designed, so that a portrait layout is not printed across a landscape page.
+// from them. With no settings stored the page stays as the layout was designed, so that a portrait
+// layout is not printed across a landscape page. The monthly profit (SALE_SOOD_MONTH_REP) keeps
+// its designed page and leaves the session's settings.
 void set_up_print_layout(const QString& layout_name, report::layout& l, const session_state& s);
 
 // Loads the printed layout `name` (the user's copy in the session's print-layout folder, written

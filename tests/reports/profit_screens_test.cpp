@@ -146,6 +146,13 @@ TEST_P(profit_screens_test, monthly_profit_fills_twelve_months_and_prints_them_o
     const QStringList drawn = texts(p.document);
     EXPECT_TRUE(drawn.contains(u"5,103"_s));  // the year's sales
     EXPECT_TRUE(drawn.contains(u"-16.6"_s));
+    // It keeps the portrait page of its design whatever the company's general settings say.
+    conn().exec(u"INSERT INTO printer_driver (company, report_name, printer_no_form, printer_no_paper, "
+                "printer_topmargin, printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "
+                "printer_width, print_date_time) VALUES (1, 'main', 2, 8, 150, 150, 150, 150, 1000, 1000, 0)"_s);
+    const QSizeF page = reports::print_profit_months(screen->grid(1)->source(), {}, s).document.pages.at(0).size;
+    EXPECT_GT(page.height(), page.width());
+    EXPECT_LT(page.width(), 12000);  // A4, not the stored A3
 }
 
 class ras_screens_test : public profit_screens_test {
