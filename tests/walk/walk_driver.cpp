@@ -54,6 +54,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <stdexcept>
 #include <set>
 #include <vector>
@@ -843,7 +844,21 @@ task walker::open_toolbar_extensions(QString via, bool whole) {
         look_over_toolbars(r, QStringLiteral("toolbar opened"));
         if (ep && ep->isChecked()) {
             click(ep);
-            WALK_AWAIT(until([ep] { return !ep || !ep->isChecked(); }, close_ms));
+            // The toolbar closes with an animation too, and a window resized while it runs keeps
+            // the rows it had: the walk goes on once the toolbar has kept still for a moment.
+            auto still = std::make_shared<std::pair<QRect, qint64>>(QRect(), 0);
+            WALK_AWAIT(until(
+                [ep, bar, still] {
+                    if (!ep || !bar) return true;
+                    if (ep->isChecked()) return false;
+                    const qint64 now = walk_clock_ms();
+                    if (bar->geometry() != still->first) {
+                        *still = {bar->geometry(), now};
+                        return false;
+                    }
+                    return now - still->second >= 500;
+                },
+                close_ms));
         }
     }
 }
@@ -2430,6 +2445,16 @@ task walker::run() {
     if (main_) {
         QPointer<QMainWindow> mp(main_);
         const QRect whole = main_->geometry();
+        // The toolbar buttons shown at the whole width, which show again once it is restored.
+        auto shown_buttons = [mp] {
+            int n = 0;
+            if (mp)
+                for (QToolBar* bar : mp->findChildren<QToolBar*>())
+                    for (QToolButton* b : bar->findChildren<QToolButton*>())
+                        if (b->isVisible()) ++n;
+            return n;
+        };
+        const int wide = shown_buttons();
         post([mp] {
             if (mp) mp->resize(1, mp->height());
         });
@@ -2444,7 +2469,12 @@ task walker::run() {
         post([mp, whole] {
             if (mp) mp->setGeometry(whole);
         });
-        WALK_AWAIT(until([mp, whole] { return !mp || mp->geometry() == whole; }, open_ms));
+        WALK_AWAIT_OK(restored,
+                      until([mp, whole, shown_buttons, wide] { return !mp || (mp->geometry() == whole && shown_buttons() == wide); },
+                            open_ms));
+        if (!restored)
+            record(QStringLiteral("main_zavlin"), QStringLiteral("narrowest window"))
+                .notes << QStringLiteral("the toolbar does not show its buttons again at the whole width");
     }
 
     // The toolbar buttons that open screens of their own: the personal cartable and the message form.
