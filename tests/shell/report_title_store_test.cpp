@@ -32,8 +32,9 @@ TEST(predefined_report_titles, fixed_list_of_unique_codes_in_fourteen_runs) {
     EXPECT_EQ(rows.back().code, QStringLiteral("person_calc_virtual"));
 }
 
-// The printed turnovers are headed " گزارش " and their code's predefined title.
-TEST(predefined_report_titles, turnover_codes_carry_the_titles_their_printouts_are_headed_with) {
+// The printouts are headed " گزارش " and their code's predefined title: the turnovers, the
+// monthly comparisons, stock values, rankings, purchase controls and stock levels.
+TEST(predefined_report_titles, codes_carry_the_titles_their_printouts_are_headed_with) {
     const std::pair<const char*, const char*> expected[] = {
         {"sale_turn_part", "فروش دوره اي كالاها"},
         {"kharid_turn_part", "خريد دوره اي كالاها"},
@@ -47,20 +48,6 @@ TEST(predefined_report_titles, turnover_codes_carry_the_titles_their_printouts_a
         {"kharid_turn_group", "خريد دوره اي گروه بندي كالاها"},
         {"kharid_turn_stock", "خريد دوره اي انبارها"},
         {"kharid_turn_person", "خريد دوره اي از اشخاص"},
-    };
-    for (const auto& [code, title] : expected) {
-        SCOPED_TRACE(code);
-        QString found = QStringLiteral("(no row)");
-        for (const auto& r : predefined_report_titles())
-            if (r.code.compare(QLatin1String(code), Qt::CaseInsensitive) == 0) found = r.title;
-        EXPECT_EQ(found, QString::fromUtf8(title));
-    }
-}
-
-// The monthly comparisons, stock values, rankings, purchase controls and stock levels offer the
-// titles their screens' printouts are headed with.
-TEST(predefined_report_titles, comparison_ranking_control_and_stock_level_codes_carry_their_titles) {
-    const std::pair<const char*, const char*> expected[] = {
         {"sale_scale_final", "مقايسه فروش ماهيانه"},
         {"kharid_scale_final", "مقايسه خريد ماهيانه"},
         {"kharid_scale_month", "مقايسه خريد ماهيانه كالاها"},
