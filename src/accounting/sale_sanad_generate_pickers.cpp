@@ -29,15 +29,6 @@ namespace {
 
 QString n(const char* s) { return QString::fromLatin1(s); }
 
-widgets::grid_column column(const char* name, const QString& caption, int width, bool visible = true) {
-    widgets::grid_column c;
-    c.name = n(name);
-    c.caption = caption;
-    c.width = width;
-    c.visible = visible;
-    return c;
-}
-
 // The row of `rows` whose `field` equals `value` (trimmed), or -1.
 int find_row(const db::row_set& rows, const QString& field, const QString& value) {
     const int col = rows.column_index(field);
@@ -113,8 +104,10 @@ void sale_sanad_generate::bind_pickers() {
         return list;
     };
     const std::vector<widgets::grid_column> account_columns = {
-        column("number", QStringLiteral("كد حساب"), 90), column("name", QStringLiteral("نام حساب"), 200),
-        column("taf_ok", QStringLiteral("تفصيلي پذير"), 80), column("active", {}, 0, false)};
+        widgets::make_column("number", QStringLiteral("كد حساب"), 90),
+        widgets::make_column("name", QStringLiteral("نام حساب"), 200),
+        widgets::make_column("taf_ok", QStringLiteral("تفصيلي پذير"), 80),
+        widgets::make_column("active", {}, 0, false)};
     moein_ = make("moein_DropDown", "num_hasab", n("list_hasab_moein"), n("number"));
     moein_name_ = make("moein_name_DropDown", "hasab_name", n("list_hasab_moein"), n("name"));
     taf_ = make("taf_DropDown", "number5", n("list_hasab_taf"), n("number"));
@@ -132,9 +125,10 @@ void sale_sanad_generate::bind_pickers() {
     auto* center = make("center_DropDown", "center", n("list_center"), n("center_code"));
     auto* projeh = make("projeh_DropDown", "projeh", n("list_projeh"), n("projeh_code"));
     auto* gharar = make("gharar_DropDown", "gharar", QString(), n("number"));
-    gharar->set_columns({column("mozoh", QStringLiteral("موضوع قرارداد"), 200),
-                         column("person_name", QStringLiteral("طرف قرارداد"), 160),
-                         column("date", QStringLiteral("تاريخ"), 90), column("number", QStringLiteral("شماره"), 90)});
+    gharar->set_columns({widgets::make_column("mozoh", QStringLiteral("موضوع قرارداد"), 200),
+                         widgets::make_column("person_name", QStringLiteral("طرف قرارداد"), 160),
+                         widgets::make_column("date", QStringLiteral("تاريخ"), 90),
+                         widgets::make_column("number", QStringLiteral("شماره"), 90)});
     guarded(this, n("gharar_list_number"), [&] {
         gharar->set_rows(s_.conn->query(
             QStringLiteral("SELECT g.mozoh, TRIM(TRIM(COALESCE(p.family, '')) || ' ' || TRIM(COALESCE(p.name, '')) || ' ' "
@@ -180,11 +174,12 @@ void sale_sanad_generate::bind_pickers() {
     // Pick lists that propose without checking: the standard descriptions (list 1), the currency
     // kinds followed by one entry of 20 blanks, and the second-detail accounts.
     auto* descriptions = make("desc_DropDown", "desc", QString(), n("explain"));
-    descriptions->set_columns({column("explain", QStringLiteral("شرح"), 300)});
+    descriptions->set_columns({widgets::make_column("explain", QStringLiteral("شرح"), 300)});
     auto* currencies = make("no_dollar_DropDown", "no_dollar", QString(), n("explain"));
-    currencies->set_columns({column("explain", QStringLiteral("نوع ارز"), 120)});
+    currencies->set_columns({widgets::make_column("explain", QStringLiteral("نوع ارز"), 120)});
     auto* second = make("taf2_DropDown", "check", QString(), n("number"));
-    second->set_columns({column("number", QStringLiteral("كد حساب"), 90), column("name", QStringLiteral("نام حساب"), 200)});
+    second->set_columns({widgets::make_column("number", QStringLiteral("كد حساب"), 90),
+                         widgets::make_column("name", QStringLiteral("نام حساب"), 200)});
     guarded(this, n("desc_DropDown"), [&] {
         if (!s_.conn) return;
         db::connection& c = *s_.conn;

@@ -81,15 +81,6 @@ widgets::lookup_combo* lookup(QWidget* parent, const char* name) {
     return box;
 }
 
-widgets::grid_column list_column(const char* name, const QString& caption, int width, bool visible = true) {
-    widgets::grid_column c;
-    c.name = n(name);
-    c.caption = caption;
-    c.width = width;
-    c.visible = visible;
-    return c;
-}
-
 // The approval search's item list: the stock items that are no service, by name.
 const QString search_items_kind = QStringLiteral("stock_request_ok_part_list");
 
@@ -203,14 +194,14 @@ void approval_search_panel::bind_goods_lists(session_state& session) {
 
     bind_lookup(centres_, lookups_, session, n("list_center"));
     bind_lookup(projects_, lookups_, session, n("list_projeh"));
-    contracts_->set_columns({list_column("mozoh", QStringLiteral("موضوع قرارداد"), 200),
-                             list_column("person_name", QStringLiteral("طرف قرارداد"), 160),
-                             list_column("date", QStringLiteral("تاريخ"), 90),
-                             list_column("number", QStringLiteral("شماره"), 90)});
+    contracts_->set_columns({widgets::make_column("mozoh", QStringLiteral("موضوع قرارداد"), 200),
+                             widgets::make_column("person_name", QStringLiteral("طرف قرارداد"), 160),
+                             widgets::make_column("date", QStringLiteral("تاريخ"), 90),
+                             widgets::make_column("number", QStringLiteral("شماره"), 90)});
     contracts_->set_display_column(n("number"));
     contracts_->set_rows(request_contracts(c, company, std::nullopt));
     // The container kinds (the first item attribute's list) only propose: any text is searched.
-    dishes_->set_columns({list_column("explain", QStringLiteral("نام"), 160)});
+    dishes_->set_columns({widgets::make_column("explain", QStringLiteral("نام"), 160)});
     dishes_->set_display_column(n("explain"));
     dishes_->set_rows(request_coded_list(c, masterdata::coded_list_kind::first_attributes, company, true));
     for (widgets::lookup_combo* box : {centres_, projects_, contracts_}) {

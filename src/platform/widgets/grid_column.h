@@ -26,6 +26,16 @@ struct grid_column {
     int max_length = 0;  // characters a typed cell takes at most; 0: no limit
 };
 
+// A plain column: the field `name` under `caption`, `width` pixels wide, shown or hidden.
+inline grid_column make_column(const char* name, const QString& caption, int width, bool visible = true) {
+    grid_column c;
+    c.name = QString::fromLatin1(name);
+    c.caption = caption;
+    c.width = width;
+    c.visible = visible;
+    return c;
+}
+
 // What a cell looks like when it is drawn; a row-drawing hook may change any of it.
 struct cell_look {
     QString text;
