@@ -172,8 +172,6 @@ set(ZAVLIN_UI_LINKS_ALLOWED
   "sales_ui>masterdata_lists_ui"
   # The sales account lists print through the reports' profit printing.
   "accounting_ui>reports_ui"
-  # The voucher view answers its referral with the sales reply panel.
-  "accounting_view_ui>sales_ui"
   # The purchase return's print reads the invoice print queries.
   "purchase_ui>printing_ui"
   # The purchase request shows its pictures on the service documents' picture tab.

@@ -26,9 +26,7 @@
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_invoice_queries.h"
-#include "sales/sale_referral_reply.h"
-#include "sales/sale_sanad.h"
-#include "stock/warehouse_referral_reply.h"
+#include "documents/cartable_reply_panel.h"
 
 namespace accounting {
 
@@ -89,8 +87,8 @@ hasab_sanad_view::hasab_sanad_view(session_state& s, qint64 paygir, std::optiona
     const QString given = item && item->kind_text.trimmed() == n("سند حسابداري") && item->document == paygir_
                               ? item->answer
                               : QString();
-    reply_ = new sales::referral_reply_panel(
-        session_, stock::referred_kind{voucher_referral_kind, n("سند حسابداري"), n("سند حسابداري به شماره پيگيري ")},
+    reply_ = new documents::cartable_reply_panel(
+        session_, documents::referred_kind{voucher_referral_kind, n("سند حسابداري"), n("سند حسابداري به شماره پيگيري ")},
         std::move(item), this);
     if (!given.isEmpty())
         if (auto* answer = reply_->findChild<QPlainTextEdit*>(n("mpasokh"))) answer->setPlainText(given);
@@ -117,7 +115,7 @@ hasab_sanad_view::hasab_sanad_view(session_state& s, qint64 paygir, std::optiona
     tabs_->setCurrentIndex(0);
     // The reply may be sent only when the referred voucher is the one shown.
     reply_->attach_to(voucher_ ? voucher_->paygir : 0);
-    connect(reply_, &sales::referral_reply_panel::done, this, [this] {
+    connect(reply_, &documents::cartable_reply_panel::done, this, [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->close();
         else

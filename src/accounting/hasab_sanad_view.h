@@ -26,8 +26,8 @@ class data_grid;
 class picture_panel;
 }  // namespace widgets
 
-namespace sales {
-class referral_reply_panel;
+namespace documents {
+class cartable_reply_panel;
 }
 
 namespace accounting {
@@ -88,7 +88,7 @@ private:
     widgets::picture_panel* picture_ = nullptr;
     QPushButton* con_hasab_ = nullptr;
     QPushButton* final_ = nullptr;
-    sales::referral_reply_panel* reply_ = nullptr;
+    documents::cartable_reply_panel* reply_ = nullptr;
     QLabel* label_zavlin_ = nullptr;
     QLabel* label_kharid_ = nullptr;
     QLabel* label_anbar_ = nullptr;

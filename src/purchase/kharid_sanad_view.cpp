@@ -4,8 +4,7 @@
 
 #include "library/screen_registry.h"
 #include "library/session_state.h"
-#include "sales/sale_referral_reply.h"
-#include "stock/warehouse_referral_reply.h"
+#include "documents/cartable_reply_panel.h"
 
 namespace purchase {
 
@@ -16,7 +15,7 @@ QString n(const char* s) {
 }
 
 // How the cartable and the answer name the document.
-stock::referred_kind referral_of(bool returns) {
+documents::referred_kind referral_of(bool returns) {
     if (returns)
         return {kharid_return_automation_kind, QStringLiteral("مرجوع خريد"),
                 QStringLiteral("فاکتور مرجوعي خريد به شماره سريال ")};
@@ -24,10 +23,10 @@ stock::referred_kind referral_of(bool returns) {
 }
 
 // The reply panel of a review, tied to the document it shows; the review closes once it is done.
-sales::referral_reply_panel* reply_panel(QWidget* review, session_state& session, bool returns,
+documents::cartable_reply_panel* reply_panel(QWidget* review, session_state& session, bool returns,
                                          std::optional<cartable_link::item> item) {
-    auto* reply = new sales::referral_reply_panel(session, referral_of(returns), std::move(item), review);
-    QObject::connect(reply, &sales::referral_reply_panel::done, review, &QWidget::close);
+    auto* reply = new documents::cartable_reply_panel(session, referral_of(returns), std::move(item), review);
+    QObject::connect(reply, &documents::cartable_reply_panel::done, review, &QWidget::close);
     return reply;
 }
 

@@ -4,7 +4,7 @@
 #include <QTabWidget>
 
 #include "platform/widgets/data_grid.h"
-#include "sales/sale_referral_reply.h"
+#include "documents/cartable_reply_panel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +13,7 @@ namespace sales {
 namespace {
 
 // How the cartable and the answer name a customer request.
-stock::referred_kind request_referral() {
+documents::referred_kind request_referral() {
     return {request_automation_kind, u"درخواست خريد مشتري"_s, u"درخواست خريد مشتري به شماره سريال "_s,
             u"درخواست خريد مشتري به شماره سريال "_s};
 }
@@ -29,9 +29,9 @@ sale_request_view::sale_request_view(session_state& session, qint64 serial, std:
     QTabWidget* tabs = document_tabs();
     for (int index : {2, 1}) tabs->removeTab(index);
     auto* inner = findChild<QTabWidget*>(u"SSTab2"_s);
-    reply_ = new referral_reply_panel(this->session(), request_referral(), std::move(item), inner);
+    reply_ = new documents::cartable_reply_panel(this->session(), request_referral(), std::move(item), inner);
     inner->addTab(reply_, u"تاييد سند"_s);
-    connect(reply_, &referral_reply_panel::done, this, &QWidget::close);
+    connect(reply_, &documents::cartable_reply_panel::done, this, &QWidget::close);
     reply_->attach_to(shown() ? shown_serial() : 0);
     // The figures of a line can be typed over and are worked out, with the totals, as on the
     // request screen; the other cells stay as stored, and nothing typed is stored.

@@ -5,9 +5,11 @@
 #include "library/cartable_link.h"
 #include "sales/sale_request.h"
 
-namespace sales {
+namespace documents {
+class cartable_reply_panel;
+}
 
-class referral_reply_panel;
+namespace sales {
 
 // The customer request review "درخواست خريد مشتري & فروش " (`sale_request_view`): one stored
 // request, opened from the cartable on the row it hands over or from a pro-forma on the serial
@@ -25,7 +27,7 @@ public:
     bool shown() const { return mode() == screen_mode::shown; }
 
 private:
-    referral_reply_panel* reply_ = nullptr;
+    documents::cartable_reply_panel* reply_ = nullptr;
 };
 
 }  // namespace sales

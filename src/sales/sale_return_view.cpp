@@ -9,17 +9,16 @@
 #include "library/rights_guard.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
-#include "sales/sale_referral_reply.h"
+#include "documents/cartable_reply_panel.h"
 #include "sales/sale_return_side.h"
 #include "sales/sale_return_store.h"
-#include "stock/warehouse_referral_reply.h"
 
 namespace sales {
 
 namespace {
 
 // How the cartable and the answer name a sales return.
-stock::referred_kind return_referral() {
+documents::referred_kind return_referral() {
     return {25, QStringLiteral("مرجوع فروش"), QStringLiteral("فاکتور مرجوعي فروش به شماره سريال "),
             QStringLiteral("مرجوع فروش به شماره سريال ")};
 }
@@ -35,9 +34,9 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
     : sale_return_old(session, serial, review_of_one{}, parent) {
     setObjectName(n("sale_return_view"));
     auto* inner = findChild<QTabWidget*>(n("SSTab2"));
-    auto* reply = new referral_reply_panel(this->session(), return_referral(), std::move(item), inner);
+    auto* reply = new documents::cartable_reply_panel(this->session(), return_referral(), std::move(item), inner);
     inner->addTab(reply, QStringLiteral("تاييد سند"));
-    connect(reply, &referral_reply_panel::done, this, &QWidget::close);
+    connect(reply, &documents::cartable_reply_panel::done, this, &QWidget::close);
     reply->attach_to(shown() ? shown_serial() : 0);
     QList<QWidget*> kept{reply, findChild<QPushButton*>(n("SSCommand1")), findChild<QPushButton*>(n("SSCommand4"))};
     // The two marks are stored at once by a user who may change sales documents.

@@ -8,9 +8,8 @@
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
-#include "sales/sale_referral_reply.h"
+#include "documents/cartable_reply_panel.h"
 #include "sales/sale_settings.h"
-#include "stock/warehouse_referral_reply.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +18,7 @@ namespace sales {
 namespace {
 
 // How the cartable and the answer name a pro-forma.
-stock::referred_kind proforma_referral() {
+documents::referred_kind proforma_referral() {
     return {27, u"پيش فاکتور"_s, u"پيش فاکتور فروش به شماره سريال "_s, u"پيش فاکتور فروش به شماره سريال "_s, {},
             u" "_s};
 }
@@ -33,9 +32,9 @@ sale_sanad_pish_view::sale_sanad_pish_view(session_state& session, qint64 serial
     setWindowTitle(u"پيش فاكتور فروش & فروش "_s);
     document_tabs()->setTabText(1, u" تصوير پيش فاکتور"_s);
     auto* inner = findChild<QTabWidget*>(u"SSTab2"_s);
-    reply_ = new referral_reply_panel(this->session(), proforma_referral(), std::move(item), inner);
+    reply_ = new documents::cartable_reply_panel(this->session(), proforma_referral(), std::move(item), inner);
     inner->addTab(reply_, u"تاييد سند"_s);
-    connect(reply_, &referral_reply_panel::done, this, &QWidget::close);
+    connect(reply_, &documents::cartable_reply_panel::done, this, &QWidget::close);
     reply_->attach_to(shown() ? shown_serial() : 0);
 
     // The lines and additions take whatever is typed, unchecked and without lists; rows can be

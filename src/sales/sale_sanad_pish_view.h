@@ -5,9 +5,11 @@
 #include "library/cartable_link.h"
 #include "sales/sale_sanad_pish.h"
 
-namespace sales {
+namespace documents {
+class cartable_reply_panel;
+}
 
-class referral_reply_panel;
+namespace sales {
 
 // The pro-forma review "پيش فاكتور فروش & فروش " (`sale_sanad_pish_view`): one stored pro-forma,
 // opened from the cartable on the row it hands over or from a customer or goods request on the
@@ -29,7 +31,7 @@ public:
     qint64 request_picture() const { return request_radif(); }
 
 private:
-    referral_reply_panel* reply_ = nullptr;
+    documents::cartable_reply_panel* reply_ = nullptr;
 };
 
 // Registers the review screen with the main window's screen registry.
