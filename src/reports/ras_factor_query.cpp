@@ -3,11 +3,15 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <mutex>
+#include <optional>
 
 #include "library/jalali_calendar.h"
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
+#include "platform/db/row_parts.h"
 #include "reports/line_sums.h"
 #include "reports/report_filter.h"
 #include "platform/db/sql_text.h"
@@ -54,7 +58,10 @@ struct linked_line {
 };
 
 // The links of `year` (0 this year's, -1 the next year's to this year's invoices), by the
-// invoice key they name (the printed number or the purchase serial, trimmed).
+// invoice key they name (the printed number or the purchase serial, trimmed), in no particular
+// order: an invoice's links are only summed, exactly. (The marks are tested without COALESCE:
+// PostgreSQL cannot estimate a COALESCE test, takes it to keep almost no link and then finds each
+// link's document by a look-up of its own instead of joining the two lists by hashing.)
 QHash<QString, std::vector<linked_line>> linked_lines(db::connection& c, int company, report_side side, int year) {
     const QString key = side == report_side::sale ? u"k.zavlin"_s : u"k.kharid"_s;
     const db::row_set rows = c.query(
@@ -62,8 +69,8 @@ QHash<QString, std::vector<linked_line>> linked_lines(db::connection& c, int com
         "COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount, n.vosol_date AS vosol_date, n.resead_date AS "
         "resead_date FROM nagad_sanad_factor k JOIN nagad_sanad n ON n.company = k.company AND n.serial = k.serial "
         "AND n.no_sanad = k.no_sanad AND n.check_hasab = k.number_check WHERE k.company = ? AND k.%2 = ? AND "
-        "COALESCE(k.no_kharid_zavlin, 0) = 0 AND COALESCE(n.batel, 0) = 0 AND n.final = '1' "
-        "ORDER BY n.serial, n.no_sanad"_s.arg(key, c.sql().quote(u"year"_s)),
+        "(k.no_kharid_zavlin = 0 OR k.no_kharid_zavlin IS NULL) AND (n.batel = 0 OR n.batel IS NULL) AND "
+        "n.final = '1'"_s.arg(key, c.sql().quote(u"year"_s)),
         {company, year});
     QHash<QString, std::vector<linked_line>> out;
     const int no_sanad = rows.column_index(u"no_sanad"_s), situation = rows.column_index(u"situation"_s),
@@ -124,53 +131,68 @@ QString situation_name(int situation) {
 
 namespace {
 
-// The invoices of run_ras_factor with their buyers (joined: an invoice whose buyer no person row
-// holds is left out) and agents (an agent no row holds is named '').
-db::row_set invoices_joined(db::connection& c, const report_filter& where, const QString& date) {
-    const db::dialect& d = c.sql();
-    return c.query(
-        u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, %2 AS person_name, "
-        "COALESCE(%3, '') AS person_sale_name, TRIM(COALESCE(s.person, '')) AS person, f.no_person AS no_person, "
-        "TRIM(COALESCE(s.date_pool, '')) AS date_pool, TRIM(COALESCE(f.char_name, '')) AS char_name, "
-        "s.sum_amount_f AS sum_amount_f, COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + "
-        "COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS sum_menus FROM sale_book s JOIN file_person f ON "
-        "f.company = s.company AND f.serial = s.person LEFT JOIN file_person ff ON ff.company = s.company AND "
-        "ff.serial = s.person_sale WHERE %4 ORDER BY s.serial"_s.arg(date, person_name(d, u"f"_s),
-                                                                   person_name(d, u"ff"_s), where.where(d)),
-        where.values());
-}
+// The invoices of run_ras_factor, in serial order, with their buyers and agents looked up once
+// per code rather than joined once per invoice (SQLite joins by a look-up per row, which took half
+// the report's time; PostgreSQL sorted the joined rows, names and all, on disk). An invoice whose
+// buyer no person row holds is left out; an agent no row holds is named ''.
+struct invoice_row {
+    qint64 serial = 0;
+    QString factor, invoice_date, person, date_pool;
+    __int128 total = 0, menus = 0;
+    const QVector<QVariant>* buyer = nullptr;  // name, no_person, char_name
+    QString agent_name;
+};
 
-// The same rows and columns on SQLite, the buyers and agents looked up once per code rather than
-// once per invoice (SQLite joins by a look-up per row, which took half the report's time).
-db::row_set invoices_named_once(db::connection& c, int company, const report_filter& where, const QString& date) {
+struct invoice_list {
+    std::vector<invoice_row> rows;
+    QHash<QString, QVector<QVariant>> persons;  // what the rows' buyer pointers point into
+};
+
+bool by_serial(const invoice_row& a, const invoice_row& b) { return a.serial < b.serial; }
+
+invoice_list invoices_named_once(db::connection& c, int company, const report_filter& where, const QString& date) {
     const db::dialect& d = c.sql();
+    // A year's invoices: PostgreSQL may scan them on several cores (their order is made below).
+    std::optional<db::parallel_read> cores;
+    if (c.kind() == db::backend::postgres) cores.emplace(c);
     const db::row_set headers = c.query(
         u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, s.person AS buyer, "
         "s.person_sale AS agent, TRIM(COALESCE(s.person, '')) AS person, TRIM(COALESCE(s.date_pool, '')) AS date_pool, "
         "s.sum_amount_f AS sum_amount_f, COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + "
-        "COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS sum_menus FROM sale_book s WHERE %2 ORDER BY s.serial"_s.arg(
-            date, where.where(d)),
+        "COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS sum_menus FROM sale_book s WHERE %2"_s.arg(date,
+                                                                                                where.where(d)),
         where.values());
+    cores.reset();
     QSet<QString> codes;
     for (int i = 0; i < headers.record_count(); ++i)
         for (const int k : {3, 4})
             if (!headers.row_at(i)[k].isNull()) codes.insert(headers.row_at(i)[k].toString());
-    const QHash<QString, QVector<QVariant>> persons =
-        rows_by_code(c, company, u"file_person"_s, u"serial"_s,
-                     {person_name(d, u"t"_s), u"t.no_person"_s, u"TRIM(COALESCE(t.char_name, ''))"_s}, codes);
-    std::vector<QVector<QVariant>> joined;
-    joined.reserve(size_t(headers.record_count()));
+    invoice_list out;
+    out.persons = rows_by_code(c, company, u"file_person"_s, u"serial"_s,
+                               {person_name(d, u"t"_s), u"t.no_person"_s, u"TRIM(COALESCE(t.char_name, ''))"_s}, codes);
+    const auto& persons = out.persons;
+    out.rows.reserve(size_t(headers.record_count()));
     for (int i = 0; i < headers.record_count(); ++i) {
         const QVector<QVariant>& h = headers.row_at(i);
         const auto buyer = h[3].isNull() ? persons.cend() : persons.constFind(h[3].toString());
         if (buyer == persons.cend()) continue;
         const auto agent = h[4].isNull() ? persons.cend() : persons.constFind(h[4].toString());
-        joined.push_back({h[0], h[1], h[2], (*buyer)[0], agent == persons.cend() ? QVariant(QString()) : (*agent)[0],
-                          h[5], (*buyer)[1], h[6], (*buyer)[2], h[7], h[8]});
+        invoice_row r;
+        r.serial = h[0].toLongLong();
+        r.factor = h[1].toString();
+        r.invoice_date = h[2].toString().trimmed();
+        r.person = h[5].toString();
+        r.date_pool = h[6].toString();
+        r.total = units_of(h[7]);
+        r.menus = units_of(h[8]);
+        r.buyer = &*buyer;
+        if (agent != persons.cend()) r.agent_name = (*agent)[0].toString().trimmed();
+        out.rows.push_back(std::move(r));
     }
-    return db::row_set({u"serial"_s, u"factor"_s, u"invoice_date"_s, u"person_name"_s, u"person_sale_name"_s,
-                        u"person"_s, u"no_person"_s, u"date_pool"_s, u"char_name"_s, u"sum_amount_f"_s, u"sum_menus"_s},
-                       std::move(joined));
+    // In serial order, sorted here: the database sorted every invoice's values to give them so.
+    if (!std::is_sorted(out.rows.begin(), out.rows.end(), by_serial))
+        std::stable_sort(out.rows.begin(), out.rows.end(), by_serial);
+    return out;
 }
 
 }  // namespace
@@ -181,92 +203,98 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
     const bool sale = f.side == report_side::sale;
     const QString date = u"s."_s + d.quote(u"date"_s);
     report_filter where({u"s.person"_s, u"s.person_sale"_s});
-    where.add_fixed(u"s.company = ? AND s.no_sanad = ? AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND %1 >= ? "
-                    "AND %1 <= ?"_s.arg(date),
+    where.add_fixed(u"s.company = ? AND s.no_sanad = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND "
+                    "%1 >= ? AND %1 <= ?"_s.arg(date),
                     {company, sale ? 1 : 2, f.date_from, f.date_to});
     if (!f.person.trimmed().isEmpty()) where.add(u"s.person"_s, report_filter::op::eq, f.person.trimmed());
     if (!f.agent.trimmed().isEmpty()) where.add(u"s.person_sale"_s, report_filter::op::eq, f.agent.trimmed());
-    // SQLite joins by a look-up per row; PostgreSQL's hash join reads each person once already.
-    const db::row_set invoices = c.kind() == db::backend::sqlite ? invoices_named_once(c, company, where, date)
-                                                                 : invoices_joined(c, where, date);
-    // The columns by position, looked up once rather than by name on every invoice's row.
-    struct columns_at {
-        int char_name, date_pool, factor, invoice_date, no_person, person, person_name, person_sale_name, serial,
-            sum_amount_f, sum_menus;
-    };
-    const auto col = [&](const QString& name) { return invoices.column_index(name); };
-    const columns_at at{col(u"char_name"_s),    col(u"date_pool"_s),  col(u"factor"_s),
-                        col(u"invoice_date"_s), col(u"no_person"_s),  col(u"person"_s),
-                        col(u"person_name"_s),  col(u"person_sale_name"_s), col(u"serial"_s),
-                        col(u"sum_amount_f"_s), col(u"sum_menus"_s)};
+    const invoice_list invoices = invoices_named_once(c, company, where, date);
     const QHash<QString, std::vector<linked_line>> lines = linked_lines(c, company, f.side, 0);
     QHash<QString, std::vector<linked_line>> later;
     if (next) later = linked_lines(*next, company, f.side, -1);
 
     ras_result out;
-    std::vector<QVector<QVariant>> rows;
+    // Each invoice's row depends on nothing but its own links: the rows are made in parts at
+    // once, each part adding up its own totals (exact, so the order of adding changes nothing).
+    const std::vector<invoice_row>& all = invoices.rows;
+    std::vector<QVector<QVariant>> made(all.size());
+    std::vector<char> kept(all.size(), 0);
     __int128 sum_ras = 0, sum_menus = 0, sum_factor = 0;
     qint64 sum_agreed = 0;
-    for (int i = 0; i < invoices.record_count(); ++i) {
-        const QString invoice_date = invoices.value_at(i, at.invoice_date).toString().trimmed();
-        const QString key = sale ? invoices.value_at(i, at.factor).toString()
-                                 : QString::number(invoices.value_at(i, at.serial).toLongLong());
-        const __int128 total = units_of(invoices.value_at(i, at.sum_amount_f));
-        const __int128 menus = units_of(invoices.value_at(i, at.sum_menus));
-        const __int128 net = total - menus;
-        static const std::vector<linked_line> none;
-        const auto found = lines.constFind(key);
-        const std::vector<linked_line>& own = found == lines.cend() ? none : *found;
-        if (sale && f.only_ok) {
-            __int128 settled = 0;
-            for (const linked_line& l : own) settled += ras_kind(l.no_sanad, l.situation, l.vagozar)->paid ? l.amount : -l.amount;
-            if (settled == 0 || settled != net) continue;
-        }
-        // The weighted days, in amount units × days.
-        __int128 weight = 0;
-        for (const linked_line& l : own) {
-            const ras_line_kind k = *ras_kind(l.no_sanad, l.situation, l.vagozar);
-            if (sale) {
-                const __int128 amount = l.amount < 0 ? -l.amount : l.amount;
-                weight += (k.receipt ? 1 : -1) * amount * ras_days(invoice_date, l.settle_date);
-            } else {
-                weight += (k.receipt ? -1 : 1) * l.amount * (ras_days(invoice_date, l.settle_date) - 1);
+    std::mutex sums_lock;
+    db::in_row_parts(qsizetype(all.size()), db::rows_per_part(15), [&](qsizetype from, qsizetype to) {
+        __int128 part_ras = 0, part_menus = 0, part_factor = 0;
+        qint64 part_agreed = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            const invoice_row& inv = all[size_t(i)];
+            const QString& invoice_date = inv.invoice_date;
+            const QString key = sale ? inv.factor : QString::number(inv.serial);
+            const __int128 total = inv.total;
+            const __int128 menus = inv.menus;
+            const __int128 net = total - menus;
+            static const std::vector<linked_line> none;
+            const auto found = lines.constFind(key);
+            const std::vector<linked_line>& own = found == lines.cend() ? none : *found;
+            if (sale && f.only_ok) {
+                __int128 settled = 0;
+                for (const linked_line& l : own)
+                    settled += ras_kind(l.no_sanad, l.situation, l.vagozar)->paid ? l.amount : -l.amount;
+                if (settled == 0 || settled != net) continue;
             }
-        }
-        const auto next_found = later.constFind(key);
-        if (next_found != later.cend())
-            for (const linked_line& l : *next_found) {
-                const bool receipt = ras_kind(l.no_sanad, l.situation, l.vagozar)->receipt;
-                const int sign = sale ? (receipt ? 1 : -1) : (receipt ? -1 : 1);
-                weight += sign * l.amount * (ras_days(invoice_date, l.settle_date) - (sale ? 0 : 1));
+            // The weighted days, in amount units × days.
+            __int128 weight = 0;
+            for (const linked_line& l : own) {
+                const ras_line_kind k = *ras_kind(l.no_sanad, l.situation, l.vagozar);
+                if (sale) {
+                    const __int128 amount = l.amount < 0 ? -l.amount : l.amount;
+                    weight += (k.receipt ? 1 : -1) * amount * ras_days(invoice_date, l.settle_date);
+                } else {
+                    weight += (k.receipt ? -1 : 1) * l.amount * (ras_days(invoice_date, l.settle_date) - 1);
+                }
             }
-        // ras in scale-6 units, two places kept.
-        const __int128 ras = net > 0 ? ratio_units(weight, net, 2) : 0;
-        const QString date_pool = invoices.value_at(i, at.date_pool).toString();
-        __int128 diff_day = 0, zarib = 0;
-        qint64 agreed = 0;
-        if (sale && !empty_date(date_pool)) {
-            agreed = ras_days(invoice_date, date_pool);
-            const __int128 one = 1000000;
-            diff_day = ratio_units(ras - agreed * one, one, 0);
-            zarib = agreed == 0 ? 0 : ratio_units(ras, agreed * one, 0);
+            const auto next_found = later.constFind(key);
+            if (next_found != later.cend())
+                for (const linked_line& l : *next_found) {
+                    const bool receipt = ras_kind(l.no_sanad, l.situation, l.vagozar)->receipt;
+                    const int sign = sale ? (receipt ? 1 : -1) : (receipt ? -1 : 1);
+                    weight += sign * l.amount * (ras_days(invoice_date, l.settle_date) - (sale ? 0 : 1));
+                }
+            // ras in scale-6 units, two places kept.
+            const __int128 ras = net > 0 ? ratio_units(weight, net, 2) : 0;
+            const QString& date_pool = inv.date_pool;
+            __int128 diff_day = 0, zarib = 0;
+            qint64 agreed = 0;
+            if (sale && !empty_date(date_pool)) {
+                agreed = ras_days(invoice_date, date_pool);
+                const __int128 one = 1000000;
+                diff_day = ratio_units(ras - agreed * one, one, 0);
+                zarib = agreed == 0 ? 0 : ratio_units(ras, agreed * one, 0);
+            }
+            part_agreed += agreed;
+            part_ras += ras;
+            part_menus += menus;
+            part_factor += total;
+            const QVector<QVariant>& buyer = *inv.buyer;
+            QVector<QVariant> row;
+            row.reserve(sale ? 15 : 13);
+            row << inv.serial << inv.factor << invoice_date << buyer[0].toString().trimmed() << date_pool.trimmed()
+                << inv.person;
+            if (sale) row << units_text(diff_day) << units_text(zarib);
+            row << buyer[1].toInt() << buyer[2].toString() << inv.agent_name << units_text(total) << units_text(ras)
+                << units_text(menus) << (sale ? 1 : 2);
+            made[size_t(i)] = std::move(row);
+            kept[size_t(i)] = 1;
         }
-        sum_agreed += agreed;
-        sum_ras += ras;
-        sum_menus += menus;
-        sum_factor += total;
-        QVector<QVariant> row = {invoices.value_at(i, at.serial).toLongLong(),
-                                 invoices.value_at(i, at.factor).toString(),
-                                 invoice_date,
-                                 invoices.value_at(i, at.person_name).toString().trimmed(),
-                                 date_pool.trimmed(),
-                                 invoices.value_at(i, at.person).toString()};
-        if (sale) row << units_text(diff_day) << units_text(zarib);
-        row << invoices.value_at(i, at.no_person).toInt() << invoices.value_at(i, at.char_name).toString()
-            << invoices.value_at(i, at.person_sale_name).toString().trimmed() << units_text(total) << units_text(ras)
-            << units_text(menus) << (sale ? 1 : 2);
-        rows.push_back(std::move(row));
-    }
+        const std::lock_guard lock(sums_lock);
+        sum_agreed += part_agreed;
+        sum_ras += part_ras;
+        sum_menus += part_menus;
+        sum_factor += part_factor;
+    });
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        if (kept[i]) rows.push_back(std::move(made[i]));
     QStringList columns = {u"serial"_s, u"factor"_s, u"date"_s, u"person_name"_s, u"date_pool"_s, u"person"_s};
     if (sale) columns << u"diff_day"_s << u"zarib"_s;
     columns << u"no_person"_s << u"char_name"_s << u"person_sale_name"_s << u"sum_amount_f"_s << u"ras"_s

@@ -98,6 +98,33 @@ TEST_P(ras_factor_test, each_invoice_names_its_buyer_and_agent_and_one_without_a
     EXPECT_EQ(column(r.rows, u"person"_s), u"1001 1002 1001 1001"_s);
 }
 
+TEST_P(ras_factor_test, a_year_of_invoices_is_listed_by_serial_whatever_their_dates_with_every_total) {
+    // Enough invoices to be made in several parts at once; every other one dated a day earlier
+    // than its predecessor, so that neither the dates nor the rows as stored give the serial order.
+    conn().exec(u"WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 8009) "
+                "INSERT INTO sale_book (serial, no_sanad, factor, %1, person, person_sale, final, batel, sum_amount_f, "
+                "menus, date_pool, company) SELECT 8019 - i, 1, 'T' || CAST(8019 - i AS varchar(20)), CASE WHEN i % 2 = 0 "
+                "THEN '1402/02/05' ELSE '1402/02/04' END, '1001', '', 1, 0, 100, 10, '    /  /  ', 1 FROM n"_s
+                    .arg(conn().sql().quote(u"date"_s)));
+    const reports::ras_result r = reports::run_ras_factor(conn(), 1, period(report_side::sale), 1402);
+    ASSERT_EQ(r.rows.record_count(), 4 + 8000);
+    EXPECT_EQ(r.rows.value_at(0, u"factor"_s).toString(), u"501"_s);
+    qint64 last = 0;
+    int out_of_order = 0;
+    for (int i = 0; i < r.rows.record_count(); ++i) {
+        const qint64 serial = r.rows.value_at(i, u"serial"_s).toLongLong();
+        if (serial <= last) ++out_of_order;
+        last = serial;
+    }
+    EXPECT_EQ(out_of_order, 0);
+    EXPECT_EQ(r.rows.value_at(4, u"serial"_s).toLongLong(), 10);
+    EXPECT_EQ(r.rows.value_at(4 + 7999, u"sum_amount_f"_s).toString(), u"100"_s);
+    EXPECT_EQ(r.rows.value_at(4 + 7999, u"sum_menus"_s).toString(), u"10"_s);
+    EXPECT_EQ(r.sum_factor, u"2802200"_s);  // 2,002,200 + 8,000 × 100
+    EXPECT_EQ(r.sum_menus, u"80200"_s);     // 200 + 8,000 × 10
+    EXPECT_EQ(r.sum_ras, u"30.5"_s);
+}
+
 TEST_P(ras_factor_test, only_settled_invoices_keep_those_whose_paid_lines_equal_the_net_amount) {
     ras_filters f = period(report_side::sale);
     f.only_ok = true;
