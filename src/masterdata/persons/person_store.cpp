@@ -1,10 +1,12 @@
 #include "masterdata/persons/person_store.h"
 
 #include "library/action_log_store.h"
+#include "library/server_clock.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
 #include "masterdata/persons/person_queries.h"
 #include "platform/db/connection.h"
+#include "platform/db/numbering_steps.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
@@ -146,12 +148,17 @@ bool person_store::has_column(const QString& column) {
     return it.value();
 }
 
+std::pair<QString, db::binds> person_store::code_width_read() {
+    return {c().sql().limit(db::named(c(), u"SELECT {serial_width} FROM {file_setup} WHERE {company} = ?"), 1),
+            {ctx_.company}};
+}
+
 int person_store::code_width() {
     if (!has_table(QStringLiteral("file_setup"))) return default_code_width;
-    const QVariant v =
-        c().scalar(c().sql().limit(db::named(c(), u"SELECT {serial_width} FROM {file_setup} WHERE {company} = ?"), 1),
-                   {ctx_.company});
-    return v.isNull() ? default_code_width : v.toInt();
+    const auto [sql, values] = code_width_read();
+    const QVariant v = c().scalar(sql, values);
+    width_ = v.isNull() ? default_code_width : v.toInt();
+    return *width_;
 }
 
 QString person_store::largest_code() {
@@ -164,11 +171,14 @@ QString person_store::next_free_code() {
     return next_code_after(largest_code(), code_width());
 }
 
+std::pair<QString, db::binds> person_store::code_read(const QString& code) {
+    return {c().sql().limit(db::named(c(), u"SELECT 1 FROM {file_person} WHERE {company} = ? AND {serial} = ?"), 1),
+            {ctx_.company, code.trimmed()}};
+}
+
 bool person_store::code_exists(const QString& code) {
-    return c()
-        .scalar(c().sql().limit(db::named(c(), u"SELECT 1 FROM {file_person} WHERE {company} = ? AND {serial} = ?"), 1),
-                {ctx_.company, code.trimmed()})
-        .isValid();
+    const auto [sql, values] = code_read(code);
+    return c().scalar(sql, values).isValid();
 }
 
 std::optional<QString> person_store::any_code(const QString& sql, const db::binds& values) {
@@ -247,7 +257,8 @@ std::optional<refusal> person_store::chk_sanad(person_record& r, const person_re
             const bool raisable = next.size() <= width;
             r.serial = next;
             if (!raisable && kind_ == person_kind::legal)
-                return refusal(QStringLiteral("امكان اضافه نمودن كد شخص يک شماره وجود ندارد"), QStringLiteral("mserial"));
+                return refusal(QStringLiteral("امكان اضافه نمودن كد شخص يک شماره وجود ندارد"),
+                               QStringLiteral("mserial"));
             return refusal(text::code_taken(kind_), QStringLiteral("mserial"));
         }
     }
@@ -288,8 +299,7 @@ std::optional<refusal> person_store::chk_sanad(person_record& r, const person_re
                 return refusal(text::economy_taken(*o), QStringLiteral("meconomy"));
         }
     }
-    if (r.serial.trimmed().size() != width)
-        return refusal(text::width_mismatch(kind_), QStringLiteral("mserial"));
+    if (r.serial.trimmed().size() != width) return refusal(text::width_mismatch(kind_), QStringLiteral("mserial"));
     return std::nullopt;
 }
 
@@ -297,32 +307,43 @@ std::optional<usage_hit> person_store::chk_exist(const QString& code) {
     return find_first_use(c(), person_usage_lookups(c(), kind_), code.trimmed(), ctx_.company);
 }
 
+// The satellite writes of a save are read back by nothing before the commit: on PostgreSQL they go
+// with it (connection::exec_later), in their order.
 void person_store::delete_satellites(const QString& code) {
     const db::binds key{ctx_.company, code.trimmed()};
-    c().exec(db::named(c(), u"DELETE FROM {file_person_tel} WHERE {company} = ? AND {serial} = ?"), key);
-    c().exec(db::named(c(), u"DELETE FROM {file_shakhes} WHERE {company} = ? AND {person} = ?"), key);
-    c().exec(db::named(c(), u"DELETE FROM {file_person_part} WHERE {company} = ? AND {serial} = ?"), key);
+    c().exec_later(db::named(c(), u"DELETE FROM {file_person_tel} WHERE {company} = ? AND {serial} = ?"), key);
+    c().exec_later(db::named(c(), u"DELETE FROM {file_shakhes} WHERE {company} = ? AND {person} = ?"), key);
+    c().exec_later(db::named(c(), u"DELETE FROM {file_person_part} WHERE {company} = ? AND {serial} = ?"), key);
     if (kind_ == person_kind::legal && has_table(QStringLiteral("file_person_member")))
-        c().exec(db::named(c(), u"DELETE FROM {file_person_member} WHERE {company} = ? AND {serial} = ?"), key);
+        c().exec_later(db::named(c(), u"DELETE FROM {file_person_member} WHERE {company} = ? AND {serial} = ?"), key);
 }
+
+namespace {
+
+template <typename R>
+void insert_later(db::connection& c, const table_map<R>& m, const R& row, const db::binds& key) {
+    c.exec_later(m.insert_sql(c.sql()), m.insert_values(row, key));
+}
+
+}  // namespace
 
 void person_store::write_satellites(const person_record& r, const QString& code) {
     const db::binds key{ctx_.company, code};
     for (const person_phone& p : r.phones)
-        if (!p.tel.trimmed().isEmpty() || !p.mahal.trimmed().isEmpty()) phone_table().insert(c(), p, key);
+        if (!p.tel.trimmed().isEmpty() || !p.mahal.trimmed().isEmpty()) insert_later(c(), phone_table(), p, key);
     for (const person_indicator& s : r.indicators)
-        if (!s.shakhes.trimmed().isEmpty()) indicator_table().insert(c(), s, key);
+        if (!s.shakhes.trimmed().isEmpty()) insert_later(c(), indicator_table(), s, key);
     for (const person_item& p : r.items)
-        if (!p.part.trimmed().isEmpty()) item_table().insert(c(), p, key);
+        if (!p.part.trimmed().isEmpty()) insert_later(c(), item_table(), p, key);
     if (kind_ == person_kind::legal)
-        for (const person_member& m : r.members) member_table().insert(c(), m, key);
+        for (const person_member& m : r.members) insert_later(c(), member_table(), m, key);
 }
 
 QString person_store::save(person_record r, const std::optional<QString>& shown_code) {
     ctx_.rights.require(update_right);
     const bool is_new = !shown_code.has_value();
     const QString old_code = is_new ? QString() : shown_code->trimmed();
-    const QString code = is_new || r.serial.trimmed() != old_code ? pad_code(r.serial, code_width()) : old_code;
+    const bool new_code = is_new || r.serial.trimmed() != old_code;
     // A creation date typed for a new person is kept; without one the person is dated today.
     const bool no_date = r.date.trimmed().isEmpty() || r.date == empty_date;
     const QString date = no_date ? (is_new ? ctx_.today : empty_date) : r.date;
@@ -330,9 +351,36 @@ QString person_store::save(person_record r, const std::optional<QString>& shown_
     if (r.members.size() > size_t(max_members)) throw refusal(text::too_many_members(), QStringLiteral("SSDBGrid1"));
 
     db::transaction tx(c());
-    // Checked again inside the write: another session may have taken the code since the check.
-    if ((is_new || code != old_code) && code_exists(code))
-        throw refusal(text::code_taken(kind_), QStringLiteral("mserial"));
+    // One saver of the company's persons at a time, so that the code checked here is still free
+    // when the row is written: another session may have taken it since the screen's check. Under
+    // that lock, in one round trip on PostgreSQL: the code width, whether the code is taken, and
+    // the server's clock of the log and audit rows; every write of the save then goes with the
+    // commit. The code is padded to the width last read (read now when there is none yet); when
+    // the settings have changed it since, it is padded again and checked again.
+    const bool has_setup = has_table(QStringLiteral("file_setup"));
+    if (new_code && !width_) width_ = code_width();
+    QString code = new_code ? pad_code(r.serial, width_.value_or(default_code_width)) : old_code;
+    std::vector<std::pair<QString, db::binds>> reads{server_clock_read(c())};
+    if (new_code) {
+        reads.push_back(code_read(code));
+        if (has_setup) reads.push_back(code_width_read());
+    }
+    const std::vector<db::row_set> got =
+        db::lock_and_read(c(), {db::serial_key{QStringLiteral("file_person"), ctx_.company}}, reads);
+    keep_server_clock(c(), got[0]);
+    if (new_code) {
+        bool taken = !got[1].empty();
+        if (has_setup) {
+            const QVariant read = got[2].empty() ? QVariant() : got[2].value_at(0, 0);
+            const int width = read.isNull() ? default_code_width : read.toInt();
+            if (width != width_.value_or(default_code_width)) {
+                width_ = width;
+                code = pad_code(r.serial, width);
+                taken = code_exists(code);
+            }
+        }
+        if (taken && code != old_code) throw refusal(text::code_taken(kind_), QStringLiteral("mserial"));
+    }
 
     person_record row = stored_form(r, kind_);
     row.serial = code;
@@ -348,17 +396,17 @@ QString person_store::save(person_record r, const std::optional<QString>& shown_
                      {code, ctx_.company, int(kind_), old_code});
         changed = map().update(c(), row, scope);
     }
-    if (changed == 0) map().insert(c(), row, scope);
+    if (changed == 0) insert_later(c(), map(), row, scope);
     update_tables_status(c(), QStringLiteral("file_person"), ctx_.company);
     if (!is_new) delete_satellites(old_code);
     write_satellites(r, code);
     log_document_action(c(), ctx_.user_name, ctx_.company, code_number(code), k.action_log,
                         is_new ? QStringLiteral("درج") : QStringLiteral("ثبت"));
     if (!is_new && code != old_code)
-        c().exec(db::named(c(),
-                           u"UPDATE {file_sanad_save} SET {sanad} = ? WHERE {company} = ? AND {no_sanad} = ? AND "
-                           "{sanad} = ?"),
-                 {code_number(code), ctx_.company, k.action_log, code_number(old_code)});
+        c().exec_later(db::named(c(),
+                                 u"UPDATE {file_sanad_save} SET {sanad} = ? WHERE {company} = ? AND {no_sanad} = ? AND "
+                                 "{sanad} = ?"),
+                       {code_number(code), ctx_.company, k.action_log, code_number(old_code)});
     write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, is_new ? amal::insert : amal::update,
                     k.audit_prefix + code);
     tx.commit();

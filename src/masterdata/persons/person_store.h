@@ -24,7 +24,7 @@ public:
     person_kind kind() const { return kind_; }
     const master_context& context() const { return ctx_; }
 
-    // The code width of the company's persons settings (5 without a settings row).
+    // The code width of the company's persons settings (5 without a settings row), read now.
     int code_width();
     // The company's largest code of any kind ('' when it has no person), and the next free code.
     QString largest_code();
@@ -78,12 +78,16 @@ private:
     void write_satellites(const person_record& r, const QString& code);
     void delete_satellites(const QString& code);
     std::optional<QString> any_code(const QString& sql, const db::binds& values);
+    // The reads of code_width() and code_exists(), for a save that runs them beside its others.
+    std::pair<QString, db::binds> code_width_read();
+    std::pair<QString, db::binds> code_read(const QString& code);
 
     master_context ctx_;
     person_kind kind_;
     QHash<QString, bool> columns_;  // catalogue answers, read once per store
     QHash<QString, bool> tables_;
     std::optional<table_map<person_record>> map_;  // built on first use from the table's columns
+    std::optional<int> width_;                     // the code width code_width() or a save read last
 };
 
 // The usage lookups of a person code, in the order the check runs them.

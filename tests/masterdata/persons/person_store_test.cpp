@@ -1,18 +1,21 @@
 // Saving, checking, loading and deleting natural and legal persons.
 
 #include "masterdata/persons/person_store.h"
-#include "masterdata/persons/person_group_store.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "../masterdata_fixture.h"
+#include "library/rights_guard.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
+#include "masterdata/persons/person_group_store.h"
 #include "persons_fixture.h"
 #include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
 #include "test_db.h"
-#include "library/rights_guard.h"
-
-#include <functional>
-#include <vector>
 
 using namespace masterdata::persons;
 using masterdata_test::count;
@@ -46,6 +49,8 @@ TEST_P(person_store_test, new_codes_are_padded_and_follow_the_largest_of_either_
     EXPECT_EQ(n.next_free_code(), "00051");
     persons_test::set_width(conn(), 7);
     EXPECT_EQ(l.next_free_code(), "0000051");
+    // A store that saved under the old width pads the next code to the new one.
+    EXPECT_EQ(add(n, persons_test::person("42", "حسن", "کريمي")), "0000042");
 }
 
 TEST_P(person_store_test, save_writes_row_satellites_log_audit_and_stamp) {
@@ -181,6 +186,33 @@ TEST_P(person_store_test, a_code_taken_meanwhile_is_refused_inside_the_save) {
     EXPECT_THROW(add(n, persons_test::person("5", "حسن", "کريمي")), masterdata::master_refusal);
     EXPECT_EQ(count(conn(), "file_person"), 1);
     EXPECT_EQ(count(conn(), "carbar_control"), 1);
+}
+
+TEST_P(person_store_test, two_sessions_saving_one_code_at_once_store_it_once) {
+    // The first session has written the person but not yet committed.
+    db::transaction first(conn());
+    person_store n = natural();
+    add(n, persons_test::person("5", "علي", "رضايي"));
+    masterdata::master_context other = clerk();
+    bool refused = false;
+    std::string error;
+    std::thread second([&] {
+        try {
+            auto c = database().open();
+            other.conn = c.get();
+            person_store s(other, person_kind::natural);
+            s.save(persons_test::person("5", "حسن", "کريمي"), std::nullopt);
+        } catch (const masterdata::master_refusal&) {
+            refused = true;
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    first.commit();
+    second.join();
+    EXPECT_TRUE(refused) << error;
+    EXPECT_EQ(count(conn(), "file_person"), 1);
 }
 
 TEST_P(person_store_test, a_code_change_of_an_unused_person_moves_its_satellites_and_log) {
