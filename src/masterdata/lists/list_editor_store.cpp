@@ -2,11 +2,12 @@
 
 #include <QCryptographicHash>
 
+#include "library/lookup_stamp_queries.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/lists/list_queries.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_batch.h"
 #include "platform/db/row_set.h"
-#include "library/lookup_stamp_queries.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
@@ -52,20 +53,21 @@ void list_editor_store::save(const list_editor_config& cfg, const std::vector<li
     c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                 .arg(q(c_, table), q(c_, QStringLiteral("code")), q(c_, QStringLiteral("company"))),
             {cfg.kind, company_});
-    QString insert;
-    if (desc || cfg.second != code_column::outside) {
-        insert = db::named(c_, u"INSERT INTO %1 ({explain}, {code}, {radif}, {company}) VALUES (?, ?, ?, ?)")
-                     .arg(q(c_, table));
-    } else {
-        insert =
-            db::named(c_, u"INSERT INTO %1 ({explain}, {code}, {radif}, {company}, {number}) VALUES (?, ?, ?, ?, ?)")
-                .arg(q(c_, table));
-    }
+    // The rows in their order, as few statements as the back-end needs (one per hundred rows on
+    // PostgreSQL, sent with the commit).
+    const bool with_number = !desc && cfg.second == code_column::outside;
+    db::row_batch insert(
+        c_,
+        with_number
+            ? db::named(c_, u"INSERT INTO %1 ({explain}, {code}, {radif}, {company}, {number})").arg(q(c_, table))
+            : db::named(c_, u"INSERT INTO %1 ({explain}, {code}, {radif}, {company})").arg(q(c_, table)),
+        with_number ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?)"));
     for (const list_entry& e : entries) {
         db::binds values{e.explain, cfg.kind, desc ? QVariant(e.radif.toInt()) : QVariant(e.radif), company_};
-        if (!desc && cfg.second == code_column::outside) values.push_back(e.number);
-        c_.exec(insert, values);
+        if (with_number) values.push_back(e.number);
+        insert.add(values);
     }
+    insert.flush();
     // Open screens whose drop-downs show this list read it again when they next drop down.
     if (c_.table_exists(QStringLiteral("tables_status"))) update_tables_status(c_, table, company_);
     tx.commit();
