@@ -185,8 +185,6 @@ set(ZAVLIN_UI_LINKS_ALLOWED
   "purchase_ui>masterdata_ui"
   # The invoice prints read the sales invoice and pro-forma screens.
   "printing_ui>sales_ui"
-  # The cardex, person and package reports read the sales invoice screen and its line lists.
-  "reports_ui>sales_ui"
   # The treasury voucher screen is built on the voucher generation screen.
   "treasury_statements_ui>accounting_ui")
 

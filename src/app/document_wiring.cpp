@@ -3,6 +3,9 @@
 #include "accounting/dashboard_query.h"
 #include "accounting/voucher_store.h"
 #include "documents/document_writers.h"
+#include "reports/sale_book_query.h"
+#include "sales/sale_line_lists.h"
+#include "sales/sale_sodor_haval.h"
 #include "stock/stock_slip_store.h"
 #include "treasury/cash/cash_store.h"
 
@@ -14,4 +17,9 @@ void install_document_writers() {
 
 void install_dashboard_sources() {
     accounting::set_account_balance_reader(treasury::account_balance);
+}
+
+void install_screen_links() {
+    sales::install_line_lookups();
+    sales::set_sale_book_listing(reports::last_sale_book_keys);
 }

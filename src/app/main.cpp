@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     session::program_session session(schema::session_runner());
     install_document_writers();
     install_dashboard_sources();
+    install_screen_links();
     register_all_screens();
     set_login_function([](QWidget* parent) {
         switch (session::run_login(parent)) {

@@ -49,7 +49,7 @@
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
-#include "sales/sale_line_lists.h"
+#include "documents/line_lookups.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_sanad_serial.h"
 #include "sales/sale_sanad_widgets.h"

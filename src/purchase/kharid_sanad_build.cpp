@@ -52,7 +52,7 @@
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
-#include "sales/sale_line_lists.h"
+#include "documents/line_lookups.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_sanad_serial.h"
 #include "sales/sale_sanad_widgets.h"
@@ -173,7 +173,7 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     // The ledger account of the purchase, by its number: the accounts the settings allow for
     // purchase postings, else every ledger account.
     widgets::lookup_combo* account = pick("moein_list");
-    guarded(n("moein_list"), [&] { sales::bind_posting_accounts(account, lookups_, session(), 5); });
+    guarded(n("moein_list"), [&] { documents::installed_line_lookups().bind_posting_accounts(account, lookups_, session(), 5); });
     require_in_list(account, this);
     connect(account, &widgets::lookup_combo::chosen, this,
             [this, account](int) { box("mmoein")->setText(account->value().toString().trimmed()); });
@@ -312,7 +312,7 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
     h2->addStretch(1);
     h->addWidget(similar_items(tools));
     // The persons with a price recorded for the current line's item (shown only).
-    widgets::lookup_combo* sellers = sales::make_item_sellers_list(tools, lines_, session());
+    widgets::lookup_combo* sellers = documents::installed_line_lookups().make_item_sellers_list(tools, lines_, session());
     sellers->setToolTip(QStringLiteral("ليست فروشنده هاي اين كالا"));
     h->addWidget(sellers);
     h->addStretch(1);
@@ -351,11 +351,11 @@ void kharid_sanad::build_grids(QWidget* page) {
         if (store().settings().kharid_information == 0)
             hidden = {n("last_kharid"), n("max_kharid"), n("last_sale"), n("max_sale")};
     });
-    const sales::sale_line_lists lists =
-        sales::attach_line_lists(this, lines_, lookups_, session(), n("kharid_part_list"), hidden);
+    const documents::line_lists lists =
+        documents::installed_line_lookups().attach_line_lists(this, lines_, lookups_, session(), n("kharid_part_list"), hidden);
     items_ = lists.items_by_code;
     // An item not listed is refused without a word while the list holds items; "0" is no centre.
-    sales::quiet_item_refusals(this, lines_, lists);
+    documents::installed_line_lookups().quiet_item_refusals(this, lines_, lists);
     // The letter kinds and the currency kinds as value lists.
     auto* letters = new widgets::grid_drop_down(this);
     letters->setObjectName(n("no_dabir_list"));
@@ -376,7 +376,7 @@ void kharid_sanad::build_grids(QWidget* page) {
     currencies->set_value_column(n("explain"));
     lines_->attach_drop_down(n("no_dollar"), currencies);
     // The item's expiry dates, and the approved requests for the line's item, read as they open.
-    sales::attach_expiry_list(this, lines_, session());
+    documents::installed_line_lookups().attach_expiry_list(this, lines_, session());
     auto* requests = new widgets::grid_drop_down(this);
     requests->setObjectName(n("list_request"));
     requests->set_columns({document_column(n("serial"), QStringLiteral("شماره"), {}, 60),
@@ -400,7 +400,7 @@ void kharid_sanad::build_grids(QWidget* page) {
     });
     // The first attributes (checked against their list) and the second attributes, in name
     // order; F9 narrows either to the typed words.
-    guarded(n("dish_list"), [this] { sales::attach_characteristic_lists(this, lines_, session(), true, true); });
+    guarded(n("dish_list"), [this] { documents::installed_line_lookups().attach_characteristic_lists(this, lines_, session(), true, true); });
 
     additions_ = make_grid(page, n("SSDBGrid3"),
                            {document_column(n("tik"), QStringLiteral("اعمال شده"), {}, 60),

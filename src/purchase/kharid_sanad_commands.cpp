@@ -50,7 +50,7 @@
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
-#include "sales/sale_line_lists.h"
+#include "documents/line_lookups.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_sanad_serial.h"
 #include "sales/sale_sanad_widgets.h"
@@ -76,7 +76,7 @@ using namespace sales::screen_cells;
 
 // The items recorded as similar to the current line's item, with their stock (shown only).
 QWidget* kharid_sanad::similar_items(QWidget* parent) {
-    widgets::lookup_combo* list = sales::make_similar_items_list(this, lines_, session());
+    widgets::lookup_combo* list = documents::installed_line_lookups().make_similar_items_list(this, lines_, session());
     list->setParent(parent);
     list->setToolTip(QStringLiteral("ليست كالاهاي مشابه"));
     return list;

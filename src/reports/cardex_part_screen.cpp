@@ -26,7 +26,6 @@
 #include "reports/report_lists.h"
 #include "reports/report_rights_store.h"
 #include "reports/report_screen_parts.h"
-#include "sales/sale_sanad.h"
 
 using namespace Qt::StringLiterals;
 

@@ -30,7 +30,7 @@
 #include "platform/widgets/grid_totals.h"
 #include "reports/profit_printing.h"
 #include "reports/purchase_forecast.h"
-#include "sales/sale_line_lists.h"
+#include "documents/line_lookups.h"
 
 using namespace Qt::StringLiterals;
 
@@ -140,7 +140,7 @@ kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QW
                                             {{u"number"_s, u"كد كالا"_s, 100}, {u"name"_s, u"نام كالا"_s, 220},
                                              {u"unit"_s, u"واحد کالا"_s, 60}},
                                             u"number"_s, u"number"_s});
-        sales::attach_line_lists(this, grid_, lookups_, s_, u"kharid_part_list"_s, {});
+        documents::installed_line_lookups().attach_line_lists(this, grid_, lookups_, s_, u"kharid_part_list"_s, {});
         swap();
     });
     // Saving needs the purchase-edit right; without it the forecast can be viewed and printed. A

@@ -27,7 +27,6 @@
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "reports/report_screen_parts.h"
-#include "sales/sale_sanad.h"
 
 using namespace Qt::StringLiterals;
 

@@ -25,7 +25,6 @@
 #include "reports/person_report_screen.h"
 #include "reports/kharid_bojeh_screen.h"
 #include "reports/place_report_screen.h"
-#include "sales/sale_sodor_haval.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,12 +47,6 @@ void register_report_screens() {
     register_screen(QStringLiteral("kharid_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::kharid, p); });
     register_screen(QStringLiteral("sale_book"), [](QWidget* p) { return new sale_book_screen(current_session(), p); });
-    // The book's issue button: a slip for every invoice the session's last book calculation lists,
-    // its lines read again by the book's filters.
-    screen_registry::add(u"sale_sodor_haval"_s, [](QWidget* p) {
-        session_state& s = current_session();
-        return new sales::sale_sodor_haval(s, false, last_sale_book_keys(*s.conn), p);
-    });
     register_screen(QStringLiteral("sale_book_pish"),
                     [](QWidget* p) { return new sale_book_pish_screen(current_session(), p); });
     register_screen(QStringLiteral("kharid_book"),

@@ -377,4 +377,46 @@ void bind_posting_accounts(widgets::lookup_combo* moein, lookup_lists& lookups, 
     moein->set_rows(accounts);
 }
 
+namespace {
+
+class sale_line_lookups : public documents::line_lookups {
+public:
+    documents::line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
+                                            session_state& s, const QString& item_kind,
+                                            const QStringList& hidden) override {
+        return sales::attach_line_lists(screen, lines, lookups, s, item_kind, hidden);
+    }
+    void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const documents::line_lists& lists) override {
+        sales::quiet_item_refusals(screen, lines, lists);
+    }
+    documents::characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines,
+                                                                session_state& s, bool checked,
+                                                                bool by_name) override {
+        return sales::attach_characteristic_lists(screen, lines, s, checked, by_name);
+    }
+    widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines,
+                                                session_state& s) override {
+        return sales::attach_expiry_list(screen, lines, s);
+    }
+    void bind_posting_accounts(widgets::lookup_combo* moein, lookup_lists& lookups, session_state& s,
+                               int finding_kind) override {
+        sales::bind_posting_accounts(moein, lookups, s, finding_kind);
+    }
+    widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_grid* lines,
+                                                   session_state& s) override {
+        return sales::make_similar_items_list(screen, lines, s);
+    }
+    widgets::lookup_combo* make_item_sellers_list(QWidget* screen, widgets::data_grid* lines,
+                                                  session_state& s) override {
+        return sales::make_item_sellers_list(screen, lines, s);
+    }
+};
+
+}  // namespace
+
+void install_line_lookups() {
+    static sale_line_lookups lookups;
+    documents::set_line_lookups(&lookups);
+}
+
 }  // namespace sales

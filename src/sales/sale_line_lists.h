@@ -4,15 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-class QWidget;
-class lookup_lists;
-struct session_state;
-
-namespace widgets {
-class data_grid;
-class grid_drop_down;
-class lookup_combo;
-}  // namespace widgets
+#include "documents/line_lookups.h"
 
 namespace sales {
 
@@ -20,13 +12,7 @@ namespace sales {
 // with the price columns the `sale_information` setting shows; F9 in the name cell narrows the
 // name list), cost centres, projects and final contracts. Each attaches itself to its column and
 // refuses a typed value that is not listed; choosing an item writes its code and name.
-struct sale_line_lists {
-    widgets::grid_drop_down* items_by_code = nullptr;
-    widgets::grid_drop_down* items_by_name = nullptr;
-    widgets::grid_drop_down* center = nullptr;
-    widgets::grid_drop_down* projeh = nullptr;
-    widgets::grid_drop_down* gharar = nullptr;
-};
+using sale_line_lists = documents::line_lists;
 sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
                                        session_state& s, qint64 sale_information);
 // On the pro-forma and the customer request a typed contract is refused with the message while
@@ -47,10 +33,7 @@ void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines, cons
 // each time it opens. F9 in either cell narrows its list to the entries holding the typed words;
 // closing the list shows them all again. With `by_name` the entries are listed trimmed, in name
 // order (the purchase documents); else in the coded list's own order.
-struct characteristic_lists {
-    widgets::grid_drop_down* dish = nullptr;
-    widgets::grid_drop_down* dish_serial = nullptr;
-};
+using documents::characteristic_lists;
 characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines, session_state& s,
                                                  bool checked, bool by_name = false);
 
@@ -79,5 +62,9 @@ widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_gr
 // persons recorded as selling the current line's item, with their price and remark; choosing a
 // row changes nothing on the document.
 widgets::lookup_combo* make_item_sellers_list(QWidget* screen, widgets::data_grid* lines, session_state& s);
+
+// Installs these makers as the lines' look-up lists of the other areas' screens
+// (documents::set_line_lookups); called by the program at start.
+void install_line_lookups();
 
 }  // namespace sales

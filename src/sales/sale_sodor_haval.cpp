@@ -123,7 +123,28 @@ void sale_sodor_haval::run() {
     });
 }
 
+namespace {
+
+std::function<db::row_set(db::connection&)>& sale_book_listing() {
+    static std::function<db::row_set(db::connection&)> listing;
+    return listing;
+}
+
+}  // namespace
+
+void set_sale_book_listing(std::function<db::row_set(db::connection&)> listing) {
+    sale_book_listing() = std::move(listing);
+}
+
 void register_slip_batch_screens() {
+    // The book's issue button: a slip for every invoice the session's last book calculation lists,
+    // its lines read again by the book's filters.
+    screen_registry::add(n("sale_sodor_haval"), [](QWidget* p) {
+        session_state& s = current_session();
+        db::row_set listed;
+        if (sale_book_listing() && s.conn) listed = sale_book_listing()(*s.conn);
+        return new sale_sodor_haval(s, false, listed, p);
+    });
     screen_registry::add(n("sale_sodor_resead"), [](QWidget* p) {
         db::row_set listed;
         if (QWidget* returns = find_open_screen(n("sale_return_old")))

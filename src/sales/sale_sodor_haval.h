@@ -6,8 +6,13 @@
 // sale_slip_batch; the nature and the dating are the only choices.
 
 #include <QDialog>
+#include <functional>
 
 #include "platform/db/row_set.h"
+
+namespace db {
+class connection;
+}
 
 class QComboBox;
 class QRadioButton;
@@ -27,6 +32,7 @@ public:
     sale_sodor_haval(session_state& session, bool receipts, db::row_set listed, QWidget* parent = nullptr);
 
     void run();  // `ok`
+    const db::row_set& listed() const { return listed_; }
 
 private:
     session_state& session_;
@@ -38,7 +44,10 @@ private:
 };
 
 // Registers the receipt dialog, which reads the search list (`SSDBGrid4`) of the open returns
-// screen. The issue dialog is the sales book's: the reports register it with the book's result.
+// screen, and the issue dialog, which lists the invoices of the sales book's last calculation.
 void register_slip_batch_screens();
+// The reader of the sales book's last calculation (the reports keep it), which the program hands
+// in at start; until it has, the issue dialog lists nothing.
+void set_sale_book_listing(std::function<db::row_set(db::connection&)> listing);
 
 }  // namespace sales

@@ -21,6 +21,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "purchase/kharid_sanad_pish.h"
+#include "sales/sale_line_lists.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -33,6 +34,7 @@ using core::quantity;
 class kharid_pish_test : public test_db::backend_test {
 protected:
     void SetUp() override {
+        sales::install_line_lookups();  // as the program installs it at start
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         kharid_test::prepare_company(conn());

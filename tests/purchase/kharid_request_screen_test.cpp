@@ -35,6 +35,7 @@
 #include "reports/layout_printing.h"
 #include "report_screen_test.h"
 #include "review_checks.h"
+#include "sales/sale_line_lists.h"
 #include "test_db.h"
 
 namespace {
@@ -46,6 +47,7 @@ using test_db::wait_run;
 class kharid_request_screen_test : public test_db::backend_test {
 protected:
     void SetUp() override {
+        sales::install_line_lookups();  // as the program installs it at start
         test_db::backend_test::SetUp();
         if (IsSkipped()) return;
         db::connection& c = conn();

@@ -31,6 +31,7 @@
 #include "purchase/kharid_invoice_rules.h"
 #include "purchase/kharid_return_old.h"
 #include "purchase/kharid_return_print.h"
+#include "sales/sale_line_lists.h"
 #include "sales/sale_sanad_serial.h"
 #include "test_db.h"
 
@@ -47,6 +48,7 @@ const QString invoice_missing =
 class kharid_return_test : public test_db::backend_test {
 protected:
     void SetUp() override {
+        sales::install_line_lookups();  // as the program installs it at start
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         kharid_test::prepare_company(conn());

@@ -32,6 +32,7 @@
 #include "purchase/kharid_return_old.h"
 #include "purchase/kharid_return_store.h"
 #include "purchase/kharid_sanad_pish.h"
+#include "sales/sale_line_lists.h"
 #include "stock/warehouse_referral_reply.h"
 #include "review_checks.h"
 #include "test_db.h"
@@ -43,6 +44,7 @@ namespace {
 class kharid_review_test : public test_db::backend_test {
 protected:
     void SetUp() override {
+        sales::install_line_lookups();  // as the program installs it at start
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         kharid_test::prepare_company(conn());

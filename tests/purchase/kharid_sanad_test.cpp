@@ -42,6 +42,7 @@
 #include "purchase/kharid_sanad_print.h"
 #include "purchase/kharid_return_old.h"
 #include "purchase/kharid_sanad_pish.h"
+#include "sales/sale_line_lists.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_sanad_serial.h"
 #include "test_db.h"
@@ -57,6 +58,7 @@ const QString saved_notice = QStringLiteral(" در اطلاعات فاكتور �
 class kharid_sanad_test : public test_db::backend_test {
 protected:
     void SetUp() override {
+        sales::install_line_lookups();  // as the program installs it at start
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         kharid_test::prepare_company(conn());

@@ -13,6 +13,7 @@
 #include "report_screen_test.h"
 #include "reports/report_period.h"
 #include "reports/report_screens.h"
+#include "sales/sale_line_lists.h"
 
 namespace test_db {
 
@@ -66,6 +67,7 @@ protected:
         use_test_session();
         s.user_name = QStringLiteral("مدير");
         reports::register_report_screens();
+        sales::install_line_lookups();  // as the program installs it at start
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -42,6 +43,7 @@
 #include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
+#include "sales/sale_sodor_haval.h"
 #include "sales/sale_sanad.h"
 #include "book_screen_test.h"
 
@@ -197,6 +199,16 @@ TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and
         EXPECT_EQ(screen->total_label(QString::fromLatin1(name))->text(), QString::fromUtf8(text)) << name;
     ASSERT_NE(reports::last_sale_book(), nullptr);
     EXPECT_EQ(reports::last_sale_book_keys(*s.conn).record_count(), 4);
+    // The book's issue button opens the sales issue dialog over the lines of this calculation.
+    sales::register_slip_batch_screens();
+    sales::set_sale_book_listing(reports::last_sale_book_keys);  // as the program installs it at start
+    {
+        std::unique_ptr<QWidget> issue(screen_registry::create(QStringLiteral("sale_sodor_haval")));
+        auto* dialog = qobject_cast<sales::sale_sodor_haval*>(issue.get());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->listed().record_count(), 4);
+        prompts.errors.clear();  // the slips' natures are not among this fixture's tables
+    }
 
     // The invoice behind a line: nothing without the right to the invoice screen; with it the
     // invoice screen opens on the line's serial (a stand-in screen here).
