@@ -183,8 +183,6 @@ set(ZAVLIN_UI_LINKS_ALLOWED
   "purchase_ui>stock_ui"
   # The number boxes of the item master.
   "purchase_ui>masterdata_ui"
-  # The invoice prints read the sales invoice and pro-forma screens.
-  "printing_ui>sales_ui"
   # The treasury voucher screen is built on the voucher generation screen.
   "treasury_statements_ui>accounting_ui")
 

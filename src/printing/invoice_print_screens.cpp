@@ -14,16 +14,16 @@
 #include "printing/invoice_layouts.h"
 #include "printing/invoice_serial_print.h"
 #include "printing/sale_variant_chooser.h"
-#include "sales/sale_sanad.h"
+#include "sales/sale_shown_documents.h"
 
 namespace printing {
 
-invoice_print_data invoice_data_from_screen(sales::sale_sanad& screen) {
+invoice_print_data invoice_data_from_screen(QWidget& screen, sales::shown_invoice& shown) {
     invoice_print_data d;
-    d.invoice = screen.read_invoice();
+    d.invoice = shown.read_invoice();
     // The stored tax of each line: the line of the loaded invoice at the same place with the
     // same item (an unsaved line has none yet).
-    const sales::sale_invoice& saved = screen.loaded();
+    const sales::sale_invoice& saved = shown.loaded();
     for (sales::sale_invoice_line& l : d.invoice.lines)
         for (const sales::sale_invoice_line& s : saved.lines)
             if (s.radif == l.radif && s.part.trimmed() == l.part) {
@@ -34,7 +34,7 @@ invoice_print_data invoice_data_from_screen(sales::sale_sanad& screen) {
             }
     if (d.invoice.taxid.isEmpty()) d.invoice.taxid = saved.taxid;
     d.blank_additions = blank_addition_positions(screen);
-    const sales::invoice_totals& t = screen.totals();
+    const sales::invoice_totals& t = shown.totals();
     d.sum_amount = t.sum_amount;
     d.sum_takhfif = t.sum_takhfif;
     d.sum_final = t.sum_final;
@@ -43,12 +43,12 @@ invoice_print_data invoice_data_from_screen(sales::sale_sanad& screen) {
 }
 
 bool show_invoice_layout(const QString& layout, QWidget* screen) {
-    auto* invoice = qobject_cast<sales::sale_sanad*>(screen);
+    auto* invoice = dynamic_cast<sales::shown_invoice*>(screen);
     if (!invoice) return false;
     run_guarded(layout, [&] {
         session_state& s = current_session();
         if (!s.conn) return;
-        const invoice_print_data data = invoice_data_from_screen(*invoice);
+        const invoice_print_data data = invoice_data_from_screen(*screen, *invoice);
         // A layout that cannot hold every line or addition prints only when the user agrees.
         const QString warning = invoice_overflow_warning(layout, data);
         if (!warning.isEmpty() && !active_prompts().yes_no(screen, warning)) return;
@@ -70,13 +70,27 @@ bool show_invoice_layout(const QString& layout, QWidget* screen) {
 
 namespace {
 
+bool shows_invoice(QWidget* w) {
+    return dynamic_cast<sales::shown_invoice*>(w) != nullptr;
+}
+
+// The first widget below `root` that shows an invoice, looked for as findChild looks: the
+// children first, then the children's children.
+QWidget* find_invoice_screen(const QObject* root) {
+    for (QObject* child : root->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && shows_invoice(w)) return w;
+    for (QObject* child : root->children())
+        if (QWidget* w = find_invoice_screen(child)) return w;
+    return nullptr;
+}
+
 // The line count of the invoice screen a chooser serves: the active one, else any open one.
 int invoice_line_rows(QWidget* parent) {
-    sales::sale_sanad* screen = nullptr;
-    if (QMdiArea* area = mdi_area(); area && area->activeSubWindow())
-        screen = qobject_cast<sales::sale_sanad*>(area->activeSubWindow()->widget());
-    if (!screen && mdi_area()) screen = mdi_area()->findChild<sales::sale_sanad*>();
-    if (!screen && parent) screen = parent->findChild<sales::sale_sanad*>();
+    QWidget* screen = nullptr;
+    if (QMdiArea* area = mdi_area(); area && area->activeSubWindow() && shows_invoice(area->activeSubWindow()->widget()))
+        screen = area->activeSubWindow()->widget();
+    if (!screen && mdi_area()) screen = find_invoice_screen(mdi_area());
+    if (!screen && parent) screen = find_invoice_screen(parent);
     if (!screen) return 0;
     auto* grid = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     return grid ? grid->row_count() : 0;

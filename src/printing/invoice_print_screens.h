@@ -4,7 +4,7 @@
 
 class QWidget;
 namespace sales {
-class sale_sanad;
+class shown_invoice;
 }
 
 // The printed invoices from the sales invoice screen: the print command shows each layout that
@@ -12,11 +12,11 @@ class sale_sanad;
 // export from there); the variant choosers are screens of their own.
 namespace printing {
 
-// The invoice as the invoice screen holds it, with each line's stored tax taken from the
-// invoice as last loaded or saved.
-invoice_print_data invoice_data_from_screen(sales::sale_sanad& screen);
+// The invoice as the invoice screen `screen` holds it (`shown`), with each line's stored tax taken
+// from the invoice as last loaded or saved.
+invoice_print_data invoice_data_from_screen(QWidget& screen, sales::shown_invoice& shown);
 
-// Shows one invoice layout for the invoice screen; false when `screen` is not one.
+// Shows one invoice layout for the invoice screen; false when `screen` shows no invoice.
 bool show_invoice_layout(const QString& layout, QWidget* screen);
 
 // Declares the invoice layouts to the print command and the choosers to the screen registry.

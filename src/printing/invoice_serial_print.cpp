@@ -1,12 +1,14 @@
 #include "printing/invoice_serial_print.h"
 
+#include <QWidget>
+
 #include "library/session_state.h"
 #include "platform/report/report_printing.h"
 #include "printing/invoice_print_screens.h"
 #include "printing/invoice_print_registry.h"
 #include "printing/invoice_printer.h"
 #include "sales/sale_invoice_serial_print.h"
-#include "sales/sale_sanad.h"
+#include "sales/sale_shown_documents.h"
 
 namespace printing {
 
@@ -16,7 +18,7 @@ void register_serial_invoice_print() {
         const invoice_entry* e = find_invoice_entry(form);
         return e && e->direct ? e->chooser : QString();
     };
-    sales::serial_invoice_print().print = [](sales::sale_sanad& screen, int form, int variant,
+    sales::serial_invoice_print().print = [](QWidget& screen, int form, int variant,
                                              const std::function<bool()>& ask_slip,
                                              const std::function<bool(const QString&)>& ask_overflow) {
         sales::direct_print_outcome out;
@@ -28,7 +30,9 @@ void register_serial_invoice_print() {
             out.stopped = true;
             return out;
         }
-        const invoice_print_data data = invoice_data_from_screen(screen);
+        auto* shown = dynamic_cast<sales::shown_invoice*>(&screen);
+        if (!shown) return out;
+        const invoice_print_data data = invoice_data_from_screen(screen, *shown);
         invoice_print_queries queries(*s.conn, s.company);
         invoice_print_result r =
             render_invoice_form(form, variant, print_mode::direct, {data, queries, s}, ask_slip, ask_overflow);

@@ -16,7 +16,7 @@
 #include "printing/proforma_list_forms.h"
 #include "printing/proforma_official_forms.h"
 #include "sales/sale_proforma_serial_print.h"
-#include "sales/sale_sanad_pish.h"
+#include "sales/sale_shown_documents.h"
 
 namespace printing {
 
@@ -93,11 +93,11 @@ QStringList proforma_serial_layouts(int form, bool expiry, bool dollar) {
     return {};
 }
 
-invoice_print_data proforma_data_from_screen(sales::sale_sanad_pish& screen) {
+invoice_print_data proforma_data_from_screen(QWidget& screen, sales::shown_proforma& shown_screen) {
     invoice_print_data d;
     // What the screen shows, saved or not: the header, the lines grid with each line's share of
     // the discount-type deductions as the totals left it, and the additions grid.
-    const sales::sale_proforma shown = screen.read_proforma();
+    const sales::sale_proforma shown = shown_screen.read_proforma();
     d.invoice = shown.document;
     d.invoice.serial = 0;
     const QString serial = screen_text(screen, "mserial").remove(u',').trimmed();
@@ -154,12 +154,12 @@ QStringList proforma_layout_names() {
 }
 
 bool show_proforma_layout(const QString& layout, QWidget* screen) {
-    auto* proforma = qobject_cast<sales::sale_sanad_pish*>(screen);
+    auto* proforma = dynamic_cast<sales::shown_proforma*>(screen);
     if (!proforma) return false;
     run_guarded(layout, [&] {
         session_state& st = current_session();
         if (!st.conn) return;
-        const invoice_print_data data = proforma_data_from_screen(*proforma);
+        const invoice_print_data data = proforma_data_from_screen(*screen, *proforma);
         // A layout that cannot hold every addition prints only when the user agrees.
         const QString warning = invoice_overflow_warning(layout, data);
         if (!warning.isEmpty() && !active_prompts().yes_no(screen, warning)) return;
@@ -181,12 +181,14 @@ void register_proforma_prints() {
         print_layouts::add(layout, [layout](QWidget* screen) { show_proforma_layout(layout, screen); });
     // The serial print: every layout of the form number, one after the other, straight to the
     // default printer.
-    sales::serial_proforma_print().print = [](sales::sale_sanad_pish& screen, int form,
+    sales::serial_proforma_print().print = [](QWidget& screen, int form,
                                               const std::function<bool(const QString&)>& accept_overflow) {
         sales::direct_print_outcome out;
         session_state& st = current_session();
         if (!st.conn) return out;
-        const invoice_print_data data = proforma_data_from_screen(screen);
+        auto* shown = dynamic_cast<sales::shown_proforma*>(&screen);
+        if (!shown) return out;
+        const invoice_print_data data = proforma_data_from_screen(screen, *shown);
         const QStringList layouts =
             proforma_serial_layouts(form, grid_shows(screen, s("expire_date")), grid_shows(screen, s("dollar")));
         // A pro-forma that a layout cannot hold whole prints only when the user agrees.

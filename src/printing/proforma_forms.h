@@ -4,7 +4,7 @@
 
 class QWidget;
 namespace sales {
-class sale_sanad_pish;
+class shown_proforma;
 }
 
 // The printed sales pro-formas: list-style layouts filled from the pro-forma as the pro-forma
@@ -12,10 +12,10 @@ class sale_sanad_pish;
 // lines as records), under the pro-forma's own layout names.
 namespace printing {
 
-// The pro-forma as the screen shows it, saved or not: header, terms, the lines grid (each line's
-// share of the discount-type deductions as the screen's totals left it), the additions grid and
-// the screen's totals.
-invoice_print_data proforma_data_from_screen(sales::sale_sanad_pish& screen);
+// The pro-forma as the screen `screen` shows it (`shown`), saved or not: header, terms, the lines
+// grid (each line's share of the discount-type deductions as the screen's totals left it), the
+// additions grid and the screen's totals.
+invoice_print_data proforma_data_from_screen(QWidget& screen, sales::shown_proforma& shown);
 
 // The pro-forma layouts: the four column sets of form 1 (row number, item code and name,
 // quantity, cartons, unit price, amount and remark, with the expiry date and with the three
@@ -31,7 +31,7 @@ QStringList proforma_serial_layouts(int form, bool expiry, bool dollar);
 // Every pro-forma layout that is built.
 QStringList proforma_layout_names();
 
-// Shows one pro-forma layout for the pro-forma screen; false when `screen` is not one.
+// Shows one pro-forma layout for the pro-forma screen; false when `screen` shows no pro-forma.
 bool show_proforma_layout(const QString& layout, QWidget* screen);
 
 // Declares the pro-forma layouts to the print command.

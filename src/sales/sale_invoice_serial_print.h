@@ -2,16 +2,17 @@
 
 // The serial print of the invoice screen (`SSCommand16`) prints each found invoice directly, with
 // no dialog, through the invoice print registry. The registry lives above the sales screens, so
-// it hands its two services in here when the program starts; until it has, the run prints
-// nothing and says that the printed form is not ready.
+// it hands its two services in here when the program starts (printing::register_invoice_prints);
+// until it has, the run prints nothing and says that the printed form is not ready. The printer
+// reads the screen it is handed as a shown_invoice (sale_shown_documents.h).
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-namespace sales {
+class QWidget;
 
-class sale_sanad;
+namespace sales {
 
 struct direct_print_outcome {
     QStringList missing;   // layouts of the form number that are not built
@@ -26,11 +27,14 @@ struct serial_invoice_printer {
     // Prints the invoice the screen shows in the layouts of `form` (with the chooser's `variant`),
     // asking the stock-slip question through `ask_slip` and, before anything prints of an invoice
     // the form cannot hold whole, the warning through `ask_overflow`.
-    std::function<direct_print_outcome(sale_sanad& screen, int form, int variant, const std::function<bool()>& ask_slip,
+    std::function<direct_print_outcome(QWidget& screen, int form, int variant, const std::function<bool()>& ask_slip,
                                        const std::function<bool(const QString&)>& ask_overflow)>
         print;
 };
 
-serial_invoice_printer& serial_invoice_print();
+inline serial_invoice_printer& serial_invoice_print() {
+    static serial_invoice_printer p;
+    return p;
+}
 
 }  // namespace sales

@@ -13,6 +13,7 @@
 #include "sales/sale_invoice_store.h"
 #include "sales/sale_sanad_line_rules.h"
 #include "sales/sale_settings.h"
+#include "sales/sale_shown_documents.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -48,7 +49,7 @@ const line_description<sale_invoice_line>& sale_invoice_lines();
 // `SSDBGrid1`, the additions grid `SSDBGrid3` and the totals; the search, list and picture tabs.
 // Totals, discounts, additions and tax come from the invoice rules; load, save and delete from
 // the invoice store.
-class sale_sanad : public documents::document_screen {
+class sale_sanad : public documents::document_screen, public shown_invoice {
     Q_OBJECT
 public:
     explicit sale_sanad(session_state& session, qint64 open_serial = 0, QWidget* parent = nullptr);
@@ -60,13 +61,13 @@ public:
     bool chk_exist() override;
 
     // The invoice shown, as read back from the controls (a refusal names the control).
-    sale_invoice read_invoice();
+    sale_invoice read_invoice() override;
     // The invoice as last loaded or saved.
-    const sale_invoice& loaded() const { return loaded_; }
+    const sale_invoice& loaded() const override { return loaded_; }
     // Recomputes discounts, additions, tax and the totals from the grids and shows them.
     void compute_totals();
     const sale_settings& settings() const { return settings_; }
-    const invoice_totals& totals() const { return totals_; }
+    const invoice_totals& totals() const override { return totals_; }
     // The item lists of the lines grid (by code and by name).
     widgets::grid_drop_down* item_code_list() const { return items_by_code_; }
     widgets::grid_drop_down* item_name_list() const { return items_by_name_; }

@@ -11,6 +11,7 @@
 #include "sales/sale_proforma_grids.h"
 #include "sales/sale_proforma_store.h"
 #include "sales/sale_settings.h"
+#include "sales/sale_shown_documents.h"
 
 class QCheckBox;
 class QKeyEvent;
@@ -32,7 +33,7 @@ namespace sales {
 // look-ups, the additions grid `SSDBGrid3` and the totals worked out by the invoice's rules, the
 // search and list tabs, and the two picture tabs. Load, save, delete and conversion come from the
 // pro-forma store, the checks from check_proforma.
-class sale_sanad_pish : public documents::document_screen {
+class sale_sanad_pish : public documents::document_screen, public shown_proforma {
     Q_OBJECT
 public:
     explicit sale_sanad_pish(session_state& session, qint64 open_serial = 0, QWidget* parent = nullptr);
@@ -43,7 +44,7 @@ public:
     bool chk_exist() override { return false; }  // the store's delete names its own refusals
 
     // The pro-forma shown, as read back from the controls.
-    sale_proforma read_proforma();
+    sale_proforma read_proforma() override;
     // The pro-forma as last loaded or saved.
     const loaded_proforma& loaded() const { return loaded_; }
     // Recomputes company discounts, tax, additions and the totals from the grids and shows them.

@@ -13,11 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace sales {
 
-serial_proforma_printer& serial_proforma_print() {
-    static serial_proforma_printer p;
-    return p;
-}
-
 void sale_sanad_pish::print_listed_proformas() {
     if (results_->row_count() == 0) {
         active_prompts().message(this, u" اطلاعاتي براي چاپ وجود ندارد "_s);

@@ -17,11 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace sales {
 
-serial_invoice_printer& serial_invoice_print() {
-    static serial_invoice_printer p;
-    return p;
-}
-
 void sale_sanad::print_found_invoices() {
     if (results_->row_count() == 0) {
         active_prompts().message(this, u" اطلاعاتي براي چاپ وجود ندارد "_s);

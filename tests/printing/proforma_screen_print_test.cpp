@@ -183,8 +183,8 @@ TEST_P(proforma_screen_print, the_listed_pro_formas_print_one_after_another_in_t
     // The layouts each pro-forma printed in, in order, with the real rendering but no printer.
     const auto real = sales::serial_proforma_print().print;
     QStringList printed;
-    sales::serial_proforma_print().print = [&](sales::sale_sanad_pish& screen, int form,
-                                               const std::function<bool(const QString&)>&) {
+    sales::serial_proforma_print().print = [&](QWidget& shown, int form, const std::function<bool(const QString&)>&) {
+        auto& screen = dynamic_cast<sales::sale_sanad_pish&>(shown);
         printed << QString::number(screen.shown_serial()) + u':' +
                        printing::proforma_serial_layouts(form, false, false).join(u',');
         sales::direct_print_outcome out;
