@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+class connection;
+
+// Lets PostgreSQL plan each statement run while it lives once, for any of its values, and run it
+// on that plan again with new values, and puts the connection's own setting back when it ends:
+// for the small reads of one document or one item that a person runs again and again with
+// another key (an item's cardex, a buyer's statement, an invoice found by its number), whose
+// joins of a few look-up tables cost the server more to plan than to run. Only for statements
+// whose plan fits every value they are given (a selective key, no period whose width decides the
+// plan). SQLite keeps its prepared statements' plans already: nothing changes there.
+class reused_plans {
+public:
+    explicit reused_plans(connection& c);
+    ~reused_plans();
+    reused_plans(const reused_plans&) = delete;
+    reused_plans& operator=(const reused_plans&) = delete;
+
+private:
+    connection& c_;
+    QString before_;  // the setting before, empty when it was not changed
+};
+
+}  // namespace db

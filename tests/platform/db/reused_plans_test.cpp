@@ -1,0 +1,58 @@
+#include "platform/db/reused_plans.h"
+
+#include "platform/db/transaction.h"
+#include "test_db.h"
+
+namespace {
+
+class reused_plans_test : public test_db::backend_test {
+protected:
+    QString mode() { return conn().scalar(QStringLiteral("SELECT current_setting('plan_cache_mode')")).toString(); }
+    void set_mode(const QString& m) {
+        conn().exec(QStringLiteral("SELECT set_config('plan_cache_mode', ?, false)"), {m});
+    }
+};
+
+// PostgreSQL plans once for every value while the object lives, whatever the connection's own
+// choice was, which comes back afterwards: after a plain end, a failed statement, a rollback.
+TEST_P(reused_plans_test, plans_once_while_it_lives_and_puts_the_choice_back) {
+    db::connection& c = conn();
+    if (c.kind() != db::backend::postgres) {
+        db::reused_plans plans(c);  // nothing to change: SQLite keeps its statements' plans
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT 1 + ?"), {1}).toInt(), 2);
+        return;
+    }
+    const QString generic = QStringLiteral("force_generic_plan");
+    const QString bad = QStringLiteral("SELECT missing_column FROM missing_table");
+    for (const char* before : {"auto", "force_custom_plan", "force_generic_plan"}) {
+        const QString was = QString::fromLatin1(before);
+        SCOPED_TRACE(before);
+        set_mode(was);
+        {
+            db::reused_plans plans(c);
+            EXPECT_EQ(mode(), generic);
+        }
+        EXPECT_EQ(mode(), was);
+        try {
+            db::reused_plans plans(c);
+            c.exec(bad);
+            ADD_FAILURE() << "the statement should have failed";
+        } catch (const db::db_error&) {
+        }
+        EXPECT_EQ(mode(), was);
+        {
+            db::transaction tr(c);
+            try {
+                db::reused_plans plans(c);
+                c.exec(bad);
+            } catch (const db::db_error&) {
+            }
+            tr.rollback();
+        }
+        EXPECT_EQ(mode(), was);
+    }
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(reused_plans_test);
