@@ -2,6 +2,7 @@
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/reused_plans.h"
 #include "reports/book_input.h"
 #include "reports/report_filter.h"
 
@@ -72,16 +73,8 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
     cardex_result out;
     // The opening balance: the same lines of the year before the period.
     const report_filter before = condition(f.date_from, {}, true);
-    const db::row_set opening =
-        c.query(u"SELECT SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount "_s + from_lines + before.where(d),
-                before.values());
-    core::exact_total run_quantity, run_amount;
-    if (!opening.empty()) {
-        run_quantity.add(opening.value_at(0, 0));
-        run_amount.add(opening.value_at(0, 1));
-    }
-    out.opening_quantity = run_quantity.decimal_text();
-    out.opening_amount = run_amount.decimal_text();
+    const QString opening_sql = u"SELECT SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount "_s + from_lines +
+                                before.where(d);
 
     auto text = [&](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
     auto person_name = [&](const QString& a) {
@@ -107,7 +100,21 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
         "ORDER BY s.%1, s.serial, s.no_sanad, sr.radif"_s.arg(date, person_name(u"f"_s), person_name(u"a"_s),
                                                               text(u"k."_s + d.quote(u"name"_s)),
                                                               text(u"cn.center_name"_s), period.where(d));
-    const db::row_set raw = c.query(sql, period.values());
+    // One item's lines, asked for again and again with another item: planned once (the joins of
+    // the names cost PostgreSQL more to plan than to run), the opening and the period read together.
+    std::vector<db::row_set> read = [&] {
+        db::reused_plans plans(c);
+        return c.query_all({{opening_sql, before.values()}, {sql, period.values()}});
+    }();
+    const db::row_set& opening = read[0];
+    const db::row_set& raw = read[1];
+    core::exact_total run_quantity, run_amount;
+    if (!opening.empty()) {
+        run_quantity.add(opening.value_at(0, 0));
+        run_amount.add(opening.value_at(0, 1));
+    }
+    out.opening_quantity = run_quantity.decimal_text();
+    out.opening_amount = run_amount.decimal_text();
     QStringList columns = raw.columns();
     columns << u"running_quantity"_s << u"running_amount"_s;
     const int qn = raw.column_index(u"quantity"_s), am = raw.column_index(u"amount"_s),
