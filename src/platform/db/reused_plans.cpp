@@ -24,7 +24,7 @@ reused_plans::reused_plans(connection& c) : c_(c) {
 reused_plans::~reused_plans() {
     if (before_.isEmpty()) return;
     try {
-        c_.exec(QStringLiteral("SELECT set_config(?, ?, false)"), {mode, before_});
+        c_.scalar(QStringLiteral("SELECT set_config(?, ?, false)"), {mode, before_});  // one round trip, as a read
     } catch (...) {
         // Only after a statement failed inside a transaction: PostgreSQL then refuses everything
         // until the rollback, and the rollback undoes the change as well.
