@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/db/connection.h"
+#include "platform/db/reused_plans.h"
 #include "platform/report/number_format.h"
 #include "reports/ras_factor_query.h"
 #include "platform/db/sql_text.h"
@@ -395,8 +396,13 @@ db::row_set statement_persons(db::connection& c, int company) {
 
 db::row_set buyer_statement(db::connection& c, int company, const statement_options& o) {
     std::vector<QVector<QVariant>> rows;
-    add_trade_rows(c, company, o, rows);
-    add_treasury_rows(c, company, o, rows);
+    {
+        // One person's documents, asked for again and again with another person: each read is
+        // planned once (PostgreSQL spent more on planning their joins than on running them).
+        db::reused_plans plans(c);
+        add_trade_rows(c, company, o, rows);
+        add_treasury_rows(c, company, o, rows);
+    }
     std::stable_sort(rows.begin(), rows.end(), [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
         const QString da = a[c_date1].toString(), db_ = b[c_date1].toString();
         if (da != db_) return da < db_;
