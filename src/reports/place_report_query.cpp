@@ -102,9 +102,13 @@ db::row_set place_list(db::connection& c, int company, line_key key, const place
     if (sign) add_sign(w, *sign);
     db::binds values{company};
     values.insert(values.end(), w.values().begin(), w.values().end());
-    return c.query(u"SELECT DISTINCT c.%1 AS %1, c.%2 AS %2 FROM sale_book_radif sr JOIN sale_book s ON s.company = "
-                   "sr.company AND s.no_sanad = sr.no_sanad AND s.serial = sr.serial JOIN %3 c ON c.company = sr.company "
-                   "AND c.%1 = %4 WHERE sr.company = ? AND %5 ORDER BY c.%1"_s.arg(code, name, table, line, w.where(d)),
+    // The codes that the period's lines name, in one pass over the lines (the period's documents
+    // first, SQLite keeping the order of a cross join), and then their rows: joined the other way,
+    // SQLite walked the whole period's documents and lines once for every row of the table.
+    return c.query(u"SELECT DISTINCT c.%1 AS %1, c.%2 AS %2 FROM (SELECT DISTINCT sr.company AS company, %4 AS code "
+                   "FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = "
+                   "s.no_sanad AND sr.company = s.company AND sr.company = ? AND %5) x JOIN %3 c ON c.company = "
+                   "x.company AND c.%1 = x.code ORDER BY c.%1"_s.arg(code, name, table, line, w.where(d)),
                    values);
 }
 
