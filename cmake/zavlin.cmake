@@ -167,9 +167,6 @@ set(ZAVLIN_SHARED_LIBS reports_frame_ui reports_base_core printing_layouts)
 # The links still to be broken, each with what it carries. The list only shrinks: a link is
 # removed once what it carries moves behind the registry, an interface or a shared frame.
 set(ZAVLIN_UI_LINKS_ALLOWED
-  # The serial sheet opens the remarks' list editor through open_list_editor, which checks the
-  # editor's right; opened by name, the list editor would not.
-  "sales_ui>masterdata_lists_ui"
   # The sales account lists print through the reports' profit printing.
   "accounting_ui>reports_ui"
   # The purchase return's print reads the invoice print queries.

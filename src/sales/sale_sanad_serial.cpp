@@ -17,7 +17,6 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
-#include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/lists/list_queries.h"
 #include "platform/widgets/grid_totals.h"
 #include "platform/widgets/data_grid.h"
@@ -135,7 +134,9 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     connect(remove, &QPushButton::clicked, this, [this] { documents::remove_chosen_rows(this, grid_); });
     connect(remarks, &QPushButton::clicked, this, [this] {
         guarded(this, u"SSCommand9"_s, [this] {
-            masterdata::lists::open_list_editor(u"list_sale_film"_s);
+            // The remarks' list editor, opened by its registered name; its save checks the list's
+            // own right.
+            open_named_screen_on(this, u"list_sale_film"_s, u"ليست ملاحظات"_s);
             read_remarks();
         });
     });

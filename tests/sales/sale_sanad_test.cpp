@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "library/line_description.h"
@@ -533,6 +535,27 @@ TEST_P(sale_sanad_test, serial_numbers_of_a_line_and_treasury_documents) {
     EXPECT_EQ(said.notices.last(), QStringLiteral(" در اطلاعات فاكتور فروش ذخيره شد "));
     sales::sale_sanad_serial no_item(session, QString(), QString(), {});
     EXPECT_THROW(no_item.confirm(), refusal);
+
+    // The remarks button opens the registered remarks' list editor and, once it has closed,
+    // offers the remarks it saved.
+    QStringList opened;
+    screen_registry::add(QStringLiteral("list_sale_film"), [&](QWidget*) {
+        opened << QStringLiteral("list_sale_film");
+        auto* editor = new QDialog;
+        QTimer::singleShot(0, editor, [this, editor] {
+            conn().exec(QStringLiteral("INSERT INTO list_desc (company, code, explain) VALUES (1, 8, 'سالم')"));
+            editor->accept();
+        });
+        return editor;
+    });
+    field<QPushButton>(dialog, "SSCommand9")->click();
+    screen_registry::remove(QStringLiteral("list_sale_film"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("list_sale_film")});
+    auto* remarks = dialog.findChild<widgets::grid_drop_down*>(QStringLiteral("film_DropDown"));
+    ASSERT_NE(remarks, nullptr);
+    ASSERT_EQ(remarks->rows().record_count(), 1);
+    EXPECT_EQ(remarks->rows().value_at(0, 0).toString(), QStringLiteral("سالم"));
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
 
     // The treasury list of an invoice with no settlement: empty, totals empty.
     masterdata_test::create_tables(conn(), {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_bank")});
