@@ -169,8 +169,6 @@ set(ZAVLIN_SHARED_LIBS reports_frame_ui reports_base_core printing_layouts)
 set(ZAVLIN_UI_LINKS_ALLOWED
   # The sales account lists print through the reports' profit printing.
   "accounting_ui>reports_ui"
-  # The purchase request shows its pictures on the service documents' picture tab.
-  "purchase_ui>services_ui"
   # Shared with the sales screens: line lists, finalise dialogs, pro-forma exchange screens, the
   # cash dialog, the serial sheet and the reply panel.
   "purchase_ui>sales_ui"

@@ -33,7 +33,7 @@
 #include "purchase/kharid_request_view.h"
 #include "reports/report_lists.h"
 #include "documents/line_lookups.h"
-#include "sales/services/service_picture_tab.h"
+#include "documents/document_picture_tab.h"
 #include "stock/request_line_lookups.h"
 #include "stock/request_search_panel.h"
 
@@ -113,7 +113,7 @@ QTabWidget* kharid_request_screen::build_inner_tabs(QWidget* page) {
 }
 
 kharid_request_screen::picture_tab kharid_request_screen::build_picture_tab() {
-    const services::picture_tab pictures = services::make_picture_tab(this, session_, n("ImgEdit1"), QString());
+    const documents::picture_tab pictures = documents::make_picture_tab(this, session_, n("ImgEdit1"), QString());
     return {pictures.page, pictures.view, pictures.save, pictures.remove};
 }
 

@@ -35,7 +35,7 @@
 #include "purchase/kharid_invoice_queries.h"
 #include "purchase/kharid_request_print.h"
 #include "reports/report_lists.h"
-#include "sales/services/service_picture_tab.h"
+#include "documents/document_picture_tab.h"
 #include "stock/approval_search_panel.h"
 #include "stock/request_approval_parts.h"
 #include "stock/request_cells.h"
@@ -116,7 +116,7 @@ void kharid_request_ok::build_head(QWidget* entry, QGridLayout* head) {
 QWidget* kharid_request_ok::build_picture_page(QTabWidget*) {
     // The approval's picture, read when the tab is opened for another request. Saving with nothing
     // shown removes the stored one.
-    const services::picture_tab pictures = services::make_picture_tab(this, session_, n("ImgEdit1"), QString());
+    const documents::picture_tab pictures = documents::make_picture_tab(this, session_, n("ImgEdit1"), QString());
     picture_ = pictures.view;
     picture_save_ = pictures.save;
     picture_delete_ = pictures.remove;

@@ -30,7 +30,7 @@
 #include "sales/services/service_kinds.h"
 #include "sales/services/service_lookups.h"
 #include "sales/services/service_picture_store.h"
-#include "sales/services/service_picture_tab.h"
+#include "documents/document_picture_tab.h"
 #include "sales/services/service_request_store.h"
 #include "sales/services/service_rules.h"
 #include "sales/services/service_texts.h"
@@ -200,11 +200,11 @@ void sale_pas_barg::build_grids(QWidget* page) {
 }
 
 void sale_pas_barg::build_pictures(QTabWidget* tabs) {
-    const picture_tab own = make_picture_tab(this, session(), n("ImgEdit1"), QString());
+    const documents::picture_tab own = documents::make_picture_tab(this, session(), n("ImgEdit1"), QString());
     sheet_picture_page_ = own.page;
     sheet_picture_ = own.view;
     tabs->addTab(own.page, QStringLiteral(" تصوير برگه خدمات"));
-    const picture_tab request = make_picture_tab(this, session(), n("ImgEdit2"), n("1"));
+    const documents::picture_tab request = documents::make_picture_tab(this, session(), n("ImgEdit2"), n("1"));
     request_picture_page_ = request.page;
     request_picture_ = request.view;
     tabs->addTab(request.page, QStringLiteral("تصوير درخواست "));

@@ -25,7 +25,7 @@
 #include "sales/services/service_kinds.h"
 #include "sales/services/service_lookups.h"
 #include "sales/services/service_picture_store.h"
-#include "sales/services/service_picture_tab.h"
+#include "documents/document_picture_tab.h"
 #include "sales/services/service_rules.h"
 #include "sales/services/service_texts.h"
 
@@ -105,7 +105,7 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
 
     tabs->addTab(entry_, QStringLiteral("ورود اطلاعات"));
     build_search(tabs);
-    const picture_tab pictures = make_picture_tab(this, session(), n("ImgEdit1"), QString());
+    const documents::picture_tab pictures = documents::make_picture_tab(this, session(), n("ImgEdit1"), QString());
     picture_page_ = pictures.page;
     picture_ = pictures.view;
     tabs->addTab(picture_page_, QStringLiteral(" تصوير "));

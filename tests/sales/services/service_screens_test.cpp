@@ -32,7 +32,7 @@
 #include "sales/services/sale_pas_person.h"
 #include "sales/services/sale_pas_request.h"
 #include "sales/services/service_book_screens.h"
-#include "sales/services/service_picture_tab.h"
+#include "documents/document_picture_tab.h"
 #include "test_db.h"
 
 namespace {
@@ -441,7 +441,7 @@ TEST_P(service_screens_test, technicians_saved_whole_and_picture_printed_in_shap
     // A wide picture prints in a box of its own shape, centred in the layout's picture box.
     QImage wide(400, 100, QImage::Format_RGB32);
     wide.fill(Qt::red);
-    const report::report_document doc = services::render_picture(wide, session);
+    const report::report_document doc = documents::render_picture(wide, session);
     ASSERT_EQ(doc.pages.size(), 1u);
     bool found = false;
     for (const report::page_item& it : doc.pages[0].items) {

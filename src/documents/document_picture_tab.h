@@ -1,6 +1,6 @@
 #pragma once
 
-// A picture tab of the service screens: the viewer `ImgEdit<k>` with the buttons "انتخاب"
+// A picture tab of the document screens (the service documents, the purchase requests): the viewer `ImgEdit<k>` with the buttons "انتخاب"
 // (`mfind`), "اسكنر" (`mscanner`), "پاك كن" (`mclear`), "بزرگ نمايي" (`mzoom`), print (`mprint`),
 // "ذخيره تصوير" (`picture_save`) and "حذف تصوير" (`picture_delete`), their names carrying the
 // tab's suffix ("" or "1"). The tab chooses, clears, fits and prints by itself; storing and
@@ -23,7 +23,7 @@ namespace widgets {
 class picture_panel;
 }
 
-namespace services {
+namespace documents {
 
 inline const QString picture_layout = QStringLiteral("sale_pas_picture");
 
@@ -43,4 +43,4 @@ report::report_document render_picture(const QImage& picture, const session_stat
 // The print button: confirmation, print dialog, print.
 void print_picture(QWidget* screen, const session_state& s, const QImage& picture);
 
-}  // namespace services
+}  // namespace documents

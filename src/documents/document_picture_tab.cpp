@@ -1,4 +1,4 @@
-#include "sales/services/service_picture_tab.h"
+#include "documents/document_picture_tab.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -18,7 +18,7 @@
 #include "platform/report/report_run.h"
 #include "platform/widgets/picture_panel.h"
 
-namespace services {
+namespace documents {
 
 namespace {
 
@@ -106,4 +106,4 @@ void print_picture(QWidget* screen, const session_state& s, const QImage& pictur
     if (!done) active_prompts().notice(screen, cannot_print);
 }
 
-}  // namespace services
+}  // namespace documents
