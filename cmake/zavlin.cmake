@@ -167,8 +167,6 @@ set(ZAVLIN_SHARED_LIBS reports_frame_ui reports_base_core printing_layouts)
 # The links still to be broken, each with what it carries. The list only shrinks: a link is
 # removed once what it carries moves behind the registry, an interface or a shared frame.
 set(ZAVLIN_UI_LINKS_ALLOWED
-  # The sales account lists print through the reports' profit printing.
-  "accounting_ui>reports_ui"
   # Shared with the sales screens: line lists, finalise dialogs, pro-forma exchange screens, the
   # cash dialog, the serial sheet and the reply panel.
   "purchase_ui>sales_ui"

@@ -26,7 +26,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/text_format.h"
 #include "purchase/kharid_invoice_queries.h"
-#include "reports/profit_printing.h"
+#include "reports/profit_layout_print.h"
 
 namespace accounting {
 
