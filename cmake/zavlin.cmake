@@ -173,9 +173,7 @@ set(ZAVLIN_UI_LINKS_ALLOWED
   # Shared with the goods request: its search and approval panels and its line look-ups.
   "purchase_ui>stock_ui"
   # The number boxes of the item master.
-  "purchase_ui>masterdata_ui"
-  # The treasury voucher screen is built on the voucher generation screen.
-  "treasury_statements_ui>accounting_ui")
+  "purchase_ui>masterdata_ui")
 
 function(_zavlin_area_of target out_var)
   get_target_property(dir ${target} SOURCE_DIR)

@@ -31,6 +31,7 @@
 #include "accounting/hasab_sanad_view.h"
 #include "accounting/sale_hasab_factor.h"
 #include "accounting/sale_sanad_generate.h"
+#include "library/session_state.h"
 #include "sales/sale_sodor_haval.h"
 #include "sales/sale_sanad_pish.h"
 #include "sales/services/service_screens.h"
@@ -83,7 +84,10 @@ void register_all_screens() {
     treasury::register_cheque_screens();
     treasury::register_cash_screens();
     treasury::register_review_screens();
-    treasury::register_treasury_voucher_screen();
+    treasury::register_treasury_voucher_screen([](accounting::generator_source source, QWidget* parent) -> QWidget* {
+        return new accounting::sale_sanad_generate(current_session(), accounting::generator_kind::treasury,
+                                                   std::move(source), parent);
+    });
     treasury::register_statement_screens();
     treasury::register_unsettled_screens();
     printing::register_invoice_prints();

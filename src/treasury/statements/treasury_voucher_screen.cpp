@@ -1,6 +1,7 @@
 #include "treasury/statements/treasury_voucher_screen.h"
 
 #include <memory>
+#include <utility>
 
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -82,8 +83,9 @@ accounting::generator_source voucher_generator_source(std::function<std::vector<
     return src;
 }
 
-void register_treasury_voucher_screen() {
-    screen_registry::add(QStringLiteral("nagad_sanad_generate"), [](QWidget* p) {
+void register_treasury_voucher_screen(generator_window make) {
+    screen_registry::add(QStringLiteral("nagad_sanad_generate"), [make](QWidget* p) -> QWidget* {
+        if (!make) return nullptr;
         // The rows are listed once, when the screen opens, and built from at every build.
         auto rows = std::make_shared<std::vector<voucher_source_row>>();
         session_state& s = current_session();
@@ -97,7 +99,7 @@ void register_treasury_voucher_screen() {
             }
             return std::pair<QString, QString>(from, to);
         };
-        return new accounting::sale_sanad_generate(s, accounting::generator_kind::treasury, src, p);
+        return make(std::move(src), p);
     });
 }
 

@@ -3,9 +3,10 @@
 #include <functional>
 #include <vector>
 
-#include "accounting/sale_sanad_generate.h"
+#include "accounting/generator_source.h"
 #include "treasury/statements/treasury_voucher.h"
 
+class QWidget;
 struct session_state;
 
 namespace treasury {
@@ -19,8 +20,12 @@ accounting::generator_source voucher_generator_source(std::function<std::vector<
 // receipt, 4 cheque payment) when the user holds that screen's right; empty otherwise.
 QString treasury_document_screen(int kind, const session_state& s);
 
-// Registers the treasury voucher generator `nagad_sanad_generate`: it builds from the company's
-// unposted treasury rows and opens a line's cash or cheque document.
-void register_treasury_voucher_screen();
+// The voucher generator window on a source (the accounting area's window, handed in by the
+// program at start).
+using generator_window = std::function<QWidget*(accounting::generator_source source, QWidget* parent)>;
+
+// Registers the treasury voucher generator `nagad_sanad_generate`, the window `make` gives: it
+// builds from the company's unposted treasury rows and opens a line's cash or cheque document.
+void register_treasury_voucher_screen(generator_window make);
 
 }  // namespace treasury

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <memory>
+#include <utility>
 
 #include "../../masterdata/masterdata_fixture.h"
 #include "../treasury_fixture.h"
@@ -25,6 +27,7 @@
 #include "report_screen_test.h"
 #include "test_db.h"
 #include "treasury/statements/statement_screen.h"
+#include "treasury/statements/treasury_voucher_screen.h"
 #include "treasury/statements/unsettled_screens.h"
 
 using masterdata_test::count;
@@ -252,6 +255,32 @@ TEST_P(statement_screen_test, the_unsettled_petty_cash_lists_settlement_rows_and
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     ASSERT_EQ(screen->grid(1)->row_count(), 1);
     EXPECT_EQ(screen->grid(1)->source().value_at(0, QStringLiteral("serial")).toLongLong(), 1);
+}
+
+// The treasury voucher generator opens as the window the program hands in, on a source built from
+// the company's unposted treasury rows: its period spans their dates and it opens their documents.
+TEST_P(statement_screen_test, the_treasury_voucher_generator_opens_the_window_handed_in_on_the_unposted_rows) {
+    for (const auto& [serial, date] : {std::pair(4, "1402/05/20"), std::pair(5, "1402/05/10")})
+        conn().exec(QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, money_res, person, bank, "
+                                   "\"date\", batel, hasab) VALUES (1, ?, 1, 700, '1001', 2, ?, 0, 0)"),
+                    {serial, QString::fromLatin1(date)});
+    QStringList opened;
+    std::pair<QString, QString> period;
+    bool opens_documents = false;
+    QWidget* made = nullptr;
+    treasury::register_treasury_voucher_screen([&](accounting::generator_source source, QWidget* parent) {
+        opened << QStringLiteral("window");
+        period = source.period ? source.period() : period;
+        opens_documents = bool(source.open_treasury_document);
+        made = new QWidget(parent);
+        return made;
+    });
+    std::unique_ptr<QWidget> w(screen_registry::create(QStringLiteral("nagad_sanad_generate")));
+    screen_registry::remove(QStringLiteral("nagad_sanad_generate"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("window")});
+    EXPECT_EQ(w.get(), made);
+    EXPECT_EQ(period, std::pair(QStringLiteral("1402/05/10"), QStringLiteral("1402/05/20")));
+    EXPECT_TRUE(opens_documents);
 }
 
 ZAVLIN_BOTH_BACKENDS(statement_screen_test);
