@@ -12,7 +12,6 @@
 #include "reports/line_sums.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
-#include "platform/db/reused_plans.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 
@@ -400,14 +399,7 @@ db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filte
 sale_book_result run_sale_book(db::connection& c, int company, const sale_book_filters& f) {
     const report_filter where = sale_book_condition(f, company);
     sale_book_result out;
-    {
-        // One buyer's or one item's lines, asked for again with another: planned once (PostgreSQL
-        // spent more on planning the book's joins than on reading a buyer's few lines). A book of
-        // the whole period is planned for its own values every time.
-        std::optional<db::reused_plans> plans;
-        if (!f.person.trimmed().isEmpty() || !f.part.trimmed().isEmpty()) plans.emplace(c);
-        out.lines = c.query(book_sql(c.sql(), where), where.values());
-    }
+    out.lines = c.query(book_sql(c.sql(), where), where.values());
     out.line_count = out.lines.record_count();
     out.items = per_item_summary(out.lines);
     out.totals = book_totals(out.lines);

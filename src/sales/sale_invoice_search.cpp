@@ -1,12 +1,10 @@
 #include "sales/sale_invoice_search.h"
 
 #include <QStringList>
-#include <optional>
 
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
-#include "platform/db/reused_plans.h"
 #include "platform/db/sql_text.h"
 #include "reports/report_filter.h"
 
@@ -217,10 +215,6 @@ db::row_set search_invoices(db::connection& c, int company, const invoice_search
     db::binds values{company};
     for (const QVariant& v : cond.header.values()) values.push_back(v);
     for (const QVariant& v : cond.lines.values()) values.push_back(v);
-    // One buyer's or one item's invoices, searched for again with another: planned once
-    // (PostgreSQL spent more on planning the search's joins than on finding a buyer's invoices).
-    std::optional<db::reused_plans> plans;
-    if (!f.person.trimmed().isEmpty() || !f.part.trimmed().isEmpty()) plans.emplace(c);
     return c.query(sql, values);
 }
 
