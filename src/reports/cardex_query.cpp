@@ -1,5 +1,7 @@
 #include "reports/cardex_query.h"
 
+#include <optional>
+
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/reused_plans.h"
@@ -100,10 +102,14 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
         "ORDER BY s.%1, s.serial, s.no_sanad, sr.radif"_s.arg(date, person_name(u"f"_s), person_name(u"a"_s),
                                                               text(u"k."_s + d.quote(u"name"_s)),
                                                               text(u"cn.center_name"_s), period.where(d));
-    // One item's lines, asked for again and again with another item: planned once (the joins of
-    // the names cost PostgreSQL more to plan than to run), the opening and the period read together.
+    // One item's lines, asked for again and again with another item, the opening and the period
+    // read together. The sales cardex is planned once (the joins of the names cost PostgreSQL more
+    // to plan than to run): its period is an expression no index serves, so the item's index is
+    // the plan for every period. The purchase cardex is planned for its own period: a plan made
+    // for any period would read the line date index over the whole period beside the item's.
     std::vector<db::row_set> read = [&] {
-        db::reused_plans plans(c);
+        std::optional<db::reused_plans> plans;
+        if (sale) plans.emplace(c);
         return c.query_all({{opening_sql, before.values()}, {sql, period.values()}});
     }();
     const db::row_set& opening = read[0];
