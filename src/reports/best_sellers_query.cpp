@@ -27,9 +27,12 @@ QString exact(const QVariant& v) {
     return t.decimal_text();
 }
 
+// The marks are tested without COALESCE: PostgreSQL cannot estimate a COALESCE test, takes the
+// two of them to keep almost no invoice, and then reads the year's lines invoice by invoice and
+// sums them after sorting them all instead of hashing them in one pass on several cores.
 QString invoices(const db::dialect& d) {
-    return u"s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
-           "COALESCE(s.by_pass, 0) = 0 AND s.%1 >= ? AND s.%1 <= ?"_s.arg(d.quote(u"date"_s));
+    return u"s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
+           "(s.by_pass = 0 OR s.by_pass IS NULL) AND s.%1 >= ? AND s.%1 <= ?"_s.arg(d.quote(u"date"_s));
 }
 
 // The best-selling items on SQLite, which groups only by sorting a year's lines: the lines are

@@ -146,7 +146,9 @@ namespace {
 report_filter analysis_where(const db::dialect& d, int company, const person_analysis_filters& f) {
     using op = report_filter::op;
     report_filter w({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
-    w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
+    // The cancellation mark without COALESCE, which PostgreSQL cannot estimate: it would take it
+    // to keep almost no invoice and read the year's lines invoice by invoice.
+    w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
                 "sr.%1 >= ? AND sr.%1 <= ?"_s.arg(d.quote(u"date"_s)),
                 {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to});
     if (!f.stock.trimmed().isEmpty()) w.add_fixed(u"TRIM(s.stock) = ?"_s, {f.stock.trimmed()});

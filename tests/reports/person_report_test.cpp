@@ -144,6 +144,10 @@ TEST_P(person_report_test, the_analysis_sums_each_persons_lines_under_the_filter
     EXPECT_EQ(table(reports::person_analysis_persons(conn(), 1, analysis()),
                     {u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s}),
               u"1001 احمدي علي 1 ا; 1002 رضايي علي 2 ر"_s);
+    // An invoice without a cancellation mark counts; the cancelled invoice 4 still does not.
+    conn().exec(u"UPDATE sale_book SET batel = NULL WHERE no_sanad = 1 AND serial IN (2, 3)"_s);
+    EXPECT_EQ(table(reports::person_analysis_persons(conn(), 1, analysis()), {u"person"_s, u"quantity"_s, u"amount"_s}),
+              u"1001 4 1500; 1002 7 700"_s);
 }
 
 TEST_P(person_report_test, the_item_breakdown_gives_the_average_price_and_positive_sums) {

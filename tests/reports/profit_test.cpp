@@ -209,6 +209,17 @@ TEST_P(profit_test, best_items_and_buyers_keep_the_first_rows_of_their_ranking) 
     EXPECT_EQ(r.value_at(0, u"person_name"_s).toString(), u"احمدي علي"_s);
     EXPECT_EQ(r.value_at(0, u"sum_amount"_s).toString(), u"4200"_s);
     EXPECT_EQ(r.value_at(1, u"sum_amount"_s).toString(), u"1403"_s);
+    // Empty marks are unset marks: invoice 1 with neither still counts, by_pass invoice 9 without
+    // a cancellation mark still does not.
+    conn().exec(u"UPDATE sale_book SET batel = NULL, by_pass = NULL WHERE serial = 1 AND no_sanad = 1"_s);
+    conn().exec(u"UPDATE sale_book SET batel = NULL WHERE serial = 9"_s);
+    r = reports::best_parts(conn(), 1, from, to, 10);
+    ASSERT_EQ(r.record_count(), 3);
+    EXPECT_EQ(r.value_at(0, u"part"_s).toString() + r.value_at(0, u"quantity"_s).toString(), u"P12"_s);
+    EXPECT_EQ(r.value_at(2, u"part"_s).toString() + r.value_at(2, u"quantity"_s).toString(), u"P21"_s);
+    r = reports::best_persons(conn(), 1, from, to, 2);
+    ASSERT_EQ(r.record_count(), 2);
+    EXPECT_EQ(r.value_at(0, u"sum_amount"_s).toString(), u"4200"_s);
     // A buyer whose name parts differ from 1001's (family "احمدي علي", no name) is a buyer of his
     // own, though both names read "احمدي علي".
     conn().exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) "
