@@ -51,21 +51,20 @@ const QString year_to = QStringLiteral("1403/12/29");
 bench::trade_catalogue fill(db::connection& c) {
     bench::trade_options o;
     o.opening_quantity = 0;
+    o.groups = groups;
     const bench::trade_catalogue cat = bench::fill_trade_data(c, o);
     std::vector<bench::trade_invoice> invoices;
     invoices.reserve(size_t(invoice_count));
     for (int i = 0; i < invoice_count; ++i)
         invoices.push_back(bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count)));
-    bench::insert_invoices(c, cat, invoices);
+    // Each invoice with its total less discounts and its issue's serial, its own.
+    bench::stored_invoices stored;
+    stored.net_total = true;
+    stored.own_issue = true;
+    bench::insert_invoices(c, cat, invoices, stored);
     const auto& d = c.sql();
     const QString date = d.quote(QStringLiteral("date"));
     db::transaction tr(c);
-    for (size_t i = 0; i < cat.items.size(); ++i)
-        c.exec(QStringLiteral("UPDATE stock_part SET band = ? WHERE number = ? AND company = ?"),
-               {QStringLiteral("گروه %1").arg(int(i % groups) + 1), cat.items[i].number, cat.company});
-    c.exec(QStringLiteral("UPDATE sale_book SET sanad_stock = serial, sum_amount_f = sum_amount - sum_takhfif "
-                          "WHERE company = ? AND no_sanad = 1"),
-           {cat.company});
     // Each invoice's issue: the same serial, kind 2, its lines at four fifths of the sale.
     c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
                           "SELECT serial, 2, %1, 1, 1, 0, CAST(sum_amount * 4 / 5 AS BIGINT), company FROM sale_book "

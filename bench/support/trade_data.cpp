@@ -2,10 +2,9 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <memory>
 
 #include "platform/db/connection.h"
-#include "platform/db/statement.h"
+#include "platform/db/row_batch.h"
 #include "platform/db/transaction.h"
 
 namespace bench {
@@ -31,48 +30,20 @@ private:
     quint64 state_;
 };
 
-// Rows of one table written as multi-row INSERTs through one prepared statement: one round trip
-// per `batch` rows on PostgreSQL, one statement step per batch on SQLite.
+// Rows of one table written through the connection's bulk path (db::row_batch): multi-row
+// INSERTs sent together on PostgreSQL, one kept statement per row on SQLite.
 class bulk_insert {
 public:
-    bulk_insert(db::connection& c, const QString& table, const QStringList& columns, int batch = 100)
-        : c_(c), table_(table), columns_(columns), batch_(batch) {
-        pending_.reserve(size_t(batch_) * size_t(columns_.size()));
-    }
-    void add(const db::binds& row) {
-        pending_.insert(pending_.end(), row.begin(), row.end());
-        if (++rows_ == batch_) flush();
-    }
-    void finish() {
-        if (rows_ > 0) {
-            db::statement tail(c_, sql(rows_));
-            tail.exec(pending_);
-        }
-        pending_.clear();
-        rows_ = 0;
-    }
+    bulk_insert(db::connection& c, const QString& table, const QStringList& columns)
+        : rows_(c,
+                QStringLiteral("INSERT INTO %1 (%2)").arg(c.sql().quote(table), c.sql().quote_list(columns)),
+                QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                    QLatin1Char(')')) {}
+    void add(const db::binds& row) { rows_.add(row); }
+    void finish() { rows_.flush(); }
 
 private:
-    QString sql(int rows) const {
-        const QString one =
-            QLatin1Char('(') + QStringList(columns_.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-            .arg(c_.sql().quote(table_), c_.sql().quote_list(columns_), QStringList(rows, one).join(QLatin1Char(',')));
-    }
-    void flush() {
-        if (!full_) full_ = std::make_unique<db::statement>(c_, sql(batch_));
-        full_->exec(pending_);
-        pending_.clear();
-        rows_ = 0;
-    }
-
-    db::connection& c_;
-    QString table_;
-    QStringList columns_;
-    int batch_;
-    int rows_ = 0;
-    db::binds pending_;
-    std::unique_ptr<db::statement> full_;
+    db::row_batch rows_;
 };
 
 // An empty text that binds as '' rather than NULL.
@@ -249,13 +220,15 @@ trade_catalogue fill_trade_data(db::connection& c, const trade_options& o) {
                           {QStringLiteral("company"), QStringLiteral("number"), QStringLiteral("name"),
                            QStringLiteral("unit"), QStringLiteral("tabag"), QStringLiteral("price"),
                            QStringLiteral("active"), QStringLiteral("active_stock"), QStringLiteral("active_sale"),
-                           QStringLiteral("khadamat"), QStringLiteral("f_quantity"), QStringLiteral("quantity")});
+                           QStringLiteral("khadamat"), QStringLiteral("f_quantity"), QStringLiteral("quantity"),
+                           QStringLiteral("band")});
         for (size_t i = 0; i < cat.items.size(); ++i) {
             const trade_item& it = cat.items[i];
             const qint64 stock = it.service ? 0 : o.opening_quantity * qint64(cat.warehouses.size());
             items.add({o.company, it.number, it.name, units[int(i % size_t(units.size()))],
                        QStringLiteral("طبقه %1").arg(i % 20), it.price, 1, it.service ? 0 : 1, 1, it.service ? 1 : 0,
-                       stock, 0});
+                       stock, 0,
+                       o.groups > 0 ? QStringLiteral("گروه %1").arg(int(i % size_t(o.groups)) + 1) : blank});
         }
         items.finish();
 
@@ -353,7 +326,7 @@ QString spread_date(qint64 index, qint64 count, int year) {
 }
 
 void insert_invoices(db::connection& c, const trade_catalogue& cat, const std::vector<trade_invoice>& invoices,
-                     qint64 first_serial) {
+                     const stored_invoices& o) {
     db::transaction tx(c);
     {
         bulk_insert heads(c, QStringLiteral("sale_book"),
@@ -361,16 +334,19 @@ void insert_invoices(db::connection& c, const trade_catalogue& cat, const std::v
                            QStringLiteral("factor"), QStringLiteral("date"), QStringLiteral("in_out"),
                            QStringLiteral("stock"), QStringLiteral("center"), QStringLiteral("person"),
                            QStringLiteral("final"), QStringLiteral("sum_amount"), QStringLiteral("sum_amount_f"),
-                           QStringLiteral("sum_takhfif"), QStringLiteral("person_save")});
+                           QStringLiteral("sum_takhfif"), QStringLiteral("person_save"),
+                           QStringLiteral("sanad_stock")});
         bulk_insert rows(c, QStringLiteral("sale_book_radif"),
                          {QStringLiteral("company"), QStringLiteral("no_sanad"), QStringLiteral("serial"),
                           QStringLiteral("radif"), QStringLiteral("date"), QStringLiteral("part"),
                           QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("amount"),
                           QStringLiteral("takhfif"), QStringLiteral("center")});
-        qint64 serial = first_serial;
+        qint64 serial = o.first_serial;
         for (const trade_invoice& inv : invoices) {
             heads.add({cat.company, 1, serial, QString::number(serial), inv.date, QStringLiteral("فروش"), inv.stock,
-                       inv.center, inv.person, 1, inv.sum_amount(), 0, inv.sum_takhfif(), QStringLiteral("محک")});
+                       inv.center, inv.person, 1, inv.sum_amount(),
+                       o.net_total ? inv.sum_amount() - inv.sum_takhfif() : 0, inv.sum_takhfif(),
+                       QStringLiteral("محک"), o.own_issue ? serial : 0});
             qint64 radif = 1;
             for (const trade_line& l : inv.lines)
                 rows.add({cat.company, 1, serial, radif++, inv.date, l.part, l.quantity, l.fee, l.amount, l.takhfif,

@@ -3,7 +3,7 @@
 // Trade data for benchmarks: a company's items, persons, warehouses, sales centres, chart of
 // accounts and sales and stock settings, and invoices to save or to store straight away. Every
 // value follows from the seed, so two runs with the same options write the same rows on either
-// back-end. The master data goes in as multi-row inserts through prepared statements inside one
+// back-end. The master data goes in through the connection's bulk path (db::row_batch) inside one
 // transaction: 10,000 items and 10,000 persons take well under a second on SQLite.
 //
 //   db::connection& c = ...;                  // a fiscal year the schema sequence has built
@@ -32,6 +32,8 @@ struct trade_options {
     int warehouses = 3;
     int centers = 2;
     int service_every = 0;                // every n-th item is a service (`khadamat` 1); 0: none
+    int groups = 0;                       // items in this many groups (`band` "گروه n"), the i-th
+                                          // item (from 0) in group i % groups + 1; 0: no group
     qint64 opening_quantity = 1000000;    // stock of every goods item in every warehouse; 0: none
     QString opening_date = QStringLiteral("1403/01/01");
     // The company's value-added-tax entry in its list of additions and deductions
@@ -126,10 +128,17 @@ trade_invoice make_invoice(const trade_catalogue& cat, qint64 index, int lines, 
 // ("1403/01/01" to "1403/12/29"), never decreasing with the index.
 QString spread_date(qint64 index, qint64 count, int year = 1403);
 
+// What insert_invoices writes besides the lines and their totals.
+struct stored_invoices {
+    qint64 first_serial = 1;
+    bool net_total = false;  // `sum_amount_f` the total less the discounts; else 0
+    bool own_issue = false;  // `sanad_stock` the invoice's own serial (an issue slip of that serial); else 0
+};
+
 // Stores invoices straight into `sale_book` and `sale_book_radif` (final, without voucher or
-// slip), serials from `first_serial` on, in one transaction: data for benchmarks that read
+// slip), serials from `o.first_serial` on, in one transaction: data for benchmarks that read
 // invoices rather than save them.
 void insert_invoices(db::connection& c, const trade_catalogue& cat, const std::vector<trade_invoice>& invoices,
-                     qint64 first_serial = 1);
+                     const stored_invoices& o = {});
 
 }  // namespace bench
