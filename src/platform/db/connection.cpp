@@ -40,6 +40,11 @@ QString conninfo_value(QString v) {
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
+// What a connection holds of the writes of exec_later before it sends them: a unit of work's
+// few rows go with its next statement, a batch of thousands in parts of this size.
+constexpr size_t held_statements_limit = 64;
+constexpr size_t held_values_limit = 100000;
+
 }  // namespace
 
 QString postgres_options(const connection_params& p, int wait_seconds) {
@@ -981,6 +986,12 @@ void connection::exec_later(const QString& sql, const binds& values) {
         return;
     }
     held_.emplace_back(sql, values);
+    // A batch of any size (an import of thousands of rows) holds a bounded share of its rows:
+    // past this, what is held goes now, in a round trip of its own, and a failure among it throws
+    // from here.
+    size_t held_values = 0;
+    for (const auto& [unused, v] : held_) held_values += v.size();
+    if (held_.size() >= held_statements_limit || held_values >= held_values_limit) send_held();
 }
 
 void connection::send_held() {

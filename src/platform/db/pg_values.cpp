@@ -206,6 +206,22 @@ bool pg_text_value(const QSqlDriver& driver, const QVariant& v, QByteArray& text
         text = static_cast<const QString*>(v.constData())->toUtf8();
         return true;
     }
+    switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        // A whole number as the driver writes it, without making its literal first (the rows of
+        // a large batch are mostly numbers).
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+            text = QByteArray::number(v.toLongLong());
+            return true;
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::UShort:
+            text = QByteArray::number(v.toULongLong());
+            return true;
+        default:
+            break;
+    }
     if (v.typeId() == QMetaType::Bool && !bound_as_null(v)) {
         // TRUE and FALSE: a truth value, which the server writes as true and false.
         text = v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");

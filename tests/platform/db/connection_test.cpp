@@ -207,6 +207,66 @@ TEST_P(connection_test, held_writes_run_in_order_before_the_next_statement) {
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE a > 10")).toInt(), 1);
 }
 
+// More held writes than the connection holds at once go ahead in parts, each inside the unit.
+TEST_P(connection_test, a_long_run_of_held_writes_stays_inside_its_unit) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b VARCHAR(10))"));
+    const QString insert = QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)");
+    const int many = 300;  // several times what the connection holds at once
+    {
+        db::transaction undone(c);
+        for (int i = 0; i < many; ++i) c.exec_later(insert, {i, QStringLiteral("gone")});
+        undone.rollback();
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+    {
+        db::transaction kept(c);
+        for (int i = 0; i < many; ++i) c.exec_later(insert, {i, QStringLiteral("x")});
+        kept.commit();
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE b = 'x'")).toInt(), many);
+    // A failure among them throws at the latest from the commit, and the whole unit is undone.
+    {
+        db::transaction failing(c);
+        EXPECT_THROW(
+            {
+                for (int i = 0; i < many; ++i) c.exec_later(insert, {many + i, QStringLiteral("z")});
+                c.exec_later(insert, {0, QStringLiteral("twice")});
+                for (int i = 0; i < many; ++i) c.exec_later(insert, {3 * many + i, QStringLiteral("z")});
+                failing.commit();
+            },
+            db::db_error);
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), many);
+}
+
+// Held writes travel as texts beside their statement: each whole number, of whatever width,
+// reaches the table as it is, and an empty one as NULL.
+TEST_P(connection_test, held_whole_numbers_of_every_width_arrive_as_they_are) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, n BIGINT)"));
+    const std::vector<std::pair<QVariant, QString>> cases = {
+        {QVariant(int(-7)), QStringLiteral("-7")},
+        {QVariant(std::numeric_limits<qint64>::min()), QStringLiteral("-9223372036854775808")},
+        {QVariant(std::numeric_limits<qint64>::max()), QStringLiteral("9223372036854775807")},
+        {QVariant(std::numeric_limits<uint>::max()), QStringLiteral("4294967295")},
+        {QVariant::fromValue(short(-3)), QStringLiteral("-3")},
+        {QVariant::fromValue(ushort(65535)), QStringLiteral("65535")},
+        {QVariant(qulonglong(42)), QStringLiteral("42")},
+        {QVariant(QMetaType::fromType<int>()), QStringLiteral("(null)")},
+    };
+    db::transaction tx(c);
+    for (size_t i = 0; i < cases.size(); ++i)
+        c.exec_later(QStringLiteral("INSERT INTO t (a, n) VALUES (?, ?)"), {int(i), cases[i].first});
+    const db::row_set rows = c.query(QStringLiteral("SELECT n FROM t ORDER BY a"));
+    tx.commit();
+    ASSERT_EQ(rows.record_count(), int(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const QVariant v = rows.value_at(int(i), 0);
+        EXPECT_EQ(v.isNull() ? QStringLiteral("(null)") : v.toString(), cases[i].second) << i;
+    }
+}
+
 // A unit of work holds whatever its first statement is, whichever way that statement goes to the
 // server; a unit that sent nothing leaves the connection outside any transaction.
 TEST_P(connection_test, the_first_statement_of_a_unit_runs_inside_it) {
