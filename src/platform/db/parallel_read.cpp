@@ -11,6 +11,11 @@ namespace {
 const QString per_step = QStringLiteral("max_parallel_workers_per_gather");
 const QString setup_cost = QStringLiteral("parallel_setup_cost");
 const QString tuple_cost = QStringLiteral("parallel_tuple_cost");
+// The memory each step of a plan may take before it spills to disk: a year's lines summed per
+// item and month make some seventy thousand groups, which the server's default of 4 MB holds
+// neither as a hash table (the planner then sorts all the lines, on disk) nor sorted.
+const QString step_memory = QStringLiteral("work_mem");
+const QString least_step_memory = QStringLiteral("32MB");
 
 void set(connection& c, const QString& name, const QString& value) {
     if (c.kind() == backend::sqlite)
@@ -32,6 +37,14 @@ parallel_read::parallel_read(connection& c, int workers) : c_(c) {
         before_.emplace_back(per_step, before);
     }
     if (c.kind() == backend::sqlite) return;
+    // Raised to `least_step_memory`, never lowered.
+    if (c.scalar(QStringLiteral("SELECT pg_size_bytes(current_setting(?)) < pg_size_bytes(?)"),
+                 {step_memory, least_step_memory})
+            .toBool()) {
+        const QString before = setting(step_memory);
+        set(c, step_memory, least_step_memory);
+        before_.emplace_back(step_memory, before);
+    }
     // Lowered to a tenth of the defaults, never raised.
     for (const auto& [name, value] : {std::pair{setup_cost, 100.0}, std::pair{tuple_cost, 0.01}}) {
         const QString before = setting(name);

@@ -15,8 +15,10 @@ class connection;
 // the server already allows, and reckons starting them and handing their rows on at a tenth of
 // its usual cost (never more than the server's own): it cannot know how few groups a year's lines
 // sum to per item, takes them for one per invoice, and so judged that moving each worker's partial
-// sums costs more than scanning the year on one core (three times as slow). The rows are the same
-// either way. Not for a statement whose ORDER BY leaves ties: their order may come out differently.
+// sums costs more than scanning the year on one core (three times as slow). Each step may also
+// take 32 MB (work_mem) before it spills to disk, never less than the server allows: enough to
+// hash a year's lines per item and month in memory. The rows are the same either way. Not for a
+// statement whose ORDER BY leaves ties: their order may come out differently.
 class parallel_read {
 public:
     explicit parallel_read(connection& c, int workers = 4);

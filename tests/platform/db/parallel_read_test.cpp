@@ -39,6 +39,22 @@ TEST_P(parallel_read_test, raises_the_cap_while_it_lives_only) {
     }
 }
 
+// PostgreSQL: each step's memory is raised to 32 MB while the object lives, never lowered.
+TEST_P(parallel_read_test, gives_each_step_memory_enough_while_it_lives_only) {
+    db::connection& c = conn();
+    if (c.kind() != db::backend::postgres) GTEST_SKIP() << "a PostgreSQL setting";
+    auto memory = [&] { return c.scalar(QStringLiteral("SELECT current_setting('work_mem')")).toString(); };
+    for (const auto& [before, during] : {std::pair{"4MB", "32MB"}, std::pair{"32MB", "32MB"}, std::pair{"64MB", "64MB"}}) {
+        SCOPED_TRACE(before);
+        c.exec(QStringLiteral("SET work_mem = '%1'").arg(QLatin1String(before)));
+        {
+            db::parallel_read cores(c);
+            EXPECT_EQ(memory(), QLatin1String(during));
+        }
+        EXPECT_EQ(memory(), QLatin1String(before));
+    }
+}
+
 // A statement that fails inside leaves nothing changed behind it, whether it ran on its own or
 // inside a transaction that is then rolled back; one that commits keeps the old cap too.
 TEST_P(parallel_read_test, puts_the_cap_back_after_a_failure_and_inside_transactions) {
