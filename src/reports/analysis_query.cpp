@@ -264,6 +264,10 @@ db::row_set discount_items_stepped(db::connection& c, int company, const where_c
 discount_result discounts_joined(db::connection& c, const where_clause& w) {
     const sql_parts p{c};
     discount_result out;
+    // A year's invoices and their lines, on several cores, each step with memory enough to sort
+    // the year's invoices without spilling to disk (serials, item codes and buyer codes are
+    // unique within their reads: the orders have no ties).
+    const db::parallel_read cores(c);
     out.invoices = c.query(
         db::named(c,
                   u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_takhfif, "
@@ -276,9 +280,7 @@ discount_result discounts_joined(db::connection& c, const where_clause& w) {
             u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s)),
         w.values);
     // The lines are summed per item code first and the items looked up once per code, not once
-    // per line (the same sums: a code's lines meet the same item rows either way). A year's
-    // lines, on several cores (item codes are unique: the order has no ties).
-    std::optional<db::parallel_read> cores(std::in_place, c);
+    // per line (the same sums: a code's lines meet the same item rows either way).
     out.items = c.query(u"SELECT x.%1, COALESCE(SUM(x.quantity), 0) AS quantity, COALESCE(SUM(x.amount), 0) AS amount, "
                         "COALESCE(SUM(x.takhfif), 0) AS takhfif, COALESCE(SUM(x.takhfif_s), 0) AS takhfif_s, "
                         "MAX(%2) AS part_name FROM (SELECT s.%4, sr.%1, SUM(sr.quantity) AS quantity, "
@@ -289,7 +291,6 @@ discount_result discounts_joined(db::connection& c, const where_clause& w) {
                             " GROUP BY x.%1 ORDER BY x.%1"_s.arg(p.q(u"part"_s), p.q(u"company"_s),
                                                                  p.q(u"stock_part"_s), p.q(u"number"_s)),
                         w.values);
-    cores.reset();
     out.buyers = c.query(u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, "
                          "COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(s.sum_takhfif), 0) AS sum_takhfif, "
                          "COALESCE(SUM(s.sum_takhfif_s), 0) AS sum_takhfif_s, MAX(%2) AS person_name FROM %3 s"_s.arg(
