@@ -171,9 +171,7 @@ set(ZAVLIN_UI_LINKS_ALLOWED
   # cash dialog, the serial sheet and the reply panel.
   "purchase_ui>sales_ui"
   # Shared with the goods request: its search and approval panels and its line look-ups.
-  "purchase_ui>stock_ui"
-  # The number boxes of the item master.
-  "purchase_ui>masterdata_ui")
+  "purchase_ui>stock_ui")
 
 function(_zavlin_area_of target out_var)
   get_target_property(dir ${target} SOURCE_DIR)

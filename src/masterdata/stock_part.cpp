@@ -30,7 +30,7 @@
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
 #include "library/refusal.h"
-#include "masterdata/number_fields.h"
+#include "platform/widgets/number_fields.h"
 #include "masterdata/record_pictures_store.h"
 #include "library/user_prompts.h"
 #include "masterdata/stock_part_list_report.h"
@@ -127,7 +127,7 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
       store_(std::move(store)) {
     setObjectName(QStringLiteral("stock_part"));
     setWindowTitle(QStringLiteral("فرم تعريف كالا & انبارداري "));
-    numbers_ = new number_fields(this);
+    numbers_ = new widgets::number_fields(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     // The tabs scroll when the work area (at a large zoom step) is smaller than they need.
@@ -176,11 +176,11 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
     for (QLineEdit* e :
          {mprice_, mmin_inv_, mmax_inv_, mlimit_inv_, morder_inv_, mprice1_, mprice2_, mstandard1_, mstandard2_,
           mmin_inv1_, mmin_inv2_, mmax_inv1_, mmax_inv2_, mlimit_inv1_, mlimit_inv2_, morder_inv1_, morder_inv2_})
-        numbers_->add(e, number_fields::whole());
-    numbers_->add(mstandard_, number_fields::standard());
-    numbers_->add(mzarib1_, number_fields::factor());
-    numbers_->add(mzarib2_, number_fields::factor());
-    numbers_->add(marzesh_number_, number_fields::percent());
+        numbers_->add(e, widgets::number_fields::whole());
+    numbers_->add(mstandard_, widgets::number_fields::standard());
+    numbers_->add(mzarib1_, widgets::number_fields::factor());
+    numbers_->add(mzarib2_, widgets::number_fields::factor());
+    numbers_->add(marzesh_number_, widgets::number_fields::percent());
     numbers_->add(mgardesh_, {QString(), 2, QString(), 2, 0});
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { on_tab_changed(i); });
 
@@ -354,7 +354,7 @@ bool stock_part::chk_sanad() {
     // A number box that holds no number is refused before anything is read from it.
     if (QLineEdit* bad = numbers_->first_invalid({mzarib1_, mzarib2_, mstandard_, mprice_, marzesh_number_, mgardesh_,
                                                   mmin_inv_, mmax_inv_, mlimit_inv_, morder_inv_})) {
-        active_prompts().message(this, invalid_number_message());
+        active_prompts().message(this, widgets::invalid_number_message());
         focus_field(bad->objectName());
         return false;
     }

@@ -17,11 +17,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 
-namespace masterdata {
-class number_fields;
-}
-
 namespace widgets {
+class number_fields;
 class grid_drop_down;
 class data_grid;
 class jalali_date_edit;
@@ -99,7 +96,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::shared_ptr<stock_part_store> store_;
-    number_fields* numbers_ = nullptr;
+    widgets::number_fields* numbers_ = nullptr;
     db::row_set result_;
     QTabWidget* tabs_ = nullptr;
     // entry tab

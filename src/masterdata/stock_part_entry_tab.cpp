@@ -26,7 +26,7 @@
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
 #include "library/refusal.h"
-#include "masterdata/number_fields.h"
+#include "platform/widgets/number_fields.h"
 #include "masterdata/record_pictures_store.h"
 #include "library/user_prompts.h"
 #include "masterdata/stock_part_list_report.h"

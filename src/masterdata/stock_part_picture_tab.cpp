@@ -25,7 +25,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
-#include "masterdata/number_fields.h"
+#include "platform/widgets/number_fields.h"
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_controls.h"

@@ -6,6 +6,7 @@
 
 #include "library/field_types.h"
 #include "library/table_map.h"
+#include "platform/core/hundredths.h"
 
 namespace masterdata {
 
@@ -72,10 +73,9 @@ struct item_code_settings {
 namespace text {
 // Removes TAB and CR characters (pasted text), then trims.
 QString clean(const QString& s);
-// Persian and Arabic-Indic digits and separators as ASCII digits, "." and ",".
-QString ascii_digits(const QString& s);
-// Decimal text with up to two decimals ("1234.5", "1,234.57") into hundredths; false when not a number.
-bool parse_hundredths(const QString& s, qint64& out);
+// Persian and Arabic-Indic digits as ASCII digits; decimal text into hundredths.
+using core::ascii_digits;
+using core::parse_hundredths;
 // Whole number text (grouping separators allowed, decimals rounded); false when not a number.
 bool parse_whole(const QString& s, qint64& out);
 // Hundredths as a decimal literal for binding ("1234.57").

@@ -25,7 +25,7 @@
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
 #include "library/refusal.h"
-#include "masterdata/number_fields.h"
+#include "platform/widgets/number_fields.h"
 #include "masterdata/record_pictures_store.h"
 #include "library/user_prompts.h"
 #include "masterdata/stock_part_list_report.h"
@@ -162,7 +162,7 @@ void stock_part::search() {
     if (QLineEdit* bad = numbers_->first_invalid({mstandard1_, mstandard2_, mprice1_, mprice2_, mmin_inv1_, mmin_inv2_,
                                                   mmax_inv1_, mmax_inv2_, mlimit_inv1_, mlimit_inv2_, morder_inv1_,
                                                   morder_inv2_})) {
-        active_prompts().message(this, invalid_number_message());
+        active_prompts().message(this, widgets::invalid_number_message());
         bad->setFocus();
         return;
     }

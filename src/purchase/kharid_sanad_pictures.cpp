@@ -26,7 +26,6 @@
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/user_prompts.h"
-#include "masterdata/number_fields.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"

@@ -28,7 +28,7 @@
 #include "library/refusal.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
-#include "masterdata/number_fields.h"
+#include "platform/widgets/number_fields.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -131,12 +131,12 @@ QWidget* kharid_sanad::build_search_tab() {
     auto texts = [&](int block, const QString& caption, const char* from, const char* to, const char* copy,
                      int length) { return range(block, caption, text_box(page, from, length), text_box(page, to, length), copy); };
     // Number boxes show the whole number while typed in and grouped after ("12500", "12,500").
-    auto* numbers = new masterdata::number_fields(page);
+    auto* numbers = new widgets::number_fields(page);
     auto amounts = [&](int block, const QString& caption, const char* from, const char* to, const char* copy,
                        bool wide) {
         QLineEdit* a = text_box(page, from);
         QLineEdit* b = text_box(page, to);
-        const masterdata::number_fields::forms forms{QStringLiteral("######"), wide ? 15 : 9,
+        const widgets::number_fields::forms forms{QStringLiteral("######"), wide ? 15 : 9,
                                                      QStringLiteral("###,###"), wide ? 19 : 11, 0};
         for (QLineEdit* e : {a, b}) {
             numbers->add(e, forms);

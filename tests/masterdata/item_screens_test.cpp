@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 
 #include "masterdata/master_audit.h"
-#include "masterdata/number_fields.h"
+#include "platform/widgets/number_fields.h"
 #include "masterdata/stock_part_store.h"
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/stock_dish.h"
@@ -600,7 +600,7 @@ TEST(number_fields, reading_a_box_never_changes_the_number) {
         {QStringLiteral("-5"), 0, std::nullopt},
         {QStringLiteral("."), 2, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(number_fields::read(c.text, c.decimals), c.hundredths) << c.text.toStdString();
+    for (const auto& c : cases) EXPECT_EQ(widgets::number_fields::read(c.text, c.decimals), c.hundredths) << c.text.toStdString();
 }
 
 TEST_P(item_screens_test, emptying_the_screen_leaves_nothing_of_the_item_shown_before) {

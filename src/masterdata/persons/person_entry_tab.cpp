@@ -15,7 +15,7 @@
 #include "library/show_form.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/coded_list_queries.h"
-#include "masterdata/number_fields.h"
+#include "platform/widgets/number_fields.h"
 #include "masterdata/persons/person_screen.h"
 #include "masterdata/persons/person_screen_layout.h"
 #include "masterdata/screen_prompts.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
-#include "masterdata/number_fields.h"
+#include "platform/widgets/number_fields.h"
 #include "masterdata/persons/person_group_store.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -32,7 +32,7 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
       pictures_(master_context::from(s), kind) {
     setObjectName(natural() ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"));
     setWindowTitle(natural() ? QStringLiteral("اشخاص حقيقي & اشخاص تجاري") : QStringLiteral("اشخاص حقوقي & اشخاص تجاري"));
-    numbers_ = new number_fields(this);
+    numbers_ = new widgets::number_fields(this);
 
     // The tabs sit in a scrolled area: at a large zoom step a screen taller than the work area
     // keeps its controls at their full size and scrolls instead of squeezing them.

@@ -19,14 +19,11 @@ class QLineEdit;
 class QTabWidget;
 
 namespace widgets {
+class number_fields;
 class data_grid;
 class grid_drop_down;
 class jalali_date_edit;
 }  // namespace widgets
-
-namespace masterdata {
-class number_fields;
-}
 
 namespace masterdata::persons {
 
@@ -168,7 +165,7 @@ private:
     QHash<QString, QLineEdit*> edits_;
     QHash<QString, QComboBox*> combos_;
     QHash<QString, QCheckBox*> checks_;
-    masterdata::number_fields* numbers_ = nullptr;
+    widgets::number_fields* numbers_ = nullptr;
     widgets::jalali_date_edit *mdate_ = nullptr, *matabar_date_ = nullptr, *mdate1_ = nullptr, *mdate2_ = nullptr;
     widgets::data_grid *phones_ = nullptr, *indicators_ = nullptr, *items_ = nullptr, *members_ = nullptr,
                        *attachments_grid_ = nullptr, *list_ = nullptr, *history_ = nullptr;

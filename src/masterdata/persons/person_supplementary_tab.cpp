@@ -13,7 +13,7 @@
 #include "library/field_binding.h"
 #include "library/show_form.h"
 #include "masterdata/coded_list_queries.h"
-#include "masterdata/number_fields.h"
+#include "platform/widgets/number_fields.h"
 #include "masterdata/persons/person_screen.h"
 #include "masterdata/persons/person_screen_layout.h"
 #include "masterdata/screen_prompts.h"
@@ -71,7 +71,7 @@ QWidget* person_screen::build_particulars(QWidget* page) {
     place(QStringLiteral("ايميل"), line("me_mail", 100));
     place(QStringLiteral("سايت"), line("minternet", 100));
     QLineEdit* limit = line("matabar", 15);
-    numbers_->add(limit, number_fields::whole());
+    numbers_->add(limit, widgets::number_fields::whole());
     place(QStringLiteral("حد اعتبار"), limit);
     for (int k = 2; k <= 5; ++k) {
         const QByteArray name = "matabar" + QByteArray::number(k);

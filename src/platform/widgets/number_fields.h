@@ -8,9 +8,9 @@
 
 class QLineEdit;
 
-namespace masterdata {
+namespace widgets {
 
-// The number boxes of the master-data screens: a plain editing form while the box has the
+// The number boxes of the master-data and document screens: a plain editing form while the box has the
 // focus and a grouped display form after, each with its own length and alignment. Digits
 // (Persian ones too), "," and "." can be typed. A text that is not a number the box takes is
 // never reformatted or read as another number: leaving the box says so, and `first_invalid`
@@ -67,4 +67,4 @@ QString plain_number(const QString& text);
 // What a number box that does not hold a number says when it is left or saved.
 QString invalid_number_message();
 
-}  // namespace masterdata
+}  // namespace widgets

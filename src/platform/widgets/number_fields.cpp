@@ -1,18 +1,18 @@
-#include "masterdata/number_fields.h"
+#include "platform/widgets/number_fields.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "library/user_prompts.h"
-#include "masterdata/stock_part_record.h"
+#include "platform/core/hundredths.h"
 #include "platform/widgets/text_format.h"
+#include "platform/widgets/widget_messages.h"
 
-namespace masterdata {
+namespace widgets {
 
 QString plain_number(const QString& text) {
-    QString t = text::ascii_digits(text).trimmed();
+    QString t = core::ascii_digits(text).trimmed();
     t.remove(QLatin1Char(','));
     return t;
 }
@@ -34,7 +34,7 @@ std::optional<qint64> number_fields::read(const QString& text, int decimals) {
             if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return std::nullopt;
         plain.truncate(dot + 2);
     }
-    if (!text::parse_hundredths(plain, v)) return std::nullopt;
+    if (!core::parse_hundredths(plain, v)) return std::nullopt;
     if (decimals == 0) v = (v + 50) / 100 * 100;
     return v;
 }
@@ -56,7 +56,7 @@ void number_fields::show_value(QLineEdit* box, const QString& plain) {
         return;
     }
     box->setMaxLength(it->display_length);
-    box->setText(widgets::format_number(plain_number(plain), it->display_pattern));
+    box->setText(format_number(plain_number(plain), it->display_pattern));
 }
 
 std::optional<qint64> number_fields::hundredths(const QLineEdit* box) const {
@@ -80,7 +80,7 @@ bool number_fields::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn) {
             if (number && !it->edit_pattern.isEmpty()) {
                 box->setMaxLength(it->edit_length);
-                box->setText(widgets::format_number(plain, it->edit_pattern));
+                box->setText(format_number(plain, it->edit_pattern));
             } else {
                 box->setMaxLength(qMax(it->edit_length, int(box->text().size())));
             }
@@ -89,12 +89,12 @@ bool number_fields::eventFilter(QObject* watched, QEvent* event) {
             box->setMaxLength(qMax(it->display_length, int(box->text().size())));
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (number) {
-                box->setText(widgets::format_number(plain, it->display_pattern));
+                box->setText(format_number(plain, it->display_pattern));
             } else if (!warning_ && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
                        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
                 // Said once on leaving; the save refuses the box again until it holds a number.
                 warning_ = true;
-                active_prompts().message(box->window(), invalid_number_message());
+                show_refusal(box->window(), invalid_number_message());
                 warning_ = false;
             }
         }
@@ -102,4 +102,4 @@ bool number_fields::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace masterdata
+}  // namespace widgets
