@@ -170,7 +170,9 @@ set(ZAVLIN_UI_LINKS_ALLOWED
   # Shared with the sales screens: line lists, finalise dialogs, pro-forma exchange screens, the
   # cash dialog, the serial sheet and the reply panel.
   "purchase_ui>sales_ui"
-  # Shared with the goods request: its search and approval panels and its line look-ups.
+  # The purchase request and its approval are the goods request's screens (request_screen,
+  # request_approval_screen) with their search and approval panels, lines and line look-ups;
+  # those stand on the goods request's store, so they cannot move into a shared frame as they are.
   "purchase_ui>stock_ui")
 
 function(_zavlin_area_of target out_var)
