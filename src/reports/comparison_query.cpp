@@ -256,17 +256,18 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
             values);
     } else {
         // The lines are summed per stored code and month first and each centre or buyer is
-        // joined once per sum, not once per line; the sums of codes that trim alike and name
-        // alike are added together after. A year's lines, on several cores; the rows are ordered
-        // here afterwards.
+        // joined once per sum, not once per line; the sums of codes that trim alike are added
+        // together here below, as the items' are (grouping them again on the server sorted the
+        // year's seventy thousand sums by their names first). A year's lines, on several cores;
+        // the rows are ordered here afterwards.
         db::parallel_read cores(c);
         raw = c.query(
-            u"SELECT %1 AS k, %2 AS name, x.m AS m, SUM(x.quantity) AS quantity, SUM(x.amount) AS amount FROM ("
+            u"SELECT %1 AS k, %2 AS name, x.m AS m, x.quantity AS quantity, x.amount AS amount FROM ("
             "SELECT s.company AS c, %3 AS code, %4 AS m, SUM(sr.quantity) AS quantity, SUM(%5) AS amount "
             "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND "
             "p.number = sr.part WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
-            "AND %6 GROUP BY s.company, %3, %4) x%7 GROUP BY %1, %2, x.m"_s.arg(text(u"x.code"_s), name_sql, code,
-                                                                           month, amount, where.where(d), join),
+            "AND %6 GROUP BY s.company, %3, %4) x%7"_s.arg(text(u"x.code"_s), name_sql, code, month, amount,
+                                                        where.where(d), join),
             where.values());
     }
     struct item {
