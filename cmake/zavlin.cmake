@@ -167,9 +167,6 @@ set(ZAVLIN_SHARED_LIBS reports_frame_ui reports_base_core printing_layouts)
 # The links still to be broken, each with what it carries. The list only shrinks: a link is
 # removed once what it carries moves behind the registry, an interface or a shared frame.
 set(ZAVLIN_UI_LINKS_ALLOWED
-  # Shared with the sales screens: line lists, finalise dialogs, pro-forma exchange screens, the
-  # cash dialog, the serial sheet and the reply panel.
-  "purchase_ui>sales_ui"
   # The purchase request and its approval are the goods request's screens (request_screen,
   # request_approval_screen) with their search and approval panels, lines and line look-ups;
   # those stand on the goods request's store, so they cannot move into a shared frame as they are.

@@ -5,6 +5,7 @@
 #include "documents/document_writers.h"
 #include "reports/sale_book_query.h"
 #include "sales/sale_line_lists.h"
+#include "sales/sale_sanad_serial.h"
 #include "sales/sale_sodor_haval.h"
 #include "stock/stock_slip_store.h"
 #include "treasury/cash/cash_store.h"
@@ -21,5 +22,6 @@ void install_dashboard_sources() {
 
 void install_screen_links() {
     sales::install_line_lookups();
+    sales::install_shared_screens();
     sales::set_sale_book_listing(reports::last_sale_book_keys);
 }

@@ -9,6 +9,7 @@ void install_document_writers();
 void install_dashboard_sources();
 
 // Hands the screens of one area what they use of another's: the sales side's line look-up lists
-// (documents::set_line_lookups) and the sales book's last calculation, which the sales issue
-// dialog lists (sales::set_sale_book_listing).
+// (documents::set_line_lookups), its treasury list and serial sheet (sales::set_shared_screens)
+// and the sales book's last calculation, which the sales issue dialog lists
+// (sales::set_sale_book_listing).
 void install_screen_links();

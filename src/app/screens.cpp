@@ -18,6 +18,7 @@
 #include "salesmgmt/announcement_screen.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_final_dialogs.h"
+#include "sales/sale_pish_exchange_screens.h"
 #include "sales/sale_request.h"
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_view.h"
@@ -76,7 +77,8 @@ void register_all_screens() {
     purchase::register_purchase_screens();
     purchase::register_stock_level_screens();
     purchase::register_kharid_batch_screens();
-    purchase::register_kharid_final_screens();
+    sales::register_final_screens(purchase::kharid_final_screens());
+    sales::register_exchange_screens(purchase::kharid_exchange_screens());
     purchase::register_kharid_request_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();

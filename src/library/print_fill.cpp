@@ -54,3 +54,17 @@ int fill_slot_pages(report::report_run& r, int count, int per_page, const std::f
     }
     return pages;
 }
+
+QString print_overflow_warning(int lines, int line_room, int additions, int addition_room) {
+    QStringList parts;
+    if (lines > line_room)
+        parts << QStringLiteral(" اين فاکتور %1 رديف دارد و فرم چاپي تنها %2 رديف آن را چاپ ميکند ")
+                     .arg(lines)
+                     .arg(line_room);
+    if (additions > addition_room)
+        parts << QStringLiteral(" اين فاکتور %1 رديف کسور و اضافات دارد و فرم چاپي تنها %2 رديف آن را چاپ ميکند ")
+                     .arg(additions)
+                     .arg(addition_room);
+    if (parts.isEmpty()) return {};
+    return parts.join(QStringLiteral("\r")) + QStringLiteral("\r\r چاپ آنچه در فرم جا ميشود ..... ادامه ");
+}

@@ -28,3 +28,7 @@ int fill_slots(report::report_run& r, const QString& prefix, int slot_count, con
 // prints one page per `per_page` entries (at least one page). Returns the number of pages.
 int fill_slot_pages(report::report_run& r, int count, int per_page, const std::function<void(int entry, int slot)>& fill,
                     const std::function<void(int slot)>& clear);
+
+// The warning before a one-page form prints: `lines` item lines and `additions` additions and
+// deductions against the slots the form has; empty when everything fits.
+QString print_overflow_warning(int lines, int line_room, int additions, int addition_room);

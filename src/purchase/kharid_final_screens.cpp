@@ -1,11 +1,7 @@
 #include "purchase/kharid_final_screens.h"
 
-#include "library/screen_registry.h"
-#include "library/session_state.h"
-
 #include "purchase/kharid_exchange.h"
 #include "purchase/kharid_final_book.h"
-#include "sales/sale_pish_exchange_screens.h"
 
 namespace purchase {
 
@@ -71,14 +67,6 @@ const sales::exchange_screens& kharid_exchange_screens() {
                                            n("kharid_import"), QStringLiteral("دريافت اسناد  & خريد"),
                                            QStringLiteral(" انتقال اسناد فاکتورهاي خريد صورت پذيرفت ")};
     return w;
-}
-
-void register_kharid_final_screens() {
-    sales::register_final_screens(kharid_final_screens());
-    screen_registry::add(n("kharid_export"),
-                         [](QWidget* p) { return new sales::sale_pish_export(current_session(), p, kharid_exchange_screens()); });
-    screen_registry::add(n("kharid_import"),
-                         [](QWidget* p) { return new sales::sale_pish_import(current_session(), p, kharid_exchange_screens()); });
 }
 
 }  // namespace purchase

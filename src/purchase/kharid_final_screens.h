@@ -6,15 +6,15 @@
 // invoices or returns back) and `kharid_sanad_move` (moving an invoice to another serial): the
 // sales dialogs over the purchase book, with the purchase names and words. Also the exchange
 // screens `kharid_export` and `kharid_import`: the pro-forma exchange screens over the purchase
-// invoices' exchange book.
+// invoices' exchange book. The program registers the sales dialogs with these words at start
+// (sales::register_final_screens, sales::register_exchange_screens).
 
-#include "sales/sale_final_dialogs.h"
-#include "sales/sale_pish_exchange_screens.h"
+#include "sales/sale_final_batch.h"
+#include "sales/sale_proforma_exchange.h"
 
 namespace purchase {
 
 const sales::final_screens& kharid_final_screens();
 const sales::exchange_screens& kharid_exchange_screens();
-void register_kharid_final_screens();
 
 }  // namespace purchase

@@ -11,6 +11,7 @@
 #include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
+#include "library/print_fill.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
@@ -22,13 +23,8 @@
 #include "purchase/kharid_return_texts.h"
 #include "library/print_layouts.h"
 #include "platform/report/report_preview.h"
-#include "sales/sale_nagad.h"
-#include "sales/sale_return_print.h"
+#include "sales/sale_shared_screens.h"
 #include "sales/sale_sanad_widgets.h"
-
-namespace sales {
-void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
-}
 
 namespace purchase {
 
@@ -114,7 +110,7 @@ void kharid_return_old::side_button(const QString& name) {
             throw without_right(QStringLiteral(" امکان ارسال سند به اتوماسيون وجود ندارد "));
         if (serial == 0) return;
         cartable_link::pending_document() = {kharid_return_automation_kind, serial};
-        sales::open_named_screen(this, n("dabir_auto_sanad"), QStringLiteral("انتقال سند به اتوماسيون"));
+        open_named_screen_on(this, n("dabir_auto_sanad"), QStringLiteral("انتقال سند به اتوماسيون"));
     } else if (name == u"mm_pos") {
         // The treasury documents settled against the return: links marked -1 for a return, the
         // year marker of its kind.
@@ -122,15 +118,15 @@ void kharid_return_old::side_button(const QString& name) {
         link.purchase = true;
         link.no_kharid_zavlin = -1;
         link.year = check("old_year")->isChecked() ? -1 : 0;
-        keep_payment_layout(sales::sale_nagad::open(session(), QString::number(serial), link));
+        keep_payment_layout(sales::installed_shared_screens().open_treasury_list(session(), QString::number(serial), link));
     } else if (name == u"final") {
-        sales::open_named_screen(this, n("kharid_final_return"), QStringLiteral("قطعي نمودن"));
+        open_named_screen_on(this, n("kharid_final_return"), QStringLiteral("قطعي نمودن"));
     } else if (name == u"m_hasab1") {
         // The voucher of the returns the search tab lists.
         if (!session().has_right(n("MENU_KHARID_SODOR_SANAD")))
             throw without_right(QStringLiteral(" امکان صدور سند حسابداري وجود ندارد "));
         if (!results_ || results_->row_count() == 0) throw refusal(QStringLiteral(" سندي براي انتقال وجود ندارد "));
-        sales::open_named_screen(this, n("kharid_sanad_return_generate"), QStringLiteral("صدور سند حسابداري"));
+        open_named_screen_on(this, n("kharid_sanad_return_generate"), QStringLiteral("صدور سند حسابداري"));
     } else {
         open_linked(name);
     }
@@ -259,7 +255,7 @@ void kharid_return_old::print_return() {
                 if (!l.part.trimmed().isEmpty()) ++lines;
             for (const sales::sale_invoice_addition& a : stored->doc.invoice.header.additions)
                 if (!a.name.trimmed().isEmpty()) ++additions;
-            const QString warning = sales::print_overflow_warning(lines, kharid_return_line_slots, additions,
+            const QString warning = print_overflow_warning(lines, kharid_return_line_slots, additions,
                                                                   kharid_return_addition_slots);
             if (!warning.isEmpty() && !active_prompts().yes_no(this, warning)) return;
         }

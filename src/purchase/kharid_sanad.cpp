@@ -50,16 +50,11 @@
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
 #include "documents/line_lookups.h"
-#include "sales/sale_nagad.h"
-#include "sales/sale_sanad_serial.h"
+#include "sales/sale_shared_screens.h"
 #include "sales/sale_sanad_widgets.h"
 #include "schema/table_declaration.h"
 #include "sales/sale_settings.h"
 #include "salesmgmt/sale_announcement_queries.h"
-
-namespace sales {
-void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
-}
 
 namespace purchase {
 

@@ -53,16 +53,11 @@
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
 #include "documents/line_lookups.h"
-#include "sales/sale_nagad.h"
-#include "sales/sale_sanad_serial.h"
+#include "sales/sale_shared_screens.h"
 #include "sales/sale_sanad_widgets.h"
 #include "schema/table_declaration.h"
 #include "sales/sale_settings.h"
 #include "salesmgmt/sale_announcement_queries.h"
-
-namespace sales {
-void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
-}
 
 namespace purchase {
 
@@ -279,7 +274,7 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
             if (shown_serial() == 0) return;
             // The referral dialog refers the invoice into the cartable under its automation kind.
             cartable_link::pending_document() = {kharid_automation_kind, shown_serial()};
-            sales::open_named_screen(this, n("dabir_auto_sanad"), QStringLiteral("انتقال سند به اتوماسيون"));
+            open_named_screen_on(this, n("dabir_auto_sanad"), QStringLiteral("انتقال سند به اتوماسيون"));
         });
     });
     auto* item = push(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
@@ -290,7 +285,7 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
     connect(final, &QPushButton::clicked, this, [this] {
         guarded(n("final"), [this] {
             const auto screen = kharid_final_screen(sales::sale_invoice_context::from(session()));
-            if (screen) sales::open_named_screen(this, *screen, QStringLiteral("قطعي نمودن"));
+            if (screen) open_named_screen_on(this, *screen, QStringLiteral("قطعي نمودن"));
         });
     });
     for (QWidget* w : std::initializer_list<QWidget*>{payments, refer, item, final}) h2->addWidget(w);

@@ -51,8 +51,7 @@
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
 #include "documents/line_lookups.h"
-#include "sales/sale_nagad.h"
-#include "sales/sale_sanad_serial.h"
+#include "sales/sale_shared_screens.h"
 #include "sales/sale_sanad_widgets.h"
 #include "schema/table_declaration.h"
 #include "sales/sale_settings.h"
@@ -282,7 +281,8 @@ void kharid_sanad::keep_payment_layout(QWidget* list) {
 void kharid_sanad::open_payments() {
     sales::treasury_link link;
     link.purchase = true;
-    keep_payment_layout(sales::sale_nagad::open(session(), QString::number(shown_serial()), link));
+    keep_payment_layout(
+        sales::installed_shared_screens().open_treasury_list(session(), QString::number(shown_serial()), link));
 }
 
 void kharid_sanad::edit_line_serials() {
@@ -306,11 +306,10 @@ void kharid_sanad::edit_line_serials() {
         const packed_serials p = pack_kharid_serial_rows(rows, counts);
         return sales::serial_sheet_look::packed{p.lists, p.message, p.row};
     };
-    sales::sale_sanad_serial dialog(session(), cell("part").trimmed(), cell("part_name").trimmed(), lists, this,
-                                    std::move(look));
-    show_form(&dialog, form_kind::dialog);
-    if (!dialog.written()) return;
-    const sales::serial_lists& w = *dialog.written();
+    const std::optional<sales::serial_lists> written = sales::installed_shared_screens().edit_serials(
+        session(), cell("part").trimmed(), cell("part_name").trimmed(), lists, this, std::move(look));
+    if (!written) return;
+    const sales::serial_lists& w = *written;
     const std::pair<const char*, QString> cells[] = {{"serial_in", w.serial_in}, {"serial_out", w.serial_out},
                                                      {"date1", w.date1},         {"date2", w.date2},
                                                      {"attach", w.attach}};

@@ -17,10 +17,6 @@
 #include "platform/widgets/data_grid.h"
 #include "sales/sale_sanad_widgets.h"
 
-namespace sales {
-void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
-}
-
 namespace purchase {
 
 namespace {

@@ -25,6 +25,7 @@
 #include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/show_form.h"
 #include "library/refusal.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
@@ -40,10 +41,6 @@
 #include "sales/sale_request_queries.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/sale_screen_cells.h"
-
-namespace sales {
-void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
-}
 
 namespace purchase {
 
@@ -593,7 +590,7 @@ void kharid_sanad::issue_listed() {
     if (reports::stocktaking_declared(*session().conn, session().company))
         throw refusal(
             QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست "));
-    sales::open_named_screen(this, n("kharid_sodor_haval"), QStringLiteral("صدور حواله انبار & خريد"));
+    open_named_screen_on(this, n("kharid_sodor_haval"), QStringLiteral("صدور حواله انبار & خريد"));
 }
 
 void kharid_sanad::show_found_lines() {

@@ -23,33 +23,6 @@ struct session_state;
 
 namespace sales {
 
-// One entry of the taking-back dialog's kind list.
-struct unfinal_entry {
-    unfinal_kind kind;
-    QString date_text, serial_text;  // the list texts; serial_text empty: not offered
-    QString heading, date_label, serial_label;
-};
-
-// The names and words of one book's batch dialogs.
-struct final_screens {
-    const final_book* book = nullptr;
-    QString update_right;  // the right to change the book's documents (moving needs it)
-    // Finalising.
-    QString final_name, final_number_name, final_return_name;
-    QString final_title, final_return_title;
-    QString from_date_label, from_serial_label, return_from_date_label;
-    QString sort_text;
-    QString final_help_caption, final_help_name, return_help_caption, return_help_name;
-    // The final-final lock.
-    QString lock_name, lock_title, lock_from_label, lock_to_label, lock_note1, lock_note2, lock_help_caption,
-        lock_help_name;
-    // Taking back.
-    QString unfinal_name, unfinal_number_name, unfinal_title, unfinal_heading;
-    std::vector<unfinal_entry> unfinal_entries;
-    // Moving: `move_kinds` offers invoices and pro-formas in a list.
-    QString move_name, move_title, move_source_label, move_target_label, move_help_caption, move_help_name;
-    bool move_kinds = true;
-};
 const final_screens& sales_final_screens();
 
 // Finalising invoices (`returns` false; by dates or serials) or returns (by dates).

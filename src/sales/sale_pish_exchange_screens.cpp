@@ -12,6 +12,7 @@
 #include "library/input_checks.h"
 #include "library/record_screen.h"
 #include "library/screen_guard.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -226,6 +227,13 @@ void sale_pish_import::save() {
                       out.missing_columns.join(QStringLiteral(" , "));
         active_prompts().notice(this, notice);
     });
+}
+
+void register_exchange_screens(const exchange_screens& words) {
+    screen_registry::add(words.export_name,
+                         [&words](QWidget* p) { return new sale_pish_export(current_session(), p, words); });
+    screen_registry::add(words.import_name,
+                         [&words](QWidget* p) { return new sale_pish_import(current_session(), p, words); });
 }
 
 }  // namespace sales

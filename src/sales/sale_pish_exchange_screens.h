@@ -23,12 +23,6 @@ class jalali_date_edit;
 
 namespace sales {
 
-// The names and words of one book's exchange screens.
-struct exchange_screens {
-    const exchange_book* book = nullptr;
-    QString export_name, export_title, import_name, import_title;
-    QString imported;  // the notice after an import
-};
 const exchange_screens& proforma_exchange_screens();
 
 class sale_pish_export : public QDialog {
@@ -69,5 +63,8 @@ private:
     QCheckBox* mclear_;
     widgets::data_grid* grid_;
 };
+
+// Registers the export and import screens of another book under its names.
+void register_exchange_screens(const exchange_screens& words);
 
 }  // namespace sales

@@ -116,4 +116,11 @@ private:
     const exchange_book& book_;
 };
 
+// The names and words of one book's exchange screens (sale_pish_exchange_screens.h).
+struct exchange_screens {
+    const exchange_book* book = nullptr;
+    QString export_name, export_title, import_name, import_title;
+    QString imported;  // the notice after an import
+};
+
 }  // namespace sales

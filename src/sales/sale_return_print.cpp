@@ -55,20 +55,6 @@ QString return_overflow_warning(const sale_return& r) {
     return print_overflow_warning(lines, line_slots, additions, addition_slots);
 }
 
-QString print_overflow_warning(int lines, int line_room, int additions, int addition_room) {
-    QStringList parts;
-    if (lines > line_room)
-        parts << QStringLiteral(" اين فاکتور %1 رديف دارد و فرم چاپي تنها %2 رديف آن را چاپ ميکند ")
-                     .arg(lines)
-                     .arg(line_room);
-    if (additions > addition_room)
-        parts << QStringLiteral(" اين فاکتور %1 رديف کسور و اضافات دارد و فرم چاپي تنها %2 رديف آن را چاپ ميکند ")
-                     .arg(additions)
-                     .arg(addition_room);
-    if (parts.isEmpty()) return {};
-    return parts.join(QStringLiteral("\r")) + QStringLiteral("\r\r چاپ آنچه در فرم جا ميشود ..... ادامه ");
-}
-
 rendered_return render_return_print(const return_print_data& data, const session_state& s) {
     report::loaded_layout loaded =
         load_print_layout(return_print_layout, s);

@@ -28,9 +28,6 @@ struct return_print_data {
 // The warning shown before printing a return whose lines or additions do not all fit; '' when
 // everything fits.
 QString return_overflow_warning(const sale_return& r);
-// The same warning for any one-page form: `lines` item lines and `additions` additions and
-// deductions against the slots the form has; empty when everything fits.
-QString print_overflow_warning(int lines, int line_room, int additions, int addition_room);
 
 struct rendered_return {
     report::report_document document;

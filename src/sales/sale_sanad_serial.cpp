@@ -22,6 +22,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "sales/sale_nagad.h"
 #include "sales/sale_sanad_widgets.h"
 
 using namespace Qt::StringLiterals;
@@ -203,6 +204,20 @@ void sale_sanad_serial::confirm() {
         active_prompts().notice(this, look_.saved);
     }
     accept();
+}
+
+void install_shared_screens() {
+    shared_screens screens;
+    screens.open_treasury_list = [](session_state& session, const QString& factor, treasury_link link) -> QWidget* {
+        return sale_nagad::open(session, factor, link);
+    };
+    screens.edit_serials = [](session_state& session, const QString& part, const QString& part_name,
+                              const serial_lists& lists, QWidget* parent, serial_sheet_look look) {
+        sale_sanad_serial dialog(session, part, part_name, lists, parent, std::move(look));
+        show_form(&dialog, form_kind::dialog);
+        return dialog.written();
+    };
+    set_shared_screens(std::move(screens));
 }
 
 }  // namespace sales

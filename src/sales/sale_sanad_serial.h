@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <optional>
 
-#include "sales/sale_invoice_serials.h"
+#include "sales/sale_shared_screens.h"
 
 struct session_state;
 
@@ -14,26 +13,6 @@ class grid_drop_down;
 }  // namespace widgets
 
 namespace sales {
-
-// What differs between the sheets of the sales and the purchase side: names, captions, the
-// quantity column, and how the rows are packed. With `pack` set, a refusal keeps the sheet open
-// with its rows and shows the message; without it the sales packing and its limits apply.
-struct serial_sheet_look {
-    QString name = QStringLiteral("sale_sanad_serial");
-    QString caption = QStringLiteral("فرم اطلاعات مربوط به سريال كالا & فروش");
-    QString layout_file = QStringLiteral("sale_sanad_serial.grd");
-    bool quantities = true;      // the quantity column
-    bool remarks_editor = true;  // the button that opens the remarks list for editing
-    QString saved = QStringLiteral(" در اطلاعات فاكتور فروش ذخيره شد ");
-    // Without `pack`: the refusal of lists longer than the line's columns take.
-    QString too_long = QStringLiteral(" امكان انتقال به اطلاعات فاكتور فروش وجود ندارد ... لطفا تعداد رديفها را كاهش دهيد ");
-    struct packed {
-        std::optional<serial_lists> lists;
-        QString message;
-        int row = -1;
-    };
-    std::function<packed(const std::vector<serial_row>&)> pack;
-};
 
 // The serial numbers of one invoice line "فرم اطلاعات مربوط به سريال كالا & فروش ": one row per
 // unit or group of units (internal and external serial, warranty dates, remark, quantity). It
@@ -62,5 +41,9 @@ private:
     widgets::grid_drop_down* remarks_ = nullptr;
     std::optional<serial_lists> written_;
 };
+
+// Installs the treasury list and this sheet as the sales screens the purchase screens open
+// (sale_shared_screens.h); called by the program at start.
+void install_shared_screens();
 
 }  // namespace sales

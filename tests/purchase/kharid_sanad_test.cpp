@@ -58,7 +58,8 @@ const QString saved_notice = QStringLiteral(" در اطلاعات فاكتور �
 class kharid_sanad_test : public test_db::backend_test {
 protected:
     void SetUp() override {
-        sales::install_line_lookups();  // as the program installs it at start
+        sales::install_line_lookups();  // as the program installs them at start
+        sales::install_shared_screens();
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         kharid_test::prepare_company(conn());
