@@ -88,7 +88,8 @@ hasab_sanad_view::hasab_sanad_view(session_state& s, qint64 paygir, std::optiona
                               ? item->answer
                               : QString();
     reply_ = new documents::cartable_reply_panel(
-        session_, documents::referred_kind{voucher_referral_kind, n("سند حسابداري"), n("سند حسابداري به شماره پيگيري ")},
+        session_,
+        documents::referred_kind{voucher_referral_kind, n("سند حسابداري"), n("سند حسابداري به شماره پيگيري ")},
         std::move(item), this);
     if (!given.isEmpty())
         if (auto* answer = reply_->findChild<QPlainTextEdit*>(n("mpasokh"))) answer->setPlainText(given);

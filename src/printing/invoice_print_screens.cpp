@@ -87,8 +87,8 @@ QWidget* find_invoice_screen(const QObject* root) {
 // The line count of the invoice screen a chooser serves: the active one, else any open one.
 int invoice_line_rows(QWidget* parent) {
     QWidget* screen = nullptr;
-    if (QMdiArea* area = mdi_area(); area && area->activeSubWindow() && shows_invoice(area->activeSubWindow()->widget()))
-        screen = area->activeSubWindow()->widget();
+    if (QMdiArea* area = mdi_area(); area && area->activeSubWindow())
+        if (shows_invoice(area->activeSubWindow()->widget())) screen = area->activeSubWindow()->widget();
     if (!screen && mdi_area()) screen = find_invoice_screen(mdi_area());
     if (!screen && parent) screen = find_invoice_screen(parent);
     if (!screen) return 0;

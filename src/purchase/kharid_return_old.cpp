@@ -118,7 +118,8 @@ void kharid_return_old::side_button(const QString& name) {
         link.purchase = true;
         link.no_kharid_zavlin = -1;
         link.year = check("old_year")->isChecked() ? -1 : 0;
-        keep_payment_layout(sales::installed_shared_screens().open_treasury_list(session(), QString::number(serial), link));
+        keep_payment_layout(
+            sales::installed_shared_screens().open_treasury_list(session(), QString::number(serial), link));
     } else if (name == u"final") {
         open_named_screen_on(this, n("kharid_final_return"), QStringLiteral("قطعي نمودن"));
     } else if (name == u"m_hasab1") {

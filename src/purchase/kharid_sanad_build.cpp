@@ -168,7 +168,8 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     // The ledger account of the purchase, by its number: the accounts the settings allow for
     // purchase postings, else every ledger account.
     widgets::lookup_combo* account = pick("moein_list");
-    guarded(n("moein_list"), [&] { documents::installed_line_lookups().bind_posting_accounts(account, lookups_, session(), 5); });
+    guarded(n("moein_list"),
+            [&] { documents::installed_line_lookups().bind_posting_accounts(account, lookups_, session(), 5); });
     require_in_list(account, this);
     connect(account, &widgets::lookup_combo::chosen, this,
             [this, account](int) { box("mmoein")->setText(account->value().toString().trimmed()); });
@@ -307,7 +308,8 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
     h2->addStretch(1);
     h->addWidget(similar_items(tools));
     // The persons with a price recorded for the current line's item (shown only).
-    widgets::lookup_combo* sellers = documents::installed_line_lookups().make_item_sellers_list(tools, lines_, session());
+    widgets::lookup_combo* sellers =
+        documents::installed_line_lookups().make_item_sellers_list(tools, lines_, session());
     sellers->setToolTip(QStringLiteral("ليست فروشنده هاي اين كالا"));
     h->addWidget(sellers);
     h->addStretch(1);
@@ -346,8 +348,8 @@ void kharid_sanad::build_grids(QWidget* page) {
         if (store().settings().kharid_information == 0)
             hidden = {n("last_kharid"), n("max_kharid"), n("last_sale"), n("max_sale")};
     });
-    const documents::line_lists lists =
-        documents::installed_line_lookups().attach_line_lists(this, lines_, lookups_, session(), n("kharid_part_list"), hidden);
+    const documents::line_lists lists = documents::installed_line_lookups().attach_line_lists(
+        this, lines_, lookups_, session(), n("kharid_part_list"), hidden);
     items_ = lists.items_by_code;
     // An item not listed is refused without a word while the list holds items; "0" is no centre.
     documents::installed_line_lookups().quiet_item_refusals(this, lines_, lists);
@@ -395,7 +397,9 @@ void kharid_sanad::build_grids(QWidget* page) {
     });
     // The first attributes (checked against their list) and the second attributes, in name
     // order; F9 narrows either to the typed words.
-    guarded(n("dish_list"), [this] { documents::installed_line_lookups().attach_characteristic_lists(this, lines_, session(), true, true); });
+    guarded(n("dish_list"), [this] {
+        documents::installed_line_lookups().attach_characteristic_lists(this, lines_, session(), true, true);
+    });
 
     additions_ = make_grid(page, n("SSDBGrid3"),
                            {document_column(n("tik"), QStringLiteral("اعمال شده"), {}, 60),
