@@ -10,10 +10,12 @@ std::optional<usage_hit> find_first_use(db::connection& c, const std::vector<usa
                                         const QString& code, int company) {
     const QSet<QString> relations = c.sql().relations(c);
     const QString key = code.trimmed();
+    std::vector<const usage_lookup*> present;
+    std::vector<std::pair<QString, db::binds>> reads;
     for (const usage_lookup& l : lookups) {
-        bool present = true;
-        for (const QString& t : l.tables) present = present && relations.contains(t.toLower());
-        if (!present) continue;
+        bool all_there = true;
+        for (const QString& t : l.tables) all_there = all_there && relations.contains(t.toLower());
+        if (!all_there) continue;
         db::binds values;
         for (const QChar b : l.binds) {
             if (b == QLatin1Char('k'))
@@ -23,11 +25,28 @@ std::optional<usage_hit> find_first_use(db::connection& c, const std::vector<usa
             else
                 values.push_back(company);
         }
-        db::row_set rows = c.query(l.sql, values);
-        if (rows.empty()) continue;
+        present.push_back(&l);
+        reads.emplace_back(l.sql, std::move(values));
+    }
+    // The first row of a lookup in order that is a use. On PostgreSQL every lookup is read in one
+    // round trip (each reads one row at most); on SQLite, where a read costs no round trip, one
+    // after another until the first use.
+    const auto verdict_of = [](const usage_lookup& l, db::row_set& rows) -> std::optional<usage_hit> {
+        if (rows.empty()) return std::nullopt;
         rows.move_first();
         std::optional<QString> verdict = l.verdict ? l.verdict(rows) : std::optional<QString>(QString());
         if (verdict) return usage_hit{l.tables.value(0), *verdict};
+        return std::nullopt;
+    };
+    if (c.kind() == db::backend::postgres) {
+        std::vector<db::row_set> all = c.query_all(reads);
+        for (std::size_t i = 0; i < present.size(); ++i)
+            if (auto hit = verdict_of(*present[i], all[i])) return hit;
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < present.size(); ++i) {
+        db::row_set rows = c.query(reads[i].first, reads[i].second);
+        if (auto hit = verdict_of(*present[i], rows)) return hit;
     }
     return std::nullopt;
 }
