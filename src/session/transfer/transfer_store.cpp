@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 
+#include "platform/db/copy_in.h"
 #include "platform/db/statement.h"
 #include "session/fiscal_year_list.h"
 #include "session/year_opening.h"
@@ -51,7 +52,9 @@ void delete_target_rows(db::connection& target, const table_step& step, const co
     target.exec(QStringLiteral("DELETE FROM ") + target.sql().quote(step.table) + c.sql, c.values);
 }
 
-bool in(const QStringList& list, const QString& column) { return list.contains(column, Qt::CaseInsensitive); }
+bool in(const QStringList& list, const QString& column) {
+    return list.contains(column, Qt::CaseInsensitive);
+}
 
 // Another company of the same database: the rows are copied by the database itself. The
 // installation is the same one, so sealed values open there as they stand.
@@ -79,111 +82,48 @@ qint64 copy_within(db::connection& c, const table_step& step, const copy_scope& 
                         values);
 }
 
-// One value as JSON: numbers as numbers, pictures as PostgreSQL's hex text, the rest as text.
-void append_json(QString& out, const QVariant& v) {
-    if (v.isNull()) {
-        out += QLatin1String("null");
-        return;
-    }
-    switch (v.typeId()) {
-        case QMetaType::Bool:
-            out += v.toBool() ? QLatin1Char('1') : QLatin1Char('0');
-            return;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            out += v.toString();
-            return;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            out += QString::number(v.toDouble(), 'g', 17);
-            return;
-        case QMetaType::QByteArray:
-            out += QLatin1String("\"\\\\x") + QLatin1String(v.toByteArray().toHex()) + QLatin1Char('"');
-            return;
-        case QMetaType::QDateTime:
-            out += QLatin1Char('"') + v.toDateTime().toString(Qt::ISODateWithMs) + QLatin1Char('"');
-            return;
-        default:
-            break;
-    }
-    const QString t = v.toString();
-    out += QLatin1Char('"');
-    for (QChar c : t) {
-        const char16_t u = c.unicode();
-        if (u == u'"' || u == u'\\') {
-            out += QLatin1Char('\\');
-            out += c;
-        } else if (u < 0x20) {
-            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
-        } else {
-            out += c;
-        }
-    }
-    out += QLatin1Char('"');
-}
-
 // Writes rows into one table. SQLite: one row per run of a prepared statement, which costs no
-// more than a function call. PostgreSQL: each statement is a round trip to the server, so a few
-// thousand rows travel together as one bound JSON text that the server turns into rows of the
-// table (json_populate_recordset).
+// more than a function call. PostgreSQL: the rows stream to the server through COPY while the
+// next ones are read from the source, a part of a few ten thousand rows per COPY (each a
+// statement of its own under the command time-out).
 class row_writer {
 public:
     row_writer(db::connection& c, const QString& table, const QStringList& columns)
-        : pg_(c.kind() == db::backend::postgres) {
+        : c_(c), table_(table), columns_(columns) {
+        if (c.kind() == db::backend::postgres) return;
         const db::dialect& d = c.sql();
-        const QString head = QStringLiteral("INSERT INTO ") + d.quote(table) + QStringLiteral(" (") + d.quote_list(columns) +
-                             QStringLiteral(") ");
-        if (pg_) {
-            statement_ = std::make_unique<db::statement>(
-                c, head + QStringLiteral("SELECT ") + d.quote_list(columns) +
-                       QStringLiteral(" FROM json_populate_recordset(NULL::") + d.quote(table) +
-                       QStringLiteral(", CAST(? AS JSON))"));
-            for (const QString& col : columns) keys_ << QLatin1Char('"') + col + QStringLiteral("\":");
-        } else {
-            QStringList marks(columns.size(), QStringLiteral("?"));
-            statement_ = std::make_unique<db::statement>(
-                c, head + QStringLiteral("VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
-        }
+        QStringList marks(columns.size(), QStringLiteral("?"));
+        statement_ = std::make_unique<db::statement>(
+            c, QStringLiteral("INSERT INTO ") + d.quote(table) + QStringLiteral(" (") + d.quote_list(columns) +
+                   QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
     }
 
     void add(const QVector<QVariant>& row) {
-        if (!pg_) {
+        if (statement_) {
             values_.assign(row.begin(), row.end());
             statement_->exec(values_);
             return;
         }
-        json_ += rows_ == 0 ? QLatin1Char('[') : QLatin1Char(',');
-        json_ += QLatin1Char('{');
-        for (int i = 0; i < row.size(); ++i) {
-            if (i > 0) json_ += QLatin1Char(',');
-            json_ += keys_[i];
-            append_json(json_, row[i]);
-        }
-        json_ += QLatin1Char('}');
-        if (++rows_ == rows_per_statement) finish();
+        if (!copy_) copy_ = std::make_unique<db::copy_in>(c_, table_, columns_);
+        copy_->add(row);
+        if (++rows_ == rows_per_copy) finish();
     }
 
     void finish() {
-        if (rows_ == 0) return;
-        json_ += QLatin1Char(']');
-        statement_->exec({json_});
-        json_.clear();
+        if (!copy_) return;
+        copy_->finish();
+        copy_.reset();
         rows_ = 0;
     }
 
 private:
-    static constexpr int rows_per_statement = 2000;
-    bool pg_;
-    QStringList keys_;
+    static constexpr int rows_per_copy = 25000;
+    db::connection& c_;
+    QString table_;
+    QStringList columns_;
     std::unique_ptr<db::statement> statement_;
+    std::unique_ptr<db::copy_in> copy_;
     db::binds values_;
-    QString json_;
     int rows_ = 0;
 };
 
@@ -192,7 +132,8 @@ qint64 copy_across(db::connection& source, db::connection& target, const table_s
                    const QStringList& columns, const rows_progress& progress, qint64* sealed_left_empty) {
     const db::dialect& d = source.sql();
     const condition from = rows_of(d, step, scope.source_company);
-    const QString sql = QStringLiteral("SELECT ") + d.quote_list(columns) + QStringLiteral(" FROM ") + d.quote(step.table) + from.sql;
+    const QString sql =
+        QStringLiteral("SELECT ") + d.quote_list(columns) + QStringLiteral(" FROM ") + d.quote(step.table) + from.sql;
     QSqlQuery q(source.handle());
     q.setForwardOnly(true);
     // Decimals arrive as their exact text, never as a binary number.
@@ -297,7 +238,8 @@ void remove_created_year(const db::connection_params& server, int year) {
     const db::connection_params p = server.for_year(year);
     if (p.kind == db::backend::sqlite) {
         const QString path = p.sqlite_path();
-        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        for (const QString& suffix :
+             {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
             QFile::remove(path + suffix);
         return;
     }
