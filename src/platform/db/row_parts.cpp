@@ -27,7 +27,9 @@ qsizetype rows_per_part(qsizetype columns) {
 
 void in_row_parts(qsizetype count, qsizetype least, const std::function<void(qsizetype, qsizetype)>& work) {
     if (count <= 0) return;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // Asked once: the library reads it from the system on every call (a file opened and read on
+    // Linux), which would cost a small read more than its rows.
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const qsizetype parts =
         std::clamp<qsizetype>(count / std::max<qsizetype>(1, least), 1, qsizetype(std::min(cores, most_threads)));
     if (parts == 1) {
