@@ -84,10 +84,23 @@ document_identity identity_of(db::connection& c, const document_kind& kind, int 
                               db::row_set* header_rows) {
     // The header and the lines in one round trip, through the connection's kept statements (no
     // statement prepared each time). `header_rows`, when given, receives the header rows as read.
+    std::vector<db::row_set> read = c.query_all(document_identity_reads(c, kind, company, serial));
+    document_identity id = identity_from_reads(kind, serial, read);
+    if (header_rows) *header_rows = std::move(read[0]);
+    return id;
+}
+
+}  // namespace
+
+std::vector<std::pair<QString, db::binds>> document_identity_reads(const db::connection& c, const document_kind& kind,
+                                                                   int company, qint64 serial) {
     const db::dialect& d = c.sql();
     std::vector<std::pair<QString, db::binds>> reads{rows_read(d, kind, kind.header_table, company, serial)};
     if (!kind.lines_table.isEmpty()) reads.push_back(rows_read(d, kind, kind.lines_table, company, serial));
-    std::vector<db::row_set> read = c.query_all(reads);
+    return reads;
+}
+
+document_identity identity_from_reads(const document_kind& kind, qint64 serial, const std::vector<db::row_set>& read) {
     document_identity id;
     id.serial = serial;
     if (read[0].record_count() > 0) {
@@ -99,11 +112,8 @@ document_identity identity_of(db::connection& c, const document_kind& kind, int 
             with_lines ? texts_of(read[1], renumbered_columns(kind, kind.lines_table)) : QStringList();
         id.content = digest(header_c, with_lines ? &lines_c : nullptr);
     }
-    if (header_rows) *header_rows = std::move(read[0]);
     return id;
 }
-
-}  // namespace
 
 document_identity read_document_identity(db::connection& c, const document_kind& kind, int company, qint64 serial) {
     return identity_of(c, kind, company, serial, nullptr);

@@ -10,7 +10,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
+#include <utility>
+#include <vector>
 
 #include "documents/document_kind.h"
 
@@ -33,6 +36,13 @@ struct document_identity {
 // Reads the identity of document `serial` of the kind as it is stored now (an empty stamp when
 // the company has no such document).
 document_identity read_document_identity(db::connection& c, const document_kind& kind, int company, qint64 serial);
+
+// The same in two steps, for a save that runs the reads with its commit
+// (db::transaction::commit_after): the reads, then the identity from the rows they gave.
+std::vector<std::pair<QString, std::vector<QVariant>>> document_identity_reads(const db::connection& c,
+                                                                               const document_kind& kind, int company,
+                                                                               qint64 serial);
+document_identity identity_from_reads(const document_kind& kind, qint64 serial, const std::vector<db::row_set>& read);
 
 // The identity of document `serial` of a kind kept in its header rows alone (no lines table), from
 // every column of its stored header rows as the caller holds them (read with SELECT *, or as an

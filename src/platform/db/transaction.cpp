@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/planner_statistics.h"
+#include "platform/db/row_set.h"
 
 namespace db {
 
@@ -80,6 +81,26 @@ void transaction::commit() {
                 c_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zv_%1").arg(level_));
                 c_.exec(QStringLiteral("RELEASE SAVEPOINT zv_%1").arg(level_));
             }
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+std::vector<row_set> transaction::commit_after(const std::vector<std::pair<QString, std::vector<QVariant>>>& reads) {
+    if (done_) commit();  // throws: the unit is closed already
+    if (level_ != 0 || c_.kind() != backend::postgres || (!c_.failed_.empty() && c_.failed_.back())) {
+        std::vector<row_set> rows = c_.query_all(reads);
+        commit();
+        return rows;
+    }
+    end_level();
+    try {
+        return c_.run_postgres(reads, QStringLiteral("COMMIT"));
+    } catch (...) {
+        // The server skipped the COMMIT after the failure: the transaction is undone whole.
+        try {
+            c_.exec(QStringLiteral("ROLLBACK"));
         } catch (...) {
         }
         throw;

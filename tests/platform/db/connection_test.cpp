@@ -378,6 +378,42 @@ TEST_P(connection_test, a_failing_held_write_leaves_nothing_behind) {
     EXPECT_EQ(rows_of_t(c), (QStringList{QStringLiteral("1:x"), QStringLiteral("4:x")}));
 }
 
+// Reads sent with the commit see the unit's writes; a failing one undoes the unit whole.
+TEST_P(connection_test, reads_with_the_commit_see_the_unit_and_a_failing_one_undoes_it) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b VARCHAR(10))"));
+    c.exec(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {1, QStringLiteral("x")});
+    {
+        db::transaction tx(c);
+        c.exec_later(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {2, QStringLiteral("y")});
+        const std::vector<db::row_set> got =
+            tx.commit_after({{QStringLiteral("SELECT b FROM t WHERE a = ?"), {2}},
+                             {QStringLiteral("SELECT COUNT(*) FROM t"), {}}});
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].value_at(0, 0).toString(), QStringLiteral("y"));
+        EXPECT_EQ(got[1].value_at(0, 0).toLongLong(), 2);
+        EXPECT_FALSE(tx.active());
+    }
+    EXPECT_EQ(c.transaction_depth(), 0);
+    EXPECT_EQ(rows_of_t(c), (QStringList{QStringLiteral("1:x"), QStringLiteral("2:y")}));
+
+    bool thrown = false;
+    try {
+        db::transaction tx(c);
+        c.exec_later(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {3, QStringLiteral("z")});
+        tx.commit_after({{QStringLiteral("SELECT b FROM no_such_table WHERE a = ?"), {3}}});
+    } catch (const db::db_error&) {
+        thrown = true;
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(c.transaction_depth(), 0);
+    EXPECT_EQ(rows_of_t(c), (QStringList{QStringLiteral("1:x"), QStringLiteral("2:y")}));
+    db::transaction next(c);
+    c.exec_later(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {4, QStringLiteral("w")});
+    next.commit();
+    EXPECT_EQ(rows_of_t(c).size(), 3);
+}
+
 // Reads asked for together give what query() gives for each, held writes seen by all of them.
 TEST_P(connection_test, reads_asked_together_match_reads_one_by_one) {
     db::connection& c = conn();
