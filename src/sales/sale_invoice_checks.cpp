@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "platform/db/row_set.h"
 #include "sales/sale_invoice_rule_queries.h"
 
 namespace sales {
@@ -103,17 +104,18 @@ invoice_items read_invoice_items(db::connection& c, int company, const sale_invo
     for (const sale_invoice_line& line : inv.lines)
         if (!blank(line.part)) parts << line.part.trimmed();
     invoice_items out;
-    out.items = find_items(c, company, parts);
-    if (s.control_inventory == 1 || s.control_inventory == 2) {
-        out.products = products_among(c, company, parts);
-        if (s.control_no_inventory != 2) {
-            QStringList goods;
-            for (const QString& p : parts)
-                if (!out.products.contains(p)) goods << p;
-            out.stock = warehouse_stocks(c, company, inv.stock.trimmed(), goods);
-        }
-    }
-    if (ctx.new_invoice) out.points = items_points(c, company, parts);
+    const bool stock_checked = s.control_inventory == 1 || s.control_inventory == 2;
+    const bool by_warehouse = stock_checked && s.control_no_inventory != 2;
+    // Every read at once (one round trip on PostgreSQL); the warehouse's stock is read for every
+    // item and kept for those that are not products.
+    std::map<QString, warehouse_movement> moved;
+    std::vector<item_code_read> reads{items_read(c, company, out.items)};
+    if (stock_checked) reads.push_back(products_read(c, company, out.products));
+    if (by_warehouse) reads.push_back(warehouse_stocks_read(c, company, inv.stock.trimmed(), moved));
+    if (ctx.new_invoice) reads.push_back(points_read(c, company, out.points));
+    for_item_codes_together(c, reads, parts);
+    for (auto& [part, m] : moved)
+        if (!out.products.contains(part)) out.stock.emplace(part, m);
     return out;
 }
 

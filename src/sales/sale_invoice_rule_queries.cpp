@@ -42,40 +42,81 @@ struct ratio {
 
 }  // namespace
 
-void for_item_codes(db::connection& c, int company, const QString& sql, const QString& tail, QStringList codes,
-                    const std::function<void(const db::row_set&, int)>& row) {
+namespace {
+
+constexpr int codes_per_read = 500;  // bound values of one statement, at most
+
+QStringList distinct_codes(QStringList codes) {
     for (QString& code : codes) code = code.trimmed();
     codes.removeDuplicates();
-    constexpr int chunk = 500;
-    for (int from = 0; from < codes.size(); from += chunk) {
-        const QStringList some = codes.mid(from, chunk);
-        QStringList marks;
-        db::binds values{company};
-        for (const QString& code : some) {
-            marks << QStringLiteral("?");
-            values.push_back(code);
-        }
-        const db::row_set r = c.query(sql + marks.join(QStringLiteral(", ")) + QStringLiteral(")") + tail, values);
-        for (int i = 0; i < r.record_count(); ++i) row(r, i);
+    return codes;
+}
+
+std::pair<QString, db::binds> read_for(const item_code_read& r, const QStringList& some) {
+    QStringList marks;
+    db::binds values = r.leading;
+    for (const QString& code : some) {
+        marks << QStringLiteral("?");
+        values.push_back(code);
+    }
+    return {r.sql + marks.join(QStringLiteral(", ")) + QStringLiteral(")") + r.tail, values};
+}
+
+void read_in_chunks(db::connection& c, const item_code_read& read, const QStringList& codes) {
+    for (int from = 0; from < codes.size(); from += codes_per_read) {
+        const auto [sql, values] = read_for(read, codes.mid(from, codes_per_read));
+        const db::row_set r = c.query(sql, values);
+        for (int i = 0; i < r.record_count(); ++i) read.row(r, i);
     }
 }
 
-std::map<QString, item_facts> find_items(db::connection& c, int company, const QStringList& parts) {
+}  // namespace
+
+void for_item_codes(db::connection& c, int company, const QString& sql, const QString& tail, QStringList codes,
+                    const std::function<void(const db::row_set&, int)>& row) {
+    read_in_chunks(c, {sql, tail, {company}, row}, distinct_codes(std::move(codes)));
+}
+
+std::vector<db::row_set> for_item_codes_together(db::connection& c, const std::vector<item_code_read>& reads,
+                                                 QStringList codes,
+                                                 const std::vector<std::pair<QString, db::binds>>& others) {
+    codes = distinct_codes(std::move(codes));
+    if (codes.isEmpty() || codes.size() > codes_per_read) {
+        for (const item_code_read& r : reads) read_in_chunks(c, r, codes);
+        return others.empty() ? std::vector<db::row_set>{} : c.query_all(others);
+    }
+    std::vector<std::pair<QString, db::binds>> statements;
+    statements.reserve(reads.size() + others.size());
+    for (const item_code_read& r : reads) statements.push_back(read_for(r, codes));
+    statements.insert(statements.end(), others.begin(), others.end());
+    std::vector<db::row_set> got = c.query_all(statements);
+    for (size_t k = 0; k < reads.size(); ++k)
+        for (int i = 0; i < got[k].record_count(); ++i) reads[k].row(got[k], i);
+    got.erase(got.begin(), got.begin() + std::ptrdiff_t(reads.size()));
+    return got;
+}
+
+item_code_read items_read(const db::connection& c, int company, std::map<QString, item_facts>& out) {
     const auto& d = c.sql();
+    return {db::named(d,
+                      u"SELECT {khadamat}, {arzesh}, {arzesh_number}, {f_quantity}, {quantity}, {number} FROM "
+                      u"{stock_part} WHERE {company} = ? AND {number} IN ("),
+            {},
+            {company},
+            [&out](const db::row_set& r, int i) {
+                item_facts f;
+                f.khadamat = r.value_at(i, 0).toLongLong();
+                f.arzesh = r.value_at(i, 1).toLongLong();
+                f.arzesh_number = core::rate::from_db(r.value_at(i, 2)).value_or(core::rate());
+                f.f_quantity = quantity_of(r.value_at(i, 3));
+                f.quantity = quantity_of(r.value_at(i, 4));
+                out.emplace(r.value_at(i, 5).toString().trimmed(), f);  // the first row of a code holds
+            }};
+}
+
+std::map<QString, item_facts> find_items(db::connection& c, int company, const QStringList& parts) {
     std::map<QString, item_facts> out;
-    for_item_codes(c, company,
-                   db::named(d,
-                             u"SELECT {khadamat}, {arzesh}, {arzesh_number}, {f_quantity}, {quantity}, {number} FROM "
-                             u"{stock_part} WHERE {company} = ? AND {number} IN ("),
-                   {}, parts, [&](const db::row_set& r, int i) {
-                       item_facts f;
-                       f.khadamat = r.value_at(i, 0).toLongLong();
-                       f.arzesh = r.value_at(i, 1).toLongLong();
-                       f.arzesh_number = core::rate::from_db(r.value_at(i, 2)).value_or(core::rate());
-                       f.f_quantity = quantity_of(r.value_at(i, 3));
-                       f.quantity = quantity_of(r.value_at(i, 4));
-                       out.emplace(r.value_at(i, 5).toString().trimmed(), f);  // the first row of a code holds
-                   });
+    for_item_codes_together(c, {items_read(c, company, out)}, parts);
     return out;
 }
 
@@ -128,8 +169,8 @@ core::quantity stock_by_characteristics(db::connection& c, int company, const QS
     return quantity_of(r.value(QStringLiteral("i_quantity"))) - quantity_of(r.value(QStringLiteral("o_quantity")));
 }
 
-std::map<QString, warehouse_movement> warehouse_stocks(db::connection& c, int company, const QString& warehouse,
-                                                       const QStringList& parts) {
+item_code_read warehouse_stocks_read(const db::connection& c, int company, const QString& warehouse,
+                                     std::map<QString, warehouse_movement>& out) {
     const auto& d = c.sql();
     const db::quoter q(d);
     // The items' lines first, through their index by item and company, then each line's document
@@ -156,34 +197,22 @@ std::map<QString, warehouse_movement> warehouse_stocks(db::connection& c, int co
                   u" coalesce(sum(CASE WHEN s.{final} = 0 THEN sr.{o_quantity} ELSE 0 END), 0) AS o_quantity"
                   u" FROM {stock_book_radif} sr %1 AND sr.{part} IN (")
             .arg(documents);
+    return {sql,
+            QStringLiteral(" GROUP BY sr.") + q("part"),
+            {warehouse.trimmed(), company},
+            [&out](const db::row_set& r, int i) {
+                warehouse_movement& kept = out[r.value_at(i, 0).toString().trimmed()];
+                kept.f_i_quantity = kept.f_i_quantity + quantity_of(r.value_at(i, 1));
+                kept.f_o_quantity = kept.f_o_quantity + quantity_of(r.value_at(i, 2));
+                kept.i_quantity = kept.i_quantity + quantity_of(r.value_at(i, 3));
+                kept.o_quantity = kept.o_quantity + quantity_of(r.value_at(i, 4));
+            }};
+}
+
+std::map<QString, warehouse_movement> warehouse_stocks(db::connection& c, int company, const QString& warehouse,
+                                                       const QStringList& parts) {
     std::map<QString, warehouse_movement> out;
-    QStringList codes = parts;
-    for (QString& code : codes) code = code.trimmed();
-    codes.removeDuplicates();
-    constexpr int chunk = 500;
-    for (int from = 0; from < codes.size(); from += chunk) {
-        const QStringList some = codes.mid(from, chunk);
-        QStringList marks;
-        db::binds values{warehouse.trimmed(), company};
-        for (const QString& code : some) {
-            marks << QStringLiteral("?");
-            values.push_back(code);
-        }
-        const db::row_set r =
-            c.query(sql + marks.join(QStringLiteral(", ")) + QStringLiteral(") GROUP BY sr.") + q("part"), values);
-        for (int i = 0; i < r.record_count(); ++i) {
-            warehouse_movement m;
-            m.f_i_quantity = quantity_of(r.value_at(i, 1));
-            m.f_o_quantity = quantity_of(r.value_at(i, 2));
-            m.i_quantity = quantity_of(r.value_at(i, 3));
-            m.o_quantity = quantity_of(r.value_at(i, 4));
-            warehouse_movement& kept = out[r.value_at(i, 0).toString().trimmed()];
-            kept.f_i_quantity = kept.f_i_quantity + m.f_i_quantity;
-            kept.f_o_quantity = kept.f_o_quantity + m.f_o_quantity;
-            kept.i_quantity = kept.i_quantity + m.i_quantity;
-            kept.o_quantity = kept.o_quantity + m.o_quantity;
-        }
-    }
+    for_item_codes_together(c, {warehouse_stocks_read(c, company, warehouse, out)}, parts);
     return out;
 }
 
@@ -213,14 +242,19 @@ bool contract_exists(db::connection& c, int company, const QString& number) {
         .isValid();
 }
 
-QSet<QString> products_among(db::connection& c, int company, const QStringList& parts) {
+item_code_read products_read(const db::connection& c, int company, QSet<QString>& out) {
     const auto& d = c.sql();
+    return {QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = ? AND %1 IN (")
+                .arg(d.quote(QStringLiteral("product")), d.quote(QStringLiteral("stock_product")),
+                     d.quote(QStringLiteral("company"))),
+            {},
+            {company},
+            [&out](const db::row_set& r, int i) { out.insert(r.value_at(i, 0).toString().trimmed()); }};
+}
+
+QSet<QString> products_among(db::connection& c, int company, const QStringList& parts) {
     QSet<QString> out;
-    for_item_codes(c, company,
-                   QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = ? AND %1 IN (")
-                       .arg(d.quote(QStringLiteral("product")), d.quote(QStringLiteral("stock_product")),
-                            d.quote(QStringLiteral("company"))),
-                   {}, parts, [&](const db::row_set& r, int i) { out.insert(r.value_at(i, 0).toString().trimmed()); });
+    for_item_codes_together(c, {products_read(c, company, out)}, parts);
     return out;
 }
 
@@ -269,19 +303,23 @@ core::quantity producible_quantity(db::connection& c, int company, const QString
     return core::quantity::from_units(qint64(units));
 }
 
-std::map<QString, qint64> items_points(db::connection& c, int company, const QStringList& parts) {
+item_code_read points_read(const db::connection& c, int company, std::map<QString, qint64>& out) {
     const auto& d = c.sql();
+    return {db::named(
+                d,
+                u"SELECT {shakhes}, {description}, {part} FROM {stock_part_shakhes} WHERE {company} = ? AND {part} IN ("),
+            {},
+            {company},
+            [&out](const db::row_set& r, int i) {
+                if (r.value_at(i, 0).toString().trimmed() != QStringLiteral("امتياز")) return;
+                // The first attribute row of an item holds.
+                out.emplace(r.value_at(i, 2).toString().trimmed(), leading_whole(r.value_at(i, 1).toString()));
+            }};
+}
+
+std::map<QString, qint64> items_points(db::connection& c, int company, const QStringList& parts) {
     std::map<QString, qint64> out;
-    for_item_codes(
-        c, company,
-        db::named(
-            d,
-            u"SELECT {shakhes}, {description}, {part} FROM {stock_part_shakhes} WHERE {company} = ? AND {part} IN ("),
-        {}, parts, [&](const db::row_set& r, int i) {
-            if (r.value_at(i, 0).toString().trimmed() != QStringLiteral("امتياز")) return;
-            // The first attribute row of an item holds.
-            out.emplace(r.value_at(i, 2).toString().trimmed(), leading_whole(r.value_at(i, 1).toString()));
-        });
+    for_item_codes_together(c, {points_read(c, company, out)}, parts);
     return out;
 }
 

@@ -3,9 +3,12 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/money.h"
 
@@ -38,6 +41,22 @@ std::map<QString, item_facts> find_items(db::connection& c, int company, const Q
 // chunks of bound values, then `tail`, calling `row` for every row.
 void for_item_codes(db::connection& c, int company, const QString& sql, const QString& tail, QStringList codes,
                     const std::function<void(const db::row_set&, int)>& row);
+
+// One read over a list of item codes: `sql` ends in "IN (", `leading` holds the values of the
+// `?` before the codes, the codes' marks and ")" follow, then `tail`; `row` is called for every row.
+struct item_code_read {
+    QString sql;
+    QString tail;
+    std::vector<QVariant> leading;
+    std::function<void(const db::row_set&, int)> row;
+};
+// Runs several such reads for the same trimmed, distinct codes, as for_item_codes runs one, and
+// `others`, reads of their own, as connection::query_all runs them, answering their rows: all in
+// one round trip on PostgreSQL while the codes fit one chunk of bound values.
+std::vector<db::row_set> for_item_codes_together(
+    db::connection& c, const std::vector<item_code_read>& reads, QStringList codes,
+    const std::vector<std::pair<QString, std::vector<QVariant>>>& others = {});
+
 
 // The `final` flag of the stored invoice with this serial, "0" when there is none.
 QString stored_final_flag(db::connection& c, int company, qint64 serial);
@@ -89,5 +108,13 @@ std::map<QString, qint64> items_points(db::connection& c, int company, const QSt
 // The price, company discount and tax flags of invoice lines, read from the announcements and the
 // item master of the company.
 line_lookups database_lookups(db::connection& c, int company);
+
+// The reads of find_items, products_among, warehouse_stocks and items_points, for running several
+// of them together (for_item_codes_together); each fills `out` as the function fills its answer.
+item_code_read items_read(const db::connection& c, int company, std::map<QString, item_facts>& out);
+item_code_read products_read(const db::connection& c, int company, QSet<QString>& out);
+item_code_read warehouse_stocks_read(const db::connection& c, int company, const QString& warehouse,
+                                     std::map<QString, warehouse_movement>& out);
+item_code_read points_read(const db::connection& c, int company, std::map<QString, qint64>& out);
 
 }  // namespace sales

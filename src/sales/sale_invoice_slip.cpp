@@ -31,29 +31,49 @@ core::quantity product_of(std::initializer_list<core::quantity> factors) {
 namespace {
 
 
-// The bills of materials of these items, each in `radif` order; an item without one is absent.
+// The read of the bills of materials of items, each in `radif` order; an item without one is absent.
+item_code_read bills_read(int company, bills& out) {
+    return {QStringLiteral("SELECT product, part, quantity FROM stock_product WHERE company = ? AND product IN ("),
+            QStringLiteral(" ORDER BY product, radif"),
+            {company},
+            [&out](const db::row_set& r, int i) {
+                out[r.value_at(i, 0).toString()].push_back(
+                    {r.value_at(i, 1).toString().trimmed(),
+                     core::quantity::from_db(r.value_at(i, 2)).value_or(core::quantity())});
+            }};
+}
+
 bills bills_of(db::connection& c, int company, const QStringList& products) {
     bills out;
-    for_item_codes(c, company,
-              QStringLiteral("SELECT product, part, quantity FROM stock_product WHERE company = ? AND product IN ("),
-              QStringLiteral(" ORDER BY product, radif"), products, [&](const db::row_set& r, int i) {
-                  out[r.value_at(i, 0).toString()].push_back(
-                      {r.value_at(i, 1).toString().trimmed(),
-                       core::quantity::from_db(r.value_at(i, 2)).value_or(core::quantity())});
-              });
+    for_item_codes_together(c, {bills_read(company, out)}, products);
     return out;
 }
 
-// The items among these that are held in stock: their item-master mark `khadamat` is 0. An item
-// that is not in the item master issues nothing.
+// The read of the items held in stock: their item-master mark `khadamat` is 0. An item that is
+// not in the item master issues nothing.
+item_code_read stock_items_read(int company, QSet<QString>& out) {
+    return {QStringLiteral("SELECT number, khadamat FROM stock_part WHERE company = ? AND number IN ("),
+            QString(),
+            {company},
+            [&out](const db::row_set& r, int i) {
+                if (r.value_at(i, 1).toString().trimmed() == QLatin1String("0"))
+                    out.insert(r.value_at(i, 0).toString().trimmed());
+            }};
+}
+
 QSet<QString> stock_items(db::connection& c, int company, const QStringList& items) {
     QSet<QString> out;
-    for_item_codes(c, company, QStringLiteral("SELECT number, khadamat FROM stock_part WHERE company = ? AND number IN ("),
-              QString(), items, [&](const db::row_set& r, int i) {
-                  if (r.value_at(i, 1).toString().trimmed() == QLatin1String("0"))
-                      out.insert(r.value_at(i, 0).toString().trimmed());
-              });
+    for_item_codes_together(c, {stock_items_read(company, out)}, items);
     return out;
+}
+
+// The second level of bills, the parts of the first level's products.
+void read_second_level(db::connection& c, int company, slip_item_facts& f, bills first_level) {
+    QStringList parts;
+    for (const auto& rows : first_level)
+        for (const bill_row& m : rows) parts << m.part;
+    f.second_level = std::make_shared<const bills>(bills_of(c, company, parts));
+    f.first_level = std::make_shared<const bills>(std::move(first_level));
 }
 
 QString usage_text(qint64 slip, qint64 invoice, const QString& factor) {
@@ -80,13 +100,26 @@ slip_item_facts read_slip_item_facts(db::connection& c, const sale_invoice& inv,
 slip_item_facts read_slip_item_facts(db::connection& c, int company, QSet<QString> in_stock, const sale_setup& setup) {
     slip_item_facts f;
     f.in_stock = std::move(in_stock);
+    if (setup.product != 1)
+        read_second_level(c, company, f, bills_of(c, company, QStringList(f.in_stock.begin(), f.in_stock.end())));
+    return f;
+}
+
+std::vector<item_code_read> slip_item_reads(int company, const sale_setup& setup, slip_item_rows& into) {
+    std::vector<item_code_read> reads{stock_items_read(company, into.in_stock)};
+    if (setup.product != 1) reads.push_back(bills_read(company, into.first_level));
+    return reads;
+}
+
+slip_item_facts slip_item_facts_from(db::connection& c, int company, slip_item_rows rows, const sale_setup& setup) {
+    slip_item_facts f;
+    f.in_stock = std::move(rows.in_stock);
     if (setup.product != 1) {
-        bills first_level = bills_of(c, company, QStringList(f.in_stock.begin(), f.in_stock.end()));
-        QStringList parts;
-        for (const auto& rows : first_level)
-            for (const bill_row& m : rows) parts << m.part;
-        f.second_level = std::make_shared<const bills>(bills_of(c, company, parts));
-        f.first_level = std::make_shared<const bills>(std::move(first_level));
+        // The bills were read for every item; those of the items held in stock are kept.
+        bills first_level;
+        for (auto it = rows.first_level.cbegin(); it != rows.first_level.cend(); ++it)
+            if (f.in_stock.contains(it.key().trimmed())) first_level.insert(it.key(), it.value());
+        read_second_level(c, company, f, std::move(first_level));
     }
     return f;
 }

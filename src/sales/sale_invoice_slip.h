@@ -19,6 +19,7 @@
 
 #include "documents/stock_slip_writer.h"
 #include "sales/sale_invoice_record.h"
+#include "sales/sale_invoice_rule_queries.h"
 
 namespace db {
 class connection;
@@ -46,6 +47,16 @@ slip_item_facts read_slip_item_facts(db::connection& c, const sale_invoice& invo
 // The same for a caller that knows already which of its items are held in stock: reads the bills
 // alone.
 slip_item_facts read_slip_item_facts(db::connection& c, int company, QSet<QString> in_stock, const sale_setup& setup);
+// The same in two steps, for a caller that runs the first reads beside reads of its own
+// (for_item_codes_together over the invoice's items): the items' marks and the bills of every
+// item, read into `into`; then the facts from them (the bills of the parts are read then, when a
+// bill names any).
+struct slip_item_rows {
+    QSet<QString> in_stock;
+    bills first_level;
+};
+std::vector<item_code_read> slip_item_reads(int company, const sale_setup& setup, slip_item_rows& into);
+slip_item_facts slip_item_facts_from(db::connection& c, int company, slip_item_rows rows, const sale_setup& setup);
 
 // The issue slip request of the stored invoice (its serial fixed, its number as the user typed it,
 // which the usage-log text shows). A line issues goods when its

@@ -1,14 +1,17 @@
 #include "sales/sale_invoice_store.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "documents/audit_number.h"
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
 #include "documents/document_writers.h"
 #include "library/jalali_calendar.h"
+#include "library/server_clock.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
+#include "platform/db/numbering_steps.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
@@ -165,7 +168,9 @@ struct before_new_invoice {
     std::optional<QString> first_open;
 };
 
-before_new_invoice read_before_new_invoice(db::connection& c, int company, qint64 last) {
+// The read of before_new_invoice, run under the numbering lock beside the read of the last
+// serial: invoice `last` is the company's last stored invoice, read as the highest serial.
+std::pair<QString, db::binds> before_new_invoice_read(const db::connection& c, int company) {
     const db::dialect& d = c.sql();
     // The first open invoice is looked for once; its serial tells "none" from a stored empty number.
     const QString first_open =
@@ -174,14 +179,18 @@ before_new_invoice read_before_new_invoice(db::connection& c, int company, qint6
                           u"%1 = 0 ORDER BY {serial}")
                     .arg(fields::number_expression(d, n("final"), field_kind::integer)),
                 1);
-    const db::row_set r =
-        c.query(db::named(d,
-                          u"SELECT l.{date}, l.{factor}, l.{serial}, f.{factor}, f.{serial} FROM (SELECT 1 AS one) o "
-                          u"LEFT JOIN {sale_book} l ON l.{company} = ? AND l.{no_sanad} = ? AND l.{serial} = ? "
-                          u"LEFT JOIN (%1) f ON 1 = 1")
-                    .arg(first_open),
-                {company, sale_invoice_kind, last, company, sale_invoice_kind});
+    return {db::named(d,
+                      u"SELECT l.{date}, l.{factor}, l.{serial}, f.{factor}, f.{serial} FROM (SELECT 1 AS one) o "
+                      u"LEFT JOIN {sale_book} l ON l.{company} = ? AND l.{no_sanad} = ? AND l.{serial} = (SELECT "
+                      u"MAX(m.{serial}) FROM {sale_book} m WHERE m.{company} = ? AND m.{no_sanad} = ?) "
+                      u"LEFT JOIN (%1) f ON 1 = 1")
+                .arg(first_open),
+            {company, sale_invoice_kind, company, sale_invoice_kind, company, sale_invoice_kind}};
+}
+
+before_new_invoice before_new_invoice_of(const db::row_set& r) {
     before_new_invoice out;
+    if (r.empty()) return out;
     if (!r.value_at(0, 2).isNull()) out.last = std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
     if (!r.value_at(0, 4).isNull()) out.first_open = r.value_at(0, 3).toString();
     return out;
@@ -406,7 +415,6 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
         // Saving is the right to change sales documents, checked here whatever the screen shows.
         ctx_.rights.require(kind().update_right);
         const sale_settings& settings = this->settings();
-        bool auto_final = request.may_store_final && read_auto_final(c, company);
         sale_invoice screen = request.invoice;
         screen.company = company;
 
@@ -424,84 +432,125 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
         if (screen.in_out.trimmed().isEmpty()) screen.in_out = texts::default_in_out;
 
         bool is_new = request.new_invoice;
+        std::optional<bool> auto_final_setting;  // whether new invoices are stored final, read once
         for (;;) {
+            // What the save reads before the numbering lock (none of it depends on other saves),
+            // in one round trip on PostgreSQL: the setting that stores new invoices final, what a
+            // new final invoice posts (the accounts of its voucher, the items its slip issues and
+            // the last slip's date), and the levy and tax rates of the first value-added-tax row
+            // of the additions. The posting reads are made whether or not the setting stores the
+            // invoice final; their rows are used only when it does.
+            const bool may_post = is_new && request.may_store_final;
+            const bool voucher_read = may_post && settings.sale.auto_hasab == 1;
+            const bool slip_read = may_post && settings.sale.auto_rasead == 1 && settings.stock.anbar_gardan != 1;
+            const bool slip_date_read = slip_read && settings.stock.control_date == 1;
+            std::vector<std::pair<QString, db::binds>> reads;
+            const bool setting_read = request.may_store_final && !auto_final_setting;
+            if (setting_read) reads.push_back(auto_final_read(c, company));
+            const size_t voucher_at = reads.size();
+            if (voucher_read)
+                for (auto& r : sale_voucher_reads(screen, settings.sale)) reads.push_back(std::move(r));
+            const size_t slip_date_at = reads.size();
+            if (slip_date_read)
+                reads.push_back({QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = 2")
+                                     .arg(d.quote(n("date")), d.quote(n("stock_book")), d.quote(n("company")),
+                                          d.quote(n("no_sanad"))),
+                                 {company}});
+            const size_t rates_at = reads.size();
+            const auto vat_row = std::find_if(screen.additions.begin(), screen.additions.end(),
+                                              [](const sale_invoice_addition& a) { return a.arzesh == 1; });
+            if (vat_row != screen.additions.end())
+                reads.push_back({db::named(d,
+                                           u"SELECT CAST({zarib24} AS TEXT), CAST({zarib36} AS TEXT) FROM "
+                                           u"{sale_add_menus} WHERE {company} = ? AND {serial} = ?"),
+                                 {company, vat_row->serial}});
+            slip_item_rows slip_rows;
+            std::vector<item_code_read> item_reads;
+            QStringList items;
+            if (slip_read && ctx_.slips) {
+                item_reads = slip_item_reads(company, settings.sale, slip_rows);
+                for (const sale_invoice_line& l : screen.lines)
+                    if (!l.part.trimmed().isEmpty()) items << l.part.trimmed();
+            }
+            std::vector<db::row_set> read = for_item_codes_together(c, item_reads, items, reads);
+            if (setting_read) auto_final_setting = auto_final_of(read[0]);
+            const bool auto_final = request.may_store_final && *auto_final_setting;
+
             // What a new invoice posts: its voucher lines (refused when an account is missing)
             // and whether a slip may be issued.
             std::vector<documents::voucher_line_request> voucher_lines;
             bool slip_wanted = false;
             if (is_new && auto_final && settings.sale.auto_hasab == 1)
-                voucher_lines = sale_voucher_lines(c, screen, settings.sale);
+                voucher_lines = sale_voucher_lines(
+                    screen, settings.sale,
+                    std::vector<db::row_set>(read.begin() + std::ptrdiff_t(voucher_at),
+                                             read.begin() + std::ptrdiff_t(slip_date_at)));
             if (is_new && auto_final && settings.sale.auto_rasead == 1) {
                 if (settings.stock.anbar_gardan == 1) {
                     out.notices << parts({texts::stock_count_announced, texts::no_transfer_to_stock});
                 } else {
                     slip_wanted = true;
                     if (settings.stock.control_date == 1) {
-                        const QString last = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = 2")
-                                                          .arg(d.quote(n("date")), d.quote(n("stock_book")),
-                                                               d.quote(n("company")), d.quote(n("no_sanad"))),
-                                                      {company})
-                                                 .toString();
+                        const db::row_set& r = read[slip_date_at];
+                        const QString last = r.empty() ? QString() : r.value_at(0, 0).toString();
                         if (!last.isEmpty() && last > screen.date)
                             throw refusal(parts({texts::date_before_last_slip, texts::no_save}));
                     }
                 }
             }
 
-            // What the slip reads of the items, before the numbering lock.
+            // What the slip issues of the items.
             slip_item_facts slip_facts;
-            if (slip_wanted && ctx_.slips) slip_facts = read_slip_item_facts(c, screen, settings.sale);
+            if (slip_wanted && ctx_.slips) slip_facts = slip_item_facts_from(c, company, std::move(slip_rows), settings.sale);
 
-            // The levy and tax rates of the first value-added-tax row of the additions (read before
-            // the numbering lock: they do not depend on other saves).
             tax_rates rates;
-            for (const sale_invoice_addition& a : screen.additions) {
-                if (a.arzesh != 1) continue;
-                const db::row_set r = c.query(db::named(d,
-                                                        u"SELECT CAST({zarib24} AS TEXT), CAST({zarib36} AS TEXT) FROM "
-                                                        u"{sale_add_menus} WHERE {company} = ? AND {serial} = ?"),
-                                              {company, a.serial});
-                if (!r.empty()) {
-                    rates.zarib24 = record_rate::from_db(r.value_at(0, 0)).value_or(record_rate{});
-                    rates.zarib36 = record_rate::from_db(r.value_at(0, 1)).value_or(record_rate{});
-                }
-                break;
+            if (vat_row != screen.additions.end() && !read[rates_at].empty()) {
+                rates.zarib24 = record_rate::from_db(read[rates_at].value_at(0, 0)).value_or(record_rate{});
+                rates.zarib36 = record_rate::from_db(read[rates_at].value_at(0, 1)).value_or(record_rate{});
             }
 
             db::transaction tx(c);
-            // The server's clock, which every log row of the save carries, read before the numbering
-            // lock: the lock is held for as few round trips as can be.
-            server_now_jalali(c);
             // A new invoice takes the numbering lock with its serial; a stored one takes the
             // invoices' locks with its identity check.
             qint64 serial = 0;
             std::optional<std::pair<QString, QString>> last_stored;
             std::optional<QString> first_open;  // the number of the first invoice not final
             if (is_new) {
-                serial = documents::next_document_serial(c, kind(), company);
-                // The date and number of the last invoice, read once for the number and the checks,
-                // with the first invoice not final (which keeps this one from being stored final).
+                // Under the numbering lock, in one round trip on PostgreSQL: the last serial, the
+                // server's clock that every log row of the save carries, and the date and number of
+                // the last invoice (for the number and the checks) with the first invoice not final
+                // (which keeps this one from being stored final).
                 const bool want_last = settings.sale.factor_tolid != 0 || settings.sale.control_date == 1 ||
                                        settings.sale.control_factor == 1;
+                const db::serial_key key = kind().serial_key(company);
+                std::vector<std::pair<QString, db::binds>> reads{db::last_serial_read(c, key), server_clock_read(c)};
+                if (want_last || auto_final) reads.push_back(before_new_invoice_read(c, company));
+                const std::vector<db::row_set> got = db::lock_and_read(c, {key}, reads);
+                serial = db::next_serial_of(got[0]);
+                keep_server_clock(c, got[1]);
                 if (want_last || auto_final) {
-                    before_new_invoice before = read_before_new_invoice(c, company, serial - 1);
+                    before_new_invoice before = before_new_invoice_of(got[2]);
                     if (want_last) last_stored = std::move(before.last);
                     first_open = std::move(before.first_open);
                 }
                 if (settings.sale.factor_tolid != 0)
                     screen.factor = QString::number(
                         serial == 1 ? 1 : largest_number(c, company, last_stored, settings.sale.control_factor == 1) + 1);
-            } else if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
-                // The invoice on the screen is no longer stored under its serial (deleted, or moved
-                // by another user's delete); one changed where it stands is refused instead.
-                tx.rollback();
-                if (!ask || !ask(texts::deleted_by_others)) return out;
-                is_new = true;
-                // A new invoice links to no voucher or slip until its own are written.
-                screen.hasab = 0;
-                screen.sanad_stock = 0;
-                continue;
             } else {
+                // The server's clock for the log rows, read before the invoices' locks: they are
+                // held for as few round trips as can be.
+                server_now_jalali(c);
+                if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
+                    // The invoice on the screen is no longer stored under its serial (deleted, or
+                    // moved by another user's delete); one changed where it stands is refused instead.
+                    tx.rollback();
+                    if (!ask || !ask(texts::deleted_by_others)) return out;
+                    is_new = true;
+                    // A new invoice links to no voucher or slip until its own are written.
+                    screen.hasab = 0;
+                    screen.sanad_stock = 0;
+                    continue;
+                }
                 serial = request.loaded.serial;
             }
 
@@ -605,8 +654,9 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
             rows.run();
 
             if (request.within) request.within(c, serial);
-            out.identity = documents::read_document_identity(c, kind(), company, serial);
-            tx.commit();
+            // The invoice as stored, read with the commit (one round trip on PostgreSQL).
+            out.identity = documents::identity_from_reads(
+                kind(), serial, tx.commit_after(documents::document_identity_reads(c, kind(), company, serial)));
             out.serial = serial;
             out.factor = w.factor;
             out.hasab = w.hasab;

@@ -35,9 +35,10 @@ documents::voucher_line_request line(const QString& moein, const QString& taf, c
 struct centre_accounts {
     QString moein1, taf1;
 };
-std::optional<centre_accounts> read_centre(db::connection& c, int company, const QString& code) {
-    db::row_set r = c.query(QStringLiteral("SELECT moein1, taf1 FROM center WHERE company = ? AND center_code = ?"),
-                            {company, code});
+std::pair<QString, db::binds> centre_read(int company, const QString& code) {
+    return {QStringLiteral("SELECT moein1, taf1 FROM center WHERE company = ? AND center_code = ?"), {company, code}};
+}
+std::optional<centre_accounts> centre_of(db::row_set r) {
     if (r.empty()) return std::nullopt;
     r.move_first();
     return centre_accounts{r.text(QStringLiteral("moein1")).trimmed(), r.text(QStringLiteral("taf1")).trimmed()};
@@ -64,9 +65,30 @@ QString usage_text(const documents::voucher_number& n, qint64 serial, const QStr
 
 QString voucher_refusal_tail() { return QStringLiteral(" امکان صدور سند مالي وجود ندارد "); }
 
+std::vector<std::pair<QString, db::binds>> sale_voucher_reads(const sale_invoice& inv, const sale_setup& setup) {
+    // The buyer, the centre of the invoice or of each line, and the list entry of each addition.
+    const int company = inv.company;
+    std::vector<std::pair<QString, db::binds>> reads{
+        {QStringLiteral("SELECT hasab FROM file_person WHERE company = ? AND serial = ?"), {company, inv.person.trimmed()}}};
+    if (setup.no_sanad.trimmed() != pattern_four)
+        reads.push_back(centre_read(company, inv.center.trimmed()));
+    else
+        for (const sale_invoice_line& l : inv.lines) reads.push_back(centre_read(company, l.center.trimmed()));
+    for (const sale_invoice_addition& a : inv.additions)
+        reads.push_back({QStringLiteral("SELECT arzesh, moein, taf, moein1, taf1, zarib24, zarib36, "
+                                        "percent_add FROM sale_add_menus WHERE company = ? AND serial = ?"),
+                         {company, a.serial.trimmed()}});
+    return reads;
+}
+
 std::vector<documents::voucher_line_request> sale_voucher_lines(db::connection& c, const sale_invoice& inv,
                                                                 const sale_setup& setup) {
-    const int company = inv.company;
+    if (inv.sum_amount.is_zero()) refuse(QStringLiteral(" مبلغ و في براي کالاها وارد نشده است "));
+    return sale_voucher_lines(inv, setup, c.query_all(sale_voucher_reads(inv, setup)));
+}
+
+std::vector<documents::voucher_line_request> sale_voucher_lines(const sale_invoice& inv, const sale_setup& setup,
+                                                                std::vector<db::row_set> read) {
     if (inv.sum_amount.is_zero()) refuse(QStringLiteral(" مبلغ و في براي کالاها وارد نشده است "));
 
     const QString pattern = setup.no_sanad.trimmed();
@@ -77,9 +99,10 @@ std::vector<documents::voucher_line_request> sale_voucher_lines(db::connection& 
     const QString taf_takhfif = setup.taf_takhfif.trimmed();
     std::vector<documents::voucher_line_request> out;
 
+    size_t next_read = 1;
+
     // The buyer and its detail account B.
-    db::row_set buyer = c.query(QStringLiteral("SELECT hasab FROM file_person WHERE company = ? AND serial = ?"),
-                                {company, inv.person.trimmed()});
+    db::row_set& buyer = read[0];
     if (buyer.empty())
         throw refusal(QStringLiteral(" نام خريدار مشخص نشده است ... امکان صدور سند مالي وجود ندارد "),
                       QStringLiteral("person_list"));
@@ -109,7 +132,7 @@ std::vector<documents::voucher_line_request> sale_voucher_lines(db::connection& 
     auto sales_taf = [&](const centre_accounts& a) { return (setup.taf_person == 0 && !six) ? a.taf1 : b; };
     if (!four) {
         const QString code = inv.center.trimmed();
-        const auto centre = read_centre(c, company, code);
+        const auto centre = centre_of(read[next_read++]);
         if (!centre) refuse(QStringLiteral(" نام مرکز فروش مشخص نشده است "), QStringLiteral("center_list"));
         if (centre->moein1.isEmpty())
             refuse(QStringLiteral(" حساب معين براي مرکز فروش مشخص نشده است "), QStringLiteral("center_list"));
@@ -117,7 +140,7 @@ std::vector<documents::voucher_line_request> sale_voucher_lines(db::connection& 
     } else {
         for (const sale_invoice_line& l : inv.lines) {
             const QString code = l.center.trimmed();
-            const auto centre = read_centre(c, company, code);
+            const auto centre = centre_of(read[next_read++]);
             if (!centre) refuse(QStringLiteral(" مرکز هزينه تعريف نشده است "));
             if (centre->moein1.isEmpty()) refuse(QStringLiteral(" حساب معين براي مرکز هزينه مشخص نشده است "));
             out.push_back(line(centre->moein1, (setup.taf_person == 0) ? centre->taf1 : b, {}, l.amount, code));
@@ -133,9 +156,7 @@ std::vector<documents::voucher_line_request> sale_voucher_lines(db::connection& 
 
     // Additions and deductions, with the accounts and rates of their list entries.
     for (const sale_invoice_addition& a : inv.additions) {
-        db::row_set e = c.query(QStringLiteral("SELECT arzesh, moein, taf, moein1, taf1, zarib24, zarib36, "
-                                               "percent_add FROM sale_add_menus WHERE company = ? AND serial = ?"),
-                                {company, a.serial.trimmed()});
+        db::row_set& e = read[next_read++];
         if (e.empty()) refuse(QStringLiteral(" عوارض مشخص نشده است "));
         e.move_first();
         const QString moein = e.text(QStringLiteral("moein")).trimmed();

@@ -12,6 +12,8 @@
 //   sale_book.hasab := n.paygir; audit row of the sales side with sale_voucher_usage_text(n, invoice)
 
 #include <QString>
+#include <QVariant>
+#include <utility>
 #include <vector>
 
 #include "documents/voucher_writer.h"
@@ -19,6 +21,7 @@
 
 namespace db {
 class connection;
+class row_set;
 }
 
 namespace sales {
@@ -40,6 +43,13 @@ QString voucher_refusal_tail();
 // account is missing; db::db_error on a failed read. Lines with both amounts 0 are kept here.
 std::vector<documents::voucher_line_request> sale_voucher_lines(db::connection& c, const sale_invoice& invoice,
                                                                 const sale_setup& setup);
+// The same in two steps, for a caller that runs the reads beside reads of its own
+// (connection::query_all, one round trip on PostgreSQL): the reads, then the lines from the rows
+// they gave, in their order.
+std::vector<std::pair<QString, std::vector<QVariant>>> sale_voucher_reads(const sale_invoice& invoice,
+                                                                          const sale_setup& setup);
+std::vector<documents::voucher_line_request> sale_voucher_lines(const sale_invoice& invoice, const sale_setup& setup,
+                                                                std::vector<db::row_set> read);
 
 // The voucher request for the stored invoice (its serial fixed, its number as the user typed it,
 // which the explanations and the usage-log text show): the lines that are a

@@ -180,17 +180,24 @@ sale_settings load_sale_settings(db::connection& c, int company) {
     return s;
 }
 
-bool read_auto_final(db::connection& c, int company) {
+std::pair<QString, db::binds> auto_final_read(const db::connection& c, int company) {
     const auto& d = c.sql();
-    const QVariant v =
-        c.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                             .arg(d.quote(QStringLiteral("auto_final")), d.quote(QStringLiteral("sale_setup")),
-                                  d.quote(QStringLiteral("company"))),
-                         1),
-                 {company});
+    return {d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                        .arg(d.quote(QStringLiteral("auto_final")), d.quote(QStringLiteral("sale_setup")),
+                             d.quote(QStringLiteral("company"))),
+                    1),
+            {company}};
+}
+
+bool auto_final_of(const db::row_set& r) {
     qint64 n = 0;
-    if (v.isValid()) take_number(v, n);
+    if (!r.empty()) take_number(r.value_at(0, 0), n);
     return n == 1;
+}
+
+bool read_auto_final(db::connection& c, int company) {
+    const auto [sql, values] = auto_final_read(c, company);
+    return auto_final_of(c.query(sql, values));
 }
 
 }  // namespace sales

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
+#include <utility>
+#include <vector>
 
 namespace db {
 class connection;
+class row_set;
 }
 
 namespace sales {
@@ -117,5 +121,9 @@ sale_settings load_sale_settings(db::connection& c, int company);
 
 // The one setting the save reads again at every press: whether a new invoice is stored final.
 bool read_auto_final(db::connection& c, int company);
+// Its read, for a caller that runs it beside reads of its own (connection::query_all), and the
+// setting from the rows it gave.
+std::pair<QString, std::vector<QVariant>> auto_final_read(const db::connection& c, int company);
+bool auto_final_of(const db::row_set& rows);
 
 }  // namespace sales

@@ -102,49 +102,31 @@ void move_items(db::write_group& g, int company, const std::vector<documents::sl
     }
 }
 
-// The company's setting that says what sheet numbers count.
-std::pair<QString, db::binds> sheet_mode_read(int company) {
-    return {QStringLiteral("SELECT barg FROM stock_setup WHERE company = ?"), {company}};
-}
-
-// The next sheet number under the setting `m` (the value sheet_mode_read gave).
-qint64 next_sheet_number_in_mode(db::connection& c, const QVariant& m, int company, documents::slip_kind kind,
-                                 const QString& in_out, const QString& stock) {
-    const int mode = m.isValid() && !m.isNull() ? m.toInt() : 1;
-    QString where;
-    db::binds values{company};
-    switch (mode) {
-        case 1:
-            where = QStringLiteral("in_out = ?");
-            values.push_back(in_out.trimmed());
-            break;
-        case 2:
-            where = QStringLiteral("in_out = ? AND TRIM(stock) = ?");
-            values.push_back(in_out.trimmed());
-            values.push_back(stock.trimmed());
-            break;
-        case 3:
-            where = QStringLiteral("no_sanad = ? AND TRIM(stock) = ?");
-            values.push_back(kind_code(kind));
-            values.push_back(stock.trimmed());
-            break;
-        case 4:
-            return 1;
-        default:
-            return 0;
-    }
-    return c.scalar(QStringLiteral("SELECT COALESCE(MAX(barg), 0) FROM stock_book WHERE company = ? AND ") + where,
-                    values)
-               .toLongLong() +
-           1;
+// The next sheet number, in one read that takes the company's setting of what sheet numbers count
+// (`stock_setup.barg`, 1 when there is none): 1 the slips of the nature of movement, 2 of the
+// nature in the warehouse, 3 of the kind in the warehouse; under 4 every sheet is 1, under any
+// other setting 0. For running beside the slip's numbering reads.
+std::pair<QString, db::binds> next_sheet_number_read(int company, documents::slip_kind kind, const QString& in_out,
+                                                     const QString& stock) {
+    return {QStringLiteral("SELECT CASE m.mode "
+                           "WHEN 1 THEN (SELECT COALESCE(MAX(barg), 0) + 1 FROM stock_book WHERE company = ? AND "
+                           "in_out = ?) "
+                           "WHEN 2 THEN (SELECT COALESCE(MAX(barg), 0) + 1 FROM stock_book WHERE company = ? AND "
+                           "in_out = ? AND TRIM(stock) = ?) "
+                           "WHEN 3 THEN (SELECT COALESCE(MAX(barg), 0) + 1 FROM stock_book WHERE company = ? AND "
+                           "no_sanad = ? AND TRIM(stock) = ?) "
+                           "WHEN 4 THEN 1 ELSE 0 END "
+                           "FROM (SELECT COALESCE((SELECT barg FROM stock_setup WHERE company = ? LIMIT 1), 1) AS mode) m"),
+            {company, in_out.trimmed(), company, in_out.trimmed(), stock.trimmed(), company, kind_code(kind),
+             stock.trimmed(), company}};
 }
 
 }  // namespace
 
 qint64 next_sheet_number(db::connection& c, int company, documents::slip_kind kind, const QString& in_out,
                          const QString& stock) {
-    const auto [sql, values] = sheet_mode_read(company);
-    return next_sheet_number_in_mode(c, c.scalar(sql, values), company, kind, in_out, stock);
+    const auto [sql, values] = next_sheet_number_read(company, kind, in_out, stock);
+    return c.scalar(sql, values).toLongLong();
 }
 
 documents::slip_number stock_slip_store::write(db::connection& c, const documents::slip_request& r) {
@@ -157,7 +139,7 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
 
     // The sheet numbers of some settings count the slips of both kinds, so every slip of the
     // company is numbered under the company's lock first, then its serial under its kind's.
-    // Both locks, then the serial and the sheet numbers' setting, in one go.
+    // Both locks, then the serial and the sheet number, in one go.
     db::serial_key all_slips;
     all_slips.table = QStringLiteral("stock_book");
     all_slips.company = r.company;
@@ -165,12 +147,10 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
     key.kind_column = QStringLiteral("no_sanad");
     key.kind = kind;
     std::vector<std::pair<QString, db::binds>> reads{db::last_serial_read(c, key)};
-    if (!r.barg) reads.push_back(sheet_mode_read(r.company));
+    if (!r.barg) reads.push_back(next_sheet_number_read(r.company, r.kind, r.in_out, r.stock));
     const std::vector<db::row_set> read = db::lock_and_read(c, {all_slips, key}, reads);
     n.serial = db::next_serial_of(read[0]);
-    n.barg = r.barg ? *r.barg
-                    : next_sheet_number_in_mode(c, read[1].empty() ? QVariant() : read[1].value_at(0, 0), r.company,
-                                                r.kind, r.in_out, r.stock);
+    n.barg = r.barg ? *r.barg : read[1].value_at(0, 0).toLongLong();
 
     // The slip's rows, its logs and the items' quantities go to the server together.
     db::write_group rows(c);

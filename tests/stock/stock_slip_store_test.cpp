@@ -162,7 +162,7 @@ TEST_P(stock_slip_store_test, sheet_numbers_follow_the_stock_setting) {
         qint64 expected;
     } cases[] = {
         {1, "فروش", "9", 2}, {1, "امانی", "1", 1}, {2, "فروش", "1", 2}, {2, "فروش", "9", 1},
-        {3, "امانی", "1", 2}, {3, "فروش", "9", 1}, {4, "فروش", "1", 1},
+        {3, "امانی", "1", 2}, {3, "فروش", "9", 1}, {4, "فروش", "1", 1}, {0, "فروش", "1", 0},
     };
     c.exec(QStringLiteral("INSERT INTO stock_setup (company, barg) VALUES (1, 1)"));
     for (const sheet_case& k : cases) {
@@ -172,6 +172,9 @@ TEST_P(stock_slip_store_test, sheet_numbers_follow_the_stock_setting) {
                   k.expected)
             << "mode " << k.mode << " stock " << k.stock;
     }
+    // No setting counts as setting 1.
+    c.exec(QStringLiteral("UPDATE stock_setup SET barg = NULL"));
+    EXPECT_EQ(stock::next_sheet_number(c, 1, documents::slip_kind::issue, QStringLiteral("فروش"), QStringLiteral("9")), 2);
 }
 
 TEST_P(stock_slip_store_test, remove_gives_the_quantities_back) {
