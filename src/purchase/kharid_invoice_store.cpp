@@ -1,12 +1,16 @@
 #include "purchase/kharid_invoice_store.h"
 
+#include <optional>
+
 #include "documents/audit_number.h"
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
 #include "documents/document_writers.h"
 #include "library/lookup_stamp_queries.h"
+#include "library/server_clock.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
+#include "platform/db/numbering_steps.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
@@ -15,8 +19,10 @@
 #include "purchase/kharid_invoice_posting.h"
 #include "purchase/kharid_invoice_texts.h"
 #include "sales/sale_invoice_maps.h"
+#include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_settings.h"
 #include "sales/sale_invoice_store_texts.h"
+#include "salesmgmt/sale_announcement_queries.h"
 
 namespace purchase {
 
@@ -166,26 +172,36 @@ struct earlier_invoices {
     std::optional<qint64> first_open;
 };
 
-earlier_invoices earlier_than(db::connection& c, int company, qint64 serial, bool previous_date, bool first_open) {
-    earlier_invoices out;
-    if (!previous_date && !first_open) return out;
+// The read of earlier_invoices for a new invoice, run under the numbering lock beside the read of
+// the last serial: the invoice just before it is the company's last stored one, read as the
+// highest serial. Nothing to read when neither is wanted.
+std::optional<std::pair<QString, db::binds>> earlier_read(const db::connection& c, int company, bool previous_date,
+                                                          bool first_open) {
+    if (!previous_date && !first_open) return std::nullopt;
     const db::dialect& d = c.sql();
     const QString scope = QStringLiteral("FROM %1 WHERE %2 = ? AND %3 = ?")
                               .arg(d.quote(n("sale_book")), d.quote(n("company")), d.quote(n("no_sanad")));
-    const QString date = d.limit(QStringLiteral("SELECT %1 %2 AND %3 = ?").arg(d.quote(n("date")), scope, d.quote(n("serial"))), 1);
+    const QString date = d.limit(QStringLiteral("SELECT %1 %2 AND %3 = (SELECT MAX(%3) %2)")
+                                     .arg(d.quote(n("date")), scope, d.quote(n("serial"))),
+                                 1);
     const QString open = d.limit(
         QStringLiteral("SELECT %1 %2 AND %3 = 0 ORDER BY %1").arg(d.quote(n("serial")), scope, d.quote(n("final"))), 1);
     db::binds b;
     QStringList columns;
     if (previous_date) {
         columns << QStringLiteral("(") + date + QStringLiteral(")");
-        b.insert(b.end(), {company, kharid_invoice_kind, serial - 1});
+        b.insert(b.end(), {company, kharid_invoice_kind, company, kharid_invoice_kind});
     }
     if (first_open) {
         columns << QStringLiteral("(") + open + QStringLiteral(")");
         b.insert(b.end(), {company, kharid_invoice_kind});
     }
-    const db::row_set r = c.query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), b);
+    return std::make_pair(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), b);
+}
+
+earlier_invoices earlier_of(const db::row_set& r, bool previous_date, bool first_open) {
+    earlier_invoices out;
+    if (r.empty()) return out;
     int at = 0;
     if (previous_date) {
         const QVariant v = r.value_at(0, at++);
@@ -276,8 +292,10 @@ kharid_facts read_kharid_facts(db::connection& c, int company, const kharid_invo
     QStringList parts;
     for (const kharid_line& l : inv.lines)
         if (!l.part.trimmed().isEmpty()) parts << l.part.trimmed();
-    f.items = sales::find_items(c, company, parts);
-    for (salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(c, company)) {
+    // The items and the company's additions in one round trip on PostgreSQL.
+    const std::vector<db::row_set> kinds = sales::for_item_codes_together(
+        c, {sales::items_read(c, company, f.items)}, parts, {salesmgmt::sale_add_menus_read(c, company)});
+    for (salesmgmt::add_menu_kind& k : salesmgmt::add_menu_kinds_of(kinds.front())) {
         const QString code = k.serial.trimmed();
         f.kinds.emplace(code, std::move(k));
     }
@@ -556,29 +574,40 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
             const kharid_rates rates = invoice_rates(screen, facts);
 
             db::transaction tx(c);
-            documents::lock_document_serials(c, kind(), company);
             qint64 serial = 0;
+            bool stored_final = is_new && auto_final;
+            earlier_invoices earlier;
             if (is_new) {
-                serial = documents::next_document_serial(c, kind(), company);
-            } else if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
-                // by another user's delete, or changed since it was loaded.
-                tx.rollback();
-                if (!ask || !ask(texts::deleted_by_others)) return out;
-                is_new = true;
-                // A new invoice links to no voucher or receipt until its own are written; the
-                // preparations run again for it.
-                h.hasab = 0;
-                h.sanad_stock = 0;
-                h.final = 0;
-                continue;
+                // The invoices' locks, then in the same round trip on PostgreSQL the last serial,
+                // the server's clock that every log row of the save carries, and what the new
+                // invoice needs of those before it: the date of the last one and the first that
+                // is not final.
+                const db::serial_key key = kind().serial_key(company);
+                const auto before = earlier_read(c, company, settings.control_date == 1, stored_final);
+                std::vector<std::pair<QString, db::binds>> reads{db::last_serial_read(c, key), server_clock_read(c)};
+                if (before) reads.push_back(*before);
+                const std::vector<db::row_set> got = db::lock_renumbering_serials_and_read(c, key, reads);
+                serial = db::next_serial_of(got[0]);
+                keep_server_clock(c, got[1]);
+                if (before) earlier = earlier_of(got[2], settings.control_date == 1, stored_final);
             } else {
+                documents::lock_document_serials(c, kind(), company);
+                if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
+                    // by another user's delete, or changed since it was loaded.
+                    tx.rollback();
+                    if (!ask || !ask(texts::deleted_by_others)) return out;
+                    is_new = true;
+                    // A new invoice links to no voucher or receipt until its own are written; the
+                    // preparations run again for it.
+                    h.hasab = 0;
+                    h.sanad_stock = 0;
+                    h.final = 0;
+                    continue;
+                }
                 serial = request.loaded.serial;
             }
 
             // Order of dates; a new invoice is stored final only while every earlier invoice is final.
-            bool stored_final = is_new && auto_final;
-            const earlier_invoices earlier =
-                is_new ? earlier_than(c, company, serial, settings.control_date == 1, stored_final) : earlier_invoices{};
             if (settings.control_date == 1) {
                 if (!is_new) {
                     if (const auto prev = date_of(c, company, serial - 1); prev && *prev > h.date)
@@ -659,8 +688,9 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
             // A receipt written with the invoice stamped the item list already, in this transaction.
             if (!receipt) update_tables_status(c, n("stock_part"), company);
 
-            out.identity = documents::read_document_identity(c, kind(), company, serial);
-            tx.commit();
+            // The invoice as stored, read with the commit (one round trip on PostgreSQL).
+            out.identity = documents::identity_from_reads(
+                kind(), serial, tx.commit_after(documents::document_identity_reads(c, kind(), company, serial)));
             out.serial = serial;
             out.hasab = w.header.hasab;
             out.sanad_stock = w.header.sanad_stock;

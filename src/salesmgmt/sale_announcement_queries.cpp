@@ -42,10 +42,17 @@ add_menu_kind kind_of(const db::row_set& r) {
 
 }  // namespace
 
-std::vector<add_menu_kind> sale_add_menus_sp(db::connection& c, int company) {
+std::pair<QString, db::binds> sale_add_menus_read(const db::connection& c, int company) {
     const auto& d = c.sql();
-    db::row_set rows =
-        c.query(kind_select(d) + QStringLiteral(" ORDER BY %1").arg(d.quote(QStringLiteral("serial"))), {company});
+    return {kind_select(d) + QStringLiteral(" ORDER BY %1").arg(d.quote(QStringLiteral("serial"))), {company}};
+}
+
+std::vector<add_menu_kind> sale_add_menus_sp(db::connection& c, int company) {
+    const auto [sql, values] = sale_add_menus_read(c, company);
+    return add_menu_kinds_of(c.query(sql, values));
+}
+
+std::vector<add_menu_kind> add_menu_kinds_of(db::row_set rows) {
     std::vector<add_menu_kind> out;
     out.reserve(std::size_t(rows.record_count()));
     for (rows.move_first(); !rows.eof(); rows.move_next()) out.push_back(kind_of(rows));

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/money.h"
 
 namespace db {
 class connection;
+class row_set;
 }
 
 // What documents read of the company's announcements: the list of additions and deductions and
@@ -34,6 +37,10 @@ struct add_menu_kind {
 
 // The company's additions and deductions, in the order of their codes.
 std::vector<add_menu_kind> sale_add_menus_sp(db::connection& c, int company);
+// Its read, for a caller that runs it beside reads of its own (connection::query_all), and the
+// entries from the rows it gave.
+std::pair<QString, std::vector<QVariant>> sale_add_menus_read(const db::connection& c, int company);
+std::vector<add_menu_kind> add_menu_kinds_of(db::row_set rows);
 
 // The company's entry with this code (blanks around the stored code do not count), if any.
 std::optional<add_menu_kind> find_add_menu_kind(db::connection& c, int company, const QString& serial);

@@ -107,11 +107,13 @@ std::pair<QString, binds> advisory_lock_statement(const std::vector<std::pair<QS
     return {QStringLiteral("SELECT ") + calls.join(QStringLiteral(", ")), values};
 }
 
-std::vector<row_set> lock_and_read(connection& c, const std::vector<serial_key>& keys,
-                                   const std::vector<std::pair<QString, binds>>& reads) {
+namespace {
+
+// Takes `locks` (lock key, company), in their order, those this transaction does not hold yet,
+// then runs `reads`: one round trip on PostgreSQL.
+std::vector<row_set> take_locks_and_read(connection& c, const std::vector<std::pair<QString, int>>& locks,
+                                         const std::vector<std::pair<QString, binds>>& reads) {
     require_transaction(c);
-    std::vector<std::pair<QString, int>> locks;
-    for (const serial_key& key : keys) locks.push_back(lock_name(key));
     const std::vector<std::pair<QString, int>> wanted = not_held(c, locks);
     if (wanted.empty()) return c.query_all(reads);
     if (c.kind() != backend::postgres) {
@@ -125,6 +127,21 @@ std::vector<row_set> lock_and_read(connection& c, const std::vector<serial_key>&
     remember_held(c, wanted);
     got.erase(got.begin());
     return got;
+}
+
+}  // namespace
+
+std::vector<row_set> lock_and_read(connection& c, const std::vector<serial_key>& keys,
+                                   const std::vector<std::pair<QString, binds>>& reads) {
+    std::vector<std::pair<QString, int>> locks;
+    for (const serial_key& key : keys) locks.push_back(lock_name(key));
+    return take_locks_and_read(c, locks, reads);
+}
+
+std::vector<row_set> lock_renumbering_serials_and_read(connection& c, const serial_key& key,
+                                                       const std::vector<std::pair<QString, binds>>& reads) {
+    const auto [lock_key, company] = lock_name(key);
+    return take_locks_and_read(c, {{renumbering_key(lock_key), company}, {lock_key, company}}, reads);
 }
 
 bool holds_serials(const connection& c, const serial_key& key) {

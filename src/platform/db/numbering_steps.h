@@ -21,6 +21,11 @@ class row_set;
 std::vector<row_set> lock_and_read(connection& c, const std::vector<serial_key>& keys,
                                    const std::vector<std::pair<QString, std::vector<QVariant>>>& reads);
 
+// The same after the renumbering lock and the numbering lock of `key` (as
+// lock_renumbering_and_serials takes them): for a write to a stored document or a save that
+// takes both locks and reads its numbers at once.
+std::vector<row_set> lock_renumbering_serials_and_read(connection& c, const serial_key& key,
+                                                       const std::vector<std::pair<QString, std::vector<QVariant>>>& reads);
 // PostgreSQL: the statement taking the advisory locks of (lock key, company), in their order,
 // held to the end of the transaction.
 std::pair<QString, std::vector<QVariant>> advisory_lock_statement(const std::vector<std::pair<QString, int>>& locks);
