@@ -87,6 +87,8 @@ const std::vector<menu_entry> rows = {
     {QString(), QString(), u"MENU_NAGAD"_s, QString(), QString(), QString(), menu_kind::separator},
     {u"menu_nagad_sanad_res_check"_s, u"دريافت چک"_s, u"MENU_NAGAD"_s, u"MENU_NAGAD_SANAD_RES_CHECK"_s, QString(), u"nagad_sanad_res_check"_s, menu_kind::child},
     {u"menu_nagad_sanad_pay_check"_s, u"پرداخت چک"_s, u"MENU_NAGAD"_s, u"MENU_NAGAD_SANAD_PAY_CHECK"_s, QString(), u"nagad_sanad_pay_check"_s, menu_kind::child},
+    {QString(), QString(), u"MENU_NAGAD"_s, QString(), QString(), QString(), menu_kind::separator},
+    {u"menu_nagad_sodor_sanad"_s, u"صدور سند حسابداري"_s, u"MENU_NAGAD"_s, u"MENU_NAGAD_SODOR_SANAD"_s, QString(), u"nagad_sanad_generate"_s, menu_kind::child},
     {u"menu_monshi"_s, u"منشي"_s, QString(), u"MENU_MONSHI"_s, QString(), QString(), menu_kind::submenu},
     {u"menu_monshi_tel"_s, u"دفتر تلفن"_s, u"menu_monshi"_s, u"MENU_MONSHI_TEL"_s, QString(), u"monshi_tel"_s, menu_kind::child},
     {QString(), QString(), u"menu_monshi"_s, QString(), QString(), QString(), menu_kind::separator},
