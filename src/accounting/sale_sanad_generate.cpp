@@ -250,7 +250,10 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     sums->insertLayout(0, name_boxes, 3);
     v->addLayout(sums);
 
+    // Two rows, so that the long captions keep their whole text in the screen's width: the
+    // voucher's own commands above, the line tools below.
     auto* buttons = new QHBoxLayout;
+    auto* line_tools = new QHBoxLayout;
     auto* build_b = button(this, "Command1", QStringLiteral("ايجاد سند حسابداري"));
     auto* summary_b = button(this, "SSCommand1", QStringLiteral("تبديل به سند خلاصه"));
     auto* post_b = button(this, "Command2", QStringLiteral("انتقال اطلاعات به سيستم حسابداري مالي"));
@@ -258,7 +261,8 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
                             QStringLiteral("حذف مراکز و پروژه ها و قراردادها در صورت عدم مرتبط بودن با حساب معين"));
     auto* insert_b = button(this, "insert_row", QStringLiteral("درج رديف"));
     auto* delete_b = button(this, "del_row", QStringLiteral("حذف رديف"));
-    for (QPushButton* b : {build_b, summary_b, post_b, insert_b, delete_b, remove_b}) buttons->addWidget(b);
+    for (QPushButton* b : {build_b, summary_b, post_b}) buttons->addWidget(b);
+    for (QPushButton* b : {insert_b, delete_b, remove_b}) line_tools->addWidget(b);
     if (treasury) {
         auto* document_b = button(this, "m_sanad", QStringLiteral("سند نقدينگي"));
         buttons->addWidget(document_b);
@@ -271,7 +275,9 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
                 [this] { guarded(this, n("m_sanad"), [this] { open_document(); }); });
     }
     buttons->addStretch(1);
+    line_tools->addStretch(1);
     v->addLayout(buttons);
+    v->addLayout(line_tools);
 
     connect(build_b, &QPushButton::clicked, this, [this] { guarded(this, n("Command1"), [this] { build(); }); });
     connect(summary_b, &QPushButton::clicked, this, [this] { guarded(this, n("SSCommand1"), [this] { summarise(); }); });
