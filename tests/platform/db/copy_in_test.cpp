@@ -15,7 +15,6 @@ protected:
     void SetUp() override {
         backend_test::SetUp();
         if (IsSkipped()) return;
-        if (conn().kind() != db::backend::postgres) GTEST_SKIP() << "COPY is PostgreSQL's";
         conn().exec(QStringLiteral(
             "CREATE TABLE t (id INTEGER, v_int SMALLINT, v_big BIGINT, v_real DOUBLE PRECISION, v_num NUMERIC(19,4), "
             "v_text VARCHAR(100), v_blob BYTEA, v_stamp TIMESTAMP)"));
@@ -96,6 +95,7 @@ TEST_P(copy_in_test, a_refused_or_unfinished_copy_writes_nothing_and_dooms_the_t
     EXPECT_EQ(rows(), 1);
 }
 
-ZAVLIN_BOTH_BACKENDS(copy_in_test);
+// COPY is PostgreSQL's: there is no SQLite case to run.
+INSTANTIATE_TEST_SUITE_P(db, copy_in_test, testing::Values(db::backend::postgres), test_db::backend_label);
 
 }  // namespace
