@@ -9,6 +9,8 @@
 #include "library/lookup_stamp_queries.h"
 #include "library/msg_box.h"
 #include "library/notices.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 
 bool validate_jalali_date(const QString& text) {
     const QString message = jalali_date_error(text);
@@ -82,4 +84,16 @@ private:
 
 void filter_number_keys(QWidget* box, key_filter_kind kind) {
     if (box) box->installEventFilter(new number_key_filter(kind, box));
+}
+
+widgets::jalali_date_edit* checked_date_box(QWidget* parent, const char* name, date_check when) {
+    widgets::jalali_date_edit* d = widgets::date_box(parent, name);
+    if (when == date_check::on_leave) {
+        d->set_leave_check([d] { return !d->isEnabled() || validate_jalali_date(d->date_text()); });
+    } else {
+        QObject::connect(d, &QLineEdit::editingFinished, d, [d] {
+            if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
+        });
+    }
+    return d;
 }

@@ -17,8 +17,18 @@ bool keypress_digit_chars(int key);
 // type nothing (arrows, Enter, Tab, Esc) pass to the screen.
 enum class key_filter_kind { number, percent, digits };
 class QWidget;
+namespace widgets {
+class jalali_date_edit;
+}
 void filter_number_keys(QWidget* box, key_filter_kind kind = key_filter_kind::number);
 
 // False, after the user has closed the refusal notice, when the text holds a character or word
 // that must not reach a query.
 bool is_safe_text(const QString& text);
+
+// A named date box (widgets::date_box) that takes a valid Solar Hijri date or the empty date.
+// `on_finish` checks when the editing finishes (Enter, or leaving after a change) and gives the
+// focus back to a refused date; `on_leave` checks every leave and does not let a refused date be
+// left. A disabled box is not checked.
+enum class date_check { on_finish, on_leave };
+widgets::jalali_date_edit* checked_date_box(QWidget* parent, const char* name, date_check when = date_check::on_finish);

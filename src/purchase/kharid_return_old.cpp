@@ -16,9 +16,11 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "purchase/kharid_return_print.h"
 #include "purchase/kharid_return_texts.h"
 #include "library/print_layouts.h"
@@ -82,7 +84,7 @@ kharid_return_old::kharid_return_old(session_state& session, bool review, QWidge
 QWidget* kharid_return_old::build_return_tools(QWidget* page) {
     auto* tools = new QWidget(page);
     auto* h = new QHBoxLayout(tools);
-    auto* serials = sales::push(tools, "serial_number", QStringLiteral("شماره سريال"));
+    auto* serials = widgets::push_button(tools, "serial_number", QStringLiteral("شماره سريال"));
     connect(serials, &QPushButton::clicked, this,
             [this] { guarded(n("serial_number"), [this] { edit_line_serials(); }); });
     h->addWidget(serials);
@@ -93,7 +95,7 @@ QWidget* kharid_return_old::build_return_tools(QWidget* page) {
                                                        {"m_hasab1", QStringLiteral("صدور سند حسابداري")},
                                                        {"final", QStringLiteral("قطعي نمودن")}};
     for (const auto& [name, caption] : buttons) {
-        auto* b = sales::push(tools, name, caption);
+        auto* b = widgets::push_button(tools, name, caption);
         const QString key = n(name);
         connect(b, &QPushButton::clicked, this, [this, key] { guarded(key, [this, key] { side_button(key); }); });
         h->addWidget(b);

@@ -1,9 +1,9 @@
 #include "purchase/kharid_sanad.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,56 +17,50 @@
 #include <QVBoxLayout>
 
 #include "documents/document_kind.h"
-#include "library/list_refresh.h"
 #include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
+#include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_description.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "masterdata/lists/list_queries.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_printing.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
-#include "platform/report/report_preview.h"
-#include "platform/report/report_printing.h"
+#include "platform/widgets/named_controls.h"
 #include "purchase/kharid_final_book.h"
 #include "purchase/kharid_invoice_rules.h"
+#include "purchase/kharid_return_old.h"
+#include "purchase/kharid_sanad_pish.h"
+#include "purchase/kharid_sanad_print.h"
+#include "purchase/kharid_sanad_view.h"
 #include "reports/cardex_query.h"
 #include "reports/report_lists.h"
 #include "reports/report_rights_store.h"
-#include "purchase/kharid_sanad_print.h"
-#include "sales/sale_screen_cells.h"
-#include "purchase/kharid_return_old.h"
-#include "purchase/kharid_sanad_view.h"
-#include "purchase/kharid_sanad_pish.h"
-#include "masterdata/lists/list_queries.h"
-#include "sales/sale_return_side.h"
-#include "stock/warehouse_referral_reply.h"
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
 #include "documents/line_lookups.h"
 #include "sales/sale_shared_screens.h"
 #include "sales/sale_sanad_widgets.h"
-#include "schema/table_declaration.h"
+#include "sales/sale_screen_cells.h"
 #include "sales/sale_settings.h"
 #include "salesmgmt/sale_announcement_queries.h"
+#include "schema/table_declaration.h"
+#include "stock/warehouse_referral_reply.h"
 
 namespace purchase {
 
 namespace {
 
 using documents::document_column;
-using sales::caption_label;
-using sales::check_box;
-using sales::date_edit;
-using sales::lookup;
-using sales::push;
-using sales::text_box;
 
 using namespace sales::screen_cells;
 
@@ -100,8 +94,8 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     auto* grid_row = new QHBoxLayout;
     grid_row->addWidget(lines_, 1);
     auto* line_buttons = new QVBoxLayout;
-    auto* insert = push(entry_page_, "insert_row", QStringLiteral("درج رديف"));
-    auto* remove = push(entry_page_, "del_row", QStringLiteral("حذف رديف"));
+    auto* insert = widgets::push_button(entry_page_, "insert_row", QStringLiteral("درج رديف"));
+    auto* remove = widgets::push_button(entry_page_, "del_row", QStringLiteral("حذف رديف"));
     line_buttons->addWidget(insert);
     line_buttons->addWidget(remove);
     line_buttons->addStretch(1);
@@ -148,17 +142,17 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
         // The invoice's unique number in the taxpayer system, saved alone by `SSCommand9`.
         auto* tax = new QWidget(entry_page_);
         auto* th = new QHBoxLayout(tax);
-        th->addWidget(caption_label(tax, nullptr, QStringLiteral("شماره منحصر بفرد مالياتي")));
-        QLineEdit* taxid = text_box(tax, "mtaxid", 50);
+        th->addWidget(widgets::caption_label(tax, nullptr, QStringLiteral("شماره منحصر بفرد مالياتي")));
+        QLineEdit* taxid = widgets::text_box(tax, "mtaxid", 50);
         taxid->setMinimumWidth(260);
         taxid->installEventFilter(this);
         th->addWidget(taxid);
-        QLineEdit* find_taxid = text_box(tax, "mfind_taxid", 50, true);
+        QLineEdit* find_taxid = widgets::text_box(tax, "mfind_taxid", 50, true);
         connect(find_taxid, &QLineEdit::editingFinished, this, [this, find_taxid] {
             if (!find_taxid->isHidden()) find_by(find_taxid->objectName());
         });
         th->addWidget(find_taxid);
-        auto* save_tax = push(tax, "SSCommand9", QStringLiteral("ذخيره فقط اطلاعات سامانه موديان"));
+        auto* save_tax = widgets::push_button(tax, "SSCommand9", QStringLiteral("ذخيره فقط اطلاعات سامانه موديان"));
         connect(save_tax, &QPushButton::clicked, this, [this] {
             guarded(n("SSCommand9"), [this] {
                 if (read_only_mode()) return;

@@ -1,13 +1,10 @@
 // The purchase invoice screen's controls: the header boxes, the extra-fields page, the tool row,
 // the lines and additions grids and their columns.
 
-#include "masterdata/coded_list_queries.h"
-#include "masterdata/stock_part_queries.h"
-#include "purchase/kharid_sanad.h"
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,58 +15,57 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
 #include "documents/document_kind.h"
-#include "library/list_refresh.h"
 #include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
 #include "library/line_description.h"
+#include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_description.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
+#include "masterdata/lists/list_queries.h"
+#include "masterdata/stock_part_queries.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_printing.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
-#include "platform/report/report_preview.h"
-#include "platform/report/report_printing.h"
+#include "platform/widgets/named_controls.h"
 #include "purchase/kharid_final_book.h"
 #include "purchase/kharid_invoice_rules.h"
+#include "purchase/kharid_return_old.h"
+#include "purchase/kharid_sanad.h"
+#include "purchase/kharid_sanad_pish.h"
+#include "purchase/kharid_sanad_print.h"
+#include "purchase/kharid_sanad_view.h"
 #include "reports/cardex_query.h"
 #include "reports/report_lists.h"
 #include "reports/report_rights_store.h"
-#include "purchase/kharid_sanad_print.h"
-#include "sales/sale_screen_cells.h"
-#include "purchase/kharid_return_old.h"
-#include "purchase/kharid_sanad_view.h"
-#include "purchase/kharid_sanad_pish.h"
-#include "masterdata/lists/list_queries.h"
-#include "sales/sale_return_side.h"
-#include "stock/warehouse_referral_reply.h"
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
 #include "documents/line_lookups.h"
 #include "sales/sale_shared_screens.h"
 #include "sales/sale_sanad_widgets.h"
-#include "schema/table_declaration.h"
+#include "sales/sale_screen_cells.h"
 #include "sales/sale_settings.h"
 #include "salesmgmt/sale_announcement_queries.h"
+#include "schema/table_declaration.h"
+#include "stock/warehouse_referral_reply.h"
 
 namespace purchase {
 
 namespace {
 
 using documents::document_column;
-using sales::caption_label;
-using sales::check_box;
-using sales::date_edit;
-using sales::lookup;
-using sales::push;
-using sales::text_box;
+using sales::lookup_min_width;
 
 using namespace sales::screen_cells;
 
@@ -79,19 +75,19 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     auto* panel = new QWidget(page);
     auto* g = new QGridLayout(panel);
     auto place = [&](int row, int col, const QString& caption, QWidget* w, const char* label = nullptr) {
-        QLabel* l = caption_label(panel, label, caption);
+        QLabel* l = widgets::caption_label(panel, label, caption);
         if (!label) l->setObjectName(QStringLiteral("label_") + w->objectName());
         g->addWidget(l, row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
-    auto* serial = text_box(panel, "mserial", 10);
+    auto* serial = widgets::text_box(panel, "mserial", 10);
     serial->setReadOnly(true);
     place(0, 0, QStringLiteral("سريال فاكتور"), serial);
-    auto* factor = text_box(panel, "mfactor", 20);
+    auto* factor = widgets::text_box(panel, "mfactor", 20);
     place(0, 1, QStringLiteral("شماره فاكتور"), factor);
     // The find boxes lie over the serial and the number while they are shown (a double click).
-    auto* find_serial = text_box(panel, "mfind_serial", 10, true);
-    auto* find_factor = text_box(panel, "mfind_factor", 20, true);
+    auto* find_serial = widgets::text_box(panel, "mfind_serial", 10, true);
+    auto* find_factor = widgets::text_box(panel, "mfind_factor", 20, true);
     filter_number_keys(find_serial);
     g->addWidget(find_serial, 0, 1);
     g->addWidget(find_factor, 0, 3);
@@ -102,7 +98,7 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     }
     serial->installEventFilter(this);
     factor->installEventFilter(this);
-    date_ = date_edit(panel, "MDATE");
+    date_ = checked_date_box(panel, "MDATE");
     place(0, 2, QStringLiteral("تاريخ"), date_);
     // A box with its small button beside it (the linked screens of the document).
     auto with_button = [&](QWidget* w, const char* button) {
@@ -110,7 +106,7 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         auto* h = new QHBoxLayout(holder);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(w, 1);
-        auto* b = push(holder, button, QStringLiteral("..."));
+        auto* b = widgets::push_button(holder, button, QStringLiteral("..."));
         b->setMaximumWidth(28);
         const QString key = n(button);
         connect(b, &QPushButton::clicked, this, [this, key] { guarded(key, [this, key] { open_linked(key); }); });
@@ -118,17 +114,19 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         holder->setObjectName(w->objectName() + QStringLiteral("_holder"));
         return holder;
     };
-    place(1, 0, QStringLiteral("نام فروشنده"), with_button(lookup(panel, "person_list"), "SSCommand5"));
-    place(1, 1, QStringLiteral("نماينده خريد"), with_button(lookup(panel, "person_sale_list"), "SSCommand7"));
-    place(1, 2, QStringLiteral("انبار كالا"), lookup(panel, "stock_list"));
+    place(1, 0, QStringLiteral("نام فروشنده"),
+          with_button(widgets::lookup_box(panel, "person_list", lookup_min_width), "SSCommand5"));
+    place(1, 1, QStringLiteral("نماينده خريد"),
+          with_button(widgets::lookup_box(panel, "person_sale_list", lookup_min_width), "SSCommand7"));
+    place(1, 2, QStringLiteral("انبار كالا"), widgets::lookup_box(panel, "stock_list", lookup_min_width));
     // The review names the account by what it holds: the trade creditors.
     place(3, 2, look_.review ? QStringLiteral("بستانكاران تجاري") : QStringLiteral("تشخيص حساب"),
-          lookup(panel, "moein_list"));
+          widgets::lookup_box(panel, "moein_list", lookup_min_width));
     for (const char* hidden : {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale",
                                "mno_person_sale", "mstock", "mstock_code", "mmoein", "form_factor"})
-        g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
-    auto* receipt = text_box(panel, "msanad_stock", 10);
-    auto* voucher = text_box(panel, "MHASAB", 10);
+        g->addWidget(widgets::text_box(panel, hidden, 0, true), 0, 7);
+    auto* receipt = widgets::text_box(panel, "msanad_stock", 10);
+    auto* voucher = widgets::text_box(panel, "MHASAB", 10);
     // The links take number keys only; they are typed only by a user who may change links
     // (apply_rights).
     for (QLineEdit* b : {receipt, voucher}) {
@@ -143,15 +141,15 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     place(2, 2, QStringLiteral("ماهيت"), nature);
     auto* marks = new QHBoxLayout;
     if (look_.proforma) {
-        auto* station = text_box(panel, "mstation", 10);
+        auto* station = widgets::text_box(panel, "mstation", 10);
         filter_number_keys(station);
         place(3, 2, QStringLiteral("درخواست"), station);
     }
-    marks->addWidget(check_box(panel, "mbatel", QStringLiteral("باطل شده")));
-    marks->addWidget(check_box(panel, "mrasmi", QStringLiteral("فاکتور رسمي")));
-    marks->addWidget(check_box(panel, "mcontrol_red", QString()));
-    marks->addWidget(check_box(panel, "mcontrol_green", QString()));
-    if (look_.returns) marks->addWidget(check_box(panel, "old_year", QStringLiteral("مرجوع سالهاي قبل")));
+    marks->addWidget(widgets::check_box(panel, "mbatel", QStringLiteral("باطل شده")));
+    marks->addWidget(widgets::check_box(panel, "mrasmi", QStringLiteral("فاکتور رسمي")));
+    marks->addWidget(widgets::check_box(panel, "mcontrol_red", QString()));
+    marks->addWidget(widgets::check_box(panel, "mcontrol_green", QString()));
+    if (look_.returns) marks->addWidget(widgets::check_box(panel, "old_year", QStringLiteral("مرجوع سالهاي قبل")));
     marks->addStretch(1);
     g->addLayout(marks, 3, 0, 1, 4);
 
@@ -218,14 +216,14 @@ QWidget* kharid_sanad::build_more(QWidget* page) {
         {"mtakmil5", "mdate_distribute", true}, {"mtakmil6", "mcar_driver", false}};
     int k = 0;
     for (const auto& [label, name, dated] : fields) {
-        g->addWidget(caption_label(more, label, QString()), k / 3, (k % 3) * 2);
-        g->addWidget(dated ? static_cast<QWidget*>(date_edit(more, name)) : text_box(more, name, 50), k / 3,
-                     (k % 3) * 2 + 1);
+        g->addWidget(widgets::caption_label(more, label, QString()), k / 3, (k % 3) * 2);
+        g->addWidget(dated ? static_cast<QWidget*>(checked_date_box(more, name)) : widgets::text_box(more, name, 50),
+                     k / 3, (k % 3) * 2 + 1);
         ++k;
     }
-    g->addWidget(caption_label(more, nullptr, QStringLiteral("تاريخ تسويه")), 2, 0);
-    g->addWidget(date_edit(more, "mdate_pool"), 2, 1);
-    g->addWidget(check_box(more, "mnasab", QStringLiteral("حد نصاب")), 2, 2);
+    g->addWidget(widgets::caption_label(more, nullptr, QStringLiteral("تاريخ تسويه")), 2, 0);
+    g->addWidget(checked_date_box(more, "mdate_pool"), 2, 1);
+    g->addWidget(widgets::check_box(more, "mnasab", QStringLiteral("حد نصاب")), 2, 2);
     g->setRowStretch(3, 1);
     return more;
 }
@@ -233,8 +231,8 @@ QWidget* kharid_sanad::build_more(QWidget* page) {
 void kharid_sanad::add_number_button(QHBoxLayout* row, const char* button, const QString& caption,
                                      const char* box_name, std::function<void()> act) {
     QWidget* owner = row->parentWidget() ? row->parentWidget() : this;
-    auto* b = push(owner, button, caption);
-    auto* typed = text_box(owner, box_name, 10, true);
+    auto* b = widgets::push_button(owner, button, caption);
+    auto* typed = widgets::text_box(owner, box_name, 10, true);
     filter_number_keys(typed);
     typed->setMaximumWidth(90);
     connect(b, &QPushButton::clicked, this, [typed] {
@@ -259,14 +257,14 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
     rows->addLayout(h);
     rows->addLayout(h2);
     rows->addStretch(1);
-    auto* serials = push(tools, "serial_number", QStringLiteral("شماره سريال"));
+    auto* serials = widgets::push_button(tools, "serial_number", QStringLiteral("شماره سريال"));
     connect(serials, &QPushButton::clicked, this,
             [this] { guarded(n("serial_number"), [this] { edit_line_serials(); }); });
     h->addWidget(serials);
     add_number_button(h, "m_copy_sanad", QStringLiteral("كپي سند"), "copy_sanad", [this] { copy_invoice(); });
-    auto* payments = push(tools, "m_pos", QStringLiteral("اسناد پرداخت نقدي و چك"));
+    auto* payments = widgets::push_button(tools, "m_pos", QStringLiteral("اسناد پرداخت نقدي و چك"));
     connect(payments, &QPushButton::clicked, this, [this] { guarded(n("m_pos"), [this] { open_payments(); }); });
-    auto* refer = push(tools, "m_auto", QStringLiteral("انتقال سند به اتوماسيون"));
+    auto* refer = widgets::push_button(tools, "m_auto", QStringLiteral("انتقال سند به اتوماسيون"));
     connect(refer, &QPushButton::clicked, this, [this] {
         guarded(n("m_auto"), [this] {
             if (!session().has_right(n("MENU_KHARID_SEND2AUTO")))
@@ -278,11 +276,11 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
             open_named_screen_on(this, n("dabir_auto_sanad"), QStringLiteral("انتقال سند به اتوماسيون"));
         });
     });
-    auto* item = push(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
+    auto* item = widgets::push_button(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
     connect(item, &QPushButton::clicked, this,
             [this] { guarded(n("SSCommand3"), [this] { open_linked(n("SSCommand3")); }); });
     // The finalising dialog the purchase settings choose (by dates or by serials).
-    auto* final = push(tools, "final", QStringLiteral("قطعي نمودن"));
+    auto* final = widgets::push_button(tools, "final", QStringLiteral("قطعي نمودن"));
     connect(final, &QPushButton::clicked, this, [this] {
         guarded(n("final"), [this] {
             const auto screen = kharid_final_screen(sales::sale_invoice_context::from(session()));
@@ -299,7 +297,7 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
                                                         {"SSCommand1", QStringLiteral("حسابداري اشخاص")},
                                                         {"SSCommand17", QStringLiteral("جمع آوري اطلاعات از طريق باركد")}};
         for (const auto& [name, caption] : more) {
-            auto* b = push(tools, name, caption);
+            auto* b = widgets::push_button(tools, name, caption);
             const QString key = n(name);
             connect(b, &QPushButton::clicked, this, [this, key] { guarded(key, [this, key] { open_linked(key); }); });
             (key == u"SSCommand17" ? h : h2)->addWidget(b);
@@ -457,7 +455,8 @@ QWidget* kharid_sanad::build_additions_page(QWidget* parent) {
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(additions_, 1);
     auto* row = new QHBoxLayout;
-    auto* spread = push(page, "calc_amount", QStringLiteral("ثبت تاثير مبلغ عوارض بر في و مبلغ کالاها"));
+    auto* spread =
+        widgets::push_button(page, "calc_amount", QStringLiteral("ثبت تاثير مبلغ عوارض بر في و مبلغ کالاها"));
     connect(spread, &QPushButton::clicked, this, [this] { guarded(n("calc_amount"), [this] { spread_additions(); }); });
     row->addWidget(spread);
     row->addStretch(1);

@@ -62,12 +62,6 @@ namespace purchase {
 namespace {
 
 using documents::document_column;
-using sales::caption_label;
-using sales::check_box;
-using sales::date_edit;
-using sales::lookup;
-using sales::push;
-using sales::text_box;
 
 using namespace sales::screen_cells;
 

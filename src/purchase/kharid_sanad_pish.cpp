@@ -15,6 +15,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_sanad_widgets.h"
 
 namespace purchase {
@@ -31,8 +32,8 @@ QWidget* terms_tab(QWidget* parent, const std::vector<std::pair<const char*, QSt
     auto* g = new QGridLayout(page);
     int row = 0;
     for (const auto& [name, caption] : boxes) {
-        g->addWidget(sales::caption_label(page, nullptr, caption), row, 0);
-        g->addWidget(sales::text_box(page, name, 50), row, 1);
+        g->addWidget(widgets::caption_label(page, nullptr, caption), row, 0);
+        g->addWidget(widgets::text_box(page, name, 50), row, 1);
         ++row;
     }
     g->setColumnStretch(2, 1);
@@ -80,12 +81,12 @@ kharid_sanad_pish::kharid_sanad_pish(session_state& session, QWidget* parent)
     inner->addTab(second, QStringLiteral("تكميلي 2"));
     auto* tools = new QWidget(inner);
     auto* h = new QHBoxLayout(tools);
-    auto* item = sales::push(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
+    auto* item = widgets::push_button(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
     connect(item, &QPushButton::clicked, this,
             [this] { guarded(n("SSCommand3"), [this] { open_linked(n("SSCommand3")); }); });
     // A quotation is never referred to the office automation: the button has no action.
     h->addWidget(item);
-    h->addWidget(sales::push(tools, "m_auto", QStringLiteral("ارسال سند به اتوماسيون")));
+    h->addWidget(widgets::push_button(tools, "m_auto", QStringLiteral("ارسال سند به اتوماسيون")));
     h->addWidget(similar_items(tools));
     h->addStretch(1);
     inner->addTab(tools, QStringLiteral("ابزار"));

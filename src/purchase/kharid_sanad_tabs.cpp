@@ -1,26 +1,24 @@
 // The purchase invoice screen's search and list tabs: the search filters and the list of found
 // invoices with the lines of the chosen one (which the navigation walks while it has rows).
 
-#include <functional>
-
-#include <algorithm>
-#include <iterator>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include "library/find_file.h"
 #include "library/input_checks.h"
@@ -34,6 +32,7 @@
 #include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_picture_store.h"
 #include "purchase/kharid_sanad.h"
@@ -47,7 +46,6 @@ namespace purchase {
 namespace {
 
 using documents::document_column;
-using sales::caption_label;
 
 // Runs `act` whenever the watched widget is resized or shown.
 class on_resize : public QObject {
@@ -62,11 +60,7 @@ private:
     std::function<void()> act_;
 };
 
-using sales::check_box;
-using sales::date_edit;
-using sales::lookup;
-using sales::push;
-using sales::text_box;
+using sales::lookup_min_width;
 
 using sales::screen_cells::n;
 
@@ -115,7 +109,7 @@ QWidget* kharid_sanad::build_search_tab() {
         ++rows[block];
     };
     auto range = [&](int block, const QString& caption, QLineEdit* a, QLineEdit* b, const char* copy) {
-        auto* copy_button = push(page, copy, QStringLiteral("تا"));
+        auto* copy_button = widgets::push_button(page, copy, QStringLiteral("تا"));
         connect(copy_button, &QPushButton::clicked, this, [a, b] { b->setText(a->text()); });
         auto* l = new QLabel(caption, page);
         g->addWidget(l, rows[block], block * 4);
@@ -126,13 +120,15 @@ QWidget* kharid_sanad::build_search_tab() {
         return l;
     };
     auto texts = [&](int block, const QString& caption, const char* from, const char* to, const char* copy,
-                     int length) { return range(block, caption, text_box(page, from, length), text_box(page, to, length), copy); };
+                     int length) {
+        return range(block, caption, widgets::text_box(page, from, length), widgets::text_box(page, to, length), copy);
+    };
     // Number boxes show the whole number while typed in and grouped after ("12500", "12,500").
     auto* numbers = new widgets::number_fields(page);
     auto amounts = [&](int block, const QString& caption, const char* from, const char* to, const char* copy,
                        bool wide) {
-        QLineEdit* a = text_box(page, from);
-        QLineEdit* b = text_box(page, to);
+        QLineEdit* a = widgets::text_box(page, from);
+        QLineEdit* b = widgets::text_box(page, to);
         const widgets::number_fields::forms forms{QStringLiteral("######"), wide ? 15 : 9,
                                                      QStringLiteral("###,###"), wide ? 19 : 11, 0};
         for (QLineEdit* e : {a, b}) {
@@ -155,18 +151,20 @@ QWidget* kharid_sanad::build_search_tab() {
     texts(0, QStringLiteral("از فاكتور"), "mfactor1", "mfactor2", look_.proforma ? "SSCommand6" : "SSCommand11", 20);
     left_while_typing("mfactor1");
     left_while_typing("mfactor2");
-    range(0, QStringLiteral("از تاريخ"), date_edit(page, "mdate1"), date_edit(page, "mdate2"), "SSCommand10");
-    place(0, QStringLiteral("فروشنده"), lookup(page, "person_list1"));
-    place(0, QStringLiteral("نماينده خريد"), lookup(page, "person_sale_list1"));
+    range(0, QStringLiteral("از تاريخ"), checked_date_box(page, "mdate1"), checked_date_box(page, "mdate2"),
+          "SSCommand10");
+    place(0, QStringLiteral("فروشنده"), widgets::lookup_box(page, "person_list1", lookup_min_width));
+    place(0, QStringLiteral("نماينده خريد"), widgets::lookup_box(page, "person_sale_list1", lookup_min_width));
     if (posting) {
-        place(0, QStringLiteral("انبار كالا"), lookup(page, "stock_list1"));
+        place(0, QStringLiteral("انبار كالا"), widgets::lookup_box(page, "stock_list1", lookup_min_width));
         auto* nature = new QComboBox(page);
         nature->setObjectName(look_.returns ? n("MIN_OUT1") : n("min_out1"));
         place(0, QStringLiteral("ماهيت"), nature);
     }
-    place(0, look_.proforma ? QStringLiteral("نام كالا") : QStringLiteral("كالا"), lookup(page, "part_list1"));
+    place(0, look_.proforma ? QStringLiteral("نام كالا") : QStringLiteral("كالا"),
+          widgets::lookup_box(page, "part_list1", lookup_min_width));
     if (posting) {
-        auto* part = text_box(page, "mpart1", 20);
+        auto* part = widgets::text_box(page, "mpart1", 20);
         part->setText(QStringLiteral("%"));
         place(0, QStringLiteral("كد كالا"), part);
     }
@@ -176,8 +174,8 @@ QWidget* kharid_sanad::build_search_tab() {
     if (look_.returns || look_.proforma)
         amounts(0, QStringLiteral("از مبلغ ارزي "), "mdollar1", "mdollar2", look_.proforma ? "SSCommand4" : "SSCommand1",
                 false);
-    place(1, QStringLiteral("توضيحات"), text_box(page, "mdescription1", 50));
-    place(1, QStringLiteral("ملاحظات"), text_box(page, "mattach1", 50));
+    place(1, QStringLiteral("توضيحات"), widgets::text_box(page, "mdescription1", 50));
+    place(1, QStringLiteral("ملاحظات"), widgets::text_box(page, "mattach1", 50));
     if (look_.proforma) {
         texts(1, QStringLiteral("از درخواست"), "mstation1", "mstation2", "SSCommand1", 10);
         left_while_typing("mstation1");
@@ -186,10 +184,10 @@ QWidget* kharid_sanad::build_search_tab() {
     QLabel* dish_label = nullptr;
     QLabel* dish_serial_label = nullptr;
     if (posting) {
-        place(1, QStringLiteral("مركز هزينه"), lookup(page, "center_list1"));
-        place(1, QStringLiteral("پروژه"), lookup(page, "projeh_list1"));
-        place(1, QStringLiteral("درخواست"), lookup(page, "request_list1"));
-        place(1, QStringLiteral("نوع ظرف"), lookup(page, "dish_list1"), &dish_label);
+        place(1, QStringLiteral("مركز هزينه"), widgets::lookup_box(page, "center_list1", lookup_min_width));
+        place(1, QStringLiteral("پروژه"), widgets::lookup_box(page, "projeh_list1", lookup_min_width));
+        place(1, QStringLiteral("درخواست"), widgets::lookup_box(page, "request_list1", lookup_min_width));
+        place(1, QStringLiteral("نوع ظرف"), widgets::lookup_box(page, "dish_list1", lookup_min_width), &dish_label);
         dish_label->setObjectName(n("mdish__dish"));
         dish_serial_label =
             texts(1, QStringLiteral("سريال ظرف"), "mdish1", "mdish2", "SSCommand6", 50);
@@ -205,20 +203,21 @@ QWidget* kharid_sanad::build_search_tab() {
             {"mnum_gomrok1", "mtakmil41", "شماره گمرک"}};
         int at = 0;
         for (const auto& [name, label, caption] : fields) {
-            delivery->addWidget(caption_label(page, label, QString::fromUtf8(caption)), at / 3, (at % 3) * 2);
-            delivery->addWidget(text_box(page, name, 50), at / 3, (at % 3) * 2 + 1);
+            delivery->addWidget(widgets::caption_label(page, label, QString::fromUtf8(caption)), at / 3, (at % 3) * 2);
+            delivery->addWidget(widgets::text_box(page, name, 50), at / 3, (at % 3) * 2 + 1);
             ++at;
         }
-        delivery->addWidget(caption_label(page, "mtakmil51", QStringLiteral("تاريخ توزيع")), at / 3, (at % 3) * 2);
-        delivery->addWidget(date_edit(page, "mdate_distribute1"), at / 3, (at % 3) * 2 + 1);
+        delivery->addWidget(widgets::caption_label(page, "mtakmil51", QStringLiteral("تاريخ توزيع")), at / 3,
+                            (at % 3) * 2);
+        delivery->addWidget(checked_date_box(page, "mdate_distribute1"), at / 3, (at % 3) * 2 + 1);
         g->addLayout(delivery, rows[1]++, 4, 1, 4);
         auto* documents_row = new QHBoxLayout;
         documents_row->addWidget(new QLabel(QStringLiteral("سند مالي"), page));
-        documents_row->addWidget(text_box(page, "mhasab1", 10));
+        documents_row->addWidget(widgets::text_box(page, "mhasab1", 10));
         documents_row->addWidget(new QLabel(look_.returns ? QStringLiteral("حواله انبار") : QStringLiteral("رسيد انبار"), page));
-        documents_row->addWidget(text_box(page, "msanad_stock1", 10));
+        documents_row->addWidget(widgets::text_box(page, "msanad_stock1", 10));
         documents_row->addWidget(new QLabel(QStringLiteral("کاربر Auto"), page));
-        documents_row->addWidget(lookup(page, "list_carbar_auto"));
+        documents_row->addWidget(widgets::lookup_box(page, "list_carbar_auto", lookup_min_width));
         filter_number_keys(box("mhasab1"));
         filter_number_keys(box("msanad_stock1"));
         g->addLayout(documents_row, rows[1]++, 4, 1, 4);
@@ -228,8 +227,8 @@ QWidget* kharid_sanad::build_search_tab() {
     auto* checks = new QGridLayout;
     int check_row = 0;
     auto pair_row = [&](const char* a, const QString& a_caption, const char* b, const QString& b_caption) {
-        QCheckBox* x = check_box(page, a, a_caption);
-        QCheckBox* y = check_box(page, b, b_caption);
+        QCheckBox* x = widgets::check_box(page, a, a_caption);
+        QCheckBox* y = widgets::check_box(page, b, b_caption);
         pair_up(x, y);
         checks->addWidget(x, check_row, 0);
         checks->addWidget(y, check_row, 1);
@@ -245,8 +244,8 @@ QWidget* kharid_sanad::build_search_tab() {
             pair_row("mby_pass", QStringLiteral("مرجوع سال جاري"), "mby_pass_old", QStringLiteral("مرجوع سالهاي قبل"));
     } else {
         // On the pro-forma panel these two boxes stand without a condition.
-        checks->addWidget(check_box(page, "only_input", QStringLiteral("اسناد قطعي")), check_row, 0);
-        checks->addWidget(check_box(page, "only_output", QStringLiteral("اسناد غير قطعي")), check_row, 1);
+        checks->addWidget(widgets::check_box(page, "only_input", QStringLiteral("اسناد قطعي")), check_row, 0);
+        checks->addWidget(widgets::check_box(page, "only_output", QStringLiteral("اسناد غير قطعي")), check_row, 1);
         ++check_row;
     }
     pair_row("check_control_green", QStringLiteral("كنترل شده"), "check_uncontrol_green", QStringLiteral("كنترل نشده"));
@@ -256,17 +255,18 @@ QWidget* kharid_sanad::build_search_tab() {
     for (const char* red : {"check_control_red", "check_uncontrol_red"})
         check(red)->setStyleSheet(QStringLiteral("background-color: #f5c8c8"));
     if (posting) {
-        checks->addWidget(check_box(page, "sanad_ok", QStringLiteral("سند مالي صادر نشده")), check_row, 0);
-        checks->addWidget(check_box(page, "haval_ok", QStringLiteral("حواله انبار صادر نشده")), check_row, 1);
+        checks->addWidget(widgets::check_box(page, "sanad_ok", QStringLiteral("سند مالي صادر نشده")), check_row, 0);
+        checks->addWidget(widgets::check_box(page, "haval_ok", QStringLiteral("حواله انبار صادر نشده")), check_row, 1);
         ++check_row;
-        checks->addWidget(check_box(page, "without_money",
-                                    look_.returns ? QStringLiteral("اسناد بدون مبلغ") : QStringLiteral("فاکتور بدون مبلغ")),
-                          check_row++, 0);
+        checks->addWidget(
+            widgets::check_box(page, "without_money",
+                               look_.returns ? QStringLiteral("اسناد بدون مبلغ") : QStringLiteral("فاکتور بدون مبلغ")),
+            check_row++, 0);
         if (look_.returns) {
             // The three answers of the automation exclude each other.
-            QCheckBox* ok = check_box(page, "ok_auto", QStringLiteral("تاييد Auto"));
-            QCheckBox* not_ok = check_box(page, "not_ok_auto", QStringLiteral("عدم تاييد Auto"));
-            QCheckBox* unanswered = check_box(page, "not_pasokh_auto", QStringLiteral("عدم پاسخ Auto"));
+            QCheckBox* ok = widgets::check_box(page, "ok_auto", QStringLiteral("تاييد Auto"));
+            QCheckBox* not_ok = widgets::check_box(page, "not_ok_auto", QStringLiteral("عدم تاييد Auto"));
+            QCheckBox* unanswered = widgets::check_box(page, "not_pasokh_auto", QStringLiteral("عدم پاسخ Auto"));
             const QList<QCheckBox*> three{ok, not_ok, unanswered};
             for (QCheckBox* c : three)
                 connect(c, &QCheckBox::clicked, this, [c, three](bool on) {
@@ -342,14 +342,14 @@ QWidget* kharid_sanad::build_search_tab() {
     }
 
     auto* buttons = new QHBoxLayout;
-    auto* calc = push(page, "m_calc", QStringLiteral("محاسبه"));
+    auto* calc = widgets::push_button(page, "m_calc", QStringLiteral("محاسبه"));
     connect(calc, &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
-    auto* undo = push(page, "m_undo", QStringLiteral("پاك كن"));
+    auto* undo = widgets::push_button(page, "m_undo", QStringLiteral("پاك كن"));
     connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
     buttons->addWidget(calc);
     buttons->addWidget(undo);
     if (posting) {
-        auto* batch = push(page, "SSCommand18", QStringLiteral("چاپ سريالي فاکتورهاي خريد"));
+        auto* batch = widgets::push_button(page, "SSCommand18", QStringLiteral("چاپ سريالي فاکتورهاي خريد"));
         // The return screen carries the button without an action.
         if (!look_.returns)
             connect(batch, &QPushButton::clicked, this,
@@ -358,7 +358,7 @@ QWidget* kharid_sanad::build_search_tab() {
     }
     if (look_.returns) {
         // The listed returns' stock issues, through the batch issue dialog.
-        auto* issue = push(page, "m_resead", QStringLiteral("صدور حواله انبار"));
+        auto* issue = widgets::push_button(page, "m_resead", QStringLiteral("صدور حواله انبار"));
         connect(issue, &QPushButton::clicked, this, [this] { guarded(n("m_resead"), [this] { issue_listed(); }); });
         buttons->addWidget(issue);
     }
@@ -443,7 +443,7 @@ QWidget* kharid_sanad::build_list_tab() {
         std::vector<std::pair<QString, QLabel*>> totals;
         for (const auto& [column, name] : {std::pair{"amount", "sum_amount11"}, std::pair{"fee", "sum_fee11"},
                                            std::pair{"quantity", "sum_quantity11"}}) {
-            QLabel* l = sales::caption_label(strip, name, QStringLiteral("0"));
+            QLabel* l = widgets::caption_label(strip, name, QStringLiteral("0"));
             l->setAlignment(Qt::AlignCenter);
             totals.emplace_back(n(column), l);
         }

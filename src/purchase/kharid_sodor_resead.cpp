@@ -11,14 +11,16 @@
 #include <QVBoxLayout>
 
 #include "documents/document_writers.h"
+#include "library/input_checks.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
-#include "library/work_progress.h"
 #include "library/user_prompts.h"
+#include "library/work_progress.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "purchase/kharid_posting_batch.h"
 #include "reports/kharid_book_query.h"
 #include "sales/sale_sanad_widgets.h"
@@ -62,16 +64,16 @@ kharid_sodor_resead::kharid_sodor_resead(session_state& s, bool receipts, db::ro
                              frame);
     last_->setObjectName(n("Option3"));
     own_->setChecked(true);
-    date_ = sales::date_edit(frame, "MDATE");
+    date_ = checked_date_box(frame, "MDATE");
     date_->set_date_text(s.today);
     fg->addWidget(typed_, 0, 0);
-    fg->addWidget(sales::caption_label(frame, "Label2", QStringLiteral("تاريخ")), 0, 1);
+    fg->addWidget(widgets::caption_label(frame, "Label2", QStringLiteral("تاريخ")), 0, 1);
     fg->addWidget(date_, 0, 2);
     fg->addWidget(own_, 1, 0);
     fg->addWidget(last_, 2, 0);
     v->addWidget(frame);
     auto* row = new QHBoxLayout;
-    row->addWidget(sales::caption_label(this, "Label19", QStringLiteral("ماهيت سند")));
+    row->addWidget(widgets::caption_label(this, "Label19", QStringLiteral("ماهيت سند")));
     nature_ = new QComboBox(this);
     nature_->setObjectName(n("MIN_OUT"));
     nature_->setMinimumWidth(180);
@@ -88,8 +90,8 @@ kharid_sodor_resead::kharid_sodor_resead(session_state& s, bool receipts, db::ro
     note->setMaximumHeight(60);
     v->addWidget(note);
     auto* buttons = new QHBoxLayout;
-    auto* ok = sales::push(this, "ok", QStringLiteral("تاييد"));
-    auto* cancel = sales::push(this, "ansaraf", QStringLiteral("انصراف"));
+    auto* ok = widgets::push_button(this, "ok", QStringLiteral("تاييد"));
+    auto* cancel = widgets::push_button(this, "ansaraf", QStringLiteral("انصراف"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addStretch(1);

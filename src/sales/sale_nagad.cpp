@@ -9,10 +9,11 @@
 
 #include "documents/document_screen.h"
 #include "library/screen_guard.h"
+#include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/treasury_document_link.h"
-#include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 #include "sales/sale_sanad_widgets.h"
 
@@ -45,10 +46,10 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
                                   : u"اسناد دريافتي فاكتورهاي فروش & فروش "_s);
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* number = text_box(this, "mfactor", 20);
+    auto* number = widgets::text_box(this, "mfactor", 20);
     number->setReadOnly(true);
     number->setText(factor.trimmed());
-    top->addWidget(caption_label(this, nullptr, link.purchase ? u"سريال فاكتور"_s : u"شماره فاكتور"_s));
+    top->addWidget(widgets::caption_label(this, nullptr, link.purchase ? u"سريال فاكتور"_s : u"شماره فاكتور"_s));
     top->addWidget(number);
     top->addStretch(1);
     v->addLayout(top);
@@ -67,8 +68,8 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
     grid_->set_shows_position(true);
     v->addWidget(grid_, 1);
     auto* totals = new QHBoxLayout;
-    auto* paid = caption_label(this, "sum_pay", QString());
-    auto* received = caption_label(this, "sum_res", QString());
+    auto* paid = widgets::caption_label(this, "sum_pay", QString());
+    auto* received = widgets::caption_label(this, "sum_res", QString());
     totals->addWidget(paid);
     totals->addWidget(received);
     totals->addStretch(1);
@@ -81,7 +82,7 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
         {"SSCommand1", "SSCommand2", u"دريافت چك"_s, 3},
         {"SSCommand2", "SSCommand1", u"پرداخت چك"_s, 4}};
     for (const auto& [name, purchase_name, caption, kind] : kinds) {
-        QPushButton* b = push(this, link.purchase ? purchase_name : name, caption);
+        QPushButton* b = widgets::push_button(this, link.purchase ? purchase_name : name, caption);
         buttons->addWidget(b);
         const int k = kind;
         connect(b, &QPushButton::clicked, this,

@@ -12,13 +12,15 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "library/input_checks.h"
 #include "library/lookup_binding.h"
-#include "library/show_form.h"
 #include "library/screen_registry.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_sanad_widgets.h"
@@ -74,32 +76,32 @@ void sale_pos::build() {
     header->setObjectName(u"Frame1"_s);
     auto* g = new QGridLayout(header);
     g->setContentsMargins(0, 0, 0, 0);
-    auto* serial = text_box(header, "mserial", 10);
+    auto* serial = widgets::text_box(header, "mserial", 10);
     serial->setReadOnly(true);
-    auto* factor = text_box(header, "mfactor", 20);
+    auto* factor = widgets::text_box(header, "mfactor", 20);
     factor->installEventFilter(this);
-    date_ = date_edit(header, "MDATE");
-    auto* find = text_box(header, "mfind_sanad", 20, true);
+    date_ = checked_date_box(header, "MDATE");
+    auto* find = widgets::text_box(header, "mfind_sanad", 20, true);
     filter_number_keys(find);
     connect(find, &QLineEdit::editingFinished, this, [this] { find_factor(); });
     auto pair = [&](int row, int col, const char* label, const QString& caption, QWidget* w, int span = 1) {
-        g->addWidget(caption_label(header, label, caption), row, col);
+        g->addWidget(widgets::caption_label(header, label, caption), row, col);
         g->addWidget(w, row, col + 1, 1, span);
     };
     pair(0, 0, "Label6", u"ش سريال"_s, serial);
     pair(0, 2, "Label16", u"ش فاكتور"_s, factor);
     g->addWidget(find, 0, 4);
     pair(0, 5, "Label1", u"تاريخ فاكتور"_s, date_);
-    pair(1, 0, "Label2", u"نام خريدار"_s, lookup(header, "person_list"), 2);
-    pair(1, 3, "Label7", u"نماينده فروش"_s, lookup(header, "person_sale_list"), 2);
-    pair(2, 0, "Label3", u"انبار كالا"_s, lookup(header, "stock_list"), 2);
-    pair(2, 3, "Label4", u"مركز فروش"_s, lookup(header, "center_list"), 2);
-    auto* attach = text_box(header, "Mattach", 200);
+    pair(1, 0, "Label2", u"نام خريدار"_s, widgets::lookup_box(header, "person_list", lookup_min_width), 2);
+    pair(1, 3, "Label7", u"نماينده فروش"_s, widgets::lookup_box(header, "person_sale_list", lookup_min_width), 2);
+    pair(2, 0, "Label3", u"انبار كالا"_s, widgets::lookup_box(header, "stock_list", lookup_min_width), 2);
+    pair(2, 3, "Label4", u"مركز فروش"_s, widgets::lookup_box(header, "center_list", lookup_min_width), 2);
+    auto* attach = widgets::text_box(header, "Mattach", 200);
     pair(3, 0, nullptr, u"ملاحظات"_s, attach, 4);
-    g->addWidget(check_box(header, "mbatel", u"باطل شده"_s), 1, 6);
-    g->addWidget(check_box(header, "mby_pass", u"مرجوع شده"_s), 2, 6);
-    auto* saver = text_box(header, "mperson_save", 50);
-    auto* approver = text_box(header, "mperson_ok", 50);
+    g->addWidget(widgets::check_box(header, "mbatel", u"باطل شده"_s), 1, 6);
+    g->addWidget(widgets::check_box(header, "mby_pass", u"مرجوع شده"_s), 2, 6);
+    auto* saver = widgets::text_box(header, "mperson_save", 50);
+    auto* approver = widgets::text_box(header, "mperson_ok", 50);
     saver->setReadOnly(true);
     approver->setReadOnly(true);
     pair(3, 5, "Label18", u"ثبت كننده"_s, saver);
@@ -107,7 +109,7 @@ void sale_pos::build() {
     for (const char* n :
          {"mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale", "mno_person_sale", "mstock",
           "mstock_code", "mcenter", "mcenter_code", "mtakhfif", "mmoshtari"})
-        text_box(header, n, 0, true);
+        widgets::text_box(header, n, 0, true);
     for (const char* n : {"mtakhfif", "mmoshtari"}) {
         QLineEdit* b = box(n);
         filter_number_keys(b);
@@ -141,7 +143,7 @@ void sale_pos::build() {
                                                             {"f3_buttom", u"F3"_s},
                                                             {"f4_buttom", u"F4"_s},
                                                             {"SSCommand3", u"تعريف كالا"_s}};
-    for (const auto& [name, caption] : side_buttons) side->addWidget(push(this, name, caption));
+    for (const auto& [name, caption] : side_buttons) side->addWidget(widgets::push_button(this, name, caption));
     side->addStretch(1);
     grid_row->addLayout(side);
     v->addLayout(grid_row, 1);
@@ -153,9 +155,9 @@ void sale_pos::build() {
         set_total(QString::fromLatin1(n), u"0"_s);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
-    auto* f5 = push(this, "SSCommand5", u"F5 جديد"_s);
-    auto* f2 = push(this, "SSCommand4", u"F2 ذخيره"_s);
-    auto* final_button = push(this, "final", u"قطعي نمودن"_s);
+    auto* f5 = widgets::push_button(this, "SSCommand5", u"F5 جديد"_s);
+    auto* f2 = widgets::push_button(this, "SSCommand4", u"F2 ذخيره"_s);
+    auto* final_button = widgets::push_button(this, "final", u"قطعي نمودن"_s);
     final_button->setCheckable(true);
     final_button->setEnabled(false);  // shows whether the invoice is final; takes no clicks
     for (QPushButton* b : {f5, f2, final_button}) buttons->addWidget(b);
@@ -163,7 +165,7 @@ void sale_pos::build() {
     // the clerk knows them, disabled.
     for (const auto& [name, caption] : {std::pair{"SSCommand8", u"F8 برگشتي"_s}, std::pair{"SSCommand1", u"F10 چاپ"_s},
                                         std::pair{"SSCommand2", u"دفتر حسابداري"_s}}) {
-        QPushButton* idle = push(this, name, caption);
+        QPushButton* idle = widgets::push_button(this, name, caption);
         idle->setEnabled(false);
         buttons->addWidget(idle);
     }

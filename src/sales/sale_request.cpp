@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 #include <set>
 
-#include "library/help_system.h"
 #include "library/cartable_link.h"
 #include "library/find_file.h"
+#include "library/help_system.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/print_layouts.h"
@@ -35,6 +35,7 @@
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "reports/report_rights_store.h"
 #include "sales/sale_invoice_checks.h"
@@ -126,10 +127,10 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     });
     v->addWidget(lines_, 3);
     auto* line_buttons = new QHBoxLayout;
-    auto* fees = push(entry_page_, "sale_price1", u"محاسبه و ثبت في فروش"_s);
-    auto* discounts = push(entry_page_, "calc_takhfif", u"محاسبه و ثبت تخفيفات شرکتي"_s);
-    auto* insert = push(entry_page_, "insert_row", u"درج رديف"_s);
-    auto* remove = push(entry_page_, "del_row", u"حذف رديف"_s);
+    auto* fees = widgets::push_button(entry_page_, "sale_price1", u"محاسبه و ثبت في فروش"_s);
+    auto* discounts = widgets::push_button(entry_page_, "calc_takhfif", u"محاسبه و ثبت تخفيفات شرکتي"_s);
+    auto* insert = widgets::push_button(entry_page_, "insert_row", u"درج رديف"_s);
+    auto* remove = widgets::push_button(entry_page_, "del_row", u"حذف رديف"_s);
     for (QPushButton* b : {fees, discounts, insert, remove}) line_buttons->addWidget(b);
     line_buttons->addStretch(1);
     line_buttons->addWidget(new QLabel(u"ليست كالاهاي مشابه"_s, entry_page_));
@@ -166,7 +167,7 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     v->addWidget(build_inner_tabs(entry_page_), 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
-    auto* final = push(entry_page_, "final", u"قطعي نمودن"_s);
+    auto* final = widgets::push_button(entry_page_, "final", u"قطعي نمودن"_s);
     connect(final, &QPushButton::clicked, this, [this] {
         sale_request_final dialog(this->session(), this);
         show_form(&dialog, form_kind::dialog);
@@ -440,11 +441,11 @@ sale_request_final::sale_request_final(session_state& session, QWidget* parent) 
     setWindowTitle(u"فرم قطعي نمودن درخواست هاي خريد مشتري & فروش "_s);
     setLayoutDirection(Qt::RightToLeft);
     auto* g = new QGridLayout(this);
-    auto* last = text_box(this, "Text2", 10);
+    auto* last = widgets::text_box(this, "Text2", 10);
     last->setReadOnly(true);
-    auto* from = date_edit(this, "Text3");
+    auto* from = checked_date_box(this, "Text3");
     from->setReadOnly(true);
-    auto* to = date_edit(this, "text4");
+    auto* to = checked_date_box(this, "text4");
     g->addWidget(new QLabel(u"آخرين درخواست قطعي شده"_s, this), 0, 0);
     g->addWidget(last, 0, 1);
     g->addWidget(new QLabel(u"درخواست خريد از تاريخ"_s, this), 1, 0);
@@ -452,9 +453,9 @@ sale_request_final::sale_request_final(session_state& session, QWidget* parent) 
     g->addWidget(new QLabel(u"تا تاريخ"_s, this), 2, 0);
     g->addWidget(to, 2, 1);
     g->addWidget(new QLabel(u"قطعي ميگردند"_s, this), 2, 2);
-    auto* ok = push(this, "ok", u"تاييد"_s);
-    auto* cancel = push(this, "ansaraf", u"انصراف"_s);
-    auto* help = push(this, "help", u"راهنماي نرم افزار"_s);
+    auto* ok = widgets::push_button(this, "ok", u"تاييد"_s);
+    auto* cancel = widgets::push_button(this, "ansaraf", u"انصراف"_s);
+    auto* help = widgets::push_button(this, "help", u"راهنماي نرم افزار"_s);
     g->addWidget(ok, 3, 0);
     g->addWidget(cancel, 3, 1);
     g->addWidget(help, 3, 2);

@@ -1,7 +1,6 @@
 // The customer request screen's controls: the header boxes, the inner tabs, the list tab and the
 // picture tab, and the grid layouts they keep.
 
-#include "sales/sale_request.h"
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
@@ -17,9 +16,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <set>
-#include "library/help_system.h"
+
 #include "library/cartable_link.h"
 #include "library/find_file.h"
+#include "library/help_system.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/print_layouts.h"
@@ -36,12 +36,14 @@
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "reports/report_rights_store.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_line_lists.h"
 #include "sales/sale_proforma_store.h"
+#include "sales/sale_request.h"
 #include "sales/sale_request_parts.h"
 #include "sales/sale_request_print.h"
 #include "sales/sale_request_texts.h"
@@ -100,25 +102,25 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
         g->addWidget(new QLabel(caption, panel), row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
-    auto* serial = text_box(panel, "mserial", 8);
+    auto* serial = widgets::text_box(panel, "mserial", 8);
     serial->setReadOnly(true);
     place(0, 0, u"سريال"_s, serial);
     // A double-click on the serial opens the box that finds a request by its number.
     serial->installEventFilter(this);
-    auto* find = text_box(panel, "mfind_sanad", 10, true);
+    auto* find = widgets::text_box(panel, "mfind_sanad", 10, true);
     filter_number_keys(find);
     g->addWidget(find, 0, 7);
     connect(find, &QLineEdit::editingFinished, this, [this, find] {
         if (find->isHidden()) return;
         guarded(n("mfind_sanad"), [this] { find_typed_serial(); });
     });
-    date_ = date_edit(panel, "MDATE");
+    date_ = checked_date_box(panel, "MDATE");
     place(0, 1, u"تاريخ"_s, date_);
-    auto* factor = text_box(panel, "mfactor", 10);
+    auto* factor = widgets::text_box(panel, "mfactor", 10);
     filter_number_keys(factor);
     place(0, 2, u"پيش فاکتور"_s, factor);
     // The pro-forma issued from the request, on its review screen.
-    auto* proforma = push(panel, "SSCommand20", u"پيش فاکتور"_s);
+    auto* proforma = widgets::push_button(panel, "SSCommand20", u"پيش فاکتور"_s);
     connect(proforma, &QPushButton::clicked, this, [this] {
         guarded(n("SSCommand20"), [this] {
             const qint64 number = cell_quantity(box("mfactor")->text()).units() / core::quantity::one;
@@ -131,8 +133,8 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
         });
     });
     g->addWidget(proforma, 0, 6);
-    place(1, 0, u"نام خريدار"_s, lookup(panel, "person_list"));
-    place(1, 1, u"نماينده فروش"_s, lookup(panel, "person_sale_list"));
+    place(1, 0, u"نام خريدار"_s, widgets::lookup_box(panel, "person_list", lookup_min_width));
+    place(1, 1, u"نماينده فروش"_s, widgets::lookup_box(panel, "person_sale_list", lookup_min_width));
     // The side buttons: the customer's and the agent's person files and credit analyses.
     auto* side = new QHBoxLayout;
     const std::pair<const char*, QString> buttons[] = {{"SSCommand5", u"پرونده خريدار"_s},
@@ -140,7 +142,7 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
                                                        {"atabar", u"تحليلي اعتبار خريدار"_s},
                                                        {"SSCommand15", u"تحليلي اعتبار نماينده فروش"_s}};
     for (const auto& [name, caption] : buttons) {
-        QPushButton* b = push(panel, name, caption);
+        QPushButton* b = widgets::push_button(panel, name, caption);
         side->addWidget(b);
         const QString button_name = n(name);
         connect(b, &QPushButton::clicked, this,
@@ -148,20 +150,20 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
     }
     side->addStretch(1);
     g->addLayout(side, 5, 0, 1, 6);
-    place(2, 0, u"انبار كالا"_s, lookup(panel, "stock_list"));
-    place(2, 1, u"مركز فروش"_s, lookup(panel, "center_list"));
+    place(2, 0, u"انبار كالا"_s, widgets::lookup_box(panel, "stock_list", lookup_min_width));
+    place(2, 1, u"مركز فروش"_s, widgets::lookup_box(panel, "center_list", lookup_min_width));
     for (const char* hidden : {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_sale_code",
                                "mno_person_sale", "mstock", "mstock_code", "mcenter", "mcenter_code"})
-        g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
+        g->addWidget(widgets::text_box(panel, hidden, 0, true), 0, 7);
     auto* marks = new QHBoxLayout;
-    marks->addWidget(check_box(panel, "mtayid", u"تاييد شده"_s));
-    marks->addWidget(check_box(panel, "mbatel", u"باطل شده"_s));
-    marks->addWidget(check_box(panel, "mcontrol_red", u"كنترل شد"_s));
-    marks->addWidget(check_box(panel, "mcontrol_green", u"كنترل شد"_s));
+    marks->addWidget(widgets::check_box(panel, "mtayid", u"تاييد شده"_s));
+    marks->addWidget(widgets::check_box(panel, "mbatel", u"باطل شده"_s));
+    marks->addWidget(widgets::check_box(panel, "mcontrol_red", u"كنترل شد"_s));
+    marks->addWidget(widgets::check_box(panel, "mcontrol_green", u"كنترل شد"_s));
     marks->addStretch(1);
     g->addLayout(marks, 3, 0, 1, 6);
-    auto* centre_label = caption_label(panel, "msale_control_center", u"كنترل فروشنده فعال شده است"_s);
-    auto* person_label = caption_label(panel, "msale_control_person", u"كنترل بازارياب فعال شده است"_s);
+    auto* centre_label = widgets::caption_label(panel, "msale_control_center", u"كنترل فروشنده فعال شده است"_s);
+    auto* person_label = widgets::caption_label(panel, "msale_control_person", u"كنترل بازارياب فعال شده است"_s);
     g->addWidget(centre_label, 4, 0, 1, 2);
     g->addWidget(person_label, 4, 2, 1, 2);
     check("mtayid")->setEnabled(false);
@@ -212,7 +214,7 @@ QWidget* sale_request_screen::build_inner_tabs(QWidget* page) {
     inner->setObjectName(n("SSTab2"));
     auto* remark = new QWidget;
     auto* rl = new QVBoxLayout(remark);
-    rl->addWidget(text_box(remark, "Mattach", 1000));
+    rl->addWidget(widgets::text_box(remark, "Mattach", 1000));
     inner->addTab(remark, u"توضيحات"_s);
     auto* terms = new QWidget;
     auto* tl = new QGridLayout(terms);
@@ -221,7 +223,7 @@ QWidget* sale_request_screen::build_inner_tabs(QWidget* page) {
     int r = 0;
     for (const auto& [name, caption] : term_boxes) {
         tl->addWidget(new QLabel(caption, terms), r, 0);
-        tl->addWidget(text_box(terms, name, 100), r++, 1);
+        tl->addWidget(widgets::text_box(terms, name, 100), r++, 1);
     }
     inner->addTab(terms, u"اطلاعات تکميلي"_s);
     history_ = make_list_grid(nullptr, n("history"),
@@ -231,7 +233,7 @@ QWidget* sale_request_screen::build_inner_tabs(QWidget* page) {
     inner->addTab(history_, u"اطلاعات ثبت"_s);
     auto* tools = new QWidget;
     auto* th = new QHBoxLayout(tools);
-    auto* refer = push(tools, "m_auto", u"ارسال سند به اتوماسيون"_s);
+    auto* refer = widgets::push_button(tools, "m_auto", u"ارسال سند به اتوماسيون"_s);
     connect(refer, &QPushButton::clicked, this, [this] {
         guarded(n("m_auto"), [this] {
             if (!session().has_right(n("MENU_SALE_SEND2AUTO")))
@@ -242,7 +244,7 @@ QWidget* sale_request_screen::build_inner_tabs(QWidget* page) {
         });
     });
     th->addWidget(refer);
-    auto* item = push(tools, "SSCommand4", u"تعريف كالا"_s);
+    auto* item = widgets::push_button(tools, "SSCommand4", u"تعريف كالا"_s);
     connect(item, &QPushButton::clicked, this,
             [this] { guarded(n("SSCommand4"), [this] { side_button(n("SSCommand4")); }); });
     th->addWidget(item);
@@ -307,7 +309,7 @@ QWidget* sale_request_screen::build_picture_tab() {
         {"mfind", u"انتخاب"_s},          {"mscanner", u"اسكنر"_s}, {"mclear", u"پاك كن"_s},
         {"mzoom", u"بزرگ نمايي"_s},       {"mprint", u"چاپ"_s},     {"picture_save", u"ذخيره تصوير"_s},
         {"picture_delete", u"حذف تصوير"_s}};
-    for (const auto& [name, caption] : names) row->addWidget(push(page, name, caption));
+    for (const auto& [name, caption] : names) row->addWidget(widgets::push_button(page, name, caption));
     row->addStretch(1);
     v->addLayout(row);
     auto b = [page](const char* name) { return page->findChild<QPushButton*>(n(name)); };

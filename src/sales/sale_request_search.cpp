@@ -17,6 +17,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_request.h"
 #include "sales/sale_request_texts.h"
@@ -54,7 +55,7 @@ QWidget* sale_request_screen::build_search_tab() {
     auto range = [&](const QString& caption, QLineEdit* a, QLineEdit* b, const char* copy) {
         g->addWidget(new QLabel(caption, page), row, 0);
         g->addWidget(a, row, 1);
-        QPushButton* to = push(page, copy, u"تا"_s);
+        QPushButton* to = widgets::push_button(page, copy, u"تا"_s);
         to->setMaximumWidth(40);
         connect(to, &QPushButton::clicked, b, [a, b] {
             if (auto* d = qobject_cast<widgets::jalali_date_edit*>(a))
@@ -66,15 +67,15 @@ QWidget* sale_request_screen::build_search_tab() {
         g->addWidget(b, row++, 3);
     };
     auto numbers = [&](const char* name, int length) {
-        QLineEdit* e = text_box(page, name, length);
+        QLineEdit* e = widgets::text_box(page, name, length);
         filter_number_keys(e);
         return e;
     };
     range(u"از سريال"_s, numbers("mserial1", 10), numbers("mserial2", 10), "SSCommand11");
-    range(u"از تاريخ"_s, date_edit(page, "mdate1"), date_edit(page, "mdate2"), "SSCommand10");
+    range(u"از تاريخ"_s, checked_date_box(page, "mdate1"), checked_date_box(page, "mdate2"), "SSCommand10");
     // The quantities read plain while typed and grouped by thousands once left.
     auto quantity = [&](const char* name) {
-        QLineEdit* e = text_box(page, name, 11);
+        QLineEdit* e = widgets::text_box(page, name, 11);
         new whole_range_box(e, 9, 11);
         return e;
     };
@@ -91,11 +92,11 @@ QWidget* sale_request_screen::build_search_tab() {
     auto* lists = new QGridLayout;
     for (const auto& [name, caption, code_box] : picks) {
         lists->addWidget(new QLabel(caption, page), k / 2, (k % 2) * 2);
-        lists->addWidget(lookup(page, name), k / 2, (k % 2) * 2 + 1);
-        if (code_box) lists->addWidget(text_box(page, code_box, 0, true), 0, 4);
+        lists->addWidget(widgets::lookup_box(page, name, lookup_min_width), k / 2, (k % 2) * 2 + 1);
+        if (code_box) lists->addWidget(widgets::text_box(page, code_box, 0, true), 0, 4);
         ++k;
     }
-    lists->addWidget(text_box(page, "mpart_name", 0, true), 0, 4);
+    lists->addWidget(widgets::text_box(page, "mpart_name", 0, true), 0, 4);
     g->addLayout(lists, row++, 0, 1, 4);
     guarded(n("person_list1"), [&] {
         const std::tuple<const char*, const char*> bound[] = {
@@ -126,7 +127,7 @@ QWidget* sale_request_screen::build_search_tab() {
 
     auto texts_row = [&](const char* name, const QString& caption) {
         g->addWidget(new QLabel(caption, page), row, 0);
-        g->addWidget(text_box(page, name, 100), row++, 1, 1, 3);
+        g->addWidget(widgets::text_box(page, name, 100), row++, 1, 1, 3);
     };
     texts_row("mattach1", u"ملاحظات"_s);
     texts_row("mtasvihe11", u"نحوه پرداخت"_s);
@@ -142,15 +143,15 @@ QWidget* sale_request_screen::build_search_tab() {
         {{"check_control_green", "كنترل شده"}, {"check_uncontrol_green", "كنترل نشده"}}};
     k = 0;
     for (const auto& p : pairs) {
-        QCheckBox* a = check_box(page, p[0].first, QString::fromUtf8(p[0].second));
-        QCheckBox* b = check_box(page, p[1].first, QString::fromUtf8(p[1].second));
+        QCheckBox* a = widgets::check_box(page, p[0].first, QString::fromUtf8(p[0].second));
+        QCheckBox* b = widgets::check_box(page, p[1].first, QString::fromUtf8(p[1].second));
         exclusive({a, b});
         checks->addWidget(a, k, 0);
         checks->addWidget(b, k++, 1);
     }
-    QCheckBox* ok = check_box(page, "ok_auto", u"تاييد Auto"_s);
-    QCheckBox* not_ok = check_box(page, "not_ok_auto", u"عدم تاييد Auto"_s);
-    QCheckBox* unanswered = check_box(page, "not_pasokh_auto", u"عدم پاسخ Auto"_s);
+    QCheckBox* ok = widgets::check_box(page, "ok_auto", u"تاييد Auto"_s);
+    QCheckBox* not_ok = widgets::check_box(page, "not_ok_auto", u"عدم تاييد Auto"_s);
+    QCheckBox* unanswered = widgets::check_box(page, "not_pasokh_auto", u"عدم پاسخ Auto"_s);
     exclusive({ok, not_ok, unanswered});
     checks->addWidget(ok, 0, 2);
     checks->addWidget(not_ok, 1, 2);
@@ -160,15 +161,15 @@ QWidget* sale_request_screen::build_search_tab() {
     QComboBox* users = automation_user_box(page, this, names);
     checks->addWidget(new QLabel(u"کاربر Auto"_s, page), 3, 2);
     checks->addWidget(users, 3, 3);
-    checks->addWidget(check_box(page, "without_money", u"اسناد بدون مبلغ"_s), 4, 2);
+    checks->addWidget(widgets::check_box(page, "without_money", u"اسناد بدون مبلغ"_s), 4, 2);
     g->addLayout(checks, row++, 0, 1, 4);
 
     auto* buttons = new QHBoxLayout;
-    auto* calc = push(page, "m_calc", u"محاسبه"_s);
+    auto* calc = widgets::push_button(page, "m_calc", u"محاسبه"_s);
     connect(calc, &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
-    auto* undo = push(page, "m_undo", u"پاك كن"_s);
+    auto* undo = widgets::push_button(page, "m_undo", u"پاك كن"_s);
     connect(undo, &QPushButton::clicked, this, [this, page] { clear_filters(page); });
-    auto* issue = push(page, "SSCommand1", u"صدور پيش فاكتور فروش"_s);
+    auto* issue = widgets::push_button(page, "SSCommand1", u"صدور پيش فاكتور فروش"_s);
     connect(issue, &QPushButton::clicked, this, [this] { guarded(n("SSCommand1"), [this] { issue_proformas(); }); });
     for (QWidget* w : {static_cast<QWidget*>(calc), static_cast<QWidget*>(undo), static_cast<QWidget*>(issue)})
         buttons->addWidget(w);

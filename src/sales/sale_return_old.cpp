@@ -1,7 +1,6 @@
 #include "sales/sale_return_old.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -11,9 +10,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "library/document_referral.h"
 #include "library/cartable_link.h"
+#include "library/document_referral.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
@@ -29,6 +29,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_serials.h"
@@ -86,7 +87,7 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, boo
     inner->setObjectName(n("SSTab2"));
     auto* remark_page = new QWidget;
     auto* remark = new QVBoxLayout(remark_page);
-    remark->addWidget(text_box(remark_page, "Mattach", 500));
+    remark->addWidget(widgets::text_box(remark_page, "Mattach", 500));
     remark->addStretch(1);
     inner->addTab(remark_page, QStringLiteral("ملاحظات"));
     inner->addTab(additions_, QStringLiteral("عوارض"));

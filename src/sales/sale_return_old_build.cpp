@@ -1,9 +1,7 @@
 // The sales return screen's controls: the header boxes, the supplementary fields, the tool row,
 // the lines and additions grids and the lump discount frame.
 
-#include "sales/sale_return_old.h"
 #include <QCheckBox>
-#include <algorithm>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -13,8 +11,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include "library/document_referral.h"
+#include <algorithm>
+
 #include "library/cartable_link.h"
+#include "library/document_referral.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
 #include "library/line_description.h"
@@ -31,12 +31,14 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_serials.h"
 #include "sales/sale_line_lists.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_request.h"
+#include "sales/sale_return_old.h"
 #include "sales/sale_return_print.h"
 #include "sales/sale_return_texts.h"
 #include "sales/sale_return_view.h"
@@ -71,24 +73,24 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     auto* panel = new QWidget(page);
     auto* g = new QGridLayout(panel);
     auto place = [&](int row, int col, const QString& caption, QWidget* w, const char* label = nullptr) {
-        g->addWidget(caption_label(panel, label, caption), row, col * 2);
+        g->addWidget(widgets::caption_label(panel, label, caption), row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
-    auto* serial = text_box(panel, "mserial", 5);
+    auto* serial = widgets::text_box(panel, "mserial", 5);
     serial->setReadOnly(true);
     place(0, 0, QStringLiteral("سريال فاكتور"), serial, "Label42");
-    auto* factor = text_box(panel, "mfactor", 10);
+    auto* factor = widgets::text_box(panel, "mfactor", 10);
     filter_number_keys(factor);
     place(0, 1, QStringLiteral("شماره فاكتور"), factor, "Label16");
-    date_ = date_edit(panel, "MDATE");
+    date_ = checked_date_box(panel, "MDATE");
     place(0, 2, QStringLiteral("تاريخ برگشت"), date_, "Label1");
-    place(1, 0, QStringLiteral("نام خريدار"), lookup(panel, "person_list"), "Label2");
-    place(1, 1, QStringLiteral("انبار كالا"), lookup(panel, "stock_list"), "Label3");
-    place(1, 2, QStringLiteral("مركز فروش"), lookup(panel, "center_list"), "Label4");
+    place(1, 0, QStringLiteral("نام خريدار"), widgets::lookup_box(panel, "person_list", lookup_min_width), "Label2");
+    place(1, 1, QStringLiteral("انبار كالا"), widgets::lookup_box(panel, "stock_list", lookup_min_width), "Label3");
+    place(1, 2, QStringLiteral("مركز فروش"), widgets::lookup_box(panel, "center_list", lookup_min_width), "Label4");
     for (const char* hidden : {"Mperson", "mperson_code", "mstock", "mstock_code", "mcenter", "mcenter_code"})
-        g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
-    auto* receipt = text_box(panel, "msanad_stock", 6);
-    auto* voucher = text_box(panel, "MHASAB", 6);
+        g->addWidget(widgets::text_box(panel, hidden, 0, true), 0, 7);
+    auto* receipt = widgets::text_box(panel, "msanad_stock", 6);
+    auto* voucher = widgets::text_box(panel, "MHASAB", 6);
     voucher->setToolTip(QStringLiteral("سند حسابداري"));
     for (QLineEdit* b : {receipt, voucher}) {
         b->setReadOnly(true);
@@ -98,9 +100,9 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     place(2, 1, QStringLiteral("سند حسابداري"), voucher);
     // The ledger account of the posting: the accounts allowed for sales, else every ledger
     // account; the account chosen is held in `mmoein`.
-    auto* moein = lookup(panel, "moein_list");
+    auto* moein = widgets::lookup_box(panel, "moein_list", lookup_min_width);
     place(2, 2, QStringLiteral("تشخيص حساب"), moein, "Label40");
-    g->addWidget(text_box(panel, "mmoein", 20, true), 0, 7);
+    g->addWidget(widgets::text_box(panel, "mmoein", 20, true), 0, 7);
     bind_posting_accounts(moein, lookups_, session(), 100);
     connect(moein, &widgets::lookup_combo::chosen, this,
             [this, moein](int) { box("mmoein")->setText(moein->value(n("number")).toString().trimmed()); });
@@ -116,23 +118,23 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     });
     moein->setCurrentIndex(-1);
     auto* marks = new QHBoxLayout;
-    marks->addWidget(check_box(panel, "old_year", QStringLiteral("مرجوع سالهاي قبل")));
-    marks->addWidget(check_box(panel, "mbatel", QStringLiteral("باطل شده")));
-    marks->addWidget(check_box(panel, "mcontrol_red", QStringLiteral("كنترل شد")));
-    marks->addWidget(check_box(panel, "mcontrol_green", QStringLiteral("كنترل شد")));
+    marks->addWidget(widgets::check_box(panel, "old_year", QStringLiteral("مرجوع سالهاي قبل")));
+    marks->addWidget(widgets::check_box(panel, "mbatel", QStringLiteral("باطل شده")));
+    marks->addWidget(widgets::check_box(panel, "mcontrol_red", QStringLiteral("كنترل شد")));
+    marks->addWidget(widgets::check_box(panel, "mcontrol_green", QStringLiteral("كنترل شد")));
     marks->addStretch(1);
     g->addLayout(marks, 4, 0, 1, 6);
     // The sales agent, with the button of his person file beside the picker.
     auto* agent_row = new QHBoxLayout;
-    agent_row->addWidget(lookup(panel, "person_sale_list"), 1);
-    auto* agent_file = push(panel, "SSCommand7", QStringLiteral("پرونده فروشنده"));
+    agent_row->addWidget(widgets::lookup_box(panel, "person_sale_list", lookup_min_width), 1);
+    auto* agent_file = widgets::push_button(panel, "SSCommand7", QStringLiteral("پرونده فروشنده"));
     agent_file->setToolTip(QStringLiteral("پرونده فروشنده"));
     connect(agent_file, &QPushButton::clicked, this, [this] { guarded(n("SSCommand7"), [this] { side_button(n("SSCommand7")); }); });
     agent_row->addWidget(agent_file);
-    g->addWidget(caption_label(panel, "Label7", QStringLiteral("نماينده فروش")), 3, 0);
+    g->addWidget(widgets::caption_label(panel, "Label7", QStringLiteral("نماينده فروش")), 3, 0);
     g->addLayout(agent_row, 3, 1);
     for (const char* hidden : {"mperson_sale", "mperson_code_sale", "mno_person_sale"})
-        g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
+        g->addWidget(widgets::text_box(panel, hidden, 0, true), 0, 7);
     widgets::lookup_combo* agents = pick("person_sale_list");
     agents->set_columns({document_column(n("serial"), QStringLiteral("سريال"), {}, 70),
                          document_column(n("no_person"), {}, {}, 0, false),
@@ -196,9 +198,9 @@ void sale_return_old::place_supplementary(QWidget* page, QGridLayout* g, bool se
     for (const auto& [label, caption, name, length] : fields) {
         const QByteArray box_name = QByteArray(name) + (search ? "1" : "");
         const QByteArray label_name = QByteArray(label) + (search ? "1" : "");
-        QWidget* field = length == 0 ? static_cast<QWidget*>(date_edit(page, box_name.constData()))
-                                     : static_cast<QWidget*>(text_box(page, box_name.constData(), length));
-        g->addWidget(caption_label(page, label_name.constData(), caption), k / 3, (k % 3) * 2);
+        QWidget* field = length == 0 ? static_cast<QWidget*>(checked_date_box(page, box_name.constData()))
+                                     : static_cast<QWidget*>(widgets::text_box(page, box_name.constData(), length));
+        g->addWidget(widgets::caption_label(page, label_name.constData(), caption), k / 3, (k % 3) * 2);
         g->addWidget(field, k / 3, (k % 3) * 2 + 1);
         ++k;
     }
@@ -221,34 +223,36 @@ void sale_return_old::build_supplementary(QTabWidget* inner) {
     place_supplementary(first, g1, false);
     g1->setRowStretch(2, 1);
     auto [second, g2] = page(QStringLiteral("تكميلي 2"));
-    auto* prepayment = text_box(second, "MPISH_PAR", 15);
+    auto* prepayment = widgets::text_box(second, "MPISH_PAR", 15);
     // Plain while typed, grouped once left.
     new whole_range_box(prepayment, 12, 15);
-    g2->addWidget(caption_label(second, "mtakmil7", named(settings.takmil7, QStringLiteral("پيش پرداخت"))), 0, 0);
+    g2->addWidget(widgets::caption_label(second, "mtakmil7", named(settings.takmil7, QStringLiteral("پيش پرداخت"))), 0,
+                  0);
     g2->addWidget(prepayment, 0, 1);
-    g2->addWidget(caption_label(second, "mtakmil8", named(settings.takmil8, QStringLiteral("تاريخ تسويه"))), 0, 2);
-    g2->addWidget(date_edit(second, "mdate_pool"), 0, 3);
+    g2->addWidget(widgets::caption_label(second, "mtakmil8", named(settings.takmil8, QStringLiteral("تاريخ تسويه"))), 0,
+                  2);
+    g2->addWidget(checked_date_box(second, "mdate_pool"), 0, 3);
     auto* nature = new QComboBox(second);
     nature->setObjectName(n("MIN_OUT"));
     nature->setEditable(true);
-    g2->addWidget(caption_label(second, "Label45", QStringLiteral("ماهيت")), 1, 0);
+    g2->addWidget(widgets::caption_label(second, "Label45", QStringLiteral("ماهيت")), 1, 0);
     g2->addWidget(nature, 1, 1);
-    g2->addWidget(check_box(second, "mrasmi", QStringLiteral("فاکتور رسمي")), 1, 2);
-    auto* pos = check_box(second, "mpos", QStringLiteral("POS"));
+    g2->addWidget(widgets::check_box(second, "mrasmi", QStringLiteral("فاکتور رسمي")), 1, 2);
+    auto* pos = widgets::check_box(second, "mpos", QStringLiteral("POS"));
     pos->setToolTip(QStringLiteral("دريافت مبلغ فاکتور از طريق دستگاه POS"));
     g2->addWidget(pos, 2, 0);
-    g2->addWidget(check_box(second, "mnasab", QStringLiteral("حد نصاب")), 2, 1);
+    g2->addWidget(widgets::check_box(second, "mnasab", QStringLiteral("حد نصاب")), 2, 1);
     g2->setRowStretch(3, 1);
 }
 
 QWidget* sale_return_old::build_tools(QWidget* page) {
     auto* tools = new QWidget(page);
     auto* h = new QHBoxLayout(tools);
-    auto* serials = push(tools, "serial_number", QStringLiteral("شماره سريال"));
+    auto* serials = widgets::push_button(tools, "serial_number", QStringLiteral("شماره سريال"));
     connect(serials, &QPushButton::clicked, this,
             [this] { guarded(n("serial_number"), [this] { edit_line_serials(); }); });
-    auto* copy = push(tools, "m_copy", QStringLiteral("کپي از فاکتور فروش"));
-    auto* copy_box = text_box(tools, "copy_sanad1", 10, true);
+    auto* copy = widgets::push_button(tools, "m_copy", QStringLiteral("کپي از فاکتور فروش"));
+    auto* copy_box = widgets::text_box(tools, "copy_sanad1", 10, true);
     filter_number_keys(copy_box);
     copy_box->setMaximumWidth(90);
     connect(copy, &QPushButton::clicked, this, [copy_box] {
@@ -260,13 +264,13 @@ QWidget* sale_return_old::build_tools(QWidget* page) {
         if (copy_box->isHidden()) return;
         guarded(n("copy_sanad1"), [this] { copy_invoice(); });
     });
-    auto* insert = push(tools, "insert_row", QStringLiteral("درج رديف"));
+    auto* insert = widgets::push_button(tools, "insert_row", QStringLiteral("درج رديف"));
     insert->setToolTip(QStringLiteral("درج رديف"));
     connect(insert, &QPushButton::clicked, this, [this] { guarded(n("insert_row"), [this] { insert_line(); }); });
-    auto* treasury = push(tools, "mm_pos", QStringLiteral("اسناد دريافت نقدي و چك"));
+    auto* treasury = widgets::push_button(tools, "mm_pos", QStringLiteral("اسناد دريافت نقدي و چك"));
     connect(treasury, &QPushButton::clicked, this, [this] { guarded(n("mm_pos"), [this] { open_treasury(); }); });
     // Finalising returns by dates, whatever the sales settings say.
-    auto* finalise = push(tools, "final", QStringLiteral("قطعي نمودن"));
+    auto* finalise = widgets::push_button(tools, "final", QStringLiteral("قطعي نمودن"));
     connect(finalise, &QPushButton::clicked, this, [this] {
         guarded(n("final"), [this] {
             open_named_screen(this, n("sale_final_return"), QStringLiteral("قطعي نمودن"));
@@ -342,8 +346,8 @@ void sale_return_old::build_discount_frame(QWidget* page) {
     frame->setAutoFillBackground(true);
     auto* g = new QGridLayout(frame);
     g->addWidget(new QLabel(QStringLiteral("لطفا مبلغ و يا درصد تخفيف را وارد نماييد"), frame), 0, 0, 1, 2);
-    auto* percent = text_box(frame, "takhfif_percent", 6);
-    auto* money = text_box(frame, "takhfif_money", 15);
+    auto* percent = widgets::text_box(frame, "takhfif_percent", 6);
+    auto* money = widgets::text_box(frame, "takhfif_money", 15);
     filter_number_keys(percent);
     filter_number_keys(money);
     g->addWidget(percent, 1, 0);

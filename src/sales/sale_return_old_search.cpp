@@ -14,18 +14,19 @@
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/refusal.h"
 #include "masterdata/coded_list_queries.h"
+#include "masterdata/lists/list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
-#include "library/refusal.h"
-#include "masterdata/lists/list_queries.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/report_lists.h"
-#include "sales/sale_request_queries.h"
-#include "sales/sale_settings.h"
 #include "sales/sale_invoice_queries.h"
+#include "sales/sale_request_queries.h"
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_widgets.h"
+#include "sales/sale_settings.h"
 
 namespace sales {
 
@@ -58,15 +59,15 @@ QWidget* sale_return_old::build_search_tab() {
     // A range of numbers, dates or (`texts`) plain texts compared as text.
     auto range = [&](const QString& caption, const char* from, const char* to, const char* copy, bool dates,
                      const char* label = nullptr, bool texts = false) {
-        QLineEdit* a = dates ? date_edit(page, from) : text_box(page, from, texts ? 50 : 15);
-        QLineEdit* b = dates ? date_edit(page, to) : text_box(page, to, texts ? 50 : 15);
+        QLineEdit* a = dates ? checked_date_box(page, from) : widgets::text_box(page, from, texts ? 50 : 15);
+        QLineEdit* b = dates ? checked_date_box(page, to) : widgets::text_box(page, to, texts ? 50 : 15);
         if (!dates && !texts) {
             filter_number_keys(a);
             filter_number_keys(b);
         }
-        auto* copy_button = push(page, copy, QStringLiteral("تا"));
+        auto* copy_button = widgets::push_button(page, copy, QStringLiteral("تا"));
         connect(copy_button, &QPushButton::clicked, this, [a, b] { b->setText(a->text()); });
-        g->addWidget(label ? caption_label(page, label, caption) : new QLabel(caption, page), row, 0);
+        g->addWidget(label ? widgets::caption_label(page, label, caption) : new QLabel(caption, page), row, 0);
         g->addWidget(a, row, 1);
         g->addWidget(copy_button, row, 2);
         g->addWidget(b, row, 3);
@@ -103,8 +104,8 @@ QWidget* sale_return_old::build_search_tab() {
         ++placed;
     };
     auto place = [&](const QString& caption, QWidget* w) { place_labelled(new QLabel(caption, page), w); };
-    place(QStringLiteral("خريدار"), lookup(page, "person_list1"));
-    widgets::lookup_combo* agents = lookup(page, "person_sale_list1");
+    place(QStringLiteral("خريدار"), widgets::lookup_box(page, "person_list1", lookup_min_width));
+    widgets::lookup_combo* agents = widgets::lookup_box(page, "person_sale_list1", lookup_min_width);
     place(QStringLiteral("نماينده فروش"), agents);
     agents->set_columns({documents::document_column(n("serial"), QStringLiteral("سريال"), {}, 70),
                          documents::document_column(n("no_person"), {}, {}, 0, false),
@@ -114,20 +115,22 @@ QWidget* sale_return_old::build_search_tab() {
     guarded(n("person_sale_list1"), [&] { agents->set_rows(sale_agent_list(*session().conn, session().company, QString())); });
     require_in_list(agents, this);
     agents->setCurrentIndex(-1);
-    place(QStringLiteral("انبار كالا"), lookup(page, "stock_list1"));
-    place(QStringLiteral("مركز فروش"), lookup(page, "center_list2"));
-    place(QStringLiteral("نام كالا"), lookup(page, "part_list1"));
-    auto* part = text_box(page, "mpart1", 20);
+    place(QStringLiteral("انبار كالا"), widgets::lookup_box(page, "stock_list1", lookup_min_width));
+    place(QStringLiteral("مركز فروش"), widgets::lookup_box(page, "center_list2", lookup_min_width));
+    place(QStringLiteral("نام كالا"), widgets::lookup_box(page, "part_list1", lookup_min_width));
+    auto* part = widgets::text_box(page, "mpart1", 20);
     part->setText(QStringLiteral("%"));
     place(QStringLiteral("كد كالا"), part);
-    place(QStringLiteral("پروژه"), lookup(page, "projeh_list1"));
-    place(QStringLiteral("مركز هزينه"), lookup(page, "center_list3"));
-    place_labelled(caption_label(page, "Label6", named(all_settings.stock.dish_name, QStringLiteral("نوع ظرف"))),
-                   lookup(page, "dish_list1"));
-    place(QStringLiteral("ملاحظات"), text_box(page, "mattach1", 50));
-    place(QStringLiteral("توضيحات"), text_box(page, "mdescription1", 50));
+    place(QStringLiteral("پروژه"), widgets::lookup_box(page, "projeh_list1", lookup_min_width));
+    place(QStringLiteral("مركز هزينه"), widgets::lookup_box(page, "center_list3", lookup_min_width));
+    place_labelled(
+        widgets::caption_label(page, "Label6", named(all_settings.stock.dish_name, QStringLiteral("نوع ظرف"))),
+        widgets::lookup_box(page, "dish_list1", lookup_min_width));
+    place(QStringLiteral("ملاحظات"), widgets::text_box(page, "mattach1", 50));
+    place(QStringLiteral("توضيحات"), widgets::text_box(page, "mdescription1", 50));
     // The picked item's name and code, kept for the search.
-    for (const char* hidden : {"mpart_name", "mpart_code"}) lists->addWidget(text_box(page, hidden, 0, true), 0, 4);
+    for (const char* hidden : {"mpart_name", "mpart_code"})
+        lists->addWidget(widgets::text_box(page, hidden, 0, true), 0, 4);
     const std::pair<const char*, const char*> bound[] = {{"person_list1", "list_file_person"},
                                                          {"stock_list1", "list_stock"},
                                                          {"center_list2", "list_center"},
@@ -173,8 +176,8 @@ QWidget* sale_return_old::build_search_tab() {
         {{"not_pasokh_auto", "عدم پاسخ Auto"}, {"without_money", "اسناد بدون مبلغ"}}};
     int k = 0;
     for (const auto& [a, b] : pairs) {
-        QCheckBox* x = check_box(page, a.first, QString::fromUtf8(a.second));
-        QCheckBox* y = check_box(page, b.first, QString::fromUtf8(b.second));
+        QCheckBox* x = widgets::check_box(page, a.first, QString::fromUtf8(a.second));
+        QCheckBox* y = widgets::check_box(page, b.first, QString::fromUtf8(b.second));
         if (k < 6) pair_up(x, y);
         // Two pairs to a row.
         checks->addWidget(x, k / 2, (k % 2) * 2);
@@ -202,9 +205,9 @@ QWidget* sale_return_old::build_search_tab() {
     checks->addWidget(users, (k + 1) / 2, 1);
     g->addLayout(checks, row++, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
-    auto* calc = push(page, "m_calc", QStringLiteral("محاسبه"));
+    auto* calc = widgets::push_button(page, "m_calc", QStringLiteral("محاسبه"));
     connect(calc, &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
-    auto* undo = push(page, "m_undo_search", QStringLiteral("پاك كن"));
+    auto* undo = widgets::push_button(page, "m_undo_search", QStringLiteral("پاك كن"));
     connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
     buttons->addWidget(calc);
     buttons->addWidget(undo);
@@ -250,7 +253,7 @@ QWidget* sale_return_old::build_list_tab() {
         {"code_person", QStringLiteral("كد خريدار"), "person_code", 40},
         {"person_sale", QStringLiteral("نماينده"), "person_sale", 100}};
     for (const auto& [name, caption, column, width] : shown_by) {
-        QCheckBox* tick = check_box(page, name, caption);
+        QCheckBox* tick = widgets::check_box(page, name, caption);
         const bool at_first = QLatin1String(column) == QLatin1String("stock");
         tick->setChecked(at_first);
         results_->set_column_visible(n(column), at_first);
@@ -264,7 +267,7 @@ QWidget* sale_return_old::build_list_tab() {
     v->addLayout(switches);
     v->addWidget(results_, 1);
     // Warehouse receipts for the listed returns.
-    auto* receipts = push(page, "m_resead", QStringLiteral("صدور رسيد انبار"));
+    auto* receipts = widgets::push_button(page, "m_resead", QStringLiteral("صدور رسيد انبار"));
     connect(receipts, &QPushButton::clicked, this, [this] {
         guarded(n("m_resead"), [this] {
             const QString refused = QStringLiteral(" امکان صدور اسناد رسيد انبار وجود ندارد ");
@@ -280,7 +283,7 @@ QWidget* sale_return_old::build_list_tab() {
     v->addWidget(receipts, 0, Qt::AlignLeading);
     auto* sums = new QHBoxLayout;
     for (const char* s : {"sum_quantity11", "sum_fee11", "sum_amount11"})
-        sums->addWidget(caption_label(page, s, QString()));
+        sums->addWidget(widgets::caption_label(page, s, QString()));
     sums->addStretch(1);
     v->addLayout(sums);
     use_search_results(results_, n("serial"));

@@ -13,12 +13,13 @@
 #include <QPushButton>
 
 #include "library/cartable_link.h"
-#include "library/show_form.h"
 #include "library/find_file.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_return_old.h"
 #include "sales/sale_return_side.h"
@@ -51,7 +52,7 @@ void sale_return_old::build_side_tools(QBoxLayout* tools) {
         {"SSCommand17", u"رسيد انبار"_s},
     };
     for (const auto& [name, caption] : buttons) {
-        QPushButton* b = push(this, name, caption);
+        QPushButton* b = widgets::push_button(this, name, caption);
         b->setToolTip(caption);
         tools->addWidget(b);
         const QString n = QString::fromLatin1(name);
@@ -65,7 +66,7 @@ void sale_return_old::add_batch_buttons(QBoxLayout* row) {
         {"SSCommand4", u"چاپ سريالي فاکتورهاي فروش"_s},
     };
     for (const auto& [name, caption] : buttons) {
-        QPushButton* b = push(this, name, caption);
+        QPushButton* b = widgets::push_button(this, name, caption);
         row->addWidget(b);
         const QString n = QString::fromLatin1(name);
         connect(b, &QPushButton::clicked, this, [this, n] { guarded(n, [this, n] { side_button(n); }); });
@@ -145,7 +146,7 @@ QWidget* sale_return_old::build_picture_tab() {
         {"mfind", u"انتخاب"_s},         {"mscanner", u"اسكنر"_s},  {"picture_save", u"ذخيره تصوير"_s},
         {"picture_delete", u"حذف تصوير"_s}, {"mprint", u"چاپ"_s}, {"mzoom", u"بزرگ نمايي"_s},
         {"mclear", u"پاك كن"_s}};
-    for (const auto& [name, caption] : buttons) row->addWidget(push(page, name, caption));
+    for (const auto& [name, caption] : buttons) row->addWidget(widgets::push_button(page, name, caption));
     row->addStretch(1);
     v->addLayout(row);
 

@@ -15,19 +15,20 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "library/list_refresh.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
+#include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
+#include "library/screen_description.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
-#include "library/screen_description.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "platform/widgets/text_format.h"
 #include "sales/sale_invoice_queries.h"
@@ -74,7 +75,7 @@ void sale_sanad::build() {
     auto* v = new QVBoxLayout(entry);
     v->addWidget(build_header(entry));
     build_lines_grid(entry);
-    auto* insert = push(entry, "insert_row", QStringLiteral("درج رديف"));
+    auto* insert = widgets::push_button(entry, "insert_row", QStringLiteral("درج رديف"));
     auto* grid_row = new QHBoxLayout;
     grid_row->addWidget(lines_, 1);
     auto* side = new QVBoxLayout;
@@ -95,17 +96,17 @@ void sale_sanad::build() {
     buttons->addWidget(record_buttons());
     // The finalise button shows whether the invoice is final; finalising is not built here, so
     // it takes no clicks.
-    auto* final_button = push(entry, "final", QStringLiteral("قطعي نمودن"));
+    auto* final_button = widgets::push_button(entry, "final", QStringLiteral("قطعي نمودن"));
     final_button->setCheckable(true);
     final_button->setToolTip(QStringLiteral("قطعي نمودن"));
     final_button->setEnabled(false);
     buttons->addWidget(final_button);
-    auto* account = push(entry, "calc_amount", QStringLiteral("حسابداري اشخاص"));
+    auto* account = widgets::push_button(entry, "calc_amount", QStringLiteral("حسابداري اشخاص"));
     connect(account, &QPushButton::clicked, this,
             [this] { guarded(QStringLiteral("calc_amount"), [this] { side_button(QStringLiteral("calc_amount")); }); });
     buttons->addWidget(account);
     // The ledger button has no action of its own on this screen: it is shown, and takes no clicks.
-    auto* ledger = push(entry, "SSCommand2", QStringLiteral("دفتر حسابداري"));
+    auto* ledger = widgets::push_button(entry, "SSCommand2", QStringLiteral("دفتر حسابداري"));
     ledger->setEnabled(false);
     buttons->addWidget(ledger);
     buttons->addStretch(1);
@@ -133,33 +134,35 @@ QWidget* sale_sanad::build_header(QWidget* page) {
     auto* g = new QGridLayout(header);
     g->setContentsMargins(0, 0, 0, 0);
 
-    auto* mserial = text_box(header, "mserial", 5);
-    auto* mfactor = text_box(header, "mfactor", 10);
-    auto* mdate = date_edit(header, "MDATE");
-    auto* person = lookup(header, "person_list");
-    auto* agent = lookup(header, "person_sale_list");
-    auto* stock = lookup(header, "stock_list");
-    auto* center = lookup(header, "center_list");
-    auto* moein = lookup(header, "moein_list");
-    auto* mmoein = text_box(header, "mmoein", 20);
+    auto* mserial = widgets::text_box(header, "mserial", 5);
+    auto* mfactor = widgets::text_box(header, "mfactor", 10);
+    auto* mdate = checked_date_box(header, "MDATE");
+    auto* person = widgets::lookup_box(header, "person_list", lookup_min_width);
+    auto* agent = widgets::lookup_box(header, "person_sale_list", lookup_min_width);
+    auto* stock = widgets::lookup_box(header, "stock_list", lookup_min_width);
+    auto* center = widgets::lookup_box(header, "center_list", lookup_min_width);
+    auto* moein = widgets::lookup_box(header, "moein_list", lookup_min_width);
+    auto* mmoein = widgets::text_box(header, "mmoein", 20);
     mmoein->setReadOnly(true);
     mmoein->setMaximumWidth(110);
-    auto* mins = choice(header, "Mins",
-                        {QStringLiteral("اصلي"), QStringLiteral("اصلاحي"), QStringLiteral("ابطالي"),
-                         QStringLiteral("برگشت از فروش"), QStringLiteral("اصلاحي سال قبل"),
-                         QStringLiteral("ابطالي سال قبل"), QStringLiteral("برگشت از فروش سال قبل")});
-    auto* slip = text_box(header, "msanad_stock", 6);
-    auto* voucher = text_box(header, "MHASAB", 6);
+    auto* mins = widgets::choice_combo(
+        header, "Mins",
+        {QStringLiteral("اصلي"), QStringLiteral("اصلاحي"), QStringLiteral("ابطالي"), QStringLiteral("برگشت از فروش"),
+         QStringLiteral("اصلاحي سال قبل"), QStringLiteral("ابطالي سال قبل"), QStringLiteral("برگشت از فروش سال قبل")});
+    auto* slip = widgets::text_box(header, "msanad_stock", 6);
+    auto* voucher = widgets::text_box(header, "MHASAB", 6);
     voucher->setToolTip(QStringLiteral("سند حسابداري"));
     for (QLineEdit* e : {slip, voucher, mserial, mfactor}) filter_number_keys(e);
-    auto* slip_label = caption_label(header, "Label5", QStringLiteral("حواله انبار"));
+    auto* slip_label = widgets::caption_label(header, "Label5", QStringLiteral("حواله انبار"));
     slip_label->setToolTip(QStringLiteral("حواله انبار"));
-    auto* batel = check_box(header, "mbatel", QStringLiteral("باطل شده"));
-    auto* rasmi = check_box(header, "mrasmi", QStringLiteral("فاکتور رسمي"));
-    auto* red = check_box(header, "mcontrol_red", QString());
-    auto* green = check_box(header, "mcontrol_green", QString());
-    auto* person_label = caption_label(header, "msale_control_person", QStringLiteral("كنترل بازارياب فعال شده است"));
-    auto* center_label = caption_label(header, "msale_control_center", QStringLiteral("كنترل فروشنده فعال شده است"));
+    auto* batel = widgets::check_box(header, "mbatel", QStringLiteral("باطل شده"));
+    auto* rasmi = widgets::check_box(header, "mrasmi", QStringLiteral("فاکتور رسمي"));
+    auto* red = widgets::check_box(header, "mcontrol_red", QString());
+    auto* green = widgets::check_box(header, "mcontrol_green", QString());
+    auto* person_label =
+        widgets::caption_label(header, "msale_control_person", QStringLiteral("كنترل بازارياب فعال شده است"));
+    auto* center_label =
+        widgets::caption_label(header, "msale_control_center", QStringLiteral("كنترل فروشنده فعال شده است"));
     for (QLabel* l : {person_label, center_label}) {
         l->setStyleSheet(QStringLiteral("QLabel { color: rgb(192, 0, 0); font-weight: bold; }"));
         l->hide();
@@ -170,16 +173,16 @@ QWidget* sale_sanad::build_header(QWidget* page) {
                           "mno_person_sale", "mstock", "mstock_code", "mcenter", "mcenter_code", "form_factor",
                           "mperson_sale2", "mperson_sale3", "mperson_sale4", "mperson_code_sale2",
                           "mperson_code_sale3", "mperson_code_sale4"})
-        text_box(header, n, 0, true);
-    auto* find_serial = text_box(header, "mfind_serial", 10, true);
-    auto* find_factor = text_box(header, "mfind_factor", 10, true);
-    text_box(header, "copy_sanad", 10, true);
+        widgets::text_box(header, n, 0, true);
+    auto* find_serial = widgets::text_box(header, "mfind_serial", 10, true);
+    auto* find_factor = widgets::text_box(header, "mfind_factor", 10, true);
+    widgets::text_box(header, "copy_sanad", 10, true);
     filter_number_keys(find_serial);
     for (QLineEdit* f : {find_serial, find_factor}) f->setPlaceholderText(QStringLiteral("..."));
 
     int r = 0;
     auto pair = [&](const QString& caption, QWidget* w, int col, int span = 1, const char* label = nullptr) {
-        g->addWidget(caption_label(header, label, caption), r, col);
+        g->addWidget(widgets::caption_label(header, label, caption), r, col);
         g->addWidget(w, r, col + 1, 1, span);
     };
     pair(QStringLiteral("سريال فاكتور"), mserial, 0);
@@ -263,16 +266,16 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     auto* extra1 = new QWidget;
     auto* g1 = new QGridLayout(extra1);
     auto add1 = [&](int row, int col, const char* label, const QString& caption, QWidget* w) {
-        g1->addWidget(caption_label(extra1, label, caption), row, col);
+        g1->addWidget(widgets::caption_label(extra1, label, caption), row, col);
         g1->addWidget(w, row, col + 1);
         watch(w);
     };
-    add1(0, 0, "mtakmil1", QStringLiteral("شماره بارنامه"), text_box(extra1, "mnum_barnameh", 50));
-    add1(0, 2, "mtakmil2", QStringLiteral("شماره پخش "), text_box(extra1, "mnum_distribute", 10));
-    add1(0, 4, "mtakmil3", QStringLiteral("نام راننده"), text_box(extra1, "mname_driver", 50));
-    add1(1, 0, "mtakmil4", QStringLiteral("شماره گمركي"), text_box(extra1, "mnum_gomrok", 50));
-    add1(1, 2, "mtakmil5", QStringLiteral("تاريخ پخش"), date_edit(extra1, "mdate_distribute"));
-    add1(1, 4, "mtakmil6", QStringLiteral("شماره خودرو"), text_box(extra1, "mcar_driver", 50));
+    add1(0, 0, "mtakmil1", QStringLiteral("شماره بارنامه"), widgets::text_box(extra1, "mnum_barnameh", 50));
+    add1(0, 2, "mtakmil2", QStringLiteral("شماره پخش "), widgets::text_box(extra1, "mnum_distribute", 10));
+    add1(0, 4, "mtakmil3", QStringLiteral("نام راننده"), widgets::text_box(extra1, "mname_driver", 50));
+    add1(1, 0, "mtakmil4", QStringLiteral("شماره گمركي"), widgets::text_box(extra1, "mnum_gomrok", 50));
+    add1(1, 2, "mtakmil5", QStringLiteral("تاريخ پخش"), checked_date_box(extra1, "mdate_distribute"));
+    add1(1, 4, "mtakmil6", QStringLiteral("شماره خودرو"), widgets::text_box(extra1, "mcar_driver", 50));
     g1->setRowStretch(2, 1);
     inner_->addTab(extra1, QStringLiteral("تكميلي 1"));
 
@@ -282,15 +285,16 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     for (const auto& [k, label, caption] : {std::tuple{2, "mtakmil100", "نماينده فروش 2"},
                                             std::tuple{3, "mtakmil101", "نماينده فروش 3"},
                                             std::tuple{4, "mtakmil102", "نماينده فروش 4"}}) {
-        auto* c = lookup(extra2, QStringLiteral("person_sale_list%1").arg(k).toLatin1().constData());
-        g2->addWidget(caption_label(extra2, label, QString::fromUtf8(caption)), row, 0);
+        auto* c = widgets::lookup_box(extra2, QStringLiteral("person_sale_list%1").arg(k).toLatin1().constData(),
+                                      lookup_min_width);
+        g2->addWidget(widgets::caption_label(extra2, label, QString::fromUtf8(caption)), row, 0);
         g2->addWidget(c, row++, 1);
         watch(c);
     }
-    auto* pool = date_edit(extra2, "mdate_pool");
-    g2->addWidget(caption_label(extra2, "mtakmil8", QStringLiteral("تاريخ تسويه")), 0, 2);
+    auto* pool = checked_date_box(extra2, "mdate_pool");
+    g2->addWidget(widgets::caption_label(extra2, "mtakmil8", QStringLiteral("تاريخ تسويه")), 0, 2);
     g2->addWidget(pool, 0, 3);
-    auto* in_out = choice(extra2, "min_out", sale_in_out_list(*session().conn, session().company));
+    auto* in_out = widgets::choice_combo(extra2, "min_out", sale_in_out_list(*session().conn, session().company));
     // Natures defined while the invoice is open are offered when the list next drops down.
     refill_on_drop_down(in_out, session(), nature_list_stamp(), [this](QComboBox* box) {
         const QStringList natures = sale_in_out_list(*session().conn, session().company);
@@ -299,10 +303,10 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
         if (blank_first) box->addItem(QString());
         box->addItems(natures);
     });
-    g2->addWidget(caption_label(extra2, nullptr, QStringLiteral("نوع فاکتور")), 1, 2);
+    g2->addWidget(widgets::caption_label(extra2, nullptr, QStringLiteral("نوع فاکتور")), 1, 2);
     g2->addWidget(in_out, 1, 3);
-    auto* gharar = text_box(extra2, "mtax_gharar", 50);
-    g2->addWidget(caption_label(extra2, nullptr, QStringLiteral("شناسه قرارداد")), 2, 2);
+    auto* gharar = widgets::text_box(extra2, "mtax_gharar", 50);
+    g2->addWidget(widgets::caption_label(extra2, nullptr, QStringLiteral("شناسه قرارداد")), 2, 2);
     g2->addWidget(gharar, 2, 3);
     g2->setRowStretch(3, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{pool, in_out, gharar}) watch(w);
@@ -310,11 +314,11 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
 
     auto* tools = new QWidget;
     auto* tl = new QGridLayout(tools);
-    auto* define_item = push(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
+    auto* define_item = widgets::push_button(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
     tl->addWidget(define_item, 0, 0);
     // Look-ups of the current line's item: similar items and the persons who sell it. A choice
     // changes nothing in the invoice.
-    auto* similar = lookup(tools, "part_list_similar");
+    auto* similar = widgets::lookup_box(tools, "part_list_similar", lookup_min_width);
     similar->set_columns({document_column(QStringLiteral("number"), QStringLiteral("كد كالا"), {}, 90),
                           document_column(QStringLiteral("name"), QStringLiteral("نام كالا"), {}, 180),
                           document_column(QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), {}, 80),
@@ -325,9 +329,9 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
                           document_column(QStringLiteral("max_sale"), QStringLiteral("بالاترين فروش"), {}, 80)});
     similar->set_display_column(QStringLiteral("number"));
     auto* sellers = make_item_sellers_list(tools, lines_, session());
-    tl->addWidget(caption_label(tools, nullptr, QStringLiteral("ليست كالاهاي مشابه")), 1, 0);
+    tl->addWidget(widgets::caption_label(tools, nullptr, QStringLiteral("ليست كالاهاي مشابه")), 1, 0);
     tl->addWidget(similar, 1, 1);
-    tl->addWidget(caption_label(tools, nullptr, QStringLiteral("ليست فروشنده هاي اين كالا")), 2, 0);
+    tl->addWidget(widgets::caption_label(tools, nullptr, QStringLiteral("ليست فروشنده هاي اين كالا")), 2, 0);
     tl->addWidget(sellers, 2, 1);
     auto current_part = [this] {
         const int row = lines_->current_row();
@@ -340,10 +344,10 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     });
     // The barcode collector that the company's stock setting names (read when the screen opened)
     // appends its lines to the lines grid; other values of the setting do nothing.
-    auto* collect = push(tools, "SSCommand4", QStringLiteral("جمع آوري اطلاعات از طريق باركد"));
+    auto* collect = widgets::push_button(tools, "SSCommand4", QStringLiteral("جمع آوري اطلاعات از طريق باركد"));
     tl->addWidget(collect, 3, 0);
-    tl->addWidget(push(tools, "m_copy_sanad", QStringLiteral("كپي سند")), 0, 2);
-    tl->addWidget(push(tools, "m_tayid", QStringLiteral("تاييد كنندگان برگه ها")), 3, 2);
+    tl->addWidget(widgets::push_button(tools, "m_copy_sanad", QStringLiteral("كپي سند")), 0, 2);
+    tl->addWidget(widgets::push_button(tools, "m_tayid", QStringLiteral("تاييد كنندگان برگه ها")), 3, 2);
     connect(collect, &QPushButton::clicked, this, [this] {
         const qint64 n = settings_.stock.no_barcode;
         if (n < 1 || n > 4) return;
@@ -366,35 +370,37 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     auto* tax = new QWidget;
     tax->setObjectName(QStringLiteral("SSPanel3"));
     auto* gt = new QGridLayout(tax);
-    auto* taxid = text_box(tax, "mtaxid", 30);
-    auto* shoab = text_box(tax, "mshoab", 4);
+    auto* taxid = widgets::text_box(tax, "mtaxid", 30);
+    auto* shoab = widgets::text_box(tax, "mshoab", 4);
     filter_number_keys(shoab);
-    auto* cash = text_box(tax, "MPISH_PAR", 15);
+    auto* cash = widgets::text_box(tax, "MPISH_PAR", 15);
     filter_number_keys(cash);
-    auto* tasviyeh = choice(tax, "mtasviyeh", {QStringLiteral("1- نقد"), QStringLiteral("2- نسيه")});
-    auto* inp = choice(tax, "minp", {QStringLiteral("الگوي اول"), QStringLiteral("الگوي چهارم"), pattern_seven});
+    auto* tasviyeh = widgets::choice_combo(tax, "mtasviyeh", {QStringLiteral("1- نقد"), QStringLiteral("2- نسيه")});
+    auto* inp =
+        widgets::choice_combo(tax, "minp", {QStringLiteral("الگوي اول"), QStringLiteral("الگوي چهارم"), pattern_seven});
     inp->setItemData(0, QStringLiteral("فاکتور فروش عادي"), Qt::ToolTipRole);
     inp->setItemData(1, QStringLiteral("قرارداد پيمانکاري"), Qt::ToolTipRole);
     inp->setItemData(2, QStringLiteral("فاکتور فروش صادراتي"), Qt::ToolTipRole);
-    auto* inty = choice(tax, "minty", {QStringLiteral("نوع اول"), QStringLiteral("نوع دوم")});
+    auto* inty = widgets::choice_combo(tax, "minty", {QStringLiteral("نوع اول"), QStringLiteral("نوع دوم")});
     tasviyeh->setCurrentIndex(0);
     inp->setCurrentIndex(0);
     inty->setCurrentIndex(0);
-    auto* find_taxid = text_box(tax, "mfind_taxid", 30, true);
-    gt->addWidget(caption_label(tax, nullptr, QStringLiteral("شماره مالياتي")), 0, 0);
+    auto* find_taxid = widgets::text_box(tax, "mfind_taxid", 30, true);
+    gt->addWidget(widgets::caption_label(tax, nullptr, QStringLiteral("شماره مالياتي")), 0, 0);
     gt->addWidget(taxid, 0, 1);
     gt->addWidget(find_taxid, 0, 2);
-    gt->addWidget(caption_label(tax, nullptr, QStringLiteral("شعبه خريدار")), 0, 3);
+    gt->addWidget(widgets::caption_label(tax, nullptr, QStringLiteral("شعبه خريدار")), 0, 3);
     gt->addWidget(shoab, 0, 4);
-    gt->addWidget(caption_label(tax, "mtakmil7", QStringLiteral("مبلغ نقد")), 1, 0);
+    gt->addWidget(widgets::caption_label(tax, "mtakmil7", QStringLiteral("مبلغ نقد")), 1, 0);
     gt->addWidget(cash, 1, 1);
-    gt->addWidget(caption_label(tax, nullptr, QStringLiteral("روش تسويه")), 1, 3);
+    gt->addWidget(widgets::caption_label(tax, nullptr, QStringLiteral("روش تسويه")), 1, 3);
     gt->addWidget(tasviyeh, 1, 4);
-    gt->addWidget(caption_label(tax, nullptr, QStringLiteral("الگوي صورتحساب")), 2, 0);
+    gt->addWidget(widgets::caption_label(tax, nullptr, QStringLiteral("الگوي صورتحساب")), 2, 0);
     gt->addWidget(inp, 2, 1);
-    gt->addWidget(caption_label(tax, nullptr, QStringLiteral("نوع صورتحساب")), 2, 3);
+    gt->addWidget(widgets::caption_label(tax, nullptr, QStringLiteral("نوع صورتحساب")), 2, 3);
     gt->addWidget(inty, 2, 4);
-    gt->addWidget(push(tax, "SSCommand1", QStringLiteral("ذخيره فقط اطلاعات سامانه موديان")), 3, 0, 1, 2);
+    gt->addWidget(widgets::push_button(tax, "SSCommand1", QStringLiteral("ذخيره فقط اطلاعات سامانه موديان")), 3, 0, 1,
+                  2);
     gt->setRowStretch(4, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{taxid, shoab, cash, tasviyeh, inp, inty}) watch(w);
     taxid->installEventFilter(this);
@@ -431,13 +437,13 @@ QWidget* sale_sanad::build_picture_tab() {
     view->setObjectName(QStringLiteral("ImgEdit1"));
     v->addWidget(view, 1);
     auto* row = new QHBoxLayout;
-    auto* zoom = push(page, "mzoom", QStringLiteral("بزرگ نمايي"));
-    auto* clear = push(page, "mclear", QStringLiteral("پاك كن"));
-    row->addWidget(push(page, "mfind", QStringLiteral("انتخاب")));
-    row->addWidget(push(page, "mscanner", QStringLiteral("اسكنر")));
-    row->addWidget(push(page, "picture_save", QStringLiteral("ذخيره تصوير")));
-    row->addWidget(push(page, "picture_delete", QStringLiteral("حذف تصوير")));
-    row->addWidget(push(page, "mprint", QStringLiteral("چاپ")));
+    auto* zoom = widgets::push_button(page, "mzoom", QStringLiteral("بزرگ نمايي"));
+    auto* clear = widgets::push_button(page, "mclear", QStringLiteral("پاك كن"));
+    row->addWidget(widgets::push_button(page, "mfind", QStringLiteral("انتخاب")));
+    row->addWidget(widgets::push_button(page, "mscanner", QStringLiteral("اسكنر")));
+    row->addWidget(widgets::push_button(page, "picture_save", QStringLiteral("ذخيره تصوير")));
+    row->addWidget(widgets::push_button(page, "picture_delete", QStringLiteral("حذف تصوير")));
+    row->addWidget(widgets::push_button(page, "mprint", QStringLiteral("چاپ")));
     row->addWidget(zoom);
     row->addWidget(clear);
     row->addStretch(1);
@@ -563,8 +569,8 @@ void sale_sanad::build_discount_frame(QWidget* page) {
     frame->setAutoFillBackground(true);
     auto* g = new QGridLayout(frame);
     g->addWidget(new QLabel(QStringLiteral("لطفا مبلغ و يا درصد تخفيف را وارد نماييد"), frame), 0, 0, 1, 2);
-    auto* percent = text_box(frame, "takhfif_percent", 6);
-    auto* money = text_box(frame, "takhfif_money", 15);
+    auto* percent = widgets::text_box(frame, "takhfif_percent", 6);
+    auto* money = widgets::text_box(frame, "takhfif_money", 15);
     filter_number_keys(percent);
     filter_number_keys(money);
     g->addWidget(new QLabel(QStringLiteral("%"), frame), 1, 1);

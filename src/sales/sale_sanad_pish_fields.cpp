@@ -3,8 +3,6 @@
 // with its lists and price and discount buttons, the additions grid, and the settings that shape
 // them.
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -15,19 +13,20 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "library/field_binding.h"
-#include "library/show_form.h"
 #include "library/go_to_box.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
-#include "salesmgmt/sale_announcement_queries.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_line_lists.h"
@@ -37,6 +36,7 @@
 #include "sales/sale_sanad_pish.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/sale_settings.h"
+#include "salesmgmt/sale_announcement_queries.h"
 #include "stock/warehouse_referral_reply.h"
 
 using namespace Qt::StringLiterals;
@@ -64,10 +64,10 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
         g->addWidget(label, row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
-    auto* serial = text_box(panel, "mserial", 10);
+    auto* serial = widgets::text_box(panel, "mserial", 10);
     serial->setReadOnly(true);
     // A double-click on the serial opens the find box over it.
-    auto* find_serial = text_box(panel, "mfind_serial", 10, true);
+    auto* find_serial = widgets::text_box(panel, "mfind_serial", 10, true);
     attach_go_to_box(
         serial, find_serial, [this] { return !adding(); },
         [this](qint64 typed) {
@@ -79,19 +79,20 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
         u" اين شماره سريال فاكتور وجود ندارد "_s);
     place(0, 0, new QLabel(u"سريال"_s, panel), serial);
     g->addWidget(find_serial, 0, 1);
-    date_ = date_edit(panel, "MDATE");
+    date_ = checked_date_box(panel, "MDATE");
     watch(date_);
     place(0, 1, new QLabel(u"تاريخ"_s, panel), date_);
-    place(1, 0, new QLabel(u"نام خريدار"_s, panel), lookup(panel, "person_list"));
-    place(1, 1, caption_label(panel, "mtakmil7", u"نماينده فروش"_s), lookup(panel, "person_sale_list"));
-    place(2, 0, new QLabel(u"انبار كالا"_s, panel), lookup(panel, "stock_list"));
-    place(2, 1, new QLabel(u"مركز فروش"_s, panel), lookup(panel, "center_list"));
+    place(1, 0, new QLabel(u"نام خريدار"_s, panel), widgets::lookup_box(panel, "person_list", lookup_min_width));
+    place(1, 1, widgets::caption_label(panel, "mtakmil7", u"نماينده فروش"_s),
+          widgets::lookup_box(panel, "person_sale_list", lookup_min_width));
+    place(2, 0, new QLabel(u"انبار كالا"_s, panel), widgets::lookup_box(panel, "stock_list", lookup_min_width));
+    place(2, 1, new QLabel(u"مركز فروش"_s, panel), widgets::lookup_box(panel, "center_list", lookup_min_width));
     for (const char* hidden :
          {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale", "mno_person_sale",
           "mperson_sale2", "mperson_code_sale2", "mperson_sale3", "mperson_code_sale3", "mperson_sale4",
           "mperson_code_sale4", "mstock", "mstock_code", "mcenter", "mcenter_code", "mperson_code_atabar",
           "mno_person_atabar", "mperson_sale_atabar", "mno_person_sale_atabar"})
-        g->addWidget(text_box(panel, hidden, 0, true), 0, 9);
+        g->addWidget(widgets::text_box(panel, hidden, 0, true), 0, 9);
     // A buyer code typed into its box is checked when the box is left.
     connect(box("mperson_code"), &QLineEdit::editingFinished, this,
             [this] { guarded(n("mperson_code"), [this] { show_buyer(); }); });
@@ -102,10 +103,10 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
                                                                      {"mrequest", "SSCommand19", u"درخواست خريد"_s},
                                                                      {"mrequest_stock", "SSCommand21", u"درخواست کالا"_s}};
     for (const auto& [box_name, button_name, caption] : linked) {
-        QLineEdit* b = text_box(panel, box_name, 10);
+        QLineEdit* b = widgets::text_box(panel, box_name, 10);
         b->setMaximumWidth(110);
         filter_number_keys(b);
-        links->addWidget(push(panel, button_name, caption));
+        links->addWidget(widgets::push_button(panel, button_name, caption));
         links->addWidget(b);
     }
     links->addStretch(1);
@@ -142,15 +143,15 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
     });
 
     auto* marks = new QHBoxLayout;
-    marks->addWidget(check_box(panel, "mbatel", u"باطل شده"_s));
-    auto* tayid = check_box(panel, "mtayid", u"تاييد اعتبار شده"_s);
+    marks->addWidget(widgets::check_box(panel, "mbatel", u"باطل شده"_s));
+    auto* tayid = widgets::check_box(panel, "mtayid", u"تاييد اعتبار شده"_s);
     tayid->setEnabled(false);
     marks->addWidget(tayid);
     // The approval marks, captioned by the sales settings; a click on a stored pro-forma records
     // the mark at once, a new one stores its marks with its first save.
     for (const auto& [name, mark] : {std::pair{"mcontrol_red", proforma_mark::red},
                                      std::pair{"mcontrol_green", proforma_mark::green}}) {
-        QCheckBox* c = check_box(panel, name, u"كنترل شد"_s);
+        QCheckBox* c = widgets::check_box(panel, name, u"كنترل شد"_s);
         marks->addWidget(c);
         connect(c, &QCheckBox::clicked, this, [this, c, mark](bool on) {
             guarded(c->objectName(), [&] {
@@ -167,7 +168,7 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
                                                       {"SSCommand17", u"پرونده محل اعتبار خريدار"_s},
                                                       {"SSCommand6", u"پرونده محل اعتبار نماينده"_s}};
     for (const auto& [name, caption] : people) {
-        QPushButton* b = push(panel, name, caption);
+        QPushButton* b = widgets::push_button(panel, name, caption);
         links->insertWidget(links->count() - 1, b);
         const QString button = n(name);
         connect(b, &QPushButton::clicked, this, [this, button] { guarded(button, [&] { open_person(button); }); });
@@ -175,7 +176,7 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
     // The restriction notices stand out: bold dark red.
     for (const auto& [name, caption] : {std::pair{"msale_control_center", u"كنترل فروشنده فعال شده است"_s},
                                         std::pair{"msale_control_person", u"كنترل بازارياب فعال شده است"_s}}) {
-        QLabel* l = caption_label(panel, name, caption);
+        QLabel* l = widgets::caption_label(panel, name, caption);
         l->setStyleSheet(u"QLabel { color: rgb(192, 0, 0); font-weight: bold; }"_s);
         marks->addWidget(l);
     }
@@ -190,7 +191,7 @@ QWidget* sale_sanad_pish::build_inner_tabs(QWidget* page) {
     inner->setObjectName(n("SSTab2"));
     auto* remark = new QWidget;
     auto* rv = new QVBoxLayout(remark);
-    rv->addWidget(text_box(remark, "Mattach", 1000));
+    rv->addWidget(widgets::text_box(remark, "Mattach", 1000));
     rv->addStretch(1);
     inner->addTab(remark, u"ملاحظات"_s);
 
@@ -209,19 +210,19 @@ QWidget* sale_sanad_pish::build_inner_tabs(QWidget* page) {
     for (const auto& [label, name, caption] :
          {std::tuple{"mtakmil1", "mno_pish", u"نحوه پرداخت"_s}, std::tuple{"mtakmil2", "mdate_pish", u"زمان تحويل"_s},
           std::tuple{"mtakmil3", "mplace_pish", u"محل تحويل"_s}}) {
-        g1->addWidget(caption_label(terms1, label, caption), r, 0);
-        g1->addWidget(text_box(terms1, name, 100), r++, 1);
+        g1->addWidget(widgets::caption_label(terms1, label, caption), r, 0);
+        g1->addWidget(widgets::text_box(terms1, name, 100), r++, 1);
     }
     g1->setRowStretch(r, 1);
     auto [terms2, g2] = boxes(u"تكميلي 2"_s);
-    g2->addWidget(caption_label(terms2, "mtakmil4", u"تاريخ اعتبار"_s), 0, 0);
-    g2->addWidget(text_box(terms2, "matabar_pish", 100), 0, 1);
-    g2->addWidget(caption_label(terms2, "mtakmil5", u"تاريخ حمل"_s), 1, 0);
-    auto* haml = date_edit(terms2, "mhaml_pish");
+    g2->addWidget(widgets::caption_label(terms2, "mtakmil4", u"تاريخ اعتبار"_s), 0, 0);
+    g2->addWidget(widgets::text_box(terms2, "matabar_pish", 100), 0, 1);
+    g2->addWidget(widgets::caption_label(terms2, "mtakmil5", u"تاريخ حمل"_s), 1, 0);
+    auto* haml = checked_date_box(terms2, "mhaml_pish");
     watch(haml);
     g2->addWidget(haml, 1, 1);
-    g2->addWidget(caption_label(terms2, "mtakmil6", u"قيمت پايه"_s), 2, 0);
-    auto* money = text_box(terms2, "mmoney_pish", 15);
+    g2->addWidget(widgets::caption_label(terms2, "mtakmil6", u"قيمت پايه"_s), 2, 0);
+    auto* money = widgets::text_box(terms2, "mmoney_pish", 15);
     filter_number_keys(money);
     g2->addWidget(money, 2, 1);
     int k = 0;
@@ -229,8 +230,8 @@ QWidget* sale_sanad_pish::build_inner_tabs(QWidget* page) {
          {std::tuple{"mtakmil8", "person_sale_list2", u"نماينده فروش 2"_s},
           std::tuple{"mtakmil9", "person_sale_list3", u"نماينده فروش 3"_s},
           std::tuple{"mtakmil10", "person_sale_list4", u"نماينده فروش 4"_s}}) {
-        g2->addWidget(caption_label(terms2, label, caption), k, 2);
-        g2->addWidget(lookup(terms2, list), k++, 3);
+        g2->addWidget(widgets::caption_label(terms2, label, caption), k, 2);
+        g2->addWidget(widgets::lookup_box(terms2, list, lookup_min_width), k++, 3);
     }
     g2->setRowStretch(3, 1);
 
@@ -241,9 +242,9 @@ QWidget* sale_sanad_pish::build_inner_tabs(QWidget* page) {
     inner->addTab(history_, u"ثبت "_s);
     auto [credit, g3] = boxes(u" اعتبار"_s);
     g3->addWidget(new QLabel(u"محل اعتبار خريدار"_s, credit), 0, 0);
-    g3->addWidget(text_box(credit, "person_list_atabar"), 0, 1);
+    g3->addWidget(widgets::text_box(credit, "person_list_atabar"), 0, 1);
     g3->addWidget(new QLabel(u" محل اعتبار نماينده"_s, credit), 1, 0);
-    g3->addWidget(text_box(credit, "person_sale_list_atabar"), 1, 1);
+    g3->addWidget(widgets::text_box(credit, "person_sale_list_atabar"), 1, 1);
     for (const char* name : {"person_list_atabar", "person_sale_list_atabar"}) box(name)->setReadOnly(true);
     g3->setRowStretch(2, 1);
     referrals_ = make_list_grid(nullptr, n("SSDBGrid_auto"),
@@ -282,11 +283,11 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
     auto* bar = new QWidget(page);
     auto* line_buttons = new QHBoxLayout(bar);
     line_buttons->setContentsMargins(0, 0, 0, 0);
-    auto* insert = push(bar, "insert_row", u"درج رديف"_s);
-    auto* fees = push(bar, "sale_price1", u"اعلاميه فروش"_s);
-    auto* discounts = push(bar, "calc_takhfif", u"محاسبه و ثبت في و تخفيف شرکتي"_s);
-    auto* stocks = push(bar, "inv_stock", u"موجودي كالا در انبارهاي مختلف"_s);
-    auto* define_item = push(bar, "SSCommand3", u"تعريف كالا"_s);
+    auto* insert = widgets::push_button(bar, "insert_row", u"درج رديف"_s);
+    auto* fees = widgets::push_button(bar, "sale_price1", u"اعلاميه فروش"_s);
+    auto* discounts = widgets::push_button(bar, "calc_takhfif", u"محاسبه و ثبت في و تخفيف شرکتي"_s);
+    auto* stocks = widgets::push_button(bar, "inv_stock", u"موجودي كالا در انبارهاي مختلف"_s);
+    auto* define_item = widgets::push_button(bar, "SSCommand3", u"تعريف كالا"_s);
     for (QPushButton* b : {insert, fees, discounts, stocks, define_item}) line_buttons->addWidget(b);
     // A blank line above the current one.
     connect(insert, &QPushButton::clicked, this, [this] {
@@ -525,8 +526,8 @@ void sale_sanad_pish::build_discount_frame(QWidget* page) {
     frame->setAutoFillBackground(true);
     auto* g = new QGridLayout(frame);
     g->addWidget(new QLabel(u"لطفا مبلغ و يا درصد تخفيف را وارد نماييد"_s, frame), 0, 0, 1, 2);
-    auto* percent = text_box(frame, "takhfif_percent", 6);
-    auto* money = text_box(frame, "takhfif_money", 15);
+    auto* percent = widgets::text_box(frame, "takhfif_percent", 6);
+    auto* money = widgets::text_box(frame, "takhfif_money", 15);
     filter_number_keys(percent);
     filter_number_keys(money);
     g->addWidget(new QLabel(u"%"_s, frame), 1, 1);

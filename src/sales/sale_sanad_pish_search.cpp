@@ -22,6 +22,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_proforma_batch.h"
 #include "sales/sale_proforma_queries.h"
 #include "sales/sale_proforma_texts.h"
@@ -69,16 +70,16 @@ QWidget* sale_sanad_pish::build_search_tab() {
     scroll->setWidget(panel);
     outer->addWidget(scroll, 1);
     search_panel_grid g(panel);
-    auto* serial1 = text_box(panel, "mserial1", 10);
-    auto* serial2 = text_box(panel, "mserial2", 10);
+    auto* serial1 = widgets::text_box(panel, "mserial1", 10);
+    auto* serial2 = widgets::text_box(panel, "mserial2", 10);
     for (QLineEdit* e : {serial1, serial2}) filter_number_keys(e);
     g.range(u"از سريال"_s, serial1, serial2, "SSCommand11");
     // The date boxes check what is left in them themselves.
-    auto* date1 = date_edit(panel, "mdate1");
-    auto* date2 = date_edit(panel, "mdate2");
+    auto* date1 = checked_date_box(panel, "mdate1");
+    auto* date2 = checked_date_box(panel, "mdate2");
     g.range(u"از تاريخ"_s, date1, date2, "SSCommand10");
-    g.place(u"خريدار"_s, lookup(panel, "person_list1"), 2);
-    g.place(u"نام كالا"_s, lookup(panel, "part_list1"), 2);
+    g.place(u"خريدار"_s, widgets::lookup_box(panel, "person_list1", lookup_min_width), 2);
+    g.place(u"نام كالا"_s, widgets::lookup_box(panel, "part_list1", lookup_min_width), 2);
     // The twelve value boxes: whole numbers, plain while typed and grouped when left.
     const std::tuple<const char*, const char*, const char*, const char*, int, int> values[] = {
         {"از تعداد", "mquantity1", "mquantity2", "SSCommand12", 9, 15},
@@ -88,16 +89,17 @@ QWidget* sale_sanad_pish::build_search_tab() {
         {"از تخفيف", "mtakhfif1", "mtakhfif2", "SSCommand14", 9, 11},
         {"از تخفيف شرکتي", "mtakhfif_s1", "mtakhfif_s2", "SSCommand9", 9, 11}};
     for (const auto& [caption, from, to, copy, typing, shown] : values) {
-        auto* a = text_box(panel, from);
-        auto* b = text_box(panel, to);
+        auto* a = widgets::text_box(panel, from);
+        auto* b = widgets::text_box(panel, to);
         for (QLineEdit* e : {a, b}) new whole_range_box(e, typing, shown);
         g.range(QString::fromUtf8(caption), a, b, copy);
     }
-    g.range(u"از سريال ساخت"_s, text_box(panel, "mlot1", 20), text_box(panel, "mlot2", 20), "SSCommand15");
-    g.place(u"توضيحات"_s, text_box(panel, "mdescription1", 100), 2);
-    g.place(u"ملاحظات"_s, text_box(panel, "mattach1", 100), 2);
-    g.place(u"فاكتور فروش"_s, text_box(panel, "mfactor1", 20));
-    auto* request = text_box(panel, "mrequest1", 10);
+    g.range(u"از سريال ساخت"_s, widgets::text_box(panel, "mlot1", 20), widgets::text_box(panel, "mlot2", 20),
+            "SSCommand15");
+    g.place(u"توضيحات"_s, widgets::text_box(panel, "mdescription1", 100), 2);
+    g.place(u"ملاحظات"_s, widgets::text_box(panel, "mattach1", 100), 2);
+    g.place(u"فاكتور فروش"_s, widgets::text_box(panel, "mfactor1", 20));
+    auto* request = widgets::text_box(panel, "mrequest1", 10);
     filter_number_keys(request);
     g.place(u"درخواست خريد"_s, request);
     // The agent captions follow the settings' agent titles (apply_settings).
@@ -107,16 +109,19 @@ QWidget* sale_sanad_pish::build_search_tab() {
         {"mtakmil91", "person_sale_list31", "نماينده فروش 3"},
         {"mtakmil101", "person_sale_list41", "نماينده فروش 4"}};
     for (const auto& [label, list, caption] : agents)
-        g.place(caption_label(panel, label, QString::fromUtf8(caption)), lookup(panel, list));
+        g.place(widgets::caption_label(panel, label, QString::fromUtf8(caption)),
+                widgets::lookup_box(panel, list, lookup_min_width));
     auto* users = new QComboBox(panel);
     users->setObjectName(n("list_carbar_auto"));
     users->setEditable(true);
     g.place(u"کاربر Auto"_s, users);
-    g.place(u"انبار كالا"_s, lookup(panel, "stock_list1"));
-    g.place(u"مرکز فروش"_s, lookup(panel, "center_list2"));
+    g.place(u"انبار كالا"_s, widgets::lookup_box(panel, "stock_list1", lookup_min_width));
+    g.place(u"مرکز فروش"_s, widgets::lookup_box(panel, "center_list2", lookup_min_width));
     // The item properties are captioned with the stock settings' names (bind_search_lists).
-    g.place(caption_label(panel, "mdish_name1", QString()), lookup(panel, "dish_list1"));
-    g.place(caption_label(panel, "mdish_name2", QString()), lookup(panel, "dish_list2"));
+    g.place(widgets::caption_label(panel, "mdish_name1", QString()),
+            widgets::lookup_box(panel, "dish_list1", lookup_min_width));
+    g.place(widgets::caption_label(panel, "mdish_name2", QString()),
+            widgets::lookup_box(panel, "dish_list2", lookup_min_width));
 
     // The pairs of check boxes that exclude each other; both may be clear.
     g.new_row();
@@ -130,8 +135,8 @@ QWidget* sale_sanad_pish::build_search_tab() {
         {"mtitle_red", "check_control_red", "كنترل شده", "check_uncontrol_red", "كنترل نشده"},
         {"mtitle_green", "check_control_green", "كنترل شده", "check_uncontrol_green", "كنترل نشده"}};
     for (const auto& [title, yes_name, yes, no_name, no] : pairs) {
-        auto* a = check_box(panel, yes_name, QString::fromUtf8(yes));
-        auto* b = check_box(panel, no_name, QString::fromUtf8(no));
+        auto* a = widgets::check_box(panel, yes_name, QString::fromUtf8(yes));
+        auto* b = widgets::check_box(panel, no_name, QString::fromUtf8(no));
         pair_up(a, b);
         if (!title) {
             g.place_pair(a, b);
@@ -142,22 +147,22 @@ QWidget* sale_sanad_pish::build_search_tab() {
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(a);
         h->addWidget(b);
-        g.place(caption_label(panel, title, QString()), both, 2);
+        g.place(widgets::caption_label(panel, title, QString()), both, 2);
     }
-    g.place_pair(check_box(panel, "without_money", u"اسناد بدون مبلغ"_s), new QWidget(panel));
+    g.place_pair(widgets::check_box(panel, "without_money", u"اسناد بدون مبلغ"_s), new QWidget(panel));
     g.finish();
     for (const char* hidden : {"mperson_code1", "mperson_name1", "mpart_code", "mpart_name"})
-        text_box(panel, hidden, 0, true);
+        widgets::text_box(panel, hidden, 0, true);
 
     auto* buttons = new QHBoxLayout;
-    auto* calc = push(page, "m_calc", u"محاسبه"_s);
+    auto* calc = widgets::push_button(page, "m_calc", u"محاسبه"_s);
     // The frame's clear button, shown here where the search uses it.
     QPushButton* undo = button("m_undo");
     undo->setParent(page);
     undo->show();
-    auto* invoices = push(page, "SSCommand1", u"صدور فاكتور فروش"_s);
-    auto* requests = push(page, "SSCommand18", u"صدور درخواست کالا در انبارداري"_s);
-    auto* print_listed = push(page, "SSCommand16", u"چاپ سريالي پيش فاکتورهاي فروش"_s);
+    auto* invoices = widgets::push_button(page, "SSCommand1", u"صدور فاكتور فروش"_s);
+    auto* requests = widgets::push_button(page, "SSCommand18", u"صدور درخواست کالا در انبارداري"_s);
+    auto* print_listed = widgets::push_button(page, "SSCommand16", u"چاپ سريالي پيش فاکتورهاي فروش"_s);
     for (QPushButton* b : {calc, undo, invoices, requests, print_listed}) buttons->addWidget(b);
     // Only a user who may change sales documents converts the listed pro-formas.
     for (QPushButton* b : {invoices, requests}) b->setEnabled(session().has_right(n("MENU_SALE_UPDATEABLE")));

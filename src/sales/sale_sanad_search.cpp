@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "library/input_checks.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
@@ -23,6 +24,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_search.h"
@@ -62,51 +64,54 @@ QWidget* sale_sanad::build_search_tab() {
     scroll->setWidget(panel);
     outer->addWidget(scroll, 1);
     search_panel_grid g(panel);
-    auto* serial1 = text_box(panel, "mserial1", 10);
-    auto* serial2 = text_box(panel, "mserial2", 10);
+    auto* serial1 = widgets::text_box(panel, "mserial1", 10);
+    auto* serial2 = widgets::text_box(panel, "mserial2", 10);
     for (QLineEdit* e : {serial1, serial2}) filter_number_keys(e);
     g.range(u"از سريال"_s, serial1, serial2, "SSCommand9");
-    auto* factor1 = text_box(panel, "mfactor1", 20);
-    auto* factor2 = text_box(panel, "mfactor2", 20);
+    auto* factor1 = widgets::text_box(panel, "mfactor1", 20);
+    auto* factor2 = widgets::text_box(panel, "mfactor2", 20);
     g.range(u"از شماره فاكتور"_s, factor1, factor2, "SSCommand11");
-    g.range(u"از تاريخ"_s, date_edit(panel, "mdate1"), date_edit(panel, "mdate2"), "SSCommand10");
-    g.place(u"نام خريدار"_s, lookup(panel, "person_list1"), 2);
-    g.place(u"نماينده فروش"_s, lookup(panel, "person_sale_list1"), 2);
-    g.place(u"انبار"_s, lookup(panel, "stock_list1"), 2);
-    g.place(u"مركز فروش"_s, lookup(panel, "center_list2"), 2);
-    g.place(u"نام كالا"_s, lookup(panel, "part_list1"), 2);
-    auto* pattern = text_box(panel, "mpart1", 20);
+    g.range(u"از تاريخ"_s, checked_date_box(panel, "mdate1"), checked_date_box(panel, "mdate2"), "SSCommand10");
+    g.place(u"نام خريدار"_s, widgets::lookup_box(panel, "person_list1", lookup_min_width), 2);
+    g.place(u"نماينده فروش"_s, widgets::lookup_box(panel, "person_sale_list1", lookup_min_width), 2);
+    g.place(u"انبار"_s, widgets::lookup_box(panel, "stock_list1", lookup_min_width), 2);
+    g.place(u"مركز فروش"_s, widgets::lookup_box(panel, "center_list2", lookup_min_width), 2);
+    g.place(u"نام كالا"_s, widgets::lookup_box(panel, "part_list1", lookup_min_width), 2);
+    auto* pattern = widgets::text_box(panel, "mpart1", 20);
     pattern->setText(u"%"_s);
     g.place(u"كد كالا"_s, pattern, 2);
-    auto* q1 = text_box(panel, "mquantity1");
-    auto* q2 = text_box(panel, "mquantity2");
+    auto* q1 = widgets::text_box(panel, "mquantity1");
+    auto* q2 = widgets::text_box(panel, "mquantity2");
     for (QLineEdit* e : {q1, q2}) new whole_range_box(e, 9, 15);
     g.range(u"از تعداد"_s, q1, q2, "SSCommand12");
-    auto* a1 = text_box(panel, "mamount1");
-    auto* a2 = text_box(panel, "mamount2");
+    auto* a1 = widgets::text_box(panel, "mamount1");
+    auto* a2 = widgets::text_box(panel, "mamount2");
     for (QLineEdit* e : {a1, a2}) new whole_range_box(e, 15, 19);
     g.range(u"از مبلغ"_s, a1, a2, "SSCommand13");
-    g.range(u"از تاريخ تسويه"_s, date_edit(panel, "mdate_pool1"), date_edit(panel, "mdate_pool2"), "SSCommand14");
-    g.place(u"ملاحظات"_s, text_box(panel, "mattach1", 100), 2);
-    g.place(u"شرح رديف"_s, text_box(panel, "mdescription1", 100), 2);
-    g.place(u"نام راننده"_s, text_box(panel, "mname_driver1", 50));
-    g.place(u"شماره خودرو"_s, text_box(panel, "mcar_driver1", 50));
-    g.place(u"شماره پخش "_s, text_box(panel, "mnum_distribute1", 10));
-    g.place(u"تاريخ پخش"_s, date_edit(panel, "mdate_distribute1"));
-    g.place(u"شماره گمركي"_s, text_box(panel, "mnum_gomrok1", 50));
-    g.place(u"شماره بارنامه"_s, text_box(panel, "mnum_barnameh1", 50));
-    g.place(u"نوع فاکتور"_s, choice(panel, "min_out1", sale_in_out_list(*session().conn, session().company)));
-    g.place(u"پروژه"_s, lookup(panel, "projeh_list1"));
-    auto* dish_label = caption_label(panel, "Label6", u"نوع ظرف"_s);
+    g.range(u"از تاريخ تسويه"_s, checked_date_box(panel, "mdate_pool1"), checked_date_box(panel, "mdate_pool2"),
+            "SSCommand14");
+    g.place(u"ملاحظات"_s, widgets::text_box(panel, "mattach1", 100), 2);
+    g.place(u"شرح رديف"_s, widgets::text_box(panel, "mdescription1", 100), 2);
+    g.place(u"نام راننده"_s, widgets::text_box(panel, "mname_driver1", 50));
+    g.place(u"شماره خودرو"_s, widgets::text_box(panel, "mcar_driver1", 50));
+    g.place(u"شماره پخش "_s, widgets::text_box(panel, "mnum_distribute1", 10));
+    g.place(u"تاريخ پخش"_s, checked_date_box(panel, "mdate_distribute1"));
+    g.place(u"شماره گمركي"_s, widgets::text_box(panel, "mnum_gomrok1", 50));
+    g.place(u"شماره بارنامه"_s, widgets::text_box(panel, "mnum_barnameh1", 50));
+    g.place(u"نوع فاکتور"_s,
+            widgets::choice_combo(panel, "min_out1", sale_in_out_list(*session().conn, session().company)));
+    g.place(u"پروژه"_s, widgets::lookup_box(panel, "projeh_list1", lookup_min_width));
+    auto* dish_label = widgets::caption_label(panel, "Label6", u"نوع ظرف"_s);
     if (!settings_.stock.dish_name.trimmed().isEmpty()) dish_label->setText(settings_.stock.dish_name);
-    g.place(dish_label, lookup(panel, "dish_list1"));
-    g.place(u"روش تسويه"_s, choice(panel, "mtasviyeh1", {u"1- نقد"_s, u"2- نسيه"_s}));
-    g.place(u"الگوي صورتحساب"_s, choice(panel, "minp1", {u"الگوي اول"_s, u"الگوي چهارم"_s, u"الگوي هفتم"_s}));
-    g.place(u"نوع صورتحساب"_s, choice(panel, "minty1", {u"نوع اول"_s, u"نوع دوم"_s}));
-    g.place(u"شناسه قرارداد"_s, text_box(panel, "mtax_gharar1", 50));
-    g.place(u"شعبه"_s, text_box(panel, "mshoab1", 10));
-    g.place(u"شماره مالياتي"_s, text_box(panel, "mtaxid1", 50));
-    auto* cash = text_box(panel, "MPISH_PAR1", 15);
+    g.place(dish_label, widgets::lookup_box(panel, "dish_list1", lookup_min_width));
+    g.place(u"روش تسويه"_s, widgets::choice_combo(panel, "mtasviyeh1", {u"1- نقد"_s, u"2- نسيه"_s}));
+    g.place(u"الگوي صورتحساب"_s,
+            widgets::choice_combo(panel, "minp1", {u"الگوي اول"_s, u"الگوي چهارم"_s, u"الگوي هفتم"_s}));
+    g.place(u"نوع صورتحساب"_s, widgets::choice_combo(panel, "minty1", {u"نوع اول"_s, u"نوع دوم"_s}));
+    g.place(u"شناسه قرارداد"_s, widgets::text_box(panel, "mtax_gharar1", 50));
+    g.place(u"شعبه"_s, widgets::text_box(panel, "mshoab1", 10));
+    g.place(u"شماره مالياتي"_s, widgets::text_box(panel, "mtaxid1", 50));
+    auto* cash = widgets::text_box(panel, "MPISH_PAR1", 15);
     filter_number_keys(cash);
     g.place(u"مبلغ نقد"_s, cash);
 
@@ -118,8 +123,8 @@ QWidget* sale_sanad::build_search_tab() {
                                 u"فاکتور رسمي"_s, u"فاکتور غير رسمي"_s, u"با شماره مالياتي"_s, u"بدون شماره مالياتي"_s};
     int k = 0;
     for (const auto& [first, second] : pairs) {
-        auto* a = check_box(panel, first, captions[k++]);
-        auto* b = check_box(panel, second, captions[k++]);
+        auto* a = widgets::check_box(panel, first, captions[k++]);
+        auto* b = widgets::check_box(panel, second, captions[k++]);
         g.place_pair(a, b);
         connect(a, &QCheckBox::clicked, b, [b](bool on) {
             if (on) b->setChecked(false);
@@ -129,20 +134,20 @@ QWidget* sale_sanad::build_search_tab() {
         });
     }
     g.finish();
-    text_box(panel, "mperson_code1", 0, true);
-    text_box(panel, "mperson_name1", 0, true);
-    text_box(panel, "mpart_code", 0, true);
-    text_box(panel, "mpart_name", 0, true);
+    widgets::text_box(panel, "mperson_code1", 0, true);
+    widgets::text_box(panel, "mperson_name1", 0, true);
+    widgets::text_box(panel, "mpart_code", 0, true);
+    widgets::text_box(panel, "mpart_name", 0, true);
 
     auto* buttons = new QHBoxLayout;
-    auto* calc = push(page, "m_calc", u"محاسبه"_s);
+    auto* calc = widgets::push_button(page, "m_calc", u"محاسبه"_s);
     // The frame's clear button, shown here where the search uses it.
     QPushButton* undo = button("m_undo");
     undo->setParent(page);
     undo->show();
     buttons->addWidget(calc);
     buttons->addWidget(undo);
-    auto* print_found = push(page, "SSCommand16", u"چاپ سريالي فاکتورهاي فروش"_s);
+    auto* print_found = widgets::push_button(page, "SSCommand16", u"چاپ سريالي فاکتورهاي فروش"_s);
     buttons->addWidget(print_found);
     connect(print_found, &QPushButton::clicked, this,
             [this] { guarded(u"SSCommand16"_s, [this] { print_found_invoices(); }); });

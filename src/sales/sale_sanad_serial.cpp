@@ -18,11 +18,12 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/lists/list_queries.h"
-#include "platform/widgets/grid_totals.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "sales/sale_nagad.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_sanad_widgets.h"
 
 using namespace Qt::StringLiterals;
@@ -48,20 +49,20 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     setWindowTitle(look_.caption);
     auto* v = new QVBoxLayout(this);
     auto* item = new QHBoxLayout;
-    item->addWidget(caption_label(this, "part", part));
-    item->addWidget(caption_label(this, "PART_NAME", part_name), 1);
+    item->addWidget(widgets::caption_label(this, "part", part));
+    item->addWidget(widgets::caption_label(this, "PART_NAME", part_name), 1);
     v->addLayout(item);
 
     auto* g = new QGridLayout;
     auto range_row = [&](int row, const QString& caption, const char* from, const char* to, const char* copy,
                          const char* fill, const char* column) {
-        auto* a = text_box(this, from, 20);
-        auto* b = text_box(this, to, 20);
+        auto* a = widgets::text_box(this, from, 20);
+        auto* b = widgets::text_box(this, to, 20);
         filter_number_keys(a);
         filter_number_keys(b);
-        auto* copy_button = push(this, copy, u"تا"_s);
-        auto* fill_button = push(this, fill, u"تجميع اطلاعات"_s);
-        g->addWidget(caption_label(this, nullptr, caption), row, 0);
+        auto* copy_button = widgets::push_button(this, copy, u"تا"_s);
+        auto* fill_button = widgets::push_button(this, fill, u"تجميع اطلاعات"_s);
+        g->addWidget(widgets::caption_label(this, nullptr, caption), row, 0);
         g->addWidget(a, row, 1);
         g->addWidget(copy_button, row, 2);
         g->addWidget(b, row, 3);
@@ -72,8 +73,8 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     range_row(0, u"شماره سريال داخلي از"_s, "mserial_in1", "mserial_in2", "SSCommand5", "SSCommand3", "in");
     range_row(1, u"شماره سريال خارجي از"_s, "mserial_out1", "mserial_out2", "SSCommand4", "SSCommand6", "out");
     auto copy_row = [&](int row, const QString& caption, QLineEdit* box, const char* button, const char* column) {
-        auto* b = push(this, button, u"تجميع اطلاعات"_s);
-        g->addWidget(caption_label(this, nullptr, caption), row, 0);
+        auto* b = widgets::push_button(this, button, u"تجميع اطلاعات"_s);
+        g->addWidget(widgets::caption_label(this, nullptr, caption), row, 0);
         g->addWidget(box, row, 1, 1, 3);
         g->addWidget(b, row, 4);
         connect(b, &QPushButton::clicked, this, [this, box, column] {
@@ -83,7 +84,7 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     };
     copy_row(2, u"تاريخ شروع گارانتي"_s, new widgets::jalali_date_edit(this), "SSCommand1", "first");
     copy_row(3, u"تاريخ خاتمه گارانتي"_s, new widgets::jalali_date_edit(this), "SSCommand8", "end");
-    copy_row(4, u"توضيحات"_s, text_box(this, "MDESC1", 50), "SSCommand7", "desc");
+    copy_row(4, u"توضيحات"_s, widgets::text_box(this, "MDESC1", 50), "SSCommand7", "desc");
     g->itemAtPosition(2, 1)->widget()->setObjectName(u"mdate1"_s);
     g->itemAtPosition(3, 1)->widget()->setObjectName(u"mdate2"_s);
     v->addLayout(g);
@@ -116,11 +117,11 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     use_saved_grid_layout(session_.layout_report_folder, grid_, look_.layout_file);
 
     auto* buttons = new QHBoxLayout;
-    auto* insert = push(this, "insert_row", u"درج رديف"_s);
-    auto* remove = push(this, "del_row", u"حذف رديف"_s);
-    auto* remarks = push(this, "SSCommand9", u"ليست توضيحات"_s);
-    auto* ok = push(this, "Command1", u"تاييد"_s);
-    auto* cancel = push(this, "Command2", u"انصراف"_s);
+    auto* insert = widgets::push_button(this, "insert_row", u"درج رديف"_s);
+    auto* remove = widgets::push_button(this, "del_row", u"حذف رديف"_s);
+    auto* remarks = widgets::push_button(this, "SSCommand9", u"ليست توضيحات"_s);
+    auto* ok = widgets::push_button(this, "Command1", u"تاييد"_s);
+    auto* cancel = widgets::push_button(this, "Command2", u"انصراف"_s);
     for (QPushButton* b : {insert, remove, remarks}) buttons->addWidget(b);
     remarks->setVisible(look_.remarks_editor);
     buttons->addStretch(1);

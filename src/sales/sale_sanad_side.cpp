@@ -16,6 +16,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/report_rights_store.h"
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
@@ -60,7 +61,7 @@ void sale_sanad::build_side_buttons(QBoxLayout* side) {
         {"inv_stock", u"موجودي كالا در انبارهاي مختلف"_s},
     };
     for (const auto& [name, caption] : buttons) {
-        QPushButton* b = push(this, name, caption);
+        QPushButton* b = widgets::push_button(this, name, caption);
         b->setToolTip(caption);
         side->addWidget(b);
         const QString n = QString::fromLatin1(name);

@@ -16,6 +16,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_sanad_widgets.h"
@@ -101,8 +102,8 @@ void sale_sanad_view::add_linked_buttons() {
     int row = 0, column = 0, rows = 0, columns = 0;
     header->getItemPosition(header->indexOf(slip_box), &row, &column, &rows, &columns);
     QWidget* parent = slip_box->parentWidget();
-    auto* slip = push(parent, "SSCommand1", QStringLiteral("حواله انبار"));
-    auto* voucher = push(parent, "SSCommand4", QStringLiteral("سند حسابداري"));
+    auto* slip = widgets::push_button(parent, "SSCommand1", QStringLiteral("حواله انبار"));
+    auto* voucher = widgets::push_button(parent, "SSCommand4", QStringLiteral("سند حسابداري"));
     for (QPushButton* b : {slip, voucher}) b->setToolTip(b->text());
     header->addWidget(slip, row, 3);
     header->addWidget(voucher, row, 4);
@@ -110,26 +111,26 @@ void sale_sanad_view::add_linked_buttons() {
     connect(voucher, &QPushButton::clicked, this, [this] { open_linked(true); });
     // The remark's picture button, which has no action.
     QWidget* remarks = findChild<QWidget*>(n("Picture1"));
-    remarks->layout()->addWidget(push(remarks, "image_nameh", QString()));
+    remarks->layout()->addWidget(widgets::push_button(remarks, "image_nameh", QString()));
 }
 
 void sale_sanad_view::add_marks_and_credit_persons() {
     QWidget* tax = findChild<QWidget*>(n("SSPanel3"));
     auto* g = qobject_cast<QGridLayout*>(tax->layout());
     const int at = g->rowCount();
-    auto* nasab = check_box(tax, "mnasab", QStringLiteral("حد نصاب"));
-    auto* pos = check_box(tax, "mpos", QStringLiteral("POS"));
+    auto* nasab = widgets::check_box(tax, "mnasab", QStringLiteral("حد نصاب"));
+    auto* pos = widgets::check_box(tax, "mpos", QStringLiteral("POS"));
     pos->setToolTip(QStringLiteral("دريافت مبلغ فاکتور از طريق دستگاه POS"));
-    auto* tayid = check_box(tax, "mtayid", QStringLiteral("تاييد اعتبار شده"));
+    auto* tayid = widgets::check_box(tax, "mtayid", QStringLiteral("تاييد اعتبار شده"));
     g->addWidget(nasab, at, 0);
     g->addWidget(pos, at, 1);
     g->addWidget(tayid, at, 3);
-    g->addWidget(caption_label(tax, "Label33", QStringLiteral("محل اعتبار خريدار")), at + 1, 0);
-    g->addWidget(text_box(tax, "person_list_atabar", 50), at + 1, 1);
-    g->addWidget(caption_label(tax, "Label34", QStringLiteral(" محل اعتبار نماينده")), at + 1, 3);
-    g->addWidget(text_box(tax, "person_sale_list_atabar", 50), at + 1, 4);
+    g->addWidget(widgets::caption_label(tax, "Label33", QStringLiteral("محل اعتبار خريدار")), at + 1, 0);
+    g->addWidget(widgets::text_box(tax, "person_list_atabar", 50), at + 1, 1);
+    g->addWidget(widgets::caption_label(tax, "Label34", QStringLiteral(" محل اعتبار نماينده")), at + 1, 3);
+    g->addWidget(widgets::text_box(tax, "person_sale_list_atabar", 50), at + 1, 4);
     for (const char* hidden : {"mperson_atabar", "mperson_code_atabar", "mperson_sale_atabar", "mperson_code_sale_atabar"})
-        text_box(tax, hidden, 0, true);
+        widgets::text_box(tax, hidden, 0, true);
     g->setRowStretch(at + 2, 1);
     for (QCheckBox* c : {pos, nasab})
         connect(c, &QCheckBox::clicked, this, [this, c] { guarded(c->objectName(), [this] { store_marks(); }); });
@@ -146,10 +147,10 @@ QWidget* sale_sanad_view::build_reply_page() {
     panel->setObjectName(n("m_auto"));
     auto* rg = new QGridLayout(panel);
     rg->addWidget(new QLabel(QStringLiteral("پاسخ گيرنده"), panel), 0, 0, 1, 3);
-    auto* ok = check_box(panel, "ok", QStringLiteral("تاييد سند"));
-    auto* not_ok = check_box(panel, "not_ok", QStringLiteral("عدم تاييد سند"));
-    auto* answer = text_box(panel, "mpasokh", 500);
-    auto* save = push(panel, "m_save", QStringLiteral("ذخيره و خروج"));
+    auto* ok = widgets::check_box(panel, "ok", QStringLiteral("تاييد سند"));
+    auto* not_ok = widgets::check_box(panel, "not_ok", QStringLiteral("عدم تاييد سند"));
+    auto* answer = widgets::text_box(panel, "mpasokh", 500);
+    auto* save = widgets::push_button(panel, "m_save", QStringLiteral("ذخيره و خروج"));
     rg->addWidget(ok, 1, 0);
     rg->addWidget(not_ok, 1, 1);
     rg->addWidget(answer, 2, 0, 1, 3);

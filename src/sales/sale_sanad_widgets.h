@@ -1,8 +1,7 @@
 #pragma once
 
-// Small makers of the invoice screens' controls: each gives the widget its object name (the
-// name the toolbar, the print fill and the tests find it by) and the behaviour every box of its
-// kind has on these screens.
+// What the invoice screens' controls share beyond the named makers (platform/widgets/named_controls.h):
+// the look-up width, the automation-user box, the grouped range boxes and the search panel grid.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,43 +16,13 @@
 #include "library/lookup_binding.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 
 namespace sales {
 
-inline QLineEdit* text_box(QWidget* parent, const char* name, int max_length = 0, bool hidden = false) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (max_length > 0) e->setMaxLength(max_length);
-    if (hidden) e->hide();
-    return e;
-}
-
-inline widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name) {
-    auto* d = new widgets::jalali_date_edit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    // A date box takes a valid Solar Hijri date or the empty date; the check shows its message.
-    QObject::connect(d, &QLineEdit::editingFinished, d, [d] {
-        if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
-    });
-    return d;
-}
-
-inline widgets::lookup_combo* lookup(QWidget* parent, const char* name) {
-    auto* c = new widgets::lookup_combo(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setMinimumWidth(170);
-    return c;
-}
-
-// A combo that changes only by choosing from its list.
-inline QComboBox* choice(QWidget* parent, const char* name, const QStringList& items) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    return c;
-}
+// The invoice screens' look-up boxes are never narrower than this.
+inline constexpr int lookup_min_width = 170;
 
 // The search's automation-user box `list_carbar_auto`: typed or chosen, a typed name must be one of
 // `users`.
@@ -65,24 +34,6 @@ inline QComboBox* automation_user_box(QWidget* parent, QWidget* screen, const QS
     c->setEditText(QString());
     require_in_list(c, screen);
     return c;
-}
-
-inline QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-inline QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-inline QLabel* caption_label(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QString::fromLatin1(name));
-    return l;
 }
 
 // A range box of whole numbers: plain while it has the focus, grouped when it is left.
@@ -141,7 +92,7 @@ public:
         col_ += 1 + span;
     }
     void place(const QString& caption, QWidget* w, int span = 1) {
-        place(caption_label(panel_, nullptr, caption), w, span);
+        place(widgets::caption_label(panel_, nullptr, caption), w, span);
     }
     // Two widgets side by side without a caption (the boxes of a check-box pair).
     void place_pair(QWidget* a, QWidget* b) {
@@ -154,7 +105,7 @@ public:
         auto* box = new QWidget(panel_);
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
-        auto* button = push(box, copy, QStringLiteral("تا"));
+        auto* button = widgets::push_button(box, copy, QStringLiteral("تا"));
         button->setMaximumWidth(40);
         h->addWidget(from, 1);
         h->addWidget(button);

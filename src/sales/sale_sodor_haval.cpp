@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "library/input_checks.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -19,8 +20,9 @@
 #include "library/work_progress.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
-#include "sales/sale_slip_batch.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_sanad_widgets.h"
+#include "sales/sale_slip_batch.h"
 
 namespace sales {
 
@@ -52,16 +54,16 @@ sale_sodor_haval::sale_sodor_haval(session_state& s, bool receipts, db::row_set 
                              frame);
     last_->setObjectName(n("Option3"));
     own_->setChecked(true);
-    date_ = date_edit(frame, "MDATE");
+    date_ = checked_date_box(frame, "MDATE");
     date_->set_date_text(s.today);
     fg->addWidget(typed_, 0, 0);
-    fg->addWidget(caption_label(frame, "Label2", QStringLiteral("تاريخ")), 0, 1);
+    fg->addWidget(widgets::caption_label(frame, "Label2", QStringLiteral("تاريخ")), 0, 1);
     fg->addWidget(date_, 0, 2);
     fg->addWidget(own_, 1, 0);
     fg->addWidget(last_, 2, 0);
     v->addWidget(frame);
     auto* row = new QHBoxLayout;
-    row->addWidget(caption_label(this, "Label19", QStringLiteral("ماهيت سند")));
+    row->addWidget(widgets::caption_label(this, "Label19", QStringLiteral("ماهيت سند")));
     nature_ = new QComboBox(this);
     nature_->setObjectName(n("MIN_OUT"));
     nature_->setMinimumWidth(180);
@@ -76,8 +78,8 @@ sale_sodor_haval::sale_sodor_haval(session_state& s, bool receipts, db::row_set 
     note->setMaximumHeight(60);
     v->addWidget(note);
     auto* buttons = new QHBoxLayout;
-    auto* ok = push(this, "ok", QStringLiteral("تاييد"));
-    auto* cancel = push(this, "ansaraf", QStringLiteral("انصراف"));
+    auto* ok = widgets::push_button(this, "ok", QStringLiteral("تاييد"));
+    auto* cancel = widgets::push_button(this, "ansaraf", QStringLiteral("انصراف"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addStretch(1);

@@ -8,6 +8,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_approvers_store.h"
 #include "sales/sale_sanad_widgets.h"
 
@@ -27,8 +28,8 @@ sale_tayid::sale_tayid(session_state& session, QWidget* parent) : QDialog(parent
     grid_->set_enter_as_tab(true);
     v->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
-    auto* ok = push(this, "Command1", u"ذخيره"_s);
-    auto* close = push(this, "Command2", u"خروج"_s);
+    auto* ok = widgets::push_button(this, "Command1", u"ذخيره"_s);
+    auto* close = widgets::push_button(this, "Command2", u"خروج"_s);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(close);

@@ -1,20 +1,4 @@
 #include "salesmgmt/announcement_screen.h"
-#include "salesmgmt/commission_report_screen.h"
-#include "salesmgmt/commission_screens.h"
-#include "salesmgmt/target_screens.h"
-#include "salesmgmt/marketing_screen.h"
-
-#include "salesmgmt/add_menu_screen.h"
-#include "salesmgmt/credit_screens.h"
-#include "salesmgmt/price_change_screens.h"
-#include "salesmgmt/raw_material_screens.h"
-#include "salesmgmt/price_report_screens.h"
-#include "salesmgmt/credit_report_screen.h"
-#include "salesmgmt/credit_analysis_screens.h"
-#include "salesmgmt/commission_scale_screen.h"
-#include "salesmgmt/marketing_dialogs.h"
-#include "salesmgmt/marketing_lists.h"
-#include "salesmgmt/route_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +22,23 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
+#include "salesmgmt/add_menu_screen.h"
+#include "salesmgmt/commission_report_screen.h"
+#include "salesmgmt/commission_scale_screen.h"
+#include "salesmgmt/commission_screens.h"
+#include "salesmgmt/credit_analysis_screens.h"
+#include "salesmgmt/credit_report_screen.h"
+#include "salesmgmt/credit_screens.h"
+#include "salesmgmt/marketing_dialogs.h"
+#include "salesmgmt/marketing_lists.h"
+#include "salesmgmt/marketing_screen.h"
+#include "salesmgmt/price_change_screens.h"
+#include "salesmgmt/price_report_screens.h"
+#include "salesmgmt/raw_material_screens.h"
+#include "salesmgmt/route_screen.h"
 #include "salesmgmt/screen_parts.h"
+#include "salesmgmt/target_screens.h"
 
 namespace salesmgmt {
 
@@ -119,20 +119,20 @@ void announcement_screen::build() {
 QWidget* announcement_screen::build_header(QWidget* page) {
     auto* box = new QWidget(page);
     auto* g = new QGridLayout(box);
-    serial_box_ = line_box(box, "mserial", true);
-    date_ = date_box(box, "MDATE");
+    serial_box_ = widgets::read_only_box(box, "mserial");
+    date_ = checked_date_box(box, "MDATE", date_check::on_leave);
     person_ = new widgets::lookup_combo(box);
     person_->setObjectName(QStringLiteral("person_list"));
-    person_code_ = line_box(box, "mperson_code", true);
+    person_code_ = widgets::read_only_box(box, "mperson_code");
     agent_ = new widgets::lookup_combo(box);
     agent_->setObjectName(QStringLiteral("person_sale_list"));
-    agent_code_ = line_box(box, "mperson_code_sale", true);
-    batel_ = check_box(box, "mbatel", QStringLiteral("باطل شده"));
-    fori_ = check_box(box, "mfori", QStringLiteral("فوري"));
+    agent_code_ = widgets::read_only_box(box, "mperson_code_sale");
+    batel_ = widgets::check_box(box, "mbatel", QStringLiteral("باطل شده"));
+    fori_ = widgets::check_box(box, "mfori", QStringLiteral("فوري"));
     bind_person(person_, person_code_, false);
     bind_person(agent_, agent_code_, true);
-    auto* open_buyer = push(box, "SSCommand3", QStringLiteral("..."));
-    auto* open_agent = push(box, "SSCommand7", QStringLiteral("..."));
+    auto* open_buyer = widgets::push_button(box, "SSCommand3", QStringLiteral("..."));
+    auto* open_agent = widgets::push_button(box, "SSCommand7", QStringLiteral("..."));
     open_buyer->setToolTip(QStringLiteral("اشخاص"));
     open_agent->setToolTip(QStringLiteral("اشخاص"));
     connect(open_buyer, &QPushButton::clicked, this, [this] { open_person(false); });
@@ -289,7 +289,7 @@ QWidget* announcement_screen::build_filters(QWidget* page) {
     db::connection& c = *session().conn;
     tabag_ = coded_box(box, "mtabag", c, 15, session().company, false);
     band_ = coded_box(box, "mgroup", c, 16, session().company, false);
-    pattern_ = line_box(box, "num_part");
+    pattern_ = widgets::text_box(box, "num_part");
     pattern_->setText(QStringLiteral("%"));
     mix_ = new widgets::lookup_combo(box);
     mix_->setObjectName(QStringLiteral("part_mix_list"));
@@ -307,11 +307,13 @@ QWidget* announcement_screen::build_filters(QWidget* page) {
     g->addWidget(pattern_, 0, 5);
     g->addWidget(new QLabel(QStringLiteral("مجموع كالا"), box), 0, 6);
     g->addWidget(mix_, 0, 7);
-    auto* calc = push(box, "m_calc", QStringLiteral("محاسبه"));
-    auto* undo = push(box, "m_undo", QStringLiteral("پاك كن"));
-    auto* clear = push(box, "SSCommand6", QStringLiteral("ليست اطلاعات پاک ميگردد"));
-    auto* copy_row = push(box, "SSCommand1", QStringLiteral("کپي اطلاعات رديف جاري بر روي کليه رديفها"));
-    auto* copy_col = push(box, "SSCommand2", QStringLiteral("کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"));
+    auto* calc = widgets::push_button(box, "m_calc", QStringLiteral("محاسبه"));
+    auto* undo = widgets::push_button(box, "m_undo", QStringLiteral("پاك كن"));
+    auto* clear = widgets::push_button(box, "SSCommand6", QStringLiteral("ليست اطلاعات پاک ميگردد"));
+    auto* copy_row =
+        widgets::push_button(box, "SSCommand1", QStringLiteral("کپي اطلاعات رديف جاري بر روي کليه رديفها"));
+    auto* copy_col =
+        widgets::push_button(box, "SSCommand2", QStringLiteral("کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"));
     g->addWidget(calc, 1, 0);
     g->addWidget(undo, 1, 1);
     g->addWidget(clear, 1, 2, 1, 2);
@@ -339,27 +341,27 @@ QWidget* announcement_screen::build_search_page() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     auto* g = new QGridLayout;
-    fori1_ = check_box(page, "mfori1", QStringLiteral("فوري"));
-    batel1_ = check_box(page, "mbatel1", QStringLiteral("باطل شده"));
+    fori1_ = widgets::check_box(page, "mfori1", QStringLiteral("فوري"));
+    batel1_ = widgets::check_box(page, "mbatel1", QStringLiteral("باطل شده"));
     person1_ = new widgets::lookup_combo(page);
     person1_->setObjectName(QStringLiteral("person_list1"));
-    person1_code_ = line_box(page, "mperson_code1", true);
+    person1_code_ = widgets::read_only_box(page, "mperson_code1");
     agent1_ = new widgets::lookup_combo(page);
     agent1_->setObjectName(QStringLiteral("person_sale_list1"));
-    agent1_code_ = line_box(page, "mperson_code_sale1", true);
+    agent1_code_ = widgets::read_only_box(page, "mperson_code_sale1");
     bind_person(person1_, person1_code_, false);
     bind_person(agent1_, agent1_code_, true);
-    serial1_ = line_box(page, "mserial1");
-    serial2_ = line_box(page, "mserial2");
+    serial1_ = widgets::text_box(page, "mserial1");
+    serial2_ = widgets::text_box(page, "mserial2");
     filter_number_keys(serial1_, key_filter_kind::digits);
     filter_number_keys(serial2_, key_filter_kind::digits);
-    date1_ = date_box(page, "mdate1");
-    date2_ = date_box(page, "mdate2");
-    auto* serial_to = push(page, "SSCommand5", QStringLiteral("تا"));
-    auto* date_to = push(page, "SSCommand4", QStringLiteral("تا"));
+    date1_ = checked_date_box(page, "mdate1", date_check::on_leave);
+    date2_ = checked_date_box(page, "mdate2", date_check::on_leave);
+    auto* serial_to = widgets::push_button(page, "SSCommand5", QStringLiteral("تا"));
+    auto* date_to = widgets::push_button(page, "SSCommand4", QStringLiteral("تا"));
     connect(serial_to, &QPushButton::clicked, this, [this] { serial2_->setText(serial1_->text()); });
     connect(date_to, &QPushButton::clicked, this, [this] { date2_->set_date_text(date1_->date_text()); });
-    auto* calc = push(page, "m_calc1", QStringLiteral("محاسبه"));
+    auto* calc = widgets::push_button(page, "m_calc1", QStringLiteral("محاسبه"));
     connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc1"), [this] { search(); }); });
     g->addWidget(fori1_, 0, 0);
     g->addWidget(batel1_, 0, 1);

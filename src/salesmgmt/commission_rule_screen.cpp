@@ -1,5 +1,3 @@
-#include "salesmgmt/commission_screens.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,25 +9,27 @@
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
-#include "library/input_checks.h"
 #include "library/help_system.h"
-#include "library/notices.h"
+#include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/notices.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
-#include "library/work_progress.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "library/work_progress.h"
 #include "platform/core/money.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/book_input.h"
 #include "reports/report_lists.h"
 #include "salesmgmt/announcement_store.h"
+#include "salesmgmt/commission_screens.h"
 #include "salesmgmt/screen_parts.h"
 
 namespace salesmgmt {
@@ -51,8 +51,8 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     auto* entry = new QWidget;
     auto* v = new QVBoxLayout(entry);
     auto* g = new QGridLayout;
-    serial_ = line_box(entry, "mserial", true, 9);
-    date_ = date_box(entry, "MDATE");
+    serial_ = widgets::read_only_box(entry, "mserial", 9);
+    date_ = checked_date_box(entry, "MDATE", date_check::on_leave);
     no_ = new QComboBox(entry);
     no_->setObjectName(QStringLiteral("mNO"));
     for (int slot = 1; slot <= 4; ++slot) no_->addItem(slot_text(slot));
@@ -66,14 +66,14 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     agent_->set_display_column(QStringLiteral("name"));
     agent_->set_value_column(QStringLiteral("serial"));
     require_in_list(agent_, this, {}, reports::invalid_number_text());
-    auto* open_agent = push(entry, "SSCommand7", QStringLiteral("..."));
+    auto* open_agent = widgets::push_button(entry, "SSCommand7", QStringLiteral("..."));
     open_agent->setToolTip(QStringLiteral("اشخاص"));
     connect(open_agent, &QPushButton::clicked, this, [this] { open_agent_record(); });
     ravesh_ = new QComboBox(entry);
     ravesh_->setObjectName(QStringLiteral("mravesh"));
     ravesh_->addItems(commission_method_texts());
     ravesh_->addItem(QString());
-    money_ = line_box(entry, "mmoney1", false, 12);
+    money_ = widgets::text_box(entry, "mmoney1", 12);
     filter_number_keys(money_, key_filter_kind::number);
     matrix_ = new QComboBox(entry);
     matrix_->setObjectName(QStringLiteral("mmatrix"));
@@ -89,10 +89,10 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
         tasviyeh_->addItem(all_slots_text());
         tasviyeh_->addItem(QString());
     }
-    only_amount_ = check_box(entry, "monly_amount_f", QStringLiteral("محاسبه با مبلغ کل فاکتور"));
-    only_settled_ = check_box(entry, "monly_factor_ok", QStringLiteral("فقط با فاکتورهاي تسويه شده"));
-    batel_ = check_box(entry, "mbatel", QStringLiteral("باطل شده"));
-    attach_ = line_box(entry, "Mattach", false, 1000);
+    only_amount_ = widgets::check_box(entry, "monly_amount_f", QStringLiteral("محاسبه با مبلغ کل فاکتور"));
+    only_settled_ = widgets::check_box(entry, "monly_factor_ok", QStringLiteral("فقط با فاکتورهاي تسويه شده"));
+    batel_ = widgets::check_box(entry, "mbatel", QStringLiteral("باطل شده"));
+    attach_ = widgets::text_box(entry, "Mattach", 1000);
     std::vector<std::pair<const char*, QWidget*>> fields = {
         {"سريال", serial_}, {"تاريخ", date_}, {"سطح", no_}, {" نماينده فروش", agent_}, {"روش محاسبه", ravesh_},
         {" مبلغ / درصد ", money_}, {"جدول پورسانت", matrix_}, {"نوع تسويه", tasviyeh_}, {"ملاحظات", attach_}};
@@ -171,7 +171,7 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     auto* fill = new QHBoxLayout;
     fill_tabag_ = coded_box(entry, "mtabag", c, 15, s.company, true);
     fill_group_ = coded_box(entry, "mgroup", c, 16, s.company, true);
-    fill_pattern_ = line_box(entry, "num_part", false, 20);
+    fill_pattern_ = widgets::text_box(entry, "num_part", 20);
     fill_pattern_->setText(QStringLiteral("%"));
     fill_mix_ = new widgets::lookup_combo(entry);
     fill_mix_->setObjectName(QStringLiteral("part_mix_list"));
@@ -184,8 +184,8 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     require_in_list(fill_mix_, this, {}, reports::invalid_number_text());
     require_in_list(fill_tabag_, this, reports::invalid_number_text());
     require_in_list(fill_group_, this, reports::invalid_number_text());
-    auto* fill_calc = push(entry, "m_calc", QStringLiteral("محاسبه"));
-    auto* fill_undo = push(entry, "m_undo", QStringLiteral("پاك كن"));
+    auto* fill_calc = widgets::push_button(entry, "m_calc", QStringLiteral("محاسبه"));
+    auto* fill_undo = widgets::push_button(entry, "m_undo", QStringLiteral("پاك كن"));
     for (const auto& [caption, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
              {"طبقه كالا", fill_tabag_}, {"گروه كالا", fill_group_}, {"کد کالا", fill_pattern_}, {"مجموع كالا", fill_mix_}}) {
         fill->addWidget(new QLabel(QString::fromUtf8(caption), entry));
@@ -206,9 +206,11 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
         mark_dirty();
     });
     auto* tools = new QHBoxLayout;
-    auto* copy_cell = push(entry, "SSCommand2", QStringLiteral("کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"));
-    auto* copy_row = push(entry, "SSCommand3", QStringLiteral("کپي اطلاعات رديف جاري بر روي کليه رديفها"));
-    auto* clear = push(entry, "SSCommand6", QStringLiteral("ليست اطلاعات پاک ميگردد"));
+    auto* copy_cell =
+        widgets::push_button(entry, "SSCommand2", QStringLiteral("کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"));
+    auto* copy_row =
+        widgets::push_button(entry, "SSCommand3", QStringLiteral("کپي اطلاعات رديف جاري بر روي کليه رديفها"));
+    auto* clear = widgets::push_button(entry, "SSCommand6", QStringLiteral("ليست اطلاعات پاک ميگردد"));
     tools->addWidget(copy_cell);
     tools->addWidget(copy_row);
     tools->addWidget(clear);
@@ -231,13 +233,13 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     search_agent_->set_display_column(QStringLiteral("name"));
     search_agent_->set_value_column(QStringLiteral("serial"));
     require_in_list(search_agent_, this, {}, reports::invalid_number_text());
-    search_serial1_ = line_box(find, "mserial1", false, 9);
-    search_serial2_ = line_box(find, "mserial2", false, 9);
+    search_serial1_ = widgets::text_box(find, "mserial1", 9);
+    search_serial2_ = widgets::text_box(find, "mserial2", 9);
     filter_number_keys(search_serial1_, key_filter_kind::digits);
     filter_number_keys(search_serial2_, key_filter_kind::digits);
-    search_date1_ = date_box(find, "mdate1");
-    search_date2_ = date_box(find, "mdate2");
-    search_batel_ = check_box(find, "mbatel1", QStringLiteral("باطل شده"));
+    search_date1_ = checked_date_box(find, "mdate1", date_check::on_leave);
+    search_date2_ = checked_date_box(find, "mdate2", date_check::on_leave);
+    search_batel_ = widgets::check_box(find, "mbatel1", QStringLiteral("باطل شده"));
     std::vector<std::pair<const char*, QWidget*>> filters = {{" نماينده فروش", search_agent_}};
     if (second()) {
         search_no_ = new QComboBox(find);
@@ -261,8 +263,8 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     filters.push_back({"از تاريخ", search_date1_});
     filters.push_back({"تا", search_date2_});
     // "تا" beside a range's end copies its start into it.
-    auto* serial_to = push(find, "SSCommand4", QStringLiteral("تا"));
-    auto* date_to = push(find, "SSCommand1", QStringLiteral("تا"));
+    auto* serial_to = widgets::push_button(find, "SSCommand4", QStringLiteral("تا"));
+    auto* date_to = widgets::push_button(find, "SSCommand1", QStringLiteral("تا"));
     connect(serial_to, &QPushButton::clicked, this, [this] { search_serial2_->setText(search_serial1_->text()); });
     connect(date_to, &QPushButton::clicked, this, [this] { search_date2_->set_date_text(search_date1_->date_text()); });
     int fi = 0;
@@ -275,8 +277,8 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
         ++fi;
     }
     fg->addWidget(search_batel_, fi / 2 + 1, 0);
-    auto* search_calc = push(find, "m_calc1", QStringLiteral("محاسبه"));
-    auto* search_undo = push(find, "m_undo1", QStringLiteral("پاك كن"));
+    auto* search_calc = widgets::push_button(find, "m_calc1", QStringLiteral("محاسبه"));
+    auto* search_undo = widgets::push_button(find, "m_undo1", QStringLiteral("پاك كن"));
     fg->addWidget(search_calc, fi / 2 + 1, 1);
     fg->addWidget(search_undo, fi / 2 + 1, 2);
     fv->addLayout(fg);

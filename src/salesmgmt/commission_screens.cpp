@@ -11,22 +11,23 @@
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
-#include "library/input_checks.h"
 #include "library/help_system.h"
-#include "library/notices.h"
+#include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/notices.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
-#include "library/work_progress.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "library/work_progress.h"
 #include "platform/core/money.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/book_input.h"
 #include "reports/report_lists.h"
 #include "salesmgmt/announcement_store.h"
@@ -57,15 +58,16 @@ commission_run_screen::commission_run_screen(session_state& s, QWidget* parent) 
     setLayoutDirection(Qt::RightToLeft);
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    from_ = date_box(this, "text3");
-    to_ = date_box(this, "text4");
+    from_ = checked_date_box(this, "text3", date_check::on_leave);
+    to_ = checked_date_box(this, "text4", date_check::on_leave);
     method_ = new QComboBox(this);
     method_->setObjectName(QStringLiteral("mno"));
     method_->addItems({QStringLiteral("نوع اول"), QStringLiteral("نوع دوم")});
     method_->setEditable(false);
-    only_uncomputed_ = check_box(this, "monly_factor_ok", QStringLiteral("فقط براي مواردي که محاسبه انجام نشده"));
-    last_factor_ = line_box(this, "Text1", true);
-    last_date_ = line_box(this, "Text2", true);
+    only_uncomputed_ =
+        widgets::check_box(this, "monly_factor_ok", QStringLiteral("فقط براي مواردي که محاسبه انجام نشده"));
+    last_factor_ = widgets::read_only_box(this, "Text1");
+    last_date_ = widgets::read_only_box(this, "Text2");
     g->addWidget(new QLabel(QStringLiteral("پورسانت فروش از تاريخ"), this), 0, 0);
     g->addWidget(from_, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("تا تاريخ"), this), 0, 2);
@@ -88,9 +90,9 @@ commission_run_screen::commission_run_screen(session_state& s, QWidget* parent) 
         v->addWidget(note);
     }
     auto* buttons = new QHBoxLayout;
-    auto* ok = push(this, "ok", QStringLiteral("تاييد"));
-    auto* cancel = push(this, "ansaraf", QStringLiteral("انصراف"));
-    auto* help = push(this, "help", QStringLiteral("راهنماي نرم افزار"));
+    auto* ok = widgets::push_button(this, "ok", QStringLiteral("تاييد"));
+    auto* cancel = widgets::push_button(this, "ansaraf", QStringLiteral("انصراف"));
+    auto* help = widgets::push_button(this, "help", QStringLiteral("راهنماي نرم افزار"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);

@@ -23,6 +23,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/report_launcher.h"
 #include "salesmgmt/announcement_screen.h"
 #include "salesmgmt/announcement_store.h"
@@ -91,11 +92,11 @@ credit_register_screen::credit_register_screen(session_state& s, QWidget* parent
     bind_person_pick(this, person_, lookups_, s, nullptr);
     const db::row_set agents = announcement_store(c, s.company, announcement_kind::price).sale_agents();
     bind_person_pick(this, agent_, lookups_, s, &agents);
-    name_ = line_box(this, "mname");
-    real_ = check_box(this, "mreal", QStringLiteral("حقيقي"));
-    unreal_ = check_box(this, "munreal", QStringLiteral("حقوقي"));
-    visitor_ = check_box(this, "mvisitor", QStringLiteral("فقط نماينده"));
-    with_amount_ = check_box(this, "with_atabar", QStringLiteral("با مبلغ اعتبار"));
+    name_ = widgets::text_box(this, "mname");
+    real_ = widgets::check_box(this, "mreal", QStringLiteral("حقيقي"));
+    unreal_ = widgets::check_box(this, "munreal", QStringLiteral("حقوقي"));
+    visitor_ = widgets::check_box(this, "mvisitor", QStringLiteral("فقط نماينده"));
+    with_amount_ = widgets::check_box(this, "with_atabar", QStringLiteral("با مبلغ اعتبار"));
     connect(real_, &QCheckBox::toggled, this, [this](bool on) {
         if (on) unreal_->setChecked(false);
     });
@@ -160,12 +161,14 @@ credit_register_screen::credit_register_screen(session_state& s, QWidget* parent
     v->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* calc = push(this, "m_calc", QStringLiteral("محاسبه"));
-    auto* update = push(this, "m_update", QStringLiteral("ذخيره"));
-    auto* undo = push(this, "m_undo", QStringLiteral("پاك كن"));
-    auto* copy_col = push(this, "SSCommand2", QStringLiteral("کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"));
-    auto* copy_row = push(this, "SSCommand7", QStringLiteral("کپي اطلاعات رديف جاري بر روي کليه رديفها"));
-    auto* person = push(this, "m_person", QStringLiteral("شخص خريدار"));
+    auto* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
+    auto* update = widgets::push_button(this, "m_update", QStringLiteral("ذخيره"));
+    auto* undo = widgets::push_button(this, "m_undo", QStringLiteral("پاك كن"));
+    auto* copy_col =
+        widgets::push_button(this, "SSCommand2", QStringLiteral("کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"));
+    auto* copy_row =
+        widgets::push_button(this, "SSCommand7", QStringLiteral("کپي اطلاعات رديف جاري بر روي کليه رديفها"));
+    auto* person = widgets::push_button(this, "m_person", QStringLiteral("شخص خريدار"));
     for (QPushButton* b : {calc, update, undo, person, copy_col, copy_row}) buttons->addWidget(b);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_person"), [this] { open_person(); }); });
     buttons->addStretch();
@@ -296,18 +299,18 @@ credit_approval_screen::credit_approval_screen(session_state& s, QWidget* parent
     db::connection& c = *s.conn;
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    date1_ = date_box(this, "mdate1");
-    date2_ = date_box(this, "mdate2");
+    date1_ = checked_date_box(this, "mdate1", date_check::on_leave);
+    date2_ = checked_date_box(this, "mdate2", date_check::on_leave);
     // The screen opens on the last day that has documents.
     const QString last = last_document_date(c, s.company);
     date1_->set_date_text(last);
     date2_->set_date_text(last);
-    serial1_ = line_box(this, "mserial1");
-    serial2_ = line_box(this, "mserial2");
+    serial1_ = widgets::text_box(this, "mserial1");
+    serial2_ = widgets::text_box(this, "mserial2");
     filter_number_keys(serial1_, key_filter_kind::digits);
     filter_number_keys(serial2_, key_filter_kind::digits);
-    auto* date_to = push(this, "SSCommand1", QStringLiteral("تا"));
-    auto* serial_to = push(this, "SSCommand5", QStringLiteral("تا"));
+    auto* date_to = widgets::push_button(this, "SSCommand1", QStringLiteral("تا"));
+    auto* serial_to = widgets::push_button(this, "SSCommand5", QStringLiteral("تا"));
     connect(date_to, &QPushButton::clicked, this, [this] { date2_->set_date_text(date1_->date_text()); });
     connect(serial_to, &QPushButton::clicked, this, [this] { serial2_->setText(serial1_->text()); });
     person_ = new widgets::lookup_combo(this);
@@ -317,7 +320,7 @@ credit_approval_screen::credit_approval_screen(session_state& s, QWidget* parent
     bind_person_pick(this, person_, lookups_, s, nullptr);
     const db::row_set agents = announcement_store(c, s.company, announcement_kind::price).sale_agents();
     bind_person_pick(this, agent_, lookups_, s, &agents);
-    pish_ = check_box(this, "mpish", QStringLiteral("پيش فاکتور"));
+    pish_ = widgets::check_box(this, "mpish", QStringLiteral("پيش فاکتور"));
     connect(pish_, &QCheckBox::clicked, this, [this] { guarded(this, QStringLiteral("mpish"), [this] { list(); }); });
     g->addWidget(new QLabel(QStringLiteral("از تاريخ"), this), 0, 0);
     g->addWidget(date1_, 0, 1);
@@ -365,8 +368,8 @@ credit_approval_screen::credit_approval_screen(session_state& s, QWidget* parent
     v->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* calc = push(this, "m_calc", QStringLiteral("محاسبه"));
-    auto* ok = push(this, "SSCommand3", QStringLiteral("تاييد اعتبار"));
+    auto* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
+    auto* ok = widgets::push_button(this, "SSCommand3", QStringLiteral("تاييد اعتبار"));
     buttons->addWidget(calc);
     buttons->addWidget(ok);
     buttons->addStretch();
@@ -463,9 +466,9 @@ credit_control_screen::credit_control_screen(session_state& s, QWidget* parent) 
     v->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* ok = push(this, "Command1", QStringLiteral("ذخيره"));
-    auto* del = push(this, "del_row", QStringLiteral("حذف رديف"));
-    auto* close_button = push(this, "Command2", QStringLiteral("خروج"));
+    auto* ok = widgets::push_button(this, "Command1", QStringLiteral("ذخيره"));
+    auto* del = widgets::push_button(this, "del_row", QStringLiteral("حذف رديف"));
+    auto* close_button = widgets::push_button(this, "Command2", QStringLiteral("خروج"));
     buttons->addWidget(ok);
     buttons->addWidget(del);
     buttons->addWidget(close_button);

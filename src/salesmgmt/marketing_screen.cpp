@@ -12,13 +12,14 @@
 
 #include "documents/document_screen.h"
 #include "library/jalali_calendar.h"
-#include "library/show_form.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 #include "salesmgmt/announcement_store.h"
 #include "salesmgmt/marketing_dialogs.h"
 #include "salesmgmt/screen_parts.h"
@@ -49,16 +50,16 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
     auto* entry = new QWidget;
     auto* v = new QVBoxLayout(entry);
     auto* head = new QGridLayout;
-    auto* marketer_name = line_box(entry, "mperson_name", true);
-    auto* user_name = line_box(entry, "mactive_user_name", true);
+    auto* marketer_name = widgets::read_only_box(entry, "mperson_name");
+    auto* user_name = widgets::read_only_box(entry, "mactive_user_name");
     head->addWidget(new QLabel(QStringLiteral("نماينده فروش"), entry), 0, 0);
     head->addWidget(marketer_name, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("کاربر فعال"), entry), 0, 2);
     head->addWidget(user_name, 0, 3);
     v->addLayout(head);
     auto* month_row = new QHBoxLayout;
-    auto* previous = push(entry, "Command1", QStringLiteral("<"));
-    auto* next = push(entry, "Command2", QStringLiteral(">"));
+    auto* previous = widgets::push_button(entry, "Command1", QStringLiteral("<"));
+    auto* next = widgets::push_button(entry, "Command2", QStringLiteral(">"));
     label_ = new QLabel(entry);
     label_->setObjectName(QStringLiteral("Label1"));
     QFont bold = label_->font();
@@ -95,9 +96,9 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
     contacts_->set_enter_as_tab(true);
     v->addWidget(contacts_, 1);
     auto* buttons = new QHBoxLayout;
-    auto* update = push(entry, "m_update", QStringLiteral("ذخيره"));
-    auto* today = push(entry, "SSCommand1", QStringLiteral("پيگيريهاي امروز"));
-    auto* history = push(entry, "SSCommand4", QStringLiteral("اطلاعات سوابق مشتري"));
+    auto* update = widgets::push_button(entry, "m_update", QStringLiteral("ذخيره"));
+    auto* today = widgets::push_button(entry, "SSCommand1", QStringLiteral("پيگيريهاي امروز"));
+    auto* history = widgets::push_button(entry, "SSCommand4", QStringLiteral("اطلاعات سوابق مشتري"));
     buttons->addWidget(update);
     buttons->addWidget(today);
     buttons->addWidget(history);

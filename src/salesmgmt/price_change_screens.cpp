@@ -23,6 +23,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "salesmgmt/announcement_screen.h"
 #include "salesmgmt/announcement_store.h"
 #include "salesmgmt/price_change_store.h"
@@ -56,7 +57,7 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     db::connection& c = *s.conn;
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    pattern_ = line_box(this, "num_part", false, 1000);
+    pattern_ = widgets::text_box(this, "num_part", 1000);
     pattern_->setText(QStringLiteral("%"));
     tabag_ = coded_box(this, "mtabag", c, 15, s.company);
     band_ = coded_box(this, "mgroup", c, 16, s.company);
@@ -73,14 +74,14 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     filter_by_words_on_f9(person_, QStringLiteral("name"));
     const db::row_set agents = announcement_store(c, s.company, announcement_kind::price).sale_agents();
     bind_person_pick(this, agent_, lookups_, s, &agents);
-    serial1_ = line_box(this, "mserial1", false, 9);
-    serial2_ = line_box(this, "mserial2", false, 15);
+    serial1_ = widgets::text_box(this, "mserial1", 9);
+    serial2_ = widgets::text_box(this, "mserial2", 15);
     filter_number_keys(serial1_, key_filter_kind::digits);
     filter_number_keys(serial2_, key_filter_kind::digits);
-    date1_ = date_box(this, "mdate1");
-    date2_ = date_box(this, "mdate2");
-    auto* serial_to = push(this, "SSCommand5", QStringLiteral("تا"));
-    auto* date_to = push(this, "SSCommand6", QStringLiteral("تا"));
+    date1_ = checked_date_box(this, "mdate1", date_check::on_leave);
+    date2_ = checked_date_box(this, "mdate2", date_check::on_leave);
+    auto* serial_to = widgets::push_button(this, "SSCommand5", QStringLiteral("تا"));
+    auto* date_to = widgets::push_button(this, "SSCommand6", QStringLiteral("تا"));
     connect(serial_to, &QPushButton::clicked, this, [this] { serial2_->setText(serial1_->text()); });
     connect(date_to, &QPushButton::clicked, this, [this] { date2_->set_date_text(date1_->date_text()); });
     increase_ = new QRadioButton(QStringLiteral("افزايش"), this);
@@ -88,8 +89,8 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     increase_->setChecked(true);
     decrease_ = new QRadioButton(QStringLiteral("كاهش"), this);
     decrease_->setObjectName(QStringLiteral("adding2"));
-    percent_ = line_box(this, "PERCENT", false, 3);
-    money_ = line_box(this, "MONEY", false, 9);
+    percent_ = widgets::text_box(this, "PERCENT", 3);
+    money_ = widgets::text_box(this, "MONEY", 9);
     filter_number_keys(percent_, key_filter_kind::number);
     filter_number_keys(money_, key_filter_kind::number);
 
@@ -151,10 +152,10 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     v->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* calc = push(this, "m_calc", QStringLiteral("محاسبه"));
-    auto* update = push(this, "m_update", QStringLiteral("ثبت تغييرات قيمت فروش"));
+    auto* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
+    auto* update = widgets::push_button(this, "m_update", QStringLiteral("ثبت تغييرات قيمت فروش"));
     update->setEnabled(s_.rights.contains(QStringLiteral("MENU_SALE_UPDATEABLE")));
-    auto* undo = push(this, "m_undo", QStringLiteral("پاك كن"));
+    auto* undo = widgets::push_button(this, "m_undo", QStringLiteral("پاك كن"));
     buttons->addWidget(calc);
     buttons->addWidget(update);
     buttons->addWidget(undo);

@@ -12,16 +12,17 @@
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
-#include "library/show_form.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/named_controls.h"
 #include "salesmgmt/price_change_store.h"
 #include "salesmgmt/screen_parts.h"
 
@@ -95,7 +96,7 @@ material_shares_screen::material_shares_screen(session_state& s, QWidget* parent
     band_ = coded_box(this, "mgroup", c, 16, s.company);
     require_in_list(tabag_, this, invalid_value);
     require_in_list(band_, this, invalid_value);
-    auto* calc = push(this, "m_calc", QStringLiteral("محاسبه"));
+    auto* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
     g->addWidget(new QLabel(QStringLiteral("طبقه كالا"), this));
     g->addWidget(tabag_);
     g->addWidget(new QLabel(QStringLiteral("گروه كالا"), this));
@@ -121,7 +122,7 @@ material_shares_screen::material_shares_screen(session_state& s, QWidget* parent
     v->addWidget(shares_, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* update = push(this, "m_update", QStringLiteral("ذخيره"));
+    auto* update = widgets::push_button(this, "m_update", QStringLiteral("ذخيره"));
     buttons->addWidget(update);
     buttons->addStretch();
     v->addLayout(buttons);
@@ -242,12 +243,12 @@ material_price_screen::material_price_screen(session_state& s, QWidget* parent) 
     titles_->attach_drop_down(QStringLiteral("onvan"), title_list_);
     require_in_list(title_list_, QStringLiteral("onvan"), this);
     row->addWidget(titles_, 1);
-    auto* all = push(this, "SSCommand1", QStringLiteral("کليه عنوانهاي فروش"));
+    auto* all = widgets::push_button(this, "SSCommand1", QStringLiteral("کليه عنوانهاي فروش"));
     row->addWidget(all, 0, Qt::AlignTop);
     v->addLayout(row, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* update = push(this, "m_update", QStringLiteral("ثبت تغييرات قيمت فروش"));
+    auto* update = widgets::push_button(this, "m_update", QStringLiteral("ثبت تغييرات قيمت فروش"));
     buttons->addWidget(update);
     buttons->addStretch();
     v->addLayout(buttons);

@@ -23,6 +23,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/report_launcher.h"
 #include "salesmgmt/announcement_store.h"
 #include "salesmgmt/commission_store.h"
@@ -139,7 +140,7 @@ route_screen::route_screen(session_state& s, QWidget* parent)
     agent->set_value_column(u"serial"_s);
     agent->setMinimumWidth(260);
     require_in_list(agent, this);
-    auto* card = push(entry, "SSCommand7", u"پرونده"_s);
+    auto* card = widgets::push_button(entry, "SSCommand7", u"پرونده"_s);
     QWidget* attach = entry->findChild<QWidget*>(u"mattach"_s);
     // The card button follows the agent box.
     QWidget::setTabOrder(agent, card);

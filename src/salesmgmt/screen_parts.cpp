@@ -46,33 +46,6 @@ void delete_selected_rows_on_delete(widgets::data_grid* grid) {
     });
 }
 
-QLineEdit* line_box(QWidget* parent, const char* name, bool read_only, int max_length) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(read_only);
-    if (max_length > 0) b->setMaxLength(max_length);
-    return b;
-}
-
-QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-widgets::jalali_date_edit* date_box(QWidget* parent, const char* name) {
-    auto* d = new widgets::jalali_date_edit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->set_leave_check([d] { return !d->isEnabled() || validate_jalali_date(d->date_text()); });
-    return d;
-}
-
 QComboBox* coded_box(QWidget* parent, const char* name, db::connection& c, int kind, int company, bool empty_entry) {
     auto* b = new QComboBox(parent);
     b->setObjectName(QString::fromLatin1(name));

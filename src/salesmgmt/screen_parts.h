@@ -1,7 +1,7 @@
 #pragma once
 
-// The controls and grid tools the price, credit and raw-material screens share: named boxes and
-// buttons, a coded list as an editable combo, the item drop-downs of a grid's code and name
+// The controls and grid tools the price, credit and raw-material screens share: a coded list as an
+// editable combo, the item drop-downs of a grid's code and name
 // columns, and the two copy tools of the editable grids.
 
 #include <QString>
@@ -31,11 +31,6 @@ class jalali_date_edit;
 
 namespace salesmgmt {
 
-QLineEdit* line_box(QWidget* parent, const char* name, bool read_only = false, int max_length = 0);
-QPushButton* push(QWidget* parent, const char* name, const QString& caption);
-QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption);
-// A date box whose typed date must be a valid Solar Hijri date (or empty) when left.
-widgets::jalali_date_edit* date_box(QWidget* parent, const char* name);
 // An editable list of the entry texts of a coded list, followed by an empty entry when
 // `empty_entry` and the list has any.
 QComboBox* coded_box(QWidget* parent, const char* name, db::connection& c, int kind, int company,

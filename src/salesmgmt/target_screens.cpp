@@ -11,13 +11,14 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "library/report_layout_setup.h"
 #include "documents/document_screen.h"
+#include "library/input_checks.h"
 #include "library/jalali_calendar.h"
 #include "library/print_fill.h"
 #include "library/print_layouts.h"
-#include "library/report_setup_rules.h"
 #include "library/refusal.h"
+#include "library/report_layout_setup.h"
+#include "library/report_setup_rules.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -337,7 +338,8 @@ target_control_screen::target_control_screen(session_state& s, QWidget* parent) 
         target_tab_controls& c = tabs_[std::size_t(n - 1)];
         const target_tab t = target_tab_of(n);
         if (t.period == 0) {
-            c.to_date = date_box(w, n_name("mdate", (n - 1) / 3 + 1).toLatin1().constData());
+            c.to_date =
+                checked_date_box(w, n_name("mdate", (n - 1) / 3 + 1).toLatin1().constData(), date_check::on_leave);
             const QDate today = QDate::currentDate();
             c.to_date->set_date_text(jalali_date_text(gregorian_to_jalali(today.year(), today.month(), today.day())));
             head->addWidget(new QLabel(QStringLiteral("تا تاريخ"), w), 1, 0);

@@ -1,7 +1,6 @@
 // The cheque screens' header: the document's boxes and look-ups, and the page below it with the
 // centre, project, contract, voucher, cash-flow category and currency, over the settlement lists.
 
-#include "treasury/cheque_screen.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -14,6 +13,8 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
@@ -21,10 +22,12 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "treasury/cash/cash_balance_screen.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/cheque_checks.h"
+#include "treasury/cheque_screen.h"
 #include "treasury/cheque_states.h"
 #include "treasury/review/review_reply_panel.h"
 #include "treasury/treasury_search_panel.h"
@@ -35,15 +38,15 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     auto* header = new QWidget(page);
     header->setObjectName(QStringLiteral("SSFrame4"));
     auto* g = new QGridLayout(header);
-    serial_ = text_box(header, "mserial");
+    serial_ = widgets::text_box(header, "mserial");
     serial_->setReadOnly(true);
-    barg_ = text_box(header, "mbarg");
+    barg_ = widgets::text_box(header, "mbarg");
     barg_->setReadOnly(true);
-    date_ = date_edit(header, "mdate");
-    person_list_ = lookup_box(header, "person_list");
-    mperson_ = text_box(header, receipt() ? "mperson" : "MPERSON");
-    person_ = text_box(header, "mperson_code", 10);
-    mno_person_ = text_box(header, "mno_person");
+    date_ = checked_date_box(header, "mdate");
+    person_list_ = widgets::lookup_box(header, "person_list");
+    mperson_ = widgets::text_box(header, receipt() ? "mperson" : "MPERSON");
+    person_ = widgets::text_box(header, "mperson_code", 10);
+    mno_person_ = widgets::text_box(header, "mno_person");
     QPushButton* babat_list = make_description_box(header);
     account_list_ = new QComboBox(header);
     account_list_->setObjectName(receipt() ? QStringLiteral("pos_list") : QStringLiteral("bank_list"));
@@ -57,7 +60,7 @@ QWidget* cheque_screen::build_header(QWidget* page) {
         add_account_companions(account_list_, "mpos", "mpos_code");
     else
         add_account_companions(account_list_, "MBANK", "mbank_code");
-    moein_list_ = lookup_box(header, "moein_list");
+    moein_list_ = widgets::lookup_box(header, "moein_list");
     auto label = [&](const QString& text) { return new QLabel(text, header); };
     g->addWidget(label(QStringLiteral("شماره")), 0, 0);
     g->addWidget(serial_, 0, 1);
@@ -101,7 +104,7 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     g->addWidget(moein_list_, 2, 3);
     if (receipt()) {
         // The default account of the cheques passed on.
-        moein_vaghozar_ = lookup_box(header, "moein_list_vaghozar");
+        moein_vaghozar_ = widgets::lookup_box(header, "moein_list_vaghozar");
         g->addWidget(label(QStringLiteral("تشخيص حساب واگذاري ")), 2, 4);
         g->addWidget(moein_vaghozar_, 2, 5);
         watch(moein_vaghozar_);
@@ -133,24 +136,24 @@ QWidget* cheque_screen::build_references(QWidget* page) {
     auto* frame = new QWidget(box);
     frame->setObjectName(QStringLiteral("SSFrame1"));
     auto* g = new QGridLayout(frame);
-    center_list_ = lookup_box(frame, "center_list");
-    projeh_list_ = lookup_box(frame, "projeh_list");
-    sorat_list_ = lookup_box(frame, "sorat_list");
-    mcenter_ = text_box(frame, receipt() ? "mcenter" : "MCENTER");
-    center_ = text_box(frame, "mcenter_code", 5);
-    mprojeh_ = text_box(frame, receipt() ? "mprojeh" : "MPROJEH");
-    projeh_ = text_box(frame, "mprojeh_code", 5);
-    sorat_ = text_box(frame, "msorat", 50);
-    gharar_ = text_box(frame, "mgharar", 20);
-    hasab_ = text_box(frame, "list_hasab_sanad");
+    center_list_ = widgets::lookup_box(frame, "center_list");
+    projeh_list_ = widgets::lookup_box(frame, "projeh_list");
+    sorat_list_ = widgets::lookup_box(frame, "sorat_list");
+    mcenter_ = widgets::text_box(frame, receipt() ? "mcenter" : "MCENTER");
+    center_ = widgets::text_box(frame, "mcenter_code", 5);
+    mprojeh_ = widgets::text_box(frame, receipt() ? "mprojeh" : "MPROJEH");
+    projeh_ = widgets::text_box(frame, "mprojeh_code", 5);
+    sorat_ = widgets::text_box(frame, "msorat", 50);
+    gharar_ = widgets::text_box(frame, "mgharar", 20);
+    hasab_ = widgets::text_box(frame, "list_hasab_sanad");
     hasab_->setReadOnly(true);
     hasab_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), hasab_));
     watch(hasab_);
     no_dollar_ = new QComboBox(frame);
     no_dollar_->setObjectName(QStringLiteral("mno_dollar"));
     no_dollar_->setEditable(false);  // a currency is picked, never typed
-    dollar_ = text_box(frame, receipt() ? "mdollar_res" : "mdollar_pay", 15);
-    dollar_change_ = text_box(frame, "mdollar_change", 11);
+    dollar_ = widgets::text_box(frame, receipt() ? "mdollar_res" : "mdollar_pay", 15);
+    dollar_change_ = widgets::text_box(frame, "mdollar_change", 11);
     auto* voucher = new QPushButton(QStringLiteral("..."), frame);
     voucher->setObjectName(QStringLiteral("SSCommand3"));
     voucher->setToolTip(QStringLiteral("سند حسابداري"));

@@ -16,10 +16,11 @@
 
 #include "library/lookup_catalogue.h"
 #include "library/user_prompts.h"
-#include "platform/widgets/grid_drop_down.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "shell/shell_state.h"
 #include "treasury/cheque_leaf.h"
 #include "treasury/cheque_screen.h"
@@ -57,7 +58,7 @@ QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
         for (const QString& c : {number_column, money_column})
             g.grid->set_key_filter(
                 c, [](QChar ch) { return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.'); });
-        auto* total = text_box(w, total_name);
+        auto* total = widgets::text_box(w, total_name);
         total->setReadOnly(true);
         auto* caption_label = new QLabel(QString::fromUtf8(caption), w);
         l->addWidget(caption_label);

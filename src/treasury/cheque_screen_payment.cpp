@@ -11,11 +11,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/input_checks.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "shell/shell_state.h"
 #include "treasury/cheque_leaf.h"
 #include "treasury/cheque_screen.h"
@@ -26,20 +28,20 @@ namespace treasury {
 QWidget* cheque_screen::build_payment_fields(QWidget* page) {
     auto* box = new QWidget(page);
     auto* f = new QFormLayout(box);
-    money_ = text_box(box, "mmoney_pay", 19);
-    number_ = text_box(box, "mnumber_check", 20);
-    due_ = date_edit(box, "mresead_date");
-    hamel_ = check_box(box, "mhamel", QStringLiteral("حامل"));
-    other_ = check_box(box, "mother", QStringLiteral("حذف حامل"));
-    attach_ = text_box(box, "mattach", 1000);
-    tahvil_ = check_box(box, "mtahvil", QStringLiteral("تحويل شده"));
-    vosol_ = check_box(box, "mvosol", QStringLiteral("وصول شده"));
-    return_ = check_box(box, "mreturn", QStringLiteral("برگشتي"));
-    vosol_date_ = date_edit(box, "mvosol_date");
-    sorat_bank_ = text_box(box, "msorat_bank", 10);
-    batel_ = check_box(box, "mbatel", QStringLiteral("باطل"));
-    control_red_ = check_box(box, "mcontrol_red", QStringLiteral("كنترل شد"));
-    control_green_ = check_box(box, "mcontrol_green", QStringLiteral("كنترل شد"));
+    money_ = widgets::text_box(box, "mmoney_pay", 19);
+    number_ = widgets::text_box(box, "mnumber_check", 20);
+    due_ = checked_date_box(box, "mresead_date");
+    hamel_ = widgets::check_box(box, "mhamel", QStringLiteral("حامل"));
+    other_ = widgets::check_box(box, "mother", QStringLiteral("حذف حامل"));
+    attach_ = widgets::text_box(box, "mattach", 1000);
+    tahvil_ = widgets::check_box(box, "mtahvil", QStringLiteral("تحويل شده"));
+    vosol_ = widgets::check_box(box, "mvosol", QStringLiteral("وصول شده"));
+    return_ = widgets::check_box(box, "mreturn", QStringLiteral("برگشتي"));
+    vosol_date_ = checked_date_box(box, "mvosol_date");
+    sorat_bank_ = widgets::text_box(box, "msorat_bank", 10);
+    batel_ = widgets::check_box(box, "mbatel", QStringLiteral("باطل"));
+    control_red_ = widgets::check_box(box, "mcontrol_red", QStringLiteral("كنترل شد"));
+    control_green_ = widgets::check_box(box, "mcontrol_green", QStringLiteral("كنترل شد"));
     f->addRow(QStringLiteral("مبلغ"), money_);
     f->addRow(QStringLiteral("ش چك "), number_);
     f->addRow(QStringLiteral("سررسيد"), due_);
@@ -63,7 +65,7 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
     f->addRow(QStringLiteral("تاريخ"), vosol_date_);
     f->addRow(QStringLiteral("صورتحساب بانك"), sorat_bank_);
     // The collection's voucher with the button that opens it, and the ledger book number.
-    vosol_hasab_ = text_box(box, "list_hasab_sanad1");
+    vosol_hasab_ = widgets::text_box(box, "list_hasab_sanad1");
     vosol_hasab_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), vosol_hasab_));
     auto* collection_voucher = new QPushButton(QStringLiteral("..."), box);
@@ -78,7 +80,7 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
             open_voucher_of(*this, session(), vosol_hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong());
         });
     });
-    daftar_ = text_box(box, "mdaftar", 10);
+    daftar_ = widgets::text_box(box, "mdaftar", 10);
     daftar_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), daftar_));
     f->addRow(QStringLiteral("شماره دفتر"), daftar_);
     watch(vosol_hasab_);

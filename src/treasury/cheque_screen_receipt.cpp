@@ -13,11 +13,12 @@
 
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
-#include "masterdata/base_data/item_accounts_store.h"
 #include "library/refusal.h"
 #include "library/user_prompts.h"
+#include "masterdata/base_data/item_accounts_store.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/named_controls.h"
 #include "treasury/cheque_checks.h"
 #include "treasury/cheque_screen.h"
 #include "treasury/cheque_series_dialog.h"
@@ -100,15 +101,15 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
     auto* insert = tool("insert_row", "درج رديف");
     auto* remove = tool("del_row", "حذف رديف");
     auto* series = tool("Command1", "ورود چکهاي سريالي");
-    batel_ = check_box(box, "mbatel", QStringLiteral("باطل"));
-    control_red_ = check_box(box, "mcontrol_red", QStringLiteral("كنترل شد"));
-    control_green_ = check_box(box, "mcontrol_green", QStringLiteral("كنترل شد"));
+    batel_ = widgets::check_box(box, "mbatel", QStringLiteral("باطل"));
+    control_red_ = widgets::check_box(box, "mcontrol_red", QStringLiteral("كنترل شد"));
+    control_green_ = widgets::check_box(box, "mcontrol_green", QStringLiteral("كنترل شد"));
     tools->addWidget(batel_);
     tools->addWidget(control_red_);
     tools->addWidget(control_green_);
     tools->addStretch(1);
     tools->addWidget(new QLabel(QStringLiteral("جمع"), box));
-    sum_money_ = text_box(box, "sum_money");
+    sum_money_ = widgets::text_box(box, "sum_money");
     sum_money_->setReadOnly(true);
     tools->addWidget(sum_money_);
     v->addLayout(tools);

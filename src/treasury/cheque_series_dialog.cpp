@@ -10,11 +10,13 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "library/input_checks.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "treasury/cheque_series.h"
 #include "treasury/cheque_store.h"
 #include "treasury/treasury_screen_parts.h"
@@ -37,18 +39,18 @@ cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& ca
     auto* panel = new QWidget(this);
     auto* g = new QGridLayout(panel);
     auto number_box = [&](const char* name, int length) {
-        QLineEdit* e = text_box(panel, name, length);
+        QLineEdit* e = widgets::text_box(panel, name, length);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
         return e;
     };
     first_ = number_box("mserial_in1", 15);
     last_ = number_box("mserial_in2", 15);
     money_ = number_box("mmoney", 12);
-    due_ = date_edit(panel, "mrasead_date");
-    situation_ = text_box(panel, "msituation");
+    due_ = checked_date_box(panel, "mrasead_date");
+    situation_ = widgets::text_box(panel, "msituation");
     situation_->setText(QStringLiteral("چک نزد صندوق"));
     situation_->setReadOnly(true);
-    date_ = date_edit(panel, "mdate");
+    date_ = checked_date_box(panel, "mdate");
     // The company's cash boxes, by serial and by the account text the cheque grid names them by.
     bank_list_ = new widgets::lookup_combo(panel);
     bank_list_->setObjectName(QStringLiteral("bank_list"));
@@ -59,12 +61,12 @@ cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& ca
     for (const account_choice& a : cash_boxes)
         if (a.nature == 2) boxes.push_back({a.serial, a.text});
     bank_list_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("text")}, std::move(boxes)));
-    bank_ = text_box(panel, "mbank1", 20);
-    shoab_ = text_box(panel, "mshoab", 20);
-    number_hasab_ = text_box(panel, "mnumber_hasab", 20);
-    sorat_ = text_box(panel, "msorat", 10);
-    desc_ = text_box(panel, "mdesc", 20);
-    city_ = check_box(panel, "mcity", QStringLiteral("شهرستان"));
+    bank_ = widgets::text_box(panel, "mbank1", 20);
+    shoab_ = widgets::text_box(panel, "mshoab", 20);
+    number_hasab_ = widgets::text_box(panel, "mnumber_hasab", 20);
+    sorat_ = widgets::text_box(panel, "msorat", 10);
+    desc_ = widgets::text_box(panel, "mdesc", 20);
+    city_ = widgets::check_box(panel, "mcity", QStringLiteral("شهرستان"));
     auto* to = new QPushButton(QStringLiteral("تا"), panel);
     to->setObjectName(QStringLiteral("SSCommand5"));
     auto* build = new QPushButton(QStringLiteral("تجميع اطلاعات"), panel);

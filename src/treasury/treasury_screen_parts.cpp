@@ -6,9 +6,9 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -30,35 +30,21 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "treasury/review/review_screen.h"
 #include "treasury/treasury_final_dialog.h"
 
 namespace treasury {
 
-QLineEdit* text_box(QWidget* parent, const char* name, int max_length) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (max_length > 0) e->setMaxLength(max_length);
-    return e;
-}
-
 void add_account_companions(QComboBox* list, const char* name_box, const char* code_box) {
-    QLineEdit* name = text_box(list->parentWidget(), name_box);
-    QLineEdit* code = text_box(list->parentWidget(), code_box);
-    name->hide();
-    code->hide();
+    QLineEdit* name = widgets::text_box(list->parentWidget(), name_box, 0, true);
+    QLineEdit* code = widgets::text_box(list->parentWidget(), code_box, 0, true);
     QObject::connect(list, &QComboBox::currentIndexChanged, name, [list, name, code] {
         const qint64 serial = list->currentData().toLongLong();
         name->setText(serial == 0 ? QString() : list->currentText().trimmed());
         code->setText(serial == 0 ? QString() : QString::number(serial));
     });
-}
-
-widgets::lookup_combo* lookup_box(QWidget* parent, const char* name) {
-    auto* box = new widgets::lookup_combo(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
 }
 
 QTabWidget* screen_tabs(QWidget* screen) {
@@ -67,21 +53,6 @@ QTabWidget* screen_tabs(QWidget* screen) {
     tabs->setObjectName(QStringLiteral("SSTab1"));
     outer->addWidget(tabs);
     return tabs;
-}
-
-widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name) {
-    auto* d = new widgets::jalali_date_edit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    QObject::connect(d, &QLineEdit::editingFinished, d, [d] {
-        if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
-    });
-    return d;
-}
-
-QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
 }
 
 widgets::grid_column col(const char* name, const char* caption, int width, const QString& format) {
@@ -437,7 +408,7 @@ find_boxes::find_boxes(documents::document_screen& screen) : QObject(&screen), s
 
 QLineEdit* find_boxes::add(QWidget* parent, const char* name, QLineEdit* over, finder find, QString missing,
                            std::function<void(qint64)> while_adding) {
-    auto* box = text_box(parent, name, 20);
+    auto* box = widgets::text_box(parent, name, 20);
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), box));
     box->hide();
     over->installEventFilter(this);
@@ -501,7 +472,7 @@ QWidget* add_cheque_seek(QWidget* parent, widgets::data_grid* grid, const QStrin
     frame->setFrameShape(QFrame::StyledPanel);
     auto* h = new QHBoxLayout(frame);
     h->addWidget(new QLabel(QStringLiteral("لطفا شماره چک را وارد نماييد"), frame));
-    auto* box = text_box(frame, "seek_check", 20);
+    auto* box = widgets::text_box(frame, "seek_check", 20);
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), box));
     h->addWidget(box);
     frame->hide();

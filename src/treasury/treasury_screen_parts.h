@@ -1,9 +1,8 @@
 #pragma once
 
-// What the cash and cheque screens share, written once: the small control makers, the look-up
-// boxes with their hidden name and code fields, the row of document buttons (final, review,
-// referral), the automation tab (referrals and action log), the voucher opened from a tracking
-// number, and the pictures tab.
+// What the cash and cheque screens share, written once: the look-up boxes with their hidden name
+// and code fields, the row of document buttons (final, review, referral), the automation tab
+// (referrals and action log), the voucher opened from a tracking number, and the pictures tab.
 
 #include <QByteArray>
 #include <QObject>
@@ -40,14 +39,9 @@ class picture_panel;
 
 namespace treasury {
 
-QLineEdit* text_box(QWidget* parent, const char* name, int max_length = 0);
 // The hidden boxes beside a cash box or account list that hold the chosen entry's name and serial
 // ('' for none), kept in step with the list.
 void add_account_companions(QComboBox* list, const char* name_box, const char* code_box);
-// A date box that takes a valid Solar Hijri date or the empty date (the check shows its message).
-widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name);
-QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption);
-widgets::lookup_combo* lookup_box(QWidget* parent, const char* name);
 // The tabs `SSTab1` that fill `screen`.
 QTabWidget* screen_tabs(QWidget* screen);
 widgets::grid_column col(const char* name, const char* caption, int width, const QString& format = {});

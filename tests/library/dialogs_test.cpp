@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 
 #include "library/error_handler.h"
@@ -15,6 +16,7 @@
 #include "library/notices.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -172,6 +174,59 @@ TEST(dialogs, date_and_text_checks_tell_the_user) {
     EXPECT_FALSE(is_safe_text(QStringLiteral("a'--")));
     EXPECT_TRUE(keypress_number_chars('5'));
     EXPECT_FALSE(keypress_number_chars('a'));
+}
+
+// Both checks of a checked date box hold a typed date the calendar refuses, with its message; a
+// good date, and a box disabled before it is left, let the user go. A date typed in part is
+// looked at only by the check on leaving.
+TEST(dialogs, checked_date_box_holds_a_refused_date) {
+    struct row {
+        date_check when;
+        const char* typed;
+        bool disable;
+        bool refused;
+    };
+    for (const row& r : {row{date_check::on_finish, "14031301", false, true},
+                         row{date_check::on_leave, "14031301", false, true},
+                         row{date_check::on_finish, "14030115", false, false},
+                         row{date_check::on_leave, "14030115", false, false},
+                         row{date_check::on_finish, "14031301", true, false},
+                         row{date_check::on_leave, "14031301", true, false},
+                         // Only the check on leaving looks at a date typed in part.
+                         row{date_check::on_finish, "14031", false, false},
+                         row{date_check::on_leave, "14031", false, true}}) {
+        SCOPED_TRACE(std::string(r.typed) + (r.when == date_check::on_leave ? " on leave" : " on finish") +
+                     (r.disable ? " disabled" : ""));
+        QWidget window;
+        auto* v = new QVBoxLayout(&window);
+        widgets::jalali_date_edit* date = checked_date_box(&window, "mdate", r.when);
+        auto* other = new QLineEdit(&window);
+        v->addWidget(date);
+        v->addWidget(other);
+        window.show();
+        window.activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != &window; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(date->objectName(), QStringLiteral("mdate"));
+        date->setFocus();
+        date->setCursorPosition(0);
+        for (const char* c = r.typed; *c; ++c) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(*c)));
+            QApplication::sendEvent(date, &k);
+        }
+        if (r.disable) date->setEnabled(false);
+        QString shown;
+        on_next_modal(
+            [&](QWidget* w) {
+                shown = label_text(w);
+                click(w, "ansaraf");
+            },
+            30);
+        other->setFocus();
+        for (int i = 0; i < 40; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(!shown.isEmpty(), r.refused) << shown.toStdString();
+        EXPECT_EQ(window.focusWidget() == date, r.refused);
+    }
 }
 
 TEST(dialogs, number_boxes_refuse_other_keys) {

@@ -22,6 +22,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_request_queries.h"
 #include "sales/sale_sanad_widgets.h"
@@ -77,7 +78,7 @@ sale_pas_barg::sale_pas_barg(session_state& s, QWidget* parent)
     v->addWidget(grids, 3);
     auto* inner = new QTabWidget(entry_);
     inner->setObjectName(n("SSTab2"));
-    auto* remark = sales::text_box(entry_, "Mattach", 1000);
+    auto* remark = widgets::text_box(entry_, "Mattach", 1000);
     inner->addTab(remark, QStringLiteral("ملاحظات"));
     automation_kind_ = sheet_automation_code;
     inner->addTab(referral_grid(entry_), QStringLiteral("اتوماسيون"));
@@ -85,7 +86,7 @@ sale_pas_barg::sale_pas_barg(session_state& s, QWidget* parent)
     v->addWidget(inner, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
-    QPushButton* final = sales::push(entry_, "final", QStringLiteral("قطعي نمودن"));
+    QPushButton* final = widgets::push_button(entry_, "final", QStringLiteral("قطعي نمودن"));
     connect(final, &QPushButton::clicked, this, [this] {
         guarded(n("final"), [this] {
             sale_pas_barg_final dialog(session(), this);
@@ -123,25 +124,25 @@ QWidget* sale_pas_barg::build_header(QWidget* page) {
     place(0, 0, QStringLiteral("سريال"), serial_box(header, "mfind_serial"));
     date_ = date_box(header);
     place(0, 1, QStringLiteral("تاريخ"), date_);
-    place(0, 2, QStringLiteral("ش درخواست"), sales::text_box(header, "mdarkhast", 18));
+    place(0, 2, QStringLiteral("ش درخواست"), widgets::text_box(header, "mdarkhast", 18));
     place(1, 0, QStringLiteral("درخواست كننده"), person_box(header));
     g->addWidget(person_record_button(header), 1, 6);
-    widgets::lookup_combo* technician = sales::lookup(header, "service_list");
+    widgets::lookup_combo* technician = widgets::lookup_box(header, "service_list", sales::lookup_min_width);
     technician->set_columns({document_column(n("name"), QStringLiteral("نام"), {}, 200)});
     technician->set_display_column(n("name"));
     guarded(n("service_list"), [&] { technician->set_rows(technician_names(*session().conn, session().company)); });
     require_in_list(technician, this);
     technician->setCurrentIndex(-1);
-    sales::text_box(header, "mservice", 0, true);
+    widgets::text_box(header, "mservice", 0, true);
     connect(technician, &QComboBox::editTextChanged, this,
             [this](const QString& t) { box("mservice")->setText(t.trimmed()); });
     place(1, 1, QStringLiteral("نام سرويسكار"), technician);
     place(1, 2, QStringLiteral("قرارداد"), contract_box(header));
-    widgets::lookup_combo* project = sales::lookup(header, "projeh_list");
+    widgets::lookup_combo* project = widgets::lookup_box(header, "projeh_list", sales::lookup_min_width);
     bind_lookup(project, lookups_, session(), n("list_projeh"));
     project->setCurrentIndex(-1);
-    sales::text_box(header, "MPROJEH", 0, true);
-    sales::text_box(header, "mprojeh_code", 0, true);
+    widgets::text_box(header, "MPROJEH", 0, true);
+    widgets::text_box(header, "mprojeh_code", 0, true);
     auto take_project = [this, project] {
         box("MPROJEH")->setText(project->currentText().trimmed());
         box("mprojeh_code")->setText(project->value().toString().trimmed());
@@ -161,9 +162,9 @@ QWidget* sale_pas_barg::build_header(QWidget* page) {
     place(2, 0, QStringLiteral("نام پروژه"), project);
     place(2, 1, QStringLiteral("گارانتي"), guarantee_box(header, "mgaranti"));
     place(2, 2, QStringLiteral("نوع خدمات"), coded_box(header, "mkhadamat", 80));
-    place(3, 0, QStringLiteral("ش فاكتور فروش"), sales::text_box(header, "msale", 20));
-    place(3, 1, QStringLiteral("شماره گارانتي"), sales::text_box(header, "mgaranti_number", 50));
-    g->addWidget(sales::check_box(header, "mbatel", QStringLiteral("باطل شده")), 3, 4, 1, 2);
+    place(3, 0, QStringLiteral("ش فاكتور فروش"), widgets::text_box(header, "msale", 20));
+    place(3, 1, QStringLiteral("شماره گارانتي"), widgets::text_box(header, "mgaranti_number", 50));
+    g->addWidget(widgets::check_box(header, "mbatel", QStringLiteral("باطل شده")), 3, 4, 1, 2);
     g->setColumnStretch(7, 1);
     // A request number typed into a new sheet brings the request in.
     connect(box("mdarkhast"), &QLineEdit::editingFinished, this, [this] {
@@ -552,16 +553,16 @@ sale_pas_barg_final::sale_pas_barg_final(session_state& s, QWidget* parent) : QD
     from_->setObjectName(n("text3"));
     from_->setReadOnly(true);
     from_->setFocusPolicy(Qt::NoFocus);
-    to_ = sales::date_edit(this, "text4");
+    to_ = checked_date_box(this, "text4");
     g->addWidget(new QLabel(QStringLiteral("برگه هاي خدمات از تاريخ"), this), 1, 0);
     g->addWidget(from_, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("تا تاريخ"), this), 1, 2);
     g->addWidget(to_, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("قطعي ميگردند"), this), 1, 4);
     auto* row = new QHBoxLayout;
-    QPushButton* ok = sales::push(this, "ok", QStringLiteral("تاييد"));
-    QPushButton* cancel = sales::push(this, "ansaraf", QStringLiteral("انصراف"));
-    QPushButton* help = sales::push(this, "help", QStringLiteral("راهنماي نرم افزار"));
+    QPushButton* ok = widgets::push_button(this, "ok", QStringLiteral("تاييد"));
+    QPushButton* cancel = widgets::push_button(this, "ansaraf", QStringLiteral("انصراف"));
+    QPushButton* help = widgets::push_button(this, "help", QStringLiteral("راهنماي نرم افزار"));
     for (QPushButton* b : {ok, cancel, help}) row->addWidget(b);
     g->addLayout(row, 2, 0, 1, 5);
     connect(ok, &QPushButton::clicked, this, [this] { finalise(); });

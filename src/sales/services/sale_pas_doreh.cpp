@@ -12,12 +12,13 @@
 #include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_sanad_widgets.h"
-#include "sales/services/service_texts.h"
 #include "sales/services/service_book_queries.h"
 #include "sales/services/service_filter_boxes.h"
 #include "sales/services/service_lookups.h"
 #include "sales/services/service_rules.h"
+#include "sales/services/service_texts.h"
 
 namespace services {
 
@@ -69,7 +70,7 @@ sale_pas_doreh::sale_pas_doreh(session_state& s, QWidget* parent)
     body->addWidget(dates_);
     auto* inner = new QTabWidget(entry_);
     inner->setObjectName(n("SSTab2"));
-    auto* remark = sales::text_box(entry_, "Mattach", 500);
+    auto* remark = widgets::text_box(entry_, "Mattach", 500);
     inner->addTab(remark, QStringLiteral("توضيحات"));
     inner->addTab(history_grid(entry_), QStringLiteral("اطلاعات ثبت"));
     body->addWidget(inner, 1);

@@ -17,6 +17,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_request_queries.h"
 #include "sales/sale_sanad_widgets.h"
@@ -58,8 +59,8 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
     place(1, 0, QStringLiteral("درخواست كننده"), person_box(header));
     place(1, 1, QStringLiteral("شماره قرارداد"), contract_box(header));
     auto* marks = new QHBoxLayout;
-    marks->addWidget(sales::check_box(header, "mbatel", QStringLiteral("باطل شده")));
-    QCheckBox* approved = sales::check_box(header, "mtayid", QStringLiteral("تاييد شده"));
+    marks->addWidget(widgets::check_box(header, "mbatel", QStringLiteral("باطل شده")));
+    QCheckBox* approved = widgets::check_box(header, "mtayid", QStringLiteral("تاييد شده"));
     approved->setEnabled(false);
     approved->hide();
     marks->addWidget(approved);
@@ -87,7 +88,7 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
 
     auto* inner = new QTabWidget(entry_);
     inner->setObjectName(n("SSTab2"));
-    auto* remark = sales::text_box(entry_, "Mattach", 1000);
+    auto* remark = widgets::text_box(entry_, "Mattach", 1000);
     inner->addTab(remark, QStringLiteral("توضيحات"));
     inner->addTab(history_grid(entry_), QStringLiteral("اطلاعات ثبت"));
     automation_kind_ = request_automation_code;

@@ -10,14 +10,16 @@
 #include <QVBoxLayout>
 
 #include "documents/item_drop_downs.h"
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/show_form.h"
-#include "library/lookup_binding.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_invoice_store.h"
 #include "sales/sale_request.h"
 #include "sales/sale_sanad_widgets.h"
@@ -119,8 +121,8 @@ filter_boxes* service_screen::add_search_tabs(QTabWidget* tabs, const QString& l
     v->addLayout(g);
     search_ = new filter_boxes(this, session(), page, g);
     auto* row = new QHBoxLayout;
-    QPushButton* calc = sales::push(page, "m_calc", QStringLiteral("محاسبه"));
-    QPushButton* undo = sales::push(page, "m_undo", QStringLiteral("پاك كن"));
+    QPushButton* calc = widgets::push_button(page, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* undo = widgets::push_button(page, "m_undo", QStringLiteral("پاك كن"));
     row->addWidget(calc);
     row->addWidget(undo);
     row->addStretch(1);
@@ -190,10 +192,10 @@ void service_screen::go_to_number(const QString& typed) {
 }
 
 QLineEdit* service_screen::serial_box(QWidget* parent, const char* find_name) {
-    auto* serial = sales::text_box(parent, "mserial", 10);
+    auto* serial = widgets::text_box(parent, "mserial", 10);
     serial->setReadOnly(true);
     serial->setMaximumWidth(110);
-    auto* find = sales::text_box(parent, find_name, 10, true);
+    auto* find = widgets::text_box(parent, find_name, 10, true);
     filter_number_keys(find);
     serial->installEventFilter(new double_click_opener(serial, find));
     connect(find, &QLineEdit::editingFinished, this, [this, find, find_name] {
@@ -206,14 +208,14 @@ QLineEdit* service_screen::serial_box(QWidget* parent, const char* find_name) {
 }
 
 widgets::jalali_date_edit* service_screen::date_box(QWidget* parent) {
-    return sales::date_edit(parent, "MDATE");
+    return checked_date_box(parent, "MDATE");
 }
 
 widgets::lookup_combo* service_screen::person_box(QWidget* parent, const char* name) {
-    widgets::lookup_combo* p = sales::lookup(parent, name);
+    widgets::lookup_combo* p = widgets::lookup_box(parent, name, sales::lookup_min_width);
     bind_lookup(p, lookups_, session(), n("list_file_person"));
     filter_by_words_on_f9(p, n("name"));
-    for (const char* hidden : {"Mperson", "mperson_code", "mno_person"}) sales::text_box(parent, hidden, 0, true);
+    for (const char* hidden : {"Mperson", "mperson_code", "mno_person"}) widgets::text_box(parent, hidden, 0, true);
     auto take_row = [this, p] { show_person(p->value().toString().trimmed()); };
     connect(p, &widgets::lookup_combo::chosen, this, take_row);
     // Only the requester last chosen passes, so the stored code is the person shown.
@@ -230,12 +232,12 @@ widgets::lookup_combo* service_screen::person_box(QWidget* parent, const char* n
 }
 
 widgets::lookup_combo* service_screen::contract_box(QWidget* parent, const char* name) {
-    widgets::lookup_combo* g = sales::lookup(parent, name);
+    widgets::lookup_combo* g = widgets::lookup_box(parent, name, sales::lookup_min_width);
     g->set_columns({col("mozoh", QStringLiteral("موضوع"), 160), col("person_name", QStringLiteral("نام طرف قرارداد"), 160),
                     col("date", QStringLiteral("تاريخ"), 80), col("number", QStringLiteral("شماره قرارداد"), 90)});
     g->set_display_column(n("number"));
     guarded(n(name), [this, g] { g->set_rows(final_contracts(*session().conn, session().company)); });
-    sales::text_box(parent, "mgharar", 0, true);
+    widgets::text_box(parent, "mgharar", 0, true);
     auto take_row = [this, g] { box("mgharar")->setText(g->currentText().trimmed()); };
     connect(g, &widgets::lookup_combo::chosen, this, take_row);
     // Only the contract last chosen passes.
@@ -246,7 +248,7 @@ widgets::lookup_combo* service_screen::contract_box(QWidget* parent, const char*
 }
 
 QPushButton* service_screen::person_record_button(QWidget* parent) {
-    QPushButton* b = sales::push(parent, "SSCommand5", QStringLiteral("پرونده"));
+    QPushButton* b = widgets::push_button(parent, "SSCommand5", QStringLiteral("پرونده"));
     b->setToolTip(QStringLiteral("پرونده درخواست كننده"));
     connect(b, &QPushButton::clicked, this, [this] {
         guarded(n("SSCommand5"), [this] {
@@ -260,14 +262,14 @@ QPushButton* service_screen::person_record_button(QWidget* parent) {
 
 widgets::lookup_combo* service_screen::item_box(QWidget* parent, const char* name, const char* code_box,
                                                 const char* name_box) {
-    widgets::lookup_combo* p = sales::lookup(parent, name);
+    widgets::lookup_combo* p = widgets::lookup_box(parent, name, sales::lookup_min_width);
     p->set_columns({col("number", QStringLiteral("كد كالا"), 90), col("name", QStringLiteral("نام كالا"), 220)});
     p->set_display_column(n("name"));
     p->set_value_column(n("number"));
     guarded(n(name), [this, p] { p->set_rows(service_items(*session().conn, session().company)); });
     filter_by_words_on_f9(p, n("name"));
-    sales::text_box(parent, code_box, 0, true);
-    sales::text_box(parent, name_box, 0, true);
+    widgets::text_box(parent, code_box, 0, true);
+    widgets::text_box(parent, name_box, 0, true);
     auto take_row = [this, p, code_box, name_box] {
         box(code_box)->setText(p->value().toString().trimmed());
         box(name_box)->setText(p->currentText().trimmed());
@@ -286,7 +288,7 @@ widgets::lookup_combo* service_screen::item_box(QWidget* parent, const char* nam
 }
 
 QComboBox* service_screen::coded_box(QWidget* parent, const char* name, int kind) {
-    QComboBox* c = sales::choice(parent, name, {});
+    QComboBox* c = widgets::choice_combo(parent, name, {});
     guarded(n(name), [&] { c->addItems(coded_list_texts(*session().conn, kind, session().company)); });
     c->setCurrentIndex(-1);
     c->setMinimumWidth(140);
@@ -294,7 +296,7 @@ QComboBox* service_screen::coded_box(QWidget* parent, const char* name, int kind
 }
 
 QComboBox* service_screen::guarantee_box(QWidget* parent, const char* name) {
-    return sales::choice(parent, name, {texts::has_guarantee, texts::no_guarantee});
+    return widgets::choice_combo(parent, name, {texts::has_guarantee, texts::no_guarantee});
 }
 
 widgets::data_grid* service_screen::history_grid(QWidget* parent) {

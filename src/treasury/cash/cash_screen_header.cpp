@@ -1,7 +1,6 @@
 // The cash screens' header: the document's boxes, its person, counter account and currency rows,
 // and the buttons beside them.
 
-#include "treasury/cash/cash_screen.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -17,6 +16,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <map>
+
 #include "library/document_referral.h"
 #include "library/input_checks.h"
 #include "library/line_description.h"
@@ -28,7 +28,9 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "treasury/cash/cash_balance_screen.h"
+#include "treasury/cash/cash_screen.h"
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/review/review_reply_panel.h"
 #include "treasury/treasury_final_dialog.h"
@@ -41,52 +43,52 @@ QWidget* cash_screen::build_header(QWidget* page) {
     auto* header = new QWidget(page);
     header->setObjectName(QStringLiteral("SSFrame4"));
     auto* g = new QGridLayout(header);
-    serial_ = text_box(header, "mserial");
+    serial_ = widgets::text_box(header, "mserial");
     serial_->setReadOnly(true);
-    barg_ = text_box(header, "mbarg", 10);
-    date_ = date_edit(header, "mdate");
-    vosol_date_ = date_edit(header, "mvosol_date");
-    person_ = text_box(header, "mperson_code", 10);
-    mperson_ = text_box(header, "mperson");
-    mno_person_ = text_box(header, "mno_person");
-    mcenter_ = text_box(header, "mcenter");
-    mprojeh_ = text_box(header, "mprojeh");
-    person_list_ = lookup_box(header, "person_list");
-    center_list_ = lookup_box(header, "center_list");
-    projeh_list_ = lookup_box(header, "projeh_list");
+    barg_ = widgets::text_box(header, "mbarg", 10);
+    date_ = checked_date_box(header, "mdate");
+    vosol_date_ = checked_date_box(header, "mvosol_date");
+    person_ = widgets::text_box(header, "mperson_code", 10);
+    mperson_ = widgets::text_box(header, "mperson");
+    mno_person_ = widgets::text_box(header, "mno_person");
+    mcenter_ = widgets::text_box(header, "mcenter");
+    mprojeh_ = widgets::text_box(header, "mprojeh");
+    person_list_ = widgets::lookup_box(header, "person_list");
+    center_list_ = widgets::lookup_box(header, "center_list");
+    projeh_list_ = widgets::lookup_box(header, "projeh_list");
     bank_list_ = new QComboBox(header);
     bank_list_->setObjectName(QStringLiteral("bank_list"));
     bank_list_->addItem(QString(), 0);
     for (const auto& a : accounts_) bank_list_->addItem(a.text, a.serial);
     add_account_companions(bank_list_, "mbank", "mbank_code");
-    money_ = text_box(header, receipt ? "mmoney_res" : "mmoney_pay", 19);
-    dollar_ = text_box(header, receipt ? "mDOLLAR_res" : "mDOLLAR_pay", 19);
+    money_ = widgets::text_box(header, receipt ? "mmoney_res" : "mmoney_pay", 19);
+    dollar_ = widgets::text_box(header, receipt ? "mDOLLAR_res" : "mDOLLAR_pay", 19);
     no_dollar_ = new QComboBox(header);
     no_dollar_->setObjectName(QStringLiteral("mNO_DOLLAR"));
     // The currencies are picked, never typed.
     no_dollar_->setEditable(false);
-    dollar_change_ = text_box(header, "mdollar_change", 15);
+    dollar_change_ = widgets::text_box(header, "mdollar_change", 15);
     QPushButton* babat_list = make_description_box(header);
-    attach_ = text_box(header, "mattach", 1000);
-    center_ = text_box(header, "mcenter_code", 5);
-    projeh_ = text_box(header, "mprojeh_code", 5);
-    gharar_ = text_box(header, "mgharar", 20);
-    moein_ = text_box(header, "mmoein", 20);
-    sorat_ = text_box(header, "msorat", 50);
-    moein_list_ = lookup_box(header, "moein_list");
-    sorat_list_ = lookup_box(header, "sorat_list");
-    fish_ = text_box(header, "mfish", 10);
-    daftar_ = text_box(header, "mdaftar", 10);
-    dabir_ = text_box(header, "MDABIR", 10);
+    attach_ = widgets::text_box(header, "mattach", 1000);
+    center_ = widgets::text_box(header, "mcenter_code", 5);
+    projeh_ = widgets::text_box(header, "mprojeh_code", 5);
+    gharar_ = widgets::text_box(header, "mgharar", 20);
+    moein_ = widgets::text_box(header, "mmoein", 20);
+    sorat_ = widgets::text_box(header, "msorat", 50);
+    moein_list_ = widgets::lookup_box(header, "moein_list");
+    sorat_list_ = widgets::lookup_box(header, "sorat_list");
+    fish_ = widgets::text_box(header, "mfish", 10);
+    daftar_ = widgets::text_box(header, "mdaftar", 10);
+    dabir_ = widgets::text_box(header, "MDABIR", 10);
     no_dabir_ = new QComboBox(header);
     no_dabir_->setObjectName(QStringLiteral("MNO_DABIR"));
     no_dabir_->addItems({QString(), QStringLiteral("وارده"), QStringLiteral("صادره"), QStringLiteral("داخلي")});
-    hasab_ = text_box(header, "list_hasab_sanad");
+    hasab_ = widgets::text_box(header, "list_hasab_sanad");
     hasab_->setToolTip(QStringLiteral("شماره سند پيگيري"));
     hasab_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), hasab_));
-    batel_ = check_box(header, "mbatel", QStringLiteral("باطل"));
-    control_red_ = check_box(header, "mcontrol_red", QString());
-    control_green_ = check_box(header, "mcontrol_green", QString());
+    batel_ = widgets::check_box(header, "mbatel", QStringLiteral("باطل"));
+    control_red_ = widgets::check_box(header, "mcontrol_red", QString());
+    control_green_ = widgets::check_box(header, "mcontrol_green", QString());
     auto* balance = new QPushButton(QStringLiteral("موجودي"), header);
     balance->setObjectName(QStringLiteral("SSCommand6"));
     balance->setToolTip(QStringLiteral("موجودي نهايي حساب"));

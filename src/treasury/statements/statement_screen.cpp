@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
@@ -21,6 +22,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "treasury/treasury_final_dialog.h"
 
 namespace treasury {
@@ -144,27 +146,29 @@ QWidget* statement_screen::build_header(QWidget* page) {
         box->setMinimumWidth(220);
         return box;
     };
-    serial_ = text_box(header, "mserial");
+    serial_ = widgets::text_box(header, "mserial");
     serial_->setReadOnly(true);
-    date_ = date_edit(header, "MDATE");
-    date_begin_ = date_edit(header, "mdate_begin");
-    date_end_ = date_edit(header, "mdate_end");
-    person_ = {lookup("person_list"), text_box(header, "Mperson"), text_box(header, "mperson_code", 20),
-               text_box(header, "mno_person")};
-    center_ = {lookup("center_list"), text_box(header, "mcenter"), text_box(header, "mcenter_code", 5)};
-    projeh_ = {lookup("projeh_list"), text_box(header, "MPROJEH"), text_box(header, "mprojeh_code", 5)};
+    date_ = checked_date_box(header, "MDATE");
+    date_begin_ = checked_date_box(header, "mdate_begin");
+    date_end_ = checked_date_box(header, "mdate_end");
+    person_ = {lookup("person_list"), widgets::text_box(header, "Mperson"),
+               widgets::text_box(header, "mperson_code", 20), widgets::text_box(header, "mno_person")};
+    center_ = {lookup("center_list"), widgets::text_box(header, "mcenter"),
+               widgets::text_box(header, "mcenter_code", 5)};
+    projeh_ = {lookup("projeh_list"), widgets::text_box(header, "MPROJEH"),
+               widgets::text_box(header, "mprojeh_code", 5)};
     gharar_ = lookup("mgharar");
-    gharar_person_ = text_box(header, "mgharar_person");
+    gharar_person_ = widgets::text_box(header, "mgharar_person");
     gharar_person_->setReadOnly(true);
-    gharar_money_ = text_box(header, "mgharar_money");
+    gharar_money_ = widgets::text_box(header, "mgharar_money");
     gharar_money_->setReadOnly(true);
-    gharar_number_ = text_box(header, "mgharar_number");
-    number_ = text_box(header, "mnumber", 50);
-    money_ = text_box(header, "mmoney", 15);
+    gharar_number_ = widgets::text_box(header, "mgharar_number");
+    number_ = widgets::text_box(header, "mnumber", 50);
+    money_ = widgets::text_box(header, "mmoney", 15);
     money_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), money_));
     money_->installEventFilter(this);
-    attach_ = text_box(header, "Mattach", 1000);
-    batel_ = check_box(header, "mbatel", u("باطل شده"));
+    attach_ = widgets::text_box(header, "Mattach", 1000);
+    batel_ = widgets::check_box(header, "mbatel", u("باطل شده"));
 
     g->addWidget(label("سريال"), 0, 0);
     g->addWidget(serial_, 0, 1);
@@ -200,7 +204,7 @@ QWidget* statement_screen::build_header(QWidget* page) {
     for (QLineEdit* e : {person_.chosen, person_.person_kind, center_.chosen, projeh_.chosen, gharar_number_}) e->hide();
 
     // The jump box over the serial: a double click while browsing opens it, leaving it finds.
-    find_sanad_ = text_box(header, "mfind_sanad", 20);
+    find_sanad_ = widgets::text_box(header, "mfind_sanad", 20);
     find_sanad_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), find_sanad_));
     find_sanad_->hide();
     g->addWidget(find_sanad_, 0, 1);
@@ -315,28 +319,32 @@ QWidget* statement_screen::build_search_tab() {
         ++row;
     };
     auto amount = [&](const char* name) {
-        QLineEdit* e = text_box(search_, name, 15);
+        QLineEdit* e = widgets::text_box(search_, name, 15);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
         e->installEventFilter(this);
         return e;
     };
     auto serial = [&](const char* name) {
-        QLineEdit* e = text_box(search_, name, 15);
+        QLineEdit* e = widgets::text_box(search_, name, 15);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
         return e;
     };
     range("سريال", serial("mserial1"), serial("mserial2"), "SSCommand15");
-    range("تاريخ", date_edit(search_, "mdate1"), date_edit(search_, "mdate2"), "SSCommand2");
-    range("تاريخ شروع", date_edit(search_, "mdate_begin1"), date_edit(search_, "mdate_begin2"), "SSCommand1");
-    range("تاريخ پايان", date_edit(search_, "mdate_end1"), date_edit(search_, "mdate_end2"), "SSCommand4");
+    range("تاريخ", checked_date_box(search_, "mdate1"), checked_date_box(search_, "mdate2"), "SSCommand2");
+    range("تاريخ شروع", checked_date_box(search_, "mdate_begin1"), checked_date_box(search_, "mdate_begin2"),
+          "SSCommand1");
+    range("تاريخ پايان", checked_date_box(search_, "mdate_end1"), checked_date_box(search_, "mdate_end2"),
+          "SSCommand4");
     range("مبلغ پيشنهادي", amount("mmoney1"), amount("mmoney2"), "SSCommand5");
     range("کسور قانوني", amount("mkosor1"), amount("mkosor2"), "SSCommand6");
     range("هزينه", amount("mexpense1"), amount("mexpense2"), "SSCommand7");
     int r = (row + 1) / 2;
-    person1_ = {lookup("person_list1"), text_box(search_, "mperson1"), text_box(search_, "mperson_code1"),
-                text_box(search_, "mno_person1")};
-    center1_ = {lookup("center_list1"), text_box(search_, "mcenter1"), text_box(search_, "mcenter_code1")};
-    projeh1_ = {lookup("projeh_list1"), text_box(search_, "mprojeh1"), text_box(search_, "mprojeh_code1")};
+    person1_ = {lookup("person_list1"), widgets::text_box(search_, "mperson1"),
+                widgets::text_box(search_, "mperson_code1"), widgets::text_box(search_, "mno_person1")};
+    center1_ = {lookup("center_list1"), widgets::text_box(search_, "mcenter1"),
+                widgets::text_box(search_, "mcenter_code1")};
+    projeh1_ = {lookup("projeh_list1"), widgets::text_box(search_, "mprojeh1"),
+                widgets::text_box(search_, "mprojeh_code1")};
     for (QLineEdit* e : {person1_.chosen, person1_.code, person1_.person_kind, center1_.chosen, center1_.code,
                          projeh1_.chosen, projeh1_.code})
         e->hide();
@@ -353,19 +361,19 @@ QWidget* statement_screen::build_search_tab() {
     g->addWidget(projeh1_.box, r, 5, 1, 3);
     ++r;
     g->addWidget(label("شماره وضعيت"), r, 0);
-    g->addWidget(text_box(search_, "mnumber1", 50), r, 1, 1, 3);
+    g->addWidget(widgets::text_box(search_, "mnumber1", 50), r, 1, 1, 3);
     g->addWidget(label("نام"), r, 4);
     g->addWidget(item1_, r, 5, 1, 3);
     ++r;
     g->addWidget(label("ملاحظات"), r, 0);
-    g->addWidget(text_box(search_, "mattach1", 1000), r, 1, 1, 7);
+    g->addWidget(widgets::text_box(search_, "mattach1", 1000), r, 1, 1, 7);
     ++r;
     // The check boxes that exclude each other, pair by pair and the three automation ones.
     auto* boxes = new QHBoxLayout;
     auto exclusive = [&](std::vector<std::pair<const char*, const char*>> names) {
         std::vector<QCheckBox*> group;
         for (const auto& [name, caption] : names) {
-            group.push_back(check_box(search_, name, u(caption)));
+            group.push_back(widgets::check_box(search_, name, u(caption)));
             boxes->addWidget(group.back());
         }
         for (QCheckBox* b : group)
